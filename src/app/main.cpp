@@ -1,0 +1,12 @@
+// Mesuriel: the program block. Sets up the application and shows the main window.
+#include "app/mesMain.h"
+
+#include <QApplication>
+
+int main(int argc, char **argv)
+{
+    TApplicationMesuriel app(argc, argv);
+    TFMesurielMain fenetre;
+    fenetre.show();
+    return app.exec();
+}

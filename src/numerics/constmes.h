@@ -1,0 +1,12 @@
+#pragma once
+// The central table of the program's messages. Texts are used exactly as they stand;
+// every message shown to the user comes from here. Each area keeps its own block.
+#include <QString>
+
+namespace constmes {
+
+// --- vectors, complex numbers, linear systems
+inline const QString erSystemeLineaire = QStringLiteral("Erreur résolution système linéaire");
+inline const QString erPuissanceNonEntiere = QStringLiteral("Puissance non entière");
+
+} // namespace constmes
