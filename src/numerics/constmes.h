@@ -9,4 +9,9 @@ namespace constmes {
 inline const QString erSystemeLineaire = QStringLiteral("Erreur résolution système linéaire");
 inline const QString erPuissanceNonEntiere = QStringLiteral("Puissance non entière");
 
+// --- angle unit of the document, indexed by AngleEnDegre
+inline const QString NomAngle[2] = {QStringLiteral("Radian"), QStringLiteral("Degré")};
+inline const QString HintAngle[2] = {QStringLiteral("Cliquer pour passer en °"),
+                                     QStringLiteral("Cliquer pour passer en radian")};
+
 } // namespace constmes
