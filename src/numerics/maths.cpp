@@ -1,6 +1,7 @@
 #include "numerics/maths.h"
 
 #include "numerics/constmes.h"
+#include "numerics/entiers.h"
 #include "numerics/exceptions.h"
 
 #include <algorithm>
@@ -9,23 +10,6 @@
 #include <limits>
 #include <numbers>
 #include <utility>
-
-namespace {
-
-template <class Entier>
-std::optional<Entier> entierVerifie(double x)
-{
-    // The bounds are powers of two, exact in double: [-2^k, 2^k) fits a signed k+1-bit type.
-    constexpr double borne = -static_cast<double>(std::numeric_limits<Entier>::min());
-    if (!(x >= -borne && x < borne)) // also false for NaN
-        return std::nullopt;
-    return static_cast<Entier>(x);
-}
-
-} // namespace
-
-std::optional<int32_t> EntierVerifie(double x) { return entierVerifie<int32_t>(x); }
-std::optional<int64_t> EntierVerifie64(double x) { return entierVerifie<int64_t>(x); }
 
 void MinMaxVecteur(const TVecteur &v, double &maxi, double &mini, int debut, int fin)
 {
@@ -124,7 +108,7 @@ double PuissanceDeDix(int n)
 
 bool isEntier(double x, int &n)
 {
-    const auto arrondi = EntierVerifie(std::nearbyint(x));
+    const auto arrondi = ArrondiEntier<int32_t>(x);
     n = arrondi.value_or(0);
     return arrondi && std::abs(x - *arrondi) < 1e-6;
 }

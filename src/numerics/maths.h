@@ -3,7 +3,6 @@
 // A column is a std::vector<double>; NaN marks a missing value everywhere.
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <vector>
 
@@ -35,12 +34,6 @@ struct Complexe
 
 inline constexpr Complexe ComplexeUn{1, 0};
 inline constexpr Complexe ComplexeI{0, 1};
-
-// The one place where a double becomes an integer. x must already hold the wanted
-// integral value (after nearbyint, floor, ceil or trunc); NaN, infinities and values
-// outside the integer type give no result instead of undefined behaviour.
-std::optional<int32_t> EntierVerifie(double x);
-std::optional<int64_t> EntierVerifie64(double x);
 
 // Maximum and minimum of v[debut..fin] (both included), NaN skipped; NaN for both when
 // the range holds no number. The range is clipped to the vector.

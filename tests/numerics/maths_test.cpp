@@ -14,17 +14,6 @@ const double NaN = std::numeric_limits<double>::quiet_NaN();
 const double pi = std::numbers::pi;
 } // namespace
 
-TEST(EntierVerifie, RefusesWhatNoIntegerHolds)
-{
-    EXPECT_EQ(EntierVerifie(-2147483648.0), std::optional<int32_t>(INT32_MIN));
-    EXPECT_EQ(EntierVerifie(2147483647.0), std::optional<int32_t>(INT32_MAX));
-    for (double x : {2147483648.0, -2147483649.0, NaN, HUGE_VAL, -HUGE_VAL, 1e300})
-        EXPECT_FALSE(EntierVerifie(x).has_value()) << x;
-    EXPECT_EQ(EntierVerifie64(9007199254740992.0), std::optional<int64_t>(9007199254740992));
-    EXPECT_FALSE(EntierVerifie64(9223372036854775808.0).has_value());
-    EXPECT_FALSE(EntierVerifie64(NaN).has_value());
-}
-
 TEST(MinMaxVecteur, SkipsMissingValuesAndClipsTheRange)
 {
     double maxi = 0, mini = 0;
