@@ -1,12 +1,24 @@
 #include "numerics/affichenombre.h"
 
-#include "numerics/fmath.h"
 #include "numerics/mesutil.h"
+
+#include <QLocale>
 
 #include <charconv>
 #include <cmath>
 #include <numbers>
 #include <string>
+
+namespace {
+
+QChar separateurSysteme()
+{
+    return QLocale::system().decimalPoint().startsWith(u',') ? QChar(u',') : QChar(u'.');
+}
+
+} // namespace
+
+QChar SeparateurDecimal = separateurSysteme();
 
 namespace {
 
@@ -207,7 +219,7 @@ QString FormatChiffres(double x, int n)
     if (!std::isfinite(x))
         return nonFini(x);
     n = borne(n, 1, 17);
-    const QChar sep = SeparateurDecimal();
+    const QChar sep = SeparateurDecimal;
     auto [mantisse, aExposant, exposant] = generale(x, n, sep);
     int manque = n - chiffresSignificatifs(mantisse);
     if (manque > 0) {
@@ -223,7 +235,7 @@ QString FormatChiffres(double x, int n)
 QString FormatChiffresZeros(double x, int n)
 {
     QString t = FormatChiffres(x, n);
-    if (t.size() < n + 1 && t.contains(SeparateurDecimal()))
+    if (t.size() < n + 1 && t.contains(SeparateurDecimal))
         t += QString(n + 1 - t.size(), u'0');
     return t;
 }
@@ -239,11 +251,11 @@ QString FormatPuissanceDix(double a, double b)
         return nonFini(p);
     if (p == 0)
         return QStringLiteral("0");
-    const QChar sep = SeparateurDecimal();
+    const QChar sep = SeparateurDecimal;
     const Decimale d = decompose(p, 2);
     // Beyond two integer digits, or too small to show within 18 decimals: a power of ten.
     if (d.exposant + 1 > 2 || d.exposant < -18) {
-        QString m = QChar::fromLatin1(d.chiffres[0]) + sep + QChar::fromLatin1(d.chiffres[1]);
+        QString m = QString(QChar::fromLatin1(d.chiffres[0])) + sep + QChar::fromLatin1(d.chiffres[1]);
         return signe(d.negatif, m) + pointMedian + QStringLiteral("10") + ChiffresEnExposant(d.exposant);
     }
     const QString t = disposeFixe(d, 18, sep);
@@ -256,38 +268,13 @@ QString FormatPuissanceDix(double a, double b)
     return signe(d.negatif, t.left(fin));
 }
 
-QString FormatMultiplePi(double x)
-{
-    if (!std::isfinite(x))
-        return nonFini(x);
-    const QString s = x < 0 ? QStringLiteral("-") : QString();
-    double a = std::fabs(x);
-    if (AngleEnDegre)
-        a = a * std::numbers::pi / 180;
-    if (a < std::numbers::pi / 12)
-        return QStringLiteral("0");
-    // Whole numbers held in doubles: no conversion of a possibly huge value to an integer.
-    double num = std::nearbyint(a * 12 / std::numbers::pi);
-    double den = 12;
-    for (double diviseur : {2.0, 2.0, 3.0})
-        if (std::fmod(num, diviseur) == 0) {
-            num /= diviseur;
-            den /= diviseur;
-        }
-    auto entier = [](double v) { return ReelVersChaineFixe(v, 17, 0); };
-    if (AngleEnDegre)
-        return s + entier(std::floor(num * 180 / den));
-    return s + (num == 1 ? QString() : entier(num)) + QStringLiteral("π") +
-           (den == 1 ? QString() : u'/' + entier(den));
-}
-
 QString FormatIncertitudeRelative(double r)
 {
     if (std::isnan(r) || r >= 1)
         return QStringLiteral(" ???");
     if (r <= 0.001)
         return QStringLiteral(" <0,1%");
-    return u' ' + Generale(r * 100, 1, 0, SeparateurDecimal()) + QStringLiteral(" %");
+    return u' ' + Generale(r * 100, 1, 0, SeparateurDecimal) + QStringLiteral(" %");
 }
 
 QString FormatDuree(double x)

@@ -2,7 +2,12 @@
 // Numbers turned into text. The "file" forms (ReelVersChaine...) always use '.', whatever
 // the locale; the display forms use the program's decimal separator. None of these
 // routines throws: they are called while painting, where an exception would end the program.
+#include <QChar>
 #include <QString>
+
+// The decimal separator of display texts and of the rows of page values: ',' or '.',
+// initialised from the system locale at start; tests set it explicitly. Entry accepts both.
+extern QChar SeparateurDecimal;
 
 // File forms: "." as decimal separator.
 QString ReelVersChaine(double x);      // up to 15 significant digits; empty for NaN
@@ -16,7 +21,6 @@ QString FormatChiffres(double x, int n);
 QString FormatChiffresZeros(double x, int n);
 QString FormatPrecision(double x);
 QString FormatPuissanceDix(double a, double b);
-QString FormatMultiplePi(double x);
 QString FormatIncertitudeRelative(double r);
 QString FormatDuree(double x);
 

@@ -418,10 +418,12 @@ void PrefixeVersExposant(QString &s)
     if (s.isEmpty())
         return;
     const QChar c = s.back();
-    for (int p = int(yocto); p <= int(yotta); ++p)
-        if (p != int(nulle) && CarPrefixe[p] == c && CarPrefixeNombre.contains(c)) {
+    if (!CarPrefixeNombre.contains(c))
+        return;
+    for (int p = int(CoefUnite::yocto); p <= int(CoefUnite::yotta); ++p)
+        if (CarPrefixe[CoefUnite(p)] == c) {
             s.chop(1);
-            s += ChaineExpPrefixe[p];
+            s += ChaineExpPrefixe[CoefUnite(p)];
             return;
         }
 }
@@ -463,5 +465,5 @@ double GetFloatFormat(const QString &s, TnombreFormat format)
 void EvalueChaine(QString &s)
 {
     if (!s.isEmpty())
-        s = affichenombre::Generale(GetFloat(s), 15, 0, SeparateurDecimal());
+        s = affichenombre::Generale(GetFloat(s), 15, 0, SeparateurDecimal);
 }
