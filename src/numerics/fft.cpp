@@ -13,6 +13,12 @@ template <typename T> void Allonge(std::vector<T> &v, int n)
         v.resize(static_cast<size_t>(n));
 }
 
+// Every length is a power of two; anything else leaves the arrays as they are.
+bool LongueurValide(int N)
+{
+    return N > 0 && std::has_single_bit(static_cast<unsigned>(N));
+}
+
 // Number of stages of a transform of N points (N a power of two).
 int NbreEtages(int N)
 {
@@ -116,7 +122,7 @@ void Tfourier::PrepareTables(int N, double signe)
 
 void Tfourier::PrepareTablesFFT(int N)
 {
-    if (N < 1 || (N == NbrePointsTables && FenetreFFT == FenetreTables))
+    if (!LongueurValide(N) || (N == NbrePointsTables && FenetreFFT == FenetreTables))
         return;
     PrepareTables(N, -1);
     for (int i = 0; i < N; ++i)
@@ -127,15 +133,16 @@ void Tfourier::PrepareTablesFFT(int N)
 
 void Tfourier::PrepareTablesFFTInverse(int N)
 {
-    if (N < 1)
+    if (!LongueurValide(N))
         return;
     PrepareTables(N, +1);
     NbrePointsTables = 0; // the next forward request rebuilds its tables
 }
 
-void Tfourier::FenetrePermute(std::vector<double> &x, std::vector<double> &re,
-                              std::vector<double> &im, int N)
+void Tfourier::FenetrePermute(TVecteur &x, TVecteur &re, TVecteur &im, int N)
 {
+    if (!LongueurValide(N) || PermutationFFT.size() < static_cast<size_t>(N))
+        return;
     Allonge(x, N);
     Allonge(re, N);
     Allonge(im, N);
@@ -152,11 +159,13 @@ void Tfourier::FenetrePermute(std::vector<double> &x, std::vector<double> &re,
         }
 }
 
-void Tfourier::PermuteInverse(std::vector<double> &re, std::vector<double> &im, int N)
+void Tfourier::PermuteInverse(TVecteur &re, TVecteur &im, int N)
 {
+    if (!LongueurValide(N) || PermutationFFT.size() < static_cast<size_t>(N))
+        return;
     Allonge(re, N);
     Allonge(im, N);
-    const std::vector<double> r(re.begin(), re.begin() + N), m(im.begin(), im.begin() + N);
+    const TVecteur r(re.begin(), re.begin() + N), m(im.begin(), im.begin() + N);
     re[0] = 2 * r[0];
     im[0] = 2 * m[0];
     for (int i = 1; i < N; ++i) {
@@ -165,12 +174,11 @@ void Tfourier::PermuteInverse(std::vector<double> &re, std::vector<double> &im, 
     }
 }
 
-// Decimation in time on bit-reversed input: stage after stage, groups of le points are
-// combined by butterflies whose twiddle factor is entry k·h of the tables.
-void Tfourier::TransformeeFFT(int N, std::vector<double> &re, std::vector<double> &im,
-                              bool normalise)
+// Decimation in time on bit-reversed input: stage after stage, groups of 2·moitie points
+// are combined by butterflies whose twiddle factor k is entry k·N/(2·moitie) of the tables.
+void Tfourier::TransformeeFFT(int N, TVecteur &re, TVecteur &im, bool normalise)
 {
-    if (N < 1)
+    if (!LongueurValide(N) || cosEtages_.size() < static_cast<size_t>(N))
         return;
     Allonge(re, N);
     Allonge(im, N);

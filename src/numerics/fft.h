@@ -5,9 +5,10 @@
 // The tables and the few values that pass from one call to the next (zero-padding
 // correction, kind of the last prepared signal, spectrogram) live in one object, Fourier().
 // Everything runs on the main thread, one transform at a time.
+#include "numerics/maths.h"
+
 #include <array>
 #include <memory>
-#include <vector>
 
 enum class Tfenetre { rectangulaire, Hamming, FlatTop, Blackman, rectangleAjuste };
 
@@ -24,9 +25,9 @@ public:
 
     // --- tables and transform
     Tfenetre FenetreFFT = Tfenetre::rectangulaire; // window of forward spectra (program option)
-    std::vector<double> CosFFT, SinFFT;            // cos θi, sin θi, θi = ∓2π·i/N
-    std::vector<double> FenetreCalculee;           // window values w[0..N-1]
-    std::vector<int> PermutationFFT;               // bit-reversal permutation of 0..N-1
+    TVecteur CosFFT, SinFFT;                       // cos θi, sin θi, θi = ∓2π·i/N
+    TVecteur FenetreCalculee;                      // window values w[0..N-1]
+    TVecteurInt PermutationFFT;                    // bit-reversal permutation of 0..N-1
     int NbrePointsTables = 0;                      // N of the forward tables; 0 = to rebuild
     Tfenetre FenetreTables = Tfenetre::rectangulaire;
     double CorrectionFenetre = 1;                  // amplitude correction of the window
@@ -35,10 +36,9 @@ public:
 
     void PrepareTablesFFT(int N);
     void PrepareTablesFFTInverse(int N);
-    void FenetrePermute(std::vector<double> &x, std::vector<double> &re, std::vector<double> &im,
-                        int N);
-    void PermuteInverse(std::vector<double> &re, std::vector<double> &im, int N);
-    void TransformeeFFT(int N, std::vector<double> &re, std::vector<double> &im, bool normalise);
+    void FenetrePermute(TVecteur &x, TVecteur &re, TVecteur &im, int N);
+    void PermuteInverse(TVecteur &re, TVecteur &im, int N);
+    void TransformeeFFT(int N, TVecteur &re, TVecteur &im, bool normalise);
 
     // Value i of the periodic window of N points (w[0] minimum, w[N/2] maximum).
     static double ValeurFenetre(Tfenetre fenetre, int i, int N);
@@ -46,7 +46,7 @@ public:
 
 private:
     void PrepareTables(int N, double signe);
-    std::vector<double> cosEtages_, sinEtages_; // the twiddle factors stage by stage
+    TVecteur cosEtages_, sinEtages_; // the twiddle factors stage by stage
 };
 
 // The program's one Fourier object.
