@@ -2,8 +2,17 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+// Test discovery runs the program without the tests' environment: default to offscreen,
+// and keep LeakSanitizer away from Qt's own allocations there too.
+extern "C" const char *__asan_default_options()
+{
+    return "detect_leaks=0";
+}
+
 int main(int argc, char **argv)
 {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Mesuriel"));
     QApplication::setApplicationName(QStringLiteral("MesurielTests"));

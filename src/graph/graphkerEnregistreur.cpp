@@ -1,0 +1,80 @@
+#include "graphkerEnregistreur.h"
+
+Tprimitive &TcanvasEnregistreur::ajoute(Tprimitive::Genre g)
+{
+    Tprimitive &p = primitives.emplace_back();
+    p.genre = g;
+    p.dash = dash;
+    p.epaisseur = epaisseur;
+    p.couleur = g == Tprimitive::RectanglePlein ? couleurFond : couleurTrait;
+    p.solide = remplit;
+    return p;
+}
+
+void TcanvasEnregistreur::setStroke(TStrokeDash d, float width, TAlphaColor couleur)
+{
+    dash = d;
+    epaisseur = width;
+    couleurTrait = couleur;
+    ajoute(Tprimitive::Trait);
+}
+
+void TcanvasEnregistreur::setFill(bool solide, TAlphaColor couleur)
+{
+    remplit = solide;
+    couleurFond = couleur;
+    ajoute(Tprimitive::Remplissage).couleur = couleur;
+}
+
+void TcanvasEnregistreur::setFontSize(float taille)
+{
+    ajoute(Tprimitive::Police).taille = taille;
+}
+
+void TcanvasEnregistreur::drawLine(QPointF p1, QPointF p2)
+{
+    Tprimitive &p = ajoute(Tprimitive::Ligne);
+    p.p1 = p1;
+    p.p2 = p2;
+}
+
+void TcanvasEnregistreur::drawRect(const QRectF &r)
+{
+    ajoute(Tprimitive::Rectangle).rect = r;
+}
+
+void TcanvasEnregistreur::drawEllipse(const QRectF &r)
+{
+    ajoute(Tprimitive::Ellipse).rect = r;
+}
+
+void TcanvasEnregistreur::fillRect(const QRectF &r)
+{
+    ajoute(Tprimitive::RectanglePlein).rect = r;
+}
+
+void TcanvasEnregistreur::drawPolyline(std::span<const QPointF> points)
+{
+    ajoute(Tprimitive::Polyligne).points.assign(points.begin(), points.end());
+}
+
+void TcanvasEnregistreur::drawText(const QRectF &boite, const QString &s, TAlphaColor couleur, QPointF ancre,
+                                   TTextAlign alH, TTextAlign alV)
+{
+    Tprimitive &p = ajoute(Tprimitive::Texte);
+    p.rect = boite;
+    p.texte = s;
+    p.couleur = couleur;
+    p.ancre = ancre;
+    p.alH = alH;
+    p.alV = alV;
+}
+
+std::vector<Tprimitive> TcanvasEnregistreur::deGenre(Tprimitive::Genre g) const
+{
+    std::vector<Tprimitive> r;
+    for (const Tprimitive &p : primitives)
+        if (p.genre == g)
+            r.push_back(p);
+    return r;
+}

@@ -1,0 +1,59 @@
+#pragma once
+// Canvas back end that records every primitive, so that the drawing rules can be checked
+// exactly, without fonts or antialiasing. Text metrics are fixed per character.
+#include "graphkerCanvas.h"
+
+#include <vector>
+
+struct Tprimitive
+{
+    enum Genre { Trait, Remplissage, Police, Ligne, Rectangle, Ellipse, RectanglePlein, Polyligne, Texte };
+    Genre genre;
+    QPointF p1, p2;              // Ligne
+    QRectF rect;                 // Rectangle, Ellipse, RectanglePlein, Texte (its box)
+    std::vector<QPointF> points; // Polyligne
+    QString texte;
+    TAlphaColor couleur = 0;     // stroke, fill or text colour
+    TStrokeDash dash = TStrokeDash::Solid;
+    float epaisseur = 0;
+    bool solide = false;
+    float taille = 0;            // Police
+    QPointF ancre;               // Texte
+    TTextAlign alH = TTextAlign::Leading, alV = TTextAlign::Leading;
+};
+
+class TcanvasEnregistreur : public Tcanvas
+{
+public:
+    explicit TcanvasEnregistreur(float largeurCarac = 8, float hauteurCarac = 16)
+        : largeurCarac(largeurCarac), hauteurCarac(hauteurCarac)
+    {
+    }
+    void setStroke(TStrokeDash dash, float width, TAlphaColor couleur) override;
+    void setFill(bool solide, TAlphaColor couleur) override;
+    void setFontSize(float taille) override;
+    void drawLine(QPointF p1, QPointF p2) override;
+    void drawRect(const QRectF &r) override;
+    void drawEllipse(const QRectF &r) override;
+    void fillRect(const QRectF &r) override;
+    void drawPolyline(std::span<const QPointF> points) override;
+    void drawText(const QRectF &boite, const QString &s, TAlphaColor couleur, QPointF ancre, TTextAlign alH,
+                  TTextAlign alV) override;
+    float textWidth(const QString &s) override { return largeurCarac * float(s.size()); }
+    float textHeight(const QString &) override { return hauteurCarac; }
+
+    // The primitives of one kind, in drawing order.
+    std::vector<Tprimitive> deGenre(Tprimitive::Genre g) const;
+
+    float largeurCarac, hauteurCarac;
+    std::vector<Tprimitive> primitives;
+    // Current state, as a drawing reads it.
+    TStrokeDash dash = TStrokeDash::Solid;
+    float epaisseur = 1;
+    TAlphaColor couleurTrait = 0xFF000000;
+    bool remplit = false;
+    TAlphaColor couleurFond = 0xFFFFFFFF;
+
+private:
+    Tprimitive &ajoute(Tprimitive::Genre g);
+};

@@ -1,0 +1,96 @@
+#include "graphkerPainter.h"
+
+#include <QColor>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <cmath>
+
+static Qt::PenStyle styleQt(TStrokeDash dash)
+{
+    switch (dash) {
+    case TStrokeDash::Solid: return Qt::SolidLine;
+    case TStrokeDash::Dash: return Qt::DashLine;
+    case TStrokeDash::Dot: return Qt::DotLine;
+    case TStrokeDash::DashDot: return Qt::DashDotLine;
+    case TStrokeDash::DashDotDot: return Qt::DashDotDotLine;
+    case TStrokeDash::Custom: break;
+    }
+    return Qt::SolidLine;
+}
+
+static QColor couleurQt(TAlphaColor c)
+{
+    return QColor::fromRgba(QRgb(c)); // both are AARRGGBB
+}
+
+TcanvasPainter::TcanvasPainter(QPainter &painter) : p_(painter)
+{
+    p_.setBrush(Qt::NoBrush);
+}
+
+void TcanvasPainter::setStroke(TStrokeDash dash, float width, TAlphaColor couleur)
+{
+    QPen pen(couleurQt(couleur));
+    pen.setStyle(styleQt(dash));
+    pen.setWidthF(std::isfinite(width) && width > 0 ? width : 1.0);
+    pen.setCapStyle(Qt::FlatCap);
+    p_.setPen(pen);
+}
+
+void TcanvasPainter::setFill(bool solide, TAlphaColor couleur)
+{
+    remplit_ = solide;
+    couleurFond_ = couleur;
+}
+
+void TcanvasPainter::setFontSize(float taille)
+{
+    QFont f = p_.font();
+    f.setPixelSize(std::isfinite(taille) && taille >= 1 && taille <= 1000 ? int(taille) : 12);
+    p_.setFont(f);
+}
+
+void TcanvasPainter::drawLine(QPointF p1, QPointF p2)
+{
+    p_.drawLine(p1, p2);
+}
+
+void TcanvasPainter::drawRect(const QRectF &r)
+{
+    p_.drawRect(r);
+}
+
+void TcanvasPainter::drawEllipse(const QRectF &r)
+{
+    p_.drawEllipse(r);
+}
+
+void TcanvasPainter::fillRect(const QRectF &r)
+{
+    if (remplit_)
+        p_.fillRect(r, couleurQt(couleurFond_));
+}
+
+void TcanvasPainter::drawPolyline(std::span<const QPointF> points)
+{
+    p_.drawPolyline(points.data(), int(points.size()));
+}
+
+void TcanvasPainter::drawText(const QRectF &boite, const QString &s, TAlphaColor couleur, QPointF, TTextAlign,
+                              TTextAlign)
+{
+    const QPen trait = p_.pen();
+    p_.setPen(couleurQt(couleur));
+    p_.drawText(boite, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, s);
+    p_.setPen(trait);
+}
+
+float TcanvasPainter::textWidth(const QString &s)
+{
+    return float(QFontMetricsF(p_.font()).horizontalAdvance(s));
+}
+
+float TcanvasPainter::textHeight(const QString &)
+{
+    return float(QFontMetricsF(p_.font()).height());
+}
