@@ -14,4 +14,14 @@ inline const QString NomAngle[2] = {QStringLiteral("Radian"), QStringLiteral("De
 inline const QString HintAngle[2] = {QStringLiteral("Cliquer pour passer en °"),
                                      QStringLiteral("Cliquer pour passer en radian")};
 
+// --- number entry
+inline const QString erNombreMalEcrit = QStringLiteral("Nombre mal écrit");
+inline const QString erIdentificateurTropLong = QStringLiteral("Identificateur trop long");
+inline const QString erInterne = QStringLiteral("Erreur interne");
+inline const QString erExpressionTropCompliquee = QStringLiteral("Expression trop compliquée");
+inline const QString erChaineVide = QStringLiteral("chaine vide");
+inline const QString erNombre = QStringLiteral("Erreur nombre");
+inline const QString erParentheseOuvrante = QStringLiteral("Erreur (");
+inline const QString erParentheseFermante = QStringLiteral("Erreur )");
+
 } // namespace constmes

@@ -2,6 +2,7 @@
 
 #include "entiers.h"
 #include "fspec.h"
+#include "maths.h"
 
 #include <algorithm>
 #include <chrono>
@@ -90,7 +91,7 @@ double ArcTangente2(double y, double x)
 }
 
 double FonctionAbsolue(double x) { return std::fabs(x); }
-double FonctionSigne(double x) { return x >= 0 ? 1 : -1; }
+double FonctionSigne(double x) { return SigneReel(x); }
 double FonctionEchelon(double x) { return x >= 0 ? 1 : 0; }
 double FonctionOppose(double x) { return -x; }
 double FonctionInverse(double x) { return 1 / x; }

@@ -1,0 +1,51 @@
+#include "numerics/mesutil.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace {
+
+QString avecSeparateur(const QString &dossier)
+{
+    return dossier.endsWith(QLatin1Char('/')) ? dossier : dossier + QLatin1Char('/');
+}
+
+// The folder of the running executable; works before the application object exists.
+QString dossierProgramme()
+{
+    const QString exe = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+    return exe.isEmpty() ? QDir::currentPath() : QFileInfo(exe).absolutePath();
+}
+
+// Help, examples and Arduino sketches are installed under share/mesuriel beside bin/.
+QString dossierRessources()
+{
+    return avecSeparateur(QDir::cleanPath(dossierProgramme() + QStringLiteral("/../share/mesuriel")));
+}
+
+} // namespace
+
+void ConstruitChemins()
+{
+    RepHome = avecSeparateur(QDir::homePath());
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (documents.isEmpty())
+        documents = RepHome + QStringLiteral("Documents");
+    RepDocuments = avecSeparateur(QDir(documents).filePath(QStringLiteral("Mesuriel")));
+    QDir().mkpath(RepDocuments);
+    const QString ressources = dossierRessources();
+    FichierAidePdf = ressources + QStringLiteral("Aide/Mesuriel.pdf");
+    FichierAideHtml = ressources + QStringLiteral("Aide/Mesuriel.html");
+    RepExemples = ressources + QStringLiteral("Exemples/");
+    RepArduino = ressources + QStringLiteral("Arduino/");
+    RepIni = RepDocuments;
+    NomFichierIni = RepIni + QStringLiteral("mesurielM.ini");
+    NomFichierTravail = RepIni + QStringLiteral("mesWinMac.mw3");
+    NomFichierBitmap = RepIni + QStringLiteral("mesurielM.bmp");
+}
+
+namespace {
+// The paths exist before any other code runs, as every subsystem reads them.
+const bool cheminsConstruits = (ConstruitChemins(), true);
+} // namespace
