@@ -9,4 +9,14 @@ namespace constmes {
 inline const QString erSystemeLineaire = QStringLiteral("Erreur résolution système linéaire");
 inline const QString erPuissanceNonEntiere = QStringLiteral("Puissance non entière");
 
+// --- number entry
+inline const QString erNombreMalEcrit = QStringLiteral("Nombre mal écrit");
+inline const QString erIdentificateurTropLong = QStringLiteral("Identificateur trop long");
+inline const QString erInterne = QStringLiteral("Erreur interne");
+inline const QString erExpressionTropCompliquee = QStringLiteral("Expression trop compliquée");
+inline const QString erChaineVide = QStringLiteral("chaine vide");
+inline const QString erNombre = QStringLiteral("Erreur nombre");
+inline const QString erParentheseOuvrante = QStringLiteral("Erreur (");
+inline const QString erParentheseFermante = QStringLiteral("Erreur )");
+
 } // namespace constmes

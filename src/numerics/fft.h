@@ -1,0 +1,53 @@
+#pragma once
+// Fourier transforms of the program: one radix-2 transform of power-of-two length on
+// separate real and imaginary arrays, fed by tables (twiddle factors, window, bit-reversal
+// permutation) kept between calls and rebuilt only when the length or the window changes.
+// The tables and the few values that pass from one call to the next (zero-padding
+// correction, kind of the last prepared signal, spectrogram) live in one object, Fourier().
+// Everything runs on the main thread, one transform at a time.
+#include "numerics/maths.h"
+
+#include <array>
+#include <memory>
+
+enum class Tfenetre { rectangulaire, Hamming, FlatTop, Blackman, rectangleAjuste };
+
+// What the Fourier view computes.
+enum class TcalculFFT { c_spectre, c_correlation, c_enveloppe };
+
+// Spectrogram: 257 columns of 1025 rows (row r of column c is bin r of that column).
+using TmatriceSonagramme = std::array<std::array<float, 1025>, 257>;
+
+class Tfourier
+{
+public:
+    Tfourier();
+
+    // --- tables and transform
+    Tfenetre FenetreFFT = Tfenetre::rectangulaire; // window of forward spectra (program option)
+    TVecteur CosFFT, SinFFT;                       // cos θi, sin θi, θi = ∓2π·i/N
+    TVecteur FenetreCalculee;                      // window values w[0..N-1]
+    TVecteurInt PermutationFFT;                    // bit-reversal permutation of 0..N-1
+    int NbrePointsTables = 0;                      // N of the forward tables; 0 = to rebuild
+    Tfenetre FenetreTables = Tfenetre::rectangulaire;
+    double CorrectionFenetre = 1;                  // amplitude correction of the window
+    double CorrectionZeros = 0;                    // amplitude correction of the last padding
+    bool SignalComplete = false;                   // last signal padded (true) or resampled
+
+    void PrepareTablesFFT(int N);
+    void PrepareTablesFFTInverse(int N);
+    void FenetrePermute(TVecteur &x, TVecteur &re, TVecteur &im, int N);
+    void PermuteInverse(TVecteur &re, TVecteur &im, int N);
+    void TransformeeFFT(int N, TVecteur &re, TVecteur &im, bool normalise);
+
+    // Value i of the periodic window of N points (w[0] minimum, w[N/2] maximum).
+    static double ValeurFenetre(Tfenetre fenetre, int i, int N);
+    static double CorrectionDe(Tfenetre fenetre);
+
+private:
+    void PrepareTables(int N, double signe);
+    TVecteur cosEtages_, sinEtages_; // the twiddle factors stage by stage
+};
+
+// The program's one Fourier object.
+Tfourier &Fourier();

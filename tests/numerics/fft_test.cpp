@@ -1,0 +1,201 @@
+#include "numerics/fft.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <random>
+
+namespace {
+
+constexpr double pi = std::numbers::pi;
+
+std::vector<double> Signal(int N, double (*f)(double))
+{
+    std::vector<double> x(N);
+    for (int i = 0; i < N; ++i)
+        x[i] = f(i);
+    return x;
+}
+
+double SinusBin50(double i)
+{
+    return 3 + 2 * std::sin(2 * pi * 50 * i / 1024);
+}
+
+// Forward transform as the program chains it.
+void Directe(Tfourier &f, std::vector<double> &x, std::vector<double> &re, std::vector<double> &im)
+{
+    const int N = static_cast<int>(x.size());
+    f.PrepareTablesFFT(N);
+    f.FenetrePermute(x, re, im, N);
+    f.TransformeeFFT(N, re, im, true);
+}
+
+} // namespace
+
+TEST(FFT, BitReversalOfEightPoints)
+{
+    Tfourier f;
+    f.PrepareTablesFFT(8);
+    const std::vector<int> attendu{0, 4, 2, 6, 1, 5, 3, 7};
+    EXPECT_EQ(std::vector<int>(f.PermutationFFT.begin(), f.PermutationFFT.begin() + 8), attendu);
+}
+
+TEST(FFT, SineOnABinGivesItsAmplitudeAndTheMean)
+{
+    Tfourier f;
+    auto x = Signal(1024, SinusBin50);
+    std::vector<double> re, im;
+    Directe(f, x, re, im);
+    EXPECT_NEAR(re[0], 3, 1e-12);
+    EXPECT_NEAR(std::hypot(re[50], im[50]), 2, 1e-12);
+    EXPECT_NEAR(im[50], -2, 1e-12); // a sine is −i·A in this convention
+    for (int k = 1; k < 512; ++k) {
+        if (k != 50)
+            { EXPECT_LT(std::hypot(re[k], im[k]), 1e-12) << k; }
+    }
+}
+
+// Against the definition X[k] = (2/N)·Σ x[n]·e^(−2πikn/N), X[0] = mean, on a random signal.
+TEST(FFT, ForwardTransformMatchesTheDirectSum)
+{
+    const int N = 64;
+    std::mt19937 gen(7);
+    std::uniform_real_distribution<double> u(-1, 1);
+    std::vector<double> x(N);
+    for (double &v : x)
+        v = u(gen);
+    const auto x0 = x;
+    Tfourier f;
+    std::vector<double> re, im;
+    Directe(f, x, re, im);
+    for (int k = 0; k < N; ++k) {
+        double sr = 0, si = 0;
+        for (int n = 0; n < N; ++n) {
+            sr += x0[n] * std::cos(2 * pi * k * n / N);
+            si -= x0[n] * std::sin(2 * pi * k * n / N);
+        }
+        const double echelle = k == 0 ? 1.0 / N : 2.0 / N;
+        EXPECT_NEAR(re[k], sr * echelle, 1e-13) << k;
+        EXPECT_NEAR(im[k], si * echelle, 1e-13) << k;
+    }
+}
+
+TEST(FFT, ForwardThenInverseRestoresTheSignal)
+{
+    for (int N : {1, 2, 8, 1024, 4096}) {
+        std::mt19937 gen(N);
+        std::uniform_real_distribution<double> u(-5, 5);
+        std::vector<double> x(N);
+        for (double &v : x)
+            v = u(gen);
+        const auto x0 = x;
+        Tfourier f;
+        std::vector<double> re, im;
+        Directe(f, x, re, im);
+        f.PrepareTablesFFTInverse(N);
+        f.PermuteInverse(re, im, N);
+        f.TransformeeFFT(N, re, im, false);
+        for (int i = 0; i < N; ++i) {
+            ASSERT_NEAR(re[i], x0[i], 1e-12) << N << " " << i;
+            ASSERT_NEAR(im[i], 0, 1e-12) << N << " " << i;
+        }
+        EXPECT_EQ(f.NbrePointsTables, 0);
+    }
+}
+
+// Periodic windows: w[i] with θ = 2π·i/N; reference values from the closed forms
+// (Hamming 0.08 / 0.54 / 1, Blackman 0 / 0.42 / 1, five-term flat top ≈ 0.001 / ... / 1.0003).
+TEST(FFT, WindowTablesFollowTheirFormulas)
+{
+    struct Cas
+    {
+        Tfenetre fenetre;
+        double w0, wQuart, wMilieu, wHuitieme, correction;
+    };
+    const Cas cas[] = {
+        {Tfenetre::rectangulaire, 1, 1, 1, 1, 1},
+        {Tfenetre::rectangleAjuste, 1, 1, 1, 1, 1},
+        {Tfenetre::Hamming, 0.08, 0.54, 1.0, 0.54 - 0.46 * std::sqrt(0.5), 1.852},
+        {Tfenetre::Blackman, 0.0, 0.34, 1.0, 0.42 - 0.5 * std::sqrt(0.5), 2.381},
+        // 0.2156 ∓ 0.416·cos + 0.2781·cos2 ∓ 0.0836·cos3 + 0.006947368·cos4
+        {Tfenetre::FlatTop, 0.001047368, -0.055552632, 1.000247368,
+         0.2156 - 0.416 * std::sqrt(0.5) + 0.0836 * std::sqrt(0.5) - 0.006947368, 4.638},
+    };
+    for (const Cas &c : cas) {
+        Tfourier f;
+        f.FenetreFFT = c.fenetre;
+        f.PrepareTablesFFT(16);
+        EXPECT_NEAR(f.FenetreCalculee[0], c.w0, 1e-15);
+        EXPECT_NEAR(f.FenetreCalculee[4], c.wQuart, 1e-15);
+        EXPECT_NEAR(f.FenetreCalculee[8], c.wMilieu, 1e-15);
+        EXPECT_NEAR(f.FenetreCalculee[2], c.wHuitieme, 1e-15);
+        EXPECT_NEAR(f.FenetreCalculee[14], c.wHuitieme, 1e-15); // symmetric
+        std::vector<double> x(16, 1.0), re, im;
+        f.FenetrePermute(x, re, im, 16);
+        EXPECT_EQ(f.CorrectionFenetre, c.correction);
+    }
+}
+
+// The correction keeps a sine's amplitude; the caller's samples come back windowed and corrected.
+TEST(FFT, TaperedWindowsKeepTheAmplitudeOfABinCentredSine)
+{
+    for (Tfenetre w : {Tfenetre::Hamming, Tfenetre::Blackman, Tfenetre::FlatTop}) {
+        Tfourier f;
+        f.FenetreFFT = w;
+        auto x = Signal(1024, SinusBin50);
+        const auto x0 = x;
+        std::vector<double> re, im;
+        Directe(f, x, re, im);
+        EXPECT_NEAR(std::hypot(re[50], im[50]), 2, 0.02);
+        EXPECT_NEAR(re[0], 3, 0.03);
+        for (int i : {0, 1, 100, 512, 1023})
+            EXPECT_NEAR(x[i], x0[i] * Tfourier::ValeurFenetre(w, i, 1024) * f.CorrectionFenetre,
+                        1e-12);
+    }
+}
+
+TEST(FFT, TablesAreRebuiltWhenTheLengthOrTheWindowChangesAndOnlyThen)
+{
+    Tfourier f;
+    f.PrepareTablesFFT(64);
+    EXPECT_EQ(f.NbrePointsTables, 64);
+    f.CosFFT[1] = 42; // a mark that only a rebuild removes
+    f.PrepareTablesFFT(64);
+    EXPECT_EQ(f.CosFFT[1], 42);
+
+    f.FenetreFFT = Tfenetre::Hamming;
+    f.PrepareTablesFFT(64);
+    EXPECT_EQ(f.FenetreTables, Tfenetre::Hamming);
+    EXPECT_NEAR(f.CosFFT[1], std::cos(2 * pi / 64), 1e-15);
+    EXPECT_NEAR(f.FenetreCalculee[0], 0.08, 1e-15);
+
+    f.CosFFT[1] = 42;
+    f.PrepareTablesFFT(32);
+    EXPECT_NEAR(f.CosFFT[1], std::cos(2 * pi / 32), 1e-15);
+    EXPECT_EQ(f.CosFFT.size(), 1024u); // tables never shrink
+
+    f.PrepareTablesFFTInverse(32);
+    EXPECT_NEAR(f.SinFFT[1], std::sin(2 * pi / 32), 1e-15);
+    f.CosFFT[1] = 42;
+    f.PrepareTablesFFT(32); // the inverse tables invalidated the forward ones
+    EXPECT_NEAR(f.SinFFT[1], -std::sin(2 * pi / 32), 1e-15);
+    EXPECT_NEAR(f.CosFFT[1], std::cos(2 * pi / 32), 1e-15);
+
+    f.PrepareTablesFFT(4096);
+    EXPECT_EQ(f.CosFFT.size(), 4096u);
+    EXPECT_EQ(f.PermutationFFT[1], 2048);
+}
+
+TEST(FFT, ProgramWideObjectStartsWithTablesOf1024)
+{
+    Tfourier &f = Fourier();
+    EXPECT_EQ(&f, &Fourier());
+    EXPECT_EQ(f.FenetreFFT, Tfenetre::rectangulaire);
+    EXPECT_EQ(f.NbrePointsTables, 0);
+    EXPECT_EQ(f.CosFFT.size(), 1024u);
+    EXPECT_EQ(f.PermutationFFT.size(), 1024u);
+    EXPECT_EQ(f.CorrectionZeros, 0);
+    EXPECT_FALSE(f.SignalComplete);
+}
