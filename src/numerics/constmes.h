@@ -18,4 +18,14 @@ inline const QString erWavInexistant = QStringLiteral("Le fichier %1 n'existe pa
 inline const QString erWavOuverture = QStringLiteral("Problème d'ouverture du fichier .wav");
 inline const QString erWavLecture = QStringLiteral("Problème de lecture du fichier .wav");
 
+// --- number entry
+inline const QString erNombreMalEcrit = QStringLiteral("Nombre mal écrit");
+inline const QString erIdentificateurTropLong = QStringLiteral("Identificateur trop long");
+inline const QString erInterne = QStringLiteral("Erreur interne");
+inline const QString erExpressionTropCompliquee = QStringLiteral("Expression trop compliquée");
+inline const QString erChaineVide = QStringLiteral("chaine vide");
+inline const QString erNombre = QStringLiteral("Erreur nombre");
+inline const QString erParentheseOuvrante = QStringLiteral("Erreur (");
+inline const QString erParentheseFermante = QStringLiteral("Erreur )");
+
 } // namespace constmes
