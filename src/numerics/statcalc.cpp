@@ -89,7 +89,7 @@ void TcalculStatistique::SetValeurEffectif(const TVecteur &Valeur, const TVecteu
     Calcul();
 }
 
-void TcalculStatistique::Calcul()
+std::vector<int> TcalculStatistique::preparer()
 {
     const int n = std::clamp(FNbre, 0, static_cast<int>(Donnees.size()));
     if (Effectif.size() < static_cast<std::size_t>(n))
@@ -107,10 +107,16 @@ void TcalculStatistique::Calcul()
             eff_.push_back(Effectif[i]);
         }
     }
+    triShell(val_, eff_);
+    return manquants;
+}
+
+void TcalculStatistique::Calcul()
+{
+    const std::vector<int> manquants = preparer();
     StatOK = val_.size() > 2;
     if (!StatOK)
         return;
-    triShell(val_, eff_);
     if (avecTri) {
         // Sorted numbers first, the missing values after them in their order.
         TVecteur d = val_, e = eff_;
@@ -125,19 +131,19 @@ void TcalculStatistique::Calcul()
     Max = val_.back();
     switch (ClasseStat) {
     case csEffectifDonne:
-        StatOK = TestEffectif() && statistiquesPonderees();
+        StatOK = effectifsEntiers() && statistiquesPonderees();
         if (StatOK)
             classesDonnees(true);
         break;
     case csFrequenceDonnee:
-        StatOK = TestFrequence();
+        StatOK = frequencesCompletes();
         if (StatOK) {
             statistiquesFrequences();
             classesDonnees(false);
         }
         break;
     default:
-        TestDataEntier();
+        donneesEntieres();
         statistiquesSimples();
         histogramme();
     }
@@ -145,14 +151,30 @@ void TcalculStatistique::Calcul()
 
 bool TcalculStatistique::TestDataEntier()
 {
-    const TVecteur &v = val_.empty() ? Donnees : val_;
-    int k;
-    DataInteger = std::all_of(v.begin(), v.end(),
-                              [&](double x) { return std::isnan(x) || isEntier(x, k); });
-    return DataInteger;
+    preparer();
+    return donneesEntieres();
 }
 
 bool TcalculStatistique::TestEffectif()
+{
+    preparer();
+    return effectifsEntiers();
+}
+
+bool TcalculStatistique::TestFrequence()
+{
+    preparer();
+    return frequencesCompletes();
+}
+
+bool TcalculStatistique::donneesEntieres()
+{
+    int k;
+    DataInteger = std::all_of(val_.begin(), val_.end(), [&](double x) { return isEntier(x, k); });
+    return DataInteger;
+}
+
+bool TcalculStatistique::effectifsEntiers() const
 {
     int k;
     for (std::size_t i = 0; i < val_.size(); ++i) {
@@ -164,7 +186,7 @@ bool TcalculStatistique::TestEffectif()
     return true;
 }
 
-bool TcalculStatistique::TestFrequence()
+bool TcalculStatistique::frequencesCompletes()
 {
     double somme = 0;
     for (double f : eff_)

@@ -47,13 +47,18 @@ public:
     void SetValeur(const TVecteur &Valeur, int Nmes, bool wTri);
     void SetValeurEffectif(const TVecteur &Valeur, const TVecteur &valEff, int Nmes);
     void Calcul();
-    bool TestDataEntier(); // sets DataInteger
+    // Tests on the first FNbre values and counts (missing values left out):
+    bool TestDataEntier(); // every value a whole number; sets DataInteger
     bool TestEffectif();   // every count a whole number >= 0, no value twice
     bool TestFrequence();  // frequencies summing to 1 or to 100; sets FpourCent
 
 private:
-    // The numbers being computed: sorted, missing values left out.
+    // The numbers being computed: sorted with their counts, missing values left out.
     TVecteur val_, eff_;
+    std::vector<int> preparer(); // fills val_, eff_; returns the indexes left out
+    bool donneesEntieres();
+    bool effectifsEntiers() const;
+    bool frequencesCompletes();
     void statistiquesSimples();
     bool statistiquesPonderees();
     void statistiquesFrequences();
