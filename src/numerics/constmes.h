@@ -9,4 +9,8 @@ namespace constmes {
 inline const QString erSystemeLineaire = QStringLiteral("Erreur résolution système linéaire");
 inline const QString erPuissanceNonEntiere = QStringLiteral("Puissance non entière");
 
+// --- physical units
+inline const QString erUniteIncorrecte = QStringLiteral("Unité incorrecte");
+inline const QString dBDecade = QStringLiteral("dB/décade");
+
 } // namespace constmes
