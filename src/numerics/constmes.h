@@ -13,4 +13,14 @@ inline const QString erPuissanceNonEntiere = QStringLiteral("Puissance non enti�
 inline const QString erUniteIncorrecte = QStringLiteral("Unité incorrecte");
 inline const QString dBDecade = QStringLiteral("dB/décade");
 
+// --- number entry
+inline const QString erNombreMalEcrit = QStringLiteral("Nombre mal écrit");
+inline const QString erIdentificateurTropLong = QStringLiteral("Identificateur trop long");
+inline const QString erInterne = QStringLiteral("Erreur interne");
+inline const QString erExpressionTropCompliquee = QStringLiteral("Expression trop compliquée");
+inline const QString erChaineVide = QStringLiteral("chaine vide");
+inline const QString erNombre = QStringLiteral("Erreur nombre");
+inline const QString erParentheseOuvrante = QStringLiteral("Erreur (");
+inline const QString erParentheseFermante = QStringLiteral("Erreur )");
+
 } // namespace constmes

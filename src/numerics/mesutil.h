@@ -116,6 +116,48 @@ inline QString FichierAideHtml;
 inline QString RepExemples;
 inline QString RepArduino;
 
+// --- Lists of names
+// A list of quantity names, where constants appear as "Cte:" + name and a separator
+// item of 16 underscores may split the list.
+class TstrListe : public QStringList
+{
+public:
+    using QStringList::QStringList;
+    // Index of the first item equal to s once an item holding "Cte:" has lost its first
+    // four characters; for the separator item, the index before it; -1 when none matches.
+    int MyIndexOf(const QString &s) const;
+};
+inline const QString SeparateurListe = QStringLiteral("________________");
+
+// --- Colours: 32-bit $AARRGGBB values
+using TAlphaColor = quint32;
+// A background whose red + green + blue is below 512 becomes beige ($FFF5F5DC).
+void CouleurFondClaire(TAlphaColor &couleur);
+// A line colour whose red + green + blue is above 256 becomes maroon ($FF800000).
+void CouleurTraitFoncee(TAlphaColor &couleur);
+// Name of the colour for LaTeX's xcolor; "black" for every colour without a name.
+QString NomCouleurLatex(TAlphaColor couleur);
+
+// --- Characters of names and their LaTeX forms
+// Set by CarLatexTexte when the character it converted was a superscript.
+inline bool ExposantLatex = false;
+QString CarLatexMath(QChar c);
+QString CarLatexTexte(QChar c);
+QString ChaineLatexMath(const QString &s);
+// Runs of superscripts become "$^{" ... "}$": m² gives m$^{2}$.
+QString ChaineLatexTexte(const QString &s);
+bool isLettre(QChar c);
+bool isCaractereNom(QChar c);
+// An empty or blank line, or one whose first character after the spaces is ' or ;.
+bool isCommentaire(const QString &ligne);
+// Drops the first four characters of a text that holds "Cte:".
+QString EnleveCte(const QString &s);
+// Deletes every character below '!' or above 'z'.
+void FiltreAscii(QString &s);
+// The count written right after the tag character of a section line ("£12 VALEUR" gives
+// 12); 0 when the text up to the first blank is not a whole number.
+int NbreLignesSection(const QString &ligne);
+
 // Builds the folders and file names above from the current environment and creates the
 // data folder. Runs once before main(); tests may call it again after changing HOME.
 void ConstruitChemins();

@@ -1,0 +1,32 @@
+#pragma once
+// Numbers turned into text. The "file" forms (ReelVersChaine...) always use '.', whatever
+// the locale; the display forms use the program's decimal separator. None of these
+// routines throws: they are called while painting, where an exception would end the program.
+#include <QChar>
+#include <QString>
+
+// The decimal separator of display texts and of the rows of page values: ',' or '.',
+// initialised from the system locale at start; tests set it explicitly. Entry accepts both.
+extern QChar SeparateurDecimal;
+
+// File forms: "." as decimal separator.
+QString ReelVersChaine(double x);      // up to 15 significant digits; empty for NaN
+QString ReelVersChaineCourt(double x); // 4 significant digits; empty for NaN and infinities
+QString ReelVersChaineFixe(double x, int precision, int digits);
+
+// Display forms: the program's decimal separator.
+QString ChiffresEnExposant(int n); // 12 -> "¹²", -3 -> "⁻³", 0 -> ""
+QString ExtraitExposant(int n);
+QString FormatChiffres(double x, int n);
+QString FormatChiffresZeros(double x, int n);
+QString FormatPrecision(double x);
+QString FormatPuissanceDix(double a, double b);
+QString FormatIncertitudeRelative(double r);
+QString FormatDuree(double x);
+
+namespace affichenombre {
+// Shared with the entry routines and the unit texts: x in the general notation with
+// `chiffres` significant digits (exponent form beyond `chiffres` integer digits or
+// below 0.00001), exponent written with at least `chiffresExposant` digits.
+QString Generale(double x, int chiffres, int chiffresExposant, QChar separateur);
+} // namespace affichenombre

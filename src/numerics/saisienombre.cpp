@@ -1,0 +1,469 @@
+#include "numerics/saisienombre.h"
+
+#include "numerics/affichenombre.h"
+#include "numerics/constmes.h"
+#include "numerics/exceptions.h"
+
+#include <QDateTime>
+#include <QLocale>
+
+#include <charconv>
+#include <cmath>
+#include <numbers>
+
+namespace saisienombre {
+
+namespace {
+
+bool estChiffre(char c) { return c >= '0' && c <= '9'; }
+
+// from_chars leaves the value alone when it is out of range: decide between an
+// overflow (an infinity) and an underflow (a zero) from the decimal magnitude.
+double horsLimites(const char *debut, const char *fin)
+{
+    bool negatif = *debut == '-';
+    long long magnitude = 0;
+    bool avantPoint = true, significatif = false;
+    const char *p = debut;
+    for (; p < fin && *p != 'e' && *p != 'E'; ++p) {
+        if (*p == '.')
+            avantPoint = false;
+        else if (estChiffre(*p)) {
+            if (*p != '0' && !significatif) {
+                significatif = true;
+                if (!avantPoint)
+                    --magnitude; // leading zeros after the point were counted below
+            }
+            if (significatif && avantPoint)
+                ++magnitude;
+            else if (!significatif && !avantPoint)
+                --magnitude;
+        }
+    }
+    if (p < fin) {
+        int e = 0;
+        const char *q = p + 1;
+        if (q < fin && *q == '+')
+            ++q;
+        if (std::from_chars(q, fin, e).ec == std::errc::result_out_of_range)
+            e = (*q == '-') ? -100000 : 100000;
+        magnitude += e;
+    }
+    double v = magnitude > 0 ? HUGE_VAL : 0.0;
+    return negatif ? -v : v;
+}
+
+} // namespace
+
+bool lireReel(const char *debut, const char *fin, double &x)
+{
+    while (debut < fin && (*debut == ' ' || *debut == '\t'))
+        ++debut;
+    while (fin > debut && (fin[-1] == ' ' || fin[-1] == '\t' || fin[-1] == '\r'))
+        --fin;
+    const std::size_t n = fin - debut;
+    if (n == 0 || n > 400)
+        return false;
+    char buf[401];
+    std::copy(debut, fin, buf);
+    char *b = buf, *e = buf + n;
+    for (char *p = b; p < e; ++p)
+        if (*p == ',') { // the separator that is not '.': its first occurrence
+            *p = '.';
+            break;
+        }
+    if (*b == '+' && n > 1 && b[1] != '-')
+        ++b;
+    auto r = std::from_chars(b, e, x);
+    if (r.ptr != e)
+        return false;
+    if (r.ec == std::errc::result_out_of_range)
+        x = horsLimites(b, e);
+    else if (r.ec != std::errc())
+        return false;
+    return true;
+}
+
+bool lireEntier(const char *debut, const char *fin, int &n)
+{
+    while (debut < fin && (*debut == ' ' || *debut == '\t'))
+        ++debut;
+    while (fin > debut && (fin[-1] == ' ' || fin[-1] == '\t' || fin[-1] == '\r'))
+        --fin;
+    if (debut < fin && *debut == '+' && fin - debut > 1 && debut[1] != '-')
+        ++debut;
+    auto r = std::from_chars(debut, fin, n);
+    return debut < fin && r.ptr == fin && r.ec == std::errc();
+}
+
+} // namespace saisienombre
+
+namespace {
+
+[[noreturn]] void erreur(const QString &message) { throw EGetFloatError(message); }
+
+// ASCII text of a number into `octets`; false when a character cannot belong to a number.
+bool versOctets(const QString &s, QByteArray &octets)
+{
+    octets.resize(s.size());
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        char16_t c = s[i].unicode();
+        if (c > 127)
+            return false;
+        octets[i] = char(c);
+    }
+    return true;
+}
+
+bool lireReel(const QString &s, double &x)
+{
+    QByteArray octets;
+    return versOctets(s, octets) && saisienombre::lireReel(octets.constBegin(), octets.constEnd(), x);
+}
+
+long long lireEntierStrict(const QString &s)
+{
+    QByteArray octets;
+    long long n = 0;
+    if (!versOctets(s.trimmed(), octets))
+        erreur(constmes::erNombreMalEcrit);
+    const char *d = octets.constBegin(), *f = octets.constEnd();
+    if (d < f && *d == '+')
+        ++d;
+    auto r = std::from_chars(d, f, n);
+    if (d == f || r.ptr != f || r.ec != std::errc())
+        erreur(constmes::erNombreMalEcrit);
+    return n;
+}
+
+bool estPrefixe(QChar c) { return CarPrefixeNombre.contains(c); }
+
+// The recursive-descent evaluator: each level pushes its value on a stack of ten.
+class Evaluateur
+{
+public:
+    explicit Evaluateur(const QString &texte) : texte_(texte) { suivant(); }
+
+    double evalue()
+    {
+        expression();
+        if (position_ != texte_.size())
+            erreur(constmes::erNombre);
+        return pile_[0];
+    }
+
+private:
+    static constexpr int tailleMaxi = 10;
+    // Parentheses nest by recursion: bound it, or "((((..." would exhaust the call stack.
+    static constexpr int imbricationMaxi = 100;
+
+    void suivant()
+    {
+        ++position_;
+        car_ = position_ < texte_.size() ? texte_[position_] : QChar(0);
+    }
+
+    void empile(double x)
+    {
+        if (profondeur_ >= tailleMaxi)
+            erreur(constmes::erExpressionTropCompliquee);
+        pile_[profondeur_++] = x;
+    }
+
+    double depile()
+    {
+        if (profondeur_ == 0)
+            erreur(constmes::erInterne);
+        return pile_[--profondeur_];
+    }
+
+    void expression()
+    {
+        bool negatif = false;
+        if (car_ == u'+' || car_ == u'-') {
+            negatif = car_ == u'-';
+            suivant();
+        }
+        terme();
+        if (negatif)
+            empile(-depile());
+        while (car_ == u'+' || car_ == u'-') {
+            bool moins = car_ == u'-';
+            suivant();
+            terme();
+            double b = depile(), a = depile();
+            empile(moins ? a - b : a + b);
+        }
+    }
+
+    void terme()
+    {
+        puissance();
+        while (car_ == u'*' || car_ == u'/') {
+            bool divise = car_ == u'/';
+            suivant();
+            puissance();
+            double b = depile(), a = depile();
+            empile(divise ? a / b : a * b);
+        }
+    }
+
+    void puissance()
+    {
+        facteur();
+        while (car_ == u'^') {
+            suivant();
+            facteur();
+            double b = depile(), a = depile();
+            empile(std::pow(a, b));
+        }
+    }
+
+    static bool debutIdentificateur(QChar c)
+    {
+        return c == u'p' || c == u'P' || c == QChar(0x03C0) || c == QChar(0x03A0);
+    }
+    static bool caractereIdentificateur(QChar c)
+    {
+        return debutIdentificateur(c) || c == u'i' || c == u'I';
+    }
+    static bool debutNombre(QChar c) { return chiffre(c) || c == u'+' || c == u'-' || c == u'.'; }
+
+    void facteur()
+    {
+        if (debutIdentificateur(car_))
+            identificateur();
+        else if (debutNombre(car_))
+            nombre();
+        else {
+            if (car_ != u'(')
+                erreur(constmes::erParentheseOuvrante);
+            if (++imbrication_ > imbricationMaxi)
+                erreur(constmes::erExpressionTropCompliquee);
+            suivant();
+            expression();
+            --imbrication_;
+            if (position_ < texte_.size()) { // a missing final ')' is accepted
+                if (car_ != u')')
+                    erreur(constmes::erParentheseFermante);
+                suivant();
+            }
+        }
+    }
+
+    void identificateur()
+    {
+        QString nom;
+        while (caractereIdentificateur(car_)) {
+            nom += car_;
+            if (nom.size() > 16)
+                erreur(constmes::erIdentificateurTropLong);
+            suivant();
+        }
+        nom = nom.toUpper();
+        if (nom != QStringLiteral("PI") && nom != QStringLiteral("Π"))
+            erreur(constmes::erNombre);
+        empile(std::numbers::pi);
+    }
+
+    static bool chiffre(QChar c) { return c >= u'0' && c <= u'9'; }
+
+    void nombre()
+    {
+        const qsizetype debut = position_;
+        if (car_ == u'+' || car_ == u'-')
+            suivant();
+        while (chiffre(car_))
+            suivant();
+        if (car_ == u'.') {
+            suivant();
+            while (chiffre(car_))
+                suivant();
+        }
+        if (car_ == u'E' || car_ == u'e') {
+            suivant();
+            if (car_ == u'+' || car_ == u'-')
+                suivant();
+            while (chiffre(car_))
+                suivant();
+        } else if (estPrefixe(car_))
+            suivant();
+        QString t = texte_.mid(debut, position_ - debut);
+        if (t.startsWith(u'.'))
+            t.prepend(u'0');
+        PrefixeVersExposant(t);
+        double x;
+        if (!lireReel(t, x) || std::isnan(x) || std::isinf(x))
+            erreur(constmes::erNombreMalEcrit);
+        empile(x);
+    }
+
+    const QString &texte_;
+    qsizetype position_ = -1;
+    QChar car_;
+    int profondeur_ = 0;
+    int imbrication_ = 0;
+    double pile_[tailleMaxi] = {};
+};
+
+double lireDuree(QString s)
+{
+    SupprimeEspaces(s);
+    long long jours = 0;
+    const qsizetype j = s.indexOf(u'j');
+    if (j >= 0) {
+        jours = lireEntierStrict(s.left(j));
+        s = s.mid(j + 1);
+    } else if (!s.contains(u':'))
+        return ChaineVersReel(s);
+    QList<long long> champs;
+    if (!s.isEmpty())
+        for (const QString &c : s.split(u':'))
+            champs.append(lireEntierStrict(c));
+    while (champs.size() < 3)
+        champs.append(0);
+    double h = 0, m, sec;
+    if (j < 0 && s.count(u':') < 2) {
+        m = double(champs[0]);
+        sec = double(champs[1]);
+    } else {
+        h = double(champs[0]);
+        m = double(champs[1]);
+        sec = double(champs[2]);
+    }
+    return ((double(jours) * 24 + h) * 60 + m) * 60 + sec;
+}
+
+double lireDegreMinute(QString s)
+{
+    const QChar degre(0x00B0), quote(u'\''), guillemet(u'"');
+    if (qsizetype i = s.indexOf(u':'); i >= 0) {
+        s[i] = degre;
+        if (qsizetype k = s.indexOf(u':', i + 1); k >= 0)
+            s[k] = quote;
+    }
+    if (!s.contains(guillemet))
+        s.replace(QStringLiteral("''"), QString(guillemet));
+    if (!s.contains(degre) && !s.contains(quote) && !s.contains(guillemet))
+        return GetFloat(s);
+    // A leading minus sign applies to the whole angle (the display writes -12°30').
+    const bool negatif = s.trimmed().startsWith(u'-');
+    double valeur[3] = {0, 0, 0}; // degrees, minutes, seconds
+    QString chiffres;
+    for (QChar c : s) {
+        int rang = c == degre ? 0 : c == quote ? 1 : c == guillemet ? 2 : -1;
+        if (rang >= 0) {
+            valeur[rang] = double(lireEntierStrict(chiffres));
+            chiffres.clear();
+        } else if (c >= u'0' && c <= u'9')
+            chiffres += c;
+    }
+    if (!chiffres.isEmpty()) {
+        if (!s.contains(quote))
+            valeur[1] = double(lireEntierStrict(chiffres));
+        else if (!s.contains(guillemet))
+            valeur[2] = double(lireEntierStrict(chiffres));
+    }
+    const double total = valeur[0] + valeur[1] / 60 + valeur[2] / 3600;
+    return negatif ? -total : total;
+}
+
+// Dates and times: the locale's short form, then its long form, then ISO 8601.
+double joursDepuis1899(const QDateTime &t)
+{
+    static const QDate origine(1899, 12, 30);
+    return double(origine.daysTo(t.date())) + t.time().msecsSinceStartOfDay() / 86400000.0;
+}
+
+double lireDateHeure(const QString &texte, TnombreFormat format)
+{
+    const QLocale locale;
+    const QString s = texte.trimmed();
+    for (auto forme : {QLocale::ShortFormat, QLocale::LongFormat}) {
+        if (format == fTime) {
+            QTime t = locale.toTime(s, forme);
+            if (t.isValid())
+                return t.msecsSinceStartOfDay() / 86400000.0;
+        } else if (format == fDate) {
+            QDate d = locale.toDate(s, forme);
+            if (d.isValid())
+                return joursDepuis1899(QDateTime(d, QTime(0, 0)));
+        } else {
+            QDateTime d = locale.toDateTime(s, forme);
+            if (d.isValid())
+                return joursDepuis1899(d);
+        }
+    }
+    if (format == fTime) {
+        QTime t = QTime::fromString(s, Qt::ISODate);
+        if (t.isValid())
+            return t.msecsSinceStartOfDay() / 86400000.0;
+    } else {
+        QDateTime d = QDateTime::fromString(s, Qt::ISODate);
+        if (d.isValid())
+            return joursDepuis1899(d);
+    }
+    erreur(constmes::erNombreMalEcrit);
+}
+
+} // namespace
+
+void SupprimeEspaces(QString &s)
+{
+    s.removeIf([](QChar c) { return c.unicode() <= 32; });
+}
+
+void PrefixeVersExposant(QString &s)
+{
+    if (s.isEmpty())
+        return;
+    const QChar c = s.back();
+    if (!CarPrefixeNombre.contains(c))
+        return;
+    for (int p = int(CoefUnite::yocto); p <= int(CoefUnite::yotta); ++p)
+        if (CarPrefixe[CoefUnite(p)] == c) {
+            s.chop(1);
+            s += ChaineExpPrefixe[CoefUnite(p)];
+            return;
+        }
+}
+
+double ChaineVersReel(const QString &s)
+{
+    double x;
+    if (!lireReel(s, x))
+        erreur(constmes::erNombreMalEcrit);
+    return x;
+}
+
+double GetFloat(const QString &s)
+{
+    QString t = s;
+    SupprimeEspaces(t);
+    if (t.isEmpty())
+        erreur(constmes::erChaineVide);
+    t.replace(u',', u'.'); // either separator, whatever the locale
+    return Evaluateur(t).evalue();
+}
+
+double GetFloatFormat(const QString &s, TnombreFormat format)
+{
+    switch (format) {
+    case fLongueDuree:
+        return lireDuree(s);
+    case fDateTime:
+    case fDate:
+    case fTime:
+        return lireDateHeure(s, format);
+    case fDegreMinute:
+        return lireDegreMinute(s);
+    default:
+        return GetFloat(s);
+    }
+}
+
+void EvalueChaine(QString &s)
+{
+    if (!s.isEmpty())
+        s = affichenombre::Generale(GetFloat(s), 15, 0, SeparateurDecimal);
+}

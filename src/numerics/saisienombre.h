@@ -1,0 +1,28 @@
+#pragma once
+// Number entry: what the user types wherever a number is asked (cells, dialogs, axis
+// limits) is read by one small evaluator that accepts ',' or '.', + - * / ^, parentheses,
+// pi and a trailing SI prefix letter. ChaineVersReel is the conversion of every file reader.
+#include <QString>
+
+#include "numerics/mesutil.h" // TnombreFormat
+
+// Evaluates an entry such as "2.5k", "3*pi/2", "(1+2)^2", "4,7µ"; raises EGetFloatError.
+double GetFloat(const QString &s);
+// Reads a text written in a display format (durations, dates, times, degrees-minutes-seconds).
+double GetFloatFormat(const QString &s, TnombreFormat format);
+// Replaces a non-empty text by its value; unchanged when GetFloat raises.
+void EvalueChaine(QString &s);
+// Locale-independent conversion: either decimal separator, "NAN", "INF", "-INF";
+// raises EGetFloatError (erNombreMalEcrit) on a text that is not a number.
+double ChaineVersReel(const QString &s);
+// A trailing prefix letter becomes its exponent text: "2k" -> "2E+3".
+void PrefixeVersExposant(QString &s);
+// Deletes every character whose code is at most 32.
+void SupprimeEspaces(QString &s);
+
+namespace saisienombre {
+// The conversions behind ChaineVersReel, on 8-bit text, for the line and XML readers.
+// False when the text is not a number.
+bool lireReel(const char *debut, const char *fin, double &x);
+bool lireEntier(const char *debut, const char *fin, int &n);
+} // namespace saisienombre

@@ -1,0 +1,139 @@
+#include "numerics/affichenombre.h"
+#include "numerics/mesutil.h"
+
+#include "qstringprint.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+const double nanv = std::numeric_limits<double>::quiet_NaN();
+const double inf = std::numeric_limits<double>::infinity();
+
+struct Cas
+{
+    double x;
+    int n;
+    const char16_t *attendu;
+};
+
+} // namespace
+
+TEST(ReelVersChaine, PointInEveryLocaleEmptyForNaN)
+{
+    for (QChar sep : {u',', u'.'}) {
+        SeparateurDecimal = sep;
+        EXPECT_EQ(ReelVersChaine(1.5), u"1.5");
+        EXPECT_EQ(ReelVersChaine(-0.25), u"-0.25");
+        EXPECT_EQ(ReelVersChaine(nanv), u"");
+    }
+    EXPECT_EQ(ReelVersChaine(0.1 + 0.2), u"0.3"); // 15 significant digits
+    EXPECT_EQ(ReelVersChaine(123456789012345.0), u"123456789012345");
+    EXPECT_EQ(ReelVersChaine(1234567890123456.0), u"1.23456789012346E15");
+    EXPECT_EQ(ReelVersChaine(0.00001), u"0.00001");
+    EXPECT_EQ(ReelVersChaine(0.0000015), u"1.5E-6");
+    EXPECT_EQ(ReelVersChaine(-0.0), u"0");
+    EXPECT_EQ(ReelVersChaine(inf), u"INF");
+    EXPECT_EQ(ReelVersChaine(-inf), u"-INF");
+}
+
+TEST(ReelVersChaine, ShortAndFixedForms)
+{
+    SeparateurDecimal = u',';
+    EXPECT_EQ(ReelVersChaineCourt(3.14159), u"3.142");
+    EXPECT_EQ(ReelVersChaineCourt(12346), u"1.235E04");
+    EXPECT_EQ(ReelVersChaineCourt(-0.0000012346), u"-1.235E-06");
+    EXPECT_EQ(ReelVersChaineCourt(nanv), u"");
+    EXPECT_EQ(ReelVersChaineCourt(inf), u"");
+    EXPECT_EQ(ReelVersChaineFixe(3.14159, 3, 5), u"3.14000");
+    EXPECT_EQ(ReelVersChaineFixe(1.23456, 6, 2), u"1.23");
+    EXPECT_EQ(ReelVersChaineFixe(-0.001, 6, 2), u"0.00");
+    EXPECT_EQ(ReelVersChaineFixe(1234567, 3, 2), u"1.23E6");
+    EXPECT_EQ(ReelVersChaineFixe(0, 3, 2), u"0.00");
+}
+
+TEST(ChiffresEnExposant, SuperscriptDigitsAndSigns)
+{
+    EXPECT_EQ(ChiffresEnExposant(0), u"");
+    EXPECT_EQ(ChiffresEnExposant(4), u"⁴");
+    EXPECT_EQ(ChiffresEnExposant(-1234567890), u"⁻¹²³⁴⁵⁶⁷⁸⁹⁰");
+    EXPECT_EQ(ExtraitExposant(-5), ChiffresEnExposant(-5));
+}
+
+TEST(FormatChiffres, SignificantDigitsWithTheLocaleSeparator)
+{
+    SeparateurDecimal = u'.';
+    const Cas cas[] = {
+        {0.5, 3, u"0.500"},     {12, 4, u"12.00"},      {-12, 4, u"-12.00"},
+        {12345, 3, u"1.23·10⁴"}, {0, 4, u"0.000"},      {1e4, 3, u"1.00·10⁴"},
+        {1.5e-7, 3, u"1.50·10⁻⁷"}, {123.456, 4, u"123.5"}, {100, 3, u"100"},
+        {0.05, 3, u"0.0500"},   {0.000012, 2, u"0.000012"}, {9.999, 2, u"10"},
+    };
+    for (const Cas &c : cas)
+        EXPECT_EQ(FormatChiffres(c.x, c.n), QString::fromUtf16(c.attendu)) << c.x << " " << c.n;
+    SeparateurDecimal = u',';
+    EXPECT_EQ(FormatChiffres(0.5, 3), u"0,500");
+    EXPECT_EQ(FormatChiffres(12345, 3), u"1,23·10⁴");
+}
+
+TEST(FormatChiffres, NeverThrowsOnMissingOrInfiniteValues)
+{
+    EXPECT_EQ(FormatChiffres(nanv, 3), u"");
+    EXPECT_EQ(FormatChiffres(inf, 3), u"∞");
+    EXPECT_EQ(FormatChiffres(-inf, 3), u"-∞");
+    EXPECT_EQ(FormatChiffres(1.5, 0), u"2"); // digits brought into 1..17
+    EXPECT_EQ(FormatPrecision(nanv), u"");
+    EXPECT_EQ(FormatPuissanceDix(nanv, 2), u"");
+    EXPECT_EQ(FormatPuissanceDix(2, nanv), u"");
+    EXPECT_EQ(FormatIncertitudeRelative(nanv), u" ???");
+    EXPECT_EQ(FormatDuree(nanv), u"");
+    EXPECT_EQ(FormatDuree(inf), u"∞");
+}
+
+TEST(FormatChiffres, ZerosAndPrecision)
+{
+    SeparateurDecimal = u'.';
+    Precision = 4;
+    EXPECT_EQ(FormatPrecision(1.5), u"1.500");
+    EXPECT_EQ(FormatPrecision(12), u"12.00");
+    EXPECT_EQ(FormatChiffresZeros(0.5, 3), u"0.500");
+    Precision = 2;
+    EXPECT_EQ(FormatPrecision(3.14159), u"3.1");
+}
+
+TEST(FormatPuissanceDix, TwoSignificantDigits)
+{
+    SeparateurDecimal = u'.';
+    EXPECT_EQ(FormatPuissanceDix(0.000123, 1), u"0.00012");
+    EXPECT_EQ(FormatPuissanceDix(12, 1), u"12");
+    EXPECT_EQ(FormatPuissanceDix(5, 1), u"5.0");
+    EXPECT_EQ(FormatPuissanceDix(1234, 1), u"1.2·10³");
+    EXPECT_EQ(FormatPuissanceDix(-2, 0.25), u"-0.50");
+    EXPECT_EQ(FormatPuissanceDix(0, 5), u"0");
+    EXPECT_EQ(FormatPuissanceDix(1e-20, 1), u"1.0·10⁻²⁰"); // not a bare 0
+    SeparateurDecimal = u',';
+    EXPECT_EQ(FormatPuissanceDix(5, 1), u"5,0");
+}
+
+TEST(FormatIncertitudeRelative, PercentWithOneDigit)
+{
+    SeparateurDecimal = u',';
+    EXPECT_EQ(FormatIncertitudeRelative(0.0234), u" 2 %");
+    EXPECT_EQ(FormatIncertitudeRelative(0.005), u" 0,5 %");
+    EXPECT_EQ(FormatIncertitudeRelative(1.5), u" ???");
+    EXPECT_EQ(FormatIncertitudeRelative(1), u" ???");
+    EXPECT_EQ(FormatIncertitudeRelative(0.001), u" <0,1%");
+}
+
+TEST(FormatDuree, DaysHoursMinutes)
+{
+    EXPECT_EQ(FormatDuree(59), u"0");
+    EXPECT_EQ(FormatDuree(90061), u"1j1h");
+    EXPECT_EQ(FormatDuree(2 * 86400 + 5 * 3600), u"2j5h");
+    EXPECT_EQ(FormatDuree(5 * 3600 + 12 * 60), u"5h12");
+    EXPECT_EQ(FormatDuree(12 * 60 + 29.5), u"12");
+    EXPECT_EQ(FormatDuree(86400), u"1j");
+}

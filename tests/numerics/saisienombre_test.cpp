@@ -1,0 +1,174 @@
+#include "numerics/affichenombre.h"
+#include "numerics/constmes.h"
+#include "numerics/exceptions.h"
+#include "numerics/saisienombre.h"
+
+#include "qstringprint.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+struct Cas
+{
+    const char16_t *texte;
+    double attendu;
+};
+
+QString messageDe(const QString &texte)
+{
+    try {
+        GetFloat(texte);
+    } catch (const EGetFloatError &e) {
+        return e.Message;
+    }
+    return QStringLiteral("(pas d'erreur)");
+}
+
+} // namespace
+
+TEST(GetFloat, ValuesWithEitherSeparator)
+{
+    const Cas cas[] = {
+        {u"2.5k", 2500},   {u"1,5", 1.5},   {u"1.5", 1.5},     {u"-2^2", -4},     {u"2^-1", 0.5},
+        {u"(1+2", 3},      {u"5E", 5e18},   {u"5E3", 5000},    {u"3µ", 3e-6},     {u"2*-3", -6},
+        {u".5", 0.5},      {u",5", 0.5},    {u"(1+2)^2", 9},   {u"2^3^2", 64},    {u"4,7µ", 4.7e-6},
+        {u" 1 2 ", 12},    {u"10/4", 2.5},  {u"-.5", -0.5},    {u"1-2-3", -4},    {u"2m", 0.002},
+        {u"1e-3", 0.001},  {u"+3", 3},      {u"1+2*3", 7},     {u"2p", 2e-12},    {u"1y", 1e-24},
+    };
+    for (QChar sep : {u'.', u','}) {
+        SeparateurDecimal = sep;
+        for (const Cas &c : cas)
+            EXPECT_DOUBLE_EQ(GetFloat(QString::fromUtf16(c.texte)), c.attendu)
+                << QString::fromUtf16(c.texte).toStdString();
+    }
+}
+
+TEST(GetFloat, Pi)
+{
+    for (const char16_t *t : {u"pi", u"PI", u"Pi", u"π", u"Π"})
+        EXPECT_EQ(GetFloat(QString::fromUtf16(t)), std::numbers::pi);
+    EXPECT_EQ(GetFloat(QStringLiteral("2*π")), 2 * std::numbers::pi);
+    EXPECT_EQ(GetFloat(QStringLiteral("3*pi/2")), 3 * std::numbers::pi / 2);
+}
+
+TEST(GetFloat, ErrorsCarryTheirMessage)
+{
+    const std::pair<const char16_t *, const QString *> cas[] = {
+        {u"", &constmes::erChaineVide},
+        {u"  ", &constmes::erChaineVide},
+        {u"2π", &constmes::erNombre},
+        {u"(1+2))", &constmes::erNombre},
+        {u"2(3)", &constmes::erNombre},
+        {u"pip", &constmes::erNombre},
+        {u"2e", &constmes::erNombreMalEcrit},
+        {u"2E-", &constmes::erNombreMalEcrit},
+        {u"1e400", &constmes::erNombreMalEcrit},
+        {u"x", &constmes::erParentheseOuvrante},
+        {u"2*", &constmes::erParentheseOuvrante},
+        {u"(1+2]", &constmes::erParentheseFermante},
+        {u"ppppppppppppppppp", &constmes::erIdentificateurTropLong},
+        {u"1+(1+(1+(1+(1+(1+(1+(1+(1+(1+(1+1", &constmes::erExpressionTropCompliquee},
+    };
+    for (auto [texte, message] : cas)
+        EXPECT_EQ(messageDe(QString::fromUtf16(texte)), *message) << QString::fromUtf16(texte).toStdString();
+    // Ten pending values are allowed.
+    EXPECT_EQ(GetFloat(QStringLiteral("1+(1+(1+(1+(1+(1+(1+(1+(1+(1")), 10);
+}
+
+TEST(GetFloat, DeepParenthesesAreRefusedNotACrash)
+{
+    EXPECT_EQ(messageDe(QString(100000, u'(') + u'1'), constmes::erExpressionTropCompliquee);
+    EXPECT_EQ(GetFloat(QString(50, u'(') + u'1' + QString(50, u')')), 1);
+}
+
+TEST(GetFloat, ErrorLeavesTheTextAlone)
+{
+    QString s = QStringLiteral("2e");
+    EXPECT_THROW(EvalueChaine(s), EGetFloatError);
+    EXPECT_EQ(s, u"2e");
+    SeparateurDecimal = u',';
+    s = QStringLiteral("1.5k/2");
+    EvalueChaine(s);
+    EXPECT_EQ(s, u"750");
+    s = QStringLiteral("1/4");
+    EvalueChaine(s);
+    EXPECT_EQ(s, u"0,25");
+    s.clear();
+    EvalueChaine(s);
+    EXPECT_EQ(s, u"");
+}
+
+TEST(ChaineVersReel, LocaleIndependent)
+{
+    for (QChar sep : {u'.', u','}) {
+        SeparateurDecimal = sep;
+        EXPECT_EQ(ChaineVersReel(QStringLiteral("1,5")), 1.5);
+        EXPECT_EQ(ChaineVersReel(QStringLiteral("1.5")), 1.5);
+        EXPECT_EQ(ChaineVersReel(QStringLiteral(" -2.5E-3 ")), -2.5e-3);
+        EXPECT_EQ(ChaineVersReel(QStringLiteral("+7")), 7);
+    }
+    EXPECT_TRUE(std::isnan(ChaineVersReel(QStringLiteral("NAN"))));
+    EXPECT_EQ(ChaineVersReel(QStringLiteral("-INF")), -HUGE_VAL);
+    EXPECT_EQ(ChaineVersReel(QStringLiteral("1e999")), HUGE_VAL);
+    EXPECT_EQ(ChaineVersReel(QStringLiteral("-1e-999")), 0.0);
+    EXPECT_EQ(ChaineVersReel(QStringLiteral("0.0000000001e-320")), 0.0);
+    for (const char16_t *t : {u"", u"abc", u"1.5x", u"1,5,5", u"2e", u"1 5", u"½"})
+        EXPECT_THROW(ChaineVersReel(QString::fromUtf16(t)), EGetFloatError) << QString::fromUtf16(t).toStdString();
+}
+
+TEST(ChaineVersReel, WrittenTextReadsBack)
+{
+    for (double x : {0.1, -1234.5678, 6.02214076e23, 1.602e-19, 1e-300, 123456789012345.0})
+        EXPECT_DOUBLE_EQ(ChaineVersReel(ReelVersChaine(x)), x);
+}
+
+TEST(PrefixeVersExposant, LastLetterOnly)
+{
+    const std::pair<const char16_t *, const char16_t *> cas[] = {
+        {u"2k", u"2E+3"}, {u"3µ", u"3E-6"}, {u"1y", u"1E-24"}, {u"5E", u"5E+18"},
+        {u"4Y", u"4E+24"}, {u"2", u"2"},     {u"2e", u"2e"},     {u"k2", u"k2"}, {u"", u""},
+    };
+    for (auto [avant, apres] : cas) {
+        QString s = QString::fromUtf16(avant);
+        PrefixeVersExposant(s);
+        EXPECT_EQ(s, QString::fromUtf16(apres));
+    }
+}
+
+TEST(SupprimeEspaces, EveryControlAndBlank)
+{
+    QString s = QStringLiteral(" 1\t2\r\n3 ");
+    SupprimeEspaces(s);
+    EXPECT_EQ(s, u"123");
+}
+
+TEST(GetFloatFormat, DurationsAndAngles)
+{
+    EXPECT_EQ(GetFloatFormat(QStringLiteral("1j 02:03"), fLongueDuree), 93780);
+    EXPECT_EQ(GetFloatFormat(QStringLiteral("02:03"), fLongueDuree), 123);
+    EXPECT_EQ(GetFloatFormat(QStringLiteral("1:02:03"), fLongueDuree), 3723);
+    EXPECT_EQ(GetFloatFormat(QStringLiteral("1j 01:01"), fLongueDuree), 90060);
+    EXPECT_EQ(GetFloatFormat(QStringLiteral("2j"), fLongueDuree), 2 * 86400);
+    EXPECT_EQ(GetFloatFormat(QStringLiteral("12,5"), fLongueDuree), 12.5);
+    EXPECT_DOUBLE_EQ(GetFloatFormat(QStringLiteral("12:30"), fDegreMinute), 12.5);
+    EXPECT_DOUBLE_EQ(GetFloatFormat(QStringLiteral("12°30'45''"), fDegreMinute), 12.5125);
+    EXPECT_DOUBLE_EQ(GetFloatFormat(QStringLiteral("12°30'45\""), fDegreMinute), 12.5125);
+    EXPECT_DOUBLE_EQ(GetFloatFormat(QStringLiteral("12°30"), fDegreMinute), 12.5);
+    EXPECT_DOUBLE_EQ(GetFloatFormat(QStringLiteral("12°30'45"), fDegreMinute), 12.5125);
+    EXPECT_DOUBLE_EQ(GetFloatFormat(QStringLiteral("-12°30'"), fDegreMinute), -12.5);
+    EXPECT_DOUBLE_EQ(GetFloatFormat(QStringLiteral("1,5"), fDegreMinute), 1.5);
+    EXPECT_EQ(GetFloatFormat(QStringLiteral("2k"), fDefaut), 2000);
+    EXPECT_THROW(GetFloatFormat(QStringLiteral("1j 0x:03"), fLongueDuree), EGetFloatError);
+    EXPECT_THROW(GetFloatFormat(QStringLiteral("99999999999999999999°"), fDegreMinute), EGetFloatError);
+}
+
+TEST(GetFloatFormat, DatesAndTimesInDaysSince1899)
+{
+    EXPECT_DOUBLE_EQ(GetFloatFormat(QStringLiteral("1900-01-01T12:00:00"), fDateTime), 2.5);
+    EXPECT_DOUBLE_EQ(GetFloatFormat(QStringLiteral("06:00:00"), fTime), 0.25);
+    EXPECT_THROW(GetFloatFormat(QStringLiteral("pas une date"), fDate), EGetFloatError);
+}
