@@ -27,41 +27,48 @@ struct Parabole
 };
 
 // Least-squares parabola over the points lo..hi, those with a missing coordinate skipped.
-// The normal equations are written on u = (x − xc)/s, xc the mean abscissa and s the
-// half-width of the window, and on y minus its mean: the power sums then stay of order one
-// whatever the offset and scale of the data. NaN coefficients below three points.
+// The sums are taken on x − xc and y − yc about a point of the window (its middle one when
+// known), then scaled by the window's half-width s to u = (x − xc)/s: the normal equations
+// stay of order one whatever the offset and scale of the data, and no cancellation occurs
+// (dates near 45,000 days with steps of a second). NaN coefficients below three points.
 Parabole ajusteParabole(std::span<const double> x, std::span<const double> y, int lo, int hi)
 {
     Parabole p;
+    auto connu = [&](int i) { return !std::isnan(x[i]) && !std::isnan(y[i]); };
+    int ref = lo + (hi - lo) / 2;
+    for (int i = lo; i <= hi && !connu(ref); ++i)
+        ref = i;
+    if (!connu(ref))
+        return p;
+    const double xc = x[ref], yc = y[ref];
     int nombre = 0;
-    double sx = 0, sy = 0;
-    for (int i = lo; i <= hi; ++i)
-        if (!std::isnan(x[i]) && !std::isnan(y[i])) {
-            ++nombre;
-            sx += x[i];
-            sy += y[i];
-        }
+    double s = 0, S[5] = {}, T[3] = {};
+    for (int i = lo; i <= hi; ++i) {
+        if (!connu(i))
+            continue;
+        const double dx = x[i] - xc, dx2 = dx * dx, v = y[i] - yc;
+        ++nombre;
+        s = std::max(s, std::abs(dx));
+        S[1] += dx;
+        S[2] += dx2;
+        S[3] += dx2 * dx;
+        S[4] += dx2 * dx2;
+        T[1] += v * dx;
+        T[2] += v * dx2;
+        T[0] += v;
+    }
     if (nombre < 3)
         return p;
-    const double xc = sx / nombre, yc = sy / nombre;
-    double s = 0;
-    for (int i = lo; i <= hi; ++i)
-        if (!std::isnan(x[i]) && !std::isnan(y[i]))
-            s = std::max(s, std::abs(x[i] - xc));
     if (!(s > 0) || !std::isfinite(s))
         s = 1; // every abscissa alike: the solver reports the singular window
-    double S[5] = {}, T[3] = {};
-    for (int i = lo; i <= hi; ++i) {
-        if (std::isnan(x[i]) || std::isnan(y[i]))
-            continue;
-        const double u = (x[i] - xc) / s, v = y[i] - yc;
-        double uk = 1;
-        for (int k = 0; k < 5; ++k) {
-            S[k] += uk;
-            if (k < 3)
-                T[k] += v * uk;
-            uk *= u;
-        }
+    S[0] = nombre;
+    const double inv = 1 / s;
+    double echelle = 1;
+    for (int k = 1; k < 5; ++k) {
+        echelle *= inv;
+        S[k] *= echelle;
+        if (k < 3)
+            T[k] *= echelle;
     }
     matrice m{};
     for (int i = 1; i <= 3; ++i) {
