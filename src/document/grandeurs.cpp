@@ -2,6 +2,7 @@
 
 #include "document/affichage.h"
 #include "document/pages.h"
+#include "numerics/exceptions.h"
 
 #include <cmath>
 #include <limits>
@@ -171,11 +172,16 @@ bool Tgrandeur::CompileG(int &posErreur, int &LongErreur, int ordreEqua)
     // after the unit is not part of it.
     const qsizetype souligne = fonct.expression.indexOf(u'_');
     if (souligne >= 0) {
-        setNomUnite(fonct.expression.mid(souligne + 1));
+        QString unite = fonct.expression.mid(souligne + 1);
         for (QChar fin : {QChar(u'\''), QChar(u';')}) {
-            const qsizetype k = nomUnite().indexOf(fin);
+            const qsizetype k = unite.indexOf(fin);
             if (k >= 0)
-                setNomUnite(nomUnite().left(k));
+                unite.truncate(k);
+        }
+        try {
+            setNomUnite(unite);
+        } catch (const EUniteError &) {
+            // The formula stands; its unit stays marked incorrect (Correct false).
         }
     } else {
         UniteDonnee = false;

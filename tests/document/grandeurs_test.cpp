@@ -233,6 +233,11 @@ TEST_F(Grandeurs, CompiledUnitIsWrittenAfterTheFormula)
     }
     EXPECT_TRUE(g.fonct.depend.test(0));
     EXPECT_FALSE(g.fonct.depend.test(1));
+    g.fonct.expression = "2*x_zz"; // an unreadable unit does not undo the formula
+    int pos = 0;
+    int longueur = 0;
+    EXPECT_TRUE(g.CompileG(pos, longueur, 0));
+    EXPECT_FALSE(g.Correct);
 }
 
 TEST_F(Grandeurs, FailedCompilationKeepsTheQuantity)

@@ -330,6 +330,13 @@ TEST_F(Pages, ParameterTexts)
     p->ValeurParam[1] = 1.23456e7;
     p->incertParam[1] = 4.5e6; // u/10 < |v|: usable, 2 digits by the rule, at least 3
     EXPECT_EQ(p->ParamNum(1), QStringLiteral("12,3·10⁶"));
+    p->ValeurParam[1] = 12345.6;
+    p->incertParam[1] = 12; // one more digit for an uncertainty starting with 1
+    Parametres[1]->setNomUnite("m");
+    EXPECT_EQ(p->ParamEtPrec(1, true), QStringLiteral("a=(12,346 ±0,012) km"));
+    Parametres[1]->Correct = false;
+    EXPECT_EQ(p->ParamEtPrec(1, true), QStringLiteral("a=(12,346 ±0,012)10³ S.I."));
+    Parametres[1]->setNomUnite("");
     p->ValeurParam[1] = -4567.8;
     p->incertParam[1] = 1e-3;
     EXPECT_EQ(p->ParamEtPrec(1, true), QStringLiteral("a=(-4,5678000 ±0,0000010) "));
