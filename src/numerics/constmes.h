@@ -9,6 +9,11 @@ namespace constmes {
 inline const QString erSystemeLineaire = QStringLiteral("Erreur résolution système linéaire");
 inline const QString erPuissanceNonEntiere = QStringLiteral("Puissance non entière");
 
+// --- angle unit of the document, indexed by AngleEnDegre
+inline const QString NomAngle[2] = {QStringLiteral("Radian"), QStringLiteral("Degré")};
+inline const QString HintAngle[2] = {QStringLiteral("Cliquer pour passer en °"),
+                                     QStringLiteral("Cliquer pour passer en radian")};
+
 // --- WAV sound reader
 inline const QString erWavPCM = QStringLiteral("Format de fichier attendu : PCM");
 inline const QString erWavPCMLineaire = QStringLiteral("Format de fichier attendu : PCM linéaire");
