@@ -83,6 +83,9 @@ private:
 // The program's one Fourier object.
 Tfourier &Fourier();
 
+// phase[1..n-1] := the phase of each bin in the document's angle unit; phase[0] is left as is.
+void CalculPhase(TVecteur &phase, const TVecteur &re, const TVecteur &im, int n);
+
 // Index of the fundamental in an amplitude spectrum of n points.
 int ChercheFondamental(int n, const TVecteur &amp);
 // Amplitude of the first peak of an amplitude spectrum of n points.

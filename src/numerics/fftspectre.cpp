@@ -2,6 +2,7 @@
 // abscissas and envelope by the analytic signal.
 #include "numerics/entiers.h"
 #include "numerics/fft.h"
+#include "numerics/fmath.h"
 #include "numerics/lissage.h"
 
 #include <algorithm>
@@ -256,4 +257,12 @@ void Tfourier::CalculEnveloppe(int n, int M, const TVecteur &t, TVecteur &env, c
         const double d = t[p] - t[0];
         env[p] = std::hypot(Interpole(r, M, s, d), Interpole(m, M, s, d)) + moyenne;
     }
+}
+
+void CalculPhase(TVecteur &phase, const TVecteur &re, const TVecteur &im, int n)
+{
+    Allonge(phase, n);
+    n = std::min({n, static_cast<int>(re.size()), static_cast<int>(im.size())});
+    for (int i = 1; i < n; ++i)
+        phase[i] = ArcTangente2(im[i], re[i]);
 }

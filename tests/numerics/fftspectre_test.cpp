@@ -1,4 +1,5 @@
 #include "numerics/fft.h"
+#include "numerics/fmath.h"
 
 #include <gtest/gtest.h>
 
@@ -210,4 +211,32 @@ TEST(Spectre, EnvelopeOfAModulatedCarrier)
     ASSERT_EQ(env.size(), 1024u);
     for (int i = 0; i < n; ++i)
         ASSERT_NEAR(env[i], 3 + 0.5 * std::cos(2 * pi * 4 * i / n), 1e-9) << i;
+}
+
+TEST(Spectre, PhaseInTheDocumentsAngleUnit)
+{
+    const TVecteur re{5, 1, 0, -1, 0, 0};
+    const TVecteur im{7, 1, 2, 0, -3, 0};
+    TVecteur phase{42};
+    CalculPhase(phase, re, im, 6);
+    ASSERT_EQ(phase.size(), 6u);
+    EXPECT_EQ(phase[0], 42); // not written
+    EXPECT_DOUBLE_EQ(phase[1], pi / 4);
+    EXPECT_DOUBLE_EQ(phase[2], pi / 2);
+    EXPECT_DOUBLE_EQ(phase[3], pi);
+    EXPECT_DOUBLE_EQ(phase[4], -pi / 2);
+    EXPECT_DOUBLE_EQ(phase[5], pi / 2); // (0, 0) counts as +90°
+    AngleEnDegre = true;
+    CalculPhase(phase, re, im, 6);
+    AngleEnDegre = false;
+    EXPECT_DOUBLE_EQ(phase[1], 45);
+    EXPECT_DOUBLE_EQ(phase[4], -90);
+
+    // The phase of a cosine line is 0, of a sine line -90° (X = -i·A).
+    Tfourier f;
+    const Courbe k = Sinus(1024, 1e-3, {{1, 16, pi / 2}, {1, 32, 0}});
+    const Spectre s = Calcule(f, k, 0);
+    CalculPhase(phase, s.re, s.im, 513);
+    EXPECT_NEAR(phase[16], 0, 1e-9);
+    EXPECT_NEAR(phase[32], -pi / 2, 1e-9);
 }
