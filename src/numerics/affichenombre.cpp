@@ -1,5 +1,6 @@
 #include "numerics/affichenombre.h"
 
+#include "numerics/fmath.h"
 #include "numerics/mesutil.h"
 
 #include <QLocale>
@@ -266,6 +267,31 @@ QString FormatPuissanceDix(double a, double b)
     if (fin <= t.size() && t[fin - 1] == sep)
         ++fin; // ...but never end on the separator
     return signe(d.negatif, t.left(fin));
+}
+
+QString FormatMultiplePi(double x)
+{
+    if (!std::isfinite(x))
+        return nonFini(x);
+    const QString s = x < 0 ? QStringLiteral("-") : QString();
+    double a = std::fabs(x);
+    if (AngleEnDegre)
+        a = a * std::numbers::pi / 180;
+    if (a < std::numbers::pi / 12)
+        return QStringLiteral("0");
+    // Whole numbers held in doubles: no conversion of a possibly huge value to an integer.
+    double num = std::nearbyint(a * 12 / std::numbers::pi);
+    double den = 12;
+    for (double diviseur : {2.0, 2.0, 3.0})
+        if (std::fmod(num, diviseur) == 0) {
+            num /= diviseur;
+            den /= diviseur;
+        }
+    auto entier = [](double v) { return ReelVersChaineFixe(v, 17, 0); };
+    if (AngleEnDegre)
+        return s + entier(std::floor(num * 180 / den));
+    return s + (num == 1 ? QString() : entier(num)) + QStringLiteral("π") +
+           (den == 1 ? QString() : u'/' + entier(den));
 }
 
 QString FormatIncertitudeRelative(double r)
