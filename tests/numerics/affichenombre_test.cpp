@@ -103,6 +103,7 @@ TEST(FormatChiffres, ZerosAndPrecision)
     EXPECT_EQ(FormatChiffresZeros(0.5, 3), u"0.500");
     Precision = 2;
     EXPECT_EQ(FormatPrecision(3.14159), u"3.1");
+    Precision = 4;
 }
 
 TEST(FormatPuissanceDix, TwoSignificantDigits)
