@@ -45,4 +45,10 @@ inline const QString erOperateurHorsIf = QStringLiteral("Opérateur interdit en 
 // --- pages
 inline const QString erSupprDonneesSelect = QStringLiteral("Suppression des données sélectionnées");
 
+// --- formula evaluation
+inline const QString erFonctionNonInitialisee = QStringLiteral("Fonction non initialisée");
+inline const QString erOperationInvalide = QStringLiteral("Opération en virgule flottante incorrecte");
+inline const QString erNiveauHorsSignal = QStringLiteral("Niveau hors du signal");
+inline const QString erIntegralePoints = QStringLiteral("Intégrale impossible : moins de deux points");
+
 } // namespace constmes
