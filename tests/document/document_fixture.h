@@ -11,6 +11,13 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
+
+// Readable texts in failure messages.
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 inline constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 

@@ -1,5 +1,6 @@
 // Formula scanner: tokens, positions and the scanner's own failures.
 #include "document/scanner.h"
+#include "document_fixture.h"
 #include "numerics/exceptions.h"
 
 #include <QStringList>
