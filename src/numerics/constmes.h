@@ -19,4 +19,8 @@ inline const QString erNombre = QStringLiteral("Erreur nombre");
 inline const QString erParentheseOuvrante = QStringLiteral("Erreur (");
 inline const QString erParentheseFermante = QStringLiteral("Erreur )");
 
+// --- graph kernel
+inline const QString erNombreGraduations =
+    QStringLiteral("Nombre de graduations <2 ou >64 => retour au mode automatique");
+
 } // namespace constmes
