@@ -9,6 +9,20 @@ namespace constmes {
 inline const QString erSystemeLineaire = QStringLiteral("Erreur résolution système linéaire");
 inline const QString erPuissanceNonEntiere = QStringLiteral("Puissance non entière");
 
+// --- angle unit of the document, indexed by AngleEnDegre
+inline const QString NomAngle[2] = {QStringLiteral("Radian"), QStringLiteral("Degré")};
+inline const QString HintAngle[2] = {QStringLiteral("Cliquer pour passer en °"),
+                                     QStringLiteral("Cliquer pour passer en radian")};
+
+// --- WAV sound reader
+inline const QString erWavPCM = QStringLiteral("Format de fichier attendu : PCM");
+inline const QString erWavPCMLineaire = QStringLiteral("Format de fichier attendu : PCM linéaire");
+inline const QString erWavBits = QStringLiteral("Format de fichier attendu : PCM 8/16/24/32 bits");
+inline const QString erWavCanaux = QStringLiteral("Format de fichier attendu : mono ou stéréo");
+inline const QString erWavInexistant = QStringLiteral("Le fichier %1 n'existe pas"); // %1: name
+inline const QString erWavOuverture = QStringLiteral("Problème d'ouverture du fichier .wav");
+inline const QString erWavLecture = QStringLiteral("Problème de lecture du fichier .wav");
+
 // --- number entry
 inline const QString erNombreMalEcrit = QStringLiteral("Nombre mal écrit");
 inline const QString erIdentificateurTropLong = QStringLiteral("Identificateur trop long");

@@ -40,6 +40,16 @@ public:
     void PermuteInverse(TVecteur &re, TVecteur &im, int N);
     void TransformeeFFT(int N, TVecteur &re, TVecteur &im, bool normalise);
 
+    // --- spectrogram
+    std::unique_ptr<TmatriceSonagramme> Sonagramme; // allocated by the first spectrogram
+    int PasSon = 0;             // hop between columns, in samples
+    double PasFreqSon = 100;    // frequency step between rows (Hz)
+    double FreqSonMax = 11000;  // highest frequency shown (Hz), program option
+    int NbreColSon = 0;         // number of columns computed (at most 256)
+
+    // Spectrogram of x[0..n-1] sampled at fe (Hz, not the time step): one column every 30 ms.
+    void CalculSonagramme(int n, const TVecteur &x, double fe);
+
     // Value i of the periodic window of N points (w[0] minimum, w[N/2] maximum).
     static double ValeurFenetre(Tfenetre fenetre, int i, int N);
     static double CorrectionDe(Tfenetre fenetre);
@@ -51,3 +61,8 @@ private:
 
 // The program's one Fourier object.
 Tfourier &Fourier();
+
+// Index of the fundamental in an amplitude spectrum of n points.
+int ChercheFondamental(int n, const TVecteur &amp);
+// Amplitude of the first peak of an amplitude spectrum of n points.
+double PremierPic(int n, const TVecteur &amp);

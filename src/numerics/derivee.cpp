@@ -1,0 +1,255 @@
+#include "numerics/derivee.h"
+
+#include "numerics/maths.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+int nombreUtile(int n, std::size_t a, std::size_t b)
+{
+    const auto plusCourt = static_cast<long long>(std::min(a, b));
+    return static_cast<int>(std::clamp<long long>(n, 0, plusCourt));
+}
+
+// y ≈ c0 + c1·(x − xc) + c2·(x − xc)² about the centre xc of the window.
+struct Parabole
+{
+    double xc = NaN, c0 = NaN, c1 = NaN, c2 = NaN;
+    double valeur(double x) const { return c0 + (x - xc) * (c1 + c2 * (x - xc)); }
+    double pente(double x) const { return c1 + 2 * c2 * (x - xc); }
+    double courbure() const { return 2 * c2; }
+    bool valide() const { return std::isfinite(c0) && std::isfinite(c1) && std::isfinite(c2); }
+};
+
+// Least-squares parabola over the points lo..hi, those with a missing coordinate skipped.
+// The sums are taken on x − xc and y − yc about a point of the window (its middle one when
+// known), then scaled by the window's half-width s to u = (x − xc)/s: the normal equations
+// stay of order one whatever the offset and scale of the data, and no cancellation occurs
+// (dates near 45,000 days with steps of a second). NaN coefficients below three points.
+Parabole ajusteParabole(std::span<const double> x, std::span<const double> y, int lo, int hi)
+{
+    Parabole p;
+    auto connu = [&](int i) { return !std::isnan(x[i]) && !std::isnan(y[i]); };
+    int ref = lo + (hi - lo) / 2;
+    for (int i = lo; i <= hi && !connu(ref); ++i)
+        ref = i;
+    if (!connu(ref))
+        return p;
+    const double xc = x[ref], yc = y[ref];
+    int nombre = 0;
+    double s = 0, S[5] = {}, T[3] = {};
+    for (int i = lo; i <= hi; ++i) {
+        if (!connu(i))
+            continue;
+        const double dx = x[i] - xc, dx2 = dx * dx, v = y[i] - yc;
+        ++nombre;
+        s = std::max(s, std::abs(dx));
+        S[1] += dx;
+        S[2] += dx2;
+        S[3] += dx2 * dx;
+        S[4] += dx2 * dx2;
+        T[1] += v * dx;
+        T[2] += v * dx2;
+        T[0] += v;
+    }
+    if (nombre < 3)
+        return p;
+    if (!(s > 0) || !std::isfinite(s))
+        s = 1; // every abscissa alike: the solver reports the singular window
+    S[0] = nombre;
+    const double inv = 1 / s;
+    double echelle = 1;
+    for (int k = 1; k < 5; ++k) {
+        echelle *= inv;
+        S[k] *= echelle;
+        if (k < 3)
+            T[k] *= echelle;
+    }
+    matrice m{};
+    for (int i = 1; i <= 3; ++i) {
+        for (int j = 1; j <= 3; ++j)
+            m[i][j] = S[i + j - 2];
+        m[i][4] = T[i - 1];
+    }
+    matriceLigne c{};
+    ResoudSysteme(m, 3, c);
+    p.xc = xc;
+    p.c0 = c[1] + yc;
+    p.c1 = c[2] / s;
+    p.c2 = c[3] / (s * s);
+    return p;
+}
+
+// Fills d[j] from the window of 2h+1 points centred on min(max(j, h), n−h−1): the inner
+// points from their own window, the first and last h points from the first and last windows
+// when avecBouts. Each window is fitted once.
+template <class Valeur>
+void parcourtFenetres(std::span<const double> x, std::span<const double> y, int n, int h,
+                      bool avecBouts, std::vector<double> &d, Valeur valeur)
+{
+    int centreCourant = -1;
+    Parabole p;
+    for (int j = 0; j < n; ++j) {
+        const int centre = std::clamp(j, h, n - h - 1);
+        if (centre != j && !avecBouts)
+            continue;
+        if (centre != centreCourant) {
+            p = ajusteParabole(x, y, centre - h, centre + h);
+            centreCourant = centre;
+        }
+        d[j] = valeur(p, x[j]);
+    }
+}
+
+void prepare(std::vector<double> &d, int n)
+{
+    if (d.size() < static_cast<std::size_t>(n))
+        d.resize(n);
+    std::fill(d.begin(), d.begin() + n, NaN);
+}
+
+} // namespace
+
+void CalculDerivee(std::span<const double> x, std::span<const double> y, int n,
+                   std::vector<double> &d, int w)
+{
+    n = nombreUtile(n, x.size(), y.size());
+    prepare(d, n);
+    w = std::max(w, 3);
+    if (w % 2 == 0)
+        ++w; // an even window is taken as the next odd one, as the quantity definitions do
+    if (n < w)
+        w = std::max(3, n % 2 == 0 ? n - 1 : n); // a short curve gets the widest window it holds
+    if (n < w)
+        return;
+    parcourtFenetres(x, y, n, w / 2, ExtrapoleDerivee, d,
+                     [](const Parabole &p, double xj) { return p.pente(xj); });
+}
+
+void CalculDeriveeSeconde(std::span<const double> x, std::span<const double> y, int n,
+                          std::vector<double> &d, int w)
+{
+    n = nombreUtile(n, x.size(), y.size());
+    prepare(d, n);
+    w = std::max(w, 5);
+    if (w % 2 == 0)
+        ++w;
+    if (n < w)
+        return;
+    parcourtFenetres(x, y, n, w / 2, true, d,
+                     [](const Parabole &p, double) { return p.courbure(); });
+}
+
+namespace {
+
+// Parabola of the NbreDerivee + 1 points about i, or none when not computable.
+Parabole paraboleAuPoint(std::span<const double> x, std::span<const double> y, int i, int n)
+{
+    n = nombreUtile(n, x.size(), y.size());
+    const int m = NbreDerivee;
+    if (n <= m || m < 2 || i < 0 || i >= n || std::isnan(x[i]))
+        return {};
+    int b = std::max(0, i - m / 2), e = b + m;
+    if (e >= n) {
+        e = n - 1;
+        b = e - m;
+    }
+    return ajusteParabole(x, y, b, e);
+}
+
+} // namespace
+
+double DeriveePoint(std::span<const double> x, std::span<const double> y, int i, int n)
+{
+    const Parabole p = paraboleAuPoint(x, y, i, n);
+    return p.valide() ? p.pente(x[i]) : NaN;
+}
+
+double DeriveeSecondePoint(std::span<const double> x, std::span<const double> y, int i, int n)
+{
+    const Parabole p = paraboleAuPoint(x, y, i, n);
+    return p.valide() ? p.courbure() : NaN;
+}
+
+void IncertitudeDerivee(std::span<const double> x, std::span<const double> y,
+                        std::span<const double> ux, std::span<const double> uy, int n,
+                        std::vector<double> &u, int w)
+{
+    n = nombreUtile(nombreUtile(n, x.size(), y.size()), ux.size(), uy.size());
+    if (n <= 2)
+        return;
+    if (u.size() < static_cast<std::size_t>(n))
+        u.resize(n);
+    auto carre = [](double v) { return v * v; };
+    for (int i = 1; i <= n - 2; ++i) {
+        const double dx = std::abs(x[i - 1] - x[i + 1]), dy = std::abs(y[i - 1] - y[i + 1]);
+        u[i] = std::sqrt((carre(ux[i + 1]) + carre(ux[i - 1])) * dy * dy
+                         + (carre(uy[i + 1]) + carre(uy[i - 1])) * dx * dx)
+               / (dx * dx);
+    }
+    u[0] = u[1];
+    u[n - 1] = u[n - 2];
+    // Averaging over the derivative's window divides the uncertainty by √w.
+    const double gain = std::sqrt(double(std::max(w, 1)));
+    for (int i = 0; i < n; ++i)
+        u[i] /= gain; // a NaN stays NaN
+}
+
+void ChercheExtremum(std::span<const double> x, std::span<const double> y, int n, bool maxi,
+                     int &k, std::vector<double> &xe, std::vector<double> &ye)
+{
+    n = nombreUtile(n, x.size(), y.size());
+    std::vector<double> d;
+    CalculDerivee(x, y, n, d, NbreDerivee);
+    xe.clear();
+    ye.clear();
+    for (int i = 0; i + 1 < n; ++i) {
+        const bool trouve = maxi ? d[i] >= 0 && d[i + 1] < 0 : d[i] <= 0 && d[i + 1] > 0;
+        if (!trouve)
+            continue;
+        // Where the derivative, interpolated linearly, vanishes; y interpolated there.
+        const double a = x[i] - d[i] * (x[i + 1] - x[i]) / (d[i + 1] - d[i]);
+        xe.push_back(a);
+        ye.push_back(y[i] + (a - x[i]) * (y[i + 1] - y[i]) / (x[i + 1] - x[i]));
+    }
+    k = static_cast<int>(xe.size());
+}
+
+bool CubiqueLocale(std::span<const double> x, std::span<const double> y, int w, int i0,
+                   std::vector<double> &X, std::vector<double> &Y, std::vector<double> &D)
+{
+    X.clear();
+    Y.clear();
+    D.clear();
+    const int n = nombreUtile(std::numeric_limits<int>::max(), x.size(), y.size());
+    if (i0 < 0 || i0 >= n || n < 3 || std::isnan(x[i0]))
+        return false;
+    const int h = std::max(w / 2, 1);
+    // The fitted window keeps its w points inside the curve; the drawn span stops at its ends.
+    int lo = 0, hi = n - 1;
+    if (n >= 2 * h + 1) {
+        lo = std::clamp(i0 - h, 0, n - 2 * h - 1);
+        hi = lo + 2 * h;
+    }
+    const Parabole p = ajusteParabole(x, y, lo, hi);
+    if (!p.valide())
+        return false;
+    const double a = x[i0], gauche = x[std::max(0, i0 - h)], droite = x[std::min(n - 1, i0 + h)];
+    X.resize(41);
+    Y.resize(41);
+    D.resize(41);
+    for (int j = 0; j <= 20; ++j) {
+        X[20 + j] = a + j * (droite - a) / 20;
+        X[20 - j] = a + j * (gauche - a) / 20;
+    }
+    for (int k = 0; k <= 40; ++k) {
+        Y[k] = p.valeur(X[k]);
+        D[k] = p.pente(X[k]);
+    }
+    return true;
+}

@@ -1,0 +1,13 @@
+#pragma once
+// Repetition of a signal: one period of a sampled periodic signal, and the area enclosed by
+// a trajectory that comes back to its start (hysteresis loop, phase portrait, P-V cycle).
+#include <span>
+
+// One period of v[0..n-1] lies between the indexes debut and fin (both included); found by
+// the crossings of the mid level and the best 5-sample match. False when no period is found
+// (fewer than 10 samples, no crossing, no return): debut and fin then stay inside the data.
+bool RecherchePeriode(std::span<const double> v, int n, int &debut, int &fin);
+
+// Signed area of the cycle that (x, y) runs from its first point until it comes back near
+// it, closed by the side back to point 0: negative counter-clockwise, positive clockwise.
+double SurfaceCycle(std::span<const double> x, std::span<const double> y, int n);

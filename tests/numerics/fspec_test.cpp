@@ -1,0 +1,167 @@
+// Reference values: SciPy 1.10 (scipy.special.gamma, gammaln, gammainc, gammaincc, erf).
+#include "numerics/fspec.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+namespace {
+
+constexpr double inf = std::numeric_limits<double>::infinity();
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+::testing::AssertionResult ProcheRel(double obtenu, double attendu, double tol)
+{
+    if (std::fabs(obtenu - attendu) <= tol * std::fabs(attendu))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << obtenu << " instead of " << attendu;
+}
+
+struct Cas { double x, attendu; };
+
+} // namespace
+
+TEST(Gamma, MatchesReferenceValuesOnEveryBranch)
+{
+    const Cas cas[] = {
+        {5, 24}, {0.5, 1.7724538509055159}, {-0.5, -3.5449077018110318},
+        {2.7, 1.544685845850594}, {14.3, 13641012334.756096}, {-13.7, 9.90520382981222e-11},
+        {0.01, 99.43258511915059}, {-0.02, -50.59736779062557}, {1e-05, 99999.42279422554},
+        {0.03, 32.78499835179414}, {-1.5, 2.363271801207355}, {-2.98, -8.550477062640446},
+        {30.25, 2.0628053137753462e+31}, {100.5, 9.320963104082716e+156},
+        {171, 7.257415615308e+306},                                  // FACT(170)
+        {-20.5, -2.8346565743913346e-19}, {-35.2, 2.5316624399922788e-40}, // reflection
+        {-150.3, -1.5097598047749159e-263},
+    };
+    for (const auto &c : cas)
+        EXPECT_TRUE(ProcheRel(CalculGamma(c.x), c.attendu, 1e-13)) << "Gamma(" << c.x << ")";
+    EXPECT_EQ(CalculGamma(5), 24);
+    EXPECT_EQ(CalculGamma(2), 1);
+}
+
+TEST(Gamma, PolesAndOverflowGiveTheLargestValue)
+{
+    // At a pole the sign is that of Γ just above it: -1 when the integer part of |x| is even.
+    const Cas cas[] = {
+        {0, -MaxiGamma}, {-3, MaxiGamma}, {-4, -MaxiGamma}, {-1e300, -MaxiGamma},
+        {172, MaxiGamma}, {171.7, MaxiGamma}, {inf, MaxiGamma},
+    };
+    for (const auto &c : cas)
+        EXPECT_EQ(CalculGamma(c.x), c.attendu) << "Gamma(" << c.x << ")";
+    EXPECT_EQ(MaxiGamma, 1.797693134862315e308);
+    EXPECT_EQ(CalculGamma(-200.5), 0); // underflows through the reflection
+    EXPECT_TRUE(std::isnan(CalculGamma(NaN)));
+    EXPECT_TRUE(std::isnan(CalculGamma(-inf)));
+}
+
+TEST(Gamma, SignAndPolynomialHelpers)
+{
+    EXPECT_EQ(SigneGamma(3), 1);
+    EXPECT_EQ(SigneGamma(-0.5), -1);
+    EXPECT_EQ(SigneGamma(-1.5), 1);
+    EXPECT_EQ(SigneGamma(-20.5), -1);
+    const TableCoeff c = {2, -3, 1};
+    EXPECT_EQ(EvaluePolynome(3, c, 2), 10);          // 2x² - 3x + 1
+    EXPECT_EQ(EvaluePolynomeUnitaire(3, c, 2), 12);  // x² + 2x - 3
+}
+
+TEST(LnGamma, MatchesReferenceValuesOnEveryBranch)
+{
+    const Cas cas[] = {
+        {-2.5, -0.05624371649767401}, {0.5, 0.5723649429247}, {100, 359.1342053695754},
+        {-40.3, -110.07548100733776}, {1e6, 12815504.569147611}, {2.5, 0.2846828704729192},
+        {0.01, 4.599479878042022},    {-0.01, 4.611024992752801}, {12.9, 19.735015850713005},
+        {13.5, 21.2600761562447},     {-33.7, -86.16317205615782}, {1e12, 26631021115915.65},
+        {3.7, 1.428072326665388},
+    };
+    for (const auto &c : cas)
+        EXPECT_TRUE(ProcheRel(CalculLnGamma(c.x), c.attendu, 1e-13)) << "LnGamma(" << c.x << ")";
+    EXPECT_EQ(CalculLnGamma(1), 0);
+    EXPECT_EQ(CalculLnGamma(2), 0);
+}
+
+TEST(LnGamma, PolesOverflowAndMissingValues)
+{
+    for (double x : {0.0, -1.0, -7.0, -50.0, 3e305, inf})
+        EXPECT_EQ(CalculLnGamma(x), MaxiGamma) << x;
+    EXPECT_TRUE(std::isnan(CalculLnGamma(NaN)));
+    EXPECT_TRUE(std::isnan(CalculLnGamma(-inf)));
+}
+
+TEST(GammaIncomplete, MatchesReferenceAndAddsToOne)
+{
+    // Large a loses digits in a·ln x - ln Γ(a), as any form built on the logarithm does.
+    struct CasPQ { double a, x, p, q, tol = 1e-13; };
+    const CasPQ cas[] = {
+        {0.5, 0.25, 0.5204998778130466, 0.47950012218695337},
+        {0.5, 4, 0.9953222650189527, 0.004677734981047276},
+        {1, 1, 0.6321205588285577, 0.36787944117144245},
+        {2.5, 1.5, 0.3000141641213724, 0.6999858358786276},
+        {3, 7, 0.9703638361194782, 0.029636163880521763},
+        {10, 9.5, 0.47817397776279236, 0.5218260222372076},
+        {10, 12, 0.7576078383294875, 0.24239216167051245},
+        {0.1, 0.01, 0.6626212599544796, 0.3373787400455204},
+        {50, 45, 0.24680203440017026, 0.7531979655998298},
+        {50, 60, 0.9155933189063082, 0.08440668109369177},
+        {200, 210, 0.7639696745011542, 0.23603032549884584},
+        {1e4, 1e4 + 50, 0.6923424407025657, 0.3076575592974344, 1e-11},
+        {0.5, 36, 1.0, 2.1519736712498897e-17},
+    };
+    for (const auto &c : cas) {
+        const double p = GammaIncomplete(c.a, c.x);
+        const double q = GammaIncompleteComplement(c.a, c.x);
+        EXPECT_NEAR(p, c.p, c.tol) << "P(" << c.a << ", " << c.x << ")";
+        EXPECT_TRUE(ProcheRel(q, c.q, std::max(c.tol, 1e-11))) << "Q(" << c.a << ", " << c.x << ")";
+        EXPECT_NEAR(p + q, 1, 1e-15) << c.a << ", " << c.x;
+    }
+}
+
+TEST(GammaIncomplete, OutsideTheDomainAndMissingValues)
+{
+    for (double a : {0.5, 3.0, -1.0}) {
+        EXPECT_EQ(GammaIncomplete(a, 0), 0);
+        EXPECT_EQ(GammaIncompleteComplement(a, 0), 1);
+    }
+    EXPECT_EQ(GammaIncomplete(0, 2), 0);
+    EXPECT_EQ(GammaIncompleteComplement(-2, 2), 1);
+    EXPECT_EQ(GammaIncomplete(2, inf), 1);
+    EXPECT_EQ(GammaIncompleteComplement(2, inf), 0);
+    EXPECT_EQ(GammaIncomplete(inf, 2), 0);
+    for (auto [a, x] : {std::pair{NaN, 1.0}, std::pair{1.0, NaN}}) {
+        EXPECT_TRUE(std::isnan(GammaIncomplete(a, x)));
+        EXPECT_TRUE(std::isnan(GammaIncompleteComplement(a, x)));
+    }
+    // Arguments where a + 1 == a in doubles: the series cannot converge, it must still end.
+    const double p = GammaIncomplete(1e200, 1e200);
+    EXPECT_TRUE(p >= 0 && p <= 1) << p;
+}
+
+TEST(Erf, MatchesReferenceValues)
+{
+    const Cas cas[] = {
+        {0.5, 0.5204998778130465}, {-0.5, -0.5204998778130465}, {1e-3, 0.0011283787909692363},
+        {0.1, 0.1124629160182849}, {1, 0.8427007929497148},    {1.5, 0.9661051464753108},
+        {2, 0.9953222650189527},   {3, 0.9999779095030014},    {4, 0.9999999845827421},
+        {-2.2, -0.9981371537020182},
+    };
+    for (const auto &c : cas) {
+        EXPECT_NEAR(CalculErf(c.x), c.attendu, 1e-15) << "erf(" << c.x << ")";
+        EXPECT_EQ(CalculErf(-c.x), -CalculErf(c.x));
+    }
+    EXPECT_NEAR(CalculErf(0.5), 0.5204998778, 1e-10);
+    EXPECT_EQ(CalculErf(0), 0);
+    EXPECT_EQ(CalculErf(6), 1);
+    EXPECT_EQ(CalculErf(26), 1);
+}
+
+TEST(Erf, MissingAndInfiniteValuesEndAtOnce)
+{
+    EXPECT_TRUE(std::isnan(CalculErf(NaN)));
+    EXPECT_EQ(CalculErf(inf), 1);
+    EXPECT_EQ(CalculErf(-inf), -1);
+    EXPECT_EQ(CalculErf(1e200), 1); // x² overflows
+    EXPECT_EQ(CalculErf(-1e200), -1);
+}
