@@ -1,5 +1,6 @@
 // World transforms of a graph: values to pixels and back, zooms and scale changes.
 #include "graph/attente.h"
+#include "numerics/fmath.h"
 #include "graphker.h"
 #include "graphkerFormes.h"
 #include "graphkerPaintBox.h"

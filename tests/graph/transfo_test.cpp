@@ -3,6 +3,7 @@
 #include "graph/graphker.h"
 #include "graph/graphkerFormes.h"
 #include "graph/graphkerPainter.h"
+#include "numerics/fmath.h"
 
 #include <QImage>
 #include <QPainter>
