@@ -1,8 +1,7 @@
 #include "app/mesMain.h"
 
+#include "numerics/dialogue.h"
 #include "numerics/exceptions.h"
-
-#include <QMessageBox>
 
 TApplicationMesuriel::TApplicationMesuriel(int &argc, char **argv) : QApplication(argc, argv)
 {
@@ -16,9 +15,9 @@ bool TApplicationMesuriel::notify(QObject *receiver, QEvent *event)
     try {
         return QApplication::notify(receiver, event);
     } catch (const Exception &e) {
-        QMessageBox::critical(activeWindow(), QStringLiteral("Mesuriel"), e.Message);
+        AfficheErreur(e.Message);
     } catch (const std::exception &e) {
-        QMessageBox::critical(activeWindow(), QStringLiteral("Mesuriel"), QString::fromUtf8(e.what()));
+        AfficheErreur(QString::fromUtf8(e.what()));
     }
     return false;
 }

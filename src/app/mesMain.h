@@ -19,3 +19,6 @@ class TFMesurielMain : public QMainWindow
 public:
     explicit TFMesurielMain(QWidget *parent = nullptr);
 };
+
+// The main window; it exists for the whole run.
+inline TFMesurielMain *FMesurielMain = nullptr;

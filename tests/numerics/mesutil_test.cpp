@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
-#include <string>
+
 
 TEST(Options, StartAtTheirInitialValues)
 {
@@ -50,10 +50,10 @@ TEST(Prefixes, TablesAgree)
         const auto c = static_cast<CoefUnite>(i);
         EXPECT_EQ(PuissPrefixe[c], 3 * i - 27);
         // "1" followed by the exponent text reads back as the prefix value
-        const std::string texte = "1" + ChaineExpPrefixe[c].toString().toStdString();
+        const QByteArray texte = QByteArrayLiteral("1") + ChaineExpPrefixe[c].toLatin1();
         double lu = 0;
         std::from_chars(texte.data(), texte.data() + texte.size(), lu);
-        EXPECT_EQ(lu, ValeurPrefixe[c]) << texte;
+        EXPECT_EQ(lu, ValeurPrefixe[c]) << texte.constData();
         EXPECT_EQ(ValeurPrefixe[c], PuissanceDeDix(PuissPrefixe[c]));
     }
 }

@@ -1,0 +1,374 @@
+#include "numerics/ligneswin.h"
+
+#include "numerics/affichenombre.h"
+#include "numerics/constmes.h"
+#include "numerics/exceptions.h"
+#include "numerics/saisienombre.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+QList<QByteArray> LignesWin;
+int IndexLigneWin = 0;
+QString LigneWin;
+bool FinFichierWin = false;
+
+namespace {
+
+// Windows-1252, bytes 0x80 to 0x9F. The five bytes it leaves undefined stand for the
+// control characters of the same code, so that every byte survives a read and a write
+// (0x81 is β in coded lines).
+const char16_t win1252[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+// Coded lines: the character of each byte from 0x80 to 0xBC. ⁴ is 0xA5 and ⁵ 0xA9, the
+// codes the writer has always used, so that both read back as written.
+const char16_t decodage[0xBD - 0x80] = {
+    u'α', u'β', u'χ', u'δ', u'ε', u'φ', u'γ', u'η', u'λ', u'‰', u'ν', u'π', u'θ', u'ρ', u'σ', u'τ',
+    u'ω', u'‘', u'’', u'ξ', u'ψ', u'ζ', u'Δ', u'ρ', u'Γ', u'Λ', u'τ', u'Ω', u'Σ', u'Ω', u'ω', u'Ψ',
+    0x00A0, u'¡', u'¢', u'£', u'³', u'⁴', u'¦', u'§', u'¨', u'⁵', u'⁻', u'«', u'⁶', u'⁷', u'⁸', u'¯',
+    u'°', u'±', u'²', u'³', u'´', u'μ', u'¶', u'·', u'⁺', u'¹', u'⁰', u'»', u'⁹'};
+
+struct Code
+{
+    char16_t car;
+    unsigned char octet;
+};
+
+// Coded lines: characters that do not keep their own code point. Θ, Φ, Π and Ξ share
+// the codes of Ω, ρ, τ and ω; κ is written as the Latin k.
+const Code codage[] = {
+    {u'α', 0x80}, {u'β', 0x81}, {u'χ', 0x82}, {u'δ', 0x83}, {u'ε', 0x84}, {u'φ', 0x85},
+    {u'γ', 0x86}, {u'η', 0x87}, {u'λ', 0x88}, {u'ν', 0x8A}, {u'π', 0x8B}, {u'θ', 0x8C},
+    {u'σ', 0x8E}, {u'ξ', 0x93}, {u'ψ', 0x94}, {u'ζ', 0x95}, {u'Δ', 0x96}, {u'ρ', 0x97},
+    {u'Φ', 0x97}, {u'Γ', 0x98}, {u'Λ', 0x99}, {u'τ', 0x9A}, {u'Π', 0x9A}, {u'Ω', 0x9B},
+    {u'Θ', 0x9B}, {u'Σ', 0x9C}, {u'ω', 0x9E}, {u'Ξ', 0x9E}, {u'Ψ', 0x9F}, {u'μ', 0xB5},
+    {u'κ', 'k'},  {u'⁻', 0xAA}, {u'⁺', 0xB8}, {u'⁰', 0xBA}, {u'¹', 0xB9}, {u'²', 0xB2},
+    {u'³', 0xB3}, {u'⁴', 0xA5}, {u'⁵', 0xA9}, {u'⁶', 0xAC}, {u'⁷', 0xAD}, {u'⁸', 0xAE},
+    {u'⁹', 0xBC}};
+
+// UTF-8 pairs C3 xx that other programs write for the accented letters of French.
+char16_t paireUtf8(unsigned char b)
+{
+    switch (b) {
+    case 0xA0: return u'à';
+    case 0xA2: return u'â';
+    case 0xA4: return u'ä';
+    case 0xA7: return u'ç';
+    case 0xA8: return u'è';
+    case 0xA9: return u'é';
+    case 0xAA: return u'ê';
+    case 0xAB: return u'ë';
+    case 0xAE: return u'î';
+    case 0xAF: return u'ï';
+    case 0xB6: return u'ö';
+    case 0xBB: return u'û';
+    case 0xBC: return u'ü';
+    default: return 0;
+    }
+}
+
+// A line break inside a field would split the file's lines.
+bool coupeLigne(char16_t c) { return c == u'\n' || c == u'\r'; }
+
+char octetWindows1252(char16_t c)
+{
+    if (coupeLigne(c))
+        return '?';
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return char(c);
+    for (int i = 0; i < 32; ++i)
+        if (win1252[i] == c)
+            return char(0x80 + i);
+    return '?';
+}
+
+QByteArray texteEntier(long long n)
+{
+    char buf[24];
+    auto fin = std::to_chars(buf, buf + sizeof buf, n).ptr;
+    return QByteArray(buf, fin - buf);
+}
+
+QByteArray tag(char premier, int n, const QString &cle)
+{
+    QByteArray ligne(1, premier);
+    ligne += texteEntier(n);
+    ligne += ' ';
+    ligne += VersWindows1252(cle);
+    return ligne;
+}
+
+// The next line as bytes, with the old forms of the section tag turned into '£'.
+QByteArray ligneSuivante()
+{
+    FinFichierWin = FinFichierWin || IndexLigneWin < 0 || IndexLigneWin >= LignesWin.size();
+    if (FinFichierWin)
+        return {};
+    QByteArray ligne = LignesWin.at(IndexLigneWin++);
+    if (ligne.startsWith('#'))
+        ligne[0] = char(0xA3);
+    if (ligne.startsWith("\xC2\xA3"))
+        ligne.remove(0, 1);
+    return ligne;
+}
+
+QByteArray recode(const QByteArray &source, const unsigned char (&de)[4], const unsigned char (&vers)[4])
+{
+    QByteArray cible = source;
+    for (char &c : cible)
+        for (int i = 0; i < 4; ++i)
+            if (static_cast<unsigned char>(c) == de[i]) {
+                c = char(vers[i]);
+                break;
+            }
+    return cible;
+}
+
+const unsigned char travailCodes[4] = {0x97, 0x9A, 0x9B, 0x9E};
+const unsigned char fichierCodes[4] = {0x8D, 0x8F, 0x9D, 0x90};
+
+[[noreturn]] void erreurConversion() { throw EGetFloatError(constmes::erNombreMalEcrit); }
+
+} // namespace
+
+QByteArray VersWindows1252(const QString &s)
+{
+    QByteArray octets(s.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < s.size(); ++i)
+        octets[i] = octetWindows1252(s[i].unicode());
+    return octets;
+}
+
+QString DeWindows1252(const QByteArray &ligne)
+{
+    QString s(ligne.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < ligne.size(); ++i) {
+        auto b = static_cast<unsigned char>(ligne[i]);
+        s[i] = QChar(b >= 0x80 && b < 0xA0 ? win1252[b - 0x80] : char16_t(b));
+    }
+    return s;
+}
+
+QByteArray CodeChaineWin(const QString &s)
+{
+    QByteArray octets;
+    octets.reserve(s.size());
+    for (QChar qc : s) {
+        const char16_t c = qc.unicode();
+        if (c == u'≤') {
+            // The byte of ≤ is also ú's, and ≥ shares ù's: write two characters, which
+            // read back as ≤ (the formula scanner takes both forms alike).
+            octets += "<=";
+            continue;
+        }
+        if (c == u'≥') {
+            octets += ">=";
+            continue;
+        }
+        char octet = '?';
+        bool trouve = false;
+        for (const Code &code : codage)
+            if (code.car == c) {
+                octet = char(code.octet);
+                trouve = true;
+                break;
+            }
+        if (!trouve && c <= 0xFF && !coupeLigne(c))
+            octet = char(c);
+        octets += octet;
+    }
+    return octets;
+}
+
+QString DecodeChaineWin(const QByteArray &ligne)
+{
+    QString s;
+    s.reserve(ligne.size());
+    for (qsizetype i = 0; i < ligne.size(); ++i) {
+        auto b = static_cast<unsigned char>(ligne[i]);
+        if ((b == '<' || b == '>') && i + 1 < ligne.size() && ligne[i + 1] == '=') {
+            s += QChar(b == '<' ? u'≤' : u'≥'); // how ≤ and ≥ are written
+            ++i;
+        } else if (b == 0xC3) { // a UTF-8 accented letter, or nothing
+            if (++i < ligne.size())
+                if (char16_t c = paireUtf8(static_cast<unsigned char>(ligne[i])))
+                    s += QChar(c);
+        } else if (b >= 0x80 && b <= 0xBC)
+            s += QChar(decodage[b - 0x80]);
+        else
+            s += QChar(char16_t(b));
+    }
+    return s;
+}
+
+void EcritLigneWin(const QString &s) { LignesWin.append(VersWindows1252(s)); }
+
+void EcritChaineWin(const QString &s) { LignesWin.append(CodeChaineWin(s)); }
+
+void EcritSectionWin(int n, const QString &cle) { LignesWin.append(tag(char(0xA3), n, cle)); }
+
+void EcritSousSectionWin(int n, const QString &cle) { LignesWin.append(tag('&', n, cle)); }
+
+void EcritEntierWin(int n) { LignesWin.append(texteEntier(n)); }
+
+void EcritReelWin(double x) { LignesWin.append(ReelVersChaine(x).toLatin1()); }
+
+void EcritCouleurWin(TAlphaColor c) { LignesWin.append(texteEntier(CouleurSansAlpha(c))); }
+
+TAlphaColor CouleurSansAlpha(TAlphaColor c) { return c & 0xFFFFFFu; }
+
+TAlphaColor CouleurVisible(TAlphaColor v)
+{
+    const unsigned somme = ((v >> 16) & 0xFF) + ((v >> 8) & 0xFF) + (v & 0xFF);
+    return somme > 650 ? 0xFF000000u : (0xFF000000u | (v & 0xFFFFFFu));
+}
+
+bool LitEnteteWin()
+{
+    if (LignesWin.isEmpty()) {
+        LigneWin.clear();
+        FinFichierWin = true;
+        return false;
+    }
+    LigneWin = DeWindows1252(LignesWin.first());
+    IndexLigneWin = 1;
+    FinFichierWin = FinFichierWin || LignesWin.size() <= 4;
+    return LigneWin.contains(QStringLiteral("MESURIEL WINDOWS"));
+}
+
+QString LitLigneWin()
+{
+    LigneWin = DeWindows1252(ligneSuivante());
+    return LigneWin;
+}
+
+QString LitChaineWin()
+{
+    LigneWin = DecodeChaineWin(ligneSuivante());
+    return LigneWin;
+}
+
+double LitReelWin()
+{
+    const QByteArray ligne = ligneSuivante();
+    LigneWin = DeWindows1252(ligne);
+    if (ligne.trimmed().isEmpty())
+        return std::numeric_limits<double>::quiet_NaN(); // how a missing value is written
+    double x;
+    if (!saisienombre::lireReel(ligne.constBegin(), ligne.constEnd(), x))
+        erreurConversion();
+    return x == 1e-26 ? std::numeric_limits<double>::quiet_NaN() : x; // the old marker
+}
+
+bool LitBooleanWin()
+{
+    LitLigneWin();
+    return !LigneWin.isEmpty() && LigneWin[0] != u'0';
+}
+
+int LitEntierWin()
+{
+    const QByteArray ligne = ligneSuivante();
+    LigneWin = DeWindows1252(ligne);
+    int n;
+    if (!saisienombre::lireEntier(ligne.constBegin(), ligne.constEnd(), n))
+        erreurConversion();
+    return n;
+}
+
+TAlphaColor LitCouleurWin()
+{
+    // Colours were written signed or unsigned, with or without alpha: read 64 bits.
+    const QByteArray ligne = VersWindows1252(LigneWin).trimmed();
+    long long n = 0;
+    auto r = std::from_chars(ligne.constBegin(), ligne.constEnd(), n);
+    if (ligne.isEmpty() || r.ptr != ligne.constEnd() || r.ec != std::errc())
+        erreurConversion();
+    return CouleurVisible(static_cast<TAlphaColor>(n));
+}
+
+QByteArray RecodeFichierEcriture(const QByteArray &travail)
+{
+    return recode(travail, travailCodes, fichierCodes);
+}
+
+QByteArray RecodeFichierLecture(const QByteArray &fichier)
+{
+    return recode(fichier, fichierCodes, travailCodes);
+}
+
+QByteArray TexteTravailWin()
+{
+    QByteArray texte;
+    qsizetype taille = 0;
+    for (const QByteArray &l : LignesWin)
+        taille += l.size() + 1;
+    texte.reserve(taille);
+    for (const QByteArray &l : LignesWin) {
+        texte += l;
+        texte += '\n';
+    }
+    return texte;
+}
+
+void ChargeTravailWin(const QByteArray &travail)
+{
+    LignesWin.clear();
+    qsizetype debut = 0;
+    const qsizetype n = travail.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = travail[i];
+        if (c != '\n' && c != '\r')
+            continue;
+        LignesWin.append(travail.mid(debut, i - debut));
+        if (c == '\r' && i + 1 < n && travail[i + 1] == '\n')
+            ++i;
+        debut = i + 1;
+    }
+    if (debut < n)
+        LignesWin.append(travail.mid(debut));
+    IndexLigneWin = 0;
+    FinFichierWin = false;
+}
+
+void FiltreToucheNombre(QChar &key)
+{
+    if (key == u'.' || key == u',')
+        key = SeparateurDecimal;
+    else if (!CarSaisieNombre.contains(key))
+        key = QChar(0);
+}
+
+int ValeurChiffre(QChar c)
+{
+    static const char16_t exposants[] = u"⁰¹²³⁴⁵⁶⁷⁸⁹";
+    if (c >= u'0' && c <= u'9')
+        return c.unicode() - u'0';
+    for (int i = 0; i < 10; ++i)
+        if (c == QChar(exposants[i]))
+            return i;
+    return 0;
+}
+
+QString FiltreAlphaNum(const QString &s)
+{
+    QString r;
+    for (QChar c : s)
+        if (c.isLetter() || c.isDigit())
+            r += c;
+    return r;
+}
+
+int NbreOccurrences(const QString &s, const QString &sub)
+{
+    if (sub.isEmpty())
+        return 0;
+    int n = 0;
+    for (qsizetype i = s.indexOf(sub); i >= 0; i = s.indexOf(sub, i + sub.size()))
+        ++n;
+    return n;
+}

@@ -1,0 +1,78 @@
+#pragma once
+// The line level of the native text file: the lines being written or read, the tag
+// lines of sections (£) and sub-sections (&), the lines holding one value, the 8-bit
+// coding of text lines and the whole-file byte recode between disk and working form.
+// Lines are kept as bytes. Uncoded lines are Windows-1252; coded lines (EcritChaineWin,
+// LitChaineWin) put Greek letters and superscripts on one byte each.
+// One file is read or written at a time: the state below is not re-entrant.
+#include <QByteArray>
+#include <QChar>
+#include <QList>
+#include <QString>
+
+#include "numerics/mesutil.h" // TAlphaColor
+
+inline constexpr QChar CarSection(0x00A3); // '£'
+inline constexpr QChar CarSousSection(u'&');
+
+extern QList<QByteArray> LignesWin; // the lines written, or the lines of the file read
+extern int IndexLigneWin;           // index of the next line to read
+extern QString LigneWin;            // the reader's current line
+extern bool FinFichierWin;          // the reader has passed the last line
+
+// Writing: each call appends one line.
+void EcritLigneWin(const QString &s); // Windows-1252, "?" for what it cannot hold
+void EcritChaineWin(const QString &s); // coded text
+void EcritSectionWin(int n, const QString &cle);     // "£3 NOM VAR"
+void EcritSousSectionWin(int n, const QString &cle); // "&12 VALEUR VAR"
+void EcritEntierWin(int n);
+void EcritReelWin(double x); // "." as separator; an empty line for NaN
+void EcritCouleurWin(TAlphaColor c);
+
+TAlphaColor CouleurSansAlpha(TAlphaColor c);
+// A stored 24-bit colour made opaque; a colour too light to be seen (R+G+B > 650) is black.
+TAlphaColor CouleurVisible(TAlphaColor v);
+
+// Reading. Past the last line every line is empty and FinFichierWin is true.
+bool LitEnteteWin(); // false for an empty file or a first line without the header words
+QString LitLigneWin();
+QString LitChaineWin();
+double LitReelWin(); // empty, "NAN" and the old marker 1E-26 give NaN; raises EGetFloatError
+bool LitBooleanWin();
+int LitEntierWin(); // strict; raises EGetFloatError
+TAlphaColor LitCouleurWin(); // the current line, no line is read; raises EGetFloatError
+
+// Coding of text lines and Windows-1252 of uncoded lines. ≤ and ≥ are written "<=" and
+// ">=", which read back as ≤ and ≥.
+QByteArray CodeChaineWin(const QString &s);
+QString DecodeChaineWin(const QByteArray &ligne);
+QByteArray VersWindows1252(const QString &s);
+QString DeWindows1252(const QByteArray &ligne);
+
+// Whole-file byte recode, in memory: working form -> disk, and disk -> working form.
+QByteArray RecodeFichierEcriture(const QByteArray &travail);
+QByteArray RecodeFichierLecture(const QByteArray &fichier);
+// The working form of LignesWin (LF after every line), and LignesWin loaded from one
+// (lines end at LF, CR or CR LF; the reader starts again at line 0).
+QByteArray TexteTravailWin();
+void ChargeTravailWin(const QByteArray &travail);
+
+// Key entry of numeric edits: '.' and ',' become the decimal separator; a key that a
+// number cannot hold becomes QChar(0) (swallowed).
+void FiltreToucheNombre(QChar &key);
+// A digit or a superscript digit gives its value; any other character 0.
+int ValeurChiffre(QChar c);
+// The letters and digits of s, in order.
+QString FiltreAlphaNum(const QString &s);
+// Non-overlapping occurrences of sub in s, searched from the left.
+int NbreOccurrences(const QString &s, const QString &sub);
+
+// The colour of key `nom` in the section "Color" of the preferences file (a CSimpleIniA);
+// c is left alone when the key is missing or 0.
+template <class Ini>
+void litAttributCouleur(const Ini &ini, const char *nom, TAlphaColor &c)
+{
+    const long v = ini.GetLongValue("Color", nom, 0);
+    if (v != 0)
+        c = CouleurVisible(static_cast<TAlphaColor>(v));
+}

@@ -1,0 +1,18 @@
+#include "numerics/servicesPrincipal.h"
+
+#include <utility>
+
+namespace {
+TmajGenerale majGenerale;
+} // namespace
+
+void WMMesMaj(int typeMaj)
+{
+    if (majGenerale)
+        majGenerale(typeMaj);
+}
+
+TmajGenerale InstalleMajGenerale(TmajGenerale maj)
+{
+    return std::exchange(majGenerale, std::move(maj));
+}
