@@ -40,7 +40,6 @@ public:
     void Reset();
     std::shared_ptr<TCourbe> AjouteCourbe(TVecteurPartage AX, TVecteurPartage AY, TindiceMonde Am, int Nbre,
                                           Tgrandeur *grandeurX, Tgrandeur *grandeurY, int Apage);
-    void MajNomGr();
 
     // Automatic scaling and layout
     void ChercheMonde();

@@ -1,7 +1,7 @@
 // Automatic scaling and layout of a graph: ranges from the curves, room for the axes, the
 // curve area and its bands, the pixel maps, orthonormal and common-zero adjustments.
-#include "graph/attente.h"
 #include "numerics/fmath.h"
+#include "numerics/uniteker.h"
 #include "graphker.h"
 #include "graphkerEchelle.h"
 #include "numerics/exceptions.h"

@@ -3,7 +3,7 @@
 #include "graphkerPaintBox.h"
 #include "numerics/constmes.h"
 #include "numerics/entiers.h"
-#include "graph/attente.h"
+#include "numerics/uniteker.h"
 #include "numerics/affichenombre.h"
 
 #include <QDateTime>
@@ -14,12 +14,12 @@
 namespace {
 
 // What a world reads of its quantity.
-TnombreFormat formatAxe(const Tgrandeur *g)
+TnombreFormat formatAxe(const Tunite *g)
 {
     return g ? g->FormatU : fDefaut;
 }
 
-QString uniteAxe(const Tgrandeur *g)
+QString uniteAxe(const Tunite *g)
 {
     return g ? g->nomUnite() : QString();
 }

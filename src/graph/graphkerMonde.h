@@ -9,7 +9,7 @@
 #include <QStringList>
 #include <span>
 
-class Tgrandeur;
+class Tunite;
 class TPaintBox;
 
 class Tmonde
@@ -39,7 +39,7 @@ public:
     bool defini = false;
     bool zeroInclus = true;
     bool autoTick = true;
-    Tgrandeur *Axe = nullptr; // not owned
+    Tunite *Axe = nullptr; // the quantity of the axis, through its unit part; not owned
     double deltaAxe = 0;
     double exposant = 1;
     double pointDebut = 0;

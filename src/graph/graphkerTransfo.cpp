@@ -1,6 +1,6 @@
 // World transforms of a graph: values to pixels and back, zooms and scale changes.
-#include "graph/attente.h"
 #include "numerics/fmath.h"
+#include "numerics/uniteker.h"
 #include "graphker.h"
 #include "graphkerFormes.h"
 #include "graphkerPaintBox.h"
@@ -269,6 +269,12 @@ void TgrapheMes::chercheMinMax()
 
 void TgrapheMes::SetUnitePente(TindiceMonde iMonde)
 {
-    UniteDerivee(monde[iMonde].Axe, monde[0].Axe, *UnitePente, monde[iMonde].Graduation, monde[0].Graduation);
+    // Units of the two axes; an axis without a quantity counts as a bare number.
+    Tunite ux, uy;
+    if (monde[0].Axe)
+        ux.Assign(*monde[0].Axe);
+    if (monde[iMonde].Axe)
+        uy.Assign(*monde[iMonde].Axe);
+    UnitePente->UniteDerivee(ux, uy, monde[0].Graduation, monde[iMonde].Graduation);
     UnitePente->CoeffAff = monde[0].exposant / monde[iMonde].exposant;
 }

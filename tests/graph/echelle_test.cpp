@@ -1,5 +1,4 @@
 // Automatic scaling and layout of a graph.
-#include "graph/attente.h"
 #include "graph/graphker.h"
 #include "graph/graphkerEchelle.h"
 

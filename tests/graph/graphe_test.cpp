@@ -1,5 +1,4 @@
 // The graph object, its curves and their statistics.
-#include "graph/attente.h"
 #include "graph/graphker.h"
 #include "graph/graphkerFormes.h"
 #include "graph/graphkerPaintBox.h"
@@ -116,25 +115,6 @@ TEST(Graphe, ResetKeepsFileAnnotationsOnceAndModelCurves)
     EXPECT_TRUE(std::isnan(g.monde[2].mini)); // log world: no zero
     g.Reset();
     EXPECT_TRUE(g.DessinTexts.empty());
-}
-
-TEST(Graphe, MajNomGrTakesTheCurrentNames)
-{
-    Tgrandeur t, u;
-    t.nom = QStringLiteral("t");
-    u.nom = QStringLiteral("u");
-    grandeurs[0] = &t;
-    grandeurs[1] = &u;
-    NbreGrandeurs = 2;
-    TgrapheMes g(nullptr);
-    g.coordonnee[1].codeX = 0;
-    g.coordonnee[1].codeY = 1;
-    g.coordonnee[2].nomY = QStringLiteral("ancien");
-    g.coordonnee[2].codeY = 5; // beyond the quantities in use
-    g.MajNomGr();
-    EXPECT_EQ(g.coordonnee[1].nomX, QStringLiteral("t"));
-    EXPECT_EQ(g.coordonnee[1].nomY, QStringLiteral("u"));
-    EXPECT_EQ(g.coordonnee[2].nomY, QStringLiteral("ancien"));
 }
 
 TEST(Courbe, CalculBelowSixteenPointsGivesNoPeriod)

@@ -1,6 +1,6 @@
 // Axis worlds: ranges from data, tick steps, labels, user ranges; vector worlds.
-#include "graph/attente.h"
 #include "graph/graphkerMonde.h"
+#include "numerics/uniteker.h"
 #include "graph/graphkerPaintBox.h"
 #include "numerics/affichenombre.h"
 #include "numerics/constmes.h"
@@ -34,7 +34,7 @@ TEST(Monde, CreateAndReset)
     m.reset(false);
     EXPECT_FALSE(m.zeroInclus);
     EXPECT_TRUE(std::isnan(m.mini) && std::isnan(m.maxi));
-    Tgrandeur date;
+    Tunite date;
     date.FormatU = fDate;
     Tmonde d;
     d.Axe = &date;
@@ -192,7 +192,7 @@ TEST(Monde, ManualTickStep)
 
 TEST(Monde, DurationAndDateTicks)
 {
-    Tgrandeur duree;
+    Tunite duree;
     duree.FormatU = fLongueDuree;
     const struct { double maxi, pas; const char *format; } cas[] = {
         {36000, 3600, "dd\"j \"hh"},
@@ -213,7 +213,7 @@ TEST(Monde, DurationAndDateTicks)
         EXPECT_EQ(m.NbreChiffres, m.formatDuree.size());
         EXPECT_EQ(m.Nticks, 1);
     }
-    Tgrandeur date;
+    Tunite date;
     date.FormatU = fDateTime;
     Tmonde d;
     d.Axe = &date;
@@ -236,9 +236,9 @@ TEST(Monde, DurationAndDateTicks)
 TEST(Monde, PiAndDegreeTicks)
 {
     GraduationPi = true;
-    Tgrandeur rad, deg;
-    rad.unite = QStringLiteral("rad");
-    deg.unite = QStringLiteral("°");
+    Tunite rad, deg;
+    rad.imposeNomUnite(QStringLiteral("rad"));
+    deg.imposeNomUnite(QStringLiteral("°"));
     Tmonde m;
     m.Axe = &rad;
     m.mini = 0;
@@ -335,10 +335,10 @@ TEST(Monde, LabelTexts)
     m.setDelta(true);
     EXPECT_EQ(m.FormatMonde(20000), QStringLiteral("20"));
     EXPECT_EQ(m.FormatMonde(12500), QStringLiteral("12,5"));
-    Tgrandeur g;
+    Tunite g;
     m.Axe = &g;
     EXPECT_EQ(m.FormatMonde(1e-12), QStringLiteral("0"));
-    Tgrandeur duree;
+    Tunite duree;
     duree.FormatU = fLongueDuree;
     m.Axe = &duree;
     EXPECT_EQ(m.FormatMonde(90061), QStringLiteral("1j1h"));

@@ -1,9 +1,9 @@
 // World transforms, zooms and scale changes; the QPainter smoke test through WindowRT.
-#include "graph/attente.h"
 #include "graph/graphker.h"
 #include "graph/graphkerFormes.h"
 #include "graph/graphkerPainter.h"
 #include "numerics/fmath.h"
+#include "numerics/uniteker.h"
 
 #include <QImage>
 #include <QPainter>
@@ -214,6 +214,31 @@ TEST(CanvasPainter, SegmentFromWorldValuesLandsOnItsPixels)
     EXPECT_EQ(image.pixel(60, 41), 0xFFFFFFFFu);
     EXPECT_EQ(image.pixel(15, 40), 0xFFFFFFFFu);
     EXPECT_EQ(image.pixel(105, 40), 0xFFFFFFFFu);
+}
+
+} // namespace
+
+namespace {
+
+TEST(Transfo2, SlopeUnitOfTwoAxes)
+{
+    TgrapheMes g(nullptr);
+    Tunite t, x;
+    t.setNomUnite(QStringLiteral("s"));
+    t.nom = QStringLiteral("t");
+    x.setNomUnite(QStringLiteral("m"));
+    x.nom = QStringLiteral("x");
+    g.monde[0].Axe = &t;
+    g.monde[2].Axe = &x;
+    g.monde[0].exposant = 1e3;
+    g.monde[2].exposant = 1e-3;
+    g.SetUnitePente(2);
+    EXPECT_EQ(g.UnitePente->nom, QStringLiteral("dx/dt"));
+    Tunite vitesse;
+    vitesse.setNomUnite(QStringLiteral("m/s"));
+    EXPECT_TRUE(g.UnitePente->UniteEgale(vitesse));
+    EXPECT_EQ(g.UnitePente->CoeffAff, 1e6);
+    EXPECT_EQ(t.nomUnite(), QStringLiteral("s")); // the axes' own units are untouched
 }
 
 } // namespace
