@@ -41,4 +41,10 @@ inline const QString erParentheseFermante = QStringLiteral("Erreur )");
 inline const QString erNombreGraduations =
     QStringLiteral("Nombre de graduations <2 ou >64 => retour au mode automatique");
 
+// --- formula evaluation
+inline const QString erFonctionNonInitialisee = QStringLiteral("Fonction non initialisée");
+inline const QString erOperationInvalide = QStringLiteral("Opération en virgule flottante incorrecte");
+inline const QString erNiveauHorsSignal = QStringLiteral("Niveau hors du signal");
+inline const QString erIntegralePoints = QStringLiteral("Intégrale impossible : moins de deux points");
+
 } // namespace constmes
