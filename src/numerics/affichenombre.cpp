@@ -271,6 +271,7 @@ QString FormatChiffres(double x, int n)
 
 QString FormatChiffresZeros(double x, int n)
 {
+    n = borne(n, 1, 17);
     QString t = FormatChiffres(x, n);
     if (t.size() < n + 1 && t.contains(SeparateurDecimal))
         t += QString(n + 1 - t.size(), u'0');

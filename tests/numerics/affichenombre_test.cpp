@@ -82,10 +82,12 @@ TEST(FormatChiffres, SignificantDigitsWithTheLocaleSeparator)
 
 TEST(FormatChiffres, NeverThrowsOnMissingOrInfiniteValues)
 {
+    SeparateurDecimal = u'.';
     EXPECT_EQ(FormatChiffres(nanv, 3), u"");
     EXPECT_EQ(FormatChiffres(inf, 3), u"∞");
     EXPECT_EQ(FormatChiffres(-inf, 3), u"-∞");
     EXPECT_EQ(FormatChiffres(1.5, 0), u"2"); // digits brought into 1..17
+    EXPECT_EQ(FormatChiffresZeros(0.5, 1000000000), u"0.50000000000000000"); // 17 digits at most
     EXPECT_EQ(FormatPrecision(nanv), u"");
     EXPECT_EQ(FormatPuissanceDix(nanv, 2), u"");
     EXPECT_EQ(FormatPuissanceDix(2, nanv), u"");
