@@ -9,6 +9,10 @@ namespace constmes {
 inline const QString erSystemeLineaire = QStringLiteral("Erreur résolution système linéaire");
 inline const QString erPuissanceNonEntiere = QStringLiteral("Puissance non entière");
 
+// --- physical units
+inline const QString erUniteIncorrecte = QStringLiteral("Unité incorrecte");
+inline const QString dBDecade = QStringLiteral("dB/décade");
+
 // --- angle unit of the document, indexed by AngleEnDegre
 inline const QString NomAngle[2] = {QStringLiteral("Radian"), QStringLiteral("Degré")};
 inline const QString HintAngle[2] = {QStringLiteral("Cliquer pour passer en °"),

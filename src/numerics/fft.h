@@ -40,6 +40,27 @@ public:
     void PermuteInverse(TVecteur &re, TVecteur &im, int N);
     void TransformeeFFT(int N, TVecteur &re, TVecteur &im, bool normalise);
 
+    // --- spectra, inverse transform, envelope. mode 0: zero padding to the next power of two,
+    // 1: the same doubled when nMax allows it, 2: linear resampling on the power of two below.
+
+    // Amplitude spectrum of y[debut..fin]: M points transformed, T their duration, amp and
+    // freq of M/2 + 1 values; tOut, yOut the transformed samples (windowed); re, im the bins.
+    // Nothing is computed (M = 0) when the range holds fewer than two samples.
+    void CalculSpectre(int debut, int fin, int nMax, int &M, double &T, const TVecteur &t,
+                       const TVecteur &y, TVecteur &freq, TVecteur &tOut, TVecteur &yOut,
+                       TVecteur &re, TVecteur &im, TVecteur &amp, int mode);
+    // Rectangular-window spectrum of the n samples y of the last spectrum zero-padded to M,
+    // on the amplitude scale of that spectrum (for drawing its envelope).
+    void SpectreRectangle(int n, int M, const TVecteur &y, TVecteur &freq, TVecteur &amp,
+                          double T);
+    // y[0..n-1] at the abscissas t from the M-point spectrum (re, im), the signal being taken
+    // as periodic of period T from t[i0].
+    void CalculFFTInverse(int n, int M, int i0, const TVecteur &t, TVecteur &y,
+                          const TVecteur &re, double T, const TVecteur &im, int mode);
+    // env[0..n-1]: envelope (analytic signal of the band below fe/16) plus the mean.
+    void CalculEnveloppe(int n, int M, const TVecteur &t, TVecteur &env, const TVecteur &re,
+                         const TVecteur &im, double T);
+
     // --- spectrogram
     std::unique_ptr<TmatriceSonagramme> Sonagramme; // allocated by the first spectrogram
     int PasSon = 0;             // hop between columns, in samples
@@ -61,6 +82,9 @@ private:
 
 // The program's one Fourier object.
 Tfourier &Fourier();
+
+// phase[1..n-1] := the phase of each bin in the document's angle unit; phase[0] is left as is.
+void CalculPhase(TVecteur &phase, const TVecteur &re, const TVecteur &im, int n);
 
 // Index of the fundamental in an amplitude spectrum of n points.
 int ChercheFondamental(int n, const TVecteur &amp);

@@ -1,0 +1,268 @@
+// Spectra of a curve, refinement of their peaks, inverse transform onto the curve's own
+// abscissas and envelope by the analytic signal.
+#include "numerics/entiers.h"
+#include "numerics/fft.h"
+#include "numerics/fmath.h"
+#include "numerics/lissage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+
+namespace {
+
+constexpr double pi = std::numbers::pi;
+
+// Below this the window has wiped the sample out: dividing by it would only blow up noise.
+constexpr double FenetreNegligeable = 1e-3;
+
+double Sinc(double v)
+{
+    return v == 0 ? 1 : std::sin(v) / v;
+}
+
+template <typename T> void Allonge(std::vector<T> &v, int n)
+{
+    if (v.size() < static_cast<size_t>(n))
+        v.resize(static_cast<size_t>(n));
+}
+
+// A copy of the first M values of v, zeros beyond its end.
+TVecteur CopieM(const TVecteur &v, int M)
+{
+    TVecteur c(static_cast<size_t>(M), 0.0);
+    std::copy_n(v.begin(), std::min<size_t>(v.size(), c.size()), c.begin());
+    return c;
+}
+
+// Peaks of a rectangular-window spectrum refined one by one: each peak's true frequency,
+// amplitude and phase come from the ratio of its two highest bins (the sinc shape of the
+// window); its leakage is removed from the bins of its lobe. T becomes the period that puts
+// the strongest line exactly on its bin.
+void AjustePics(TVecteur &freq, TVecteur &amp, TVecteur &re, TVecteur &im, int M, double &T)
+{
+    const int L = M / 2 - 2;
+    if (L < 2)
+        return;
+    const double df = freq[1];
+    int i = 0;
+    while (i < L && !(amp[i + 1] > amp[i]))
+        ++i;
+    double seuil = 0;
+    for (int q = i; q <= L; ++q)
+        seuil = std::max(seuil, amp[q]);
+    seuil /= 50;
+    int meilleur = i;
+    double ampMeilleur = 0;
+    for (int k = std::max(i, 1); k <= L; ++k) {
+        if (!(amp[k] > amp[k + 1] && amp[k] > seuil))
+            continue;
+        const bool gauche = amp[k - 1] > amp[k + 1];
+        const double aj = gauche ? amp[k - 1] : amp[k + 1];
+        const double c = aj / (amp[k] + aj);
+        const double g = amp[k] / Sinc(pi * c);
+        const double phi = std::atan2(im[k], re[k]);
+        const double m = gauche ? k - c : k + c;
+        const double psi = gauche ? phi + pi * c : phi - pi * c;
+
+        int l = k - 1; // feet of the lobe; bin 0 (the mean) is never part of it
+        while (l > 2 && !(amp[l - 1] > amp[l]))
+            --l;
+        l = std::max(l, 1);
+        int r = k + 1;
+        while (!(amp[r + 1] > amp[r]) && r + 1 < L)
+            ++r;
+
+        for (int q = l; q <= r; ++q) {
+            const double u = (m - q) * pi;
+            const double A = g * Sinc(u);
+            re[q] -= std::cos(psi + u) * A;
+            im[q] -= std::sin(psi + u) * A;
+            amp[q] = std::sqrt(re[q] * re[q] + im[q] * im[q]);
+            freq[q] = (q + m - k) * df;
+            if (amp[q] > ampMeilleur) {
+                ampMeilleur = amp[q];
+                meilleur = q;
+            }
+        }
+        amp[k] = g;
+        re[k] = g * std::cos(psi);
+        im[k] = g * std::sin(psi);
+        freq[k] = m * df;
+        if (g > ampMeilleur) {
+            ampMeilleur = g;
+            meilleur = k;
+        }
+        k = r; // resumes after the right foot
+    }
+    if (meilleur > 0 && freq[meilleur] > 0 && std::isfinite(freq[meilleur]))
+        T = meilleur / freq[meilleur];
+}
+
+// Value at abscissa d (from the origin) of the M-point signal v of step s, periodic.
+double Interpole(const TVecteur &v, int M, double s, double d)
+{
+    const auto g = VersEntier<int64_t>(std::floor(d / s));
+    if (!g)
+        return std::nan("");
+    const double f = d - static_cast<double>(*g) * s;
+    const int64_t h = ((*g % M) + M) % M;
+    const int64_t h1 = (h + 1) % M;
+    return v[h] + (v[h1] - v[h]) * f / s;
+}
+
+} // namespace
+
+void Tfourier::CalculSpectre(int debut, int fin, int nMax, int &M, double &T, const TVecteur &t,
+                             const TVecteur &y, TVecteur &freq, TVecteur &tOut, TVecteur &yOut,
+                             TVecteur &re, TVecteur &im, TVecteur &amp, int mode)
+{
+    M = 0;
+    const int64_t taille = static_cast<int64_t>(std::min(t.size(), y.size()));
+    if (debut < 0 || fin >= taille || fin - debut < 1)
+        return;
+    const int N = fin - debut + 1;
+    T = (t[fin] - t[debut]) * N / (N - 1);
+    if (mode == 2) {
+        const int m = static_cast<int>(PuissanceDeDeuxInf(N));
+        if (!ReechantillonneLineaire(t, y, debut, fin, m, tOut, yOut))
+            return;
+        M = m;
+        T = (t[fin] - t[debut]) * M / (M - 1); // the duration of the M resampled samples
+        SignalComplete = false;
+        CorrectionZeros = 1;
+    } else {
+        M = static_cast<int>(PuissanceDeDeuxSup(N));
+        if (mode == 1 && nMax >= 2 * M)
+            M *= 2;
+        T = M * (T / N);
+        Allonge(tOut, M);
+        Allonge(yOut, M);
+        for (int i = 0; i < N; ++i) {
+            tOut[i] = t[debut + i];
+            yOut[i] = y[debut + i];
+        }
+        for (int i = N; i < M; ++i) {
+            yOut[i] = 0;
+            tOut[i] = tOut[0] + i * T / M;
+        }
+        SignalComplete = true;
+    }
+    PrepareTablesFFT(M);
+    FenetrePermute(yOut, re, im, M);
+    TransformeeFFT(M, re, im, true);
+    if (SignalComplete) {
+        // The zeros lower the amplitudes by N/M. Both halves are corrected, so that the
+        // spectrum stays that of a real signal and transforms back to the samples.
+        CorrectionZeros = static_cast<double>(M) / N;
+        for (int i = 0; i < M; ++i) {
+            re[i] *= CorrectionZeros;
+            im[i] *= CorrectionZeros;
+        }
+    }
+    Allonge(amp, M / 2 + 1);
+    Allonge(freq, M / 2 + 1);
+    for (int i = 0; i <= M / 2; ++i) {
+        freq[i] = i / T;
+        amp[i] = std::sqrt(re[i] * re[i] + im[i] * im[i]);
+    }
+    if (FenetreFFT == Tfenetre::rectangleAjuste)
+        AjustePics(freq, amp, re, im, M, T);
+}
+
+void Tfourier::SpectreRectangle(int n, int M, const TVecteur &y, TVecteur &freq, TVecteur &amp,
+                                double T)
+{
+    if (M < 2 || n < 1)
+        return;
+    TVecteur x = CopieM(y, M);
+    TVecteur re, im;
+    const Tfenetre fenetre = FenetreFFT;
+    FenetreFFT = Tfenetre::rectangulaire;
+    PrepareTablesFFT(M);
+    FenetrePermute(x, re, im, M);
+    TransformeeFFT(M, re, im, true);
+    FenetreFFT = fenetre;
+    Allonge(freq, M / 2 + 1);
+    Allonge(amp, M / 2 + 1);
+    const double echelle = static_cast<double>(M) / n * CorrectionZeros;
+    for (int i = 0; i <= M / 2; ++i) {
+        freq[i] = i * static_cast<double>(n) / (M * T);
+        amp[i] = std::sqrt(re[i] * re[i] + im[i] * im[i]) * echelle;
+    }
+}
+
+void Tfourier::CalculFFTInverse(int n, int M, int i0, const TVecteur &t, TVecteur &y,
+                                const TVecteur &re, double T, const TVecteur &im, int mode)
+{
+    n = std::min(n, static_cast<int>(t.size()));
+    if (M < 2 || n < 1 || i0 < 0 || i0 >= static_cast<int>(t.size()))
+        return;
+    TVecteur r = CopieM(re, M), m = CopieM(im, M);
+    PrepareTablesFFTInverse(M);
+    PermuteInverse(r, m, M);
+    TransformeeFFT(M, r, m, false);
+    SignalComplete = mode != 2;
+    if (SignalComplete) {
+        CorrectionZeros = static_cast<double>(n) / M;
+        for (double &v : r)
+            v *= CorrectionZeros;
+    }
+    if (FenetreFFT != Tfenetre::rectangulaire && FenetreFFT != Tfenetre::rectangleAjuste) {
+        // Undoes the forward window, built here for this length, except where it is so
+        // small that the sample is lost.
+        const double correction = CorrectionDe(FenetreFFT);
+        for (int i = 0; i < M; ++i) {
+            const double w = ValeurFenetre(FenetreFFT, i, M);
+            if (std::abs(w) >= FenetreNegligeable)
+                r[i] /= w * correction;
+        }
+    }
+    Allonge(y, n);
+    const double s = T / M;
+    for (int p = 0; p < n; ++p)
+        y[p] = Interpole(r, M, s, t[p] - t[i0]);
+}
+
+void Tfourier::CalculEnveloppe(int n, int M, const TVecteur &t, TVecteur &env, const TVecteur &re,
+                               const TVecteur &im, double T)
+{
+    n = std::min(n, static_cast<int>(t.size()));
+    if (M < 2 || n < 1)
+        return;
+    TVecteur r = CopieM(re, M), m = CopieM(im, M);
+    const double moyenne = r[0];
+    // Analytic signal of the band below one sixteenth of the sampling rate.
+    for (int k = 1; k < M / 16; ++k) {
+        r[k] *= 2;
+        m[k] *= 2;
+    }
+    for (int k = std::max(M / 16, 1); k < M; ++k)
+        r[k] = m[k] = 0;
+    r[0] = m[0] = 0;
+    PrepareTablesFFTInverse(M);
+    PermuteInverse(r, m, M);
+    TransformeeFFT(M, r, m, false);
+    if (SignalComplete) {
+        CorrectionZeros = static_cast<double>(n) / M;
+        for (int i = 0; i < M; ++i) {
+            r[i] *= CorrectionZeros;
+            m[i] *= CorrectionZeros;
+        }
+    }
+    Allonge(env, n);
+    const double s = T / M;
+    for (int p = 0; p < n; ++p) {
+        const double d = t[p] - t[0];
+        env[p] = std::hypot(Interpole(r, M, s, d), Interpole(m, M, s, d)) + moyenne;
+    }
+}
+
+void CalculPhase(TVecteur &phase, const TVecteur &re, const TVecteur &im, int n)
+{
+    Allonge(phase, n);
+    n = std::min({n, static_cast<int>(re.size()), static_cast<int>(im.size())});
+    for (int i = 1; i < n; ++i)
+        phase[i] = ArcTangente2(im[i], re[i]);
+}

@@ -1,0 +1,135 @@
+#include "numerics/noeudxml.h"
+
+#include "numerics/affichenombre.h"
+#include "numerics/constmes.h"
+#include "numerics/exceptions.h"
+#include "numerics/ligneswin.h"
+#include "numerics/paramanimation.h"
+#include "numerics/saisienombre.h"
+
+#include <QDomDocument>
+#include <QDomElement>
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+QDomElement ajoute(QDomElement &parent, const QString &nom, const QString &texte)
+{
+    QDomDocument doc = parent.ownerDocument();
+    QDomElement e = doc.createElement(nom);
+    if (!texte.isEmpty())
+        e.appendChild(doc.createTextNode(texte));
+    parent.appendChild(e);
+    return e;
+}
+
+QString entierTexte(long long n)
+{
+    char buf[24];
+    auto fin = std::to_chars(buf, buf + sizeof buf, n).ptr;
+    return QString::fromLatin1(buf, fin - buf);
+}
+
+[[noreturn]] void erreurConversion() { throw EGetFloatError(constmes::erNombreMalEcrit); }
+
+long long entier(const QString &texte)
+{
+    const QByteArray t = texte.trimmed().toLatin1();
+    long long n = 0;
+    auto r = std::from_chars(t.constBegin(), t.constEnd(), n);
+    if (t.isEmpty() || r.ptr != t.constEnd() || r.ec != std::errc())
+        erreurConversion();
+    return n;
+}
+
+int entier32(const QString &texte)
+{
+    const QByteArray t = texte.toLatin1();
+    int n;
+    if (!saisienombre::lireEntier(t.constBegin(), t.constEnd(), n))
+        erreurConversion();
+    return n;
+}
+
+QString texteDe(const QDomNode &noeud) { return noeud.toElement().text(); }
+
+} // namespace
+
+QDomElement ecritReelXML(QDomElement &parent, const QString &nom, double x)
+{
+    return ajoute(parent, nom, ReelVersChaine(x));
+}
+
+QDomElement ecritChaineXML(QDomElement &parent, const QString &nom, const QString &texte)
+{
+    return ajoute(parent, nom, texte);
+}
+
+QDomElement ecritBoolXML(QDomElement &parent, const QString &nom, bool b)
+{
+    return ajoute(parent, nom, b ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+QDomElement ecritEntXML(QDomElement &parent, const QString &nom, int n)
+{
+    return ajoute(parent, nom, entierTexte(n));
+}
+
+QDomElement ecritCoulXML(QDomElement &parent, const QString &nom, TAlphaColor c)
+{
+    return ajoute(parent, nom, entierTexte(CouleurSansAlpha(c)));
+}
+
+QDomElement ecritVariantXML(QDomElement &parent, const QString &nom, double x)
+{
+    return ajoute(parent, nom,
+                  std::isnan(x) ? QString() : affichenombre::Generale(x, 15, 0, SeparateurDecimal));
+}
+
+double litReelXML(const QDomNode &noeud)
+{
+    const QByteArray t = texteDe(noeud).toLatin1();
+    if (t.trimmed().isEmpty())
+        return std::numeric_limits<double>::quiet_NaN(); // how a missing value is written
+    double x;
+    if (!saisienombre::lireReel(t.constBegin(), t.constEnd(), x))
+        erreurConversion();
+    return x == 1e-26 ? std::numeric_limits<double>::quiet_NaN() : x; // the old marker
+}
+
+bool litBoolXML(const QDomNode &noeud) { return texteDe(noeud) != QStringLiteral("0"); }
+
+int litEntXML(const QDomNode &noeud) { return entier32(texteDe(noeud)); }
+
+int litAttributEntXML(const QDomNode &noeud, const QString &attribut)
+{
+    return entier32(noeud.toElement().attribute(attribut));
+}
+
+TAlphaColor litCoulXML(const QDomNode &noeud)
+{
+    // Colours were written signed or unsigned, with or without alpha: read 64 bits.
+    return CouleurVisible(static_cast<TAlphaColor>(entier(texteDe(noeud))));
+}
+
+void LitNoeudAnimation(TparamAnimation &p, const QDomNode &noeud)
+{
+    const QString nom = noeud.nodeName();
+    if (nom == u"pas")
+        p.PasA = litReelXML(noeud);
+    else if (nom == u"Nom")
+        p.nomA = texteDe(noeud);
+    else if (nom == u"debut")
+        p.DebutA = litReelXML(noeud);
+    else if (nom == u"fin")
+        p.FinA = litReelXML(noeud);
+    else if (nom == u"active")
+        p.Active = litBoolXML(noeud);
+    else if (nom == u"Log")
+        p.VariationLog = litBoolXML(noeud);
+    else if (nom == u"valeur")
+        p.ValeurA = litReelXML(noeud);
+}

@@ -1,0 +1,116 @@
+#pragma once
+// Physical units: the unit object carried by every quantity, its arithmetic, the parser of
+// unit texts with the table of known units, the display of a unit for a power of ten (plain
+// or LaTeX) and the text of a value with its unit.
+#include <QString>
+
+#include <array>
+#include <cstdint>
+
+enum TnombreFormat : uint8_t; // numerics/mesutil.h
+enum Tgraduation : uint8_t;   // numerics/mesutil.h
+
+// The seven SI base units, index of Tunite::Dimension.
+enum TuniteDeBase { _metre, _kilogramme, _seconde, _ampere, _kelvin, _mole, _candela };
+// Kind of a dimensionless unit.
+enum TuniteSansDim { tuVide, tuDegre, tuRadian, tuDecibel, tuTour, tuPourCent, tuppm };
+// Units kept apart from SI for display only, index of Tunite::DimensionPart.
+enum TunitePart { _jour, _heure, _minute, _tour, _degre, _ua, _an };
+
+inline constexpr int NbreUniteDeBase = _candela + 1;
+inline constexpr int NbreUnitePart = _an + 1;
+using TdimensionBase = std::array<int32_t, NbreUniteDeBase>;
+using TdimensionPart = std::array<int32_t, NbreUnitePart>;
+
+// Symbols of the base units and of the special units, in the order of their enumerations.
+inline constexpr std::array<const char16_t *, NbreUniteDeBase> SymboleBase{
+    u"m", u"kg", u"s", u"A", u"K", u"mol", u"cd"};
+inline constexpr std::array<const char16_t *, NbreUnitePart> SymbolePart{
+    u"j", u"h", u"min", u"tr", u"\u00B0", u"ua", u"an"};
+
+// Superscript digits ⁰…⁹ in order, and the superscript signs, of unit texts.
+inline constexpr QStringView ChiffreExposant =
+    u"\u2070\u00B9\u00B2\u00B3\u2074\u2075\u2076\u2077\u2078\u2079";
+inline constexpr char16_t MoinsExposant = u'\u207B';
+inline constexpr char16_t PlusExposant = u'\u207A';
+
+// While true (during a LaTeX export), unit and value texts come out in siunitx form.
+inline bool ModeLatex = false;
+
+// A physical unit: exponents of the SI base units, a power of ten relative to the coherent
+// SI unit ("g" is kilogram with -3), a dimensionless kind and display settings. A plain
+// class, base of the quantities and of the unit calculator of formulas.
+class Tunite
+{
+public:
+    Tunite(); // calls Init
+
+    // --- construction and copies
+    void Init();
+    void setUniteComplet(const QString &nu, int32_t p, int32_t d1, int32_t d2, int32_t d3,
+                         int32_t d4, int32_t d5, int32_t d6, int32_t d7);
+    void RecopieUnite(const Tunite &U); // the unit itself, not its name nor display settings
+    void Assign(const Tunite &U);       // RecopieUnite and the name
+    void imposeNomUnite(const QString &nu) { FnomUnite = nu; }
+
+    // --- the unit text (writing it parses it; EUniteError on a text it cannot read)
+    const QString &nomUnite() const { return FnomUnite; }
+    void setNomUnite(const QString &texte);
+    QString UniteLatex() const { return getUniteLatex(); }
+    QString getUniteLatex() const;
+
+    // --- arithmetic ('+' product / '-' quotient; '*' power / '/' root)
+    void PlusUnite(const Tunite &U0);
+    void MoinsUnite(const Tunite &U0);
+    void InverseUnite();
+    void AdUnite(char op, const Tunite &Ug, const Tunite &Ud);
+    void MulUnite(char op, const Tunite &U0, int32_t puiss);
+    void PuissUnite(char op, int32_t puiss);
+
+    // --- comparisons and errors
+    bool UniteEgale(const Tunite &U) const; // same kind and SI exponents
+    void VerifUniteEgale(const Tunite &u1, const Tunite &u2);
+    [[noreturn]] void setErreurUnite();
+
+    // --- angles and derived names
+    bool isAngle() const;
+    void UniteDerivee(Tunite &ux, Tunite &uy, Tgraduation gx, Tgraduation gy);
+
+    QString FUniteLatex;      // explicit LaTeX form; empty: derived from the text
+    TdimensionBase Dimension; // exponent of each SI base unit (special units included)
+    int32_t puissance;        // power of ten relative to the coherent SI unit
+    TuniteSansDim sansDim;
+    QString nom;              // name of the quantity carrying the unit
+    int32_t PuissAff;         // power of ten chosen for display by the owner
+    double CoeffAff;          // display coefficient
+    bool Correct;
+    bool Adaptable;           // takes the unit of the other operand (a bare number)
+    bool UniteDonnee;         // given as a non-empty text rather than computed
+    bool UnitePart = false;   // the current text was built from special units
+    bool PrefixeImpose;       // the text denotes a known unit of the table
+    bool UniteImposee;        // shown as written, with only a power-of-ten factor in front
+    TnombreFormat FormatU;
+    int32_t PrecisionU;
+    TdimensionPart DimensionPart; // exponent of each special unit, for display
+    bool isCelsius;
+
+protected:
+    QString FnomUnite;
+
+private:
+    void affecteExposants(const std::array<int64_t, 15> &e); // checked: unit error on overflow
+    std::array<int64_t, 15> exposants() const;
+    void lit(); // the parser proper, on FnomUnite
+    void verifiePrefixeImpose();
+};
+
+// Both units correct, with the same power of ten and SI exponents.
+bool UnitesIdentiques(const Tunite &u1, const Tunite &u2);
+
+// Known units, built at start (first match in index order wins everywhere).
+extern const std::array<Tunite, 36> UnitesStandard;
+extern const std::array<Tunite, 19> UnitesUsuelles;
+extern const Tunite UniteNulle; // empty text, no dimension
+
+// The superscripts of a unit text in LaTeX form: m⁻² gives m^{-2}.
+QString ExposantVersLatex(const QString &s);

@@ -1,0 +1,330 @@
+// Reading a unit from its text, and the table of known units.
+#include "numerics/uniteker.h"
+
+#include "numerics/mesutil.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+using Table = std::initializer_list<Tunite>;
+
+Tunite entree(const char16_t *texte, int32_t p, TdimensionBase d)
+{
+    Tunite u;
+    u.setUniteComplet(QString::fromUtf16(texte), p, d[0], d[1], d[2], d[3], d[4], d[5], d[6]);
+    return u;
+}
+
+template <size_t N>
+std::array<Tunite, N> tableau(Table t)
+{
+    std::array<Tunite, N> r;
+    std::copy(t.begin(), t.end(), r.begin());
+    return r;
+}
+
+std::array<Tunite, 36> construitStandard()
+{
+    //                     m   kg  s   A   K  mol cd
+    return tableau<36>({
+        entree(u"m", 0, {1, 0, 0, 0, 0, 0, 0}),
+        entree(u"A", 0, {0, 0, 0, 1, 0, 0, 0}),
+        entree(u"g", -3, {0, 1, 0, 0, 0, 0, 0}),
+        entree(u"K", 0, {0, 0, 0, 0, 1, 0, 0}),
+        entree(u"mol", 0, {0, 0, 0, 0, 0, 1, 0}),
+        entree(u"cd", 0, {0, 0, 0, 0, 0, 0, 1}),
+        entree(u"H", 0, {2, 1, -2, -2, 0, 0, 0}),
+        entree(u"mol/L", 3, {-3, 0, 0, 0, 0, 1, 0}),
+        entree(u"F", 0, {-2, -1, 4, 2, 0, 0, 0}),
+        entree(u"N", 0, {1, 1, -2, 0, 0, 0, 0}),
+        entree(u"\u03A9", 0, {2, 1, -3, -2, 0, 0, 0}),
+        entree(u"S", 0, {-2, -1, 3, 2, 0, 0, 0}),
+        entree(u"T", 0, {0, 1, -2, -1, 0, 0, 0}),
+        entree(u"V", 0, {2, 1, -3, -1, 0, 0, 0}),
+        entree(u"Hz", 0, {0, 0, -1, 0, 0, 0, 0}),
+        entree(u"s", 0, {0, 0, 1, 0, 0, 0, 0}),
+        entree(u"Pa", 0, {-1, 1, -2, 0, 0, 0, 0}),
+        entree(u"J", 0, {2, 1, -2, 0, 0, 0, 0}),
+        entree(u"W", 0, {2, 1, -3, 0, 0, 0, 0}),
+        entree(u"C", 0, {0, 0, 1, 1, 0, 0, 0}),
+        entree(u"Wb", 0, {2, 1, -2, -1, 0, 0, 0}),
+        entree(u"lm", 0, {0, 0, 0, 0, 0, 0, 1}),
+        entree(u"N/m", 0, {0, 1, -2, 0, 0, 0, 0}),
+        entree(u"J/K", 0, {2, 1, -2, 0, -1, 0, 0}),
+        entree(u"J/kg.K", 0, {2, 0, -2, 0, -1, 0, 0}),
+        entree(u"V/m", 0, {1, 1, -3, -1, 0, 0, 0}),
+        entree(u"S/m", 0, {-3, -1, 3, 2, 0, 0, 0}),
+        entree(u"W/m.K", 0, {1, 1, -3, 0, -1, 0, 0}),
+        entree(u"C.m", 0, {1, 0, 1, 1, 0, 0, 0}),
+        entree(u"\u03A9m", 0, {3, 1, -3, -2, 0, 0, 0}),
+        entree(u"N.m", 0, {2, 1, -2, 0, 0, 0, 0}),
+        entree(u"A/m", 0, {-1, 0, 0, 1, 0, 0, 0}),
+        entree(u"1", 0, {0, 0, 0, 0, 0, 0, 0}),
+        entree(u"Bq", 0, {0, 0, -1, 0, 0, 0, 0}),
+        entree(u"Pl", 0, {-1, 1, -1, 0, 0, 0, 0}),
+        entree(u"S.m2.mol-1", 0, {0, -1, 3, 2, 0, -1, 0}),
+    });
+}
+
+Tunite avecGenre(Tunite u, TuniteSansDim genre)
+{
+    u.sansDim = genre;
+    return u;
+}
+
+Tunite avecPartie(Tunite u, TunitePart partie)
+{
+    u.DimensionPart[partie] = 1;
+    return u;
+}
+
+std::array<Tunite, 19> construitUsuelles()
+{
+    Tunite celsius = entree(u"\u00B0C", 0, {0, 0, 0, 0, 1, 0, 0});
+    celsius.isCelsius = true;
+    Tunite angstrom = entree(u"\u00C5", -10, {1, 0, 0, 0, 0, 0, 0});
+    angstrom.UniteImposee = true;
+    const TdimensionBase rien{};
+    const TdimensionBase temps{0, 0, 1, 0, 0, 0, 0};
+    return tableau<19>({
+        entree(u"L", -3, {3, 0, 0, 0, 0, 0, 0}),
+        avecGenre(entree(u"rad", 0, rien), tuRadian),
+        celsius,
+        entree(u"bar", 5, {-1, 1, -2, 0, 0, 0, 0}),
+        avecGenre(entree(u"dB", 0, rien), tuDecibel),
+        avecGenre(entree(u"\u00B0", 0, rien), tuDegre),
+        avecPartie(entree(u"h", 0, temps), _heure),
+        entree(u"t", 3, {0, 1, 0, 0, 0, 0, 0}),
+        avecGenre(entree(u"tr", 0, rien), tuTour),
+        avecGenre(entree(u"%", 0, rien), tuPourCent),
+        entree(u"Pl", 0, {-1, 1, -1, 0, 0, 0, 0}),
+        entree(u"\u0192", 0, {-1, 0, 0, 0, 0, 0, 0}),
+        avecPartie(entree(u"ua", 0, {1, 0, 0, 0, 0, 0, 0}), _ua),
+        avecPartie(entree(u"j", 0, temps), _jour),
+        avecPartie(entree(u"heure", 0, temps), _heure),
+        avecPartie(entree(u"jour", 0, temps), _jour),
+        avecGenre(entree(u"ppm", 0, rien), tuppm),
+        avecPartie(entree(u"an", 0, temps), _an),
+        angstrom,
+    });
+}
+
+Tunite construitNulle()
+{
+    return entree(u"", 0, {});
+}
+
+} // namespace
+
+const std::array<Tunite, 36> UnitesStandard = construitStandard();
+const std::array<Tunite, 19> UnitesUsuelles = construitUsuelles();
+const Tunite UniteNulle = construitNulle();
+
+namespace {
+
+constexpr QStringView CarDebutUnite = u"ACFHJKLNPSTVWbcdghlmrst\u00B0\u00C5\u03A9";
+constexpr QStringView SeparateurFacteur = u" *.";
+constexpr char16_t MuGrec = u'\u03BC';
+
+bool estPrefixe(QChar c)
+{
+    return CarPrefixeUnite.contains(c) || c == MuGrec;
+}
+
+int32_t puissancePrefixe(QChar c)
+{
+    switch (c.unicode()) {
+    case u'E': return 18;
+    case u'P': return 15;
+    case u'T': return 12;
+    case u'G': return 9;
+    case u'M': return 6;
+    case u'k': return 3;
+    case u'h': return 2;
+    case u'd': return -1;
+    case u'c': return -2;
+    case u'm': return -3;
+    case u'\u00B5':
+    case MuGrec: return -6;
+    case u'n': return -9;
+    case u'p': return -12;
+    case u'f': return -15;
+    case u'a': return -18;
+    default: return 0;
+    }
+}
+
+bool estLettreAscii(QChar c)
+{
+    return Majuscules.contains(c) || Minuscules.contains(c);
+}
+
+// First entry with this text, standard units first.
+const Tunite *chercheTable(QStringView texte)
+{
+    for (const Tunite &u : UnitesStandard)
+        if (u.nomUnite() == texte)
+            return &u;
+    for (const Tunite &u : UnitesUsuelles)
+        if (u.nomUnite() == texte)
+            return &u;
+    return nullptr;
+}
+
+// Blanks: runs are folded to one blank, which is kept only where it separates two factors
+// ("m s" is a metre times a second, not a millisecond); any other blank is dropped.
+QString normaliseBlancs(const QString &texte)
+{
+    static constexpr QStringView operateurs = u"/*.^+-\u207A\u207B";
+    QString s = texte.simplified();
+    for (qsizetype i = s.size() - 2; i > 0; --i) {
+        if (s[i] != u' ')
+            continue;
+        const QChar suivant = s[i + 1];
+        const bool debutFacteur = suivant.isLetter() || suivant == u'\u00B0' || suivant == u'%';
+        if (!debutFacteur || operateurs.contains(s[i - 1]))
+            s.remove(i, 1);
+    }
+    return s;
+}
+
+} // namespace
+
+void Tunite::setNomUnite(const QString &texte)
+{
+    FnomUnite = normaliseBlancs(texte);
+    UniteImposee = false;
+    PrefixeImpose = false;
+    puissance = 0;
+    Correct = true;
+    Dimension.fill(0);
+    DimensionPart.fill(0);
+    sansDim = tuVide;
+    isCelsius = false;
+    UniteDonnee = !FnomUnite.isEmpty();
+    if (FnomUnite.isEmpty())
+        return;
+    if (const Tunite *connue = chercheTable(FnomUnite)) {
+        RecopieUnite(*connue);
+        return;
+    }
+    lit();
+    verifiePrefixeImpose();
+}
+
+// The factors of the text: [prefix] symbol [^][sign]digit, separated by " ", "*" or ".";
+// a "/" makes this factor and every later one up to a blank a divisor. Exponent digits and signs are
+// turned into superscripts in the stored text as they are read.
+void Tunite::lit()
+{
+    QString &s = FnomUnite;
+    const qsizetype n = s.size();
+    qsizetype pos = 0;
+    if (s.startsWith(u"1E")) { // power-of-ten factor
+        pos = 2;
+        const bool negatif = pos < n && s[pos] == u'-';
+        if (pos < n && (s[pos] == u'-' || s[pos] == u'+'))
+            ++pos;
+        const qsizetype debut = pos;
+        int64_t valeur = 0;
+        for (; pos < n && s[pos].isDigit() && s[pos].unicode() < 128; ++pos) {
+            valeur = valeur * 10 + (s[pos].unicode() - u'0');
+            if (valeur > std::numeric_limits<int32_t>::max())
+                setErreurUnite();
+        }
+        if (pos == debut)
+            setErreurUnite();
+        puissance = static_cast<int32_t>(negatif ? -valeur : valeur);
+        if (pos < n - 1 && s[pos] == u' ')
+            ++pos;
+    }
+    bool inverse = false;
+    while (pos < n) {
+        Tunite facteur;
+        if (s[pos] == u'/') {
+            inverse = true;
+            ++pos;
+        }
+        if (pos >= n)
+            setErreurUnite();
+        if (n - pos >= 2 && estPrefixe(s[pos]) && CarDebutUnite.contains(s[pos + 1])) {
+            facteur.puissance = puissancePrefixe(s[pos]);
+            ++pos;
+        }
+        // Symbol: the run of letters whole, else its shortest head that is a known unit.
+        qsizetype fin = pos + 1;
+        while (fin < n && estLettreAscii(s[fin]))
+            ++fin;
+        const QStringView run = QStringView(s).mid(pos, fin - pos);
+        const Tunite *connue = chercheTable(run);
+        qsizetype longueur = run.size();
+        for (qsizetype l = 1; !connue && l < run.size(); ++l)
+            if ((connue = chercheTable(run.left(l))))
+                longueur = l;
+        if (!connue)
+            setErreurUnite();
+        facteur.PlusUnite(*connue);
+        pos += longueur;
+        // Exponent.
+        if (pos >= n) {
+            if (inverse)
+                facteur.InverseUnite();
+        } else {
+            if (s[pos] == u'^' && ++pos >= n)
+                setErreurUnite();
+            bool negatif = false;
+            if (QStringView(u"-+\u207B\u207A").contains(s[pos])) {
+                negatif = s[pos] == u'-' || s[pos] == MoinsExposant;
+                if (s[pos] == u'-')
+                    s[pos] = MoinsExposant;
+                else if (s[pos] == u'+')
+                    s[pos] = PlusExposant;
+                if (++pos >= n)
+                    setErreurUnite();
+            }
+            int32_t exposant = 1;
+            const char16_t c = s[pos].unicode();
+            if (c >= u'0' && c <= u'9') {
+                exposant = c - u'0';
+                s[pos] = ChiffreExposant[exposant];
+                ++pos;
+            } else if (const qsizetype k = ChiffreExposant.indexOf(QChar(c)); k >= 0) {
+                exposant = static_cast<int32_t>(k);
+                ++pos;
+            } else if (c == MoinsExposant || c == PlusExposant) {
+                exposant = 0;
+                ++pos;
+            }
+            if (negatif)
+                exposant = -exposant;
+            if (inverse)
+                exposant = -exposant;
+            facteur.PuissUnite('*', exposant);
+        }
+        PlusUnite(facteur);
+        if (pos < n - 1 && SeparateurFacteur.contains(s[pos])) {
+            // A blank closes the divisor: "mmol/L s⁻¹" is (mmol/L)·s⁻¹, as it is displayed.
+            if (s[pos] == u' ')
+                inverse = false;
+            ++pos;
+        }
+    }
+}
+
+// A text read factor by factor that has the dimension of a known unit.
+void Tunite::verifiePrefixeImpose()
+{
+    auto marque = [this](const Tunite &e, bool exceptionKg) {
+        PrefixeImpose = true;
+        if (FnomUnite != e.nomUnite() && !(exceptionKg && FnomUnite == u"kg"))
+            UniteImposee = true;
+    };
+    for (const Tunite &e : UnitesStandard)
+        if (UniteEgale(e))
+            return marque(e, true);
+    for (const Tunite &e : UnitesUsuelles)
+        if (UniteEgale(e))
+            return marque(e, false);
+}

@@ -1,0 +1,332 @@
+#include "numerics/exceptions.h"
+#include "numerics/mesutil.h"
+#include "numerics/uniteker.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+//                      m   kg  s   A   K  mol cd
+constexpr TdimensionBase metre{1, 0, 0, 0, 0, 0, 0};
+
+Tunite lue(const QString &texte)
+{
+    Tunite u;
+    u.setNomUnite(texte);
+    return u;
+}
+
+// Runs f, which must raise the unit error with its message.
+template <class F>
+void attendErreurUnite(F f, const char *contexte)
+{
+    try {
+        f();
+        ADD_FAILURE() << contexte << ": no error";
+    } catch (const EUniteError &e) {
+        EXPECT_EQ(e.Message, QStringLiteral("Unité incorrecte")) << contexte;
+    }
+}
+
+} // namespace
+
+TEST(UniteTexte, ReadsPrefixesSymbolsExponentsAndDivisors)
+{
+    struct Cas
+    {
+        const char16_t *texte;
+        int p;
+        TdimensionBase d;
+        const char16_t *stocke; // the stored text, exponents turned into superscripts
+    };
+    const Cas cas[] = {
+        {u"km/h", 3, {1, 0, -1, 0, 0, 0, 0}, u"km/h"},
+        {u"m.s-2", 0, {1, 0, -2, 0, 0, 0, 0}, u"m.s⁻²"},
+        {u"kg", 0, {0, 1, 0, 0, 0, 0, 0}, u"kg"},
+        {u"m/s.K", 0, {1, 0, -1, 0, -1, 0, 0}, u"m/s.K"},
+        {u"1E3m", 3, metre, u"1E3m"},
+        {u"1E-2 m", -2, metre, u"1E-2 m"},
+        {u"Pa", 0, {-1, 1, -2, 0, 0, 0, 0}, u"Pa"},
+        {u"PW", 15, {2, 1, -3, 0, 0, 0, 0}, u"PW"},
+        {u"mm", -3, metre, u"mm"},
+        {u"µm", -6, metre, u"µm"},
+        {u"μm", -6, metre, u"μm"}, // Greek mu
+        {u"m^2", 0, {2, 0, 0, 0, 0, 0, 0}, u"m^²"},
+        {u"m+3", 0, {3, 0, 0, 0, 0, 0, 0}, u"m⁺³"},
+        {u"cm³", -6, {3, 0, 0, 0, 0, 0, 0}, u"cm³"},
+        {u"kΩ", 3, {2, 1, -3, -2, 0, 0, 0}, u"kΩ"},
+        {u"mol/L", 3, {-3, 0, 0, 0, 0, 1, 0}, u"mol/L"},
+        {u"mmol/L", 0, {-3, 0, 0, 0, 0, 1, 0}, u"mmol/L"},
+        {u"g/cm3", 3, {-3, 1, 0, 0, 0, 0, 0}, u"g/cm³"},
+        {u"N*m", 0, {2, 1, -2, 0, 0, 0, 0}, u"N*m"},
+        {u"sm", 0, {1, 0, 1, 0, 0, 0, 0}, u"sm"},        // shortest known head, then the rest
+        {u"m.°C", 0, {1, 0, 0, 0, 1, 0, 0}, u"m.°C"},
+        {u"hPa", 2, {-1, 1, -2, 0, 0, 0, 0}, u"hPa"},
+        // A blank between factors is a product; other blanks are dropped.
+        {u"m s", 0, {1, 0, 1, 0, 0, 0, 0}, u"m s"},
+        {u"m/s K", 0, {1, 0, -1, 0, 1, 0, 0}, u"m/s K"}, // the blank closes the divisor
+        {u"ms", -3, {0, 0, 1, 0, 0, 0, 0}, u"ms"},
+        {u"mmol/L s⁻¹", 0, {-3, 0, -1, 0, 0, 1, 0}, u"mmol/L s⁻¹"},
+        {u"  km / h ", 3, {1, 0, -1, 0, 0, 0, 0}, u"km/h"},
+        {u"m . s -1", 0, {1, 0, -1, 0, 0, 0, 0}, u"m.s⁻¹"},
+    };
+    for (const auto &c : cas) {
+        const QString texte = QString::fromUtf16(c.texte);
+        const Tunite u = lue(texte);
+        EXPECT_TRUE(u.Correct) << texte.toStdString();
+        EXPECT_EQ(u.puissance, c.p) << texte.toStdString();
+        EXPECT_EQ(u.Dimension, c.d) << texte.toStdString();
+        EXPECT_EQ(u.nomUnite(), QString::fromUtf16(c.stocke)) << texte.toStdString();
+        EXPECT_TRUE(u.UniteDonnee) << texte.toStdString();
+    }
+}
+
+TEST(UniteTexte, SpecialUnitsKindsAndFlags)
+{
+    const Tunite kmh = lue(QStringLiteral("km/h"));
+    EXPECT_EQ(kmh.DimensionPart[_heure], -1);
+    EXPECT_FALSE(kmh.PrefixeImpose); // no known unit has the dimension of a speed
+    const Tunite kJ = lue(QStringLiteral("kJ"));
+    EXPECT_TRUE(kJ.PrefixeImpose);
+    EXPECT_TRUE(kJ.UniteImposee);
+    const Tunite J = lue(QStringLiteral("J"));
+    EXPECT_FALSE(J.PrefixeImpose);
+    EXPECT_FALSE(J.UniteImposee);
+    const Tunite kg = lue(QStringLiteral("kg"));
+    EXPECT_TRUE(kg.PrefixeImpose);
+    EXPECT_FALSE(kg.UniteImposee);
+    const Tunite cm3 = lue(QStringLiteral("cm3")); // the litre of the second table
+    EXPECT_TRUE(cm3.PrefixeImpose);
+    EXPECT_TRUE(cm3.UniteImposee);
+    EXPECT_TRUE(lue(QStringLiteral("°C")).isCelsius);
+    EXPECT_FALSE(lue(QStringLiteral("K")).isCelsius);
+    EXPECT_TRUE(lue(QStringLiteral("Å")).UniteImposee);
+    EXPECT_EQ(lue(QStringLiteral("rad")).sansDim, tuRadian);
+    EXPECT_EQ(lue(QStringLiteral("rad/s")).sansDim, tuRadian);
+    EXPECT_EQ(lue(QStringLiteral("ppm")).sansDim, tuppm);
+    const Tunite ua = lue(QStringLiteral("ua/an"));
+    EXPECT_EQ(ua.DimensionPart[_ua], 1);
+    EXPECT_EQ(ua.DimensionPart[_an], -1);
+    EXPECT_EQ(ua.Dimension, (TdimensionBase{1, 0, -1, 0, 0, 0, 0}));
+}
+
+TEST(UniteTexte, EmptyTextIsACorrectUnitWithoutDimension)
+{
+    Tunite u = lue(QStringLiteral("km"));
+    u.setNomUnite(QString());
+    EXPECT_TRUE(u.Correct);
+    EXPECT_FALSE(u.UniteDonnee);
+    EXPECT_EQ(u.puissance, 0);
+    EXPECT_EQ(u.Dimension, TdimensionBase{});
+}
+
+TEST(UniteTexte, UnreadableTextsRaiseAndMarkTheUnitIncorrect)
+{
+    const char16_t *textes[] = {
+        u"min",    // m, then "in" is not a unit
+        u"m10",    // one exponent digit only
+        u"cd.m",   // c is taken as centi before d
+        u"1E-3.m", // a separator cannot begin a factor
+        u"m^", u"m-", u"m.", u"m/", u"1Em", u"xyz", u"k m",
+    };
+    for (const char16_t *t : textes) {
+        Tunite u;
+        attendErreurUnite([&] { u.setNomUnite(QString::fromUtf16(t)); },
+                          QString::fromUtf16(t).toUtf8().constData());
+        EXPECT_FALSE(u.Correct) << QString::fromUtf16(t).toStdString();
+    }
+}
+
+TEST(UniteTexte, TablesOfKnownUnits)
+{
+    EXPECT_EQ(UnitesStandard[10].nomUnite(), QStringLiteral("Ω"));
+    EXPECT_EQ(UnitesStandard[35].Dimension, (TdimensionBase{0, -1, 3, 2, 0, -1, 0}));
+    EXPECT_EQ(UnitesUsuelles[1].sansDim, tuRadian);
+    EXPECT_EQ(UnitesUsuelles[5].sansDim, tuDegre);
+    EXPECT_EQ(UnitesUsuelles[18].puissance, -10);
+    EXPECT_TRUE(UniteNulle.nomUnite().isEmpty());
+    EXPECT_TRUE(UniteNulle.UniteDonnee);
+    // Every entry reads back whole as itself.
+    auto verifie = [](const Tunite &e) {
+        const Tunite u = lue(e.nomUnite());
+        EXPECT_TRUE(u.UniteEgale(e) && u.puissance == e.puissance &&
+                    u.DimensionPart == e.DimensionPart && u.isCelsius == e.isCelsius)
+            << e.nomUnite().toStdString();
+    };
+    for (const Tunite &e : UnitesStandard)
+        verifie(e);
+    for (const Tunite &e : UnitesUsuelles)
+        verifie(e);
+}
+
+TEST(UniteCalcul, ProductsQuotientsAndKinds)
+{
+    const Tunite rad = lue(QStringLiteral("rad"));
+    const Tunite m = lue(QStringLiteral("m"));
+    Tunite u = rad;
+    u.PlusUnite(rad);
+    EXPECT_EQ(u.sansDim, tuVide);
+    u = rad;
+    u.PlusUnite(m);
+    EXPECT_EQ(u.sansDim, tuRadian);
+    u.AdUnite('+', rad, rad);
+    EXPECT_EQ(u.sansDim, tuVide);
+    u.AdUnite('+', m, rad);
+    EXPECT_EQ(u.sansDim, tuRadian);
+    u.AdUnite('-', rad, m);
+    EXPECT_EQ(u.sansDim, tuRadian);
+    u.AdUnite('-', m, rad);
+    EXPECT_EQ(u.sansDim, tuVide);
+
+    // Quotient into one of its own operands.
+    Tunite v = lue(QStringLiteral("km"));
+    v.AdUnite('-', v, lue(QStringLiteral("ms")));
+    EXPECT_EQ(v.puissance, 6);
+    EXPECT_EQ(v.Dimension, (TdimensionBase{1, 0, -1, 0, 0, 0, 0}));
+    EXPECT_FALSE(v.PrefixeImpose);
+    v.MoinsUnite(lue(QStringLiteral("kg")));
+    EXPECT_EQ(v.Dimension, (TdimensionBase{1, -1, -1, 0, 0, 0, 0}));
+    v.InverseUnite();
+    EXPECT_EQ(v.Dimension, (TdimensionBase{-1, 1, 1, 0, 0, 0, 0}));
+    EXPECT_EQ(v.puissance, -6);
+
+    Tunite a;
+    a.Adaptable = true;
+    Tunite w = m;
+    w.PlusUnite(a);
+    EXPECT_TRUE(w.Adaptable);
+}
+
+TEST(UniteCalcul, PowersAndRoots)
+{
+    const Tunite vitesse2 = lue(QStringLiteral("m2.s-2"));
+    Tunite u;
+    u.MulUnite('/', vitesse2, 2);
+    EXPECT_EQ(u.Dimension, (TdimensionBase{1, 0, -1, 0, 0, 0, 0}));
+    u.MulUnite('*', lue(QStringLiteral("km")), 3);
+    EXPECT_EQ(u.puissance, 9);
+    EXPECT_EQ(u.Dimension, (TdimensionBase{3, 0, 0, 0, 0, 0, 0}));
+
+    attendErreurUnite([&] { u.MulUnite('/', lue(QStringLiteral("m3")), 2); }, "root of m3");
+    EXPECT_FALSE(u.Correct);
+    // Once incorrect, nothing raises and nothing changes.
+    u.PuissUnite('*', 2);
+    EXPECT_FALSE(u.Correct);
+
+    Tunite r = lue(QStringLiteral("m3"));
+    attendErreurUnite([&] { r.PuissUnite('/', 2); }, "in-place root of m3");
+    // A root of order 0 is a unit error, not a division by zero.
+    Tunite z = lue(QStringLiteral("m2"));
+    attendErreurUnite([&] { z.PuissUnite('/', 0); }, "root of order 0");
+    Tunite z2;
+    attendErreurUnite([&] { z2.MulUnite('/', lue(QStringLiteral("m2")), 0); }, "root of order 0");
+    // Exponents that leave the 32-bit range are a unit error too.
+    Tunite grand = lue(QStringLiteral("m"));
+    grand.PuissUnite('*', 1 << 20);
+    attendErreurUnite([&] { grand.PuissUnite('*', 1 << 20); }, "overflow");
+
+    // In place, the special units are divided without check; the kind is lost.
+    Tunite h = lue(QStringLiteral("h2.rad"));
+    h.PuissUnite('/', 2);
+    EXPECT_EQ(h.Dimension, (TdimensionBase{0, 0, 1, 0, 0, 0, 0}));
+    EXPECT_EQ(h.DimensionPart[_heure], 1);
+    EXPECT_EQ(h.sansDim, tuVide);
+}
+
+TEST(UniteCalcul, ComparisonsAndCommonUnitOfASum)
+{
+    const Tunite m = lue(QStringLiteral("m"));
+    const Tunite km = lue(QStringLiteral("km"));
+    EXPECT_TRUE(m.UniteEgale(km));
+    EXPECT_FALSE(UnitesIdentiques(m, km));
+    EXPECT_TRUE(UnitesIdentiques(km, lue(QStringLiteral("1E3m"))));
+
+    Tunite somme;
+    attendErreurUnite([&] { somme.VerifUniteEgale(m, km); }, "m + km");
+    EXPECT_FALSE(somme.Correct);
+
+    Tunite nombre;
+    nombre.Adaptable = true;
+    somme.VerifUniteEgale(nombre, km);
+    EXPECT_TRUE(somme.Correct);
+    EXPECT_TRUE(somme.Adaptable);
+    EXPECT_EQ(somme.puissance, 3);
+    somme.VerifUniteEgale(lue(QStringLiteral("s")), nombre);
+    EXPECT_EQ(somme.Dimension, (TdimensionBase{0, 0, 1, 0, 0, 0, 0}));
+
+    somme.VerifUniteEgale(km, lue(QStringLiteral("km")));
+    EXPECT_FALSE(somme.Adaptable);
+    EXPECT_EQ(somme.nomUnite(), QStringLiteral("km"));
+
+    Tunite faux = m;
+    faux.Correct = false;
+    attendErreurUnite([&] { somme.VerifUniteEgale(nombre, faux); }, "incorrect operand");
+
+    EXPECT_TRUE(Tunite().isAngle());
+    EXPECT_TRUE(lue(QStringLiteral("°")).isAngle());
+    EXPECT_FALSE(m.isAngle());
+}
+
+TEST(UniteCalcul, CopiesKeepNameAndDisplaySettingsApart)
+{
+    Tunite source = lue(QStringLiteral("km"));
+    source.nom = QStringLiteral("x");
+    source.PrecisionU = 7;
+    Tunite u;
+    u.nom = QStringLiteral("y");
+    u.RecopieUnite(source);
+    EXPECT_EQ(u.nomUnite(), QStringLiteral("km"));
+    EXPECT_EQ(u.nom, QStringLiteral("y"));
+    EXPECT_EQ(u.PrecisionU, Precision);
+    u.Assign(source);
+    EXPECT_EQ(u.nom, QStringLiteral("x"));
+    u.imposeNomUnite(QStringLiteral("truc"));
+    EXPECT_EQ(u.nomUnite(), QStringLiteral("truc"));
+    EXPECT_EQ(u.puissance, 3);
+}
+
+TEST(UniteDerivee, UnitAndNameOfASlope)
+{
+    Tunite x = lue(QStringLiteral("s"));
+    x.nom = QStringLiteral("t");
+    Tunite y = lue(QStringLiteral("mV"));
+    y.nom = QStringLiteral("U");
+    Tunite d;
+    d.UniteDerivee(x, y, gLin, gLin);
+    EXPECT_EQ(d.nom, QStringLiteral("dU/dt"));
+    EXPECT_EQ(d.nomUnite(), QStringLiteral("mV/s"));
+    EXPECT_TRUE(d.UniteImposee);
+    EXPECT_EQ(d.puissance, -3);
+
+    // Logarithmic abscissa: the axis unit becomes the empty unit.
+    d.UniteDerivee(x, y, gLog, gLin);
+    EXPECT_EQ(d.nom, QStringLiteral("dU/dlog(t)"));
+    EXPECT_TRUE(x.nomUnite().isEmpty());
+    EXPECT_EQ(d.Dimension, (TdimensionBase{2, 1, -3, -1, 0, 0, 0}));
+
+    // Decibels over a logarithmic abscissa: a level per decade.
+    d.UniteDerivee(x, y, gLog, gdB);
+    EXPECT_EQ(d.nom, QStringLiteral("d(U)/dlog(t)"));
+    EXPECT_EQ(y.nomUnite(), QStringLiteral("dB"));
+    EXPECT_EQ(d.nomUnite(), QStringLiteral("dB/décade"));
+    EXPECT_EQ(d.sansDim, tuDecibel);
+    EXPECT_TRUE(d.Correct);
+
+    // A divisor whose text holds a "/" would read back as another unit: the computed unit
+    // is kept (V per N/m is V·m/N, not V/N/m).
+    Tunite raideur = lue(QStringLiteral("N/m"));
+    Tunite v = lue(QStringLiteral("V"));
+    d.UniteDerivee(raideur, v, gLin, gLin);
+    EXPECT_EQ(d.Dimension, (TdimensionBase{2, 0, -1, -1, 0, 0, 0}));
+    EXPECT_FALSE(d.UniteImposee);
+}
+
+TEST(UniteLatex, SuperscriptsBecomeLatexExponents)
+{
+    EXPECT_EQ(lue(QStringLiteral("m2")).UniteLatex(), QStringLiteral("m^{2}"));
+    EXPECT_EQ(lue(QStringLiteral("m.s-2")).UniteLatex(), QStringLiteral("m.s^{-2}"));
+    EXPECT_EQ(ExposantVersLatex(QStringLiteral("kg⁺¹²/s")), QStringLiteral("kg^{12}/s"));
+    Tunite u = lue(QStringLiteral("m2"));
+    u.FUniteLatex = QStringLiteral("\\metre\\squared");
+    EXPECT_EQ(u.UniteLatex(), QStringLiteral("\\metre\\squared"));
+}
