@@ -37,4 +37,10 @@ inline const QString erNombre = QStringLiteral("Erreur nombre");
 inline const QString erParentheseOuvrante = QStringLiteral("Erreur (");
 inline const QString erParentheseFermante = QStringLiteral("Erreur )");
 
+// --- formula evaluation
+inline const QString erFonctionNonInitialisee = QStringLiteral("Fonction non initialisée");
+inline const QString erOperationInvalide = QStringLiteral("Opération en virgule flottante incorrecte");
+inline const QString erNiveauHorsSignal = QStringLiteral("Niveau hors du signal");
+inline const QString erIntegralePoints = QStringLiteral("Intégrale impossible : moins de deux points");
+
 } // namespace constmes

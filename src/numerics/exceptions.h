@@ -31,5 +31,7 @@ MESURIEL_EXCEPTION(EUniteError)
 MESURIEL_EXCEPTION(EComplexe)
 MESURIEL_EXCEPTION(ECompile)
 MESURIEL_EXCEPTION(EsystemeLineaireError)
+// Math errors of an evaluation: the caller makes the value NaN and keeps the message.
+MESURIEL_EXCEPTION(EMathError)
 
 #undef MESURIEL_EXCEPTION

@@ -148,13 +148,23 @@ double DeriveeBesselCardinal(double x)
 
 double FonctionErf(double x) { return CalculErf(x); }
 
-double FonctionAleatoire(double x)
+namespace {
+std::mt19937_64 &Generateur()
 {
     static std::mt19937_64 generateur{std::random_device{}()};
-    // 53 random bits make a uniform double of [0, 1), never 1 itself.
-    const double u = static_cast<double>(generateur() >> 11) * 0x1.0p-53;
-    return x * u;
+    return generateur;
 }
+} // namespace
+
+double Aleatoire()
+{
+    // 53 random bits make a uniform double of [0, 1), never 1 itself.
+    return static_cast<double>(Generateur()() >> 11) * 0x1.0p-53;
+}
+
+void InitAleatoire(unsigned long long graine) { Generateur().seed(graine); }
+
+double FonctionAleatoire(double x) { return x * Aleatoire(); }
 
 double FonctionArcSinus(double x) { return RadianVersAngle(std::asin(x)); }
 double FonctionArcCosinus(double x) { return RadianVersAngle(std::acos(x)); }

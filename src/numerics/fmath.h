@@ -11,6 +11,11 @@ void AngleVersRadian(double &x);
 double RadianVersAngle(double x);
 double ArcTangente2(double y, double x);
 
+// The program's one random generator (RAND, NOISE, the random starts of SOLVE): a uniform
+// double of [0, 1), never 1. Seeded from the system at start; tests fix the seed.
+double Aleatoire();
+void InitAleatoire(unsigned long long graine);
+
 using FonctionMath = double (*)(double x);
 using FonctionMath2 = double (*)(double im, double re);
 

@@ -315,3 +315,13 @@ TEST_F(Fmath, FactorialsHalfIntegerGammaAndStudent)
     EXPECT_NEAR(CoeffStudent95(1), 11.1805, 1e-13);
     EXPECT_NEAR(CoeffStudent95(10), 2.2279282, 1e-13);
 }
+
+TEST_F(Fmath, OneSeededGeneratorServesRand)
+{
+    InitAleatoire(7);
+    const double a = Aleatoire(), b = FonctionAleatoire(1);
+    InitAleatoire(7);
+    EXPECT_EQ(FonctionAleatoire(1), a);
+    EXPECT_EQ(Aleatoire(), b);
+    EXPECT_NE(a, b);
+}
