@@ -1,5 +1,6 @@
 #include "numerics/affichenombre.h"
 
+#include "numerics/fmath.h"
 #include "numerics/mesutil.h"
 
 #include <QLocale>
@@ -29,7 +30,8 @@ const QString infini = QStringLiteral("∞");
 struct Decimale
 {
     bool negatif = false;
-    std::string chiffres; // exactly `chiffres` digits
+    char chiffres[20]; // `nombre` digits, the first one not 0 unless x is 0
+    int nombre = 0;
     int exposant = 0;
 };
 
@@ -45,13 +47,27 @@ Decimale decompose(double x, int chiffres)
     }
     for (; p < fin && *p != 'e'; ++p)
         if (*p != '.')
-            d.chiffres += *p;
+            d.chiffres[d.nombre++] = *p;
     if (p < fin)
         std::from_chars(*(p + 1) == '+' ? p + 2 : p + 1, fin, d.exposant);
     return d;
 }
 
 int borne(int n, int mini, int maxi) { return n < mini ? mini : (n > maxi ? maxi : n); }
+
+// A short ASCII text built on the stack, turned into a QString once.
+struct Tampon
+{
+    char c[400];
+    int n = 0;
+    void ajoute(char x) { c[n++] = x; }
+    void ajoute(const char *debut, const char *fin)
+    {
+        while (debut < fin)
+            c[n++] = *debut++;
+    }
+    QString texte() const { return QString::fromLatin1(c, n); }
+};
 
 QString entierTexte(long long n)
 {
@@ -60,88 +76,83 @@ QString entierTexte(long long n)
     return QString::fromLatin1(buf, fin - buf);
 }
 
-QString exposantTexte(int e, int chiffresExposant)
+void exposantTexte(Tampon &t, int e, int chiffresExposant)
 {
-    QString t = entierTexte(e < 0 ? -e : e);
-    while (t.size() < chiffresExposant)
-        t.prepend(u'0');
-    return (e < 0 ? QStringLiteral("E-") : QStringLiteral("E")) + t;
+    char buf[16];
+    auto fin = std::to_chars(buf, buf + sizeof buf, e < 0 ? -e : e).ptr;
+    t.ajoute('E');
+    if (e < 0)
+        t.ajoute('-');
+    for (int k = int(fin - buf); k < chiffresExposant; ++k)
+        t.ajoute('0');
+    t.ajoute(buf, fin);
+}
+
+// The sign, unless every digit is 0 (no "-0").
+void signe(Tampon &t, const Decimale &d)
+{
+    if (!d.negatif)
+        return;
+    for (int i = 0; i < d.nombre; ++i)
+        if (d.chiffres[i] != '0') {
+            t.ajoute('-');
+            return;
+        }
 }
 
 // Digits of d laid out in fixed notation with `decimales` decimals (missing digits are 0).
-QString disposeFixe(const Decimale &d, int decimales, QChar sep)
+void disposeFixe(Tampon &t, const Decimale &d, int decimales, char sep)
 {
     auto chiffre = [&](int rang) { // rang 0 is the units digit, -1 the tenths...
         int i = d.exposant - rang;
-        return (i >= 0 && i < int(d.chiffres.size())) ? QChar::fromLatin1(d.chiffres[i]) : QChar(u'0');
+        return (i >= 0 && i < d.nombre) ? d.chiffres[i] : '0';
     };
-    QString t;
     for (int rang = d.exposant > 0 ? d.exposant : 0; rang >= 0; --rang)
-        t += chiffre(rang);
+        t.ajoute(chiffre(rang));
     if (decimales > 0) {
-        t += sep;
+        t.ajoute(sep);
         for (int rang = -1; rang >= -decimales; --rang)
-            t += chiffre(rang);
+            t.ajoute(chiffre(rang));
     }
-    return t;
 }
 
-bool queDesZeros(const QString &t)
+QString signeTexte(bool negatif, const QString &t)
 {
     for (QChar c : t)
         if (c.isDigit() && c != u'0')
-            return false;
-    return true;
-}
-
-QString signe(bool negatif, const QString &t)
-{
-    return negatif && !queDesZeros(t) ? u'-' + t : t;
-}
-
-// Significant digits of a mantissa: leading zeros do not count; a zero counts as one.
-int chiffresSignificatifs(const QString &mantisse)
-{
-    int n = 0;
-    bool debut = false;
-    for (QChar c : mantisse) {
-        if (!c.isDigit())
-            continue;
-        if (c != u'0')
-            debut = true;
-        if (debut)
-            ++n;
-    }
-    return debut ? n : 1;
+            return negatif ? u'-' + t : t;
+    return t;
 }
 
 QString nonFini(double x) { return std::isnan(x) ? QString() : (x < 0 ? u'-' + infini : infini); }
 
-// The general notation of a finite x, its mantissa apart from its exponent.
-struct Parties
+// The general notation of a finite x into t; true when it takes an exponent, given apart.
+bool generale(Tampon &t, double x, int chiffres, char sep, int &exposant)
 {
-    QString mantisse;
-    bool aExposant = false;
-    int exposant = 0;
-};
-
-Parties generale(double x, int chiffres, QChar sep)
-{
-    if (x == 0)
-        return {QStringLiteral("0")};
+    if (x == 0) {
+        t.ajoute('0');
+        return false;
+    }
     chiffres = borne(chiffres, 1, 17);
     Decimale d = decompose(x, chiffres);
-    while (d.chiffres.size() > 1 && d.chiffres.back() == '0')
-        d.chiffres.pop_back();
+    while (d.nombre > 1 && d.chiffres[d.nombre - 1] == '0')
+        --d.nombre;
+    signe(t, d);
     if (d.exposant + 1 > chiffres || d.exposant < -5) {
-        QString m = QChar::fromLatin1(d.chiffres[0]);
-        if (d.chiffres.size() > 1)
-            m += sep + QString::fromLatin1(d.chiffres.substr(1));
-        return {signe(d.negatif, m), true, d.exposant};
+        t.ajoute(d.chiffres[0]);
+        if (d.nombre > 1) {
+            t.ajoute(sep);
+            t.ajoute(d.chiffres + 1, d.chiffres + d.nombre);
+        }
+        exposant = d.exposant;
+        return true;
     }
-    int decimales = int(d.chiffres.size()) - 1 - d.exposant;
-    return {signe(d.negatif, disposeFixe(d, decimales > 0 ? decimales : 0, sep))};
+    int decimales = d.nombre - 1 - d.exposant;
+    disposeFixe(t, d, decimales > 0 ? decimales : 0, sep);
+    return false;
 }
+
+char ascii(QChar sep) { return sep == u',' ? ',' : '.'; }
 
 } // namespace
 
@@ -153,8 +164,11 @@ QString Generale(double x, int chiffres, int chiffresExposant, QChar sep)
         return QStringLiteral("NAN");
     if (std::isinf(x))
         return x < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
-    auto g = generale(x, chiffres, sep);
-    return g.aExposant ? g.mantisse + exposantTexte(g.exposant, chiffresExposant) : g.mantisse;
+    Tampon t;
+    int e;
+    if (generale(t, x, chiffres, ascii(sep), e))
+        exposantTexte(t, e, chiffresExposant);
+    return t.texte();
 }
 
 } // namespace affichenombre
@@ -177,22 +191,31 @@ QString ReelVersChaineFixe(double x, int precision, int digits)
         return ReelVersChaine(x);
     precision = borne(precision, 1, 17);
     digits = borne(digits, 0, 18);
-    if (x == 0)
-        return disposeFixe(decompose(0.0, 1), digits, u'.');
+    Tampon t;
+    if (x == 0) {
+        disposeFixe(t, decompose(0.0, 1), digits, '.');
+        return t.texte();
+    }
     Decimale d = decompose(x, precision);
     if (d.exposant + 1 > precision) {
-        QString t = QChar::fromLatin1(d.chiffres[0]);
-        if (d.chiffres.size() > 1)
-            t += u'.' + QString::fromLatin1(d.chiffres.substr(1));
-        return signe(d.negatif, t + exposantTexte(d.exposant, 0));
+        signe(t, d);
+        t.ajoute(d.chiffres[0]);
+        if (d.nombre > 1) {
+            t.ajoute('.');
+            t.ajoute(d.chiffres + 1, d.chiffres + d.nombre);
+        }
+        exposantTexte(t, d.exposant, 0);
+        return t.texte();
     }
     if (d.exposant + 1 + digits < precision) {
         // The decimals, not the significant digits, limit the text: round once, to them.
         char buf[400];
         auto fin = std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::fixed, digits).ptr;
-        return signe(x < 0, QString::fromLatin1(buf, fin - buf));
+        return signeTexte(x < 0, QString::fromLatin1(buf, fin - buf));
     }
-    return signe(d.negatif, disposeFixe(d, digits, u'.'));
+    signe(t, d);
+    disposeFixe(t, d, digits, '.');
+    return t.texte();
 }
 
 QString ChiffresEnExposant(int n)
@@ -219,21 +242,36 @@ QString FormatChiffres(double x, int n)
     if (!std::isfinite(x))
         return nonFini(x);
     n = borne(n, 1, 17);
-    const QChar sep = SeparateurDecimal;
-    auto [mantisse, aExposant, exposant] = generale(x, n, sep);
-    int manque = n - chiffresSignificatifs(mantisse);
+    const char sep = ascii(SeparateurDecimal);
+    Tampon t;
+    int exposant = 0;
+    const bool aExposant = generale(t, x, n, sep, exposant);
+    // Zeros up to n significant digits (leading zeros do not count, a lone 0 does).
+    int significatifs = 0;
+    bool debut = false, separateur = false;
+    for (int i = 0; i < t.n; ++i) {
+        char c = t.c[i];
+        separateur = separateur || c == sep;
+        if (c >= '1' && c <= '9')
+            debut = true;
+        if (debut && c >= '0' && c <= '9')
+            ++significatifs;
+    }
+    int manque = n - (debut ? significatifs : 1);
     if (manque > 0) {
-        if (!mantisse.contains(sep))
-            mantisse += sep;
-        mantisse += QString(manque, u'0');
+        if (!separateur)
+            t.ajoute(sep);
+        while (manque-- > 0)
+            t.ajoute('0');
     }
     if (!aExposant)
-        return mantisse;
-    return mantisse + pointMedian + QStringLiteral("10") + ChiffresEnExposant(exposant);
+        return t.texte();
+    return t.texte() + pointMedian + QStringLiteral("10") + ChiffresEnExposant(exposant);
 }
 
 QString FormatChiffresZeros(double x, int n)
 {
+    n = borne(n, 1, 17);
     QString t = FormatChiffres(x, n);
     if (t.size() < n + 1 && t.contains(SeparateurDecimal))
         t += QString(n + 1 - t.size(), u'0');
@@ -251,21 +289,52 @@ QString FormatPuissanceDix(double a, double b)
         return nonFini(p);
     if (p == 0)
         return QStringLiteral("0");
-    const QChar sep = SeparateurDecimal;
+    const char sep = ascii(SeparateurDecimal);
     const Decimale d = decompose(p, 2);
+    Tampon t;
+    signe(t, d);
     // Beyond two integer digits, or too small to show within 18 decimals: a power of ten.
     if (d.exposant + 1 > 2 || d.exposant < -18) {
-        QString m = QString(QChar::fromLatin1(d.chiffres[0])) + sep + QChar::fromLatin1(d.chiffres[1]);
-        return signe(d.negatif, m) + pointMedian + QStringLiteral("10") + ChiffresEnExposant(d.exposant);
+        t.ajoute(d.chiffres[0]);
+        t.ajoute(sep);
+        t.ajoute(d.chiffres[1]);
+        return t.texte() + pointMedian + QStringLiteral("10") + ChiffresEnExposant(d.exposant);
     }
-    const QString t = disposeFixe(d, 18, sep);
-    int i = 0;
-    while (i < t.size() && (t[i] == u'0' || t[i] == sep))
+    const int debut = t.n;
+    disposeFixe(t, d, 18, sep);
+    int i = debut;
+    while (i < t.n && (t.c[i] == '0' || t.c[i] == sep))
         ++i;
     int fin = i + 2; // the first non-zero digit and one more character
-    if (fin <= t.size() && t[fin - 1] == sep)
+    if (fin <= t.n && t.c[fin - 1] == sep)
         ++fin; // ...but never end on the separator
-    return signe(d.negatif, t.left(fin));
+    t.n = fin < t.n ? fin : t.n;
+    return t.texte();
+}
+
+QString FormatMultiplePi(double x)
+{
+    if (!std::isfinite(x))
+        return nonFini(x);
+    const QString s = x < 0 ? QStringLiteral("-") : QString();
+    double a = std::fabs(x);
+    if (AngleEnDegre)
+        a = a * std::numbers::pi / 180;
+    if (a < std::numbers::pi / 12)
+        return QStringLiteral("0");
+    // Whole numbers held in doubles: no conversion of a possibly huge value to an integer.
+    double num = std::nearbyint(a * 12 / std::numbers::pi);
+    double den = 12;
+    for (double diviseur : {2.0, 2.0, 3.0})
+        if (std::fmod(num, diviseur) == 0) {
+            num /= diviseur;
+            den /= diviseur;
+        }
+    auto entier = [](double v) { return ReelVersChaineFixe(v, 17, 0); };
+    if (AngleEnDegre)
+        return s + entier(std::floor(num * 180 / den));
+    return s + (num == 1 ? QString() : entier(num)) + QStringLiteral("π") +
+           (den == 1 ? QString() : u'/' + entier(den));
 }
 
 QString FormatIncertitudeRelative(double r)

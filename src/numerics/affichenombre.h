@@ -21,6 +21,7 @@ QString FormatChiffres(double x, int n);
 QString FormatChiffresZeros(double x, int n);
 QString FormatPrecision(double x);
 QString FormatPuissanceDix(double a, double b);
+QString FormatMultiplePi(double x); // 5π/12, or degrees when the document uses them
 QString FormatIncertitudeRelative(double r);
 QString FormatDuree(double x);
 

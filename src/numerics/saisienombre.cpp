@@ -117,8 +117,17 @@ bool versOctets(const QString &s, QByteArray &octets)
 
 bool lireReel(const QString &s, double &x)
 {
-    QByteArray octets;
-    return versOctets(s, octets) && saisienombre::lireReel(octets.constBegin(), octets.constEnd(), x);
+    char buf[400];
+    const qsizetype n = s.size();
+    if (n > qsizetype(sizeof buf))
+        return false;
+    const char16_t *u = reinterpret_cast<const char16_t *>(s.constData());
+    for (qsizetype i = 0; i < n; ++i) {
+        if (u[i] > 127)
+            return false;
+        buf[i] = char(u[i]);
+    }
+    return saisienombre::lireReel(buf, buf + n, x);
 }
 
 long long lireEntierStrict(const QString &s)
@@ -137,6 +146,17 @@ long long lireEntierStrict(const QString &s)
 }
 
 bool estPrefixe(QChar c) { return CarPrefixeNombre.contains(c); }
+
+// The exponent text of a prefix letter ("E+3" for k); empty when it is none.
+QStringView exposantPrefixe(QChar c)
+{
+    if (!estPrefixe(c))
+        return {};
+    for (int p = int(CoefUnite::yocto); p <= int(CoefUnite::yotta); ++p)
+        if (CarPrefixe[CoefUnite(p)] == c)
+            return ChaineExpPrefixe[CoefUnite(p)];
+    return {};
+}
 
 // The recursive-descent evaluator: each level pushes its value on a stack of ten.
 class Evaluateur
@@ -288,12 +308,25 @@ private:
                 suivant();
         } else if (estPrefixe(car_))
             suivant();
-        QString t = texte_.mid(debut, position_ - debut);
-        if (t.startsWith(u'.'))
-            t.prepend(u'0');
-        PrefixeVersExposant(t);
+        // The characters read, as ASCII on the stack: ".5" becomes "0.5", a trailing prefix
+        // letter its exponent ("2k" becomes "2E+3").
+        char buf[440];
+        int n = 0;
+        if (texte_[debut] == u'.')
+            buf[n++] = '0';
+        const qsizetype longueur = position_ - debut;
+        if (longueur > 400)
+            erreur(constmes::erNombreMalEcrit);
+        for (qsizetype i = debut; i < position_; ++i) {
+            const QChar c = texte_[i];
+            if (i == position_ - 1 && estPrefixe(c)) {
+                for (QChar e : exposantPrefixe(c))
+                    buf[n++] = char(e.unicode());
+            } else
+                buf[n++] = char(c.unicode());
+        }
         double x;
-        if (!lireReel(t, x) || std::isnan(x) || std::isinf(x))
+        if (!saisienombre::lireReel(buf, buf + n, x) || std::isnan(x) || std::isinf(x))
             erreur(constmes::erNombreMalEcrit);
         empile(x);
     }
@@ -417,15 +450,11 @@ void PrefixeVersExposant(QString &s)
 {
     if (s.isEmpty())
         return;
-    const QChar c = s.back();
-    if (!CarPrefixeNombre.contains(c))
-        return;
-    for (int p = int(CoefUnite::yocto); p <= int(CoefUnite::yotta); ++p)
-        if (CarPrefixe[CoefUnite(p)] == c) {
-            s.chop(1);
-            s += ChaineExpPrefixe[CoefUnite(p)];
-            return;
-        }
+    const QStringView e = exposantPrefixe(s.back());
+    if (!e.isEmpty()) {
+        s.chop(1);
+        s += e;
+    }
 }
 
 double ChaineVersReel(const QString &s)

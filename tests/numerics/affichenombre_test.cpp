@@ -1,4 +1,5 @@
 #include "numerics/affichenombre.h"
+#include "numerics/fmath.h"
 #include "numerics/mesutil.h"
 
 #include "qstringprint.h"
@@ -81,10 +82,12 @@ TEST(FormatChiffres, SignificantDigitsWithTheLocaleSeparator)
 
 TEST(FormatChiffres, NeverThrowsOnMissingOrInfiniteValues)
 {
+    SeparateurDecimal = u'.';
     EXPECT_EQ(FormatChiffres(nanv, 3), u"");
     EXPECT_EQ(FormatChiffres(inf, 3), u"∞");
     EXPECT_EQ(FormatChiffres(-inf, 3), u"-∞");
     EXPECT_EQ(FormatChiffres(1.5, 0), u"2"); // digits brought into 1..17
+    EXPECT_EQ(FormatChiffresZeros(0.5, 1000000000), u"0.50000000000000000"); // 17 digits at most
     EXPECT_EQ(FormatPrecision(nanv), u"");
     EXPECT_EQ(FormatPuissanceDix(nanv, 2), u"");
     EXPECT_EQ(FormatPuissanceDix(2, nanv), u"");
@@ -102,6 +105,7 @@ TEST(FormatChiffres, ZerosAndPrecision)
     EXPECT_EQ(FormatChiffresZeros(0.5, 3), u"0.500");
     Precision = 2;
     EXPECT_EQ(FormatPrecision(3.14159), u"3.1");
+    Precision = 4;
 }
 
 TEST(FormatPuissanceDix, TwoSignificantDigits)
@@ -136,4 +140,29 @@ TEST(FormatDuree, DaysHoursMinutes)
     EXPECT_EQ(FormatDuree(5 * 3600 + 12 * 60), u"5h12");
     EXPECT_EQ(FormatDuree(12 * 60 + 29.5), u"12");
     EXPECT_EQ(FormatDuree(86400), u"1j");
+}
+
+TEST(FormatMultiplePi, TwelfthsOfPiReduced)
+{
+    AngleEnDegre = false;
+    const double pi = 3.141592653589793;
+    const std::pair<double, const char16_t *> cas[] = {
+        {pi / 12 * 5, u"5π/12"}, {0.1, u"0"},    {pi / 2, u"π/2"},   {3 * pi / 4, u"3π/4"},
+        {2 * pi, u"2π"},         {pi, u"π"},     {-pi / 3, u"-π/3"}, {pi / 6, u"π/6"},
+        {-0.1, u"0"},
+    };
+    for (auto [x, attendu] : cas)
+        EXPECT_EQ(FormatMultiplePi(x), QString::fromUtf16(attendu)) << x;
+    EXPECT_EQ(FormatMultiplePi(nanv), u"");
+    EXPECT_TRUE(FormatMultiplePi(1e300).endsWith(u"π/3")); // no integer conversion
+}
+
+TEST(FormatMultiplePi, DegreesWhenTheDocumentUsesThem)
+{
+    AngleEnDegre = true;
+    EXPECT_EQ(FormatMultiplePi(90), u"90");
+    EXPECT_EQ(FormatMultiplePi(-45), u"-45");
+    EXPECT_EQ(FormatMultiplePi(10), u"0");
+    EXPECT_EQ(FormatMultiplePi(100), u"105"); // to the nearest twelfth of π
+    AngleEnDegre = false;
 }
