@@ -3,6 +3,7 @@
 
 #include "numerics/constmes.h"
 #include "numerics/exceptions.h"
+#include "numerics/fmath.h"
 #include "numerics/mesutil.h"
 
 #include <limits>
@@ -247,11 +248,44 @@ void Tunite::setErreurUnite()
     throw EUniteError(constmes::erUniteIncorrecte);
 }
 
-// --- angles and derived names
+// --- angles
+
+void Tunite::assignAngle()
+{
+    Assign(AngleEnDegre ? UnitesUsuelles[5] : UnitesUsuelles[1]);
+}
 
 bool Tunite::isAngle() const
 {
     return sansDim == tuDegre || sansDim == tuRadian || Dimension == TdimensionBase{};
+}
+
+void Tunite::setRadianDegre()
+{
+    // The degree sign of "°C" is not an angle: only a "°" standing alone is replaced.
+    const QString ancien = AngleEnDegre ? QStringLiteral("rad") : QStringLiteral("\u00B0");
+    const QString nouveau = AngleEnDegre ? QStringLiteral("\u00B0") : QStringLiteral("rad");
+    for (qsizetype i = FnomUnite.indexOf(ancien); i >= 0; i = FnomUnite.indexOf(ancien, i + 1)) {
+        const qsizetype fin = i + ancien.size();
+        if (!AngleEnDegre && fin < FnomUnite.size() && FnomUnite[fin] == u'C')
+            continue;
+        FnomUnite.replace(i, ancien.size(), nouveau);
+        break;
+    }
+    if (UniteDonnee || UniteImposee)
+        return;
+    if (sansDim == tuDegre && !AngleEnDegre)
+        sansDim = tuRadian;
+    else if (sansDim == tuRadian && AngleEnDegre)
+        sansDim = tuDegre;
+}
+
+// --- names
+
+QString Tunite::nomIncertitude() const
+{
+    const QString texte = QStringLiteral("u(") + nom + u')';
+    return ModeLatex ? u'$' + ChaineLatexMath(texte) + u'$' : texte;
 }
 
 namespace {
@@ -322,3 +356,49 @@ void Tunite::UniteDerivee(Tunite &ux, Tunite &uy, Tgraduation gx, Tgraduation gy
     UniteImposee = true;
 }
 
+void Tunite::VerifTaux(const Tunite &grandeurY, const Tunite &grandeurX)
+{
+    if (!Correct || !grandeurY.Correct || !grandeurX.Correct || grandeurY.UniteEgale(grandeurX))
+        return;
+    if (UniteEgale(UnitesStandard[10]) || UniteEgale(UnitesStandard[18])) // ohm, watt
+        return;
+    const TdimensionBase &dx = grandeurX.Dimension;
+    if (dx[_ampere] != 0)
+        return;
+    // X must be one base unit: m, m² or m³, or kg, s, K or mol alone.
+    int base = -1;
+    int32_t e = 1;
+    if (dx[_metre] != 0) {
+        for (int i = _kilogramme; i <= _mole; ++i)
+            if (dx[i] != 0)
+                return;
+        if (dx[_metre] > 3)
+            return;
+        base = _metre;
+        e = dx[_metre];
+    } else {
+        for (int i = _kilogramme; i <= _mole; ++i) {
+            if (dx[i] == 0)
+                continue;
+            if (dx[i] != 1 || base >= 0)
+                return;
+            base = i;
+        }
+    }
+    if (base < 0 || e < 1)
+        return;
+    const QString &texteY = grandeurY.nomUnite();
+    if (texteY.contains(u'/') || texteY.contains(u'.') || grandeurY.puissance != 0)
+        return;
+    TdimensionBase attendu = grandeurY.Dimension;
+    attendu[base] -= e;
+    if (Dimension != attendu)
+        return;
+    // Y's text for this unit's own power of ten, so that the text reads back to the unit.
+    Tunite y(grandeurY);
+    QString texte = y.NomAff(puissance) + u'/' + QString::fromUtf16(SymboleBase[base]);
+    if (e > 1)
+        texte += TexteExposant(e);
+    if (relitIdentique(texte, *this))
+        setNomUnite(texte);
+}

@@ -72,9 +72,26 @@ public:
     void VerifUniteEgale(const Tunite &u1, const Tunite &u2);
     [[noreturn]] void setErreurUnite();
 
-    // --- angles and derived names
+    // --- angles (document's angle unit: AngleEnDegre)
+    void assignAngle();
     bool isAngle() const;
+    void setRadianDegre();
+
+    // --- names
+    QString nomIncertitude() const;
     void UniteDerivee(Tunite &ux, Tunite &uy, Tgraduation gx, Tgraduation gy);
+    void VerifTaux(const Tunite &grandeurY, const Tunite &grandeurX);
+
+    // --- display (never raises)
+    QString NomAff(int32_t puissValeur);
+    QString UniteAxe(double exposant);
+
+    // --- values with their unit (NaN gives an empty text)
+    QString formatValeurEtUnite(double nombre);
+    QString formatNomEtUnite(double nombre, bool ecart);
+    QString formatNombre(double nombre, double coeff) const;
+    QString FormatPente(double x) const;
+    QString FormatPenteUnite(double x);
 
     QString FUniteLatex;      // explicit LaTeX form; empty: derived from the text
     TdimensionBase Dimension; // exponent of each SI base unit (special units included)
@@ -102,15 +119,34 @@ private:
     std::array<int64_t, 15> exposants() const;
     void lit(); // the parser proper, on FnomUnite
     void verifiePrefixeImpose();
+    QString texteParties(bool latex) const;
+    QString texteBase(bool latex) const;
 };
 
 // Both units correct, with the same power of ten and SI exponents.
 bool UnitesIdentiques(const Tunite &u1, const Tunite &u2);
 
-// Known units, built at start (first match in index order wins everywhere).
-extern const std::array<Tunite, 36> UnitesStandard;
-extern const std::array<Tunite, 19> UnitesUsuelles;
-extern const Tunite UniteNulle; // empty text, no dimension
+// Known units (first match in index order wins everywhere). Built on first use, so that
+// they are ready for the static initialisation of any file that includes this header.
+const std::array<Tunite, 36> &TableUnitesStandard();
+const std::array<Tunite, 19> &TableUnitesUsuelles();
+const Tunite &TableUniteNulle();
+inline const std::array<Tunite, 36> &UnitesStandard = TableUnitesStandard();
+inline const std::array<Tunite, 19> &UnitesUsuelles = TableUnitesUsuelles();
+inline const Tunite &UniteNulle = TableUniteNulle(); // empty text, no dimension
 
-// The superscripts of a unit text in LaTeX form: m⁻² gives m^{-2}.
-QString ExposantVersLatex(const QString &s);
+// --- texts of units (plain, or LaTeX under ModeLatex)
+QString TexteExposant(int32_t n);                       // superscripts: -2 gives ⁻²
+QString TextePuissanceDix(const QString &s, int32_t n); // "10⁻⁴ " + s
+QString NomPrefixe(const QString &s, int32_t n);        // s with n as an SI prefix if one exists
+QString ExposantVersLatex(const QString &s);            // m⁻² gives m^{-2}
+
+// A value in one of the display formats (NaN gives an empty text).
+QString FormatValeur(double valeur, TnombreFormat format, int32_t precision);
+
+namespace uniteker {
+// Power of a prefix letter of unit texts (micro: µ or Greek μ); 0 for another character.
+int32_t PuissancePrefixe(QChar c);
+// s begins with a prefix letter followed by a letter that can begin a unit symbol ("km").
+bool CommenceParPrefixe(QStringView s);
+} // namespace uniteker

@@ -1,11 +1,174 @@
 // Unit texts for display: a unit for a power of ten, powers of ten, prefixes and the
-// LaTeX (siunitx) forms.
+// LaTeX (siunitx) forms. Display never raises: it runs while painting.
 #include "numerics/uniteker.h"
+
+#include "numerics/affichenombre.h"
+#include "numerics/entiers.h"
+#include "numerics/mesutil.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
+constexpr char16_t Degre = u'\u00B0';
+
+QString exposant(int64_t n, bool latex)
+{
+    const int e = static_cast<int>(std::clamp<int64_t>(n, INT32_MIN, INT32_MAX));
+    if (e == 0)
+        return {};
+    if (!latex)
+        return ChiffresEnExposant(e);
+    const QString chiffres = QString::number(e);
+    return chiffres.size() == 1 ? u'^' + chiffres : QStringLiteral("^{") + chiffres + u'}';
+}
+
+QString puissanceDix(const QString &s, int32_t n, bool latex)
+{
+    if (n == 0)
+        return s;
+    if (n == 1)
+        return QStringLiteral("10 ") + s;
+    if (!latex)
+        return QStringLiteral("10") + exposant(n, false) + u' ' + s;
+    return QStringLiteral("10") + exposant(n, true) + QStringLiteral("\\cdot ") + s;
+}
+
+bool prefixeExiste(int32_t n)
+{
+    return n >= -18 && n <= 18 && (n % 3 == 0 || n == -2 || n == -1 || n == 2);
+}
+
+// Prefix letter of a power of ten; null when there is none.
+QChar lettrePrefixe(int32_t n)
+{
+    switch (n) {
+    case 2: return u'h';
+    case -1: return u'd';
+    case -2: return u'c';
+    default:
+        if (n == 0 || n % 3 != 0 || n < -18 || n > 18)
+            return {};
+        return CarPrefixe[static_cast<CoefUnite>(static_cast<int>(CoefUnite::nulle) + n / 3)];
+    }
+}
+
+// siunitx prefix macro of a power of ten, with its trailing space; empty when there is none.
+QString macroPrefixe(int32_t n)
+{
+    static constexpr std::array<const char16_t *, 16> multiples{
+        u"\\zepto ", u"\\atto ", u"\\femto ", u"\\pico ", u"\\nano ", u"\\micro ", u"\\milli ", nullptr,
+        u"\\kilo ", u"\\mega ", u"\\giga ", u"\\tera ", u"\\peta ", u"\\exa ", u"\\zetta ", u"\\yotta "};
+    switch (n) {
+    case -2: return QStringLiteral("\\centi ");
+    case -1: return QStringLiteral("\\deci ");
+    case 2: return QStringLiteral("\\hecto ");
+    default:
+        if (n % 3 != 0 || n < -21 || n > 24 || multiples[n / 3 + 7] == nullptr)
+            return {};
+        return QString::fromUtf16(multiples[n / 3 + 7]);
+    }
+}
+
+QString nomPrefixe(QString s, int32_t n, bool latex)
+{
+    const bool varianteLatex = latex && prefixeExiste(n);
+    if (s.isEmpty())
+        return puissanceDix({}, n, latex);
+    if (s.size() > 2 && s.startsWith(u"1/"))
+        return puissanceDix(s.mid(1), n, latex);
+    if (uniteker::CommenceParPrefixe(s)) {
+        n += uniteker::PuissancePrefixe(s[0]);
+        s.remove(0, 1);
+    }
+    if (n == 0)
+        return s;
+    if (!varianteLatex) {
+        const QChar lettre = lettrePrefixe(n);
+        return lettre.isNull() ? puissanceDix(s, n, latex) : lettre + s;
+    }
+    if (n == 1)
+        return QStringLiteral("10 ") + s;
+    const QString macro = macroPrefixe(n);
+    return macro.isEmpty() ? puissanceDix(s, n, latex) : macro + s;
+}
+
+QString texteGenre(TuniteSansDim genre)
+{
+    switch (genre) {
+    case tuDegre: return QString(QChar(Degre));
+    case tuRadian: return QStringLiteral("rad");
+    case tuDecibel: return QStringLiteral("dB");
+    case tuTour: return QStringLiteral("tr");
+    case tuPourCent: return QStringLiteral("%");
+    default: return {};
+    }
+}
+
+// Sum of powers of ten, kept far from the integer limits (the display of an absurd power
+// stays a text, never an overflow).
+int32_t somme(int64_t a, int64_t b)
+{
+    return static_cast<int32_t>(std::clamp<int64_t>(a + b, -1000000000, 1000000000));
+}
+
+// Numerator and denominator of a unit written from its symbols.
+class Fraction
+{
+public:
+    explicit Fraction(bool latex) : latex_(latex) {}
+
+    void ajoute(const QString &symbole, int64_t e)
+    {
+        if (e > 0) {
+            numerateur_ << symbole + (e > 1 ? exposant(e, latex_) : QString());
+        } else if (e < 0 && denominateur_.isEmpty()) {
+            // Alone, the first divisor is written as a quotient: /h, /s².
+            denominateur_ << symbole + (e < -1 ? exposant(-e, latex_) : QString());
+            premier_ = symbole + exposant(e, latex_);
+            quotient_ = true;
+        } else if (e < 0) {
+            if (quotient_)
+                denominateur_[0] = premier_;
+            quotient_ = false;
+            denominateur_ << symbole + exposant(e, latex_);
+        }
+    }
+
+    QString texte() const
+    {
+        if (quotient_)
+            return (numerateur_.isEmpty() ? QStringLiteral("1") : numerateur_.join(u'.')) + u'/' +
+                   denominateur_[0];
+        return (numerateur_ + denominateur_).join(u'.');
+    }
+
+private:
+    bool latex_;
+    QStringList numerateur_, denominateur_;
+    QString premier_; // the first divisor in product form
+    bool quotient_ = false;
+};
 
 } // namespace
+
+QString TexteExposant(int32_t n)
+{
+    return exposant(n, ModeLatex);
+}
+
+QString TextePuissanceDix(const QString &s, int32_t n)
+{
+    return puissanceDix(s, n, ModeLatex);
+}
+
+QString NomPrefixe(const QString &s, int32_t n)
+{
+    return nomPrefixe(s, n, ModeLatex);
+}
 
 QString ExposantVersLatex(const QString &s)
 {
@@ -34,4 +197,121 @@ QString ExposantVersLatex(const QString &s)
     if (groupe)
         r += u'}';
     return r;
+}
+
+// The special units first, then the SI units that they do not already account for: the
+// metre beyond the astronomical units, the second beyond the days, hours, minutes and years
+// (so "ua.m" is written as such instead of failing).
+QString Tunite::texteParties(bool latex) const
+{
+    Fraction f(latex);
+    for (int i = 0; i < NbreUnitePart; ++i)
+        f.ajoute(QString::fromUtf16(SymbolePart[i]), DimensionPart[i]);
+    const int64_t temps = int64_t(DimensionPart[_jour]) + DimensionPart[_heure] +
+                          DimensionPart[_minute] + DimensionPart[_an];
+    for (int i = 0; i < NbreUniteDeBase; ++i) {
+        int64_t e = Dimension[i];
+        if (i == _metre)
+            e -= DimensionPart[_ua];
+        else if (i == _seconde)
+            e -= temps;
+        f.ajoute(QString::fromUtf16(SymboleBase[i]), e);
+    }
+    return f.texte();
+}
+
+// A computed unit from its kind and base units: positive exponents first, then negative.
+QString Tunite::texteBase(bool latex) const
+{
+    QStringList facteurs;
+    if (const QString genre = texteGenre(sansDim); !genre.isEmpty())
+        facteurs << genre;
+    for (int i = 0; i < NbreUniteDeBase; ++i)
+        if (Dimension[i] > 0)
+            facteurs << QString::fromUtf16(SymboleBase[i]) +
+                            (Dimension[i] > 1 ? exposant(Dimension[i], latex) : QString());
+    for (int i = 0; i < NbreUniteDeBase; ++i)
+        if (Dimension[i] < 0)
+            facteurs << QString::fromUtf16(SymboleBase[i]) + exposant(Dimension[i], latex);
+    return facteurs.join(u'.');
+}
+
+QString Tunite::NomAff(int32_t puissValeur)
+{
+    const bool latex = ModeLatex;
+    UnitePart = false;
+    if (FnomUnite == u"1")
+        return puissanceDix({}, puissValeur, latex);
+    if (UniteDonnee && puissValeur == 0)
+        return latex ? UniteLatex() : FnomUnite;
+    if (UniteImposee)
+        return puissanceDix(FnomUnite, puissValeur, latex);
+    if (!Correct)
+        return puissanceDix(UniteDonnee ? FnomUnite : QString(), puissValeur, latex);
+    const int32_t p = somme(puissance, puissValeur);
+    if (DimensionPart != TdimensionPart{}) {
+        // A typed text keeps its own power of ten ("km/h"): only a computed one is replaced.
+        if (!UniteDonnee)
+            FnomUnite = texteParties(false);
+        UnitePart = true;
+        return nomPrefixe(texteParties(latex), p, latex);
+    }
+    if (Dimension == TdimensionBase{}) {
+        if (!UniteDonnee && sansDim != tuppm)
+            FnomUnite = texteGenre(sansDim);
+        return nomPrefixe(FnomUnite, puissValeur, latex);
+    }
+    // A pure power of the metre, with a prefix: cm³, mm².
+    const int32_t e = Dimension[_metre];
+    const bool metreSeul = std::all_of(Dimension.begin() + 1, Dimension.end(), [](int32_t d) { return d == 0; });
+    if (metreSeul && e != 0 && e != 1 && p % e == 0 && prefixeExiste(p / e))
+        return nomPrefixe(QStringLiteral("m"), p / e, latex) + exposant(e, latex);
+    if (sansDim == tuVide) {
+        for (const Tunite &u : UnitesStandard)
+            if (u.Dimension == Dimension) {
+                if (isCelsius && p == u.puissance)
+                    return QStringLiteral("\u00B0C");
+                return nomPrefixe(u.FnomUnite, p - u.puissance, latex);
+            }
+        // Rates per second of a known unit: m/s², °C/s, mmol/L s⁻¹.
+        for (size_t i = 0; i < 35; ++i) {
+            const Tunite &u = UnitesStandard[i];
+            if (u.FnomUnite == u"Hz")
+                continue;
+            const int64_t d = int64_t(Dimension[_seconde]) - u.Dimension[_seconde];
+            TdimensionBase autres = Dimension;
+            autres[_seconde] = u.Dimension[_seconde];
+            if ((d != -1 && d != -2) || autres != u.Dimension)
+                continue;
+            const bool celsius = isCelsius && u.FnomUnite == u"K";
+            const QString texte =
+                nomPrefixe(celsius ? QStringLiteral("\u00B0C") : u.FnomUnite, p - u.puissance, latex);
+            if (!u.FnomUnite.contains(u'/'))
+                return texte + QStringLiteral("/s") + (d == -2 ? exposant(2, latex) : QString());
+            return texte + QStringLiteral(" s") + exposant(d, latex);
+        }
+    }
+    if (!UniteDonnee) {
+        // Stored in plain form, whatever the display asks for.
+        FnomUnite = texteBase(false);
+        if (!latex)
+            return puissanceDix(FnomUnite, p, false);
+        if (prefixeExiste(p))
+            return nomPrefixe(texteBase(true), p, true);
+        return ExposantVersLatex(puissanceDix(FnomUnite, p, true));
+    }
+    return puissanceDix(FnomUnite, puissValeur, latex);
+}
+
+QString Tunite::UniteAxe(double exposant)
+{
+    if (FormatU == fLongueDuree || FormatU == fDateTime || FormatU == fDate || FormatU == fTime)
+        return {};
+    // An axis factor that is not a positive number has no power of ten: the unit as such.
+    QString texte = NomAff(ArrondiEntier(std::log10(exposant)).value_or(0));
+    if (texte.isEmpty())
+        return texte;
+    if (ModeLatex)
+        texte = QStringLiteral("\\si{") + texte + u'}';
+    return UniteParenthese ? u'(' + texte + u')' : u'/' + texte;
 }

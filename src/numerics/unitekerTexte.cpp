@@ -111,50 +111,31 @@ std::array<Tunite, 19> construitUsuelles()
     });
 }
 
-Tunite construitNulle()
-{
-    return entree(u"", 0, {});
-}
-
 } // namespace
 
-const std::array<Tunite, 36> UnitesStandard = construitStandard();
-const std::array<Tunite, 19> UnitesUsuelles = construitUsuelles();
-const Tunite UniteNulle = construitNulle();
+const std::array<Tunite, 36> &TableUnitesStandard()
+{
+    static const std::array<Tunite, 36> table = construitStandard();
+    return table;
+}
+
+const std::array<Tunite, 19> &TableUnitesUsuelles()
+{
+    static const std::array<Tunite, 19> table = construitUsuelles();
+    return table;
+}
+
+const Tunite &TableUniteNulle()
+{
+    static const Tunite nulle = entree(u"", 0, {});
+    return nulle;
+}
 
 namespace {
 
 constexpr QStringView CarDebutUnite = u"ACFHJKLNPSTVWbcdghlmrst\u00B0\u00C5\u03A9";
 constexpr QStringView SeparateurFacteur = u" *.";
 constexpr char16_t MuGrec = u'\u03BC';
-
-bool estPrefixe(QChar c)
-{
-    return CarPrefixeUnite.contains(c) || c == MuGrec;
-}
-
-int32_t puissancePrefixe(QChar c)
-{
-    switch (c.unicode()) {
-    case u'E': return 18;
-    case u'P': return 15;
-    case u'T': return 12;
-    case u'G': return 9;
-    case u'M': return 6;
-    case u'k': return 3;
-    case u'h': return 2;
-    case u'd': return -1;
-    case u'c': return -2;
-    case u'm': return -3;
-    case u'\u00B5':
-    case MuGrec: return -6;
-    case u'n': return -9;
-    case u'p': return -12;
-    case u'f': return -15;
-    case u'a': return -18;
-    default: return 0;
-    }
-}
 
 bool estLettreAscii(QChar c)
 {
@@ -191,6 +172,39 @@ QString normaliseBlancs(const QString &texte)
 }
 
 } // namespace
+
+namespace uniteker {
+
+int32_t PuissancePrefixe(QChar c)
+{
+    switch (c.unicode()) {
+    case u'E': return 18;
+    case u'P': return 15;
+    case u'T': return 12;
+    case u'G': return 9;
+    case u'M': return 6;
+    case u'k': return 3;
+    case u'h': return 2;
+    case u'd': return -1;
+    case u'c': return -2;
+    case u'm': return -3;
+    case u'\u00B5':
+    case MuGrec: return -6;
+    case u'n': return -9;
+    case u'p': return -12;
+    case u'f': return -15;
+    case u'a': return -18;
+    default: return 0;
+    }
+}
+
+bool CommenceParPrefixe(QStringView s)
+{
+    return s.size() >= 2 && (CarPrefixeUnite.contains(s[0]) || s[0] == MuGrec) &&
+           CarDebutUnite.contains(s[1]);
+}
+
+} // namespace uniteker
 
 void Tunite::setNomUnite(const QString &texte)
 {
@@ -249,8 +263,8 @@ void Tunite::lit()
         }
         if (pos >= n)
             setErreurUnite();
-        if (n - pos >= 2 && estPrefixe(s[pos]) && CarDebutUnite.contains(s[pos + 1])) {
-            facteur.puissance = puissancePrefixe(s[pos]);
+        if (uniteker::CommenceParPrefixe(QStringView(s).mid(pos))) {
+            facteur.puissance = uniteker::PuissancePrefixe(s[pos]);
             ++pos;
         }
         // Symbol: the run of letters whole, else its shortest head that is a known unit.

@@ -1,0 +1,279 @@
+// Values written with their unit, and the ten display formats of a value.
+#include "numerics/uniteker.h"
+
+#include "numerics/affichenombre.h"
+#include "numerics/entiers.h"
+#include "numerics/mesutil.h"
+
+#include <QDateTime>
+#include <QLocale>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace {
+
+constexpr QChar PointMedian(0x00B7);
+
+// The separator of the texts of this unit: "." in LaTeX, the display one otherwise.
+QChar separateur()
+{
+    return ModeLatex ? QChar(u'.') : SeparateurDecimal;
+}
+
+// A value that no integer can hold (an infinity, 1e30 seconds): shown as a number.
+QString horsEntier(double x)
+{
+    return FormatChiffres(x, Precision);
+}
+
+QString deuxChiffres(int64_t n)
+{
+    return QString::number(n).rightJustified(2, u'0');
+}
+
+// x in the general notation, an exponent "E" written as ·10 with superscripts.
+QString generale(double x, int chiffres, QChar sep)
+{
+    QString t = affichenombre::Generale(x, chiffres, 0, sep);
+    if (const qsizetype i = t.indexOf(u'E'); i >= 0)
+        t = t.left(i) + PointMedian + QStringLiteral("10") +
+            TexteExposant(QStringView(t).mid(i + 1).toInt());
+    return t;
+}
+
+// Zeros appended to a text with a decimal separator until it shows `chiffres` significant
+// digits (leading zeros do not count): 1.5 with 4 digits gives 1.500, 12 stays 12.
+void completeZeros(QString &t, int chiffres, QChar sep)
+{
+    if (!t.contains(sep) || t.contains(PointMedian))
+        return;
+    int n = 0;
+    for (QChar c : t)
+        if (c.isDigit() && (n > 0 || c != u'0'))
+            ++n;
+    if (n < chiffres)
+        t += QString(chiffres - n, u'0');
+}
+
+QString fixe(double x, int decimales, QChar sep)
+{
+    if (!std::isfinite(x))
+        return FormatChiffres(x, 1);
+    decimales = std::clamp(decimales, 0, 30);
+    char buf[400];
+    const auto fin = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed, decimales).ptr;
+    QString t = QString::fromLatin1(buf, fin - buf);
+    if (t.startsWith(u'-') && std::all_of(t.begin() + 1, t.end(), [](QChar c) { return c == u'0' || c == u'.'; }))
+        t.remove(0, 1); // no "-0.00"
+    return t.replace(u'.', sep);
+}
+
+QString dureeLongue(double x)
+{
+    const auto arrondi = ArrondiEntier<int64_t>(x);
+    if (!arrondi)
+        return horsEntier(x);
+    const int64_t n = *arrondi < 0 ? -*arrondi : *arrondi;
+    const int64_t jours = n / 86400, h = n % 86400 / 3600, m = n % 3600 / 60, s = n % 60;
+    const QString t = jours >= 1 ? QString::number(jours) + QStringLiteral("j ") + deuxChiffres(h) + u':' +
+                                       deuxChiffres(m)
+                                 : deuxChiffres(h) + u':' + deuxChiffres(m) + u':' + deuxChiffres(s);
+    return *arrondi < 0 ? u'-' + t : t;
+}
+
+QString degreMinute(double x)
+{
+    auto degres = VersEntier<int64_t>(x);
+    if (!degres)
+        return horsEntier(x);
+    const double f = std::fabs(x - std::trunc(x));
+    QString minutes;
+    if (f != 0) {
+        // Rounded to the second first, so that 59.9999' never shows as 59'60".
+        int64_t secondes = static_cast<int64_t>(std::nearbyint(f * 3600));
+        if (secondes == 3600) {
+            *degres += x < 0 ? -1 : 1;
+            secondes = 0;
+        }
+        minutes = QString::number(secondes / 60) + u'\'';
+        if (secondes % 60 > 0)
+            minutes += QString::number(secondes % 60) + u'"';
+    }
+    // The sign belongs to the whole angle: -0.5 is -0°30'.
+    const QString signe = x < 0 && *degres == 0 ? QStringLiteral("-") : QString();
+    return signe + QString::number(*degres) + QChar(0x00B0) + minutes;
+}
+
+// The value rounded to an integer, as a 16-bit word.
+std::optional<uint16_t> mot(double x)
+{
+    const auto n = ArrondiEntier<int64_t>(x);
+    if (!n)
+        return std::nullopt;
+    return static_cast<uint16_t>(static_cast<uint64_t>(*n) & 0xFFFF);
+}
+
+QString binaire(double x, int bits)
+{
+    const auto m = mot(x);
+    if (!m)
+        return horsEntier(x);
+    bits = std::clamp(bits, 0, 64);
+    QString t;
+    for (int i = bits - 1; i >= 0; --i)
+        t += (i < 16 && ((*m >> i) & 1)) ? u'1' : u'0';
+    return t;
+}
+
+QString hexadecimal(double x, int bits)
+{
+    const auto m = mot(x);
+    if (!m)
+        return horsEntier(x);
+    const unsigned valeur = bits >= 16 ? *m : *m & ((1u << std::max(bits, 0)) - 1);
+    const int quartets = 1 + (bits > 4) + (bits > 8) + (bits > 12);
+    static constexpr char16_t chiffres[] = u"0123456789ABCDEF";
+    QString t;
+    for (int k = quartets - 1; k >= 0; --k)
+        t += QChar(chiffres[(valeur >> (4 * k)) & 0xF]);
+    return t + u'h';
+}
+
+// Time of day with its seconds, in the locale's order and separator.
+QString formatHeure(const QLocale &locale)
+{
+    QString f = locale.timeFormat(QLocale::ShortFormat);
+    if (const qsizetype i = f.indexOf(QStringLiteral("mm")); i > 0 && !f.contains(u's'))
+        f.insert(i + 2, f[i - 1] + QStringLiteral("ss"));
+    return f;
+}
+
+// A date-time as a number of days since 30 December 1899, the fraction being the time.
+QString dateHeure(double x, TnombreFormat format)
+{
+    const double jours = std::floor(x);
+    const auto j = VersEntier<int64_t>(jours);
+    if (!j)
+        return horsEntier(x);
+    QDate date = QDate(1899, 12, 30).addDays(*j);
+    if (!date.isValid())
+        return horsEntier(x);
+    auto secondes = static_cast<int>(std::nearbyint((x - jours) * 86400));
+    if (secondes >= 86400) {
+        date = date.addDays(1);
+        secondes -= 86400;
+    }
+    const QTime heure = QTime(0, 0).addSecs(secondes);
+    const QLocale locale;
+    const QString texteDate = locale.toString(date, QLocale::ShortFormat);
+    const QString texteHeure = locale.toString(heure, formatHeure(locale));
+    switch (format) {
+    case fDate: return texteDate;
+    case fTime: return texteHeure;
+    default: return texteDate + u' ' + texteHeure;
+    }
+}
+
+} // namespace
+
+QString FormatValeur(double valeur, TnombreFormat format, int32_t precision)
+{
+    if (std::isnan(valeur))
+        return {};
+    switch (format) {
+    case fDefaut: return FormatPrecision(valeur);
+    case fExponent: return FormatChiffres(valeur, precision);
+    case fFixed: return fixe(valeur, precision, separateur());
+    case fLongueDuree: return dureeLongue(valeur);
+    case fDateTime:
+    case fDate:
+    case fTime: return dateHeure(valeur, format);
+    case fDegreMinute: return degreMinute(valeur);
+    case fBinary: return binaire(valeur, precision);
+    case fHexa: return hexadecimal(valeur, precision);
+    }
+    return FormatPrecision(valeur);
+}
+
+QString Tunite::formatValeurEtUnite(double nombre)
+{
+    if (std::isnan(nombre))
+        return {};
+    const QString unite = NomAff(0);
+    const QString apres = unite.isEmpty() ? unite : u' ' + unite;
+    switch (FormatU) {
+    case fFixed: return FormatValeur(nombre, fFixed, PrecisionU) + apres;
+    case fLongueDuree:
+    case fDateTime:
+    case fDate:
+    case fTime:
+    case fDegreMinute: return FormatValeur(nombre, FormatU, PrecisionU);
+    default: break;
+    }
+    const int chiffres = FormatU == fDefaut ? Precision : PrecisionU;
+    const QChar sep = separateur();
+    if (unite == u"\u00B0C")
+        return fixe(nombre, PrecisionU, sep) + QStringLiteral(" \u00B0C");
+    const double grandeur = std::fabs(nombre);
+    if (!std::isfinite(nombre))
+        return FormatChiffres(nombre, chiffres) + apres;
+    if (grandeur <= 1e-27 || grandeur >= 1e27)
+        return generale(nombre, chiffres, sep) + apres;
+    // A prefix that brings the number between 1 and 999.
+    double m = grandeur;
+    int32_t puiss = 0;
+    while (m >= 999 && puiss < 27) {
+        m /= 1000;
+        puiss += 3;
+    }
+    while (m < 0.999 && puiss > -27) {
+        m *= 1000;
+        puiss -= 3;
+    }
+    QString texte = generale(m, chiffres, sep);
+    if (nombre < 0)
+        texte.prepend(u'-');
+    completeZeros(texte, chiffres, sep);
+    const QString unitePrefixe = NomAff(puiss);
+    if (ModeLatex)
+        return QStringLiteral("\\SI{") + texte + QStringLiteral("}{") + unitePrefixe + u'}';
+    if (unitePrefixe.startsWith(u'1'))
+        return texte + PointMedian + unitePrefixe;
+    return unitePrefixe.isEmpty() ? texte : texte + u' ' + unitePrefixe;
+}
+
+QString Tunite::formatNomEtUnite(double nombre, bool ecart)
+{
+    const QString texte = nom + u'=' + formatValeurEtUnite(nombre);
+    if (ModeLatex)
+        return u'$' + (ecart ? QStringLiteral("\\delta ") : QString()) + ChaineLatexMath(texte) + u'$';
+    return ecart ? QStringLiteral("\u03B4") + texte : texte;
+}
+
+QString Tunite::formatNombre(double nombre, double coeff) const
+{
+    if (std::isnan(nombre))
+        return {};
+    return FormatValeur(nombre * coeff, FormatU, PrecisionU);
+}
+
+QString Tunite::FormatPente(double x) const
+{
+    const QString debut = nom.isEmpty() ? QString() : nom + u'=';
+    return debut + (std::isnan(x) ? QStringLiteral("?") : FormatChiffres(x * CoeffAff, 3));
+}
+
+QString Tunite::FormatPenteUnite(double x)
+{
+    const QString debut = nom + u'=';
+    if (std::isnan(x))
+        return debut + u'?';
+    // Zero and infinities have no power of ten: shown as they are, in the unit itself.
+    int32_t k = 0;
+    if (x != 0 && std::isfinite(x))
+        k = VersEntier(std::floor(std::log10(std::fabs(x)) / 3)).value_or(0);
+    const double mantisse = k >= 0 ? x / std::pow(10.0, 3 * k) : x * std::pow(10.0, -3 * k);
+    return debut + FormatChiffres(mantisse, 3) + u' ' + NomAff(3 * k);
+}

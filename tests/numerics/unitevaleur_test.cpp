@@ -1,0 +1,196 @@
+#include "numerics/affichenombre.h"
+#include "numerics/mesutil.h"
+#include "numerics/uniteker.h"
+
+#include <QLocale>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double inf = std::numeric_limits<double>::infinity();
+
+QString Q(const char16_t *s)
+{
+    return QString::fromUtf16(s);
+}
+
+Tunite lue(const char16_t *texte, TnombreFormat format = fDefaut, int precision = 4)
+{
+    Tunite u;
+    u.setNomUnite(Q(texte));
+    u.FormatU = format;
+    u.PrecisionU = precision;
+    return u;
+}
+
+class ValeurUnite : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SeparateurDecimal = u'.';
+        Precision = 4;
+    }
+};
+
+} // namespace
+
+TEST_F(ValeurUnite, PrefixChosenForTheValue)
+{
+    struct Cas
+    {
+        double x;
+        const char16_t *unite;
+        const char16_t *attendu;
+    };
+    const Cas cas[] = {
+        {0.00123, u"m", u"1.230 mm"},
+        {-0.00123, u"m", u"-1.230 mm"},
+        {1.5, u"m", u"1.500 m"},
+        {12, u"m", u"12 m"}, // no separator, no zeros appended
+        {0, u"m", u"0 m"},
+        {1e-30, u"m", u"1·10⁻³⁰ m"},
+        {2.5e30, u"m", u"2.5·10³⁰ m"},
+        {0.9995, u"m", u"0.9995 m"},
+        {0.9985, u"m", u"998.5 mm"},
+        {998.5, u"m", u"998.5 m"},
+        {999.7, u"m", u"0.9997 km"},
+        {1500, u"", u"1.500·10³ "}, // a unit shown with a power-of-ten factor
+        {2, u"", u"2"},
+        {4.5e6, u"Hz", u"4.500 MHz"},
+        {21.5, u"°C", u"21.5000 °C"}, // fixed, with the unit's precision as decimals
+        {inf, u"m", u"∞ m"},
+    };
+    for (const auto &c : cas) {
+        Tunite u = lue(c.unite);
+        EXPECT_EQ(u.formatValeurEtUnite(c.x), Q(c.attendu)) << c.x;
+    }
+    Tunite m = lue(u"m");
+    EXPECT_TRUE(m.formatValeurEtUnite(NaN).isEmpty());
+}
+
+TEST_F(ValeurUnite, PrecisionSeparatorAndLatex)
+{
+    Precision = 3;
+    Tunite m = lue(u"m");
+    EXPECT_EQ(m.formatValeurEtUnite(0.00123), Q(u"1.23 mm"));
+    SeparateurDecimal = u',';
+    EXPECT_EQ(m.formatValeurEtUnite(0.00123), Q(u"1,23 mm"));
+    Tunite e = lue(u"m", fExponent, 2);
+    EXPECT_EQ(e.formatValeurEtUnite(0.00123), Q(u"1,2 mm"));
+    // LaTeX: siunitx with "." whatever the display separator.
+    ModeLatex = true;
+    EXPECT_EQ(m.formatValeurEtUnite(0.00123), Q(u"\\SI{1.23}{\\milli m}"));
+    m.nom = Q(u"Δx");
+    EXPECT_EQ(m.formatNomEtUnite(0.00123, true), Q(u"$\\delta \\Delta x=\\SI{1.23}{\\milli m}$"));
+    ModeLatex = false;
+    SeparateurDecimal = u'.';
+    EXPECT_EQ(m.formatNomEtUnite(0.00123, false), Q(u"Δx=1.23 mm"));
+    EXPECT_EQ(m.formatNomEtUnite(0.00123, true), Q(u"δΔx=1.23 mm"));
+}
+
+TEST_F(ValeurUnite, FixedAndTimeFormatsWithTheirUnit)
+{
+    Tunite fixe = lue(u"m", fFixed, 2);
+    EXPECT_EQ(fixe.formatValeurEtUnite(3.14159), Q(u"3.14 m"));
+    EXPECT_EQ(fixe.formatValeurEtUnite(-0.001), Q(u"0.00 m"));
+    Tunite duree = lue(u"s", fLongueDuree);
+    EXPECT_EQ(duree.formatValeurEtUnite(90061), Q(u"1j 01:01"));
+    Tunite angle = lue(u"°", fDegreMinute);
+    EXPECT_EQ(angle.formatValeurEtUnite(12.5), Q(u"12°30'"));
+}
+
+TEST_F(ValeurUnite, MismatchOfSpecialUnitsDisplaysWithoutThrowing)
+{
+    Tunite u;
+    u.Dimension = {2, 0, 0, 0, 0, 0, 0};
+    u.DimensionPart[_ua] = 1;
+    EXPECT_EQ(u.formatValeurEtUnite(2), Q(u"2 ua.m"));
+}
+
+TEST_F(ValeurUnite, TenFormats)
+{
+    struct Cas
+    {
+        double x;
+        TnombreFormat format;
+        int precision;
+        const char16_t *attendu;
+    };
+    const Cas cas[] = {
+        {1.5, fDefaut, 0, u"1.500"},
+        {12345, fExponent, 3, u"1.23·10⁴"},
+        {2.5, fFixed, 3, u"2.500"},
+        {2.5, fFixed, 0, u"2"}, // half to even
+        {90061, fLongueDuree, 0, u"1j 01:01"},
+        {3661, fLongueDuree, 0, u"01:01:01"},
+        {-3661, fLongueDuree, 0, u"-01:01:01"},
+        {59.5, fLongueDuree, 0, u"00:01:00"},
+        {12.5, fDegreMinute, 0, u"12°30'"},
+        {12.5125, fDegreMinute, 0, u"12°30'45\""},
+        {-0.5, fDegreMinute, 0, u"-0°30'"},
+        {-12.5, fDegreMinute, 0, u"-12°30'"},
+        {12.99999, fDegreMinute, 0, u"13°0'"},
+        {12, fDegreMinute, 0, u"12°"},
+        {171, fHexa, 8, u"ABh"},
+        {171, fHexa, 4, u"Bh"},
+        {4660, fHexa, 16, u"1234h"},
+        {-1, fHexa, 16, u"FFFFh"},
+        {65536 + 171, fHexa, 8, u"ABh"}, // a 16-bit word
+        {5, fBinary, 4, u"0101"},
+        {5.4, fBinary, 8, u"00000101"},
+        {-1, fBinary, 18, u"001111111111111111"},
+        // Values that no integer holds are shown as numbers, never converted.
+        {inf, fHexa, 8, u"∞"},
+        {-inf, fLongueDuree, 0, u"-∞"},
+        {1e30, fBinary, 8, u"1.000·10³⁰"},
+        {1e30, fDegreMinute, 0, u"1.000·10³⁰"},
+    };
+    for (const auto &c : cas)
+        EXPECT_EQ(FormatValeur(c.x, c.format, c.precision), Q(c.attendu)) << c.x << " " << int(c.format);
+    for (int f = fDefaut; f <= fHexa; ++f)
+        EXPECT_TRUE(FormatValeur(NaN, TnombreFormat(f), 8).isEmpty()) << f;
+}
+
+TEST_F(ValeurUnite, DatesInTheLocaleForm)
+{
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    // Day 45000 after 30 December 1899 is 15 March 2023 (Python's datetime); .5 is noon.
+    EXPECT_EQ(FormatValeur(45000.5, fDate, 0), Q(u"15/03/2023"));
+    EXPECT_EQ(FormatValeur(45000.5, fTime, 0), Q(u"12:00:00"));
+    EXPECT_EQ(FormatValeur(45000.75 + 1.0 / 86400, fDateTime, 0), Q(u"15/03/2023 18:00:01"));
+    // A time a hair before midnight rounds to the next day.
+    EXPECT_EQ(FormatValeur(45000.9999999, fDateTime, 0), Q(u"16/03/2023 00:00:00"));
+    Tunite jour = lue(u"j", fDate);
+    EXPECT_EQ(jour.formatValeurEtUnite(45000), Q(u"15/03/2023"));
+    EXPECT_EQ(jour.UniteAxe(1), QString());
+}
+
+TEST_F(ValeurUnite, NumbersAndSlopes)
+{
+    Tunite u = lue(u"m", fFixed, 1);
+    EXPECT_EQ(u.formatNombre(2.25, 10), Q(u"22.5"));
+    EXPECT_TRUE(u.formatNombre(NaN, 10).isEmpty());
+
+    Tunite pente;
+    pente.nom = Q(u"a");
+    pente.CoeffAff = 1000;
+    EXPECT_EQ(pente.FormatPente(0.0012345), Q(u"a=1.23"));
+    EXPECT_EQ(pente.FormatPente(NaN), Q(u"a=?"));
+    pente.nom.clear();
+    EXPECT_EQ(pente.FormatPente(0.0012345), Q(u"1.23"));
+
+    Tunite v;
+    v.Dimension = {1, 0, -1, 0, 0, 0, 0};
+    v.nom = Q(u"v");
+    EXPECT_EQ(v.FormatPenteUnite(12345), Q(u"v=12.3 km/s"));
+    EXPECT_EQ(v.FormatPenteUnite(-0.0042), Q(u"v=-4.20 mm/s"));
+    EXPECT_EQ(v.FormatPenteUnite(0), Q(u"v=0.00 m/s"));
+    EXPECT_EQ(v.FormatPenteUnite(NaN), Q(u"v=?"));
+    EXPECT_EQ(v.FormatPenteUnite(inf), Q(u"v=∞ m/s"));
+}
