@@ -45,6 +45,10 @@ inline const QString erOperateurHorsIf = QStringLiteral("Opérateur interdit en 
 // --- pages
 inline const QString erSupprDonneesSelect = QStringLiteral("Suppression des données sélectionnées");
 
+// --- graph kernel
+inline const QString erNombreGraduations =
+    QStringLiteral("Nombre de graduations <2 ou >64 => retour au mode automatique");
+
 // --- formula evaluation
 inline const QString erFonctionNonInitialisee = QStringLiteral("Fonction non initialisée");
 inline const QString erOperationInvalide = QStringLiteral("Opération en virgule flottante incorrecte");
