@@ -37,6 +37,10 @@ inline const QString erNombre = QStringLiteral("Erreur nombre");
 inline const QString erParentheseOuvrante = QStringLiteral("Erreur (");
 inline const QString erParentheseFermante = QStringLiteral("Erreur )");
 
+// --- graph kernel
+inline const QString erNombreGraduations =
+    QStringLiteral("Nombre de graduations <2 ou >64 => retour au mode automatique");
+
 // --- formula evaluation
 inline const QString erFonctionNonInitialisee = QStringLiteral("Fonction non initialisée");
 inline const QString erOperationInvalide = QStringLiteral("Opération en virgule flottante incorrecte");

@@ -2,7 +2,12 @@
 #include "graph/graphkerCanvas.h"
 #include "graph/graphkerDefs.h"
 #include "graph/graphkerEnregistreur.h"
+#include "graph/graphkerPaintBox.h"
 #include "graph/graphkerPainter.h"
+#include "numerics/exceptions.h"
+
+#include <QCoreApplication>
+#include <QPixmap>
 
 #include <QImage>
 #include <QPainter>
@@ -137,6 +142,36 @@ TEST(CanvasPainter, SegmentAndFilledRectangleLandOnTheirPixels)
     EXPECT_EQ(image.pixel(20, 11), 0xFFFFFFFFu);
     EXPECT_EQ(image.pixel(3, 21), 0xFF0000FFu);
     EXPECT_EQ(image.pixel(7, 21), 0xFFFFFFFFu);
+}
+
+} // namespace
+
+namespace {
+
+TEST(PaintBox, PaintsThroughTheCanvasAndShowsMessagesAfterThePaint)
+{
+    TPaintBox boite;
+    boite.resize(40, 30);
+    QStringList montres;
+    bool pendantPeinture = false;
+    AfficheMessageDiffere = [&](const QString &m) { montres << m + (pendantPeinture ? "!" : ""); };
+    boite.OnPaint = [&](Tcanvas &c) {
+        pendantPeinture = true;
+        TcanvasGraphe g;
+        g.canvas = &c;
+        g.CreatePen(TStrokeDash::Solid, 1, 0xFFFF0000);
+        g.SegmentXY(0.5, 10.5, 39.5, 10.5);
+        DiffereMessage(QStringLiteral("un"));
+        DiffereMessage(QStringLiteral("un")); // once is enough
+        pendantPeinture = false;
+        throw EMesuriel(QStringLiteral("deux")); // never leaves the paint event
+    };
+    const QImage image = boite.grab().toImage();
+    EXPECT_EQ(image.pixel(20, 10), 0xFFFF0000u);
+    EXPECT_TRUE(montres.isEmpty());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(montres, (QStringList{QStringLiteral("un"), QStringLiteral("deux")}));
+    AfficheMessageDiffere = nullptr;
 }
 
 } // namespace

@@ -1,0 +1,79 @@
+// The graph object: creation, reset and curves.
+#include "graphker.h"
+#include "numerics/uniteker.h"
+#include "graphkerFormes.h"
+#include "graphkerPaintBox.h"
+
+TgrapheMes::TgrapheMes(TPaintBox *apaintBox)
+{
+    modif = {gmXY};
+    paintBox = apaintBox;
+    mondeDerivee = 1;
+    UnitePente = std::make_unique<Tunite>();
+    monde[0].horizontal = true;
+    mondeVecteur[2].vitesse = false;
+    for (int i = 1; i <= 6; ++i) {
+        TCoordonnee &c = coordonnee[i];
+        c.couleur = CouleurCoord[i];
+        c.styleT = StyleCoord[i];
+        c.Motif = MotifCoord[i];
+    }
+    if (paintBox) {
+        Selection = new TRectSelect(paintBox); // the paint box owns it
+    } else {
+        selectionPropre_ = std::make_unique<TRectSelect>(nullptr);
+        Selection = selectionPropre_.get();
+    }
+    Selection->hide();
+    OptionGraphe = OptionGrapheDefaut;
+    OptionModele = {OmExtrapole};
+    PasPoint = 1;
+    UnAxeX = true;
+    Reset();
+    avecAxeX = avecAxeY = true;
+    LimiteFenetre = QRectF(0, 0, 100, 100);
+}
+
+TgrapheMes::~TgrapheMes() = default;
+
+void TgrapheMes::Reset()
+{
+    courbes.clear();
+    // Annotations just read from a file survive this one reset.
+    for (auto i = DessinTexts.size(); i-- > 0;) {
+        if (DessinTexts[i]->dataFile)
+            DessinTexts[i]->dataFile = false;
+        else
+            DessinTexts.erase(DessinTexts.begin() + std::ptrdiff_t(i));
+    }
+    DessinLines.clear();
+    TitreY.clear();
+    monde[0].defini = false;
+    grapheOK = false;
+    AutoTick = true;
+    useDefaut = false;
+    for (int m = 0; m <= mondeMax; ++m) {
+        monde[m].reset(false);
+        monde[m].Axe = nullptr;
+    }
+    modif = {gmXY};
+    for (int p = 0; p <= 32; ++p)
+        Equivalences[p].clear();
+}
+
+std::shared_ptr<TCourbe> TgrapheMes::AjouteCourbe(TVecteurPartage AX, TVecteurPartage AY, TindiceMonde Am, int Nbre,
+                                                  Tgrandeur *grandeurX, Tgrandeur *grandeurY, int Apage)
+{
+    auto c = std::make_shared<TCourbe>(std::move(AX), std::move(AY), 0, Nbre - 1, grandeurX, grandeurY);
+    c->Page = Apage;
+    c->Couleur = GetCouleurPage(Apage);
+    c->StyleT = StylePages[IndexPage(Apage)];
+    c->Motif = MotifPages[IndexPage(Apage)];
+    if (Am >= 0 && Am <= mondeMax) {
+        c->iMondeC = Am;
+        monde[Am].defini = false;
+    }
+    courbes.push_back(c);
+    monde[0].defini = false; // the next painting rescales
+    return c;
+}

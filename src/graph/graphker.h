@@ -1,0 +1,135 @@
+#pragma once
+// The graph object: eleven axis worlds, two vector worlds, six coordinates, the curves
+// and annotations, drawn through a canvas. Views fill it and call its drawing.
+#include "graphkerCanvas.h"
+#include "graphkerCourbe.h"
+#include "graphkerDefs.h"
+#include "graphkerMonde.h"
+
+#include <QPointF>
+#include <QRectF>
+#include <memory>
+#include <vector>
+
+class TPaintBox;
+class TdessinText;
+class TdessinLine;
+class TRectSelect;
+class TReticuleShape;
+class TcurseurDonnees;
+class Tequivalence;
+class Tunite;
+class QWidget;
+
+// A pinch gesture, as the view hands it over.
+struct TGestureEventInfo
+{
+    QPointF Location;
+    double Angle = 0;    // radians
+    double Distance = 0; // pixels
+};
+
+class TgrapheMes : public TcanvasGraphe
+{
+public:
+    explicit TgrapheMes(TPaintBox *apaintBox); // Create
+    virtual ~TgrapheMes();
+    TgrapheMes(const TgrapheMes &) = delete;
+    TgrapheMes &operator=(const TgrapheMes &) = delete;
+
+    void Reset();
+    std::shared_ptr<TCourbe> AjouteCourbe(TVecteurPartage AX, TVecteurPartage AY, TindiceMonde Am, int Nbre,
+                                          Tgrandeur *grandeurX, Tgrandeur *grandeurY, int Apage);
+
+    // Automatic scaling and layout
+    void ChercheMonde();
+
+    // Values to pixels and back
+    void WindowXY(double xr, double yr, TindiceMonde m, QPointF &P) const;
+    void RTversXY(double &xr, double &yr, TindiceMonde m) const;
+    void WindowRT(double xr, double yr, TindiceMonde m, QPointF &P) const;
+    float WindowX(double xr) const;
+    float WindowY(double yr, TindiceMonde m) const;
+    void MondeXY(QPointF Pint, TindiceMonde m, double &xr, double &yr) const;
+    void MondeRT(QPointF Pint, TindiceMonde m, double &xr, double &yr) const;
+    // Zoom and scale changes
+    void AffecteZoomAvant(bool avecY);
+    void AffecteZoomGesture(const TGestureEventInfo &EventInfo);
+    void AffecteZoomArriere();
+    void changeEchelleX(float xnew, float xold);
+    bool AjusteMonde();
+    void chercheMinMax();
+    void SetUnitePente(TindiceMonde iMonde);
+
+    Tmonde &mondeX() { return monde[0]; }
+
+    QRectF zoneClipBoard;
+    TPaintBox *paintBox = nullptr;
+    TListeY coordonnee;
+    float dimPoint = 1;
+    bool avecAxeX = true, avecAxeY = true;
+    bool grandAxeX = true, grandAxeY = true;
+    bool superposePage = false;
+    bool empilePage = false;
+    TindiceMonde mondeDebut = 1;
+    TindiceMonde mondeDerivee = 1;
+    Ttableau<Tmonde, 0, 10> monde;
+    Ttableau<TmondeVecteur, 1, 2> mondeVecteur;
+    std::vector<std::shared_ptr<TCourbe>> courbes;
+    std::vector<std::unique_ptr<TdessinText>> DessinTexts;
+    std::vector<std::unique_ptr<TdessinLine>> DessinLines;
+    QRectF LimiteCourbe;
+    QRectF LimiteFenetre;
+    QRectF BorneFenetre;
+    float LargCarac = 8, HautCarac = 16;
+    float Marge = 3;
+    TcurseurDonnees *CurseurOsc = nullptr; // made by the cursor code on the graph
+    QPointF CurseurDebut;
+    std::unique_ptr<Tunite> UnitePente;
+    Tcurseur curseur = curSelect;
+    bool curseurVisible = false;
+    bool grapheOK = false;
+    bool verifierOrtho = false;
+    TsetModifGraphe modif;
+    TsetOptionGraphe OptionGraphe;
+    TsetOptionModele OptionModele;
+    bool AutoTick = true;
+    bool GraduationZeroX = false, GraduationZeroY = false;
+    bool useDefaut = false, useDefautX = false;
+    bool useZoom = false;
+    int NbreOrdonnee = 1;
+    float penWidth = 1;
+    double MiniTemps = 0, MaxiTemps = 0;
+    int PasPoint = 1;
+    float margeCaracY = 0;
+    bool UnAxeX = true;
+    double miniMod = 0, maxiMod = 0;
+    int indexHisto = 0;
+    TdessinText *DessinTextCourant = nullptr;
+    TdessinLine *DessinLineCourant = nullptr;
+    int indexPointCourant = 0;
+    std::shared_ptr<TCourbe> courbeModele; // may outlive Reset
+    int indexCourbeModele = 0;
+    std::vector<std::unique_ptr<QWidget>> TitreY; // rotated Y titles, on the paint box's parent
+    TReticuleShape *ReticuleOrigine = nullptr;      // made by the cursor code, hidden
+    TRectSelect *Selection = nullptr;               // on the paint box, hidden
+    QWidget *LineEcartX = nullptr, *LineEcartY = nullptr;
+    Ttableau<std::vector<std::shared_ptr<Tequivalence>>, 0, 32> Equivalences;
+    Tequivalence *EquivalenceCourante = nullptr;
+    int indexCourbeEquivalence = 0;
+    setEtatModele etatModele;
+
+private:
+    bool estPolaire() const { return OptionGraphe.contient(OgPolaire); }
+    // Scaling steps
+    void rangesCourbe(const TCourbe &c);
+    void chercheVecteurs();
+    bool testZero(Tmonde &m) const;
+    void graduationsZero();
+    void echelleX();
+    void echelleY(TindiceMonde m);
+    void orthonorme(TindiceMonde m);
+    void echellesVecteurs();
+    void memeZero();
+    std::unique_ptr<TRectSelect> selectionPropre_; // when there is no paint box
+};

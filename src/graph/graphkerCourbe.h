@@ -1,0 +1,66 @@
+#pragma once
+// The coordinates a graph plots and the curves it draws.
+#include "graphkerDefs.h"
+#include "numerics/maths.h"
+
+#include <QString>
+#include <bitset>
+#include <memory>
+#include <vector>
+
+class Tgrandeur;
+
+// One coordinate of a graph: what to plot against what, and how.
+struct TCoordonnee
+{
+    QString nomX, nomY;
+    int codeX = 128, codeY = 128; // codes in grandeurs; 128 = none
+    TindiceMonde iMondeC = 1;
+    TsetTrace Trace;
+    Tligne Ligne = LiDroite;
+    TAlphaColor couleur = 0xFF000000;
+    TStrokeDash styleT = TStrokeDash::Solid;
+    Tmotif Motif = mCroix;
+};
+using TListeY = Ttableau<TCoordonnee, 1, 6>;
+
+// Columns are shared with the document: a curve holds them without copying. A curve made
+// for itself (model tables) owns its columns the same way; Adetruire says which it is.
+using TVecteurPartage = std::shared_ptr<TVecteur>;
+// A document column handed to a curve without taking it over.
+TVecteurPartage Partage(TVecteur &colonne);
+
+class TCourbe
+{
+public:
+    TCourbe(TVecteurPartage AX, TVecteurPartage AY, int D, int F, Tgrandeur *VX, Tgrandeur *VY); // Create
+    void setStyle(TAlphaColor Acouleur, TStrokeDash Astyle, Tmotif Amotif);
+    void calcul();
+
+    std::vector<QPointF> valExtrapole;
+    TVecteurPartage valX, valY;
+    TVecteurPartage incertX, incertY;
+    TVecteurPartage valXder, valYder;
+    TVecteurPartage valXder2, valYder2;
+    TsetTrace trace{trPoint};
+    int DebutC = 0, finC = -1;
+    int NbreExtrapole = 0;
+    TindiceMonde iMondeC = 1;
+    Tgrandeur *varX = nullptr, *varY = nullptr; // not owned
+    Tgrandeur *varXder = nullptr, *varYder = nullptr;
+    Ttableau<Tgrandeur *, 1, 2> varDer{};
+    TAlphaColor Couleur;
+    TStrokeDash StyleT;
+    Tmotif Motif;
+    int IndexModele = 0;
+    bool Adetruire = false;
+    bool DetruireIncert = false;
+    bool CourbeExp = false;
+    bool PortraitDePhase = false, ModeleParametrique = false, ModeleParamX1 = false;
+    int Page = 0;
+    double valeurEff = NAN, valeurMoy = NAN, valeurMin = NAN, valeurMax = NAN, periode = NAN;
+    float decalage = 0;
+    std::bitset<256> PointSelect;
+    bool traceFin = false;
+    Tligne optionLigne = LiDroite;
+};

@@ -1,0 +1,363 @@
+// Automatic scaling and layout of a graph: ranges from the curves, room for the axes, the
+// curve area and its bands, the pixel maps, orthonormal and common-zero adjustments.
+#include "numerics/fmath.h"
+#include "numerics/uniteker.h"
+#include "graphker.h"
+#include "graphkerEchelle.h"
+#include "numerics/exceptions.h"
+
+#include <algorithm>
+#include <cmath>
+
+std::function<bool(const TCourbe &, bool, TcolonnesDerivees &)> ChercheColonnesDerivees;
+
+void TgrapheMes::rangesCourbe(const TCourbe &c)
+{
+    if (!c.valX || !c.valY)
+        return;
+    Tmonde &w0 = monde[0];
+    Tmonde &wm = monde[c.iMondeC];
+    if (!estPolaire()) {
+        w0.Trouve(*c.valX, c.DebutC, c.finC);
+        wm.Trouve(*c.valY, c.DebutC, c.finC);
+        return;
+    }
+    const int fin = std::min({c.finC, int(c.valX->size()) - 1, int(c.valY->size()) - 1});
+    for (int i = std::max(c.DebutC, 0); i <= fin; ++i) {
+        double teta = (*c.valX)[std::size_t(i)];
+        AngleVersRadian(teta);
+        const double r = (*c.valY)[std::size_t(i)];
+        w0.affecteMinMax(r * std::cos(teta));
+        wm.affecteMinMax(r * std::sin(teta));
+    }
+}
+
+// Velocity (v = 1) or acceleration (v = 2) columns of a curve into vector world v.
+static void vecteursCourbe(TCourbe &c, int v, bool polaire, TmondeVecteur &mv)
+{
+    TcolonnesDerivees cols;
+    if (!ChercheColonnesDerivees || !ChercheColonnesDerivees(c, v == 1, cols) || !cols.x || !cols.y)
+        throw EMesuriel(QString());
+    c.varDer[v] = cols.varDer;
+    if (v == 1) {
+        c.valXder = cols.x;
+        c.valYder = cols.y;
+    } else {
+        c.valXder2 = cols.x;
+        c.valYder2 = cols.y;
+    }
+    int n = int(std::min(cols.x->size(), cols.y->size()));
+    if (!polaire) {
+        mv.Trouve(cols.x.get(), cols.y.get(), n);
+    } else {
+        // Components in the polar frame: r·θ' and r' for velocities; r·θ" + 2r'θ' and
+        // r" − r·θ'² for accelerations.
+        const TVecteur &r = *c.valY;
+        const TVecteur &tp = *c.valXder, &rp = *c.valYder;
+        n = int(std::min({std::size_t(n), r.size(), tp.size(), rp.size()}));
+        const auto taille = static_cast<std::size_t>(n);
+        TVecteur x(taille), y(taille);
+        for (std::size_t i = 0; i < std::size_t(n); ++i) {
+            if (v == 1) {
+                x[i] = tp[i] * r[i];
+                y[i] = rp[i];
+            } else {
+                x[i] = r[i] * (*cols.x)[i] + 2 * rp[i] * tp[i];
+                y[i] = (*cols.y)[i] - r[i] * tp[i] * tp[i];
+            }
+        }
+        mv.Trouve(&x, &y, n);
+    }
+    mv.MondeOrd = c.iMondeC;
+}
+
+void TgrapheMes::chercheVecteurs()
+{
+    mondeVecteur[1].Reset();
+    mondeVecteur[2].Reset();
+    for (const auto &c : courbes)
+        for (int v = 1; v <= 2; ++v) {
+            const Ttrace t = v == 1 ? trVitesse : trAcceleration;
+            if (!c->trace.contient(t))
+                continue;
+            try {
+                vecteursCourbe(*c, v, estPolaire(), mondeVecteur[v]);
+            } catch (const std::exception &) {
+                c->trace.exclut(t); // for good: its vectors are not drawn
+            }
+        }
+}
+
+// Whether the range holds zero, or comes within 1/100 of it (the range then reaches it).
+bool TgrapheMes::testZero(Tmonde &m) const
+{
+    if (m.mini * m.maxi <= 0)
+        return true;
+    if (m.mini > 0 && m.maxi > 0 && m.mini < m.maxi / 100) {
+        m.mini = 0;
+        return true;
+    }
+    if (m.mini < 0 && m.maxi < 0 && std::fabs(m.maxi) < std::fabs(m.mini) / 100) {
+        m.maxi = 0;
+        return true;
+    }
+    return false;
+}
+
+void TgrapheMes::graduationsZero()
+{
+    const bool z = OptionGraphe.contient(OgZeroGradue) && !OptionGraphe.contient(OgAnalyseurLogique) && !estPolaire();
+    GraduationZeroY = z && monde[1].Graduation == gLin && testZero(monde[1]);
+    if (GraduationZeroY && !OptionGraphe.contient(OgMemeZero))
+        for (int m = 2; m <= mondeMax; ++m)
+            if (monde[m].defini)
+                GraduationZeroY = false;
+    GraduationZeroX = z && monde[0].Graduation == gLin && testZero(monde[0]);
+}
+
+void TgrapheMes::echelleX()
+{
+    Tmonde &w = monde[0];
+    if (std::fabs(w.mini) < (w.maxi - w.mini) / 100)
+        w.mini = 0;
+    if (w.maxi - w.mini < 1e-9)
+        w.maxi = w.mini + 1e-6;
+    if (w.Axe) {
+        const TnombreFormat f = w.Axe->FormatU;
+        if (f == fDateTime || f == fDate || f == fTime)
+            w.zeroInclus = false;
+    }
+    w.a = LimiteCourbe.width() / (w.maxi - w.mini);
+    w.b = LimiteCourbe.left() - w.mini * w.a;
+    w.miniOrtho = w.mini;
+    w.maxiOrtho = w.maxi;
+    w.setDelta(grandAxeX);
+}
+
+void TgrapheMes::echelleY(TindiceMonde m)
+{
+    Tmonde &w = monde[m];
+    switch (w.Graduation) {
+    case gLin:
+        if (w.maxi - w.mini < 1e-30)
+            w.maxi = w.mini + 1;
+        if (std::fabs(w.mini) < (w.maxi - w.mini) / 100)
+            w.mini = 0;
+        break;
+    case gLog:
+        if (w.maxi - w.mini < 0.1)
+            w.maxi = w.mini + 1;
+        break;
+    case gdB:
+        if (w.maxi - w.mini < 1)
+            w.maxi = w.mini + 20;
+        break;
+    }
+    w.a = (w.courbeTop - w.courbeBottom) / (w.maxi - w.mini);
+    w.b = w.courbeBottom - w.mini * w.a;
+    w.miniOrtho = w.mini;
+    w.maxiOrtho = w.maxi;
+    if (estPolaire() || OptionGraphe.contient(OgOrthonorme))
+        orthonorme(m);
+    w.setDelta(grandAxeY);
+}
+
+void TgrapheMes::orthonorme(TindiceMonde m)
+{
+    Tmonde &w0 = monde[0];
+    Tmonde &wm = monde[m];
+    if (!estPolaire() && w0.Axe && wm.Axe && !w0.Axe->nomUnite().isEmpty() && !wm.Axe->nomUnite().isEmpty())
+        verifierOrtho = verifierOrtho || w0.Axe->nomUnite() != wm.Axe->nomUnite() || w0.Graduation != gLin ||
+                        wm.Graduation != gLin;
+    const double rho = std::fabs(w0.a / wm.a);
+    verifierOrtho = verifierOrtho || rho > 100 || rho < 0.01;
+    if (rho > 1.002) {
+        // X takes Y's scale, keeping the pixel of its centre.
+        const double c0 = (w0.mini + w0.maxi) / 2;
+        w0.b += (w0.a - std::fabs(wm.a)) * c0;
+        w0.a = -wm.a;
+        w0.miniOrtho = (LimiteCourbe.left() - w0.b) / w0.a;
+        w0.maxiOrtho = (LimiteCourbe.right() - w0.b) / w0.a;
+        w0.Orthonorme = true;
+        w0.setDelta(grandAxeX);
+    } else if (rho < 0.998) {
+        const double cm = (wm.mini + wm.maxi) / 2;
+        wm.b = cm * (wm.a + w0.a) + wm.b;
+        wm.a = -w0.a;
+        wm.maxiOrtho = (wm.courbeTop - wm.b) / wm.a;
+        wm.miniOrtho = (wm.courbeBottom - wm.b) / wm.a;
+        wm.Orthonorme = true;
+    }
+}
+
+void TgrapheMes::echellesVecteurs()
+{
+    const Tmonde &w0 = monde[0];
+    for (int v = 1; v <= 2; ++v) {
+        TmondeVecteur &mv = mondeVecteur[v];
+        if (!mv.defini)
+            continue;
+        const Tmonde &wn = monde[mv.MondeOrd];
+        if (-monde[1].a > w0.a) {
+            mv.ax = mv.Dimension * EchelleVecteur / mv.maxi;
+            mv.ay = mv.ax * wn.a / w0.a;
+        } else {
+            mv.ay = -mv.Dimension * EchelleVecteur / mv.maxi;
+            mv.ax = mv.ay * w0.a / wn.a;
+        }
+    }
+}
+
+void TgrapheMes::memeZero()
+{
+    std::vector<Tmonde *> lin;
+    double s = 0;
+    for (int m = 1; m <= mondeMax; ++m) {
+        Tmonde &w = monde[m];
+        if (!w.defini || w.Graduation != gLin)
+            continue;
+        lin.push_back(&w);
+        s += std::clamp(std::nearbyint(w.b), double(w.courbeTop), double(w.courbeBottom));
+    }
+    if (lin.size() < 2)
+        return;
+    const double mid = (monde[1].courbeTop + monde[1].courbeBottom) / 2.0;
+    double cible = s / double(lin.size());
+    for (Tmonde *w : lin)
+        if (std::fabs(w->b - mid) < std::fabs(cible - mid))
+            cible = std::nearbyint(w->b);
+    for (Tmonde *w : lin) {
+        w->b = cible;
+        if (w->a * w->mini + w->b > w->courbeBottom)
+            w->a = (w->courbeBottom - w->b) / w->mini;
+        if (w->courbeTop > w->a * w->maxi + w->b)
+            w->a = (w->courbeTop - w->b) / w->maxi;
+        w->mini = (w->courbeBottom - w->b) / w->a;
+        w->maxi = (w->courbeTop - w->b) / w->a;
+    }
+}
+
+void TgrapheMes::ChercheMonde()
+{
+    const bool polaire = estPolaire();
+    const bool empile = OptionGraphe.contient(OgAnalyseurLogique);
+    grapheOK = true;
+    for (int m = 0; m <= mondeMax; ++m)
+        monde[m].autoTick = AutoTick;
+
+    // 1-2. Ranges from the curves, unless a zoom or a user range holds world 0.
+    if (!monde[0].defini) {
+        if (!useDefautX)
+            monde[0].reset(polaire);
+        if (!useDefaut)
+            for (int m = 1; m <= mondeMax; ++m)
+                monde[m].reset(polaire);
+        for (const auto &c : courbes) {
+            const bool mesure = c->IndexModele == 0 || c->CourbeExp ||
+                                (c->IndexModele > 0 && OptionModele.contient(OmEchelle));
+            if (!mesure)
+                continue;
+            if (!useDefaut) {
+                if (useDefautX) {
+                    if (c->valY)
+                        monde[c->iMondeC].Trouve(*c->valY, c->DebutC, c->finC);
+                } else {
+                    rangesCourbe(*c);
+                }
+            }
+            monde[c->iMondeC].defini = true;
+            monde[0].defini = true;
+        }
+    }
+    // 3-4.
+    chercheVecteurs();
+    for (int m = 0; m <= mondeMax; ++m)
+        monde[m].setDefaut();
+    // 5. Stacked worlds.
+    int k = 1;
+    if (empile) {
+        mondeDebut = 1;
+        double mn = monde[1].mini, mx = monde[1].maxi;
+        for (int m = 2; m <= mondeMax; ++m)
+            if (monde[m].defini) {
+                ++k;
+                mn = std::min(mn, monde[m].mini);
+                mx = std::max(mx, monde[m].maxi);
+            }
+        if (OptionGraphe.contient(OgMemeEchelle))
+            for (int m = 1; m <= mondeMax; ++m)
+                if (monde[m].defini) {
+                    monde[m].mini = mn;
+                    monde[m].maxi = mx;
+                }
+    }
+    // 6. Room for axes and graduations.
+    const double W = LimiteFenetre.width(), H = LimiteFenetre.height();
+    grapheOK = H > 20.0 * k + 20;
+    avecAxeY = H / 5 > 5.0 * HautCarac * k / 4;
+    avecAxeX = W > 20.0 * LargCarac;
+    grandAxeY = H / 5 > 10.0 * HautCarac * k / 4;
+    grandAxeX = W > 40.0 * LargCarac;
+    // 7. Curve area.
+    LimiteCourbe = LimiteFenetre;
+    LimiteCourbe.setLeft(LimiteCourbe.left() + Marge);
+    LimiteCourbe.setBottom(LimiteCourbe.bottom() - Marge);
+    LimiteCourbe.setRight(LimiteCourbe.right() - Marge);
+    if (!empile)
+        LimiteCourbe.setTop(LimiteCourbe.top() + Marge);
+    // 8-9. Zero graduations, room for labels.
+    graduationsZero();
+    if (avecAxeY) {
+        const double wY = (monde[1].NbreChiffres + 1) * LargCarac + HautCarac;
+        const Tmonde &w0 = monde[0];
+        const double zeroX = std::nearbyint(LimiteCourbe.width() * w0.mini / (w0.mini - w0.maxi));
+        if ((monde[1].defini && !polaire && !GraduationZeroX) || (GraduationZeroX && zeroX < wY))
+            LimiteCourbe.setLeft(LimiteCourbe.left() + wY);
+        if (monde[2].defini && !empile)
+            LimiteCourbe.setRight(LimiteCourbe.right() - ((monde[2].NbreChiffres + 1) * LargCarac + HautCarac));
+    }
+    {
+        const Tmonde &w1 = monde[1];
+        const double zeroY = std::nearbyint(LimiteCourbe.height() * w1.mini / (w1.mini - w1.maxi));
+        if ((avecAxeX && !polaire && !GraduationZeroY) || (GraduationZeroY && zeroY < 2 * HautCarac))
+            LimiteCourbe.setBottom(LimiteCourbe.bottom() - 2 * HautCarac);
+    }
+    // 10-11. Bands of the Y worlds.
+    for (int m = 1; m <= mondeMax; ++m) {
+        monde[m].courbeTop = float(LimiteCourbe.top());
+        monde[m].courbeBottom = float(LimiteCourbe.bottom());
+    }
+    for (int v = 1; v <= 2; ++v)
+        mondeVecteur[v].Dimension = float(LimiteCourbe.width() + LimiteCourbe.height());
+    if (empile) {
+        double ecart;
+        if (superposePage) {
+            ecart = Marge;
+            LimiteCourbe.setTop(LimiteCourbe.top() + HautCarac + Marge);
+        } else {
+            ecart = HautCarac + Marge;
+        }
+        const double bande = LimiteCourbe.height() / k - ecart;
+        int j = 0;
+        for (int m = 1; m <= mondeMax; ++m)
+            if (monde[m].defini) {
+                monde[m].courbeTop = float(LimiteCourbe.top() + j * bande + (j + 1) * ecart);
+                monde[m].courbeBottom = float(monde[m].courbeTop + bande);
+                ++j;
+            }
+    }
+    // 12-13. Pixel maps and tick steps.
+    grapheOK = grapheOK && monde[0].defini;
+    if (!grapheOK)
+        return;
+    echelleX();
+    for (int m = 1; m <= mondeMax; ++m)
+        if (monde[m].defini)
+            echelleY(m);
+    if (OptionGraphe.contient(OgOrthonorme))
+        graduationsZero();
+    // 14-15.
+    echellesVecteurs();
+    if (OptionGraphe.contient(OgMemeZero) && !empile)
+        memeZero();
+}

@@ -1,0 +1,84 @@
+#pragma once
+// Axis worlds: the range of one axis of a graph, its graduation, its pixel map, its tick
+// step and its label texts; and the scales of the velocity and acceleration arrows.
+#include "graphkerDefs.h"
+#include "numerics/maths.h"
+#include "numerics/mesutil.h"
+
+#include <QPointF>
+#include <QStringList>
+#include <span>
+
+class Tunite;
+class TPaintBox;
+
+class Tmonde
+{
+public:
+    explicit Tmonde(TPaintBox *aOwner = nullptr); // Create
+    void reset(bool IsPolaire);
+    void affecteMinMax(double x);
+    // Widens the range to V[Debut..Fin]; NaN and infinities are missing values.
+    void Trouve(std::span<const double> V, int Debut, int Fin);
+    float affecte(double r) const;
+    void setDefaut();
+    void setDelta(bool grandAxe);
+    QString FormatMonde(double x) const;
+    void SetMinMaxDefaut(double min, double max);
+    void GetMinMaxDefaut();
+
+    double minDefaut = 0, maxDefaut = 1; // user's range, in user units
+    double mini = 0, maxi = 0;           // current range, in world values
+    float minInt = 0, maxInt = 0;        // valid pixels on this axis
+    bool horizontal = false;
+    double miniOrtho = 0, maxiOrtho = 0;
+    double MinidB = 1e-6;
+    double a = 1, b = 0; // pixel = a·v + b
+    double az = 0, bz = 0;
+    Tgraduation Graduation = gLin;
+    bool defini = false;
+    bool zeroInclus = true;
+    bool autoTick = true;
+    Tunite *Axe = nullptr; // the quantity of the axis, through its unit part; not owned
+    double deltaAxe = 0;
+    double exposant = 1;
+    double pointDebut = 0;
+    int Nticks = 1;
+    int TickDebut = 0;
+    bool graduationPiActive = false;
+    int NbreChiffres = 3;
+    QStringList TitreAxe;
+    QPointF PTitre;
+    float courbeBottom = 0, courbeTop = 0;
+    QString formatDuree;
+    double Arrondi = 1;
+    bool Orthonorme = false;
+    bool Polaire = false;
+
+private:
+    bool ticksDuree();
+    bool ticksDate();
+    void ticksDegre();
+    void ticksPi();
+    void fixeDebutGraduation(double pas);
+};
+
+class TmondeVecteur
+{
+public:
+    TmondeVecteur() = default; // Create
+    void Reset();
+    void Trouve(const TVecteur *Vx, const TVecteur *Vy, int Nbre);
+    void GetEntier(double x, double y, QPointF &P) const;
+    void GetPolaire(double r, double teta, double rp, double tetap, double rs, double tetas, double &x,
+                    double &y) const;
+
+    double maxi = 0;
+    double ax = 0, ay = 0;
+    bool defini = false;
+    bool vitesse = true;
+    bool echelleTrace = false;
+    float Dimension = 0;
+    double echelle = 0;
+    TindiceMonde MondeOrd = 1;
+};

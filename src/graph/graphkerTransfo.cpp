@@ -1,0 +1,280 @@
+// World transforms of a graph: values to pixels and back, zooms and scale changes.
+#include "numerics/fmath.h"
+#include "numerics/uniteker.h"
+#include "graphker.h"
+#include "graphkerFormes.h"
+#include "graphkerPaintBox.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+void TgrapheMes::WindowXY(double xr, double yr, TindiceMonde m, QPointF &P) const
+{
+    P.setX(monde[0].affecte(xr));
+    P.setY(monde[m].affecte(yr));
+}
+
+void TgrapheMes::RTversXY(double &xr, double &yr, TindiceMonde m) const
+{
+    if (estPolaire()) {
+        if (std::isnan(yr)) {
+            xr = yr = 0; // the pole
+            return;
+        }
+        double teta = xr;
+        AngleVersRadian(teta);
+        xr = yr * std::cos(teta);
+        yr = yr * std::sin(teta);
+        return;
+    }
+    if (monde[0].Graduation == gLog)
+        xr = std::log10(xr);
+    const Tmonde &w = monde[m];
+    switch (w.Graduation) {
+    case gLog: yr = std::log10(yr); break;
+    case gdB: yr = 20 * std::log10(w.MinidB > yr ? w.MinidB : yr); break;
+    case gLin: break;
+    }
+}
+
+void TgrapheMes::WindowRT(double xr, double yr, TindiceMonde m, QPointF &P) const
+{
+    RTversXY(xr, yr, m);
+    P.setX(monde[0].affecte(xr));
+    P.setY(monde[m].affecte(yr));
+}
+
+float TgrapheMes::WindowX(double xr) const
+{
+    if (monde[0].Graduation == gLog)
+        xr = std::log10(xr);
+    return monde[0].affecte(xr);
+}
+
+float TgrapheMes::WindowY(double yr, TindiceMonde m) const
+{
+    const Tmonde &w = monde[m];
+    switch (w.Graduation) {
+    case gLog: yr = std::log10(yr); break;
+    case gdB: yr = 20 * std::log10(std::max(yr, w.MinidB)); break;
+    case gLin: break;
+    }
+    return w.affecte(yr);
+}
+
+void TgrapheMes::MondeXY(QPointF Pint, TindiceMonde m, double &xr, double &yr) const
+{
+    xr = (Pint.x() - monde[0].b) / monde[0].a;
+    yr = (Pint.y() - monde[m].b) / monde[m].a;
+}
+
+// World value back to a data value.
+static double versDonnee(const Tmonde &w, double v)
+{
+    switch (w.Graduation) {
+    case gLog: return std::pow(10.0, v);
+    case gdB: return std::pow(10.0, v / 20);
+    case gLin: break;
+    }
+    return v;
+}
+
+void TgrapheMes::MondeRT(QPointF Pint, TindiceMonde m, double &xr, double &yr) const
+{
+    MondeXY(Pint, m, xr, yr);
+    xr = versDonnee(monde[0], xr);
+    yr = versDonnee(monde[m], yr);
+    if (estPolaire()) {
+        const double x = xr, y = yr;
+        xr = ArcTangente2(y, x);
+        yr = std::sqrt(x * x + y * y);
+    }
+}
+
+// --- Zoom and scale changes
+
+// The range becomes its overlap with [v1, v2].
+static void restreint(Tmonde &w, double v1, double v2)
+{
+    OrdonneReels(v1, v2);
+    if (v1 > w.mini)
+        w.mini = v1;
+    if (w.maxi > v2)
+        w.maxi = v2;
+}
+
+void TgrapheMes::AffecteZoomAvant(bool avecY)
+{
+    const QPointF P1 = Selection->pos();
+    const QPointF P2 = P1 + QPointF(Selection->width(), Selection->height());
+    double x1, y1, x2, y2;
+    MondeXY(P1, 1, x1, y1);
+    MondeXY(P2, 1, x2, y2);
+    restreint(monde[0], x1, x2);
+    if (!avecY)
+        return;
+    for (int m = 1; m <= mondeMax; ++m)
+        if (monde[m].defini) {
+            MondeXY(P1, m, x1, y1);
+            MondeXY(P2, m, x2, y2);
+            restreint(monde[m], y1, y2);
+            break;
+        }
+}
+
+void TgrapheMes::AffecteZoomGesture(const TGestureEventInfo &EventInfo)
+{
+    const double dx = std::cos(EventInfo.Angle) * EventInfo.Distance;
+    const double dy = std::sin(EventInfo.Angle) * EventInfo.Distance;
+    const QPointF P = EventInfo.Location - QPointF(dx, dy);
+    const double largeur = paintBox ? paintBox->width() : LimiteFenetre.width();
+    const double hauteur = paintBox ? paintBox->height() : LimiteFenetre.height();
+    const double fx = 1 - dx / largeur;
+    const double fy = 1 - dy / hauteur;
+    double x, y;
+    MondeRT(P, 1, x, y);
+    Tmonde &w0 = monde[0];
+    w0.b = (1 - fx) * w0.a * x + w0.b;
+    w0.a *= fx;
+    for (int i = 1; i <= mondeMax; ++i)
+        if (monde[i].defini) {
+            MondeRT(P, i, x, y);
+            Tmonde &w = monde[i];
+            w.b = (1 - fy) * w.a * y + w.b;
+            w.a *= fy;
+        }
+}
+
+// Zoom out by 2 about the centre of the range, between pixel edges e1 and e2.
+static void elargit(Tmonde &w, double e1, double e2)
+{
+    w.a /= 2;
+    w.b += w.a * (w.mini + w.maxi) / 2;
+    w.mini = (e1 - w.b) / w.a;
+    w.maxi = (e2 - w.b) / w.a;
+    if (w.graduationPiActive) {
+        const double M = std::max(std::fabs(w.mini), std::fabs(w.maxi));
+        w.graduationPiActive = AngleEnDegre ? (M > 45 && M < 720) : (M > 0.8 && M < 13);
+    }
+}
+
+void TgrapheMes::AffecteZoomArriere()
+{
+    elargit(monde[0], LimiteCourbe.left(), LimiteCourbe.right());
+    if (OptionGraphe.contient(OgAnalyseurLogique))
+        return;
+    for (int m = 1; m <= mondeMax; ++m)
+        if (monde[m].defini)
+            elargit(monde[m], LimiteCourbe.bottom(), LimiteCourbe.top());
+}
+
+void TgrapheMes::changeEchelleX(float xnew, float xold)
+{
+    const double L = LimiteCourbe.left();
+    // A drag that starts at or left of the edge has no scale to stretch.
+    if (xnew - L < 16 || xold - L <= 0)
+        return;
+    Tmonde &w = monde[0];
+    w.a = (xnew - L) * w.a / (xold - L);
+    w.maxi = LimiteCourbe.width() / w.a + w.mini;
+    w.maxDefaut = w.maxi;
+}
+
+// Lowers mini or raises maxi of w to [vmin, vmax] (data values); true when it grew.
+static bool etend(Tmonde &w, double vmin, double vmax)
+{
+    bool grandi = false;
+    if (w.Graduation != gLin) {
+        const double f = w.Graduation == gLog ? 1 : 20;
+        vmin = vmin > 0 ? f * std::log10(vmin) : NAN; // no logarithm: that end stays
+        vmax = vmax > 0 ? f * std::log10(vmax) : NAN;
+    }
+    if (w.mini > vmin) {
+        w.mini = vmin;
+        grandi = true;
+    }
+    if (vmax > w.maxi) {
+        w.maxi = vmax;
+        grandi = true;
+    }
+    return grandi;
+}
+
+static bool etendPoint(Tmonde &w, double v)
+{
+    bool grandi = false;
+    if (v < w.mini) {
+        w.mini = v;
+        grandi = true;
+    }
+    if (v > w.maxi) {
+        w.maxi = v;
+        grandi = true;
+    }
+    return grandi;
+}
+
+bool TgrapheMes::AjusteMonde()
+{
+    bool grandi = false;
+    for (const auto &c : courbes) {
+        if (!c->valX || !c->valY)
+            continue;
+        const int fin = std::min({c->finC, int(c->valX->size()) - 1, int(c->valY->size()) - 1});
+        if (c->DebutC < 0 || c->DebutC > fin)
+            continue;
+        Tmonde &wy = monde[c->iMondeC];
+        if (estPolaire()) {
+            for (int i = c->DebutC; i <= fin; ++i) {
+                double teta = (*c->valX)[std::size_t(i)];
+                const double r = (*c->valY)[std::size_t(i)];
+                AngleVersRadian(teta);
+                grandi = etendPoint(monde[0], r * std::cos(teta)) | grandi;
+                grandi = etendPoint(wy, r * std::sin(teta)) | grandi;
+            }
+            continue;
+        }
+        const int n = c->finC - c->DebutC + 1;
+        double vmax, vmin;
+        MinMaxVecteur(*c->valY, vmax, vmin, 0, n - 1);
+        grandi = etend(wy, vmin, vmax) | grandi;
+        MinMaxVecteur(*c->valX, vmax, vmin, 0, n - 1);
+        grandi = etend(monde[0], vmin, vmax) | grandi;
+    }
+    if (!grandi)
+        return false;
+    for (int m = 1; m <= mondeMax; ++m) {
+        Tmonde &w = monde[m];
+        const double d = (w.maxi - w.mini) / 64; // never across or onto zero
+        if (w.mini * (w.mini - d) > 0)
+            w.mini -= d;
+        if (w.maxi * (w.maxi + d) > 0)
+            w.maxi += d;
+    }
+    return true;
+}
+
+void TgrapheMes::chercheMinMax()
+{
+    if (estPolaire()) {
+        miniMod = 0;
+        maxiMod = AngleEnDegre ? 360 : 2 * std::numbers::pi;
+        return;
+    }
+    const Tmonde &w = monde[0];
+    miniMod = w.Graduation == gLog ? std::pow(10.0, w.mini) : w.mini;
+    maxiMod = w.Graduation == gLog ? std::pow(10.0, w.maxi) : w.maxi;
+}
+
+void TgrapheMes::SetUnitePente(TindiceMonde iMonde)
+{
+    // Units of the two axes; an axis without a quantity counts as a bare number.
+    Tunite ux, uy;
+    if (monde[0].Axe)
+        ux.Assign(*monde[0].Axe);
+    if (monde[iMonde].Axe)
+        uy.Assign(*monde[iMonde].Axe);
+    UnitePente->UniteDerivee(ux, uy, monde[0].Graduation, monde[iMonde].Graduation);
+    UnitePente->CoeffAff = monde[0].exposant / monde[iMonde].exposant;
+}
