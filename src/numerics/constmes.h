@@ -37,6 +37,14 @@ inline const QString erNombre = QStringLiteral("Erreur nombre");
 inline const QString erParentheseOuvrante = QStringLiteral("Erreur (");
 inline const QString erParentheseFermante = QStringLiteral("Erreur )");
 
+// --- formula scanner
+inline const QString erCaractereInterdit = QStringLiteral("Caractère interdit");
+inline const QString erTexteHorsIf = QStringLiteral("Texte en dehors d'un IF");
+inline const QString erOperateurHorsIf = QStringLiteral("Opérateur interdit en dehors de IF");
+
+// --- pages
+inline const QString erSupprDonneesSelect = QStringLiteral("Suppression des données sélectionnées");
+
 // --- graph kernel
 inline const QString erNombreGraduations =
     QStringLiteral("Nombre de graduations <2 ou >64 => retour au mode automatique");
