@@ -2,6 +2,8 @@
 // their positions, differential equations and recurrences.
 #include "formule_outils.h"
 
+#include "document/evalue.h"
+
 #include "numerics/constmes.h"
 #include "numerics/mesutil.h"
 
@@ -210,7 +212,7 @@ TEST_F(Analyseur, PowersAreLeftAssociative)
 {
     const Compilation r = compile(QStringLiteral("2^3^2"));
     ASSERT_TRUE(r.ok);
-    EXPECT_EQ(ValeurArbre(f->calcul), 64);
+    EXPECT_EQ(Evalue(f->calcul), 64);
 }
 
 TEST_F(Analyseur, EmptyTextCompilesToNoTree)

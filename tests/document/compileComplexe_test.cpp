@@ -2,14 +2,17 @@
 // arithmetic (reference values worked out by hand: (1+j)^3 = -2+2j, 1/(1+j) = (1-j)/2).
 #include "formule_outils.h"
 
+#include "document/evalue.h"
+
 #include "document/compileComplexe.h"
+#include "document/pages.h"
 #include "numerics/constmes.h"
 
 using namespace constmes;
 
 namespace {
 
-class Complexes : public DocumentTest
+class RecritureComplexe : public DocumentTest
 {
 protected:
     void SetUp() override
@@ -26,7 +29,7 @@ protected:
         if (!r.ok)
             return std::nan("");
         EXPECT_FALSE(DependDeJ(f.calcul)) << r.arbre.toStdString();
-        return ValeurArbre(f.calcul);
+        return Evalue(f.calcul);
     }
     Tgrandeur *t = nullptr;
     Tgrandeur *x = nullptr;
@@ -38,7 +41,7 @@ struct CasValeur {
     double valeur;
 };
 
-TEST_F(Complexes, RewrittenTreesGiveComplexValues)
+TEST_F(RecritureComplexe, RewrittenTreesGiveComplexValues)
 {
     AngleEnDegre = true;
     const double r2 = std::sqrt(2.0);
@@ -79,14 +82,14 @@ TEST_F(Complexes, RewrittenTreesGiveComplexValues)
     }
 }
 
-TEST_F(Complexes, ArgumentFollowsTheAngleUnit)
+TEST_F(RecritureComplexe, ArgumentFollowsTheAngleUnit)
 {
     AngleEnDegre = false;
     EXPECT_NEAR(valeur(QStringLiteral("ARG(j)")), std::numbers::pi / 2, 1e-15);
     EXPECT_NEAR(valeur(QStringLiteral("ARG(1+j)")), std::numbers::pi / 4, 1e-15);
 }
 
-TEST_F(Complexes, BranchesOfTestsAreRewritten)
+TEST_F(RecritureComplexe, BranchesOfTestsAreRewritten)
 {
     t->valCourante = 1;
     EXPECT_NEAR(valeur(QStringLiteral("IF(t>0,ABS(1+j),0)")), std::sqrt(2.0), 1e-15);
@@ -98,7 +101,22 @@ TEST_F(Complexes, BranchesOfTestsAreRewritten)
     EXPECT_NEAR(valeur(QStringLiteral("ABS(PIECEWISE(t<0,1,3+4*j))")), 5, 1e-15);
 }
 
-TEST_F(Complexes, RealPartsAreKept)
+TEST_F(RecritureComplexe, ColumnWidePartsAreReal)
+{
+    Tpage &p = NouvellePageTest();
+    Remplit(p, 0, {10, 20, 30}); // t
+    Remplit(p, 1, {1, 2, 6});    // x: mean 3
+    p.affecteVariableP(false);
+    p.affecteConstParam();
+    affecteLigne(0);
+    EXPECT_NEAR(valeur(QStringLiteral("ABS(1+j)+ABS(MOY(x))")), std::sqrt(2.0) + 3, 1e-15);
+    EXPECT_EQ(valeur(QStringLiteral("RE(MOY(x)+j)")), 3);
+    EXPECT_EQ(valeur(QStringLiteral("IM(MOY(x)+j)")), 1);
+    EXPECT_EQ(valeur(QStringLiteral("RE(t)+MOY(x)")), 13);
+    EXPECT_NEAR(valeur(QStringLiteral("ABS(MOY(x)*j+4)")), 5, 1e-15);
+}
+
+TEST_F(RecritureComplexe, RealPartsAreKept)
 {
     x->valCourante = -3;
     EXPECT_EQ(valeur(QStringLiteral("RE(x)")), -3);
@@ -107,7 +125,7 @@ TEST_F(Complexes, RealPartsAreKept)
     EXPECT_EQ(valeur(QStringLiteral("RE(x*j*j)")), 3);
 }
 
-TEST_F(Complexes, RewritingBuildsNewNodesOnly)
+TEST_F(RecritureComplexe, RewritingBuildsNewNodesOnly)
 {
     f.depend = ToutesGrandeurs();
     ASSERT_TRUE(Compile(QStringLiteral("ABS(3+4*j)"), f).ok);
@@ -115,12 +133,12 @@ TEST_F(Complexes, RewritingBuildsNewNodesOnly)
     Pelement z = CreeOperateur(u'+', CreeNombre(3), CreeOperateur(u'*', CreeNombre(4), ElementJ));
     Pelement m = ModuleArbre(z);
     EXPECT_EQ(TexteArbre(z), QStringLiteral("+(3,*(4,j))"));
-    EXPECT_EQ(ValeurArbre(m), 5);
+    EXPECT_EQ(Evalue(m), 5);
     LibereArbre(m);
     LibereArbre(z);
 }
 
-TEST_F(Complexes, RefusedForms)
+TEST_F(RecritureComplexe, RefusedForms)
 {
     const struct {
         const char16_t *texte;

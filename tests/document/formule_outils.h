@@ -1,15 +1,11 @@
 #pragma once
-// Helpers of the formula tests: compile a text, write a tree as a compact prefix text,
-// and read the value of the plain parts of a tree (numbers, quantities, operators,
-// functions, IF and PIECEWISE) on the quantities' current values.
+// Helpers of the formula tests: compile a text and write a tree as a compact prefix text.
 #include "document/fonction.h"
 #include "document/grandeurs.h"
 #include "document/nomsFonctions.h"
 #include "document_fixture.h"
 
 #include <charconv>
-#include <cmath>
-#include <numbers>
 
 struct Compilation {
     bool ok = false;
@@ -88,49 +84,6 @@ inline QString TexteArbre(Pelement t)
     default:
         return QStringLiteral("?");
     }
-}
-
-// Value of the plain parts of a tree; the angle operators use the document's unit.
-inline double ValeurArbre(Pelement t)
-{
-    const double tour = AngleEnDegre ? 360.0 : 2 * std::numbers::pi;
-    auto moduloTour = [tour](double x) { return x - tour * std::nearbyint(x / tour); };
-    switch (t->TypeElement) {
-    case Nombre:
-        return t->Valeur;
-    case Grandeur:
-        return t->Pvar->valCourante;
-    case Fonction:
-        return t->AdresseF(ValeurArbre(t->Operand));
-    case IfThenElse:
-        return ValeurArbre(t->test) > 0 ? ValeurArbre(t->positif) : ValeurArbre(t->negatif);
-    case PieceWise:
-        if (t->PWtest == nullptr)
-            return ValeurArbre(t->PWtestElse);
-        return ValeurArbre(t->PWtest) > 0 ? ValeurArbre(t->PWthen) : ValeurArbre(t->PWtestElse);
-    case Operateur: {
-        const double a = ValeurArbre(t->OperG);
-        const double b = ValeurArbre(t->OperD);
-        switch (t->CodeOp.unicode()) {
-        case u'+': return a + b;
-        case u'-': return a - b;
-        case u'*': return a * b;
-        case u'/': return a / b;
-        case u'^': return std::pow(a, b);
-        case u'<': return a < b;
-        case u'>': return a > b;
-        case u'&': return ArcTangente2(a, b);
-        case u'@': return moduloTour(a + b);
-        case u'#': return moduloTour(a - b);
-        default: break;
-        }
-        break;
-    }
-    default:
-        break;
-    }
-    ADD_FAILURE() << "node not evaluated by the test helper";
-    return std::nan("");
 }
 
 // Compiles texte as the definition of `defini` (nil for a formula of no quantity); the
