@@ -41,6 +41,14 @@ inline const QString erParentheseFermante = QStringLiteral("Erreur )");
 inline const QString erNombreGraduations =
     QStringLiteral("Nombre de graduations <2 ou >64 => retour au mode automatique");
 
+// --- formula scanner
+inline const QString erCaractereInterdit = QStringLiteral("Caractère interdit");
+inline const QString erTexteHorsIf = QStringLiteral("Texte en dehors d'un IF");
+inline const QString erOperateurHorsIf = QStringLiteral("Opérateur interdit en dehors de IF");
+
+// --- pages
+inline const QString erSupprDonneesSelect = QStringLiteral("Suppression des données sélectionnées");
+
 // --- formula evaluation
 inline const QString erFonctionNonInitialisee = QStringLiteral("Fonction non initialisée");
 inline const QString erOperationInvalide = QStringLiteral("Opération en virgule flottante incorrecte");

@@ -1,0 +1,6 @@
+#include "document/modeles.h"
+
+Tmodele::~Tmodele()
+{
+    LibereElement(fchi2);
+}

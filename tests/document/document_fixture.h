@@ -1,0 +1,70 @@
+#pragma once
+// The start state a test needs: shared tree nodes, special quantities, the parameter
+// quantities, the models and the spare page; pages are added by the test.
+#include "document/compile.h"
+#include "document/grandeurs.h"
+#include "document/modeles.h"
+#include "document/pages.h"
+#include "numerics/affichenombre.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+inline constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+inline void DemarreDocument()
+{
+    InitElements();
+    for (int i = 1; i <= MaxParametres; ++i) {
+        const std::pair<TableauParametres *, TgenreGrandeur> tables[] = {
+            {&Parametres, ParamNormal}, {&ParametresDiff1, ParamDiff1},
+            {&ParametresDiff2, ParamDiff2}, {&ParametresGlb, ParamGlb}};
+        for (auto [table, genre] : tables) {
+            (*table)[i] = new Tgrandeur;
+            (*table)[i]->init(QString(), QString(), QString(), genre);
+        }
+    }
+    for (int m = 1; m <= NbreIntervalles; ++m)
+        for (TableauModeles *t : {&Modeles, &FonctionsSuperposees, &ModelesGlb, &FonctionsSuperposeesGlb})
+            (*t)[m] = new Tmodele;
+    pages[0] = new Tpage;
+    pages[0]->Numero = 0;
+    SeparateurDecimal = u',';
+}
+
+inline Tpage &NouvellePageTest()
+{
+    ++NbrePages;
+    pages[NbrePages] = new Tpage;
+    pages[NbrePages]->Numero = NbrePages;
+    pageCourante = NbrePages;
+    return *pages[NbrePages];
+}
+
+// A user quantity of the given genre, experimental unless said otherwise.
+inline CodeGrandeur NouvelleGrandeur(const QString &nom, TgenreGrandeur genre = Variable,
+                                     TgenreCalcul calcul = g_experimentale)
+{
+    auto *g = new Tgrandeur;
+    g->init(nom, QString(), QString(), genre);
+    g->fonct.genreC = calcul;
+    return AjouteGrandeur(g);
+}
+
+// Fills the first rows of a Variable's value column on a page and sets the row count.
+inline void Remplit(Tpage &p, CodeGrandeur code, std::initializer_list<double> valeurs)
+{
+    if (p.nmes() < int(valeurs.size()))
+        p.SetNmes(int(valeurs.size()));
+    int i = 0;
+    for (double v : valeurs)
+        (*p.ValeurVar[code])[i++] = v;
+}
+
+class DocumentTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { DemarreDocument(); }
+};

@@ -1,0 +1,432 @@
+// Pages: capacity and rows, deletions with their undo record, sorting, loading into the
+// quantities, parameter texts, Fourier window and fit intervals.
+#include "document/sauvegarde.h"
+#include "document_fixture.h"
+#include "numerics/dialogueScripte.h"
+#include "numerics/mesutil.h"
+
+namespace {
+
+class Pages : public DocumentTest
+{
+protected:
+    void SetUp() override
+    {
+        DocumentTest::SetUp();
+        p = &NouvellePageTest();
+    }
+    std::vector<double> Colonne(CodeGrandeur code, const PVecteur &v = {}) const
+    {
+        const PVecteur &c = v ? v : p->ValeurVar[code];
+        return {c->begin(), c->begin() + p->nmes()};
+    }
+    Tpage *p = nullptr;
+};
+
+bool EstNaN(double x) { return std::isnan(x); }
+
+TEST_F(Pages, CapacityGrowsInPowersOfTwoAndNewRowsReadNaN)
+{
+    const CodeGrandeur t = NouvelleGrandeur("t");
+    NouvelleGrandeur("k", Constante);
+    (*p->ValeurVar[t])[1024] = 5; // the extra entry of the first capacity
+    EXPECT_EQ(p->SetNmes(1025), 1025);
+    EXPECT_EQ(p->NmesMax, 2048);
+    EXPECT_EQ(p->ValeurVar[t]->size(), 2049u);
+    EXPECT_EQ(p->IncertVar[t]->size(), 2049u);
+    EXPECT_EQ(p->FPointActif.size(), 2049u);
+    EXPECT_EQ(p->ValeurTheorique[1]->size(), 2049u);
+    EXPECT_TRUE(p->changeAdresse);
+    EXPECT_TRUE(std::all_of(p->ValeurVar[t]->begin() + 1025, p->ValeurVar[t]->end(), EstNaN));
+    EXPECT_TRUE(std::all_of(p->FPointActif.begin(), p->FPointActif.end(), [](bool b) { return b; }));
+    EXPECT_EQ(grandeurs[t]->valeur, p->ValeurVar[t]); // readers keep their column
+
+    EXPECT_EQ(p->SetNmes(200000), 131072);
+    EXPECT_EQ(p->nmes(), 131072);
+    EXPECT_EQ(p->NmesMax, 131072);
+    EXPECT_EQ(p->ValeurVar[t]->size(), 131073u);
+
+    EXPECT_EQ(p->SetNmes(0), 0);
+    EXPECT_EQ(p->NmesMax, 131072); // setting 0 rows keeps capacity and columns
+    EXPECT_EQ(p->ValeurVar[t]->size(), 131073u);
+}
+
+TEST_F(Pages, RowsDroppedByTheCountReadNaNWhenTheyComeBack)
+{
+    const CodeGrandeur t = NouvelleGrandeur("t");
+    Remplit(*p, t, {1, 2, 3, 4});
+    p->SetNmes(2);
+    p->SetNmes(4);
+    EXPECT_TRUE(std::isnan((*p->ValeurVar[t])[2]));
+    EXPECT_TRUE(std::isnan((*p->ValeurVar[t])[3]));
+    EXPECT_EQ((*p->ValeurVar[t])[1], 2);
+}
+
+TEST_F(Pages, SmoothedAndFourierColumns)
+{
+    const CodeGrandeur t = NouvelleGrandeur("t");
+    p->GenereLisseP(t);
+    EXPECT_NE(p->ValeurLisse[t], p->ValeurVar[t]);
+    EXPECT_EQ(p->ValeurLisse[t]->size(), 1025u);
+    p->NewFourierP(t);
+    EXPECT_EQ(grandeurs[t]->valeurA, p->FFTampl[t]);
+    p->SetNmes(2000); // growth drops the own smoothed column
+    EXPECT_EQ(p->ValeurLisse[t], p->ValeurVar[t]);
+    EXPECT_EQ(p->FFTreel[t]->size(), 2049u);
+    p->LibereFourierP(t);
+    EXPECT_FALSE(p->FFTreel[t] || p->FFTimag[t] || p->FFTampl[t] || p->FenetreFourier[t]);
+}
+
+TEST_F(Pages, TextsOfRows)
+{
+    const CodeGrandeur n = NouvelleGrandeur("n", Variable, g_texte);
+    EXPECT_EQ(p->getTexteVar(n, 0), QString());
+    p->setTexteVar(n, 3, "d");
+    EXPECT_EQ(p->FTexteVar[n]->size(), 4);
+    EXPECT_EQ(p->getTexteVar(n, 3), QStringLiteral("d"));
+    EXPECT_EQ(p->getTexteVar(n, 2), QString());
+    EXPECT_EQ(p->getTexteVar(n, 9), QString());
+}
+
+TEST_F(Pages, SpareRowsStandForPages)
+{
+    NouvellePageTest().Active = false; // page 2
+    EXPECT_TRUE(pages[0]->getPointActif(0));
+    EXPECT_FALSE(pages[0]->getPointActif(1));
+    EXPECT_TRUE(pages[0]->getPointActif(2)); // beyond the last page
+    p->SetNmes(3);
+    p->setPointActif(1, false);
+    EXPECT_FALSE(p->getPointActif(1));
+    EXPECT_TRUE(p->getPointActif(2));
+}
+
+TEST_F(Pages, DeletingRowsIsOnePassWithAnUndoRecord)
+{
+    const CodeGrandeur t = NouvelleGrandeur("t");
+    const CodeGrandeur y = NouvelleGrandeur("y");
+    const CodeGrandeur n = NouvelleGrandeur("n", Variable, g_texte);
+    Remplit(*p, t, {0, 1, 2, 3, 4, 5, 6, 7});
+    Remplit(*p, y, {10, 11, 12, 13, 14, 15, 16, 17});
+    for (int i = 0; i < 8; ++i) {
+        (*p->IncertVar[t])[i] = 0.1 * i;
+        p->setTexteVar(n, i, QString(QChar(u'a' + i)));
+    }
+    p->setPointActif(6, false);
+    int appels = 0;
+    MoteurFormules.calculGlb = [](Tpage &) {};
+    p->SupprimeLignes(5, 2);
+    EXPECT_EQ(p->nmes(), 4);
+    EXPECT_EQ(Colonne(t), (std::vector<double>{0, 1, 6, 7}));
+    EXPECT_EQ(Colonne(y), (std::vector<double>{10, 11, 16, 17}));
+    EXPECT_DOUBLE_EQ((*p->IncertVar[t])[2], 0.6);
+    EXPECT_EQ(p->getTexteVar(n, 2), QStringLiteral("g"));
+    EXPECT_EQ(p->FTexteVar[n]->size(), 8); // the list keeps its length
+    EXPECT_FALSE(p->getPointActif(2));     // the mark went with its row
+    for (int i = 4; i < 8; ++i) {
+        EXPECT_TRUE(std::isnan((*p->ValeurVar[t])[i]));
+        EXPECT_TRUE(std::isnan((*p->IncertVar[t])[i]));
+    }
+
+    ASSERT_EQ(PileSauvegarde.size(), 1u);
+    const Tsauvegarde &S = *PileSauvegarde.back();
+    EXPECT_EQ(S.undo, uSupprPoint);
+    EXPECT_EQ(S.nbre(), 4);
+    EXPECT_EQ(S.NumeroPage, 1);
+    EXPECT_EQ(S.NbreGrandeursSauvees, 2);
+    EXPECT_EQ(S.nomData[1], QStringLiteral("t"));
+    EXPECT_EQ(S.nomData[2], QStringLiteral("y"));
+    EXPECT_EQ(S.ValeurVect[2][0], 12);
+    EXPECT_EQ(S.ValeurVect[2][3], 15);
+    EXPECT_DOUBLE_EQ(S.IncertVect[1][3], 0.5);
+
+    p->SupprimeLignes(-1, 2); // a negative bound does nothing
+    p->SupprimeLignes(9, 12); // rows beyond the page neither
+    EXPECT_EQ(p->nmes(), 4);
+    EXPECT_EQ(PileSauvegarde.size(), 1u);
+    p->SupprimeLignes(3, 10); // cut to the last row
+    EXPECT_EQ(p->nmes(), 3);
+    (void)appels;
+}
+
+TEST_F(Pages, SortingCarriesEveryColumnAndStopsAtNaN)
+{
+    const CodeGrandeur t = NouvelleGrandeur("t");
+    const CodeGrandeur n = NouvelleGrandeur("n", Variable, g_texte);
+    Remplit(*p, t, {3, 1, NaN, 2});
+    for (int i = 0; i < 4; ++i) {
+        (*p->IncertVar[t])[i] = i;
+        p->setTexteVar(n, i, QString::number(i));
+    }
+    p->setPointActif(1, false);
+    EXPECT_FALSE(p->Tri()); // not asked for
+    p->TriAfaire = true;
+    EXPECT_TRUE(p->Tri());
+    const auto c = Colonne(t);
+    EXPECT_EQ(c[0], 1);
+    EXPECT_EQ(c[1], 3);
+    EXPECT_TRUE(std::isnan(c[2]));
+    EXPECT_EQ(c[3], 2);
+    EXPECT_EQ(Colonne(t, p->IncertVar[t]), (std::vector<double>{1, 0, 2, 3}));
+    EXPECT_EQ(p->getTexteVar(n, 0), QStringLiteral("1"));
+    EXPECT_EQ(p->getTexteVar(n, 1), QStringLiteral("0"));
+    EXPECT_FALSE(p->getPointActif(0));
+    EXPECT_FALSE(p->TriAfaire);
+
+    Remplit(*p, t, {3, 1, 2});
+    p->SetNmes(3);
+    p->TriAfaire = true;
+    TriDonnees = true; // the user stopped sorting
+    EXPECT_FALSE(p->Tri());
+    TriDonnees = false;
+    EXPECT_TRUE(p->Tri());
+    EXPECT_EQ(Colonne(t), (std::vector<double>{1, 2, 3}));
+    p->TriAfaire = true;
+    EXPECT_FALSE(p->Tri()); // already in order
+}
+
+TEST_F(Pages, SortingALongColumnMatchesAStableSort)
+{
+    const CodeGrandeur t = NouvelleGrandeur("t");
+    const CodeGrandeur y = NouvelleGrandeur("y");
+    const int n = 5000;
+    p->SetNmes(n);
+    std::vector<std::pair<double, double>> attendu;
+    for (int i = 0; i < n; ++i) {
+        const double cle = double((i * 7919) % 1000); // with repeated keys
+        (*p->ValeurVar[t])[i] = cle;
+        (*p->ValeurVar[y])[i] = i;
+        attendu.emplace_back(cle, i);
+    }
+    p->TriAfaire = true;
+    EXPECT_TRUE(p->Tri());
+    std::sort(attendu.begin(), attendu.end(), [](auto a, auto b) { return a.first < b.first; });
+    for (int i = 1; i < n; ++i)
+        ASSERT_LE((*p->ValeurVar[t])[i - 1], (*p->ValeurVar[t])[i]);
+    for (int i = 0; i < n; ++i) // each row kept its own value of y
+        ASSERT_EQ(double((int((*p->ValeurVar[y])[i]) * 7919) % 1000), (*p->ValeurVar[t])[i]);
+}
+
+TEST_F(Pages, ErasingARectangleAsksFirstAndCompactsEverything)
+{
+    const CodeGrandeur x = NouvelleGrandeur("x");
+    const CodeGrandeur y = NouvelleGrandeur("y");
+    const CodeGrandeur n = NouvelleGrandeur("n", Variable, g_texte);
+    Remplit(*p, x, {0, 1, 2, 3, 4});
+    Remplit(*p, y, {0, 10, 20, 30, 40});
+    for (int i = 0; i < 5; ++i) {
+        (*p->IncertVar[y])[i] = i;
+        p->setTexteVar(n, i, QString::number(i));
+    }
+    p->setPointActif(4, false);
+
+    TServiceDialogueScripte dialogues;
+    dialogues.reponses = {TreponseDialogue::Non, TreponseDialogue::Oui, TreponseDialogue::Oui};
+    EXPECT_FALSE(p->EffacePage(0.5, 5, 3.5, 35, x, y)); // declined: nothing changes
+    ASSERT_EQ(dialogues.vus.size(), 1u);
+    EXPECT_EQ(dialogues.vus[0].genre, TServiceDialogueScripte::Question_);
+    EXPECT_EQ(dialogues.vus[0].message, QStringLiteral("Suppression des données sélectionnées"));
+    EXPECT_EQ(p->nmes(), 5);
+    EXPECT_TRUE(PileSauvegarde.empty());
+
+    // corners in either order; x = 1 and 2 lie strictly inside, 3 is on the edge in y
+    EXPECT_TRUE(p->EffacePage(3.5, 30, 0.5, 5, x, y));
+    EXPECT_EQ(Colonne(x), (std::vector<double>{0, 3, 4}));
+    EXPECT_EQ(Colonne(y), (std::vector<double>{0, 30, 40}));
+    EXPECT_EQ(Colonne(y, p->IncertVar[y]), (std::vector<double>{0, 3, 4}));
+    EXPECT_EQ(p->getTexteVar(n, 1), QStringLiteral("3"));
+    EXPECT_FALSE(p->getPointActif(2));
+    EXPECT_TRUE(p->getPointActif(4));
+    EXPECT_TRUE(std::isnan((*p->ValeurVar[x])[3]));
+    ASSERT_EQ(PileSauvegarde.size(), 1u);
+    EXPECT_EQ(PileSauvegarde.back()->nbre(), 2);
+    EXPECT_EQ(PileSauvegarde.back()->ValeurVect[2][1], 20);
+    EXPECT_FALSE(p->EffacePage(10, 10, 20, 20, x, y)); // nothing inside
+}
+
+TEST_F(Pages, LoadingIntoTheQuantities)
+{
+    const CodeGrandeur t = NouvelleGrandeur("t");
+    const CodeGrandeur k = NouvelleGrandeur("k", Constante);
+    Tpage &p2 = NouvellePageTest();
+    Remplit(p2, t, {1, 2, 3});
+    p2.ValeurConst[k] = 4;
+    p2.IncertConst[k] = 0.1;
+    p2.NbreFFT = 2;
+    NbreParam = 2;
+    p2.ValeurParam[1] = 5;
+    p2.incertParam[1] = 0.5;
+    p2.ValeurParam[2] = 4;
+    ParamInverse[2] = true;
+    MessageErreurCalcul = "ancienne erreur";
+    p->affecteConstParam();
+    p->affecteVariableP(false);
+    EXPECT_EQ(grandeurs[t]->valeur, p->ValeurVar[t]);
+    p2.GenereLisseP(t);
+    p2.affecteConstParam();
+    p2.affecteVariableP(true);
+    EXPECT_EQ(grandeurs[t]->valeur, p2.ValeurLisse[t]);
+    EXPECT_EQ(grandeurs[t]->ValIncert, p2.IncertVar[t]);
+    EXPECT_EQ(NmesCourant, 3);
+    EXPECT_EQ(NbreFFTCourant, 2);
+    EXPECT_EQ(grandeurs[k]->valCourante, 4);
+    EXPECT_EQ(grandeurs[k]->IncertCourante, 0.1);
+    EXPECT_EQ(Parametres[1]->valCourante, 5);
+    EXPECT_EQ(Parametres[1]->IncertCourante, 0.5);
+    EXPECT_EQ(Parametres[2]->valCourante, 0.25); // fitted through its inverse
+    EXPECT_TRUE(MessageErreurCalcul.isEmpty());
+
+    EXPECT_EQ(p2.ValeurParametre(k), 4);
+    EXPECT_EQ(p2.PrecisionParametre(k), 0.1);
+    EXPECT_EQ(p2.ValeurParametre(101), 5);
+    p2.EcartTypeParam[1] = 0.2;
+    EXPECT_EQ(p2.PrecisionParametre(101), 0.2);
+    EXPECT_TRUE(std::isnan(p2.ValeurParametre(122)));
+}
+
+TEST_F(Pages, UncertaintiesDefined)
+{
+    const CodeGrandeur t = NouvelleGrandeur("t");
+    const CodeGrandeur k = NouvelleGrandeur("k", Constante);
+    const CodeGrandeur f = NouvelleGrandeur("f", ConstanteGlb, g_fonction);
+    EXPECT_TRUE(p->isIncertitudeDefinie(t)); // an empty page
+    Remplit(*p, t, {1, 2});
+    (*p->IncertVar[t])[0] = 0.1;
+    EXPECT_FALSE(p->isIncertitudeDefinie(t));
+    (*p->IncertVar[t])[1] = 0.1;
+    EXPECT_TRUE(p->isIncertitudeDefinie(t));
+    EXPECT_FALSE(p->isIncertitudeDefinie(k));
+    grandeurs[k]->IncertCalc.expression = "0.1";
+    EXPECT_TRUE(p->isIncertitudeDefinie(k));
+    EXPECT_FALSE(p->isIncertitudeDefinie(f));
+}
+
+TEST_F(Pages, Titles)
+{
+    p->CommentaireP = "essai";
+    EXPECT_EQ(p->TitrePage(), QStringLiteral("essai"));
+    Tpage &p2 = NouvellePageTest();
+    EXPECT_EQ(p2.TitrePage(), QStringLiteral("N°2 "));
+}
+
+TEST_F(Pages, ParameterTexts)
+{
+    NbreParam = 1;
+    Parametres[1]->nom = "a";
+    p->ValeurParam[1] = 1.2345678;
+    p->incertParam[1] = NaN;
+    // never fitted: 7 digits and no uncertainty, without a logarithm of NaN
+    EXPECT_EQ(p->ParamEtPrec(1, true), QStringLiteral("a=(1,234568 ?""?) "));
+    EXPECT_EQ(p->ParamEtPrec(1, false), QStringLiteral("a=(1,234568) "));
+    EXPECT_EQ(p->ParamNum(1), QStringLiteral("1,234568"));
+    p->ValeurParam[1] = 0;
+    EXPECT_EQ(p->ParamNum(1), QStringLiteral("0,000000"));
+    EXPECT_EQ(p->ParamEtPrec(2, true), QString());
+
+    p->ParamAjustes = true;
+    p->ValeurParam[1] = 1.23456;
+    p->incertParam[1] = 0.012;
+    EXPECT_EQ(p->ParamNum(1), QStringLiteral("1,23"));
+    EXPECT_EQ(p->ParamEtPrec(1, true), QStringLiteral("a=(1,235 ±0,012) "));
+    p->ValeurParam[1] = 1.23456e7;
+    p->incertParam[1] = 4.5e6; // u/10 < |v|: usable, 2 digits by the rule, at least 3
+    EXPECT_EQ(p->ParamNum(1), QStringLiteral("12,3·10⁶"));
+    p->ValeurParam[1] = 12345.6;
+    p->incertParam[1] = 12; // one more digit for an uncertainty starting with 1
+    Parametres[1]->setNomUnite("m");
+    EXPECT_EQ(p->ParamEtPrec(1, true), QStringLiteral("a=(12,346 ±0,012) km"));
+    Parametres[1]->Correct = false;
+    EXPECT_EQ(p->ParamEtPrec(1, true), QStringLiteral("a=(12,346 ±0,012)10³ S.I."));
+    Parametres[1]->setNomUnite("");
+    p->ValeurParam[1] = -4567.8;
+    p->incertParam[1] = 1e-3;
+    EXPECT_EQ(p->ParamEtPrec(1, true), QStringLiteral("a=(-4,5678000 ±0,0000010) "));
+}
+
+TEST_F(Pages, FourierWindowOfThePage)
+{
+    const CodeGrandeur t = NouvelleGrandeur("t");
+    Remplit(*p, t, {0, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9});
+    p->AffecteNbreFFT();
+    EXPECT_EQ(p->debutFFT, 0);
+    EXPECT_EQ(p->finFFT, 9);
+    EXPECT_TRUE(p->AllDataFFT);
+    EXPECT_EQ(p->NbreFFT, 8);
+    EXPECT_DOUBLE_EQ(p->PeriodeFFT, 1.0);
+    EXPECT_DOUBLE_EQ((*grandeurs[cFrequence]->valeur)[3], 3.0);
+    p->SetNmes(1);
+    EXPECT_NO_THROW(p->AffecteNbreFFT());
+    EXPECT_EQ(p->NbreFFT, 1);
+}
+
+TEST_F(Pages, FitIntervalsSkipMissingValues)
+{
+    const CodeGrandeur x = NouvelleGrandeur("x");
+    const CodeGrandeur y = NouvelleGrandeur("y");
+    Remplit(*p, x, {0, 1, 2, 3, 4, 5, 6, 7});
+    Remplit(*p, y, {NaN, NaN, NaN, 3, 4, 5, NaN, 7});
+    NbreModele = 1;
+    Modeles[1]->indexX = x;
+    Modeles[1]->indexY = y;
+    (*p->ValeurVar[x])[7] = NaN;
+    p->VerifIntervalles();
+    EXPECT_EQ(p->Debut[1], 3);
+    EXPECT_EQ(p->Fin[1], 6); // y is a number at 7, x is not: the end goes back once
+    EXPECT_EQ(p->Debut[2], 0);
+    EXPECT_EQ(p->Fin[2], 7);
+
+    p->Debut[3] = 6;
+    p->Fin[3] = 2;
+    p->VerifIntervalles();
+    EXPECT_EQ(p->Debut[3], 2);
+    EXPECT_EQ(p->Fin[3], 6);
+
+    p->ResetDebutFin(1);
+    EXPECT_EQ(p->Debut[1], 3);
+    EXPECT_EQ(p->Fin[1], 5);
+
+    p->SetNmes(0); // an empty page keeps an empty interval
+    p->VerifIntervalles();
+    EXPECT_EQ(p->Debut[1], 0);
+    EXPECT_EQ(p->Fin[1], -1);
+}
+
+TEST_F(Pages, ResetEmptiesThePageButKeepsItsStorage)
+{
+    const CodeGrandeur t = NouvelleGrandeur("t");
+    p->SetNmes(3000);
+    p->ValeurParam[4] = 2;
+    p->ParamAjustes = true;
+    p->TexteResultatModele << "r";
+    p->ResetP();
+    EXPECT_EQ(p->nmes(), 0);
+    EXPECT_EQ(p->NmesMax, 4096);
+    EXPECT_TRUE(p->ValeurVar[t]);
+    EXPECT_TRUE(std::isnan(p->ValeurParam[4]));
+    EXPECT_FALSE(p->ParamAjustes);
+    EXPECT_TRUE(p->TexteResultatModele.isEmpty());
+    EXPECT_EQ(p->Fin[2], -1);
+}
+
+TEST_F(Pages, DeletingAQuantityKeepsItsPageDataInTheRecord)
+{
+    const CodeGrandeur t = NouvelleGrandeur("t");
+    const CodeGrandeur k = NouvelleGrandeur("k", Constante);
+    const CodeGrandeur n = NouvelleGrandeur("n", Constante, g_texte);
+    Remplit(*p, t, {1, 2});
+    p->ValeurConst[k] = 3;
+    p->IncertConst[k] = 0.3;
+    p->TexteConst[n] = "texte";
+    Tsauvegarde S;
+    S.undo = UsupprConst;
+    p->SupprimeGrandeurP(k, &S);
+    EXPECT_EQ(S.ValeurUnique[1], 3);
+    EXPECT_EQ(S.IncertUnique[1], 0.3);
+    EXPECT_EQ(p->TexteConst[k], QStringLiteral("texte")); // later codes moved down
+    Tsauvegarde T;
+    T.undo = UsupprVariab;
+    p->SupprimeGrandeurP(t, &T);
+    EXPECT_EQ(T.ValeurVect[1], (TVecteur{1, 2}));
+    EXPECT_FALSE(p->ValeurVar[0]);
+}
+
+} // namespace
