@@ -7,6 +7,8 @@
 #include "document/pages.h"
 #include "numerics/affichenombre.h"
 
+#include "../numerics/qstringprint.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>

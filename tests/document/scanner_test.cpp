@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include "../numerics/qstringprint.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
