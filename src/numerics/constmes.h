@@ -37,10 +37,6 @@ inline const QString erNombre = QStringLiteral("Erreur nombre");
 inline const QString erParentheseOuvrante = QStringLiteral("Erreur (");
 inline const QString erParentheseFermante = QStringLiteral("Erreur )");
 
-// --- graph kernel
-inline const QString erNombreGraduations =
-    QStringLiteral("Nombre de graduations <2 ou >64 => retour au mode automatique");
-
 // --- formula scanner
 inline const QString erCaractereInterdit = QStringLiteral("Caractère interdit");
 inline const QString erTexteHorsIf = QStringLiteral("Texte en dehors d'un IF");
@@ -48,6 +44,10 @@ inline const QString erOperateurHorsIf = QStringLiteral("Opérateur interdit en 
 
 // --- pages
 inline const QString erSupprDonneesSelect = QStringLiteral("Suppression des données sélectionnées");
+
+// --- graph kernel
+inline const QString erNombreGraduations =
+    QStringLiteral("Nombre de graduations <2 ou >64 => retour au mode automatique");
 
 // --- formula evaluation
 inline const QString erFonctionNonInitialisee = QStringLiteral("Fonction non initialisée");

@@ -7,12 +7,17 @@
 #include "document/pages.h"
 #include "numerics/affichenombre.h"
 
-#include "../numerics/qstringprint.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <ostream>
+
+// Readable texts in failure messages.
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 inline constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 

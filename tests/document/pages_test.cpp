@@ -112,10 +112,11 @@ TEST_F(Pages, DeletingRowsIsOnePassWithAnUndoRecord)
         p->setTexteVar(n, i, QString(QChar(u'a' + i)));
     }
     p->setPointActif(6, false);
-    int appels = 0;
-    MoteurFormules.calculGlb = [](Tpage &) {};
+    static int recalculs = 0;
+    MoteurFormules.calculGlb = [](Tpage &) { ++recalculs; };
     p->SupprimeLignes(5, 2);
     EXPECT_EQ(p->nmes(), 4);
+    EXPECT_EQ(recalculs, 1); // the column-wide quantities are computed again
     EXPECT_EQ(Colonne(t), (std::vector<double>{0, 1, 6, 7}));
     EXPECT_EQ(Colonne(y), (std::vector<double>{10, 11, 16, 17}));
     EXPECT_DOUBLE_EQ((*p->IncertVar[t])[2], 0.6);
@@ -145,7 +146,6 @@ TEST_F(Pages, DeletingRowsIsOnePassWithAnUndoRecord)
     EXPECT_EQ(PileSauvegarde.size(), 1u);
     p->SupprimeLignes(3, 10); // cut to the last row
     EXPECT_EQ(p->nmes(), 3);
-    (void)appels;
 }
 
 TEST_F(Pages, SortingCarriesEveryColumnAndStopsAtNaN)
@@ -339,7 +339,7 @@ TEST_F(Pages, ParameterTexts)
     Parametres[1]->setNomUnite("");
     p->ValeurParam[1] = -4567.8;
     p->incertParam[1] = 1e-3;
-    EXPECT_EQ(p->ParamEtPrec(1, true), QStringLiteral("a=(-4,5678000 ±0,0000010) "));
+    EXPECT_EQ(p->ParamEtPrec(1, true), QStringLiteral("a=(-4,5678000 ±0,0000010) 10³ "));
 }
 
 TEST_F(Pages, FourierWindowOfThePage)

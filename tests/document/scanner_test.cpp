@@ -1,10 +1,9 @@
 // Formula scanner: tokens, positions and the scanner's own failures.
 #include "document/scanner.h"
+#include "document_fixture.h"
 #include "numerics/exceptions.h"
 
 #include <QStringList>
-
-#include "../numerics/qstringprint.h"
 
 #include <gtest/gtest.h>
 
