@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "../numerics/qstringprint.h"
+#include "document_fixture.h" // readable texts in failures
 
 inline QString NomFonctionTest(CodeFonction code)
 {
