@@ -1,9 +1,12 @@
 // Symbolic differentiation: the trees built, their simplifications and the chain rules.
 #include "arbre_texte.h"
 #include "document/compileDerivee.h"
+#include "document/evalue.h"
 #include "document/fonction.h"
 #include "document_fixture.h"
 
+#include <algorithm>
+#include <cmath>
 #include <numbers>
 
 namespace {
@@ -233,6 +236,94 @@ TEST_F(Derivation, SensitivityAndImplicitModels)
     EXPECT_EQ(TexteArbre(e), "OPP((y/k))");
     for (Pelement p : {e, dfdy, dfdyp})
         LibereArbre(p);
+}
+
+} // namespace
+
+// --- the derivatives checked against central differences
+
+namespace {
+
+// |symbolic − numeric| within 1e-6 (relative above 1) at each point.
+class DerivationNumerique : public Derivation
+{
+protected:
+    double valeur(Pelement t, double v)
+    {
+        x->valCourante = v;
+        return Evalue(t);
+    }
+    void verifie(Pelement f, std::initializer_list<double> points, const char *quoi)
+    {
+        Pelement d = DeriveeElement(f, x);
+        for (double v : points) {
+            const double h = 1e-5 * std::max(1.0, std::abs(v));
+            const double numerique = (valeur(f, v + h) - valeur(f, v - h)) / (2 * h);
+            const double symbolique = valeur(d, v);
+            EXPECT_NEAR(symbolique, numerique, 1e-6 * std::max(1.0, std::abs(numerique)))
+                << quoi << " at " << v << (AngleEnDegre ? " (degrees)" : "");
+        }
+        LibereArbre(d);
+        LibereArbre(f);
+    }
+};
+
+TEST_F(DerivationNumerique, EveryDifferentiableFunction)
+{
+    // INT and DEGDEC are given the derivative 1 on purpose; GAMMA, FACT (no digamma
+    // function), SC1 and J1C1 (derivatives of derivatives) keep 0: they are left out.
+    const CodeFonction codes[] = {
+        absolue, signe, echelon, oppose, inverse, ArcTangente, entierSup, entierInf,
+        fractionnaire, arrondi, Carre, racine, exponentielle, lognep, logdec, sinus, cosinus,
+        tangente, sinusCardinal, BesselCardinal, errorFunction, ArcSinus,
+        arcCosinus, CosHyper, sinHyper, tanHyper, NotFunction, ArgTanHyper};
+    for (bool degre : {false, true}) {
+        AngleEnDegre = degre;
+        for (CodeFonction code : codes) {
+            // inside every domain, away from the steps, and through a chain a*x + b
+            const Pelement arg = Op('+', Op('*', CreeNombre(1.3), G(x)), CreeNombre(0.1));
+            verifie(Fn(code, arg), {0.15, 0.35, 0.6}, NomFonctionTest(code).toStdString().c_str());
+        }
+    }
+}
+
+TEST_F(DerivationNumerique, OperatorsAndCompositions)
+{
+    a->valCourante = 1.7;
+    for (bool degre : {false, true}) {
+        AngleEnDegre = degre;
+        verifie(Op('^', G(x), G(x)), {0.5, 1.2, 2.5}, "x^x");
+        verifie(Op('^', G(a), Fn(sinus, G(x))), {0.5, 1.2, 2.5}, "a^SIN(x)");
+        verifie(Op('/', Fn(exponentielle, G(x)), Op('+', ElementUn, Fn(Carre, G(x)))), {-1, 0.2, 3}, "EXP(x)/(1+x²)");
+        verifie(Op('&', Fn(sinus, G(x)), Op('*', G(a), G(x))), {0.4, 1.1, 2}, "angle of (a·x, SIN(x))");
+        verifie(Op('#', Op('*', CreeNombre(100), G(x)), G(a)), {0.4, 1.1, 2}, "100x # a");
+        verifie(Op('@', G(x), Op('*', CreeNombre(50), G(x))), {0.4, 1.1, 2}, "x @ 50x");
+    }
+}
+
+TEST_F(DerivationNumerique, SineInDegreesAtSixty)
+{
+    AngleEnDegre = true;
+    Pelement f = Fn(sinus, G(x));
+    Pelement d = DeriveeElement(f, x);
+    x->valCourante = 60;
+    EXPECT_NEAR(Evalue(d), std::cos(std::numbers::pi / 3) * std::numbers::pi / 180, 1e-15);
+    LibereArbre(d);
+    LibereArbre(f);
+}
+
+TEST_F(DerivationNumerique, GaussAndPoissonLaws)
+{
+    t->valCourante = 1.3;
+    b->valCourante = 0.8;
+    for (double moyenne : {0.5, 1.2, 2.0}) {
+        // d/dm GAUSS(t, m, s), with x standing for m
+        a->valCourante = moyenne;
+        verifie(CreeFonctionGlb(Glb::Gauss, G(x), G(b), nullptr, t, nullptr), {moyenne}, "GAUSS / m");
+        verifie(CreeFonctionGlb(Glb::Gauss, G(b), G(x), nullptr, t, nullptr), {moyenne}, "GAUSS / s");
+    }
+    t->valCourante = 3;
+    verifie(CreeFonctionGlb(Glb::Poisson, G(x), nullptr, nullptr, t, nullptr), {0.7, 2.5, 4}, "POISSON / λ");
 }
 
 } // namespace
