@@ -398,7 +398,7 @@ void Tmodele::compileExpression(int ordre, int posEgal, int &posErreur, int &Lon
         Implicite = seulement({indexX, indexY});
         break;
     case g_diff2:
-        indexYp = addrYp != nullptr ? IndexNom(addrYp->nom) : grandeurInconnue;
+        indexYp = IndexGrandeur(addrYp);
         Implicite = seulement({indexX, indexY, indexYp});
         break;
     case g_euler:

@@ -1,8 +1,10 @@
-// Models: tabulation of curves, parametric curves, residuals and start values of the
-// parameters, on trees built by hand.
+// Models: compilation of a model line, tabulation of curves (on trees built by hand),
+// parametric curves, residuals and start values of the parameters.
 #include "document/evalue.h"
 #include "document/modeles.h"
 #include "document_fixture.h"
+#include "numerics/constmes.h"
+#include "numerics/exceptions.h"
 #include "numerics/statcalc.h"
 
 #include <numbers>
@@ -245,6 +247,253 @@ TEST_F(Modele, AssignCopiesAllButTheFormula)
     EXPECT_EQ(copie.couleurM, 0xFF00FF00);
     EXPECT_EQ(copie.LigneMemo, 3);
     EXPECT_EQ(copie.calcul, nullptr);
+}
+
+// --- compilation of a model line
+
+CodeGrandeur DeriveeFictive(Tgrandeur &y, Tgrandeur &, bool, bool creer)
+{
+    const QString nom = y.nom + u'\'';
+    const CodeGrandeur code = IndexNomGrandeur(nom);
+    if (code != grandeurInconnue || !creer)
+        return code;
+    return NouvelleGrandeur(nom, Variable, g_derivee);
+}
+
+struct Resultat {
+    bool ok = false;
+    QString message;
+    int pos = -1;
+    int lon = -1;
+};
+
+class LigneModele : public DocumentTest
+{
+protected:
+    void SetUp() override
+    {
+        DocumentTest::SetUp();
+        for (const char16_t *n : {u"t", u"y", u"u"})
+            NouvelleGrandeur(QString::fromUtf16(n));
+        NouvellePageTest();
+        MoteurFormules.deriveeGrandeur = DeriveeFictive;
+        ParamInversable.fill(true); // as the modelling panel starts a compilation
+        ParamInverse.fill(false);
+        ParamInverseModifie = false;
+        M = Modeles[1];
+    }
+    Resultat compile(const QString &ligne)
+    {
+        Resultat r;
+        try {
+            r.ok = M->compileM(ligne, r.pos, r.lon);
+            if (!r.ok)
+                r.message = MessageErreurCompile;
+        } catch (const ECompile &e) {
+            r.message = e.Message;
+        }
+        return r;
+    }
+    int parametre(const QString &nom) const { return NumeroParam(IndexNom(nom)); }
+    Tmodele *M = nullptr;
+};
+
+TEST_F(LigneModele, FittedOrDrawnAndTheAbscissa)
+{
+    Resultat r = compile("y(u)=a*u");
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_TRUE(M->Ajuste);
+    EXPECT_EQ(M->expression, "a*u");
+    EXPECT_EQ(M->enTete, "y(u)");
+    EXPECT_EQ(M->genreC, g_fonction);
+    EXPECT_EQ(M->indexY, 1);
+    EXPECT_EQ(M->indexX, 2);
+    EXPECT_EQ(NbreParam, 1);
+    r = compile("y(u):=a*u");
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_FALSE(M->Ajuste);
+    EXPECT_EQ(M->expression, "a*u");
+    EXPECT_TRUE(M->Implicite); // reads u alone, its parameter apart
+    r = compile("y=a*u*t");    // the abscissa is the first Variable read other than y
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(M->indexX, 0);
+    EXPECT_FALSE(M->Implicite);
+    r = compile("y=a*u");
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(M->indexX, 2);
+    r = compile("y=a"); // none read: the first Variable of the table other than y
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(M->indexX, 0);
+}
+
+TEST_F(LigneModele, DifferentialModels)
+{
+    Resultat r = compile("y'=-k*y");
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_EQ(M->genreC, g_diff1);
+    EXPECT_EQ(M->indexX, 0);
+    EXPECT_TRUE(M->Implicite);
+    EXPECT_EQ(M->calcul->CodeFglb, CodeFonctionGlb::EquaDiff1);
+    r = compile("y''=-k*y-f*y'");
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_EQ(M->genreC, g_diff2);
+    EXPECT_EQ(M->indexYp, IndexNom("y'"));
+    EXPECT_TRUE(M->Implicite);
+    r = compile("y\"=-k*y"); // a double quote is two primes
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_EQ(M->genreC, g_diff2);
+    r = compile("y'(t)=-k*y"); // t is the first column
+    EXPECT_TRUE(r.ok);
+    r = compile("y'=-k*y*u"); // reads another Variable
+    ASSERT_TRUE(r.ok);
+    EXPECT_FALSE(M->Implicite);
+}
+
+TEST_F(LigneModele, ErrorsOfTheHeadWithTheirPlace)
+{
+    struct Cas {
+        const char *ligne;
+        const QString &message;
+        int pos, lon;
+    };
+    const Cas cas[] = {
+        {"y(t)", constmes::erSyntaxeModele, 0, 0},
+        {"z(t)=a*t", constmes::erVariableNonReconnue, 1, 1},
+        {"y(v)=a*v", constmes::erVariableNonReconnue, 3, 1},
+        {"y'''=-k*y", constmes::erOrdreEquaDiff, 0, 5},
+        {"y\"'=-k*y", constmes::erOrdreEquaDiff, 0, 4},
+        {"y'(u)=-k*y", constmes::erAbscisseEquaDiff, 1, 5},
+        {"t'=-k*t", constmes::erAbscisseEquaDiff, 1, 2},
+        {"y(t)=", constmes::erExpressionVide, 5, 1},
+        {"y(t):=", constmes::erExpressionVide, 6, 1},
+    };
+    for (const Cas &c : cas) {
+        const Resultat r = compile(c.ligne);
+        EXPECT_FALSE(r.ok) << c.ligne;
+        EXPECT_EQ(r.message, c.message) << c.ligne;
+        EXPECT_EQ(r.pos, c.pos) << c.ligne;
+        EXPECT_EQ(r.lon, c.lon) << c.ligne;
+    }
+}
+
+// An error of the expression points into the line; the panel's form answers false with
+// the message and clears the head.
+TEST_F(LigneModele, ErrorsOfTheExpressionPointIntoTheLine)
+{
+    Resultat r = compile("y(t):=a*t");
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.message, constmes::erVariableNonReconnue);
+    EXPECT_EQ(r.pos, 7); // a, after ":="
+    EXPECT_EQ(r.lon, 1);
+    M->enTete = "ancien";
+    int pos = 0, lon = 0;
+    EXPECT_FALSE(M->compileModele("y(t)=(a*t", pos, lon));
+    EXPECT_EQ(MessageErreurCompile, constmes::erManqueParFermante);
+    EXPECT_GT(pos, 5);
+    EXPECT_TRUE(M->enTete.isEmpty());
+    EXPECT_FALSE(M->compileModele("y'''=-k*y", pos, lon));
+    EXPECT_EQ(MessageErreurCompile, constmes::erOrdreEquaDiff);
+    EXPECT_EQ(lon, 5);
+    EXPECT_TRUE(M->compileModele("y(t)=a*t", pos, lon));
+    EXPECT_EQ(M->enTete, "y(t)");
+}
+
+// A divisor parameter is fitted through its inverse (the tree multiplies); one seen
+// elsewhere is not.
+TEST_F(LigneModele, InvertedParameters)
+{
+    ASSERT_TRUE(compile("y=t/tau").ok);
+    const int tau = parametre("tau");
+    EXPECT_TRUE(ParamInverse[tau]);
+    EXPECT_EQ(M->calcul->CodeOp, u'*');
+    EXPECT_FALSE(ParamInverseModifie);
+
+    ParamInversable.fill(true);
+    ParamInverse.fill(false);
+    ASSERT_TRUE(compile("y=t/tau+tau").ok);
+    EXPECT_FALSE(ParamInverse[tau]);
+    EXPECT_FALSE(ParamInversable[tau]);
+    EXPECT_EQ(M->calcul->OperG->CodeOp, u'/');
+
+    ParamInversable.fill(true);
+    ParamInverse.fill(false);
+    ASSERT_TRUE(compile("y=tau+t/tau").ok); // inverted, then seen: to be compiled again
+    EXPECT_FALSE(ParamInverse[tau]);
+    EXPECT_TRUE(ParamInverseModifie);
+}
+
+TEST_F(LigneModele, SinusoidsAndTheirParameters)
+{
+    ASSERT_TRUE(compile("y=A*SIN(2*pi*t/T+phi)").ok);
+    EXPECT_TRUE(M->IsSinusoide);
+    EXPECT_FALSE(M->IsCosinus);
+    EXPECT_EQ(M->Amplitude, parametre("A"));
+    EXPECT_EQ(M->Phase, parametre("phi"));
+    EXPECT_EQ(M->PeriodeOuFrequence, parametre("T"));
+    EXPECT_FALSE(ParamInverse[parametre("T")]); // the period is fitted as it is
+
+    ASSERT_TRUE(compile("y=B*cos(2*pi*f*t-p)+c").ok);
+    EXPECT_TRUE(M->IsSinusoide);
+    EXPECT_TRUE(M->IsCosinus);
+    EXPECT_EQ(M->Amplitude, parametre("B"));
+    EXPECT_EQ(M->Phase, parametre("p"));
+    EXPECT_EQ(M->PeriodeOuFrequence, parametre("f"));
+
+    ASSERT_TRUE(compile("y=A*SIN(w*t+phi)").ok); // the parameter multiplying t
+    EXPECT_EQ(M->PeriodeOuFrequence, parametre("w"));
+    NbreParam = 0; // a new model text
+    ASSERT_TRUE(compile("y=A*SIN(t*w+phi)+Fo").ok); // else the first named T…, F…, ω…
+    EXPECT_EQ(M->PeriodeOuFrequence, parametre("Fo"));
+
+    ASSERT_TRUE(compile("y=A*SIN(w*t)").ok); // no phase: not the sinusoid form
+    EXPECT_FALSE(M->IsSinusoide);
+    EXPECT_EQ(M->Amplitude, grandeurInconnue);
+    ASSERT_TRUE(compile("y=2*SIN(w*t+phi)").ok); // the amplitude must be a parameter
+    EXPECT_FALSE(M->IsSinusoide);
+}
+
+// The abscissa reached through a formula quantity: u = 2*t, y(t) = a*u becomes a*(2*t).
+TEST_F(LigneModele, AFormulaOfTheAbscissaIsSubstituted)
+{
+    Tgrandeur &u = *grandeurs[2];
+    u.fonct.expression = "2*t";
+    int pos = 0, lon = 0;
+    ASSERT_TRUE(u.CompileG(pos, lon, 0));
+    ASSERT_EQ(u.fonct.genreC, g_fonction);
+    ASSERT_TRUE(compile("y(t)=a*u").ok);
+    grandeurs[0]->valCourante = 3;
+    grandeurs[2]->valCourante = 100; // no longer read
+    Parametres[parametre("a")]->valCourante = 5;
+    EXPECT_EQ(Evalue(M->calcul), 30);
+}
+
+TEST_F(LigneModele, RecurrenceModels)
+{
+    MoteurFormules.grandeurInitiale = [](Tgrandeur &y, bool) {
+        return AjouteExperimentale(y.nom + u'0', Constante);
+    };
+    const Resultat r = compile("y[i]=y[i-1]*q");
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    ASSERT_EQ(M->calcul->TypeElement, Operateur); // compiled as a recurrence formula
+    EXPECT_EQ(M->calcul->OperG->TypeElement, grandeurEuler);
+    EXPECT_TRUE(M->depend.test(IndexNom("y0")));
+}
+
+// chi² needs uncertainties on y and on every experimental quantity read, x excepted.
+TEST_F(LigneModele, Chi2NeedsTheUncertaintiesOfWhatIsRead)
+{
+    Tpage &p = *pages[1];
+    Remplit(p, 0, {1, 2});
+    ASSERT_TRUE(compile("y(t)=a*t*u").ok);
+    EXPECT_FALSE(M->chi2Permis());
+    for (CodeGrandeur c : {1, 2})
+        for (int i = 0; i < 2; ++i)
+            (*p.IncertVar[c])[i] = 0.1;
+    EXPECT_TRUE(M->chi2Permis()); // t, the abscissa, has none
+    (*p.IncertVar[2])[1] = NaN;
+    EXPECT_FALSE(M->chi2Permis());
+    ASSERT_TRUE(compile("y(t)=t^3").ok);
+    EXPECT_EQ(M->expressionLatex(QString()), QStringLiteral("x^(3)"));
 }
 
 } // namespace
