@@ -18,6 +18,8 @@ namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
+std::uint64_t pagesCreees = 0;
+
 PVecteur nouvelleColonne(int taille)
 {
     return std::make_shared<TVecteur>(taille, NaN);
@@ -48,7 +50,8 @@ void reordonne(Vecteur &v, const std::vector<int> &ordre, int fin, Valeur vide)
 } // namespace
 
 Tpage::Tpage()
-    : Stat(std::make_unique<TcalculStatistique>()),
+    : Identite(++pagesCreees),
+      Stat(std::make_unique<TcalculStatistique>()),
       Stat2(std::make_unique<TStatistiqueDeuxVar>())
 {
     FPointActif.assign(NmesMax + 1, true);
@@ -148,6 +151,7 @@ void Tpage::TransfereVariabP(CodeGrandeur a, CodeGrandeur b)
 void Tpage::SupprimeGrandeurP(CodeGrandeur index, Tsauvegarde *S)
 {
     if (S != nullptr && Numero <= MaxPages) {
+        S->IdentitePage[Numero] = Identite;
         switch (S->undo) {
         case UsupprVariab:
             if (ValeurVar[index]) {
@@ -280,19 +284,28 @@ bool Tpage::ligneNaN(CodeGrandeur code, int ligne) const
     return std::isnan((*ValeurVar[code])[ligne]);
 }
 
-// The undo record of deleted rows: names, values and uncertainties of the experimental
-// Variables (at most 32), so that the rows can be put back by name.
+// The undo record of deleted rows: names, values, uncertainties and texts of every
+// experimental and text Variable, so that the rows can be put back by name into this
+// very page.
 std::unique_ptr<Tsauvegarde> Tpage::sauveLignes(const std::vector<int> &lignes) const
 {
     auto S = std::make_unique<Tsauvegarde>();
     S->undo = uSupprPoint;
     S->NumeroPage = Numero;
-    S->NbreGrandeursSauvees = NbreVariabExp;
+    if (Numero >= 0 && Numero <= MaxPages)
+        S->IdentitePage[Numero] = Identite;
+    std::vector<CodeGrandeur> sauvees;
+    for (CodeGrandeur c = 0; c < NbreGrandeurs; ++c) {
+        const Tgrandeur *g = grandeurs[c];
+        if (g != nullptr && g->genreG == Variable
+            && (g->fonct.genreC == g_experimentale || g->fonct.genreC == g_texte))
+            sauvees.push_back(c);
+    }
+    S->NbreGrandeursSauvees = int(sauvees.size());
     const int n = int(lignes.size());
     S->SetNombre(n);
-    const int emplacements = std::min(NbreVariabExp, MaxPages);
-    for (int k = 1; k <= emplacements; ++k) {
-        const CodeGrandeur code = indexVariabExp[k - 1];
+    for (int k = 1; k <= int(sauvees.size()); ++k) {
+        const CodeGrandeur code = sauvees[k - 1];
         S->nomData[k] = grandeurs[code]->nom;
         S->ValeurVect[k].assign(std::max(S->NbreMax + 2, n), NaN);
         S->IncertVect[k].assign(std::max(S->NbreMax + 2, n), NaN);
@@ -302,6 +315,9 @@ std::unique_ptr<Tsauvegarde> Tpage::sauveLignes(const std::vector<int> &lignes) 
             if (IncertVar[code])
                 S->IncertVect[k][j] = (*IncertVar[code])[lignes[j]];
         }
+        if (FTexteVar[code])
+            for (int j = 0; j < n; ++j)
+                S->SauveTexte[k].append(getTexteVar(code, lignes[j]));
     }
     return S;
 }

@@ -116,6 +116,9 @@ public:
     bool ModeleCalcule = false;
     bool ModeleErrone = false;
     CodePage Numero = 1;
+    // Never reused during the run: undo records find their page by it (Numero changes
+    // when pages move).
+    const std::uint64_t Identite;
     std::unique_ptr<TcalculStatistique> Stat;
     std::unique_ptr<TStatistiqueDeuxVar> Stat2;
     TableauParam ValeurParam{};

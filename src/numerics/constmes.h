@@ -49,6 +49,11 @@ inline const QString erSupprDonneesSelect = QStringLiteral("Suppression des donn
 inline const QString erNombreGraduations =
     QStringLiteral("Nombre de graduations <2 ou >64 => retour au mode automatique");
 
+// --- undo of deletions
+inline const QString erRestaurePage = QStringLiteral("Annulation impossible : 32 pages au maximum");
+inline const QString erRestaureGrandeur =
+    QStringLiteral("Annulation impossible : 100 grandeurs au maximum");
+
 // --- formula evaluation
 inline const QString erFonctionNonInitialisee = QStringLiteral("Fonction non initialisée");
 inline const QString erOperationInvalide = QStringLiteral("Opération en virgule flottante incorrecte");

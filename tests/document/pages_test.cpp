@@ -133,7 +133,8 @@ TEST_F(Pages, DeletingRowsIsOnePassWithAnUndoRecord)
     EXPECT_EQ(S.undo, uSupprPoint);
     EXPECT_EQ(S.nbre(), 4);
     EXPECT_EQ(S.NumeroPage, 1);
-    EXPECT_EQ(S.NbreGrandeursSauvees, 2);
+    EXPECT_EQ(S.NbreGrandeursSauvees, 3); // the text Variable too
+    EXPECT_EQ(S.SauveTexte[3], (QStringList{"c", "d", "e", "f"}));
     EXPECT_EQ(S.nomData[1], QStringLiteral("t"));
     EXPECT_EQ(S.nomData[2], QStringLiteral("y"));
     EXPECT_EQ(S.ValeurVect[2][0], 12);

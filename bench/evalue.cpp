@@ -1,0 +1,167 @@
+// One formula of 23 nodes, a*exp(-t/tau)*cos(2*pi*f*t+phi)+b*t^2, computed over 131,072
+// rows as a page recalculation does it (load the row, evaluate the tree, store the value),
+// against the same formula in muparser and as a compiled C++ lambda. Prints the time
+// ratios of our evaluator to both anchors.
+#include "document/compile.h"
+#include "document/evalue.h"
+#include "document/grandeurs.h"
+#include "document/pages.h"
+
+#include <benchmark/benchmark.h>
+#if __has_include(<muParser.h>)
+#include <muParser.h>
+#define AVEC_MUPARSER 1
+#endif
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <numbers>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int nLignes = 131072;
+constexpr double A = 2, Tau = 0.05, F = 50, Phi = 0.3, B = 0.5;
+
+Pelement Op(char16_t op, Pelement g, Pelement d) { return CreeOperateur(QChar(op), g, d); }
+
+struct Document
+{
+    Tpage *page = nullptr;
+    CodeGrandeur t = 0, a = 0, tau = 0, f = 0, phi = 0, b = 0;
+    Pelement formule = nullptr;
+};
+
+CodeGrandeur Quantite(const char *nom, TgenreGrandeur genre)
+{
+    auto *g = new Tgrandeur;
+    g->init(QString::fromLatin1(nom), QString(), QString(), genre);
+    return AjouteGrandeur(g);
+}
+
+const Document &document()
+{
+    static const Document d = [] {
+        Document r;
+        InitElements();
+        pages[0] = new Tpage;
+        pages[0]->Numero = 0;
+        NbrePages = 1;
+        pageCourante = 1;
+        r.page = pages[1] = new Tpage;
+        r.t = Quantite("t", Variable);
+        r.a = Quantite("a", Constante);
+        r.tau = Quantite("tau", Constante);
+        r.f = Quantite("f0", Constante);
+        r.phi = Quantite("phi", Constante);
+        r.b = Quantite("b", Constante);
+        r.page->SetNmes(nLignes);
+        for (int i = 0; i < nLignes; ++i)
+            (*r.page->ValeurVar[r.t])[i] = i * 1e-5;
+        r.page->ValeurConst[r.a] = A;
+        r.page->ValeurConst[r.tau] = Tau;
+        r.page->ValeurConst[r.f] = F;
+        r.page->ValeurConst[r.phi] = Phi;
+        r.page->ValeurConst[r.b] = B;
+        r.page->affecteVariableP(false);
+        r.page->affecteConstParam();
+        // The tree the parser builds: -t/tau is OPP(t/tau), t^2 is SQR(t).
+        const auto q = [](CodeGrandeur c) { return CreeGrandeur(grandeurs[c]); };
+        using enum CodeFonction;
+        Pelement amorti = Op('*', q(r.a), CreeFonction(exponentielle, CreeFonction(oppose, Op('/', q(r.t), q(r.tau)))));
+        Pelement phase = Op('+', Op('*', Op('*', Op('*', CreeNombre(2), ElementPi), q(r.f)), q(r.t)), q(r.phi));
+        r.formule = Op('+', Op('*', amorti, CreeFonction(cosinus, phase)), Op('*', q(r.b), CreeFonction(Carre, q(r.t))));
+        return r;
+    }();
+    return d;
+}
+
+void Mesuriel(benchmark::State &state)
+{
+    const Document &d = document();
+    std::vector<double> valeurs(nLignes);
+    for (auto _ : state) {
+        for (int i = 0; i < nLignes; ++i) {
+            affecteLigne(i);
+            valeurs[i] = Evalue(d.formule);
+        }
+        benchmark::DoNotOptimize(valeurs.data());
+    }
+}
+
+#ifdef AVEC_MUPARSER
+void Muparser(benchmark::State &state)
+{
+    const std::vector<double> &temps = *document().page->ValeurVar[document().t];
+    double t = 0, a = A, tau = Tau, f = F, phi = Phi, b = B;
+    mu::Parser p;
+    p.DefineVar("t", &t);
+    p.DefineVar("a", &a);
+    p.DefineVar("tau", &tau);
+    p.DefineVar("f", &f);
+    p.DefineVar("phi", &phi);
+    p.DefineVar("b", &b);
+    p.SetExpr("a*exp(-t/tau)*cos(2*_pi*f*t+phi)+b*t^2");
+    std::vector<double> valeurs(nLignes);
+    for (auto _ : state) {
+        for (int i = 0; i < nLignes; ++i) {
+            t = temps[i];
+            valeurs[i] = p.Eval();
+        }
+        benchmark::DoNotOptimize(valeurs.data());
+    }
+}
+BENCHMARK(Muparser)->Unit(benchmark::kMillisecond);
+#endif
+
+void Lambda(benchmark::State &state)
+{
+    const std::vector<double> &temps = *document().page->ValeurVar[document().t];
+    // The constants are read through volatile copies so that nothing is folded at compile time.
+    volatile double va = A, vtau = Tau, vf = F, vphi = Phi, vb = B;
+    const double a = va, tau = vtau, f = vf, phi = vphi, b = vb;
+    const auto formule = [&](double t) {
+        return a * std::exp(-t / tau) * std::cos(2 * std::numbers::pi * f * t + phi) + b * t * t;
+    };
+    std::vector<double> valeurs(nLignes);
+    for (auto _ : state) {
+        for (int i = 0; i < nLignes; ++i)
+            valeurs[i] = formule(temps[i]);
+        benchmark::DoNotOptimize(valeurs.data());
+    }
+}
+
+BENCHMARK(Mesuriel)->Unit(benchmark::kMillisecond);
+BENCHMARK(Lambda)->Unit(benchmark::kMillisecond);
+
+class Rapport : public benchmark::ConsoleReporter
+{
+public:
+    std::map<std::string, double> temps;
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &r : runs)
+            if (r.iterations > 0)
+                temps[r.benchmark_name()] = r.real_accumulated_time / r.iterations;
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    Rapport rapport;
+    benchmark::RunSpecifiedBenchmarks(&rapport);
+    const auto temps = [&](const char *nom) {
+        const auto i = rapport.temps.find(nom);
+        return i == rapport.temps.end() ? NAN : i->second;
+    };
+    std::printf("\nTree evaluator, %d rows: %.2f x muparser, %.2f x compiled lambda\n", nLignes,
+                temps("Mesuriel") / temps("Muparser"), temps("Mesuriel") / temps("Lambda"));
+    benchmark::Shutdown();
+    return 0;
+}
