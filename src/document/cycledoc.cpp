@@ -331,9 +331,6 @@ void MajGrandeurs()
         AjusteColonnes(i);
         if (g.fonct.genreC == g_experimentale && !g.IncertCalc.expression.isEmpty())
             g.CompileIncertitude();
-        if (g.fonct.genreC == g_fonction)
-            CalculeIncertitude(g.fonct, g.IncertCalc.calcul);
-        g.fonct.SetDependF();
     }
     MajIndexGrandeurs();
     AffecteGrandeurTri();

@@ -163,3 +163,38 @@ TEST_F(Cycle, ComputedQuantitiesSetAsideDataKeptWithTheirColumns)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Cycle, CompletionSwitchesTheAngleUnitAndGivesVariablesTheirColumns)
+{
+    NouvellePage();
+    NouvellePage();
+    const CodeGrandeur x = NouvelleGrandeur(QStringLiteral("x"));
+    const CodeGrandeur a = NouvelleGrandeur(QStringLiteral("a"));
+    grandeurs[a]->setNomUnite(QStringLiteral("°"));
+    grandeurs[a]->UniteDonnee = true;
+    for (int p = 1; p <= 2; ++p)
+        Remplit(*pages[p], x, {1, 2, 3});
+    // An equation first taken as a page constant turns out to depend on a Variable.
+    const CodeGrandeur e = Calculee(QStringLiteral("e"), Constante, g_equation,
+                                    Op(u'+', Q(x), N(1)), {x});
+    ASSERT_FALSE(pages[1]->ValeurVar[e]);
+    AngleEnDegre = false;
+    MajGrandeurs();
+    EXPECT_TRUE(AngleEnDegre);
+    EXPECT_EQ(grandeurs[e]->genreG, Variable);
+    EXPECT_EQ(grandeurs[e]->indexG, e);
+    EXPECT_EQ(NbreVariab, 3);
+    for (int p = 1; p <= 2; ++p) {
+        ASSERT_TRUE(pages[p]->ValeurVar[e]) << p;
+        EXPECT_EQ(Col(p, e)[2], 4);
+    }
+    // A radian quantity and no degree one switches back.
+    grandeurs[a]->setNomUnite(QStringLiteral("rad"));
+    grandeurs[a]->UniteDonnee = true;
+    MajGrandeurs();
+    EXPECT_FALSE(AngleEnDegre);
+}
+
+} // namespace
