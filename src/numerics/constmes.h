@@ -54,6 +54,10 @@ inline const QString erRestaurePage = QStringLiteral("Annulation impossible : 32
 inline const QString erRestaureGrandeur =
     QStringLiteral("Annulation impossible : 100 grandeurs au maximum");
 
+// --- differential-equation models
+inline const QString erEquaDiffIntervalle =
+    QStringLiteral("Equation différentielle : il faut au moins deux points dans l'intervalle");
+
 // --- formula evaluation
 inline const QString erFonctionNonInitialisee = QStringLiteral("Fonction non initialisée");
 inline const QString erOperationInvalide = QStringLiteral("Opération en virgule flottante incorrecte");
