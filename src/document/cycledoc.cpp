@@ -1,6 +1,7 @@
 #include "document/cycledoc.h"
 
 #include "document/compile.h"
+#include "document/compileIncert.h"
 #include "document/grandeurs.h"
 #include "document/modeles.h"
 #include "document/pages.h"
@@ -331,6 +332,8 @@ void MajGrandeurs()
         AjusteColonnes(i);
         if (g.fonct.genreC == g_experimentale && !g.IncertCalc.expression.isEmpty())
             g.CompileIncertitude();
+        if (g.fonct.genreC == g_fonction)
+            CalculeIncertitude(g.fonct, g.IncertCalc.calcul);
     }
     MajIndexGrandeurs();
     AffecteGrandeurTri();

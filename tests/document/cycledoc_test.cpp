@@ -198,3 +198,21 @@ TEST_F(Cycle, CompletionSwitchesTheAngleUnitAndGivesVariablesTheirColumns)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Cycle, CompletionPropagatesTheUncertainties)
+{
+    NouvellePage();
+    const CodeGrandeur x = NouvelleGrandeur(QStringLiteral("x"));
+    Remplit(*pages[1], x, {1, 2, 3});
+    for (int r = 0; r < 3; ++r)
+        (*pages[1]->IncertVar[x])[r] = 0.1;
+    const CodeGrandeur y = Calculee(QStringLiteral("y"), Variable, g_fonction,
+                                    Op(u'*', Q(x), Q(x)), {x});
+    MajGrandeurs();
+    for (int r = 0; r < 3; ++r) // u(x²) = 2x·u(x)
+        EXPECT_DOUBLE_EQ(Inc(1, y)[r], 0.2 * (r + 1)) << r;
+}
+
+} // namespace
