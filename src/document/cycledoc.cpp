@@ -2,6 +2,7 @@
 
 #include "document/compile.h"
 #include "document/compileIncert.h"
+#include "document/compileUnite.h"
 #include "document/grandeurs.h"
 #include "document/modeles.h"
 #include "document/pages.h"
@@ -105,6 +106,7 @@ void DebutDocument()
     NbreHarmAff = 0;
     TexteModele.clear();
     ListeGrandeursSauvees.clear();
+    MoteurFormules.uniteArbre = UniteArbre;
     MoteurFormules.deriveeGrandeur = DeriveeGrandeur;
     MoteurFormules.grandeurInitiale = [](Tgrandeur &y, bool parametre) {
         return GrandeurInitiale(y, nullptr, parametre, false);
@@ -148,6 +150,7 @@ void FinDocument()
     nomGrandeurTri.clear();
     MessageErreurCalcul.clear();
     MessageErreurCompile.clear();
+    MoteurFormules.uniteArbre = nullptr;
     MoteurFormules.deriveeGrandeur = nullptr;
     MoteurFormules.grandeurInitiale = nullptr;
     MoteurFormules.calculGlb = nullptr;
