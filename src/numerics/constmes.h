@@ -64,4 +64,11 @@ inline const QString erOperationInvalide = QStringLiteral("Opération en virgule
 inline const QString erNiveauHorsSignal = QStringLiteral("Niveau hors du signal");
 inline const QString erIntegralePoints = QStringLiteral("Intégrale impossible : moins de deux points");
 
+// --- native data file
+inline const QString erEcritureFichier = QStringLiteral("Erreur d'écriture du fichier");
+inline const QString erFormatFichier = QStringLiteral("Format fichier incorrect");
+inline const QString erDonneesFichier = QStringLiteral("Données du fichier incorrectes");
+inline const QString erLectureFichier = QStringLiteral("Erreur de lecture du fichier");
+inline const QString erLectureAjout = QStringLiteral("Erreur à la lecture du fichier");
+
 } // namespace constmes
