@@ -1,6 +1,7 @@
 // The graph object: creation, reset and curves.
 #include "graphker.h"
 #include "numerics/uniteker.h"
+#include "document/grandeurs.h"
 #include "graphkerFormes.h"
 #include "graphkerPaintBox.h"
 
@@ -76,4 +77,15 @@ std::shared_ptr<TCourbe> TgrapheMes::AjouteCourbe(TVecteurPartage AX, TVecteurPa
     courbes.push_back(c);
     monde[0].defini = false; // the next painting rescales
     return c;
+}
+
+void TgrapheMes::MajNomGr()
+{
+    for (int i = 1; i <= 6; ++i) {
+        TCoordonnee &c = coordonnee[i];
+        if (c.codeY >= 0 && c.codeY < NbreGrandeurs)
+            c.nomY = grandeurs[c.codeY]->nom;
+        if (c.codeX >= 0 && c.codeX < NbreGrandeurs)
+            c.nomX = grandeurs[c.codeX]->nom;
+    }
 }

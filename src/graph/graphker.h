@@ -38,6 +38,8 @@ public:
     TgrapheMes &operator=(const TgrapheMes &) = delete;
 
     void Reset();
+    // Takes the quantities' current names into the coordinates, after a renaming.
+    void MajNomGr();
     std::shared_ptr<TCourbe> AjouteCourbe(TVecteurPartage AX, TVecteurPartage AY, TindiceMonde Am, int Nbre,
                                           Tgrandeur *grandeurX, Tgrandeur *grandeurY, int Apage);
 

@@ -1,4 +1,5 @@
 // The graph object, its curves and their statistics.
+#include "document/grandeurs.h"
 #include "graph/graphker.h"
 #include "graph/graphkerFormes.h"
 #include "graph/graphkerPaintBox.h"
@@ -115,6 +116,28 @@ TEST(Graphe, ResetKeepsFileAnnotationsOnceAndModelCurves)
     EXPECT_TRUE(std::isnan(g.monde[2].mini)); // log world: no zero
     g.Reset();
     EXPECT_TRUE(g.DessinTexts.empty());
+}
+
+TEST(Graphe, MajNomGrTakesTheNewNamesOfTheQuantities)
+{
+    Tgrandeur t, x;
+    t.nom = QStringLiteral("t");
+    x.nom = QStringLiteral("x");
+    grandeurs[0] = &t;
+    grandeurs[1] = &x;
+    NbreGrandeurs = 2;
+    TgrapheMes g(nullptr);
+    g.coordonnee[1].codeX = 0;
+    g.coordonnee[1].codeY = 1;
+    g.coordonnee[2].codeY = 5; // beyond the quantities: name kept
+    g.coordonnee[2].nomY = QStringLiteral("z");
+    x.nom = QStringLiteral("pos");
+    g.MajNomGr();
+    EXPECT_EQ(g.coordonnee[1].nomX, QStringLiteral("t"));
+    EXPECT_EQ(g.coordonnee[1].nomY, QStringLiteral("pos"));
+    EXPECT_EQ(g.coordonnee[2].nomY, QStringLiteral("z"));
+    grandeurs = {};
+    NbreGrandeurs = 0;
 }
 
 TEST(Courbe, CalculBelowSixteenPointsGivesNoPeriod)
