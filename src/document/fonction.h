@@ -37,13 +37,13 @@ public:
     bool ContientCalculGlb = false;
 };
 
-// What the quantities and pages need of the formula engine's later stages (parser, genre
-// decision, unit inference, column-wide recalculation, initial values and derivatives).
-// The engine installs its routines here at start-up; tests install fakes. An entry left
+// What the quantities, pages and the parser need of the formula engine's later stages
+// (genre decision, name check, unit inference, column-wide recalculation, initial values
+// and derivatives). The engine installs its routines here at start-up; tests install fakes. An entry left
 // empty gives the documented fallback.
 struct TmoteurFormules {
-    // compileF; fallback: failure with "Compilateur absent".
-    bool (*compile)(Tfonction &f, int &posErreur, int &LongErreur, bool Ajuste, int ordreEqua) = nullptr;
+    // Check of a new quantity name; false with MessageErreurCompile set. Fallback: accepted.
+    bool (*verifNom)(const QString &nom, CodeGrandeur code) = nullptr;
     // genreFonction; fallback: the genre of a formula evaluated row by row.
     void (*genre)(Tfonction &f, TgenreGrandeur &gf) = nullptr;
     // Unit of a tree into u; false when it could not be inferred (unit left unchanged).

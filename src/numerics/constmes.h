@@ -64,6 +64,39 @@ inline const QString erOperationInvalide = QStringLiteral("Opération en virgule
 inline const QString erNiveauHorsSignal = QStringLiteral("Niveau hors du signal");
 inline const QString erIntegralePoints = QStringLiteral("Intégrale impossible : moins de deux points");
 
+// --- formula parser
+inline const QString erExpressionVide = QStringLiteral("Expression vide");
+inline const QString erSyntaxe = QStringLiteral("Erreur de syntaxe");
+inline const QString erManqueParOuvrante = QStringLiteral("Manque (");
+inline const QString erManqueParFermante = QStringLiteral("Manque )");
+inline const QString erManqueVirgule = QStringLiteral("Manque ,");
+inline const QString erVariableInterdite = QStringLiteral("Variable interdite");
+inline const QString erVariableNonReconnue = QStringLiteral("Variable non reconnue");
+inline const QString erTropDeParametres = QStringLiteral("Trop de paramètres");
+inline const QString erInterditHorsVariables = QStringLiteral("Interdit en dehors des variables");
+inline const QString erCrochetAttendu = QStringLiteral("] attendu");
+inline const QString erPageNombre = QStringLiteral("page(nombre)");
+inline const QString erSyntaxeIncertitude = QStringLiteral("Syntaxe de l'incertitude type : u(X)");
+inline const QString erResultatReel = QStringLiteral("Le résultat doit être réel (Re;Im;Arg;Abs)");
+inline const QString erPosminPosmax = QStringLiteral(
+    "Posmin; posmax remplacés par pos(variable;équation;[up|down|mini|maxi])");
+
+// --- column-wide functions in formulas
+inline const QString erIsolement =
+    QStringLiteral("Les fonctions Intg Diff Harm Filtre ... doivent être utilisées isolément");
+inline const QString erGrandeurTexte = QStringLiteral("Calcul impossible avec une grandeur texte");
+inline const QString erVariableAttendue = QStringLiteral("Variable attendue");
+inline const QString erMuetteExistante =
+    QStringLiteral("Nom interdit pour une variable muette (déjà existant)");
+inline const QString erManqueParametreSolve =
+    QStringLiteral("Manque un paramètre : solve(equation,min,max)");
+
+// --- complex numbers in formulas
+inline const QString erFonctionComplexe = QStringLiteral("Fonction interdite dans les complexes");
+inline const QString erOperateurComplexe = QStringLiteral("Operateur interdit dans les complexes");
+inline const QString erExposantComplexe =
+    QStringLiteral("Exposant uniquement entier à l'intérieur des complexes");
+
 // --- native data file
 inline const QString erEcritureFichier = QStringLiteral("Erreur d'écriture du fichier");
 inline const QString erFormatFichier = QStringLiteral("Format fichier incorrect");

@@ -202,19 +202,13 @@ TEST_F(Grandeurs, TitlesAndAxes)
     EXPECT_EQ(g.axe(false, true, 1), QStringLiteral("t/dB"));
 }
 
-bool CompileFictive(Tfonction &f, int &, int &, bool, int)
-{
-    f.calcul = CreeNombre(2);
-    return true;
-}
-
 TEST_F(Grandeurs, CompiledUnitIsWrittenAfterTheFormula)
 {
-    MoteurFormules.compile = CompileFictive;
     MoteurFormules.genre = [](Tfonction &f, TgenreGrandeur &gf) {
         f.genreC = g_fonction;
         gf = ConstanteGlb;
     };
+    NouvelleGrandeur("x");
     Tgrandeur &g = *grandeurs[NouvelleGrandeur("v")];
     struct Cas {
         const char *formule;
@@ -246,7 +240,7 @@ TEST_F(Grandeurs, FailedCompilationKeepsTheQuantity)
     g.fonct.expression = "2*x_m";
     int pos = 0;
     int longueur = 0;
-    EXPECT_FALSE(g.CompileG(pos, longueur, 0)); // no compiler installed
+    EXPECT_FALSE(g.CompileG(pos, longueur, 0)); // x names nothing
     EXPECT_EQ(g.genreG, Variable);
     EXPECT_TRUE(g.nomUnite().isEmpty());
     EXPECT_FALSE(g.CompileIncertitude()); // empty formula
@@ -254,7 +248,6 @@ TEST_F(Grandeurs, FailedCompilationKeepsTheQuantity)
 
 TEST_F(Grandeurs, RememberedQuantityGivesBackItsSettings)
 {
-    MoteurFormules.compile = CompileFictive;
     const CodeGrandeur v = NouvelleGrandeur("v", Variable, g_fonction);
     grandeurs[v]->IncertCalc.expression = "0.1*v";
     grandeurs[v]->GenreMecanique = gm_vitesse;
@@ -268,7 +261,7 @@ TEST_F(Grandeurs, RememberedQuantityGivesBackItsSettings)
     ASSERT_EQ(ListeGrandeursSauvees.size(), 2u);
 
     Tgrandeur &nouvelle = *grandeurs[NouvelleGrandeur("v", Variable, g_fonction)];
-    nouvelle.fonct.expression = "2*t";
+    nouvelle.fonct.expression = "2*w";
     int pos = 0;
     int longueur = 0;
     ASSERT_TRUE(nouvelle.CompileG(pos, longueur, 0));
