@@ -70,6 +70,16 @@ inline const QString erOperationInvalide = QStringLiteral("Opération en virgule
 inline const QString erNiveauHorsSignal = QStringLiteral("Niveau hors du signal");
 inline const QString erIntegralePoints = QStringLiteral("Intégrale impossible : moins de deux points");
 
+// --- page recalculation, systems, simulated abscissa
+inline const QString erSystemeMaxi =
+    QStringLiteral("Le nombre maxi d'équations dans un système est de 4");
+inline const QString erValeurInitiale = QStringLiteral("Valeur initiale non définie : "); // + name
+inline const QString erOrdreLissage = QStringLiteral("Ordre de lissage : entre 1 et 32");
+inline const QString erSimulationLog =
+    QStringLiteral("Echelle logarithmique impossible : une borne est nulle");
+inline const QString erValeurInfinie = QStringLiteral("Valeur infinie (division par zéro ?)");
+inline const QString sigIntervalleTemps = QStringLiteral("Intervalle de temps");
+
 // --- formula parser
 inline const QString erExpressionVide = QStringLiteral("Expression vide");
 inline const QString erSyntaxe = QStringLiteral("Erreur de syntaxe");
@@ -111,5 +121,12 @@ inline const QString erNomFonction =
     QStringLiteral("Nom interdit (nom de fonction : Im Re Arg Min Max...)");
 inline const QString erNomExistant = QStringLiteral("Nom interdit (déjà existant)");
 inline const QString erCaractereNom = QStringLiteral("Caractère interdit dans un nom");
+
+// --- native data file
+inline const QString erEcritureFichier = QStringLiteral("Erreur d'écriture du fichier");
+inline const QString erFormatFichier = QStringLiteral("Format fichier incorrect");
+inline const QString erDonneesFichier = QStringLiteral("Données du fichier incorrectes");
+inline const QString erLectureFichier = QStringLiteral("Erreur de lecture du fichier");
+inline const QString erLectureAjout = QStringLiteral("Erreur à la lecture du fichier");
 
 } // namespace constmes
