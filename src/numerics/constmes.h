@@ -106,4 +106,11 @@ inline const QString erNomFonction =
 inline const QString erNomExistant = QStringLiteral("Nom interdit (déjà existant)");
 inline const QString erCaractereNom = QStringLiteral("Caractère interdit dans un nom");
 
+// --- native data file
+inline const QString erEcritureFichier = QStringLiteral("Erreur d'écriture du fichier");
+inline const QString erFormatFichier = QStringLiteral("Format fichier incorrect");
+inline const QString erDonneesFichier = QStringLiteral("Données du fichier incorrectes");
+inline const QString erLectureFichier = QStringLiteral("Erreur de lecture du fichier");
+inline const QString erLectureAjout = QStringLiteral("Erreur à la lecture du fichier");
+
 } // namespace constmes

@@ -11,6 +11,8 @@ using namespace constmes;
 
 namespace {
 
+using namespace formule;
+
 class Analyseur : public DocumentTest
 {
 protected:

@@ -12,6 +12,8 @@ using namespace constmes;
 
 namespace {
 
+using namespace formule;
+
 class RecritureComplexe : public DocumentTest
 {
 protected:

@@ -7,6 +7,9 @@
 
 #include <charconv>
 
+// In a namespace of their own: other test files define helpers of the same names.
+namespace formule {
+
 struct Compilation {
     bool ok = false;
     QString message;
@@ -107,3 +110,5 @@ inline TsetGrandeur ToutesGrandeurs()
         s.set(i);
     return s;
 }
+
+} // namespace formule
