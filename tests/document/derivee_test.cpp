@@ -9,6 +9,8 @@
 #include <cmath>
 #include <numbers>
 
+using namespace formule;
+
 namespace {
 
 using enum CodeFonction;

@@ -10,6 +10,8 @@
 
 using namespace constmes;
 
+using namespace formule;
+
 namespace {
 
 class Formules : public DocumentTest

@@ -9,6 +9,8 @@
 #include <random>
 #include <vector>
 
+using namespace formule;
+
 namespace {
 
 using enum CodeFonction;

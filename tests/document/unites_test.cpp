@@ -5,6 +5,8 @@
 #include "document/fonction.h"
 #include "document_fixture.h"
 
+using namespace formule;
+
 namespace {
 
 using enum CodeFonction;
