@@ -97,4 +97,11 @@ inline const QString erOperateurComplexe = QStringLiteral("Operateur interdit da
 inline const QString erExposantComplexe =
     QStringLiteral("Exposant uniquement entier à l'intérieur des complexes");
 
+// --- native data file
+inline const QString erEcritureFichier = QStringLiteral("Erreur d'écriture du fichier");
+inline const QString erFormatFichier = QStringLiteral("Format fichier incorrect");
+inline const QString erDonneesFichier = QStringLiteral("Données du fichier incorrectes");
+inline const QString erLectureFichier = QStringLiteral("Erreur de lecture du fichier");
+inline const QString erLectureAjout = QStringLiteral("Erreur à la lecture du fichier");
+
 } // namespace constmes

@@ -1,0 +1,88 @@
+#pragma once
+// The file object: every read and write of a document goes through the one
+// TFichierMesuriel held in FichierMesuriel. This header has the native text file (mw3)
+// and the choice of the method from a file's extension; the other formats add their
+// methods to the class.
+#include "document/genres.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+// Kind of separation of a text table.
+enum TformatSepare : std::uint8_t { sTab, sBlanc, sCSV };
+
+class TFichierMesuriel
+{
+public:
+    TFichierMesuriel() = default;
+    TFichierMesuriel(const TFichierMesuriel &) = delete;
+    TFichierMesuriel &operator=(const TFichierMesuriel &) = delete;
+
+    // Writes the open document as a native file; the name's extension becomes ".mw3".
+    // The file on disk is replaced only once it is whole; ModifFichier is cleared after a
+    // successful save. False after an error, which was shown.
+    bool EcritWin(const QString &NomFichier);
+    // Reads the native file named by NomFichierDonnees into the emptied document. True
+    // when a page was read; otherwise false, ErreurFichier set (empty when the reader
+    // showed the error itself) and the document empty again.
+    bool LitWin();
+    // Appends the pages of another native file to the open document. True when a page
+    // was appended; otherwise false with ErreurFichier set like LitWin.
+    bool AjouteWin(const QString &NomFichier);
+    // Appending an XML document is not offered: nothing happens.
+    void AjouteXML(const QString &NomFichier);
+
+    // --- state of the table and text imports
+    std::array<CodeGrandeur, grandeurInconnue + 1> DecodeVariab{};
+    std::array<CodeGrandeur, grandeurInconnue + 1> DecodeConst{};
+    std::array<bool, grandeurInconnue + 1> isPrecVariab{};
+    std::array<bool, grandeurInconnue + 1> isPrecConst{};
+    int NbrePrecVariab = 0;
+    int NbrePrecConst = 0;
+    int NbreVariabAlire = 0;
+    QChar separateurCsv = u';';
+    TformatSepare avecTab = sTab;
+    int indexDate = grandeurInconnue;
+    int indexDateTime = grandeurInconnue;
+    int indexTime = grandeurInconnue;
+    int indexTexte = grandeurInconnue;
+    QStringList donnees;
+    QStringList ligneList;
+    QStringList listeNom;
+    QStringList listeUnite;
+};
+
+inline TFichierMesuriel FichierMesuriel;
+
+// --- choice of the method from the file's extension (compared without regard to case)
+
+enum class TmethodeFichier : std::uint8_t {
+    LitWin, LitCSV, LitWav, LitXML, LitTableur,  // open
+    EcritWin, EcritXML,                          // save
+    AjouteWin, AjouteCSV, AjouteTableur          // append
+};
+
+struct TchoixFichier
+{
+    TmethodeFichier methode;
+    QString nom; // the name the method is given
+};
+
+// Open: no extension or .mw3 (the name gets .mw3 when it has none), .csv, .wav, .mxml,
+// anything else a text table.
+TchoixFichier ChoixOuverture(const QString &nom);
+// Save: .mw3 is written natively; any other name is written as XML with .mxml.
+TchoixFichier ChoixEnregistrement(const QString &nom);
+// Save as: always the native file, the name with .mw3.
+TchoixFichier ChoixEnregistrementSous(const QString &nom);
+// Append: no extension or .mw3 (the name gets .mw3 when it has none), .csv, anything
+// else a text table.
+TchoixFichier ChoixAjout(const QString &nom);
+
+// The name with its extension replaced by ext (".mw3"); kept when it already has that
+// extension in any case, so that an existing file is the one replaced.
+QString ChangeExtension(const QString &nom, QStringView ext);
+// The extension of the name in capitals, with its dot (".MW3"); empty when none.
+QString ExtensionMajuscule(const QString &nom);

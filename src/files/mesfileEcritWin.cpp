@@ -1,0 +1,309 @@
+// The writer of the native file: header, document sections, settings sections, then the
+// sections of every page.
+#include "files/memovaleurs.h"
+#include "files/mesfile.h"
+#include "files/mesfileWin.h"
+#include "files/reglagesfichier.h"
+
+#include "document/grandeurs.h"
+#include "document/pages.h"
+#include "numerics/affichenombre.h"
+#include "numerics/constmes.h"
+#include "numerics/dialogue.h"
+#include "numerics/fmath.h"
+#include "numerics/ligneswin.h"
+#include "numerics/mesutil.h"
+#include "numerics/statcalc.h"
+
+#include <cmath>
+
+namespace {
+
+Tgrandeur &variab(int k) { return *grandeurs[indexVariab[k]]; }
+Tgrandeur &variabExp(int k) { return *grandeurs[indexVariabExp[k]]; }
+Tgrandeur &constExp(int k) { return *grandeurs[indexConstExp[k]]; }
+Tgrandeur &constTexte(int k) { return *grandeurs[indexConstTexte[k]]; }
+
+QString chiffre(int n) { return QString(QChar(u'0' + n)); }
+
+// A section of one coded line per item of a list of n.
+template <class F>
+void sectionCodee(int n, const QString &cle, F texte)
+{
+    EcritSectionWin(n, cle);
+    for (int k = 0; k < n; ++k)
+        EcritChaineWin(texte(k));
+}
+
+template <class F>
+void sectionEntiers(int n, const QString &cle, F entier)
+{
+    EcritSectionWin(n, cle);
+    for (int k = 0; k < n; ++k)
+        EcritEntierWin(entier(k));
+}
+
+template <class F>
+bool unParmi(int n, F test)
+{
+    for (int k = 0; k < n; ++k)
+        if (test(k))
+            return true;
+    return false;
+}
+
+// A memo line is stored without the result the values window shows after "-->".
+QString sansResultat(const QString &ligne)
+{
+    const qsizetype fleche = ligne.indexOf(QStringLiteral("-->"));
+    return fleche < 0 ? ligne : ligne.left(fleche);
+}
+
+void sectionListe(const QStringList &lignes, const QString &cle)
+{
+    if (!lignes.isEmpty())
+        sectionCodee(int(lignes.size()), cle, [&](int k) { return lignes[k]; });
+}
+
+void sectionsVariables()
+{
+    sectionCodee(NbreVariab, QStringLiteral("NOM VAR"), [](int k) { return variab(k).nom; });
+    sectionEntiers(NbreVariab, QStringLiteral("GENRE VAR"), [](int k) { return int(variab(k).fonct.genreC); });
+    EcritSectionWin(NbreVariab, QStringLiteral("UNITE VAR"));
+    for (int k = 0; k < NbreVariab; ++k) {
+        const Tgrandeur &g = variab(k);
+        if (g.UniteDonnee)
+            EcritChaineWin(g.nomUnite());
+        else
+            EcritLigneWin(QString());
+    }
+    if (indexTri != 0) {
+        EcritSectionWin(1, QStringLiteral("GrandeurTri"));
+        EcritChaineWin(nomGrandeurTri);
+    }
+    sectionEntiers(NbreVariab, QStringLiteral("FORMAT VAR"), [](int k) { return int(variab(k).FormatU); });
+    if (unParmi(NbreVariab, [](int k) { return variab(k).AffSignif; }))
+        sectionEntiers(NbreVariab, QStringLiteral("AFF VAR"), [](int k) { return int(variab(k).AffSignif); });
+    sectionEntiers(NbreVariab, QStringLiteral("PRECISION VAR"), [](int k) { return int(variab(k).PrecisionU); });
+    if (unParmi(NbreVariab, [](int k) { return variab(k).GenreMecanique != gm_position; }))
+        sectionCodee(NbreVariab, QStringLiteral("MECA VAR"), [](int k) {
+            const Tgrandeur &g = variab(k);
+            if (g.GenreMecanique == gm_position)
+                return chiffre(0);
+            return chiffre(g.GenreMecanique) + u' ' + g.nomVarPosition;
+        });
+    // Meanings and uncertainty formulas go with the experimental Variables, whose columns
+    // the pages hold, wherever they stand in the table.
+    sectionCodee(NbreVariabExp, QStringLiteral("SIGNIF VAR"), [](int k) { return variabExp(k).fonct.expression; });
+    if (unParmi(NbreVariabExp, [](int k) { return !variabExp(k).IncertCalc.expression.isEmpty(); })) {
+        EcritSectionWin(NbreVariabExp, QStringLiteral("INCERTITUDE"));
+        for (int k = 0; k < NbreVariabExp; ++k)
+            EcritLigneWin(variabExp(k).IncertCalc.expression);
+    }
+}
+
+void sectionsConstantes()
+{
+    if (NbreConstExp > 0) {
+        sectionCodee(NbreConstExp, QStringLiteral("NOM CONST"), [](int k) { return constExp(k).nom; });
+        sectionCodee(NbreConstExp, QStringLiteral("UNITE CONST"), [](int k) { return constExp(k).nomUnite(); });
+        sectionCodee(NbreConstExp, QStringLiteral("SIGNIF CONST"), [](int k) { return constExp(k).fonct.expression; });
+        sectionEntiers(NbreConstExp, QStringLiteral("FORMAT CONST"), [](int k) { return int(constExp(k).FormatU); });
+        sectionEntiers(NbreConstExp, QStringLiteral("PRECISION CONST"), [](int k) { return int(constExp(k).PrecisionU); });
+        sectionEntiers(NbreConstExp, QStringLiteral("AFF CONST"), [](int k) { return int(constExp(k).AffSignif); });
+        if (unParmi(NbreConstExp, [](int k) { return !constExp(k).IncertCalc.expression.isEmpty(); })) {
+            EcritSectionWin(NbreConstExp, QStringLiteral("INCERT CONST"));
+            for (int k = 0; k < NbreConstExp; ++k)
+                EcritLigneWin(constExp(k).IncertCalc.expression);
+        }
+    }
+    if (NbreConstTexte > 0) {
+        sectionCodee(NbreConstTexte, QStringLiteral("NOM TC"), [](int k) { return constTexte(k).nom; });
+        sectionCodee(NbreConstTexte, QStringLiteral("SIGNIF TC"), [](int k) { return constTexte(k).fonct.expression; });
+    }
+    if (NbreParam > 0) {
+        sectionCodee(NbreParam, QStringLiteral("NOM PARAM"), [](int k) { return Parametres[k + 1]->nom; });
+        sectionCodee(NbreParam, QStringLiteral("UNITE PARAM"), [](int k) { return Parametres[k + 1]->nomUnite(); });
+    }
+}
+
+void sectionsOptions()
+{
+    if (ModeAcquisition == AcqSimulation) {
+        EcritSectionWin(1, QStringLiteral("LOGBOX"));
+        EcritEntierWin(MemoValeurs().LogBox());
+    }
+    EcritSectionWin(1, QStringLiteral("TRIGO"));
+    EcritEntierWin(AngleEnDegre);
+    if (TraceEllipse) {
+        EcritSectionWin(1, QStringLiteral("CHI2"));
+        EcritEntierWin(1);
+    }
+    if (TriDonnees) {
+        EcritSectionWin(1, QStringLiteral("TRIDATA"));
+        EcritEntierWin(1);
+    }
+    // The memo without its trailing empty lines: the reader adds one, so that a document
+    // read and saved again gives the same file.
+    QStringList memo = MemoValeurs().Lignes();
+    while (!memo.isEmpty() && memo.last().isEmpty())
+        memo.removeLast();
+    for (QString &ligne : memo)
+        ligne = sansResultat(ligne);
+    sectionListe(memo, QStringLiteral("MEMO GRANDEURS"));
+    sectionListe(TexteModele, QStringLiteral("MODELISATION"));
+    EcritSectionWin(2, QStringLiteral("ACQUISITION"));
+    EcritLigneWin(NomAcquisition[ModeAcquisition].toString());
+    EcritLigneWin(QString());
+}
+
+void sectionsReglages()
+{
+    for (QStringView cle : {CleFourier, CleGrapheVar, CleStatistique}) {
+        const TsectionReglages *s = SectionReglages(cle);
+        if (s == nullptr || !s->ecrit || (s->existe && !s->existe()))
+            continue;
+        EcritSectionWin(0, cle.toString());
+        s->ecrit();
+    }
+}
+
+// One row of numbers in the rows' own form: the user's decimal separator, "NAN" for a
+// missing value, each number followed by one blank.
+void ecritRangee(const PVecteur *colonnes, int nbre, int ligne)
+{
+    QByteArray rangee;
+    rangee.reserve(nbre * 18);
+    for (int j = 0; j < nbre; ++j) {
+        const double x = colonnes[j] ? (*colonnes[j])[ligne] : std::nan("");
+        rangee += affichenombre::Generale(x, 15, 0, SeparateurDecimal).toLatin1();
+        rangee += ' ';
+    }
+    LignesWin.append(std::move(rangee));
+}
+
+bool avecIncertitudes(const Tpage &p)
+{
+    for (int j = 0; j < NbreVariabExp; ++j) {
+        const PVecteur &u = p.IncertVar[indexVariabExp[j]];
+        if (!u)
+            continue;
+        for (int r = 0; r < p.nmes(); ++r)
+            if (!std::isnan((*u)[r]))
+                return true;
+    }
+    return false;
+}
+
+void sectionsLignes(Tpage &p)
+{
+    const int N = p.nmes();
+    if (N == 0)
+        return;
+    std::vector<PVecteur> valeurs(NbreVariabExp);
+    std::vector<PVecteur> incertitudes(NbreVariabExp);
+    for (int j = 0; j < NbreVariabExp; ++j) {
+        valeurs[j] = p.ValeurVar[indexVariabExp[j]];
+        incertitudes[j] = p.IncertVar[indexVariabExp[j]];
+    }
+    EcritSousSectionWin(N, QStringLiteral("VALEUR VAR"));
+    for (int i = 0; i < N; ++i)
+        ecritRangee(valeurs.data(), NbreVariabExp, i);
+    if (NbreVariabTexte > 0) {
+        EcritSousSectionWin(N, QStringLiteral("TEXTE VAR"));
+        for (int k = 0; k < NbreVariabTexte; ++k)
+            for (int i = 0; i < N; ++i)
+                EcritChaineWin(p.getTexteVar(indexVariabTexte[k], i));
+    }
+    // Uncertainties typed for the rows, whatever the page's length.
+    if (avecIncertitudes(p)) {
+        EcritSousSectionWin(N, QStringLiteral("INCERT VAR"));
+        for (int i = 0; i < N; ++i)
+            ecritRangee(incertitudes.data(), NbreVariabExp, i);
+    }
+}
+
+void sectionsPage(Tpage &p)
+{
+    EcritSectionWin(1, QStringLiteral("PAGE COMMENT"));
+    EcritChaineWin(p.CommentaireP);
+    RetireLignesVides(p);
+    sectionsLignes(p);
+    if (NbreConstExp > 0) {
+        EcritSousSectionWin(NbreConstExp, QStringLiteral("VALEUR CONST"));
+        for (int k = 0; k < NbreConstExp; ++k)
+            EcritReelWin(p.ValeurConst[indexConstExp[k]]);
+        EcritSousSectionWin(NbreConstExp, QStringLiteral("INCERT CONST"));
+        for (int k = 0; k < NbreConstExp; ++k)
+            EcritReelWin(p.IncertConst[indexConstExp[k]]);
+    }
+    if (NbreConstTexte > 0) {
+        EcritSousSectionWin(NbreConstTexte, QStringLiteral("TEXTE CONST"));
+        for (int k = 0; k < NbreConstTexte; ++k)
+            EcritChaineWin(p.TexteConst[indexConstTexte[k]]);
+    }
+    EcritSousSectionWin(2, QStringLiteral("OPTIONS"));
+    EcritEntierWin(p.Active);
+    EcritEntierWin(1);
+    if (p.Stat && p.Stat->StatOK) {
+        const int k = p.Stat->FNbre;
+        EcritSousSectionWin(k, QStringLiteral("VALEUR STAT"));
+        for (int i = 0; i < k; ++i)
+            EcritReelWin(p.Stat->Donnees[i]);
+    }
+    if (p.debutFFT > 0) {
+        EcritSousSectionWin(2, QStringLiteral("BORNES FFT"));
+        EcritEntierWin(p.debutFFT);
+        EcritEntierWin(p.finFFT);
+    }
+    if (NbreParam > 0) {
+        const std::pair<const TableauParam *, const char *> tables[] = {
+            {&p.ValeurParam, "VALEUR PARAM"}, {&p.incertParam, "INCERT PARAM"}, {&p.EcartTypeParam, "STDEV PARAM"}};
+        for (auto [table, cle] : tables) {
+            EcritSousSectionWin(NbreParam, QString::fromLatin1(cle));
+            for (int k = 1; k <= NbreParam; ++k)
+                EcritReelWin((*table)[k]);
+        }
+    }
+    if (NbreModele > 0) {
+        EcritSousSectionWin(NbreModele, QStringLiteral("DEBUT"));
+        for (int m = 1; m <= NbreModele; ++m)
+            EcritEntierWin(p.Debut[m]);
+        EcritSousSectionWin(NbreModele, QStringLiteral("FIN"));
+        for (int m = 1; m <= NbreModele; ++m)
+            EcritEntierWin(p.Fin[m]);
+    }
+}
+
+void construitLignes()
+{
+    LignesWin.clear();
+    EcritLigneWin(QString::fromLatin1(EnteteWin));
+    sectionsVariables();
+    sectionsConstantes();
+    sectionsOptions();
+    sectionsReglages();
+    for (int p = 1; p <= NbrePages; ++p)
+        sectionsPage(*pages[p]);
+}
+
+} // namespace
+
+bool TFichierMesuriel::EcritWin(const QString &NomFichier)
+{
+    const QString cible = ChangeExtension(NomFichier, u".mw3");
+    bool ok = true;
+    try {
+        construitLignes();
+    } catch (const std::exception &) {
+        ok = false; // nothing is written from a half-built document
+    }
+    ok = ok && EnregistreLignesWin(cible);
+    LignesWin = QList<QByteArray>();
+    if (!ok) {
+        AfficheErreur(constmes::erEcritureFichier);
+        return false;
+    }
+    ModifFichier = false;
+    return true;
+}

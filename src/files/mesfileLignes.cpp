@@ -1,0 +1,198 @@
+#include "files/mesfileWin.h"
+
+#include "document/grandeurs.h"
+#include "document/pages.h"
+#include "numerics/ligneswin.h"
+#include "numerics/mesutil.h"
+#include "numerics/saisienombre.h"
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace {
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+struct Jeton
+{
+    const char *debut;
+    const char *fin;
+};
+
+// Cuts a row into at most jetons.size() tokens: runs of characters above the blank, or a
+// text between double quotes, which may hold blanks. Returns the number found.
+int decoupe(const QByteArray &ligne, std::vector<Jeton> &jetons)
+{
+    const char *p = ligne.constData();
+    const char *const e = p + ligne.size();
+    int n = 0;
+    while (n < int(jetons.size())) {
+        while (p < e && static_cast<unsigned char>(*p) <= ' ')
+            ++p;
+        if (p == e)
+            break;
+        if (*p == '"') {
+            const char *debut = ++p;
+            while (p < e && *p != '"')
+                ++p;
+            jetons[n++] = {debut, p};
+            if (p < e)
+                ++p;
+        } else {
+            const char *debut = p;
+            while (p < e && static_cast<unsigned char>(*p) > ' ')
+                ++p;
+            jetons[n++] = {debut, p};
+        }
+    }
+    return n;
+}
+
+// The value of a token: NaN for an empty one and for the old missing-value marker.
+bool valeur(const Jeton &j, double &x)
+{
+    if (j.debut == j.fin) {
+        x = NaN;
+        return true;
+    }
+    if (!saisienombre::lireReel(j.debut, j.fin, x))
+        return false;
+    if (x == 1e-26)
+        x = NaN;
+    return true;
+}
+
+// The bytes of the line just read (empty past the end of the file).
+QByteArray ligneBrute()
+{
+    if (FinFichierWin || IndexLigneWin < 1 || IndexLigneWin > LignesWin.size())
+        return {};
+    return LignesWin.at(IndexLigneWin - 1);
+}
+
+// The first column of each code, or nullptr when the page has none for it.
+std::vector<double *> colonnes(ParGrandeur<PVecteur> &source, std::span<const CodeGrandeur> codes)
+{
+    std::vector<double *> c(codes.size(), nullptr);
+    for (size_t j = 0; j < codes.size(); ++j)
+        if (codes[j] >= 0 && codes[j] < grandeurInconnue && source[codes[j]])
+            c[j] = source[codes[j]]->data();
+    return c;
+}
+
+// After a bad row: the lines up to the next tag, an empty line or the end are passed over.
+void passeJusquAuTag()
+{
+    do
+        LitLigneWin();
+    while (!FinFichierWin && !LigneWin.isEmpty() && !LigneWin.startsWith(CarSection)
+           && !LigneWin.startsWith(CarSousSection));
+}
+
+} // namespace
+
+QString LitDonneeWin(bool code)
+{
+    if (code)
+        LitChaineWin();
+    else
+        LitLigneWin();
+    const QByteArray brute = ligneBrute();
+    if (brute.startsWith('#') || brute.startsWith("\xC2\xA3"))
+        LigneWin = code ? DecodeChaineWin(brute) : DeWindows1252(brute);
+    return LigneWin;
+}
+
+void SauteLignesWin(int n)
+{
+    for (int i = 0; i < n; ++i) {
+        LitLigneWin();
+        if (FinFichierWin)
+            return;
+    }
+}
+
+void SauteSousSectionsWin()
+{
+    while (LigneWin.startsWith(CarSousSection)) {
+        SauteLignesWin(NbreLignesSection(LigneWin));
+        LitLigneWin();
+    }
+}
+
+void LitValeursWin(Tpage &p, int n, std::span<const CodeGrandeur> codes)
+{
+    const int gardees = p.SetNmes(std::max(n, 0));
+    const std::vector<double *> c = colonnes(p.ValeurVar, codes);
+    std::vector<Jeton> jetons(codes.size());
+    std::vector<double> rangee(codes.size());
+    int lues = 0;
+    for (int i = 0; i < n; ++i) {
+        LitLigneWin();
+        if (FinFichierWin)
+            break;
+        const QByteArray brute = ligneBrute();
+        const int k = decoupe(brute, jetons);
+        for (size_t j = 0; j < codes.size(); ++j) {
+            if (int(j) >= k) {
+                rangee[j] = NaN;
+            } else if (!valeur(jetons[j], rangee[j])) {
+                p.SetNmes(std::min(i, gardees));
+                passeJusquAuTag();
+                return;
+            }
+        }
+        if (i < gardees)
+            for (size_t j = 0; j < codes.size(); ++j)
+                if (c[j] != nullptr)
+                    c[j][i] = rangee[j];
+        lues = i + 1;
+    }
+    p.SetNmes(std::min(lues, gardees));
+    LitLigneWin();
+}
+
+void LitIncertitudesWin(Tpage &p, int n, std::span<const CodeGrandeur> codes)
+{
+    const int lignes = std::min(n, p.nmes());
+    const std::vector<double *> c = colonnes(p.IncertVar, codes);
+    std::vector<Jeton> jetons(codes.size());
+    for (int i = 0; i < n; ++i) {
+        LitLigneWin();
+        if (FinFichierWin)
+            break;
+        if (i >= lignes)
+            continue;
+        const QByteArray brute = ligneBrute();
+        const int k = decoupe(brute, jetons);
+        for (size_t j = 0; j < codes.size(); ++j) {
+            double x = NaN;
+            if (int(j) < k && !valeur(jetons[j], x))
+                x = NaN;
+            if (c[j] != nullptr)
+                c[j][i] = x;
+        }
+    }
+    LitLigneWin();
+}
+
+void RetireLignesVides(Tpage &p)
+{
+    auto vide = [&p](int r) {
+        for (int j = 0; j < NbreVariabExp; ++j) {
+            const PVecteur &v = p.ValeurVar[indexVariabExp[j]];
+            if (v && !std::isnan((*v)[r]))
+                return false;
+        }
+        for (int k = 0; k < NbreVariabTexte; ++k)
+            if (!p.getTexteVar(indexVariabTexte[k], r).isEmpty())
+                return false;
+        return true;
+    };
+    int n = p.nmes();
+    while (n > 0 && vide(n - 1))
+        --n;
+    if (n != p.nmes())
+        p.SetNmes(n);
+}

@@ -1,0 +1,124 @@
+#pragma once
+// What the tests of the native file share: a started document in a French setting, a
+// scripted dialog service, a private folder (with the recovery copy), documents built
+// quantity by quantity, and files written or read line by line.
+#include "document/compile.h"
+#include "document/grandeurs.h"
+#include "document/modeles.h"
+#include "document/pages.h"
+#include "files/memovaleurs.h"
+#include "files/mesfile.h"
+#include "numerics/affichenombre.h"
+#include "numerics/dialogueScripte.h"
+#include "numerics/mesutil.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <initializer_list>
+#include <limits>
+
+using namespace Qt::StringLiterals;
+
+inline constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+inline void DemarreDocumentFichier()
+{
+    InitElements();
+    for (int i = 1; i <= MaxParametres; ++i)
+        for (TableauParametres *t : {&Parametres, &ParametresDiff1, &ParametresDiff2, &ParametresGlb}) {
+            (*t)[i] = new Tgrandeur;
+            (*t)[i]->init(QString(), QString(), QString(), ParamNormal);
+        }
+    for (int m = 1; m <= NbreIntervalles; ++m)
+        for (TableauModeles *t : {&Modeles, &FonctionsSuperposees, &ModelesGlb, &FonctionsSuperposeesGlb})
+            (*t)[m] = new Tmodele;
+    pages[0] = new Tpage;
+    pages[0]->Numero = 0;
+}
+
+inline Tpage &NouvellePageTest()
+{
+    ++NbrePages;
+    pages[NbrePages] = new Tpage;
+    pageCourante = NbrePages;
+    return *pages[NbrePages];
+}
+
+class FichierTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        DemarreDocumentFichier();
+        SeparateurDecimal = u',';
+        ASSERT_TRUE(dossier.isValid());
+        NomFichierTravail = dossier.filePath(QStringLiteral("mesWinMac.mw3"));
+    }
+    void TearDown() override { InstalleMemoValeurs(memoAvant); }
+
+    QString chemin(const QString &nom) const { return dossier.filePath(nom); }
+
+    // A new experimental quantity.
+    static CodeGrandeur Exp(const QString &nom, TgenreGrandeur genre = Variable, const QString &unite = {})
+    {
+        const CodeGrandeur code = AjouteExperimentale(nom, genre);
+        if (!unite.isEmpty())
+            grandeurs[code]->setNomUnite(unite);
+        return code;
+    }
+    // A new page holding the rows given for the Variables given.
+    static Tpage &Page(std::initializer_list<CodeGrandeur> codes,
+                       std::initializer_list<std::initializer_list<double>> lignes)
+    {
+        Tpage &p = NouvellePageTest();
+        p.SetNmes(int(lignes.size()));
+        int i = 0;
+        for (const auto &ligne : lignes) {
+            auto v = ligne.begin();
+            for (CodeGrandeur c : codes)
+                (*p.ValeurVar[c])[i] = *v++;
+            ++i;
+        }
+        return p;
+    }
+
+    static QByteArray Octets(const QString &fichier)
+    {
+        QFile f(fichier);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // The file's lines decoded as Windows-1252 would show them (the tests compare
+    // ASCII lines and tag lines).
+    static QStringList Lignes(const QString &fichier)
+    {
+        QStringList l;
+        for (const QByteArray &b : Octets(fichier).split('\n'))
+            l.append(QString::fromLatin1(b));
+        if (!l.isEmpty() && l.last().isEmpty())
+            l.removeLast();
+        return l;
+    }
+    static void Ecrit(const QString &fichier, const QByteArray &octets)
+    {
+        QFile f(fichier);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(octets);
+    }
+    // A file of Windows-1252 lines: "£" in the text becomes the tag byte.
+    void EcritLignes(const QString &fichier, const QStringList &lignes)
+    {
+        QByteArray b;
+        for (const QString &l : lignes)
+            b += l.toLatin1() + '\n';
+        Ecrit(fichier, b);
+    }
+
+    QTemporaryDir dossier;
+    TServiceDialogueScripte dialogues;
+    TmemoListe memo;
+    TmemoValeurs *memoAvant = InstalleMemoValeurs(&memo);
+};

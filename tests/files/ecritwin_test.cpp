@@ -1,0 +1,167 @@
+// Writing the native file: the sections of a small document line by line, the name and
+// the coding on disk, the rows kept and dropped, and a save that cannot be made.
+#include "documentFichier.h"
+
+#include "files/reglagesfichier.h"
+#include "numerics/ligneswin.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace {
+
+class EcritWin : public FichierTest
+{
+protected:
+    // x (s) and y (m), three rows.
+    void DocumentXY()
+    {
+        x = Exp("x", Variable, "s");
+        y = Exp("y", Variable, "m");
+        Page({x, y}, {{0.1, 2.5}, {0.2, 3}, {0.3, 3.5}});
+    }
+    CodeGrandeur x = 0, y = 0;
+};
+
+TEST_F(EcritWin, SmallDocumentHoldsExactlyItsSections)
+{
+    DocumentXY();
+    ModifFichier = true;
+    ASSERT_TRUE(FichierMesuriel.EcritWin(chemin("essai.mw3")));
+    const QStringList attendu = {
+        "ORBELINE MESURIEL WINDOWS 1.0",
+        "£2 NOM VAR", "x", "y",
+        "£2 GENRE VAR", "0", "0",
+        "£2 UNITE VAR", "s", "m",
+        "£2 FORMAT VAR", "0", "0",
+        "£2 PRECISION VAR", "4", "4",
+        "£2 SIGNIF VAR", "", "",
+        "£1 TRIGO", "0",
+        "£2 ACQUISITION", "CLAVIER", "",
+        "£1 PAGE COMMENT", "",
+        "&3 VALEUR VAR", "0,1 2,5 ", "0,2 3 ", "0,3 3,5 ",
+        "&2 OPTIONS", "1", "1"};
+    EXPECT_EQ(Lignes(chemin("essai.mw3")), attendu);
+    EXPECT_FALSE(ModifFichier);
+    // The recovery copy holds the same document in its working form.
+    EXPECT_EQ(Lignes(NomFichierTravail), attendu);
+}
+
+TEST_F(EcritWin, NameGetsTheNativeExtensionAndKeepsAnExistingOne)
+{
+    DocumentXY();
+    ASSERT_TRUE(FichierMesuriel.EcritWin(chemin("essai.txt")));
+    EXPECT_TRUE(QFileInfo::exists(chemin("essai.mw3")));
+    EXPECT_FALSE(QFileInfo::exists(chemin("essai.txt")));
+    ASSERT_TRUE(FichierMesuriel.EcritWin(chemin("ANCIEN.MW3")));
+    EXPECT_TRUE(QFileInfo::exists(chemin("ANCIEN.MW3")));
+    EXPECT_FALSE(QFileInfo::exists(chemin("ANCIEN.mw3")));
+}
+
+TEST_F(EcritWin, MemoLinesLoseTheirResultAndGreekLettersTakeTheirFileBytes)
+{
+    const CodeGrandeur rho = Exp(u"ρ"_s);
+    Page({rho}, {{1}});
+    memo.lignes = {u"v = dx/dt --> 2,5 m/s"_s, u"'τ = 2"_s, QString(), QString()};
+    ASSERT_TRUE(FichierMesuriel.EcritWin(chemin("grec.mw3")));
+    const QList<QByteArray> l = Octets(chemin("grec.mw3")).split('\n');
+    EXPECT_EQ(l[2], QByteArray("\x8D")); // ρ on disk
+    const qsizetype memoTag = l.indexOf(QByteArray("\xA3" "2 MEMO GRANDEURS"));
+    ASSERT_GE(memoTag, 0); // trailing empty lines are not stored
+    EXPECT_EQ(l[memoTag + 1], QByteArray("v = dx/dt "));
+    EXPECT_EQ(l[memoTag + 2], QByteArray("'\x8F = 2")); // τ on disk
+}
+
+TEST_F(EcritWin, TrailingEmptyRowsAreDroppedFromFileAndPageHalfFilledKept)
+{
+    const CodeGrandeur t = Exp("t");
+    const CodeGrandeur u = Exp("u");
+    Tpage &p = Page({t, u}, {{1, 2}, {NaN, 3}, {NaN, NaN}, {NaN, NaN}});
+    ASSERT_TRUE(FichierMesuriel.EcritWin(chemin("vide.mw3")));
+    const QStringList l = Lignes(chemin("vide.mw3"));
+    const qsizetype v = l.indexOf("&2 VALEUR VAR");
+    ASSERT_GE(v, 0);
+    EXPECT_EQ(l[v + 1], "1 2 ");
+    EXPECT_EQ(l[v + 2], "NAN 3 ");
+    EXPECT_EQ(l[v + 3], "&2 OPTIONS");
+    EXPECT_EQ(p.nmes(), 2);
+}
+
+TEST_F(EcritWin, UncertaintiesOfLongPagesAreWrittenAndTextVariablesAreGenre19)
+{
+    const CodeGrandeur t = Exp("t");
+    const CodeGrandeur nom = Exp("nom");
+    grandeurs[nom]->fonct.genreC = g_texte;
+    MajIndexGrandeurs();
+    Tpage &p = NouvellePageTest();
+    p.SetNmes(200);
+    for (int i = 0; i < 200; ++i)
+        (*p.ValeurVar[t])[i] = i;
+    (*p.IncertVar[t])[199] = 0.5;
+    p.setTexteVar(nom, 0, u"début"_s);
+    ASSERT_TRUE(FichierMesuriel.EcritWin(chemin("long.mw3")));
+    const QStringList l = Lignes(chemin("long.mw3"));
+    const qsizetype genre = l.indexOf("£2 GENRE VAR");
+    EXPECT_EQ(l.mid(genre + 1, 2), QStringList({"0", "19"}));
+    const qsizetype textes = l.indexOf("&200 TEXTE VAR");
+    ASSERT_GE(textes, 0);
+    EXPECT_EQ(l[textes + 1], u"début"_s);
+    const qsizetype incert = l.indexOf("&200 INCERT VAR");
+    ASSERT_GE(incert, 0);
+    EXPECT_EQ(l[incert + 1], "NAN ");
+    EXPECT_EQ(l[incert + 200], "0,5 ");
+}
+
+TEST_F(EcritWin, SettingsSectionsComeFromTheirOwnersWhenTheyExist)
+{
+    DocumentXY();
+    bool statistiques = false;
+    InstalleSectionReglages(CleGrapheVar, {{}, [] {
+                                               EcritSousSectionWin(1, u"X"_s);
+                                               EcritLigneWin(u"t"_s);
+                                           }, [] {}});
+    InstalleSectionReglages(CleStatistique, {[&] { return statistiques; }, [] { EcritSousSectionWin(0, u"Y"_s); }, [] {}});
+    ASSERT_TRUE(FichierMesuriel.EcritWin(chemin("reglages.mw3")));
+    const QStringList l = Lignes(chemin("reglages.mw3"));
+    const qsizetype g = l.indexOf("£0 GRAPHE VAR");
+    ASSERT_GE(g, 0);
+    EXPECT_EQ(l.mid(g + 1, 3), QStringList({"&1 X", "t", "£1 PAGE COMMENT"}));
+    EXPECT_FALSE(l.contains("£0 STATISTIQUE"));
+    EXPECT_FALSE(l.contains("£0 FOURIER"));
+}
+
+// Root passes over file permissions; the test gives that up for its own process.
+void SansDroitsSurLesFichiers()
+{
+    __user_cap_header_struct entete{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct donnees[2]{};
+    if (syscall(SYS_capget, &entete, donnees) != 0)
+        return;
+    for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
+        donnees[0].effective &= ~(1u << cap);
+    syscall(SYS_capset, &entete, donnees);
+}
+
+TEST_F(EcritWin, SaveIntoReadOnlyFolderKeepsOldFileAndModifiedMark)
+{
+    DocumentXY();
+    const QString sousDossier = chemin("protege");
+    ASSERT_TRUE(QDir().mkdir(sousDossier));
+    const QString cible = sousDossier + "/essai.mw3";
+    Ecrit(cible, "ancien\n");
+    ASSERT_TRUE(QFile::setPermissions(sousDossier, QFile::ReadOwner | QFile::ExeOwner));
+    SansDroitsSurLesFichiers();
+    ModifFichier = true;
+    EXPECT_FALSE(FichierMesuriel.EcritWin(cible));
+    EXPECT_EQ(Octets(cible), QByteArray("ancien\n"));
+    EXPECT_TRUE(ModifFichier);
+    ASSERT_EQ(dialogues.vus.size(), 1u);
+    EXPECT_EQ(dialogues.vus[0].message, u"Erreur d'écriture du fichier"_s);
+    QFile::setPermissions(sousDossier, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+} // namespace

@@ -1,0 +1,54 @@
+// The method a file's extension selects, and the name it is given.
+#include "files/mesfile.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using M = TmethodeFichier;
+
+struct Cas
+{
+    const char *nom;
+    M methode;
+    const char *donne;
+};
+
+void Verifie(TchoixFichier (*choix)(const QString &), std::initializer_list<Cas> cas)
+{
+    for (const Cas &c : cas) {
+        const TchoixFichier r = choix(QString::fromUtf8(c.nom));
+        EXPECT_EQ(r.methode, c.methode) << c.nom;
+        EXPECT_EQ(r.nom, QString::fromUtf8(c.donne)) << c.nom;
+    }
+}
+
+TEST(Dispatch, OpenChoosesByExtensionInAnyCase)
+{
+    Verifie(ChoixOuverture, {{"/d/essai", M::LitWin, "/d/essai.mw3"},
+                             {"/d.v2/essai", M::LitWin, "/d.v2/essai.mw3"},
+                             {"/d/essai.MW3", M::LitWin, "/d/essai.MW3"},
+                             {"/d/mesures.Csv", M::LitCSV, "/d/mesures.Csv"},
+                             {"/d/son.WAV", M::LitWav, "/d/son.WAV"},
+                             {"/d/doc.mxml", M::LitXML, "/d/doc.mxml"},
+                             {"/d/table.txt", M::LitTableur, "/d/table.txt"}});
+}
+
+TEST(Dispatch, SaveWritesNativeOnlyForTheNativeExtension)
+{
+    Verifie(ChoixEnregistrement, {{"/d/essai.mw3", M::EcritWin, "/d/essai.mw3"},
+                                  {"/d/mesures.csv", M::EcritXML, "/d/mesures.mxml"},
+                                  {"/d/doc.MXML", M::EcritXML, "/d/doc.MXML"}});
+    Verifie(ChoixEnregistrementSous, {{"/d/essai.txt", M::EcritWin, "/d/essai.mw3"},
+                                      {"/d/essai", M::EcritWin, "/d/essai.mw3"}});
+}
+
+TEST(Dispatch, AppendChoosesByExtension)
+{
+    Verifie(ChoixAjout, {{"/d/autre", M::AjouteWin, "/d/autre.mw3"},
+                         {"/d/autre.Mw3", M::AjouteWin, "/d/autre.Mw3"},
+                         {"/d/t.CSV", M::AjouteCSV, "/d/t.CSV"},
+                         {"/d/t.dat", M::AjouteTableur, "/d/t.dat"}});
+}
+
+} // namespace
