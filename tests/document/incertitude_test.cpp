@@ -1,5 +1,5 @@
 // Uncertainty propagation: the records of the partial derivatives and the tree of u(y).
-#include "arbre_texte.h"
+#include "formule_outils.h"
 #include "document/compileIncert.h"
 #include "document/evalue.h"
 #include "document/fonction.h"
@@ -8,6 +8,8 @@
 #include <cmath>
 #include <random>
 #include <vector>
+
+using namespace formule;
 
 namespace {
 
@@ -48,14 +50,14 @@ protected:
 
 TEST_F(Incertitude, FormsOfTheFirstOrderLaw)
 {
-    EXPECT_EQ(U(Op('*', G(a), G(b))), "SQRT((SQR((u(a)*b))+SQR((u(b)*a))))");
-    EXPECT_EQ(U(Op('+', G(a), G(b))), "SQRT((SQR(u(a))+SQR(u(b))))");
+    EXPECT_EQ(U(Op('*', G(a), G(b))), "SQRT(+(SQR(*(u(a),b)),SQR(*(u(b),a))))");
+    EXPECT_EQ(U(Op('+', G(a), G(b))), "SQRT(+(SQR(u(a)),SQR(u(b))))");
     EXPECT_EQ(U(Op('/', G(a), G(b))),
-              "SQRT((SQR((u(a)*(b/SQR(b))))+SQR((u(b)*(OPP(a)/SQR(b))))))");
+              "SQRT(+(SQR(*(u(a),/(b,SQR(b)))),SQR(*(u(b),/(OPP(a),SQR(b))))))");
     // one variable: SQRT(SQR(...)) is the absolute value
-    EXPECT_EQ(U(Op('*', G(x), G(x))), "ABS((u(x)*(x+x)))");
-    EXPECT_EQ(U(CreeFonction(ArcSinus, G(x))), "ABS((u(x)*INV(SQRT((1-SQR(x))))))");
-    EXPECT_EQ(U(Op('+', Op('*', G(a), G(x)), G(b))), "SQRT(((SQR((u(a)*x))+SQR((u(x)*a)))+SQR(u(b))))");
+    EXPECT_EQ(U(Op('*', G(x), G(x))), "ABS(*(u(x),+(x,x)))");
+    EXPECT_EQ(U(CreeFonction(ArcSinus, G(x))), "ABS(*(u(x),INV(SQRT(-(1,SQR(x))))))");
+    EXPECT_EQ(U(Op('+', Op('*', G(a), G(x)), G(b))), "SQRT(+(+(SQR(*(u(a),x)),SQR(*(u(x),a))),SQR(u(b))))");
 }
 
 TEST_F(Incertitude, FormulasWithoutUncertainty)
@@ -76,7 +78,9 @@ TEST_F(Incertitude, OneRecordPerVariableAndPerIndexedReference)
     Pelement t = Op('+', CreeGrandeurIndicee(x, Op('-', i, ElementUn), 0), G(x));
     TlisteDerivees liste = ListeDerivees(t);
     ASSERT_EQ(liste.size(), 2u);
-    EXPECT_EQ(TexteArbre(liste[0].incertX), "u(x[(i-1)])");
+    ASSERT_EQ(liste[0].incertX->TypeElement, IncertIndicee);
+    EXPECT_EQ(liste[0].incertX->Pvar, x);
+    EXPECT_EQ(TexteArbre(liste[0].incertX->IndexLigneE), "-(i,1)");
     EXPECT_EQ(liste[0].deriveX, ElementUn);
     EXPECT_EQ(TexteArbre(liste[1].incertX), "u(x)");
     EXPECT_EQ(liste[1].deriveX, ElementUn);
@@ -88,9 +92,9 @@ TEST_F(Incertitude, OneRecordPerVariableAndPerIndexedReference)
     liste = ListeDerivees(t);
     ASSERT_EQ(liste.size(), 2u);
     EXPECT_EQ(TexteArbre(liste[0].incertX), "u(x)");
-    EXPECT_EQ(TexteArbre(liste[0].deriveX), "((x*a)+(x*a))");
+    EXPECT_EQ(TexteArbre(liste[0].deriveX), "+(*(x,a),*(x,a))");
     EXPECT_EQ(TexteArbre(liste[1].incertX), "u(a)");
-    EXPECT_EQ(TexteArbre(liste[1].deriveX), "(x*x)");
+    EXPECT_EQ(TexteArbre(liste[1].deriveX), "*(x,x)");
     LibereDerivees(liste);
     LibereArbre(t);
 }
