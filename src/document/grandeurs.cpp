@@ -294,10 +294,10 @@ void EchangeGrandeurs(CodeGrandeur a, CodeGrandeur b)
 {
     if (a == b)
         return;
-    const bool colonnes = grandeurs[a]->genreG != ConstanteGlb;
+    // The storage always goes with its quantity, whatever the first one is: a global
+    // constant has none of its own, but the quantity it is exchanged with does.
     std::swap(grandeurs[a], grandeurs[b]);
-    if (colonnes)
-        pourChaquePage([a, b](Tpage &p) { p.TransfereVariabP(a, b); });
+    pourChaquePage([a, b](Tpage &p) { p.TransfereVariabP(a, b); });
     MajIndexGrandeurs();
 }
 

@@ -16,6 +16,7 @@
 class Tsauvegarde;
 class TcalculStatistique;
 class TStatistiqueDeuxVar;
+enum class TcalculFFT; // numerics/fft.h
 
 using TableauParam = std::array<double, MaxParametres + 1>;     // 1..10
 using TableauGrandeur = std::array<double, grandeurInconnue + 1>; // by quantity code
@@ -72,6 +73,32 @@ public:
     QString ParamNum(int k) const;
     QString ParamEtPrec(int k, bool avecPrecision) const;
     void AffecteNbreFFT();
+
+    // --- recalculation (recalcul.cpp, systeme.cpp, fourierp.cpp)
+    // Every computed quantity of the page, in table order, with the systems and the
+    // uncertainties; nothing without user quantities.
+    void RecalculP();
+    // Quantity index on this page by its way of computation; lisse: on the smoothed
+    // columns, into its own smoothed column.
+    void calcColonneP(CodeGrandeur index, bool lisse);
+    // Row numeroLigne after an edit: the row-by-row formulas and the row's uncertainties.
+    void calculLigne(int numeroLigne);
+    // What depends on whole columns, after rows were deleted.
+    void calculGlb();
+    void RecalculIncert(CodeGrandeur index);
+    void CalculIncertFonction(CodeGrandeur index, int j);
+    void CalculIncertConst(CodeGrandeur i);
+    // The model curves as smoothed columns, and the formulas that use them.
+    void RemplitVarLisse();
+    // Step (or ratio) of the simulated abscissa; 1 outside a simulation.
+    void setDeltaSimulation();
+    // Spectrum of one quantity over the page's spectrum window.
+    void GenereSpectreFourierP(CodeGrandeur index);
+    // Spectrum of one quantity over the whole page for a spectrum, a correlation or an
+    // envelope.
+    void CalculFourierP(CodeGrandeur index, TcalculFFT calculFFT);
+    // The Fourier-based quantities again (the spectrum window changed), with what uses them.
+    void RecalculFourierP();
 
     // --- fit intervals
     void ResetDebutFin(int i);

@@ -64,6 +64,16 @@ inline const QString erOperationInvalide = QStringLiteral("Opération en virgule
 inline const QString erNiveauHorsSignal = QStringLiteral("Niveau hors du signal");
 inline const QString erIntegralePoints = QStringLiteral("Intégrale impossible : moins de deux points");
 
+// --- page recalculation, systems, simulated abscissa
+inline const QString erSystemeMaxi =
+    QStringLiteral("Le nombre maxi d'équations dans un système est de 4");
+inline const QString erValeurInitiale = QStringLiteral("Valeur initiale non définie : "); // + name
+inline const QString erOrdreLissage = QStringLiteral("Ordre de lissage : entre 1 et 32");
+inline const QString erSimulationLog =
+    QStringLiteral("Echelle logarithmique impossible : une borne est nulle");
+inline const QString erValeurInfinie = QStringLiteral("Valeur infinie (division par zéro ?)");
+inline const QString sigIntervalleTemps = QStringLiteral("Intervalle de temps");
+
 // --- formula parser
 inline const QString erExpressionVide = QStringLiteral("Expression vide");
 inline const QString erSyntaxe = QStringLiteral("Erreur de syntaxe");

@@ -1,0 +1,263 @@
+// Recalculation of a page: formulas row by row, derivatives, smoothing, phase, integral,
+// lag axis, envelopes; the uncertainties; one row; the column-wide quantities after a
+// deletion; the model curves as smoothed columns.
+#include "document/modeles.h"
+#include "numerics/constmes.h"
+#include "numerics/derivee.h"
+#include "numerics/fmath.h"
+#include "numerics/lissage.h"
+#include "recalcul_fixture.h"
+
+#include <numbers>
+
+namespace {
+
+using enum CodeFonction;
+
+class Page : public Recalcul
+{
+protected:
+    void SetUp() override
+    {
+        Recalcul::SetUp();
+        NouvellePage();
+        p = pages[1];
+        t = NouvelleGrandeur(QStringLiteral("t"));
+        x = NouvelleGrandeur(QStringLiteral("x"));
+    }
+    Tpage *p = nullptr;
+    CodeGrandeur t = 0, x = 0;
+};
+
+TEST_F(Page, AnErrorInOneRowLeavesTheOthersComputed)
+{
+    Remplit(*p, x, {0, 1, 2, 3, 4});
+    // y = 1/(x-2) with its uncertainty u(y) = SQRT(SQR(u(x)/SQR(x-2)))
+    const CodeGrandeur y = Calculee(QStringLiteral("y"), Variable, g_fonction,
+                                    Op(u'/', N(1), Op(u'-', Q(x), N(2))), {x});
+    grandeurs[y]->IncertCalc.calcul = CreeFonction(
+        racine, CreeFonction(Carre, Op(u'/', CreeIncert(grandeurs[x]),
+                                       CreeFonction(Carre, Op(u'-', Q(x), N(2))))));
+    for (int r = 0; r < 5; ++r)
+        (*p->IncertVar[x])[r] = 0.1;
+    p->RecalculP();
+    const TVecteur &v = Col(1, y);
+    EXPECT_DOUBLE_EQ(v[0], -0.5);
+    EXPECT_DOUBLE_EQ(v[1], -1);
+    EXPECT_TRUE(std::isnan(v[2]));
+    EXPECT_DOUBLE_EQ(v[3], 1);
+    EXPECT_DOUBLE_EQ(v[4], 0.5);
+    EXPECT_TRUE(std::isnan(Inc(1, y)[2]));
+    EXPECT_DOUBLE_EQ(Inc(1, y)[3], 0.1);
+    EXPECT_DOUBLE_EQ(Inc(1, y)[0], 0.025);
+    EXPECT_EQ(MessageErreurCalcul, constmes::erValeurInfinie);
+    EXPECT_EQ(Inc(1, x)[1], 0.1); // data uncertainties are never dropped
+}
+
+TEST_F(Page, UncertaintyFormulasComeBeforeThePropagatedOnes)
+{
+    Remplit(*p, x, {1, 2, 3});
+    grandeurs[x]->IncertCalc.expression = QStringLiteral("0.1");
+    grandeurs[x]->IncertCalc.calcul = N(0.1);
+    const CodeGrandeur y = Calculee(QStringLiteral("y"), Variable, g_fonction,
+                                    Op(u'*', N(2), Q(x)), {x});
+    grandeurs[y]->IncertCalc.calcul =
+        CreeFonction(racine, CreeFonction(Carre, Op(u'*', CreeIncert(grandeurs[x]), N(2))));
+    p->RecalculP(); // the first recalculation already has them right
+    for (int r = 0; r < 3; ++r) {
+        EXPECT_DOUBLE_EQ(Inc(1, x)[r], 0.1);
+        EXPECT_DOUBLE_EQ(Inc(1, y)[r], 0.2);
+    }
+}
+
+TEST_F(Page, DerivativeWindowFromItsExpression)
+{
+    // A curve on which windows of 3, 5 and 7 points give different slopes.
+    const int n = 40;
+    RemplitAvec(*p, t, n, [](int r) { return 0.1 * r; });
+    RemplitAvec(*p, x, n, [](int r) { return std::sin(0.3 * r) + 0.05 * ((r * 37) % 7); });
+    (*p->ValeurVar[x])[11] = NaN; // a missing row is left out of the fit and stays NaN
+    struct Cas {
+        double fenetre;
+        int points;
+    };
+    NbreDerivee = 7;
+    const Cas cas[] = {{4, 5}, {2, 3}, {16, 7}, {17, 7}, {1, 7}};
+    for (const Cas &c : cas) {
+        const CodeGrandeur d = Calculee(QStringLiteral("d"), Variable, g_derivee,
+                                        Glb(CodeFonctionGlb::Derivee, t, x, N(c.fenetre)), {t, x});
+        p->RecalculP();
+        std::vector<double> tx, xx, attendu;
+        for (int r = 0; r < n; ++r)
+            if (r != 11) {
+                tx.push_back(Col(1, t)[r]);
+                xx.push_back(Col(1, x)[r]);
+            }
+        CalculDerivee(tx, xx, n - 1, attendu, c.points);
+        for (int r = 0, j = 0; r < n; ++r) {
+            if (r == 11) {
+                EXPECT_TRUE(std::isnan(Col(1, d)[r]));
+                continue;
+            }
+            EXPECT_DOUBLE_EQ(Col(1, d)[r], attendu[j++]) << c.fenetre << ' ' << r;
+        }
+        RetireGrandeur(d);
+    }
+}
+
+TEST_F(Page, DerivativeUncertaintyWindowKeptWithinEleven)
+{
+    const int n = 30;
+    RemplitAvec(*p, t, n, [](int r) { return 0.1 * r; });
+    RemplitAvec(*p, x, n, [](int r) { return 0.5 * r; });
+    for (int r = 0; r < n; ++r) {
+        (*p->IncertVar[t])[r] = 0;
+        (*p->IncertVar[x])[r] = 0.3;
+    }
+    NbreDerivee = 9;
+    const CodeGrandeur d = Calculee(QStringLiteral("d"), Variable, g_derivee,
+                                    Glb(CodeFonctionGlb::Derivee, t, x, N(13)), {t, x});
+    p->RecalculP();
+    // u = sqrt(2)·0.3/0.2 divided by sqrt(w): w = NbreDerivee since 13 > 11.
+    EXPECT_NEAR(Inc(1, d)[10], std::sqrt(2.0) * 0.3 / 0.2 / 3, 1e-12);
+}
+
+TEST_F(Page, SmoothingPhaseIntegralAndLagAxis)
+{
+    const int n = 50;
+    RemplitAvec(*p, t, n, [](int r) { return 2 + 0.5 * r; });
+    RemplitAvec(*p, x, n, [](int r) { return r % 2 == 0 ? 1.0 : 3.0; });
+    const CodeGrandeur l = Calculee(QStringLiteral("l"), Variable, g_lissage,
+                                    Glb(CodeFonctionGlb::Lisse, x, grandeurInconnue, nullptr, N(4)),
+                                    {x});
+    const CodeGrandeur a = Calculee(QStringLiteral("a"), Variable, g_integrale,
+                                    Glb(CodeFonctionGlb::Integrale, t, grandeurInconnue, Q(x)), {t, x});
+    const CodeGrandeur r = Calculee(QStringLiteral("r"), Variable, g_retardCorr,
+                                    Glb(CodeFonctionGlb::RetardCorr, x), {x});
+    p->RecalculP();
+    std::vector<double> f;
+    FiltrePasseBas(Col(1, x), f, 4, n);
+    for (int i = 0; i < n; ++i) {
+        EXPECT_DOUBLE_EQ(Col(1, l)[i], f[i]);
+        EXPECT_DOUBLE_EQ(Col(1, a)[i], 0.5 * i * 2) << i; // mean 2 over a step of 0.5
+        EXPECT_DOUBLE_EQ(Col(1, r)[i], 0.5 * i);
+        EXPECT_TRUE(std::isnan(Inc(1, a)[i]));
+    }
+}
+
+TEST_F(Page, PhaseContinuesAcrossTheTurn)
+{
+    AngleEnDegre = true;
+    Remplit(*p, x, {170, 179, -179, -170, 175});
+    const CodeGrandeur ph = Calculee(QStringLiteral("ph"), Variable, g_phaseContinue,
+                                     Glb(CodeFonctionGlb::PhaseContinue, x), {x});
+    p->RecalculP();
+    EXPECT_EQ(Col(1, ph)[2], 181);
+    EXPECT_EQ(Col(1, ph)[3], 190);
+    EXPECT_EQ(Col(1, ph)[4], 175);
+    AngleEnDegre = false;
+}
+
+TEST_F(Page, SmoothingOrderThatIsNoNumber)
+{
+    RemplitAvec(*p, x, 20, [](int r) { return double(r); });
+    const CodeGrandeur l = Calculee(
+        QStringLiteral("l"), Variable, g_lissage,
+        Glb(CodeFonctionGlb::Lisse, x, grandeurInconnue, nullptr, Op(u'/', N(0), N(0))), {x});
+    p->RecalculP();
+    EXPECT_TRUE(std::isnan(Col(1, l)[5]));
+    EXPECT_EQ(MessageErreurCalcul, constmes::erOrdreLissage);
+}
+
+TEST_F(Page, EnvelopeThroughTheMaxima)
+{
+    const int n = 400;
+    RemplitAvec(*p, t, n, [](int r) { return 0.01 * r; });
+    // A slowly varying amplitude on a fast sine: the envelope follows the amplitude.
+    auto A = [](double s) { return 2 + std::sin(0.5 * s); };
+    RemplitAvec(*p, x, n, [&](int r) { return A(0.01 * r) * std::sin(20 * 0.01 * r); });
+    const CodeGrandeur e = Calculee(QStringLiteral("e"), Variable, g_enveloppe,
+                                    Glb(CodeFonctionGlb::Enveloppe, x), {x});
+    p->RecalculP();
+    for (int r = 50; r < 350; r += 10)
+        EXPECT_NEAR(Col(1, e)[r], A(0.01 * r), 0.05) << r;
+}
+
+TEST_F(Page, OneRowAfterAnEdit)
+{
+    Remplit(*p, x, {1, 2, 3});
+    const CodeGrandeur y = Calculee(QStringLiteral("y"), Variable, g_fonction,
+                                    Op(u'*', N(10), Q(x)), {x});
+    p->RecalculP();
+    (*p->ValeurVar[x])[1] = 5;
+    p->calculLigne(1);
+    EXPECT_EQ(Col(1, y)[1], 50);
+    EXPECT_EQ(Col(1, y)[2], 30);
+    EXPECT_EQ(grandeurs[y]->valCourante, 50);
+}
+
+TEST_F(Page, DeletedRowsRecomputeMeansToo)
+{
+    Remplit(*p, x, {1, 2, 3, 10});
+    // y = x - MOY(x) row by row, and C = MOY(x) a page constant.
+    const CodeGrandeur c = Calculee(QStringLiteral("C"), Constante, g_fonction,
+                                    Glb(CodeFonctionGlb::Moyenne, grandeurInconnue,
+                                        grandeurInconnue, Q(x)), {x});
+    const CodeGrandeur y = Calculee(QStringLiteral("y"), Variable, g_fonction,
+                                    Op(u'-', Q(x), Glb(CodeFonctionGlb::Moyenne, grandeurInconnue,
+                                                      grandeurInconnue, Q(x))), {x});
+    p->RecalculP();
+    EXPECT_EQ(p->ValeurConst[c], 4);
+    EXPECT_EQ(Col(1, y)[3], 6);
+    p->SupprimeLignes(3, 3);
+    EXPECT_EQ(p->ValeurConst[c], 2);
+    EXPECT_EQ(Col(1, y)[0], -1);
+    EXPECT_EQ(Col(1, y)[2], 1);
+}
+
+TEST_F(Page, ForwardNameStopsSystemsOnly)
+{
+    Remplit(*p, x, {1, 2, 3});
+    const CodeGrandeur y = Calculee(QStringLiteral("y"), Variable, g_fonction,
+                                    Op(u'+', Q(x), N(1)), {x});
+    // u[i] = u[i-1] + 1 from u0 = 0, and a name used before its definition.
+    const CodeGrandeur u0 = NouvelleGrandeur(QStringLiteral("u0"), Constante);
+    p->ValeurConst[u0] = 0;
+    const CodeGrandeur u = Calculee(QStringLiteral("u"), Variable, g_euler, nullptr, {u0});
+    grandeurs[u]->fonct.calcul =
+        Op(u'+', CreeGrandeurEuler(grandeurs[u], Op(u'-', Q(cIndice), N(1))), N(1));
+    grandeurs[u]->fonct.isSysteme = true;
+    const CodeGrandeur w = NouvelleGrandeur(QStringLiteral("w"), Variable, g_forward);
+    p->RecalculP();
+    EXPECT_EQ(Col(1, y)[2], 4);
+    EXPECT_TRUE(std::isnan(Col(1, u)[2]));
+    grandeurs[w]->fonct.genreC = g_experimentale;
+    p->RecalculP();
+    EXPECT_EQ(Col(1, u)[2], 2);
+}
+
+TEST_F(Page, ModelCurvesAsSmoothedColumns)
+{
+    Remplit(*p, t, {0, 1, 2, 3});
+    Remplit(*p, x, {0, 1, 4, 9});
+    const CodeGrandeur y = Calculee(QStringLiteral("y"), Variable, g_fonction,
+                                    Op(u'*', N(2), Q(x)), {x});
+    const CodeGrandeur z = Calculee(QStringLiteral("z"), Variable, g_fonction,
+                                    Op(u'+', Q(t), N(1)), {t});
+    p->RecalculP();
+    NbreModele = 1;
+    Modeles[1]->indexX = t;
+    Modeles[1]->indexY = x;
+    const TVecteur modele{0.5, 1.5, 3.5, 8.5};
+    std::copy(modele.begin(), modele.end(), p->ValeurTheorique[1]->begin());
+    p->RemplitVarLisse();
+    ASSERT_NE(p->ValeurLisse[x], p->ValeurVar[x]);
+    EXPECT_EQ((*p->ValeurLisse[x])[2], 3.5);
+    ASSERT_NE(p->ValeurLisse[y], p->ValeurVar[y]);
+    EXPECT_EQ((*p->ValeurLisse[y])[2], 7); // 2·x computed on the model curve
+    EXPECT_EQ(Col(1, y)[2], 8);            // the data column is untouched
+    EXPECT_EQ(p->ValeurLisse[z], p->ValeurVar[z]); // does not use the model
+    NbreModele = 0;
+}
+
+} // namespace
