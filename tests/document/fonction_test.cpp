@@ -11,6 +11,8 @@ using namespace formule;
 
 using namespace constmes;
 
+using namespace formule;
+
 namespace {
 
 class FormulesCompilees : public DocumentTest

@@ -10,6 +10,8 @@
 #include <vector>
 using namespace formule;
 
+using namespace formule;
+
 namespace {
 
 using enum CodeFonction;

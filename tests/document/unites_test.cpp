@@ -6,6 +6,8 @@
 #include "document_fixture.h"
 using namespace formule;
 
+using namespace formule;
+
 namespace {
 
 using enum CodeFonction;
