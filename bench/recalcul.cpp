@@ -120,8 +120,10 @@ public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
         ConsoleReporter::ReportRuns(runs);
+        // The single run, or the median of repetitions.
         for (const Run &r : runs)
-            temps_[r.benchmark_name()] = r.GetAdjustedRealTime();
+            if (r.aggregate_name.empty() || r.aggregate_name == "median")
+                temps_[r.run_name.function_name] = r.GetAdjustedRealTime();
     }
     void Finalize() override
     {

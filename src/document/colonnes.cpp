@@ -41,20 +41,48 @@ int FenetreDerivee(double v, bool avecValeur, int maxi, int defaut)
 LignesValides Valides(std::span<const double> x, std::span<const double> y, int n)
 {
     LignesValides l;
-    for (int r = 0; r < n; ++r) {
+    int r = 0;
+    while (r < n && !std::isnan(x[r]) && !std::isnan(y[r]))
+        ++r;
+    if (r == n) { // the usual case: nothing to copy
+        l.x = x.first(n);
+        l.y = y.first(n);
+        return l;
+    }
+    l.toutes = false;
+    for (r = 0; r < n; ++r) {
         if (std::isnan(x[r]) || std::isnan(y[r]))
             continue;
         l.lignes.push_back(r);
-        l.x.push_back(x[r]);
-        l.y.push_back(y[r]);
+        l.xs.push_back(x[r]);
+        l.ys.push_back(y[r]);
     }
+    l.x = l.xs;
+    l.y = l.ys;
     return l;
 }
 
-void Depaquete(const LignesValides &l, const std::vector<double> &v, std::span<double> out, int n)
+std::vector<double> Paquete(const LignesValides &l, std::span<const double> v)
 {
+    if (l.toutes)
+        return {v.begin(), v.begin() + l.nombre()};
+    std::vector<double> p;
+    p.reserve(l.lignes.size());
+    for (int r : l.lignes)
+        p.push_back(v[r]);
+    return p;
+}
+
+void Depaquete(const LignesValides &l, std::span<const double> v, std::span<double> out, int n)
+{
+    const int m = std::min<int>(l.nombre(), int(v.size()));
+    if (l.toutes) {
+        std::copy_n(v.begin(), m, out.begin());
+        std::fill(out.begin() + m, out.begin() + n, NaN);
+        return;
+    }
     std::fill(out.begin(), out.begin() + n, NaN);
-    for (std::size_t j = 0; j < l.lignes.size() && j < v.size(); ++j)
+    for (int j = 0; j < m; ++j)
         out[l.lignes[j]] = v[j];
 }
 

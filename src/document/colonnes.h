@@ -10,14 +10,20 @@
 // expression (avecValeur false), when v is no number, or when the result is not in 3..maxi.
 int FenetreDerivee(double v, bool avecValeur, int maxi, int defaut);
 
-// Rows 0..n-1 where both x and y hold a number.
+// Rows 0..n-1 where both x and y hold a number: the columns themselves when every row
+// does, else packed copies of those rows.
 struct LignesValides {
-    std::vector<int> lignes;
-    std::vector<double> x, y;
+    std::span<const double> x, y; // the rows to use
+    std::vector<int> lignes;      // their row numbers, when some row is missing
+    std::vector<double> xs, ys;   // the packed copies
+    bool toutes = true;
+    int nombre() const { return int(x.size()); }
 };
 LignesValides Valides(std::span<const double> x, std::span<const double> y, int n);
-// out[lignes[j]] := v[j]; every other row of 0..n-1 := NaN.
-void Depaquete(const LignesValides &l, const std::vector<double> &v, std::span<double> out, int n);
+// Values packed like l's rows, for another pair of columns (uncertainties).
+std::vector<double> Paquete(const LignesValides &l, std::span<const double> v);
+// out[row] := v[j] for the j-th row kept; every other row of 0..n-1 := NaN.
+void Depaquete(const LignesValides &l, std::span<const double> v, std::span<double> out, int n);
 
 // f[0..n-1] := the frequency of the periods of y about the level, measured between two
 // upward crossings (y[j] > niveau > y[j-1]) with the time t. Rows before the first crossing

@@ -51,6 +51,14 @@ CodeGrandeur CodeDe(const Tgrandeur *g)
     return g == nullptr ? grandeurInconnue : IndexNom(g->nom);
 }
 
+// A work column kept from one computation to the next, so that computing the same
+// columns again does not allocate (and page in) fresh memory each time.
+std::vector<double> &Tampon()
+{
+    static std::vector<double> tampon;
+    return tampon;
+}
+
 bool estUtilisateur(CodeGrandeur c)
 {
     return c >= 0 && c < NbreGrandeurs;
@@ -202,12 +210,15 @@ void IncertitudeDeDerivee(Tpage &p, CodeGrandeur index)
     const int w = FenetreDerivee(v, t->OperandGlb != nullptr, 11, NbreDerivee);
     const int n = p.nmes();
     const LignesValides l = Valides(*p.ValeurVar[cx], *p.ValeurVar[cy], n);
-    std::vector<double> ux, uy, u;
-    for (int r : l.lignes) {
-        ux.push_back((*p.IncertVar[cx])[r]);
-        uy.push_back((*p.IncertVar[cy])[r]);
+    const int m = l.nombre();
+    std::vector<double> uxs, uys;
+    if (!l.toutes) {
+        uxs = Paquete(l, *p.IncertVar[cx]);
+        uys = Paquete(l, *p.IncertVar[cy]);
     }
-    const int m = int(l.lignes.size());
+    const std::span<const double> ux = l.toutes ? std::span<const double>(*p.IncertVar[cx]) : uxs;
+    const std::span<const double> uy = l.toutes ? std::span<const double>(*p.IncertVar[cy]) : uys;
+    std::vector<double> &u = Tampon();
     u.assign(m, NaN);
     IncertitudeDerivee(l.x, l.y, ux, uy, m, u, w);
     Depaquete(l, u, *p.IncertVar[index], n);
@@ -225,8 +236,8 @@ void Derivee(Tpage &p, CodeGrandeur index, const Colonnes &c, TVecteur &sortie, 
     const double v = t->OperandGlb != nullptr ? EvalueOuNaN(t->OperandGlb) : NaN;
     const int w = FenetreDerivee(v, t->OperandGlb != nullptr, 15, NbreDerivee);
     const LignesValides l = Valides(*x, *y, n);
-    const int m = int(l.lignes.size());
-    std::vector<double> d;
+    const int m = l.nombre();
+    std::vector<double> &d = Tampon();
     try {
         if (seconde)
             CalculDeriveeSeconde(l.x, l.y, m, d, w);
@@ -258,7 +269,7 @@ void Lissage(Tpage &p, CodeGrandeur index, const Colonnes &c, TVecteur &sortie)
             MessageErreurCalcul = constmes::erOrdreLissage;
         ordre = std::clamp(*o, OrdreLissageMini, OrdreLissageMaxi);
     }
-    std::vector<double> f;
+    std::vector<double> &f = Tampon();
     FiltrePasseBas(*y, f, ordre, n);
     std::copy_n(f.begin(), std::min<int>(n, int(f.size())), sortie.begin());
 }
@@ -307,7 +318,7 @@ void Integrale(Tpage &p, CodeGrandeur index, const Colonnes &c, TVecteur &sortie
         std::fill(sortie.begin(), sortie.begin() + n, NaN);
         return;
     }
-    const TVecteur x(xv->begin(), xv->begin() + n);
+    const TVecteur &x = *xv;
     affecteLigne(0);
     double precedent = 0;
     try {
@@ -348,13 +359,13 @@ void EnveloppeExtremums(Tpage &p, CodeGrandeur index, const Colonnes &c, TVecteu
         return;
     }
     const LignesValides l = Valides(*x, *y, n);
-    const int m = int(l.lignes.size());
+    const int m = l.nombre();
     std::vector<double> xe, ye;
     int k = 0;
     if (mode == 2) {
         std::vector<double> g(m);
         for (int j = 0; j < m; ++j) {
-            affecteLigne(l.lignes[j]);
+            affecteLigne(l.toutes ? j : l.lignes[j]);
             g[j] = EvalueOuNaN(t->OperandGlb);
         }
         PassagesParZero(l.x, l.y, g, m, xe, ye);
