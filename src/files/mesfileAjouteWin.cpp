@@ -16,10 +16,22 @@
 
 #include <QFileInfo>
 
+#include <limits>
 #include <optional>
 #include <vector>
 
 namespace {
+
+// A value line of a page; one that is not a number is a missing value, so that the
+// pages appended before it stay whole.
+double valeurOuNaN()
+{
+    try {
+        return LitReelWin();
+    } catch (const EGetFloatError &) {
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+}
 
 bool quantiteExperimentale(CodeGrandeur code, TgenreGrandeur genre)
 {
@@ -54,6 +66,14 @@ public:
     bool refuse = false;   // stopped on a name of another kind of quantity (shown)
     int pagesAjoutees = 0;
 
+    // The memo as it was before the append.
+    void restaureMemo() const
+    {
+        MemoValeurs().Vide();
+        for (const QString &l : memoAvant_)
+            MemoValeurs().Ajoute(l);
+    }
+
     void section()
     {
         const int n = NbreLignesSection(LigneWin);
@@ -80,6 +100,7 @@ public:
 
 private:
     QString prefixe_;
+    QStringList memoAvant_ = MemoValeurs().Lignes();
     QStringList nomsVar_;          // the file's Variables
     std::vector<int> genres_;       // their ways of computation, when the file gives them
     bool correspondance_ = false;   // the columns have been matched
@@ -92,6 +113,7 @@ private:
         AfficheErreur(constmes::erLectureAjout);
         ok = false;
         refuse = true;
+        restaureMemo();
     }
 
     void nomsVariables(int n)
@@ -118,13 +140,15 @@ private:
     // document's experimental Variable of the same name; within the document's count of
     // experimental Variables a name the document lacks becomes a new one, and a name of
     // another kind of quantity stops the append. Columns beyond that count whose name is
-    // no experimental Variable of the document are not stored.
+    // no experimental Variable of the document are not stored. Every name is checked
+    // before anything is created, so that a refused file leaves the document unchanged.
     void etablitCorrespondance()
     {
         correspondance_ = true;
         codesVar_.clear();
         codesTexte_.clear();
         const int nExpDocument = NbreVariabExp;
+        std::vector<std::pair<int, QString>> nouvelles; // value column, name
         for (int j = 0; j < nomsVar_.size(); ++j) {
             const int genre = j < int(genres_.size()) ? genres_[j] : int(g_experimentale);
             const CodeGrandeur code = IndexNom(nomsVar_[j]);
@@ -137,34 +161,47 @@ private:
             if (genre != g_experimentale)
                 continue;
             const int k = int(codesVar_.size());
-            if (quantiteExperimentale(code, Variable)) {
-                codesVar_.push_back(code);
-            } else if (k >= nExpDocument) {
-                codesVar_.push_back(grandeurInconnue);
-            } else {
-                const CodeGrandeur cree =
-                    code == grandeurInconnue ? AjouteExperimentale(nomsVar_[j], Variable) : code;
-                if (!quantiteExperimentale(cree, Variable))
-                    return refuseFichier();
-                codesVar_.push_back(cree);
-            }
+            codesVar_.push_back(grandeurInconnue);
+            if (quantiteExperimentale(code, Variable))
+                codesVar_[k] = code;
+            else if (k < nExpDocument && code == grandeurInconnue)
+                nouvelles.emplace_back(k, nomsVar_[j]);
+            else if (k < nExpDocument)
+                return refuseFichier();
         }
+        if (!cree(nouvelles, Variable, codesVar_))
+            refuseFichier();
+    }
+
+    // Creates the experimental quantities of the names given, their codes into codes;
+    // false, with nothing created, when the table cannot hold them all.
+    static bool cree(const std::vector<std::pair<int, QString>> &noms, TgenreGrandeur genre,
+                     std::vector<CodeGrandeur> &codes)
+    {
+        if (NbreGrandeurs + int(noms.size()) > MaxGrandeurs)
+            return false;
+        for (const auto &[k, nom] : noms)
+            codes[k] = AjouteExperimentale(nom, genre);
+        return true;
     }
 
     void nomsConstantes(int n)
     {
         codesConst_.clear();
-        for (int i = 0; i < n && ok; ++i) {
+        std::vector<std::pair<int, QString>> nouvelles;
+        for (int i = 0; i < n; ++i) {
             const QString nom = LitDonneeWin(true);
             if (FinFichierWin)
                 break;
-            CodeGrandeur code = IndexNom(nom);
+            const CodeGrandeur code = IndexNom(nom);
             if (code == grandeurInconnue)
-                code = AjouteExperimentale(nom, Constante);
-            if (!quantiteExperimentale(code, Constante))
+                nouvelles.emplace_back(i, nom);
+            else if (!quantiteExperimentale(code, Constante))
                 return refuseFichier();
             codesConst_.push_back(code);
         }
+        if (!cree(nouvelles, Constante, codesConst_))
+            refuseFichier();
     }
 
     // Lines of the file's memo, except the definitions of quantities the document has.
@@ -214,13 +251,14 @@ private:
                 if (i >= int(codesConst_.size()))
                     LitLigneWin();
                 else
-                    p.ValeurConst[codesConst_[i]] = LitReelWin();
+                    p.ValeurConst[codesConst_[i]] = valeurOuNaN();
             }
         } else if (a(u"VALEUR") && a(u"PARAM")) {
-            if (n > MaxParametres)
-                throw EMesuriel(constmes::erDonneesFichier);
-            for (int i = 1; i <= n; ++i)
-                p.ValeurParam[i] = LitReelWin();
+            for (int i = 1; i <= n && !FinFichierWin; ++i) {
+                const double v = valeurOuNaN();
+                if (i <= MaxParametres)
+                    p.ValeurParam[i] = v;
+            }
         } else if (a(u"TEXTE") && a(u"VAR")) {
             textes(p, n);
         } else if (a(u"TEXTE") && a(u"CONST")) {
@@ -286,6 +324,8 @@ bool TFichierMesuriel::AjouteWin(const QString &NomFichier)
         while (a.ok && LigneWin.startsWith(CarSection))
             a.section();
     } catch (const std::exception &) {
+        // Only a section before the pages can raise: nothing else was changed.
+        a.restaureMemo();
         ErreurFichier = constmes::erLectureFichier;
         return false;
     }

@@ -71,19 +71,22 @@ TEST_F(AjouteWin, MemoAddsOnlyWhatTheDocumentDoesNotDefine)
     EXPECT_EQ(memo.lignes, QStringList({"v=dx/dt", "w = 2*x", "'mesures"}));
 }
 
-TEST_F(AjouteWin, NameOfAComputedQuantityStopsTheAppend)
+TEST_F(AjouteWin, NameOfAComputedQuantityStopsTheAppendBeforeAnyChange)
 {
     t = Exp("t");
     Exp("y");
+    Exp("u");
     x = Exp("x");
     grandeurs[x]->fonct.genreC = g_fonction;
     MajIndexGrandeurs();
     Page({t}, {{0}});
-    EXPECT_FALSE(FichierMesuriel.AjouteWin(Fichier({"t", "x"}, {})));
+    EXPECT_FALSE(FichierMesuriel.AjouteWin(Fichier({"t", "z", "x"}, {})));
     ASSERT_EQ(dialogues.vus.size(), 1u);
     EXPECT_EQ(dialogues.vus[0].message, u"Erreur à la lecture du fichier"_s);
+    EXPECT_TRUE(ErreurFichier.isEmpty()); // shown once, by the append
     EXPECT_EQ(NbrePages, 1);
-    EXPECT_EQ(NbreGrandeurs, 3);
+    EXPECT_EQ(NbreGrandeurs, 4); // z, checked before x, was not created either
+    EXPECT_EQ(IndexNom("z"), grandeurInconnue);
 }
 
 TEST_F(AjouteWin, ColumnsBeyondTheDocumentVariablesAreNotStored)
