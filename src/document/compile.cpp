@@ -478,6 +478,15 @@ bool estParametreInverse(const Tgrandeur *g)
     return false;
 }
 
+// The value of an inverse parameter as the user sees it: the inverse of its current value.
+QString valeurMontree(const Tgrandeur &p)
+{
+    Tgrandeur montree;
+    montree.valCourante = 1 / p.valCourante;
+    montree.IncertCourante = p.IncertCourante;
+    return montree.ValeurNum(true);
+}
+
 QString latexFonction(Pelement t, const Tmodele *modele, const QString &exposantX)
 {
     const QString arg = ElementLatex(t->Operand, modele, exposantX);
@@ -493,9 +502,13 @@ QString latexFonction(Pelement t, const Tmodele *modele, const QString &exposant
     const char *nom = nomTrace(t->CodeF);
     if (nom == nullptr)
         return {};
+    // pgfplots takes and gives its angles in degrees.
     const bool trigo = t->CodeF == sinus || t->CodeF == cosinus || t->CodeF == tangente;
-    if (trigo && !AngleEnDegre) // pgfplots takes its angles in degrees
+    if (trigo && !AngleEnDegre)
         return QLatin1StringView(nom) + QStringLiteral("(deg") + a + u')';
+    const bool arc = t->CodeF == ArcTangente || t->CodeF == ArcSinus || t->CodeF == arcCosinus;
+    if (arc && !AngleEnDegre)
+        return QStringLiteral("rad(") + QLatin1StringView(nom) + a + u')';
     return QLatin1StringView(nom) + a;
 }
 
@@ -504,22 +517,25 @@ QString latexOperateur(Pelement t, const Tmodele *modele, const QString &exposan
     const char16_t op = t->CodeOp.unicode();
     if (op != '+' && op != '-' && op != '*' && op != '/' && op != '^')
         return {};
+    // A parameter fitted through its inverse holds 1/p while it is shown as p: x*(1/p)
+    // is written x/p, with the value shown.
+    const bool inverse = op == '*' && t->OperD->TypeElement == Grandeur
+                         && estParametreInverse(t->OperD->Pvar);
+    const QChar ecrit = inverse ? QChar(u'/') : t->CodeOp;
     QString g = ElementLatex(t->OperG, modele, exposantX);
-    QString d = ElementLatex(t->OperD, modele, exposantX);
+    QString d = inverse ? valeurMontree(*t->OperD->Pvar) : ElementLatex(t->OperD, modele, exposantX);
     if (g.isEmpty() || d.isEmpty())
         return {};
-    const int niveau = niveauOperateur(t->CodeOp);
+    const int niveau = niveauOperateur(ecrit);
     const int ng = niveauTexte(t->OperG, g);
     const int nd = niveauTexte(t->OperD, d);
     // Parentheses wherever the written form would otherwise be read differently:
     // a-(b-c), x/(a*b), (a+b)/c and (-x)^2 included.
     if (ng < niveau || (op == '^' && ng <= 3))
         g = u'(' + g + u')';
-    if (nd < niveau || op == '^' || d.startsWith(u'-') || (nd == niveau && (op == '-' || op == '/')))
+    if (nd < niveau || op == '^' || d.startsWith(u'-')
+        || (nd == niveau && (ecrit == u'-' || ecrit == u'/')))
         d = u'(' + d + u')';
-    QChar ecrit = t->CodeOp;
-    if (op == '*' && t->OperD->TypeElement == Grandeur && estParametreInverse(t->OperD->Pvar))
-        ecrit = u'/';
     return g + ecrit + d;
 }
 

@@ -107,6 +107,15 @@ inline const QString erOperateurComplexe = QStringLiteral("Operateur interdit da
 inline const QString erExposantComplexe =
     QStringLiteral("Exposant uniquement entier à l'intérieur des complexes");
 
+// --- quantity names
+inline const QString erNomVide = QStringLiteral("Nom vide");
+inline const QString erNomLettre = QStringLiteral("Un nom doit commencer par une lettre");
+inline const QString erNomConstante = QStringLiteral("Nom interdit (j^2=-1 pi=3.1416)");
+inline const QString erNomFonction =
+    QStringLiteral("Nom interdit (nom de fonction : Im Re Arg Min Max...)");
+inline const QString erNomExistant = QStringLiteral("Nom interdit (déjà existant)");
+inline const QString erCaractereNom = QStringLiteral("Caractère interdit dans un nom");
+
 // --- native data file
 inline const QString erEcritureFichier = QStringLiteral("Erreur d'écriture du fichier");
 inline const QString erFormatFichier = QStringLiteral("Format fichier incorrect");

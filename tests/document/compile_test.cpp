@@ -238,10 +238,26 @@ TEST_F(Arbres, LatexPlottingExpressions)
     EXPECT_EQ(ElementLatex(carre, Modeles[1], QStringLiteral("^2")), QStringLiteral("x^2*x^2"));
     LibereArbre(carre);
 
-    ParamInverse[1] = true; // fitted through its inverse: x*a is written x/a
+    // fitted through its inverse: the tree holds 1/a, x*(1/a) is written x/a with the
+    // value of a shown
+    ParamInverse[1] = true;
     Pelement inv = Op('*', CreeGrandeur(x), CreeGrandeur(Parametres[1]));
-    EXPECT_EQ(ElementLatex(inv, Modeles[1], QString()), QStringLiteral("x/2.500000"));
+    EXPECT_EQ(ElementLatex(inv, Modeles[1], QString()), QStringLiteral("x/(400.0000*10^(-3))"));
+    Parametres[1]->valCourante = 1 / 12345.0;
+    EXPECT_EQ(ElementLatex(inv, Modeles[1], QString()), QStringLiteral("x/(12.34500*10^(3))"));
     LibereArbre(inv);
+    ParamInverse[1] = false;
+
+    // inverse trigonometric functions give degrees in pgfplots
+    for (CodeFonction code : {ArcTangente, ArcSinus, arcCosinus}) {
+        Pelement arc = CreeFonction(code, CreeGrandeur(x));
+        const QString nom = code == ArcTangente ? "atan" : code == ArcSinus ? "asin" : "acos";
+        AngleEnDegre = false;
+        EXPECT_EQ(ElementLatex(arc, Modeles[1], QString()), "rad(" + nom + "(x))");
+        AngleEnDegre = true;
+        EXPECT_EQ(ElementLatex(arc, Modeles[1], QString()), nom + "(x)");
+        LibereArbre(arc);
+    }
 
     AngleEnDegre = true;
     Pelement cosinusDegres = CreeFonction(cosinus, CreeGrandeur(x));

@@ -1,9 +1,11 @@
 // Units of formulas: forward inference from the quantities, backward inference of the
 // units of the model parameters.
-#include "arbre_texte.h"
+#include "formule_outils.h"
 #include "document/compileUnite.h"
 #include "document/fonction.h"
 #include "document_fixture.h"
+
+using namespace formule;
 
 namespace {
 
