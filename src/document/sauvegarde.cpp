@@ -1,5 +1,6 @@
 #include "document/sauvegarde.h"
 
+#include "document/cycledoc.h"
 #include "document/grandeurs.h"
 #include "document/pages.h"
 
@@ -83,10 +84,12 @@ void rechargePageCourante(CodeGrandeur code)
     }
 }
 
+// The page's computed columns again; the recalculation loads the page it works on, so the
+// current page is loaded back afterwards.
 void recalculePage(Tpage &p)
 {
-    if (MoteurFormules.calculGlb != nullptr)
-        MoteurFormules.calculGlb(p);
+    p.RecalculP();
+    chargePageCourante();
 }
 
 // The table may have changed while the page was held (quantities added, deleted or
@@ -200,8 +203,7 @@ bool restaureGrandeur(Tsauvegarde &S)
     S.SauveTexteUnique.clear();
     rechargePageCourante(code);
     if (S.undo == UsupprVariab)
-        for (int p = 1; p <= NbrePages; ++p)
-            recalculePage(*pages[p]);
+        RecalculToutesPages();
     return true;
 }
 

@@ -186,6 +186,23 @@ void ecritLigne(const TsystemeModeles &S, std::span<const double> v, int r, Matr
     }
 }
 
+// ∂y/∂p starts at 1 when p is the initial value of y itself (a fitted origin), else at 0;
+// ∂y'/∂p likewise with the initial value of y'. The nodes carry these values.
+void valeursInitialesSensibilites(const MatriceFonction &derivees, int first, int last, int nParam)
+{
+    for (int m = first; m <= last; ++m) {
+        const Pelement c = Modeles[m]->calcul;
+        for (int p = 1; p <= nParam; ++p) {
+            const Pelement d = derivees[m][p];
+            if (d == nullptr)
+                continue;
+            const Tgrandeur *parametre = Parametres[p];
+            d->valeurGlb = c != nullptr && parametre != nullptr && c->varx == parametre ? 1 : 0;
+            d->valeurInitDer = c != nullptr && parametre != nullptr && c->vary == parametre ? 1 : 0;
+        }
+    }
+}
+
 bool rangeValide(int first, int last)
 {
     if (first < 1 || last > NbreIntervalles || first > last)
@@ -217,8 +234,10 @@ void integreLignes(int first, int last, int ordre, const MatriceFonction *derive
         for (int m = first; m <= last; ++m)
             if (const CodeGrandeur yp = Modeles[m]->indexYp; yp < NbreGrandeurs && page.ValeurVar[yp])
                 page.GenereLisseP(yp);
-    TsystemeModeles S(page, first, last, ordre, derivees);
     const int nParam = derivees != nullptr ? std::clamp(NbreParam, 0, MaxParametres) : 0;
+    if (derivees != nullptr)
+        valeursInitialesSensibilites(*derivees, first, last, nParam);
+    TsystemeModeles S(page, first, last, ordre, derivees);
     if (derivParam != nullptr)
         for (int m = first; m <= last; ++m)
             for (int p = 1; p <= nParam; ++p)

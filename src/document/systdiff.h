@@ -13,7 +13,9 @@
 // For model m (1..4) and parameter p (1..10): a differential-equation node whose
 // OperandGlb is the right-hand side of the sensitivity equation of ∂y/∂p (its derivative,
 // or that of ∂y'/∂p for second order), valeurGlb the initial value of ∂y/∂p and
-// valeurInitDer that of ∂y'/∂p. A nil entry stands for a zero sensitivity.
+// valeurInitDer that of ∂y'/∂p. The integration sets these two from the model: 1 for the
+// parameter that is the initial value of y (of y'), else 0. A nil entry stands for a zero
+// sensitivity.
 using MatriceFonction = std::array<std::array<Pelement, MaxParametres + 1>, NbreIntervalles + 1>;
 // ∂y/∂p at each row, for model m and parameter p.
 using MatriceVecteur = std::array<std::array<TVecteur, MaxParametres + 1>, NbreIntervalles + 1>;

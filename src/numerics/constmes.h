@@ -54,9 +54,15 @@ inline const QString erRestaurePage = QStringLiteral("Annulation impossible : 32
 inline const QString erRestaureGrandeur =
     QStringLiteral("Annulation impossible : 100 grandeurs au maximum");
 
-// --- differential-equation models
+// --- models
 inline const QString erEquaDiffIntervalle =
     QStringLiteral("Equation différentielle : il faut au moins deux points dans l'intervalle");
+inline const QString erSyntaxeModele = QStringLiteral("Syntaxe des fonctions : nom='expression");
+inline const QString erOrdreEquaDiff = QStringLiteral("Equation différentielle d'ordre 1 ou 2");
+inline const QString erAbscisseEquaDiff =
+    QStringLiteral("La variable explicative des équa. diff. est la première colonne");
+inline const QString erSuperpositionPages =
+    QStringLiteral("Désactiver le mode superposition de pages");
 
 // --- formula evaluation
 inline const QString erFonctionNonInitialisee = QStringLiteral("Fonction non initialisée");

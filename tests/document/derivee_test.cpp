@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+using namespace formule;
 
 using namespace formule;
 

@@ -7,6 +7,7 @@
 #include "numerics/mesutil.h"
 
 #include <cmath>
+using namespace formule;
 
 using namespace constmes;
 
@@ -14,7 +15,7 @@ using namespace formule;
 
 namespace {
 
-class Formules : public DocumentTest
+class FormulesCompilees : public DocumentTest
 {
 protected:
     void SetUp() override
@@ -53,7 +54,7 @@ protected:
     std::unique_ptr<Tfonction> f;
 };
 
-TEST_F(Formules, GenreFromTheTree)
+TEST_F(FormulesCompilees, GenreFromTheTree)
 {
     struct Cas {
         const char *texte;
@@ -98,13 +99,13 @@ TEST_F(Formules, GenreFromTheTree)
     EXPECT_EQ(f->calcul->typeGlb, Constante);
 }
 
-TEST_F(Formules, ParametersAreComputedPerPage)
+TEST_F(FormulesCompilees, ParametersAreComputedPerPage)
 {
     EXPECT_EQ(genre("a*2", true).gf, Constante);
     EXPECT_EQ(genre("a*x+b", true).gf, Variable);
 }
 
-TEST_F(Formules, NoTree)
+TEST_F(FormulesCompilees, NoTree)
 {
     Tfonction vide;
     TgenreGrandeur gf = Variable;
@@ -118,7 +119,7 @@ TEST_F(Formules, NoTree)
     EXPECT_EQ(vide.genreC, g_fonction);
 }
 
-TEST_F(Formules, Recurrences)
+TEST_F(FormulesCompilees, Recurrences)
 {
     struct Cas {
         const char *texte;
@@ -153,7 +154,7 @@ TEST_F(Formules, Recurrences)
     EXPECT_EQ(genre("v[i]").calcul, g_euler);
 }
 
-TEST_F(Formules, SolveGetsTheDerivativeOfItsEquation)
+TEST_F(FormulesCompilees, SolveGetsTheDerivativeOfItsEquation)
 {
     const Genre r = genre("SOLVE(y*y-2, 0, 10)");
     EXPECT_EQ(r.calcul, g_equation);
@@ -165,7 +166,7 @@ TEST_F(Formules, SolveGetsTheDerivativeOfItsEquation)
     EXPECT_EQ(TexteArbre(f->calcul->OperandDer), "+(y,y)");
 }
 
-TEST_F(Formules, DifferentialEquationsAreSystems)
+TEST_F(FormulesCompilees, DifferentialEquationsAreSystems)
 {
     auto *y = g("y");
     auto *y0 = grandeurs[NouvelleGrandeur("y0", Constante)];
@@ -179,7 +180,7 @@ TEST_F(Formules, DifferentialEquationsAreSystems)
     EXPECT_TRUE(f->isSysteme);
 }
 
-TEST_F(Formules, DependencySets)
+TEST_F(FormulesCompilees, DependencySets)
 {
     struct Cas {
         const char *texte;
@@ -218,7 +219,7 @@ TEST_F(Formules, DependencySets)
     EXPECT_TRUE(f->depend.test(101));
 }
 
-TEST_F(Formules, FirstExperimentalVariableReached)
+TEST_F(FormulesCompilees, FirstExperimentalVariableReached)
 {
     // y = w + C, w = v*2 (computed), v = x[i] (computed from x)
     auto calculee = [&](const char *nom, std::initializer_list<const char *> depend) {
@@ -243,7 +244,7 @@ TEST_F(Formules, FirstExperimentalVariableReached)
     EXPECT_EQ(rien.ChercheDebutDepend(), grandeurInconnue);
 }
 
-TEST_F(Formules, SubstitutionOfAQuantityByItsDefinition)
+TEST_F(FormulesCompilees, SubstitutionOfAQuantityByItsDefinition)
 {
     Tgrandeur *v = g("v");
     v->fonct.depend = ToutesGrandeurs();
@@ -254,7 +255,7 @@ TEST_F(Formules, SubstitutionOfAQuantityByItsDefinition)
     EXPECT_EQ(TexteArbre(f->calcul), "+(*(*(x,3),2),IF(>(*(x,3),0),SIN(*(x,3)),MOY(*(x,3))))");
 }
 
-TEST_F(Formules, CodesOfQuantityObjects)
+TEST_F(FormulesCompilees, CodesOfQuantityObjects)
 {
     EXPECT_EQ(IndexGrandeur(g("x")), IndexNom("x"));
     Parametres[1]->nom = "a";
@@ -272,7 +273,7 @@ TEST_F(Formules, CodesOfQuantityObjects)
     EXPECT_EQ(IndexNom("zz"), grandeurInconnue);
 }
 
-TEST_F(Formules, NameChecks)
+TEST_F(FormulesCompilees, NameChecks)
 {
     struct Cas {
         const char16_t *nom;
@@ -329,7 +330,7 @@ TEST_F(Formules, NameChecks)
     EXPECT_EQ(c.message, erNomFonction);
 }
 
-TEST_F(Formules, Chi2NeedsUncertainties)
+TEST_F(FormulesCompilees, Chi2NeedsUncertainties)
 {
     Tpage &p = NouvellePageTest();
     Tpage &p2 = NouvellePageTest();
@@ -363,7 +364,7 @@ TEST_F(Formules, Chi2NeedsUncertainties)
     EXPECT_TRUE(ok);
 }
 
-TEST_F(Formules, CrossingOfTwoCurves)
+TEST_F(FormulesCompilees, CrossingOfTwoCurves)
 {
     NouvellePageTest();
     const CodeGrandeur x = IndexNom("x");
@@ -398,7 +399,7 @@ TEST_F(Formules, CrossingOfTwoCurves)
         LibereArbre(t);
 }
 
-TEST_F(Formules, QuantitiesTakeTheUnitOfTheirFormula)
+TEST_F(FormulesCompilees, QuantitiesTakeTheUnitOfTheirFormula)
 {
     g("x")->setNomUnite("m");
     g("t")->setNomUnite("s");

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <random>
 #include <vector>
+using namespace formule;
 
 using namespace formule;
 

@@ -270,4 +270,31 @@ TEST_F(Suppressions, RowCountOfARecord)
     S.GrandeurSauvee = new Tgrandeur; // freed with the record
 }
 
+// Restored rows and restored Variables are computed again: d = 2·y on the rows that came
+// back, on every page.
+TEST_F(Suppressions, WhatComesBackIsComputedAgain)
+{
+    PagesDeMesures(2);
+    auto *g = new Tgrandeur;
+    g->init("d", QString(), QString(), Variable);
+    g->fonct.genreC = g_fonction;
+    g->fonct.calcul = CreeOperateur(u'*', CreeNombre(2), CreeGrandeur(grandeurs[y]));
+    g->fonct.depend.set(y);
+    const CodeGrandeur d = AjouteGrandeur(g);
+    for (int numero = 1; numero <= 2; ++numero)
+        pages[numero]->RecalculP();
+    Tpage &p = *pages[1];
+    p.SupprimeLignes(1, 2);
+    EXPECT_EQ(Annule(), uSupprPoint);
+    EXPECT_EQ(Colonne(p, d), (std::vector<double>{20, 22, 24, 26, 28}));
+    EXPECT_EQ(grandeurs[y]->valeur, p.ValeurVar[y]); // the current page is loaded back
+
+    SupprimeGrandeur(y);
+    for (int numero = 1; numero <= 2; ++numero)
+        std::fill(pages[numero]->ValeurVar[IndexNom("d")]->begin(),
+                  pages[numero]->ValeurVar[IndexNom("d")]->end(), NaN);
+    EXPECT_EQ(Annule(), UsupprVariab);
+    EXPECT_EQ(Colonne(*pages[2], IndexNom("d")), (std::vector<double>{40, 42, 44, 46, 48}));
+}
+
 } // namespace

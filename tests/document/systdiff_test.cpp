@@ -80,9 +80,10 @@ TEST_F(EquaDiff, SensitivitiesFollowTheirEquations)
     Page(21, 0, 0.1, 1);
     const double tauValeur = 2;
     Tgrandeur *tau = Parametre(1, "tau", tauValeur);
-    Parametre(2, "y0", 1);
+    Tgrandeur *y0 = Parametre(2, "y0", 1);
     Tgrandeur *Y = grandeurs[y];
     Modele(1, y, Op(u'/', CreeFonction(CodeFonction::oppose, G(Y)), G(tau)));
+    Modeles[1]->calcul->varx = y0; // a fitted origin
     MatriceFonction derivees{};
     Tgrandeur *s1 = ParametresDiff1[1];
     Tgrandeur *s2 = ParametresDiff1[2];
@@ -93,10 +94,12 @@ TEST_F(EquaDiff, SensitivitiesFollowTheirEquations)
         nullptr, nullptr, nullptr, nullptr, 0, 0);
     derivees[1][2] = CreeFonctionGlbValeur(CodeFonctionGlb::EquaDiff1,
                                            Op(u'/', CreeFonction(CodeFonction::oppose, G(s2)), G(tau)),
-                                           nullptr, nullptr, nullptr, nullptr, 1, 0);
+                                           nullptr, nullptr, nullptr, nullptr, 0, 0);
     Charge();
     MatriceVecteur derivParam;
     IntegreEquaDiff1Derivees(derivees, derivParam, 1, 1);
+    EXPECT_EQ(derivees[1][1]->valeurGlb, 0);
+    EXPECT_EQ(derivees[1][2]->valeurGlb, 1); // ∂y0/∂y0
     ASSERT_GE(derivParam[1][1].size(), 21u);
     for (int r = 0; r <= 20; ++r) {
         const double x = 0.1 * r;
@@ -149,9 +152,10 @@ TEST_F(EquaDiff, SecondOrderSensitivities)
     const CodeGrandeur v = NouvelleGrandeur("v");
     (*p->ValeurVar[v])[0] = 0;
     Tgrandeur *k = Parametre(1, "k", 4);
-    Parametre(2, "v0", 0);
+    Tgrandeur *v0 = Parametre(2, "v0", 0);
     Tgrandeur *Y = grandeurs[y];
     Modele(1, y, Op(u'*', CreeFonction(CodeFonction::oppose, G(k)), G(Y)), 2, grandeurs[v]);
+    Modeles[1]->calcul->vary = v0; // a fitted initial speed
     MatriceFonction derivees{};
     derivees[1][1] = CreeFonctionGlbValeur(
         CodeFonctionGlb::EquaDiff2,
@@ -159,10 +163,12 @@ TEST_F(EquaDiff, SecondOrderSensitivities)
         nullptr, nullptr, nullptr, nullptr, 0, 0);
     derivees[1][2] = CreeFonctionGlbValeur(
         CodeFonctionGlb::EquaDiff2, Op(u'*', CreeFonction(CodeFonction::oppose, G(k)), G(ParametresDiff1[2])),
-        nullptr, nullptr, nullptr, nullptr, 0, 1);
+        nullptr, nullptr, nullptr, nullptr, 0, 0);
     Charge();
     MatriceVecteur derivParam;
     IntegreEquaDiff2Derivees(derivees, derivParam, 1, 1);
+    EXPECT_EQ(derivees[1][2]->valeurInitDer, 1);
+    EXPECT_EQ(derivees[1][2]->valeurGlb, 0);
     for (int r = 0; r <= 40; ++r) {
         const double x = 0.1 * r;
         EXPECT_NEAR(Theorique(1, r), std::cos(2 * x), 1e-7);

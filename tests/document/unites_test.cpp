@@ -4,6 +4,7 @@
 #include "document/compileUnite.h"
 #include "document/fonction.h"
 #include "document_fixture.h"
+using namespace formule;
 
 using namespace formule;
 

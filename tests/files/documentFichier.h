@@ -2,7 +2,7 @@
 // What the tests of the native file share: a started document in a French setting, a
 // scripted dialog service, a private folder (with the recovery copy), documents built
 // quantity by quantity, and files written or read line by line.
-#include "document/compile.h"
+#include "document/cycledoc.h"
 #include "document/grandeurs.h"
 #include "document/modeles.h"
 #include "document/pages.h"
@@ -25,35 +25,12 @@ using namespace Qt::StringLiterals;
 
 inline constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
-inline void DemarreDocumentFichier()
-{
-    InitElements();
-    for (int i = 1; i <= MaxParametres; ++i)
-        for (TableauParametres *t : {&Parametres, &ParametresDiff1, &ParametresDiff2, &ParametresGlb}) {
-            (*t)[i] = new Tgrandeur;
-            (*t)[i]->init(QString(), QString(), QString(), ParamNormal);
-        }
-    for (int m = 1; m <= NbreIntervalles; ++m)
-        for (TableauModeles *t : {&Modeles, &FonctionsSuperposees, &ModelesGlb, &FonctionsSuperposeesGlb})
-            (*t)[m] = new Tmodele;
-    pages[0] = new Tpage;
-    pages[0]->Numero = 0;
-}
-
-inline Tpage &NouvellePageTest()
-{
-    ++NbrePages;
-    pages[NbrePages] = new Tpage;
-    pageCourante = NbrePages;
-    return *pages[NbrePages];
-}
-
 class FichierTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        DemarreDocumentFichier();
+        DebutDocument();
         SeparateurDecimal = u',';
         ASSERT_TRUE(dossier.isValid());
         NomFichierTravail = dossier.filePath(QStringLiteral("mesWinMac.mw3"));
@@ -74,7 +51,8 @@ protected:
     static Tpage &Page(std::initializer_list<CodeGrandeur> codes,
                        std::initializer_list<std::initializer_list<double>> lignes)
     {
-        Tpage &p = NouvellePageTest();
+        EXPECT_TRUE(NouvellePage());
+        Tpage &p = *pages[pageCourante];
         p.SetNmes(int(lignes.size()));
         int i = 0;
         for (const auto &ligne : lignes) {
@@ -101,6 +79,11 @@ protected:
         if (!l.isEmpty() && l.last().isEmpty())
             l.removeLast();
         return l;
+    }
+    bool Lit(const QString &fichier)
+    {
+        NomFichierDonnees = fichier;
+        return FichierMesuriel.LitWin();
     }
     static void Ecrit(const QString &fichier, const QByteArray &octets)
     {

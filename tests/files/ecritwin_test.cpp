@@ -97,7 +97,8 @@ TEST_F(EcritWin, UncertaintiesOfLongPagesAreWrittenAndTextVariablesAreGenre19)
     const CodeGrandeur nom = Exp("nom");
     grandeurs[nom]->fonct.genreC = g_texte;
     MajIndexGrandeurs();
-    Tpage &p = NouvellePageTest();
+    ASSERT_TRUE(NouvellePage());
+    Tpage &p = *pages[1];
     p.SetNmes(200);
     for (int i = 0; i < 200; ++i)
         (*p.ValeurVar[t])[i] = i;

@@ -1,0 +1,297 @@
+// Appending the pages of another native file to the open document: its quantities are
+// matched by name, its pages' values, constants, parameters and texts copied, and the
+// definitions of its memo that the document lacks added to the memo.
+#include "files/memovaleurs.h"
+#include "files/mesfile.h"
+#include "files/mesfileWin.h"
+
+#include "document/cycledoc.h"
+#include "document/grandeurs.h"
+#include "document/pages.h"
+#include "numerics/constmes.h"
+#include "numerics/dialogue.h"
+#include "numerics/exceptions.h"
+#include "numerics/ligneswin.h"
+#include "numerics/mesutil.h"
+
+#include <QFileInfo>
+
+#include <optional>
+#include <vector>
+
+namespace {
+
+bool quantiteExperimentale(CodeGrandeur code, TgenreGrandeur genre)
+{
+    return code >= 0 && code < NbreGrandeurs && grandeurs[code]->genreG == genre
+        && grandeurs[code]->fonct.genreC == g_experimentale;
+}
+
+// The name a memo line defines, or nothing for a line that defines none.
+std::optional<QString> nomDefini(const QString &ligne)
+{
+    const qsizetype egal = ligne.indexOf(u'=');
+    if (egal < 0)
+        return std::nullopt;
+    qsizetype fin = egal;
+    for (QChar c : {QChar(u'['), QChar(u'\'')}) {
+        const qsizetype k = ligne.indexOf(c);
+        if (k >= 0 && k < fin)
+            fin = k;
+    }
+    return ligne.left(fin).trimmed();
+}
+
+class Tajout
+{
+public:
+    explicit Tajout(const QString &nomFichier)
+        : prefixe_(QFileInfo(nomFichier).fileName() + QStringLiteral(" : "))
+    {
+    }
+
+    bool ok = true;        // false once the append stops
+    bool refuse = false;   // stopped on a name of another kind of quantity (shown)
+    int pagesAjoutees = 0;
+
+    void section()
+    {
+        const int n = NbreLignesSection(LigneWin);
+        const QString &l = LigneWin;
+        if (l.contains(u"NOM CONST"))
+            nomsConstantes(n);
+        else if (l.contains(u"NOM VAR"))
+            nomsVariables(n);
+        else if (l.contains(u"GENRE VAR"))
+            genres(n);
+        else if (l.contains(u"MEMO GRANDEURS"))
+            memo(n);
+        else if (l.contains(u"PAGE")) {
+            page();
+            return;
+        } else {
+            SauteLignesWin(n);
+            LitLigneWin();
+            SauteSousSectionsWin();
+            return;
+        }
+        LitLigneWin();
+    }
+
+private:
+    QString prefixe_;
+    QStringList nomsVar_;          // the file's Variables
+    std::vector<int> genres_;       // their ways of computation, when the file gives them
+    bool correspondance_ = false;   // the columns have been matched
+    std::vector<CodeGrandeur> codesVar_;   // document code of each value column
+    std::vector<CodeGrandeur> codesTexte_; // document code of each text column
+    std::vector<CodeGrandeur> codesConst_; // document code of each of the file's constants
+
+    void refuseFichier()
+    {
+        AfficheErreur(constmes::erLectureAjout);
+        ok = false;
+        refuse = true;
+    }
+
+    void nomsVariables(int n)
+    {
+        nomsVar_.clear();
+        for (int j = 0; j < n; ++j) {
+            nomsVar_.append(LitDonneeWin(true));
+            if (FinFichierWin)
+                break;
+        }
+        genres_.clear();
+        correspondance_ = false;
+    }
+
+    void genres(int n)
+    {
+        genres_.clear();
+        for (int j = 0; j < n; ++j)
+            genres_.push_back(LitEntierWin());
+        etablitCorrespondance();
+    }
+
+    // The value columns of the file are its experimental Variables. A column goes to the
+    // document's experimental Variable of the same name; within the document's count of
+    // experimental Variables a name the document lacks becomes a new one, and a name of
+    // another kind of quantity stops the append. Columns beyond that count whose name is
+    // no experimental Variable of the document are not stored.
+    void etablitCorrespondance()
+    {
+        correspondance_ = true;
+        codesVar_.clear();
+        codesTexte_.clear();
+        const int nExpDocument = NbreVariabExp;
+        for (int j = 0; j < nomsVar_.size(); ++j) {
+            const int genre = j < int(genres_.size()) ? genres_[j] : int(g_experimentale);
+            const CodeGrandeur code = IndexNom(nomsVar_[j]);
+            if (genre == g_texte) {
+                const bool texte = code < NbreGrandeurs && grandeurs[code]->genreG == Variable
+                                && grandeurs[code]->fonct.genreC == g_texte;
+                codesTexte_.push_back(texte ? code : grandeurInconnue);
+                continue;
+            }
+            if (genre != g_experimentale)
+                continue;
+            const int k = int(codesVar_.size());
+            if (quantiteExperimentale(code, Variable)) {
+                codesVar_.push_back(code);
+            } else if (k >= nExpDocument) {
+                codesVar_.push_back(grandeurInconnue);
+            } else {
+                const CodeGrandeur cree =
+                    code == grandeurInconnue ? AjouteExperimentale(nomsVar_[j], Variable) : code;
+                if (!quantiteExperimentale(cree, Variable))
+                    return refuseFichier();
+                codesVar_.push_back(cree);
+            }
+        }
+    }
+
+    void nomsConstantes(int n)
+    {
+        codesConst_.clear();
+        for (int i = 0; i < n && ok; ++i) {
+            const QString nom = LitDonneeWin(true);
+            if (FinFichierWin)
+                break;
+            CodeGrandeur code = IndexNom(nom);
+            if (code == grandeurInconnue)
+                code = AjouteExperimentale(nom, Constante);
+            if (!quantiteExperimentale(code, Constante))
+                return refuseFichier();
+            codesConst_.push_back(code);
+        }
+    }
+
+    // Lines of the file's memo, except the definitions of quantities the document has.
+    void memo(int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            const QString ligne = LitDonneeWin(true);
+            if (FinFichierWin)
+                break;
+            const auto nom = nomDefini(ligne);
+            if (!nom || IndexNom(*nom) == grandeurInconnue)
+                MemoValeurs().Ajoute(ligne);
+        }
+    }
+
+    void page()
+    {
+        const QString commentaire = LitDonneeWin(true);
+        if (!correspondance_)
+            etablitCorrespondance();
+        if (!ok)
+            return;
+        if (!AjoutePage()) { // the document holds no more pages
+            ok = false;
+            return;
+        }
+        Tpage &p = *pages[pageCourante];
+        p.CommentaireP = prefixe_ + commentaire;
+        LitLigneWin();
+        while (LigneWin.startsWith(CarSousSection)) {
+            const int n = NbreLignesSection(LigneWin);
+            sousSection(p, n);
+        }
+        RetireLignesVides(p);
+        ++pagesAjoutees;
+    }
+
+    void sousSection(Tpage &p, int n)
+    {
+        auto a = [](const char16_t *mot) { return LigneWin.contains(QStringView(mot)); };
+        if (a(u"VALEUR") && a(u"VAR")) {
+            LitValeursWin(p, n, codesVar_);
+            return;
+        }
+        if (a(u"VALEUR") && a(u"CONST")) {
+            for (int i = 0; i < n && !FinFichierWin; ++i) {
+                if (i >= int(codesConst_.size()))
+                    LitLigneWin();
+                else
+                    p.ValeurConst[codesConst_[i]] = LitReelWin();
+            }
+        } else if (a(u"VALEUR") && a(u"PARAM")) {
+            if (n > MaxParametres)
+                throw EMesuriel(constmes::erDonneesFichier);
+            for (int i = 1; i <= n; ++i)
+                p.ValeurParam[i] = LitReelWin();
+        } else if (a(u"TEXTE") && a(u"VAR")) {
+            textes(p, n);
+        } else if (a(u"TEXTE") && a(u"CONST")) {
+            for (int i = 0; i < n; ++i) {
+                const QString texte = LitDonneeWin(true);
+                if (FinFichierWin)
+                    break;
+                if (i < NbreConstTexte)
+                    p.TexteConst[indexConstTexte[i]] = texte;
+            }
+        } else {
+            SauteLignesWin(n);
+        }
+        LitLigneWin();
+    }
+
+    // n rows of each of the file's text Variables, stored into the document's text
+    // Variable of the same name.
+    void textes(Tpage &p, int n)
+    {
+        const int colonnes = genres_.empty() ? NbreVariabTexte : int(codesTexte_.size());
+        for (int k = 0; k < colonnes; ++k) {
+            const CodeGrandeur code = genres_.empty() ? indexVariabTexte[k] : codesTexte_[k];
+            for (int r = 0; r < n; ++r) {
+                const QString texte = LitDonneeWin(true);
+                if (FinFichierWin)
+                    return;
+                if (code != grandeurInconnue && r < NmesMaxAbsolu)
+                    p.setTexteVar(code, r, texte);
+            }
+        }
+    }
+};
+
+struct TajoutEnCours
+{
+    TajoutEnCours() { LectureEnCours = AjoutEnCours = true; }
+    ~TajoutEnCours()
+    {
+        LectureEnCours = AjoutEnCours = false;
+        LignesWin = QList<QByteArray>();
+    }
+};
+
+} // namespace
+
+bool TFichierMesuriel::AjouteWin(const QString &NomFichier)
+{
+    const TajoutEnCours ajout;
+    ErreurFichier = constmes::erDonneesFichier;
+    if (!ChargeLignesWin(NomFichier)) {
+        ErreurFichier = constmes::erLectureFichier;
+        return false;
+    }
+    if (!LitEnteteWin()) {
+        AfficheErreur(constmes::erFormatFichier);
+        ErreurFichier.clear();
+        return false;
+    }
+    Tajout a(NomFichier);
+    LitLigneWin();
+    try {
+        while (a.ok && LigneWin.startsWith(CarSection))
+            a.section();
+    } catch (const std::exception &) {
+        ErreurFichier = constmes::erLectureFichier;
+        return false;
+    }
+    if (a.refuse) {
+        ErreurFichier.clear(); // shown already
+        return false;
+    }
+    return a.pagesAjoutees > 0;
+}

@@ -1,0 +1,553 @@
+// The reader of the native file: the document loop, the section classifier and its
+// handlers, the page reader and the checks made after the last section.
+#include "files/memovaleurs.h"
+#include "files/mesfile.h"
+#include "files/mesfileWin.h"
+#include "files/reglagesfichier.h"
+
+#include "document/cycledoc.h"
+#include "document/grandeurs.h"
+#include "document/pages.h"
+#include "numerics/constmes.h"
+#include "numerics/dialogue.h"
+#include "numerics/exceptions.h"
+#include "numerics/fmath.h"
+#include "numerics/ligneswin.h"
+#include "numerics/maths.h"
+#include "numerics/mesutil.h"
+#include "numerics/statcalc.h"
+
+#include <array>
+#include <cmath>
+
+namespace {
+
+enum class Tsection : std::uint8_t {
+    Page, Graphe, Fourier, Statistique,
+    NomConst, NomVar, NomParam, NomSauve, NomTC, MecaVar, GenreVar,
+    UniteConst, UniteVar, UniteParam, FormatConst, FormatVar, AffConst, AffVar,
+    PrecisionConst, PrecisionVar, SignifConst, SignifVar, SignifTC,
+    IncertConst, IncertGlb, Incertitude, Memo, Modelisation,
+    Trigo, Chi2, TriData, Acquisition, DateTime, GrandeurTri, LogBox, Inconnue
+};
+
+enum class TsousSection : std::uint8_t {
+    ValeurVar, ValeurConst, ValeurParam, ValeurStat, Debut, Fin, Options,
+    IncertVar, IncertConst, IncertGlb, IncertParam, StdevParam, OrigineTemps,
+    TexteVar, TexteConst, BornesFFT, Inconnue
+};
+
+[[noreturn]] void fichierIncorrect() { throw EMesuriel(constmes::erDonneesFichier); }
+
+// A count read from the file, refused beyond what the document can hold.
+int compte(int n, int maximum)
+{
+    if (n > maximum)
+        fichierIncorrect();
+    return n;
+}
+
+// An enumeration value read from the file, refused outside 0..dernier.
+int enumere(int v, int dernier)
+{
+    if (v < 0 || v > dernier)
+        fichierIncorrect();
+    return v;
+}
+
+// The quantity of entry i of an index list of n entries.
+Tgrandeur &entree(const TindexGrandeurs &liste, int n, int i)
+{
+    if (i < 0 || i >= n)
+        fichierIncorrect();
+    return *grandeurs[liste[i]];
+}
+
+Tgrandeur &variab(int i) { return entree(indexVariab, NbreVariab, i); }
+Tgrandeur &variabExp(int i) { return entree(indexVariabExp, NbreVariabExp, i); }
+Tgrandeur &constExp(int i) { return entree(indexConstExp, NbreConstExp, i); }
+Tgrandeur &constTexte(int i) { return entree(indexConstTexte, NbreConstTexte, i); }
+
+Tgrandeur &parametre(int i)
+{
+    if (i < 1 || i > MaxParametres || Parametres[i] == nullptr)
+        fichierIncorrect();
+    return *Parametres[i];
+}
+
+// A unit the parser cannot read stays as written, marked incorrect.
+void uniteTexte(Tunite &u, const QString &texte)
+{
+    try {
+        u.setNomUnite(texte);
+    } catch (const EUniteError &) {
+    }
+}
+
+bool nonZero(const QString &ligne) { return ligne != u'0'; }
+
+// f(i, line) for each of the n data lines of a section, up to the end of the file.
+template <class F>
+void pourLignes(int n, bool code, F f)
+{
+    for (int i = 0; i < n; ++i) {
+        const QString ligne = LitDonneeWin(code);
+        if (FinFichierWin)
+            return;
+        f(i, ligne);
+    }
+}
+
+template <class F>
+void pourEntiers(int n, F f)
+{
+    for (int i = 0; i < n; ++i)
+        f(i, LitEntierWin());
+}
+
+QStringView cleA4(const QString &ligne)
+{
+    return ligne.size() > 3 ? QStringView(ligne).sliced(3) : QStringView();
+}
+
+// The kind of a section from its tag line; the tests and their order are those the
+// files have always been read with.
+Tsection classe(const QString &l)
+{
+    using enum Tsection;
+    const QStringView cle = cleA4(l);
+    auto a = [&l](const char16_t *mot) { return l.contains(QStringView(mot)); };
+    if (cle.startsWith(u"PAGE")) return Page;
+    if (cle.startsWith(u"GRAPHE")) return a(u"CONST") ? Inconnue : Graphe;
+    if (cle.startsWith(u"FOURIER")) return Fourier;
+    if (cle.startsWith(u"STATISTIQUE")) return Statistique;
+    if (a(u"NOM"))
+        return a(u"CONST") ? NomConst : a(u"VAR") ? NomVar : a(u"PARAM") ? NomParam
+             : a(u"SAUVE") ? NomSauve : a(u"TC") ? NomTC : Inconnue;
+    if (a(u"MECA") && a(u"VAR")) return MecaVar;
+    if (a(u"GENRE") && a(u"VAR")) return GenreVar;
+    if (a(u"UNITE")) return a(u"CONST") ? UniteConst : a(u"VAR") ? UniteVar : a(u"PARAM") ? UniteParam : Inconnue;
+    if (a(u"FORMAT")) return a(u"CONST") ? FormatConst : a(u"VAR") ? FormatVar : Inconnue;
+    if (a(u"AFF")) return a(u"CONST") ? AffConst : a(u"VAR") ? AffVar : Inconnue;
+    if (a(u"PRECISION")) return a(u"CONST") ? PrecisionConst : a(u"VAR") ? PrecisionVar : Inconnue;
+    if (a(u"SIGNIF")) return a(u"CONST") ? SignifConst : a(u"VAR") ? SignifVar : a(u"TC") ? SignifTC : Inconnue;
+    if (a(u"INCERT")) return a(u"CONST") ? IncertConst : a(u"GLB") ? IncertGlb : a(u"TUDE") ? Incertitude : Inconnue;
+    if (a(u"GRANDEURS")) return a(u"MEMO") ? Memo : Inconnue;
+    if (a(u"MODELISATION")) return Modelisation;
+    if (a(u"TRIGO")) return Trigo;
+    if (a(u"CHI2")) return Chi2;
+    if (a(u"TRIDATA")) return TriData;
+    if (a(u"ACQUISITION")) return Acquisition;
+    if (cle.startsWith(u"DATETIME")) return DateTime;
+    if (a(u"GrandeurTri")) return GrandeurTri;
+    if (cle.startsWith(u"LOGBOX")) return LogBox;
+    return Inconnue;
+}
+
+TsousSection classeSous(const QString &l, int n)
+{
+    using enum TsousSection;
+    auto a = [&l](const char16_t *mot) { return l.contains(QStringView(mot)); };
+    if (a(u"VALEUR"))
+        return a(u"VAR") ? ValeurVar : a(u"CONST") ? ValeurConst : a(u"PARAM") ? ValeurParam
+             : a(u"STAT") ? ValeurStat : Inconnue;
+    if (a(u"DEBUT")) return Debut;
+    if (a(u"FIN")) return Fin;
+    if (a(u"OPTIONS")) return Options;
+    if (a(u"INCERT"))
+        return a(u"VAR") ? IncertVar : a(u"CONST") ? IncertConst : a(u"GLB") ? IncertGlb
+             : a(u"PARAM") ? IncertParam : Inconnue;
+    if (a(u"STDEV")) return a(u"PARAM") ? StdevParam : Inconnue;
+    if (a(u"ORIGINE TEMPS")) return OrigineTemps;
+    if (a(u"TEXTE")) return a(u"VAR") ? TexteVar : a(u"CONST") ? TexteConst : Inconnue;
+    if (a(u"BORNES FFT") && n == 2) return BornesFFT;
+    return Inconnue;
+}
+
+// --- document sections
+
+void noms(int n, TgenreGrandeur genre, bool texte)
+{
+    pourLignes(n, true, [&](int, const QString &nom) {
+        const int avant = NbreGrandeurs;
+        const CodeGrandeur code = AjouteExperimentale(nom, genre);
+        if (code == grandeurInconnue || NbreGrandeurs == avant) // table full, or a name twice
+            fichierIncorrect();
+        if (texte)
+            grandeurs[code]->fonct.genreC = g_texte;
+    });
+    if (texte)
+        MajIndexGrandeurs();
+}
+
+void genres(int n)
+{
+    pourEntiers(n, [](int i, int g) {
+        Tgrandeur &v = variab(i);
+        if (enumere(g, g_decalage) != 0)
+            v.fonct.genreC = TgenreCalcul(g);
+    });
+    MajIndexGrandeurs();
+}
+
+void mecanique(int n)
+{
+    pourLignes(n, true, [](int i, const QString &l) {
+        Tgrandeur &v = variab(i);
+        const int genre = l.isEmpty() ? 0 : l[0].unicode() - u'0';
+        v.GenreMecanique = TgenreMecanique(enumere(genre, gm_initial));
+        if (v.GenreMecanique == gm_position)
+            return;
+        v.nomVarPosition = l.mid(2);
+        if (IndexNom(v.nomVarPosition) == grandeurInconnue)
+            v.nomVarPosition.clear();
+    });
+}
+
+void nomsParametres(int n, bool fixeNombre)
+{
+    compte(n, MaxParametres);
+    if (fixeNombre)
+        NbreParam = n;
+    pourLignes(n, true, [](int i, const QString &nom) { parametre(i + 1).nom = nom; });
+}
+
+void acquisition(int n)
+{
+    pourLignes(n, false, [](int i, const QString &l) {
+        if (i > 0)
+            return;
+        const QString mode = l.toUpper();
+        for (int k = 0; k < NbreModeAcquisition; ++k)
+            if (mode == NomAcquisition[k]) {
+                ModeAcquisition = TmodeAcquisition(k);
+                return;
+            }
+    });
+}
+
+// The settings of a window: its owner reads them; an absent owner's are passed over.
+void reglages(QStringView cle)
+{
+    LitLigneWin();
+    const TsectionReglages *r = SectionReglages(cle);
+    if (r != nullptr && r->lit)
+        r->lit();
+    SauteSousSectionsWin();
+}
+
+// --- pages
+
+void constantes(int n, TableauGrandeur &table, bool zeroSiIllisible)
+{
+    for (int i = 0; i < n && !FinFichierWin; ++i) {
+        if (i >= NbreConstExp) {
+            LitLigneWin();
+            continue;
+        }
+        double v;
+        try {
+            v = LitReelWin();
+        } catch (const EGetFloatError &) {
+            if (!zeroSiIllisible)
+                throw;
+            v = 0;
+        }
+        table[indexConstExp[i]] = v;
+    }
+}
+
+void valeursParametres(int n, TableauParam &table)
+{
+    compte(n, MaxParametres);
+    for (int i = 1; i <= n; ++i)
+        table[i] = LitReelWin();
+}
+
+void bornes(int n, TableauBornes &table)
+{
+    compte(n, NbreIntervalles);
+    for (int m = 1; m <= n; ++m)
+        table[m] = LitEntierWin();
+}
+
+std::span<const CodeGrandeur> codesExp()
+{
+    return {indexVariabExp.data(), size_t(NbreVariabExp)};
+}
+
+void sousSection(Tpage &p, TsousSection s, int n)
+{
+    using enum TsousSection;
+    switch (s) {
+    case ValeurVar:
+        LitValeursWin(p, n, codesExp());
+        return;
+    case IncertVar:
+        LitIncertitudesWin(p, n, codesExp());
+        return;
+    case ValeurConst: constantes(n, p.ValeurConst, true); break;
+    case IncertConst: constantes(n, p.IncertConst, false); break;
+    case ValeurParam: valeursParametres(n, p.ValeurParam); break;
+    case IncertParam: valeursParametres(n, p.incertParam); break;
+    case StdevParam: valeursParametres(n, p.EcartTypeParam); break;
+    case ValeurStat:
+        p.Stat->setNbre(compte(n, TcalculStatistique::NbreMaxValeurs));
+        p.Stat->StatOK = true;
+        for (int i = 0; i < n; ++i)
+            p.Stat->Donnees[i] = LitReelWin();
+        break;
+    case Debut: bornes(n, p.Debut); break;
+    case Fin: bornes(n, p.Fin); break;
+    case Options:
+        p.Active = LitBooleanWin();
+        LitLigneWin();
+        break;
+    case IncertGlb:
+        for (int i = 0; i < n && !FinFichierWin; ++i) {
+            if (i >= NbreConstGlb)
+                LitLigneWin();
+            else
+                grandeurs[indexConstGlb[i]]->IncertCourante = LitReelWin();
+        }
+        break;
+    case OrigineTemps: LitLigneWin(); break;
+    case TexteVar:
+        // n rows for each text Variable, as many as the writer wrote.
+        for (int k = 0; k < NbreVariabTexte; ++k)
+            pourLignes(n, true, [&](int r, const QString &texte) {
+                if (r < NmesMaxAbsolu)
+                    p.setTexteVar(indexVariabTexte[k], r, texte);
+            });
+        break;
+    case TexteConst:
+        pourLignes(n, true, [&p](int i, const QString &texte) {
+            if (i >= NbreConstTexte)
+                return;
+            const CodeGrandeur code = indexConstTexte[i];
+            p.TexteConst[code] = texte;
+            p.ValeurConst[code] = 0;
+        });
+        break;
+    case BornesFFT:
+        p.debutFFT = LitEntierWin();
+        p.finFFT = LitEntierWin();
+        if (p.debutFFT < 0 || p.finFFT < -1)
+            fichierIncorrect();
+        break;
+    case Inconnue: SauteLignesWin(n); break;
+    }
+    LitLigneWin();
+}
+
+// A simulated document keeps its abscissa range in MinSimulation..MaxSimulation.
+void ajusteSimulation(Tpage &p)
+{
+    const int N = p.nmes();
+    if (N < 2 || NbreGrandeurs == 0 || !p.ValeurVar[0])
+        return;
+    TVecteur &x = *p.ValeurVar[0];
+    MinSimulation = x[0];
+    MaxSimulation = x[N - 1];
+    OrdonneReels(MinSimulation, MaxSimulation);
+    if (MinSimulation == MaxSimulation)
+        MaxSimulation = MinSimulation + 1;
+    x[N - 1] = MaxSimulation;
+    MaxSimulation += (MaxSimulation - MinSimulation) / (N - 1);
+    x[0] = MinSimulation;
+}
+
+void litPage()
+{
+    const QString commentaire = LitDonneeWin(true);
+    // Every page of the file is a page of the document, an empty one included.
+    if (!NouvellePage()) {
+        LitLigneWin(); // beyond the last page the document can hold: the reading ends
+        return;
+    }
+    Tpage &p = *pages[pageCourante];
+    p.CommentaireP = commentaire;
+    LitLigneWin();
+    while (LigneWin.startsWith(CarSousSection)) {
+        const int n = NbreLignesSection(LigneWin);
+        sousSection(p, classeSous(LigneWin, n), n);
+    }
+    RetireLignesVides(p);
+    if (ModeAcquisition == AcqSimulation)
+        ajusteSimulation(p);
+}
+
+void section(Tsection s, int n)
+{
+    using enum Tsection;
+    switch (s) {
+    case Page: litPage(); return;
+    case Graphe: reglages(CleGrapheVar); return;
+    case Fourier: reglages(CleFourier); return;
+    case Statistique: reglages(CleStatistique); return;
+    case Inconnue:
+        SauteLignesWin(n);
+        LitLigneWin();
+        SauteSousSectionsWin();
+        return;
+    case NomVar: noms(n, Variable, false); break;
+    case NomConst: noms(n, Constante, false); break;
+    case NomTC: noms(n, Constante, true); break;
+    case NomParam: nomsParametres(n, true); break;
+    case NomSauve: nomsParametres(n, false); break;
+    case GenreVar: genres(n); break;
+    case UniteVar: pourLignes(n, true, [](int i, const QString &u) { uniteTexte(variab(i), u); }); break;
+    case UniteConst: pourLignes(n, true, [](int i, const QString &u) { uniteTexte(constExp(i), u); }); break;
+    case UniteParam:
+        compte(n, MaxParametres);
+        pourLignes(n, true, [](int i, const QString &u) { uniteTexte(parametre(i + 1), u); });
+        break;
+    case FormatVar:
+        pourEntiers(n, [](int i, int f) { variab(i).FormatU = TnombreFormat(enumere(f, fHexa)); });
+        break;
+    case FormatConst:
+        pourEntiers(n, [](int i, int f) { constExp(i).FormatU = TnombreFormat(enumere(f, fHexa)); });
+        break;
+    case PrecisionVar: pourEntiers(n, [](int i, int v) { variab(i).PrecisionU = v; }); break;
+    case PrecisionConst: pourEntiers(n, [](int i, int v) { constExp(i).PrecisionU = v; }); break;
+    case AffVar: pourLignes(n, false, [](int i, const QString &l) { variab(i).AffSignif = nonZero(l); }); break;
+    case AffConst: pourLignes(n, false, [](int i, const QString &l) { constExp(i).AffSignif = nonZero(l); }); break;
+    case SignifVar:
+        pourLignes(n, true, [](int i, const QString &l) { variabExp(i).fonct.expression = l; });
+        break;
+    case SignifConst:
+        pourLignes(n, true, [](int i, const QString &l) { constExp(i).fonct.expression = l; });
+        break;
+    case SignifTC:
+        pourLignes(n, true, [](int i, const QString &l) { constTexte(i).fonct.expression = l; });
+        break;
+    case Incertitude:
+        pourLignes(n, false, [](int i, const QString &l) { variabExp(i).IncertCalc.expression = l; });
+        break;
+    case IncertConst:
+        pourLignes(n, false, [](int i, const QString &l) { constExp(i).IncertCalc.expression = l; });
+        break;
+    case IncertGlb: SauteLignesWin(n); break;
+    case MecaVar: mecanique(n); break;
+    case Memo:
+        MemoValeurs().Vide();
+        pourLignes(n, true, [](int, const QString &l) { MemoValeurs().Ajoute(l); });
+        MemoValeurs().Ajoute(QString());
+        break;
+    case Modelisation: pourLignes(n, true, [](int, const QString &l) { TexteModele.append(l); }); break;
+    case Acquisition: acquisition(n); break;
+    // Sections of one line, whatever their count says.
+    case Trigo: pourLignes(1, false, [](int, const QString &l) { AngleEnDegre = nonZero(l); }); break;
+    case Chi2: pourLignes(1, false, [](int, const QString &l) { TraceEllipse = nonZero(l); }); break;
+    case TriData: pourLignes(1, false, [](int, const QString &l) { TriDonnees = nonZero(l); }); break;
+    case GrandeurTri: pourLignes(1, true, [](int, const QString &l) { nomGrandeurTri = l; }); break;
+    case LogBox:
+        pourLignes(1, true, [](int, const QString &l) {
+            EchelleLogSimulation = nonZero(l);
+            MemoValeurs().SetLogBox(EchelleLogSimulation);
+        });
+        break;
+    case DateTime: SauteLignesWin(2); break;
+    }
+    LitLigneWin();
+}
+
+// A text Variable that has no text on any page is only a name waiting for a definition.
+void verifieTextes()
+{
+    bool change = false;
+    for (int k = NbreVariabTexte - 1; k >= 0; --k) {
+        const CodeGrandeur code = indexVariabTexte[k];
+        bool colonne = false;
+        for (int p = 1; p <= NbrePages && !colonne; ++p)
+            colonne = pages[p]->FTexteVar[code] != nullptr;
+        if (!colonne) {
+            grandeurs[code]->fonct.genreC = g_forward;
+            change = true;
+        }
+    }
+    if (change)
+        MajIndexGrandeurs();
+}
+
+void boucleDocument()
+{
+    LitLigneWin();
+    TriDonnees = DataTrie;
+    while (LigneWin.startsWith(CarSection))
+        section(classe(LigneWin), NbreLignesSection(LigneWin));
+    if (pageCourante > 0) {
+        pages[pageCourante]->affecteConstParam();
+        pages[pageCourante]->affecteVariableP(false);
+    }
+}
+
+// What a read changes besides the document's quantities and pages, put back after a
+// failed read so that the document stays as it was.
+struct TetatLecture
+{
+    QStringList memo = MemoValeurs().Lignes();
+    bool logBox = MemoValeurs().LogBox();
+    TmodeAcquisition mode = ModeAcquisition;
+    bool angle = AngleEnDegre, ellipse = TraceEllipse, tri = TriDonnees, echelleLog = EchelleLogSimulation;
+    double mini = MinSimulation, maxi = MaxSimulation;
+    QString nomTri = nomGrandeurTri;
+
+    void restaure() const
+    {
+        ResetDocument();
+        MemoValeurs().Vide();
+        for (const QString &l : memo)
+            MemoValeurs().Ajoute(l);
+        MemoValeurs().SetLogBox(logBox);
+        ModeAcquisition = mode;
+        AngleEnDegre = angle;
+        TraceEllipse = ellipse;
+        TriDonnees = tri;
+        EchelleLogSimulation = echelleLog;
+        MinSimulation = mini;
+        MaxSimulation = maxi;
+        nomGrandeurTri = nomTri;
+    }
+};
+
+struct TlectureEnCours
+{
+    TlectureEnCours() { LectureEnCours = true; }
+    ~TlectureEnCours()
+    {
+        LectureEnCours = false;
+        LignesWin = QList<QByteArray>();
+    }
+};
+
+} // namespace
+
+bool TFichierMesuriel::LitWin()
+{
+    const TlectureEnCours lecture;
+    const TetatLecture avant;
+    ErreurFichier = constmes::erDonneesFichier;
+    ModeAcquisition = AcqClavier;
+    bool ok = false;
+    QByteArray travail;
+    if (!ChargeLignesWin(NomFichierDonnees, &travail)) {
+        ErreurFichier = constmes::erLectureFichier;
+    } else if (!LitEnteteWin()) {
+        AfficheErreur(constmes::erFormatFichier);
+        ErreurFichier.clear(); // shown here already
+    } else {
+        try {
+            boucleDocument();
+            verifieTextes();
+            ok = pageCourante > 0;
+        } catch (const std::exception &) {
+            ErreurFichier = constmes::erLectureFichier;
+        }
+    }
+    if (ok)
+        EcritCopieTravail(travail);
+    else
+        avant.restaure();
+    return ok;
+}

@@ -1,0 +1,121 @@
+// Appending the pages of another native file: quantities matched by name, memo lines
+// filtered, a name of the wrong kind refused, and the page limit.
+#include "documentFichier.h"
+
+namespace {
+
+class AjouteWin : public FichierTest
+{
+protected:
+    // The open document: t and x, one page of one row.
+    void DocumentTX()
+    {
+        t = Exp("t");
+        x = Exp("x");
+        Page({t, x}, {{0, 1}});
+    }
+    // A file of Variables t, x and the given sections, with `nbrePages` pages of two rows.
+    QString Fichier(const QStringList &noms, const QStringList &sections, int nbrePages = 2)
+    {
+        QStringList l = {"ORBELINE MESURIEL WINDOWS 1.0", QStringLiteral("£%1 NOM VAR").arg(noms.size())};
+        l += noms;
+        l += QStringLiteral("£%1 GENRE VAR").arg(noms.size());
+        for (int j = 0; j < noms.size(); ++j)
+            l += "0";
+        l += sections;
+        for (int p = 1; p <= nbrePages; ++p) {
+            l += {"£1 PAGE COMMENT", QStringLiteral("série %1").arg(p), "&2 VALEUR VAR"};
+            QString r1, r2;
+            for (int j = 0; j < noms.size(); ++j) {
+                r1 += QStringLiteral("%1 ").arg(10 * p + j);
+                r2 += QStringLiteral("%1,5 ").arg(10 * p + j);
+            }
+            l += {r1, r2, "&2 INCERT VAR", "1 1 1", "1 1 1", "&2 OPTIONS", "0", "1"};
+        }
+        const QString nom = chemin("autre.mw3");
+        EcritLignes(nom, l);
+        return nom;
+    }
+    static std::vector<double> Colonne(int page, CodeGrandeur code)
+    {
+        const Tpage &p = *pages[page];
+        return {p.ValeurVar[code]->begin(), p.ValeurVar[code]->begin() + p.nmes()};
+    }
+    CodeGrandeur t = 0, x = 0;
+};
+
+TEST_F(AjouteWin, PagesAreAddedWithTheirRowsUnderTheFileName)
+{
+    DocumentTX();
+    ASSERT_TRUE(FichierMesuriel.AjouteWin(Fichier({"t", "x"}, {})));
+    ASSERT_EQ(NbrePages, 3);
+    EXPECT_EQ(pages[2]->CommentaireP, u"autre.mw3 : série 1"_s);
+    EXPECT_EQ(Colonne(2, x), (std::vector<double>{11, 11.5}));
+    EXPECT_EQ(Colonne(3, t), (std::vector<double>{20, 20.5}));
+    EXPECT_TRUE(pages[2]->Active); // options and uncertainties are not appended
+    EXPECT_TRUE(std::isnan((*pages[2]->IncertVar[x])[0]));
+    EXPECT_EQ(NbreGrandeurs, 2);
+    EXPECT_FALSE(AjoutEnCours);
+    EXPECT_FALSE(LectureEnCours);
+}
+
+TEST_F(AjouteWin, MemoAddsOnlyWhatTheDocumentDoesNotDefine)
+{
+    DocumentTX();
+    const CodeGrandeur v = Exp("v");
+    grandeurs[v]->fonct.genreC = g_fonction;
+    MajIndexGrandeurs();
+    memo.lignes = {"v=dx/dt"};
+    ASSERT_TRUE(FichierMesuriel.AjouteWin(
+        Fichier({"t", "x"}, {"£4 MEMO GRANDEURS", "v=dx/dt", "w = 2*x", "x[0]=3", "'mesures"})));
+    EXPECT_EQ(memo.lignes, QStringList({"v=dx/dt", "w = 2*x", "'mesures"}));
+}
+
+TEST_F(AjouteWin, NameOfAComputedQuantityStopsTheAppend)
+{
+    t = Exp("t");
+    Exp("y");
+    x = Exp("x");
+    grandeurs[x]->fonct.genreC = g_fonction;
+    MajIndexGrandeurs();
+    Page({t}, {{0}});
+    EXPECT_FALSE(FichierMesuriel.AjouteWin(Fichier({"t", "x"}, {})));
+    ASSERT_EQ(dialogues.vus.size(), 1u);
+    EXPECT_EQ(dialogues.vus[0].message, u"Erreur à la lecture du fichier"_s);
+    EXPECT_EQ(NbrePages, 1);
+    EXPECT_EQ(NbreGrandeurs, 3);
+}
+
+TEST_F(AjouteWin, ColumnsBeyondTheDocumentVariablesAreNotStored)
+{
+    DocumentTX();
+    ASSERT_TRUE(FichierMesuriel.AjouteWin(Fichier({"t", "y", "z"}, {}, 1)));
+    // y is created within the count of the document's experimental Variables; z is beyond it.
+    EXPECT_EQ(NbreGrandeurs, 3);
+    EXPECT_EQ(grandeurs[2]->nom, "y");
+    EXPECT_EQ(Colonne(2, 2), (std::vector<double>{11, 11.5}));
+    EXPECT_EQ(IndexNom("z"), grandeurInconnue);
+    EXPECT_TRUE(std::isnan((*pages[2]->ValeurVar[x])[0]));
+}
+
+TEST_F(AjouteWin, TheDocumentHoldsThirtyTwoPagesAtMost)
+{
+    DocumentTX();
+    for (int p = 2; p <= 31; ++p)
+        Page({t, x}, {{0, 1}});
+    EXPECT_TRUE(FichierMesuriel.AjouteWin(Fichier({"t", "x"}, {}, 3)));
+    EXPECT_EQ(NbrePages, 32);
+    EXPECT_EQ(pages[32]->CommentaireP, u"autre.mw3 : série 1"_s);
+}
+
+TEST_F(AjouteWin, FileWithoutHeaderIsRefused)
+{
+    DocumentTX();
+    EcritLignes(chemin("autre.mw3"), {"texte", "£1 PAGE COMMENT", "", "&1 VALEUR VAR", "1 2", "£1 TRIGO"});
+    EXPECT_FALSE(FichierMesuriel.AjouteWin(chemin("autre.mw3")));
+    ASSERT_EQ(dialogues.vus.size(), 1u);
+    EXPECT_EQ(dialogues.vus[0].message, "Format fichier incorrect");
+    EXPECT_EQ(NbrePages, 1);
+}
+
+} // namespace

@@ -1,0 +1,210 @@
+// Reading the native file: sections recognised or passed over, page rows and missing
+// values, counts that the document cannot hold, and what a failed read leaves.
+#include "documentFichier.h"
+
+#include "files/reglagesfichier.h"
+#include "numerics/fmath.h"
+#include "numerics/ligneswin.h"
+
+namespace {
+
+class LitWin : public FichierTest
+{
+protected:
+    // A file made of the header, the lines given, and a page of two rows of x, y.
+    bool LitAvec(const QStringList &sections, const QStringList &page = {})
+    {
+        QStringList l = {"ORBELINE MESURIEL WINDOWS 1.0", "£2 NOM VAR", "x", "y"};
+        l += sections;
+        l += page.isEmpty() ? QStringList{"£1 PAGE COMMENT", "essai", "&2 VALEUR VAR", "1 2", "3 4",
+                                          "&2 OPTIONS", "1", "1"}
+                            : page;
+        EcritLignes(chemin("f.mw3"), l);
+        return Lit(chemin("f.mw3"));
+    }
+    static std::vector<double> Colonne(int page, CodeGrandeur code)
+    {
+        const Tpage &p = *pages[page];
+        return {p.ValeurVar[code]->begin(), p.ValeurVar[code]->begin() + p.nmes()};
+    }
+};
+
+MATCHER(EstNaN, "") { return std::isnan(arg); }
+
+TEST_F(LitWin, SmallFileGivesQuantitiesPageAndCurrentValues)
+{
+    ASSERT_TRUE(LitAvec({"£2 UNITE VAR", "s", "m", "£1 TRIGO", "1"}));
+    ASSERT_EQ(NbreGrandeurs, 2);
+    EXPECT_EQ(grandeurs[0]->nom, "x");
+    EXPECT_EQ(grandeurs[1]->nomUnite(), "m");
+    EXPECT_TRUE(AngleEnDegre);
+    ASSERT_EQ(NbrePages, 1);
+    EXPECT_EQ(pages[1]->CommentaireP, "essai");
+    EXPECT_EQ(Colonne(1, 1), (std::vector<double>{2, 4}));
+    EXPECT_EQ(pageCourante, 1);
+    EXPECT_EQ(grandeurs[1]->valeur, pages[1]->ValeurVar[1]); // loaded into the quantities
+    EXPECT_FALSE(LectureEnCours);
+    EXPECT_EQ(ModeAcquisition, AcqClavier);
+}
+
+TEST_F(LitWin, SavedParameterNamesKeepTheParameterCount)
+{
+    ASSERT_TRUE(LitAvec({"£2 NOM PARAM", "a", "b", "£1 NOM SAUVE", "k"}));
+    EXPECT_EQ(NbreParam, 2);
+    EXPECT_EQ(Parametres[1]->nom, "k");
+    EXPECT_EQ(Parametres[2]->nom, "b");
+}
+
+TEST_F(LitWin, UnrecognisedSectionsArePassedOverWithTheirLines)
+{
+    // PAGE is not at the fourth character of the first tag: 12 lines and the sub-section
+    // that follows are passed over, like the 3 lines of UNITE XYZ.
+    QStringList douze = {"£12 PAGE COMMENT"};
+    for (int i = 0; i < 12; ++i)
+        douze.append("£1 TRIGO");
+    douze += {"&1 VALEUR VAR", "£1 TRIGO", "£3 UNITE XYZ", "£1 TRIGO", "1", "2"};
+    ASSERT_TRUE(LitAvec(douze));
+    EXPECT_FALSE(AngleEnDegre);
+    EXPECT_EQ(NbrePages, 1);
+}
+
+TEST_F(LitWin, AcquisitionKeywordIsComparedInCapitalsAndSimulationRangeIsAdjusted)
+{
+    ASSERT_TRUE(LitAvec({"£2 ACQUISITION", "Simulation", ""},
+                        {"£1 PAGE COMMENT", "", "&2 VALEUR VAR", "0 1", "10 2", "&2 OPTIONS", "1", "1"}));
+    EXPECT_EQ(ModeAcquisition, AcqSimulation);
+    EXPECT_EQ(MinSimulation, 0);
+    EXPECT_EQ(MaxSimulation, 20);
+    EXPECT_EQ(Colonne(1, 0), (std::vector<double>{0, 10}));
+}
+
+TEST_F(LitWin, FileWithoutHeaderIsRefusedWithTheFormatMessage)
+{
+    EcritLignes(chemin("f.mw3"), {"MESURIEL", "£1 TRIGO", "1", "£1 PAGE COMMENT", "", "&2 OPTIONS", "1", "1"});
+    EXPECT_FALSE(Lit(chemin("f.mw3")));
+    ASSERT_EQ(dialogues.vus.size(), 1u);
+    EXPECT_EQ(dialogues.vus[0].message, "Format fichier incorrect");
+    EXPECT_TRUE(ErreurFichier.isEmpty()); // shown once, by the reader
+    EXPECT_EQ(NbrePages, 0);
+}
+
+TEST_F(LitWin, FourLinesAreTooFewFiveAreRead)
+{
+    const QStringList cinq = {"ORBELINE MESURIEL WINDOWS 1.0", "£1 PAGE COMMENT", "", "&2 OPTIONS", "1"};
+    EcritLignes(chemin("quatre.mw3"), cinq.mid(0, 4));
+    EXPECT_FALSE(Lit(chemin("quatre.mw3")));
+    EXPECT_EQ(ErreurFichier, u"Données du fichier incorrectes"_s);
+    EXPECT_EQ(NbrePages, 0);
+    EcritLignes(chemin("cinq.mw3"), cinq);
+    EXPECT_TRUE(Lit(chemin("cinq.mw3")));
+    EXPECT_EQ(NbrePages, 1);
+}
+
+TEST_F(LitWin, BadIntegerStopsTheReadAndLeavesTheDocumentEmpty)
+{
+    memo.lignes = {u"ancien"_s};
+    EXPECT_FALSE(LitAvec({"£1 MEMO GRANDEURS", "y=2", "£2 FORMAT VAR", "0", "deux"}));
+    EXPECT_EQ(ErreurFichier, "Erreur de lecture du fichier");
+    EXPECT_EQ(NbreGrandeurs, 0);
+    EXPECT_EQ(NbrePages, 0);
+    EXPECT_EQ(memo.lignes, QStringList{u"ancien"_s});
+    EXPECT_FALSE(LectureEnCours);
+}
+
+TEST_F(LitWin, CountsAndEnumerationsOutsideTheDocumentAreRefused)
+{
+    const std::vector<QStringList> cas = {
+        {"£11 NOM PARAM", "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k"},
+        {"£2 FORMAT VAR", "0", "10"},
+        {"£2 GENRE VAR", "0", "22"},
+        {"£2 MECA VAR", "0", "7 x"},
+        {"£3 UNITE VAR", "s", "m", "kg"},
+    };
+    for (const QStringList &c : cas) {
+        EXPECT_FALSE(LitAvec(c)) << c.join('|').toStdString();
+        EXPECT_EQ(ErreurFichier, "Erreur de lecture du fichier");
+        EXPECT_EQ(NbreGrandeurs, 0);
+    }
+    EXPECT_FALSE(LitAvec({}, {"£1 PAGE COMMENT", "", "&5 DEBUT", "0", "0", "0", "0", "0"}));
+    EXPECT_EQ(ErreurFichier, "Erreur de lecture du fichier");
+}
+
+TEST_F(LitWin, MoreThanHundredNamesAreRefused)
+{
+    QStringList noms = {"£101 NOM CONST"};
+    for (int i = 0; i < 101; ++i)
+        noms.append(QStringLiteral("c%1").arg(i));
+    EXPECT_FALSE(LitAvec(noms));
+    EXPECT_EQ(NbreGrandeurs, 0);
+}
+
+TEST_F(LitWin, MissingValuesReadBackInPlaceAndShortLastRowIsKept)
+{
+    ASSERT_TRUE(LitAvec({}, {"£1 PAGE COMMENT", "", "&5 VALEUR VAR", "1 2", "NAN 4", "1E-26 NAN", "3 4", "5",
+                             "&2 OPTIONS", "0", "1"}));
+    EXPECT_THAT(Colonne(1, 0), testing::ElementsAre(1, EstNaN(), EstNaN(), 3, 5));
+    EXPECT_THAT(Colonne(1, 1), testing::ElementsAre(2, 4, EstNaN(), 4, EstNaN()));
+    EXPECT_FALSE(pages[1]->Active);
+}
+
+TEST_F(LitWin, RowThatIsNotANumberEndsThePageRows)
+{
+    ASSERT_TRUE(LitAvec({}, {"£1 PAGE COMMENT", "", "&4 VALEUR VAR", "1 2", "3 x", "5 6", "7 8",
+                             "&2 OPTIONS", "0", "1"}));
+    EXPECT_EQ(Colonne(1, 0), (std::vector<double>{1}));
+    EXPECT_FALSE(pages[1]->Active); // the sub-sections after the rows are still read
+}
+
+TEST_F(LitWin, TrailingRowsWithoutValueOrTextAreTrimmed)
+{
+    ASSERT_TRUE(LitAvec({}, {"£1 PAGE COMMENT", "", "&3 VALEUR VAR", "1 2", "NAN NAN", "NAN NAN",
+                             "&2 OPTIONS", "1", "1"}));
+    EXPECT_EQ(pages[1]->nmes(), 1);
+}
+
+TEST_F(LitWin, ThirtyThreePagesGiveThirtyTwo)
+{
+    QStringList l = {"ORBELINE MESURIEL WINDOWS 1.0", "£1 NOM VAR", "t"};
+    for (int p = 1; p <= 33; ++p)
+        l += {"£1 PAGE COMMENT", QStringLiteral("p%1").arg(p), "&1 VALEUR VAR", QString::number(p),
+              "&2 OPTIONS", "1", "1"};
+    EcritLignes(chemin("p.mw3"), l);
+    ASSERT_TRUE(Lit(chemin("p.mw3")));
+    EXPECT_EQ(NbrePages, 32);
+    EXPECT_EQ(pages[32]->CommentaireP, "p32");
+}
+
+TEST_F(LitWin, DataLinesKeepALeadingHashAndTheMemoEndsWithAnEmptyLine)
+{
+    ASSERT_TRUE(LitAvec({"£2 MEMO GRANDEURS", "#1 essai", "'commentaire", "#1 TRIGO", "1"},
+                        {"£1 PAGE COMMENT", "#2", "&2 OPTIONS", "1", "1"}));
+    EXPECT_EQ(memo.lignes, QStringList({"#1 essai", "'commentaire", ""}));
+    EXPECT_TRUE(AngleEnDegre); // where a tag is expected, # stands for the tag character
+    EXPECT_EQ(pages[1]->CommentaireP, "#2");
+}
+
+TEST_F(LitWin, TextVariableWithoutTextBecomesAForwardName)
+{
+    ASSERT_TRUE(LitAvec({"£2 GENRE VAR", "0", "19"}));
+    EXPECT_EQ(grandeurs[1]->fonct.genreC, g_forward);
+    EXPECT_EQ(NbreVariabTexte, 0);
+}
+
+TEST_F(LitWin, SettingsGoToTheirOwnerOrArePassedOverWithTheirSubSections)
+{
+    QStringList lus;
+    InstalleSectionReglages(CleFourier, {{}, [] {}, [&] {
+                                             while (LigneWin.startsWith(u'&')) {
+                                                 lus.append(LigneWin);
+                                                 LitLigneWin();
+                                                 lus.append(LigneWin);
+                                                 LitLigneWin();
+                                             }
+                                         }});
+    ASSERT_TRUE(LitAvec({"£0 FOURIER", "&1 Y", "2", "£0 GRAPHE VAR", "&2 X", "£1 TRIGO", "£1 TRIGO", "&0 ZERO",
+                         "£1 TRIGO", "1"}));
+    EXPECT_EQ(lus, QStringList({"&1 Y", "2"}));
+    EXPECT_TRUE(AngleEnDegre);
+}
+
+} // namespace
