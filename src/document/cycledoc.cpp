@@ -2,7 +2,6 @@
 
 #include "document/compile.h"
 #include "document/compileIncert.h"
-#include "document/compileUnite.h"
 #include "document/grandeurs.h"
 #include "document/modeles.h"
 #include "document/pages.h"
@@ -106,7 +105,6 @@ void DebutDocument()
     NbreHarmAff = 0;
     TexteModele.clear();
     ListeGrandeursSauvees.clear();
-    MoteurFormules.uniteArbre = UniteArbre;
     MoteurFormules.deriveeGrandeur = DeriveeGrandeur;
     MoteurFormules.grandeurInitiale = [](Tgrandeur &y, bool parametre) {
         return GrandeurInitiale(y, nullptr, parametre, false);
@@ -150,7 +148,6 @@ void FinDocument()
     nomGrandeurTri.clear();
     MessageErreurCalcul.clear();
     MessageErreurCompile.clear();
-    MoteurFormules.uniteArbre = nullptr;
     MoteurFormules.deriveeGrandeur = nullptr;
     MoteurFormules.grandeurInitiale = nullptr;
     MoteurFormules.calculGlb = nullptr;
@@ -337,6 +334,7 @@ void MajGrandeurs()
             g.CompileIncertitude();
         if (g.fonct.genreC == g_fonction)
             CalculeIncertitude(g.fonct, g.IncertCalc.calcul);
+        g.fonct.SetDependF();
     }
     MajIndexGrandeurs();
     AffecteGrandeurTri();

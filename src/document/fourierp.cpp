@@ -1,6 +1,7 @@
 // Spectra of a page's quantities and the quantities computed through them.
 #include "document/fourierp.h"
 
+#include "document/analyseur.h"
 #include "document/evalue.h"
 #include "document/grandeurs.h"
 #include "document/pages.h"
@@ -76,11 +77,6 @@ bool FenetreEntiere(const Tpage &p)
 bool AColonne(const Tpage &p, CodeGrandeur c)
 {
     return c >= 0 && c < NbreGrandeurs && grandeurs[c]->genreG == Variable && p.ValeurVar[c];
-}
-
-CodeGrandeur Source(const Tgrandeur *g)
-{
-    return g == nullptr ? grandeurInconnue : IndexNom(g->nom);
 }
 
 void Allonge(PVecteur &v, int n)
@@ -268,7 +264,7 @@ void Tpage::RecalculFourierP()
 void FiltreFourier(Tpage &p, CodeGrandeur index, TVecteur &sortie)
 {
     const Pelement t = grandeurs[index]->fonct.calcul;
-    const CodeGrandeur y = Source(t->varx);
+    const CodeGrandeur y = CodeDeGrandeur(t->varx);
     if (!AColonne(p, y) || t->OperandGlb == nullptr || p.nmes() < 2) {
         Vide(p, sortie);
         return;
@@ -314,7 +310,7 @@ void DefinitionFiltre(Tpage &p, CodeGrandeur index, TVecteur &sortie)
 void Harmoniques(Tpage &p, CodeGrandeur index, TVecteur &sortie)
 {
     const Pelement t = grandeurs[index]->fonct.calcul;
-    const CodeGrandeur y = Source(t->varx);
+    const CodeGrandeur y = CodeDeGrandeur(t->varx);
     const auto a = ArrondiEntier<int>(t->OperandGlb ? EvalueOuNaN(t->OperandGlb) : NaN);
     const auto b = ArrondiEntier<int>(t->OperandDebut ? EvalueOuNaN(t->OperandDebut) : NaN);
     if (!AColonne(p, y) || !a || !b || p.nmes() < 2) {
@@ -354,8 +350,8 @@ void Harmoniques(Tpage &p, CodeGrandeur index, TVecteur &sortie)
 void Correlation(Tpage &p, CodeGrandeur index, TVecteur &sortie)
 {
     const Pelement t = grandeurs[index]->fonct.calcul;
-    const CodeGrandeur y1 = Source(t->vary != nullptr ? t->vary : t->varx);
-    const CodeGrandeur y2 = Source(t->varx);
+    const CodeGrandeur y1 = CodeDeGrandeur(t->vary != nullptr ? t->vary : t->varx);
+    const CodeGrandeur y2 = CodeDeGrandeur(t->varx);
     const int n = p.nmes();
     if (!AColonne(p, y1) || !AColonne(p, y2) || n < 2) {
         Vide(p, sortie);
@@ -412,7 +408,7 @@ void Correlation(Tpage &p, CodeGrandeur index, TVecteur &sortie)
 
 void EnveloppeAnalytique(Tpage &p, CodeGrandeur index, TVecteur &sortie)
 {
-    const CodeGrandeur y = Source(grandeurs[index]->fonct.calcul->varx);
+    const CodeGrandeur y = CodeDeGrandeur(grandeurs[index]->fonct.calcul->varx);
     if (!AColonne(p, y) || p.nmes() < 2) {
         Vide(p, sortie);
         return;

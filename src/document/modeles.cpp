@@ -526,8 +526,8 @@ void Tmodele::GenereM(TVecteur &X, TVecteur &Y, double miniX, double maxiX, bool
     const int k = std::max((2 * L - 386) / 192, 0); // points added at a bend
     const int M = 96 * k + 192;                     // fine steps over the range
     PointFinal = -1;
-    if (!estUtilisateur(indexX))
-        return;
+    if (!estUtilisateur(indexX) || (logX && !(miniX > 0 && maxiX > 0)))
+        return; // geometric steps need positive bounds
     const TlecteurLignes lecteur(*this);
     const auto valeur = [&](double v) {
         lecteur.place(v);

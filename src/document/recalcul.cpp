@@ -1,6 +1,7 @@
 // Recalculation of a page: every computed quantity in table order, by its way of
 // computation; one row after an edit; the column-wide quantities after rows were deleted;
 // the uncertainties; the model curves as smoothed columns.
+#include "document/analyseur.h"
 #include "document/colonnes.h"
 #include "document/evalue.h"
 #include "document/fourierp.h"
@@ -44,11 +45,6 @@ double ValeurFinie(Pelement t)
     if (std::isinf(v))
         throw EMathError(constmes::erValeurInfinie);
     return v;
-}
-
-CodeGrandeur CodeDe(const Tgrandeur *g)
-{
-    return g == nullptr ? grandeurInconnue : IndexNom(g->nom);
 }
 
 // A work column kept from one computation to the next, so that computing the same
@@ -201,8 +197,8 @@ void IncertitudeDeDerivee(Tpage &p, CodeGrandeur index)
     const Pelement t = g.fonct.calcul;
     if (t == nullptr || !p.IncertVar[index])
         return;
-    const CodeGrandeur cx = CodeDe(t->varx);
-    const CodeGrandeur cy = CodeDe(t->vary);
+    const CodeGrandeur cx = CodeDeGrandeur(t->varx);
+    const CodeGrandeur cy = CodeDeGrandeur(t->vary);
     if (!estUtilisateur(cx) || !estUtilisateur(cy) || !p.ValeurVar[cx] || !p.ValeurVar[cy]
         || !p.IncertVar[cx] || !p.IncertVar[cy])
         return;
@@ -229,8 +225,8 @@ void Derivee(Tpage &p, CodeGrandeur index, const Colonnes &c, TVecteur &sortie, 
     const int n = p.nmes();
     std::fill(sortie.begin(), sortie.begin() + n, NaN);
     const Pelement t = grandeurs[index]->fonct.calcul;
-    const PVecteur &x = c.de(CodeDe(t->varx));
-    const PVecteur &y = c.de(CodeDe(t->vary));
+    const PVecteur &x = c.de(CodeDeGrandeur(t->varx));
+    const PVecteur &y = c.de(CodeDeGrandeur(t->vary));
     if (!x || !y)
         return;
     const double v = t->OperandGlb != nullptr ? EvalueOuNaN(t->OperandGlb) : NaN;
@@ -255,7 +251,7 @@ void Lissage(Tpage &p, CodeGrandeur index, const Colonnes &c, TVecteur &sortie)
     const int n = p.nmes();
     std::fill(sortie.begin(), sortie.begin() + n, NaN);
     const Pelement t = grandeurs[index]->fonct.calcul;
-    const PVecteur &y = c.de(CodeDe(t->varx));
+    const PVecteur &y = c.de(CodeDeGrandeur(t->varx));
     if (!y)
         return;
     int ordre = OrdreFiltrage;
@@ -278,7 +274,7 @@ void FreqInst(Tpage &p, CodeGrandeur index, const Colonnes &c, TVecteur &sortie)
 {
     const int n = p.nmes();
     const Pelement t = grandeurs[index]->fonct.calcul;
-    const PVecteur &y = c.de(CodeDe(t->varx));
+    const PVecteur &y = c.de(CodeDeGrandeur(t->varx));
     const PVecteur &temps = c.de(0);
     if (!y || !temps) {
         std::fill(sortie.begin(), sortie.begin() + n, NaN);
@@ -298,7 +294,7 @@ void FreqInst(Tpage &p, CodeGrandeur index, const Colonnes &c, TVecteur &sortie)
 void PhaseContinue(Tpage &p, CodeGrandeur index, const Colonnes &c, TVecteur &sortie)
 {
     const int n = p.nmes();
-    const PVecteur &y = c.de(CodeDe(grandeurs[index]->fonct.calcul->varx));
+    const PVecteur &y = c.de(CodeDeGrandeur(grandeurs[index]->fonct.calcul->varx));
     if (!y) {
         std::fill(sortie.begin(), sortie.begin() + n, NaN);
         return;
@@ -313,7 +309,7 @@ void Integrale(Tpage &p, CodeGrandeur index, const Colonnes &c, TVecteur &sortie
 {
     const int n = p.nmes();
     const Pelement t = grandeurs[index]->fonct.calcul;
-    const PVecteur &xv = c.de(CodeDe(t->varx));
+    const PVecteur &xv = c.de(CodeDeGrandeur(t->varx));
     if (!xv || t->OperandGlb == nullptr || n == 0) {
         std::fill(sortie.begin(), sortie.begin() + n, NaN);
         return;
@@ -352,7 +348,7 @@ void EnveloppeExtremums(Tpage &p, CodeGrandeur index, const Colonnes &c, TVecteu
 {
     const int n = p.nmes();
     const Pelement t = grandeurs[index]->fonct.calcul;
-    const PVecteur &y = c.de(CodeDe(t->varx));
+    const PVecteur &y = c.de(CodeDeGrandeur(t->varx));
     const PVecteur &x = c.de(0);
     if (!y || !x) {
         std::fill(sortie.begin(), sortie.begin() + n, NaN);

@@ -1,5 +1,6 @@
 #include "document/systeme.h"
 
+#include "document/analyseur.h"
 #include "document/evalue.h"
 #include "document/grandeurs.h"
 #include "document/pages.h"
@@ -38,15 +39,6 @@ struct Systeme {
     TsetGrandeur depend; // union of the members' dependencies
 };
 
-// Code of a quantity object among the user quantities.
-CodeGrandeur CodeDe(const Tgrandeur *g)
-{
-    for (CodeGrandeur i = 0; i < NbreGrandeurs; ++i)
-        if (grandeurs[i] == g)
-            return i;
-    return grandeurInconnue;
-}
-
 TVecteur *Colonne(Tpage &p, CodeGrandeur c)
 {
     return c >= 0 && c < NbreGrandeurs && p.ValeurVar[c] ? p.ValeurVar[c].get() : nullptr;
@@ -65,9 +57,9 @@ bool Ajoute(Tpage &p, Systeme &s, CodeGrandeur i, GenreMembre genre)
     const Pelement t = g.fonct.calcul;
     m.arbre = (genre == mOrdre1 || genre == mOrdre2) && t != nullptr ? t->OperandGlb : t;
     if (genre == mOrdre1 || genre == mOrdre2)
-        m.yp = CodeDe(g.fonct.addrYp);
+        m.yp = CodeDeGrandeur(g.fonct.addrYp);
     if (genre == mOrdre2)
-        m.ypp = CodeDe(g.fonct.addrYp2);
+        m.ypp = CodeDeGrandeur(g.fonct.addrYp2);
     const auto place = std::find_if(s.membres.begin(), s.membres.end(),
                                     [i](const Membre &a) { return a.code > i; });
     s.membres.insert(place, m);

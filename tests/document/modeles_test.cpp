@@ -63,6 +63,8 @@ TEST_F(Modele, SmoothCurveHas193PointsInOrder)
     ASSERT_EQ(fin, 192);
     EXPECT_NEAR(X[96], std::sqrt(1000.0), 1e-9);
     EXPECT_NEAR(X[192], 1000, 1e-9);
+    M->GenereM(X, Y, 0, 1000, true, fin); // no geometric steps from 0
+    EXPECT_EQ(fin, -1);
 }
 
 // |x - 5| bends at row 96 only: k = (2·1024 - 386) div 192 = 8 points are added after
