@@ -90,8 +90,11 @@ Sorte Examen::sorte(Pelement t)
     if (t == nullptr)
         return globale;
     switch (t->TypeElement) {
-    case Grandeur:
+    // Only a recurrence formula (y[i]=…) holds these references to the previous row.
     case grandeurEuler:
+        recurrent = true;
+        return sorteGrandeur(t->Pvar);
+    case Grandeur:
     // u(X) varies as X does.
     case Incert:
         return sorteGrandeur(t->Pvar);

@@ -479,6 +479,12 @@ TEST_F(LigneModele, RecurrenceModels)
     ASSERT_EQ(M->calcul->TypeElement, Operateur); // compiled as a recurrence formula
     EXPECT_EQ(M->calcul->OperG->TypeElement, grandeurEuler);
     EXPECT_TRUE(M->depend.test(IndexNom("y0")));
+    EXPECT_EQ(M->genreC, g_euler);
+    EXPECT_FALSE(M->Implicite);
+    // A reference to the previous row under an ordinary head is refused.
+    const Resultat s = compile("y(t)=y[i-1]*q");
+    EXPECT_FALSE(s.ok);
+    EXPECT_EQ(s.message, constmes::erSuperpositionPages);
 }
 
 // chi² needs uncertainties on y and on every experimental quantity read, x excepted.
