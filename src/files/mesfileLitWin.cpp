@@ -17,7 +17,7 @@
 #include "numerics/mesutil.h"
 #include "numerics/statcalc.h"
 
-#include <array>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -291,12 +291,17 @@ void sousSection(Tpage &p, TsousSection s, int n)
     case ValeurParam: valeursParametres(n, p.ValeurParam); break;
     case IncertParam: valeursParametres(n, p.incertParam); break;
     case StdevParam: valeursParametres(n, p.EcartTypeParam); break;
-    case ValeurStat:
+    case ValeurStat: {
         p.Stat->setNbre(compte(n, TcalculStatistique::NbreMaxValeurs));
         p.Stat->StatOK = true;
-        for (int i = 0; i < n; ++i)
-            p.Stat->Donnees[i] = LitReelWin();
+        const int gardees = std::min(p.Stat->FNbre, int(p.Stat->Donnees.size()));
+        for (int i = 0; i < n; ++i) {
+            const double v = LitReelWin();
+            if (i < gardees)
+                p.Stat->Donnees[i] = v;
+        }
         break;
+    }
     case Debut: bornes(n, p.Debut); break;
     case Fin: bornes(n, p.Fin); break;
     case Options:
@@ -493,9 +498,14 @@ struct TetatLecture
     double mini = MinSimulation, maxi = MaxSimulation;
     QString nomTri = nomGrandeurTri;
 
+    // After a failed read: the document emptied again, as the reader found it.
     void restaure() const
     {
         ResetDocument();
+        restaureReglages();
+    }
+    void restaureReglages() const
+    {
         MemoValeurs().Vide();
         for (const QString &l : memo)
             MemoValeurs().Ajoute(l);
@@ -529,21 +539,25 @@ bool TFichierMesuriel::LitWin()
     const TetatLecture avant;
     ErreurFichier = constmes::erDonneesFichier;
     ModeAcquisition = AcqClavier;
-    bool ok = false;
     QByteArray travail;
     if (!ChargeLignesWin(NomFichierDonnees, &travail)) {
         ErreurFichier = constmes::erLectureFichier;
-    } else if (!LitEnteteWin()) {
+        avant.restaureReglages();
+        return false;
+    }
+    if (!LitEnteteWin()) {
         AfficheErreur(constmes::erFormatFichier);
         ErreurFichier.clear(); // shown here already
-    } else {
-        try {
-            boucleDocument();
-            verifieTextes();
-            ok = pageCourante > 0;
-        } catch (const std::exception &) {
-            ErreurFichier = constmes::erLectureFichier;
-        }
+        avant.restaureReglages();
+        return false;
+    }
+    bool ok = false;
+    try {
+        boucleDocument();
+        verifieTextes();
+        ok = pageCourante > 0;
+    } catch (const std::exception &) {
+        ErreurFichier = constmes::erLectureFichier;
     }
     if (ok)
         EcritCopieTravail(travail);

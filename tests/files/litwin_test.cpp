@@ -81,7 +81,9 @@ TEST_F(LitWin, AcquisitionKeywordIsComparedInCapitalsAndSimulationRangeIsAdjuste
 TEST_F(LitWin, FileWithoutHeaderIsRefusedWithTheFormatMessage)
 {
     EcritLignes(chemin("f.mw3"), {"MESURIEL", "£1 TRIGO", "1", "£1 PAGE COMMENT", "", "&2 OPTIONS", "1", "1"});
+    ModeAcquisition = AcqSon;
     EXPECT_FALSE(Lit(chemin("f.mw3")));
+    EXPECT_EQ(ModeAcquisition, AcqSon);
     ASSERT_EQ(dialogues.vus.size(), 1u);
     EXPECT_EQ(dialogues.vus[0].message, "Format fichier incorrect");
     EXPECT_TRUE(ErreurFichier.isEmpty()); // shown once, by the reader
