@@ -4,6 +4,8 @@
 // for windows of 5 and 15 points.
 #include "numerics/derivee.h"
 
+#include "rapport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -74,19 +76,6 @@ void SavitzkyGolay(benchmark::State &state)
 
 BENCHMARK(Mesuriel)->Arg(5)->Arg(15)->Unit(benchmark::kMillisecond);
 BENCHMARK(SavitzkyGolay)->Arg(5)->Arg(15)->Unit(benchmark::kMillisecond);
-
-class Rapport : public benchmark::ConsoleReporter
-{
-public:
-    std::map<std::string, double> temps;
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &r : runs)
-            if (r.iterations > 0)
-                temps[r.benchmark_name()] = r.real_accumulated_time / r.iterations;
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 } // namespace
 

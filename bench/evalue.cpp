@@ -7,6 +7,8 @@
 #include "document/grandeurs.h"
 #include "document/pages.h"
 
+#include "rapport.h"
+
 #include <benchmark/benchmark.h>
 #if __has_include(<muParser.h>)
 #include <muParser.h>
@@ -135,19 +137,6 @@ void Lambda(benchmark::State &state)
 
 BENCHMARK(Mesuriel)->Unit(benchmark::kMillisecond);
 BENCHMARK(Lambda)->Unit(benchmark::kMillisecond);
-
-class Rapport : public benchmark::ConsoleReporter
-{
-public:
-    std::map<std::string, double> temps;
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &r : runs)
-            if (r.iterations > 0)
-                temps[r.benchmark_name()] = r.real_accumulated_time / r.iterations;
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 } // namespace
 

@@ -2,6 +2,8 @@
 // with FFTW_ESTIMATE outside the timed loop). Prints the time ratio ours / FFTW per size.
 #include "numerics/fft.h"
 
+#include "rapport.h"
+
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
 
@@ -65,19 +67,6 @@ BENCHMARK(Mesuriel)->RangeMultiplier(2)->Range(1024, 131072);
 BENCHMARK(FFTW)->RangeMultiplier(2)->Range(1024, 131072);
 
 // Keeps the time per iteration of every run, then prints the ratios.
-class Rapport : public benchmark::ConsoleReporter
-{
-public:
-    std::map<std::string, double> temps;
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &r : runs)
-            if (r.iterations > 0)
-                temps[r.benchmark_name()] = r.real_accumulated_time / r.iterations;
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char **argv)

@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include "rapport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <charconv>
@@ -120,19 +122,6 @@ void EcritLitWin(benchmark::State &state)
 
 BENCHMARK(ToCharsFromChars)->Unit(benchmark::kSecond)->Iterations(2);
 BENCHMARK(EcritLitWin)->Unit(benchmark::kSecond)->Iterations(2);
-
-class Rapport : public benchmark::ConsoleReporter
-{
-public:
-    std::map<std::string, double> temps;
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &r : runs)
-            if (r.iterations > 0)
-                temps[r.benchmark_name()] = r.real_accumulated_time / r.iterations;
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 } // namespace
 

@@ -3,6 +3,8 @@
 // ratio ours / library for each function.
 #include "numerics/fspec.h"
 
+#include "rapport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -56,19 +58,6 @@ double StdLnGamma(double x) { return std::lgamma(x); }
 struct Paire { const char *nom; double (*nous)(double); double (*anc)(double); };
 constexpr Paire paires[] = {
     {"ERF", CalculErf, StdErf}, {"GAMMA", CalculGamma, StdGamma}, {"LNGAMMA", CalculLnGamma, StdLnGamma},
-};
-
-class Rapport : public benchmark::ConsoleReporter
-{
-public:
-    std::map<std::string, double> temps;
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &r : runs)
-            if (r.iterations > 0)
-                temps[r.benchmark_name()] = r.real_accumulated_time / r.iterations;
-        ConsoleReporter::ReportRuns(runs);
-    }
 };
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "numerics/affichenombre.h"
 #include "numerics/saisienombre.h"
 
+#include "rapport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <charconv>
@@ -130,19 +132,6 @@ BENCHMARK(ToChars<15>)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReelVersChaineBench)->Unit(benchmark::kMillisecond);
 BENCHMARK(ToChars<4>)->Unit(benchmark::kMillisecond);
 BENCHMARK(FormatChiffresBench)->Unit(benchmark::kMillisecond);
-
-class Rapport : public benchmark::ConsoleReporter
-{
-public:
-    std::map<std::string, double> temps;
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &r : runs)
-            if (r.iterations > 0)
-                temps[r.benchmark_name()] = r.real_accumulated_time / r.iterations;
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 } // namespace
 
