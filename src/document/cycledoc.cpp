@@ -83,12 +83,8 @@ void GenreEquation(Tgrandeur &g, CodeGrandeur i)
 
 // --- the run
 
-void DebutDocument()
+void CreeElementsPermanents()
 {
-    if (pages[0] != nullptr)
-        return;
-    MinSimulation = 0;
-    MaxSimulation = 1;
     InitElements();
     const std::pair<TableauParametres *, TgenreGrandeur> tables[] = {
         {&Parametres, ParamNormal}, {&ParametresGlb, ParamGlb},
@@ -101,6 +97,15 @@ void DebutDocument()
     for (int m = 1; m <= NbreIntervalles; ++m)
         for (TableauModeles *t : {&Modeles, &FonctionsSuperposees, &ModelesGlb, &FonctionsSuperposeesGlb})
             (*t)[m] = new Tmodele;
+}
+
+void DebutDocument()
+{
+    if (pages[0] != nullptr)
+        return;
+    MinSimulation = 0;
+    MaxSimulation = 1;
+    CreeElementsPermanents();
     NbrePages = 0;
     NbreHarmAff = 0;
     TexteModele.clear();

@@ -11,6 +11,9 @@ class Tgrandeur;
 // Start of the run (after the unit tables exist): shared tree nodes, special and parameter
 // quantities, models, the spare page, an empty document. Idempotent.
 void DebutDocument();
+// What DebutDocument creates before the document: shared tree nodes, special and parameter
+// quantities, models.
+void CreeElementsPermanents();
 // End of the run: frees what DebutDocument created and the document.
 void FinDocument();
 

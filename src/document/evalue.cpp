@@ -389,3 +389,13 @@ double ModuloTour(double x)
     const double tour = AngleEnDegre ? 360 : 2 * std::numbers::pi;
     return x - tour * std::nearbyint(x / tour);
 }
+
+double EvalueOuNaN(Pelement t)
+{
+    try {
+        return Evalue(t);
+    } catch (const Exception &e) {
+        MessageErreurCalcul = e.Message;
+        return NaN;
+    }
+}

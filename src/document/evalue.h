@@ -14,6 +14,8 @@ double Evalue(Pelement t);
 void EvalueComplexe(Pelement t, Complexe &z);
 // Value of a column-wide function node (cached per page for the column statistics).
 double EvalueGlb(Pelement t);
+// Value of t; an error gives NaN and leaves its message in MessageErreurCalcul.
+double EvalueOuNaN(Pelement t);
 
 // Makes row i of the page last loaded current: every Variable's value and uncertainty, and
 // the row index. The caller passes 0 <= i < NmesCourant.

@@ -57,16 +57,6 @@ private:
     bool tout_;
 };
 
-double EvalueOuNaN(Pelement t)
-{
-    try {
-        return Evalue(t);
-    } catch (const Exception &e) {
-        MessageErreurCalcul = e.Message;
-        return NaN;
-    }
-}
-
 // The spectrum window is the whole page (or was never chosen).
 bool FenetreEntiere(const Tpage &p)
 {

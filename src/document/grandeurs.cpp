@@ -25,23 +25,6 @@ void pourChaquePage(F f)
             f(*pages[p]);
 }
 
-// Reloads quantity `code` from the current page: a Variable reads its columns in place,
-// a Constante takes the page's value.
-void chargeDepuisPageCourante(CodeGrandeur code)
-{
-    if (pageCourante < 1 || pageCourante > NbrePages || pages[pageCourante] == nullptr)
-        return;
-    Tpage &p = *pages[pageCourante];
-    Tgrandeur &g = *grandeurs[code];
-    if (g.genreG == Variable) {
-        g.valeur = p.ValeurVar[code];
-        g.ValIncert = p.IncertVar[code];
-    } else if (g.genreG == Constante) {
-        g.valCourante = p.ValeurConst[code];
-        g.IncertCourante = p.IncertConst[code];
-    }
-}
-
 void ajouteIndex(int &nbre, TindexGrandeurs &liste, CodeGrandeur code)
 {
     liste[nbre++] = code;
@@ -250,6 +233,21 @@ QString Tgrandeur::ValeurNum(bool isLatex) const
 
 // --- registry
 
+void ChargeDepuisPageCourante(CodeGrandeur code)
+{
+    if (pageCourante < 1 || pageCourante > NbrePages || pages[pageCourante] == nullptr)
+        return;
+    Tpage &p = *pages[pageCourante];
+    Tgrandeur &g = *grandeurs[code];
+    if (g.genreG == Variable) {
+        g.valeur = p.ValeurVar[code];
+        g.ValIncert = p.IncertVar[code];
+    } else if (g.genreG == Constante) {
+        g.valCourante = p.ValeurConst[code];
+        g.IncertCourante = p.IncertConst[code];
+    }
+}
+
 CodeGrandeur AjouteGrandeur(Tgrandeur *g)
 {
     if (g == nullptr || NbreGrandeurs >= MaxGrandeurs)
@@ -258,7 +256,7 @@ CodeGrandeur AjouteGrandeur(Tgrandeur *g)
     grandeurs[code] = g;
     pourChaquePage([code](Tpage &p) { p.AjouteGrandeurP(code); });
     ++NbreGrandeurs;
-    chargeDepuisPageCourante(code);
+    ChargeDepuisPageCourante(code);
     MajIndexGrandeurs();
     return code;
 }

@@ -145,6 +145,9 @@ void EchangeParametres(CodeParam a, CodeParam b);
 void EffaceParametres();
 void MemoriseGrandeur(CodeGrandeur code);
 void RestaureProprietes(Tgrandeur &g);
+// Reloads quantity `code` from the current page: a Variable reads its columns in place,
+// a Constante takes the page's value.
+void ChargeDepuisPageCourante(CodeGrandeur code);
 
 // --- lookups
 CodeGrandeur IndexParam(CodeParam i);

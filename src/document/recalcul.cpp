@@ -26,17 +26,6 @@ namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
-// Value of t; a math error gives NaN and leaves its message for the windows.
-double EvalueOuNaN(Pelement t)
-{
-    try {
-        return Evalue(t);
-    } catch (const Exception &e) {
-        MessageErreurCalcul = e.Message;
-        return NaN;
-    }
-}
-
 // Value of a row: a division by zero (or an overflow) is an error there, so that the row
 // becomes NaN with a message instead of an infinity that no graph or statistic can use.
 double ValeurFinie(Pelement t)

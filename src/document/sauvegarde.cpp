@@ -69,21 +69,6 @@ void chargePageCourante()
     pages[pageCourante]->affecteConstParam();
 }
 
-void rechargePageCourante(CodeGrandeur code)
-{
-    if (pageCourante < 1 || pageCourante > NbrePages)
-        return;
-    Tpage &p = *pages[pageCourante];
-    Tgrandeur &g = *grandeurs[code];
-    if (g.genreG == Variable) {
-        g.valeur = p.ValeurVar[code];
-        g.ValIncert = p.IncertVar[code];
-    } else if (g.genreG == Constante) {
-        g.valCourante = p.ValeurConst[code];
-        g.IncertCourante = p.IncertConst[code];
-    }
-}
-
 // The page's computed columns again; the recalculation loads the page it works on, so the
 // current page is loaded back afterwards.
 void recalculePage(Tpage &p)
@@ -201,7 +186,7 @@ bool restaureGrandeur(Tsauvegarde &S)
     for (auto &liste : S.SauveTexte)
         liste.clear();
     S.SauveTexteUnique.clear();
-    rechargePageCourante(code);
+    ChargeDepuisPageCourante(code);
     if (S.undo == UsupprVariab)
         RecalculToutesPages();
     return true;

@@ -166,16 +166,6 @@ void Marque(CodeGrandeur c)
         grandeurs[c]->fonct.isSysteme = true;
 }
 
-double EvalueOuNaN(Pelement t)
-{
-    try {
-        return Evalue(t);
-    } catch (const Exception &e) {
-        MessageErreurCalcul = e.Message;
-        return NaN;
-    }
-}
-
 void Ecrit(Tpage &p, CodeGrandeur c, int r, double v)
 {
     if (TVecteur *col = Colonne(p, c))

@@ -408,15 +408,6 @@ TEST_F(Ajustement, FailedCompilationForgetsItsNewParameters)
 
 // --- differential equations and recurrences
 
-CodeGrandeur DeriveeFictive(Tgrandeur &y, Tgrandeur &, bool, bool creer)
-{
-    const QString nom = y.nom + u'\'';
-    const CodeGrandeur code = IndexNomGrandeur(nom);
-    if (code != grandeurInconnue || !creer)
-        return code;
-    return NouvelleGrandeur(nom, Variable, g_derivee);
-}
-
 CodeGrandeur InitialeFictive(Tgrandeur &y, bool parametre)
 {
     EXPECT_FALSE(parametre);

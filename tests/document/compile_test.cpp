@@ -19,7 +19,6 @@ protected:
     Tgrandeur *y = nullptr;
 };
 
-Pelement Op(char16_t op, Pelement g, Pelement d) { return CreeOperateur(QChar(op), g, d); }
 
 TEST_F(Arbres, SharedNumbersAreReturnedByIdentity)
 {

@@ -10,15 +10,11 @@
 #include <numbers>
 using namespace formule;
 
-using namespace formule;
-
 namespace {
 
 using enum CodeFonction;
 using Glb = CodeFonctionGlb;
 
-Pelement Op(char16_t op, Pelement g, Pelement d) { return CreeOperateur(QChar(op), g, d); }
-Pelement Fn(CodeFonction code, Pelement a) { return CreeFonction(code, a); }
 
 class Derivation : public DocumentTest
 {

@@ -2,6 +2,7 @@
 // The start state a test needs: shared tree nodes, special quantities, the parameter
 // quantities, the models and the spare page; pages are added by the test.
 #include "document/compile.h"
+#include "document/cycledoc.h"
 #include "document/grandeurs.h"
 #include "document/modeles.h"
 #include "document/pages.h"
@@ -21,21 +22,14 @@ inline void PrintTo(const QString &s, std::ostream *os)
 
 inline constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
+// Tree builders.
+inline Pelement Op(char16_t op, Pelement g, Pelement d) { return CreeOperateur(QChar(op), g, d); }
+inline Pelement Nb(double x) { return CreeNombre(x); }
+inline Pelement Fn(CodeFonction f, Pelement a) { return CreeFonction(f, a); }
+
 inline void DemarreDocument()
 {
-    InitElements();
-    for (int i = 1; i <= MaxParametres; ++i) {
-        const std::pair<TableauParametres *, TgenreGrandeur> tables[] = {
-            {&Parametres, ParamNormal}, {&ParametresDiff1, ParamDiff1},
-            {&ParametresDiff2, ParamDiff2}, {&ParametresGlb, ParamGlb}};
-        for (auto [table, genre] : tables) {
-            (*table)[i] = new Tgrandeur;
-            (*table)[i]->init(QString(), QString(), QString(), genre);
-        }
-    }
-    for (int m = 1; m <= NbreIntervalles; ++m)
-        for (TableauModeles *t : {&Modeles, &FonctionsSuperposees, &ModelesGlb, &FonctionsSuperposeesGlb})
-            (*t)[m] = new Tmodele;
+    CreeElementsPermanents();
     pages[0] = new Tpage;
     pages[0]->Numero = 0;
     SeparateurDecimal = u',';

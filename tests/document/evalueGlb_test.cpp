@@ -2,42 +2,24 @@
 // search, least squares, integrals, SOLVE, noise, laws and waveforms.
 #include "document/evalue.h"
 #include "document_fixture.h"
+#include "formule_outils.h"
 #include "numerics/constmes.h"
 #include "numerics/exceptions.h"
 
 #include <functional>
 #include <numbers>
 
+using namespace formule;
+
 namespace {
 
 using enum CodeFonctionGlb;
 constexpr double Pi = std::numbers::pi;
 
-Pelement Op(char16_t op, Pelement g, Pelement d) { return CreeOperateur(QChar(op), g, d); }
-Pelement Nb(double x) { return CreeNombre(x); }
 Pelement Glb(CodeFonctionGlb code, Pelement g, Tgrandeur *x = nullptr, Tgrandeur *y = nullptr,
              Pelement debut = nullptr, Pelement fin = nullptr)
 {
     return CreeFonctionGlb(code, g, debut, fin, x, y);
-}
-
-struct Arbre
-{
-    explicit Arbre(Pelement a) : t(a) {}
-    ~Arbre() { LibereArbre(t); }
-    Arbre(const Arbre &) = delete;
-    Arbre &operator=(const Arbre &) = delete;
-    Pelement t;
-};
-
-QString MessageErreur(Pelement t)
-{
-    try {
-        Evalue(t);
-    } catch (const EMathError &e) {
-        return e.Message;
-    }
-    return {};
 }
 
 // Counts the evaluations of a subtree: a function node whose routine is the identity.

@@ -2,38 +2,18 @@
 // PIECEWISE, indexed values by genre, the row loading, and the complex evaluator.
 #include "document/evalue.h"
 #include "document_fixture.h"
+#include "formule_outils.h"
 #include "numerics/constmes.h"
 #include "numerics/exceptions.h"
 
 #include <numbers>
 
+using namespace formule;
+
 namespace {
 
 using enum CodeFonction;
 
-Pelement Op(char16_t op, Pelement g, Pelement d) { return CreeOperateur(QChar(op), g, d); }
-Pelement Nb(double x) { return CreeNombre(x); }
-Pelement Fn(CodeFonction f, Pelement a) { return CreeFonction(f, a); }
-
-// A tree freed at the end of the scope.
-struct Arbre
-{
-    explicit Arbre(Pelement a) : t(a) {}
-    ~Arbre() { LibereArbre(t); }
-    Arbre(const Arbre &) = delete;
-    Arbre &operator=(const Arbre &) = delete;
-    Pelement t;
-};
-
-QString MessageErreur(Pelement t)
-{
-    try {
-        Evalue(t);
-    } catch (const EMathError &e) {
-        return e.Message;
-    }
-    return {};
-}
 
 class Evaluation : public DocumentTest
 {

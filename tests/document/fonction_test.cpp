@@ -11,8 +11,6 @@ using namespace formule;
 
 using namespace constmes;
 
-using namespace formule;
-
 namespace {
 
 class FormulesCompilees : public DocumentTest

@@ -1,9 +1,11 @@
 #pragma once
 // Helpers of the formula tests: compile a text and write a tree as a compact prefix text.
+#include "document/evalue.h"
 #include "document/fonction.h"
 #include "document/grandeurs.h"
 #include "document/nomsFonctions.h"
 #include "document_fixture.h"
+#include "numerics/exceptions.h"
 
 #include <charconv>
 
@@ -101,6 +103,38 @@ inline Compilation Compile(const QString &texte, Tfonction &f, bool ajuste = fal
     else
         r.message = MessageErreurCompile;
     return r;
+}
+
+// A tree freed at the end of the scope.
+struct Arbre
+{
+    explicit Arbre(Pelement a) : t(a) {}
+    ~Arbre() { LibereArbre(t); }
+    Arbre(const Arbre &) = delete;
+    Arbre &operator=(const Arbre &) = delete;
+    Pelement t;
+};
+
+// The message of the math error the evaluation of t raises; empty when none.
+inline QString MessageErreur(Pelement t)
+{
+    try {
+        Evalue(t);
+    } catch (const EMathError &e) {
+        return e.Message;
+    }
+    return {};
+}
+
+// The derivative lookup of the document, without the document: y' found by name, or
+// created as a derivative quantity when asked.
+inline CodeGrandeur DeriveeFictive(Tgrandeur &y, Tgrandeur &, bool, bool creer)
+{
+    const QString nom = y.nom + u'\'';
+    const CodeGrandeur code = IndexNomGrandeur(nom);
+    if (code != grandeurInconnue || !creer)
+        return code;
+    return NouvelleGrandeur(nom, Variable, g_derivee);
 }
 
 inline TsetGrandeur ToutesGrandeurs()

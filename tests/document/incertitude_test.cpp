@@ -10,13 +10,10 @@
 #include <vector>
 using namespace formule;
 
-using namespace formule;
-
 namespace {
 
 using enum CodeFonction;
 
-Pelement Op(char16_t op, Pelement g, Pelement d) { return CreeOperateur(QChar(op), g, d); }
 
 class Incertitude : public DocumentTest
 {

@@ -3,16 +3,18 @@
 #include "document/evalue.h"
 #include "document/modeles.h"
 #include "document_fixture.h"
+#include "formule_outils.h"
 #include "numerics/constmes.h"
 #include "numerics/exceptions.h"
 #include "numerics/statcalc.h"
 
 #include <numbers>
 
+using namespace formule;
+
 namespace {
 
 Pelement G(CodeGrandeur c) { return CreeGrandeur(grandeurs[c]); }
-Pelement Op(char16_t op, Pelement a, Pelement b) { return CreeOperateur(QChar(op), a, b); }
 Pelement F(CodeFonction f, Pelement a) { return CreeFonction(f, a); }
 Pelement N(double x) { return CreeNombre(x); }
 
@@ -252,15 +254,6 @@ TEST_F(Modele, AssignCopiesAllButTheFormula)
 }
 
 // --- compilation of a model line
-
-CodeGrandeur DeriveeFictive(Tgrandeur &y, Tgrandeur &, bool, bool creer)
-{
-    const QString nom = y.nom + u'\'';
-    const CodeGrandeur code = IndexNomGrandeur(nom);
-    if (code != grandeurInconnue || !creer)
-        return code;
-    return NouvelleGrandeur(nom, Variable, g_derivee);
-}
 
 struct Resultat {
     bool ok = false;

@@ -34,10 +34,6 @@ inline Pelement N(double x)
 {
     return CreeNombre(x);
 }
-inline Pelement Op(char16_t op, Pelement a, Pelement b)
-{
-    return CreeOperateur(QChar(op), a, b);
-}
 // A column-wide node.
 inline Pelement Glb(CodeFonctionGlb code, CodeGrandeur x, CodeGrandeur y = grandeurInconnue,
                     Pelement G = nullptr, Pelement D = nullptr, Pelement F = nullptr)

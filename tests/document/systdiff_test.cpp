@@ -11,7 +11,6 @@
 namespace {
 
 Pelement G(Tgrandeur *g) { return CreeGrandeur(g); }
-Pelement Op(char16_t op, Pelement a, Pelement b) { return CreeOperateur(QChar(op), a, b); }
 Pelement N(double x) { return CreeNombre(x); }
 
 class EquaDiff : public DocumentTest

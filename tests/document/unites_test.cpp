@@ -6,15 +6,11 @@
 #include "document_fixture.h"
 using namespace formule;
 
-using namespace formule;
-
 namespace {
 
 using enum CodeFonction;
 using Glb = CodeFonctionGlb;
 
-Pelement Op(char16_t op, Pelement g, Pelement d) { return CreeOperateur(QChar(op), g, d); }
-Pelement Fn(CodeFonction code, Pelement a) { return CreeFonction(code, a); }
 
 // u is the unit written as texte (same power of ten, exponents and kind).
 testing::AssertionResult Vaut(const Tunite &u, const char *texte)
