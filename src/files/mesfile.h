@@ -33,6 +33,11 @@ public:
     bool AjouteWin(const QString &NomFichier);
     // Appending an XML document is not offered: nothing happens.
     void AjouteXML(const QString &NomFichier);
+    // Reads a CSV file: an oscilloscope's, spectrophotometer's or data logger's layout,
+    // else a table of named columns; into the emptied document (NouveauFichier) or
+    // appended to the open one. True when data were read; otherwise false, ErreurFichier
+    // set and the document as it was.
+    bool LitCSV(const QString &NomFichier, bool NouveauFichier);
 
     // --- state of the table and text imports
     std::array<CodeGrandeur, grandeurInconnue + 1> DecodeVariab{};
