@@ -3,11 +3,11 @@
 // and a multi-run data logger's, one page per run.
 #include "files/mesfileCSV.h"
 
-#include "document/cycledoc.h"
-#include "document/fonction.h"
-#include "document/grandeurs.h"
-#include "document/pages.h"
-#include "document/sauvegarde.h"
+#include "document/modele/cycledoc.h"
+#include "document/formules/fonction.h"
+#include "document/modele/grandeurs.h"
+#include "document/modele/pages.h"
+#include "document/modele/sauvegarde.h"
 #include "numerics/constmes.h"
 #include "numerics/exceptions.h"
 #include "numerics/ligneswin.h"

@@ -2,7 +2,7 @@
 // columns dropped, groups of repeated names, and the merge with its refusals.
 #include "lectureCSV.h"
 
-#include "document/sauvegarde.h"
+#include "document/modele/sauvegarde.h"
 #include "numerics/constmes.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // file of 16-bit characters and the multi-run data logger.
 #include "lectureCSV.h"
 
-#include "document/sauvegarde.h"
+#include "document/modele/sauvegarde.h"
 #include "numerics/constmes.h"
 
 namespace {
