@@ -64,6 +64,13 @@ TEST_F(LectureCSV, TitleLineIsThePageComment)
     EXPECT_EQ(Colonne("x"), (std::vector<double>{1, 2}));
 }
 
+TEST_F(LectureCSV, TextsThatAreNotUtf8AreWindows1252)
+{
+    ASSERT_TRUE(Ouvre(Fichier("Essai n\xB0 2\nt;T(\xB0" "C)\n0;1\n")));
+    EXPECT_EQ(pages[1]->CommentaireP, u"Essai n° 2"_s);
+    EXPECT_EQ(G("T").nomUnite(), u"°C"_s);
+}
+
 TEST_F(LectureCSV, DatesAndTimesAreDayNumbersWithTheirFormatsAndMemoLines)
 {
     memo.lignes = {"'mesures"};
