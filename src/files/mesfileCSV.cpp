@@ -361,6 +361,68 @@ void supprimeColonnes(TlectureCSV &l, TFichierMesuriel &f, const TsetGrandeur &c
 
 // --- new document
 
+// The columns of a new document's header: the quantity and the group of each.
+struct TcolonnesNouvelles
+{
+    std::array<int, grandeurInconnue + 1> groupe{}; // of each column, from 1; 0: none
+    int groupes = 1;
+    bool uniteTrouvee = false;
+    TsetGrandeur creees;
+};
+
+// A new name is a new Variable; a name already in the current group opens the next one (at
+// most 8), read into a page of its own, so that t;x;t;x gives two pages of t and x.
+TcolonnesNouvelles colonnesNouvelles(const QStringList &entete, TFichierMesuriel &f)
+{
+    constexpr int maxGroupes = 8;
+    std::array<QStringList, maxGroupes + 1> noms;
+    TcolonnesNouvelles r;
+    int &g = r.groupes;
+    for (qsizetype i = 0; i < entete.size() && i < grandeurInconnue; ++i) {
+        const TchampEntete champ = extraitUnite(entete[i]);
+        r.uniteTrouvee = r.uniteTrouvee || champ.uniteTrouvee;
+        const QString nom = nomColonne(champ.nom);
+        if (nom.isEmpty())
+            continue;
+        CodeGrandeur code = IndexNom(nom);
+        if (code >= MaxGrandeurs) {
+            // Unknown, or the name of a special quantity or a parameter: a Variable of its own.
+            code = AjouteExperimentale(nom, Variable);
+            if (code == grandeurInconnue)
+                continue; // the table is full
+            r.creees.set(code);
+            UniteCSV(*grandeurs[code], champ.unite);
+            grandeurs[code]->fonct.expression = entete[i];
+        } else if (!VariableExperimentale(code)) {
+            continue;
+        } else if (noms[g].contains(nom)) {
+            if (g == maxGroupes)
+                continue;
+            ++g;
+        }
+        noms[g].append(nom);
+        f.DecodeVariab[i] = code;
+        r.groupe[i] = g;
+    }
+    return r;
+}
+
+// One page a group; the columns of a group that gets none read nothing.
+bool pagesDesGroupes(TlectureCSV &l, TFichierMesuriel &f, TcolonnesNouvelles &c)
+{
+    if (!AjoutePage())
+        return false;
+    l.pagesLues.push_back(pages[pageCourante]);
+    for (int k = 2; k <= c.groupes && NouvellePage(); ++k)
+        l.pagesLues.push_back(pages[pageCourante]);
+    for (size_t i = 0; i < c.groupe.size(); ++i)
+        if (c.groupe[i] > int(l.pagesLues.size())) {
+            c.groupe[i] = 0;
+            f.DecodeVariab[i] = grandeurInconnue;
+        }
+    return true;
+}
+
 bool litNouveau(TlectureCSV &l, TFichierMesuriel &f)
 {
     f.DecodeVariab.fill(grandeurInconnue);
@@ -372,60 +434,18 @@ bool litNouveau(TlectureCSV &l, TFichierMesuriel &f)
         entete = champsEntete(l);
     } while (!enteteUtilisable(entete));
     nommeChampsVides(entete);
-    // A name already in the current group opens the next one (at most 8); group g is read
-    // into a page of its own, so that t;x;t;x gives two pages of t and x.
-    constexpr int maxGroupes = 8;
-    std::array<QStringList, maxGroupes + 1> groupes;
-    std::array<int, grandeurInconnue + 1> groupe{};
-    int g = 1;
-    bool uniteTrouvee = false;
-    TsetGrandeur creees;
-    for (qsizetype i = 0; i < entete.size() && i < grandeurInconnue; ++i) {
-        const TchampEntete champ = extraitUnite(entete[i]);
-        uniteTrouvee = uniteTrouvee || champ.uniteTrouvee;
-        const QString nom = nomColonne(champ.nom);
-        if (nom.isEmpty())
-            continue;
-        CodeGrandeur code = IndexNom(nom);
-        if (code >= MaxGrandeurs) {
-            // Unknown, or the name of a special quantity or a parameter: a Variable of its own.
-            code = AjouteExperimentale(nom, Variable);
-            if (code == grandeurInconnue)
-                continue; // the table is full
-            creees.set(code);
-            UniteCSV(*grandeurs[code], champ.unite);
-            grandeurs[code]->fonct.expression = entete[i];
-        } else if (!VariableExperimentale(code)) {
-            continue;
-        } else if (groupes[g].contains(nom)) {
-            if (g == maxGroupes)
-                continue;
-            ++g;
-        }
-        groupes[g].append(nom);
-        f.DecodeVariab[i] = code;
-        groupe[i] = g;
-    }
+    TcolonnesNouvelles c = colonnesNouvelles(entete, f);
     l.Lit();
-    if (ligneUnites(l, uniteTrouvee)) {
+    if (ligneUnites(l, c.uniteTrouvee)) {
         for (size_t i = 0; i < l.champs.size() && i < grandeurInconnue; ++i)
-            if (const CodeGrandeur c = f.DecodeVariab[i]; c != grandeurInconnue && creees[c])
-                UniteCSV(*grandeurs[c], motUnite(TexteCSV(l.champs[i])));
+            if (const CodeGrandeur code = f.DecodeVariab[i]; code != grandeurInconnue && c.creees[code])
+                UniteCSV(*grandeurs[code], motUnite(TexteCSV(l.champs[i])));
         l.Lit();
     }
-    if (!AjoutePage())
+    if (!pagesDesGroupes(l, f, c))
         return false;
-    l.pagesLues.push_back(pages[pageCourante]);
-    for (int k = 2; k <= g && NouvellePage(); ++k)
-        l.pagesLues.push_back(pages[pageCourante]);
-    for (int &k : groupe)
-        if (k > int(l.pagesLues.size()))
-            k = 0;
-    for (size_t i = 0; i < groupe.size(); ++i)
-        if (groupe[i] == 0)
-            f.DecodeVariab[i] = grandeurInconnue;
-    Tlignes(l, f, groupe).lit();
-    supprimeColonnes(l, f, creees);
+    Tlignes(l, f, c.groupe).lit();
+    supprimeColonnes(l, f, c.creees);
     MajIndexGrandeurs();
     return NbreGrandeurs > 0 && l.pagesLues.front()->nmes() > 0;
 }
