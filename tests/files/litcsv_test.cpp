@@ -231,3 +231,50 @@ TEST_F(AjouteCSV, DatesOfAMergeSetTheirFormat)
 }
 
 } // namespace
+
+namespace {
+
+// --- the table export read back
+
+// Texts in the export's two CSV forms (comma and point; semicolon and the decimal comma)
+// of a page t (s), x (m), y with missing values, and the same without units, whose units
+// line is then a line of empty fields.
+struct CasExport
+{
+    const char *nom;
+    QByteArray texte;
+    QStringList unites;
+};
+
+void PrintTo(const CasExport &c, std::ostream *os) { *os << c.nom; }
+
+class ExportRelu : public LectureCSV, public ::testing::WithParamInterface<CasExport>
+{
+};
+
+TEST_P(ExportRelu, NamesUnitsAndValuesComeBack)
+{
+    const CasExport &c = GetParam();
+    ASSERT_TRUE(Ouvre(Fichier(c.texte))) << ErreurFichier.toStdString();
+    EXPECT_EQ(Noms(), QStringList({"t", "x", "y"}));
+    QStringList unites;
+    for (CodeGrandeur k = 0; k < NbreGrandeurs; ++k)
+        unites.append(grandeurs[k]->nomUnite());
+    EXPECT_EQ(unites, c.unites);
+    EXPECT_THAT(Colonne("t"), Valeurs({0, 0.5, 1e-5, NaN}));
+    EXPECT_THAT(Colonne("x"), Valeurs({1.25, NaN, -3.5, 4}));
+    EXPECT_THAT(Colonne("y"), Valeurs({NaN, 2, 4.75, NaN}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CSV, ExportRelu,
+    ::testing::Values(
+        CasExport{"virgule", "t,x,y\ns,m,\n0,1.25,\n0.5,,2\n1E-5,-3.5,4.75\n,4,\n", {"s", "m", ""}},
+        CasExport{"pointvirgule", "t;x;y\ns;m;\n0;1,25;\n0,5;;2\n1E-5;-3,5;4,75\n;4;\n", {"s", "m", ""}},
+        CasExport{"pointvirguleNAN", "t;x;y\ns;m;\n0;1,25;NAN\n0,5;NAN;2\n1E-5;-3,5;4,75\nNAN;4;NAN\n",
+                  {"s", "m", ""}},
+        CasExport{"sansUnites", "t,x,y\n,,\n0,1.25,\n0.5,,2\n1E-5,-3.5,4.75\n,4,\n", {"", "", ""}},
+        CasExport{"sansUnitesPointVirgule", "t;x;y\n;;\n0;1,25;\n0,5;;2\n1E-5;-3,5;4,75\n;4;\n", {"", "", ""}}),
+    [](const auto &info) { return std::string(info.param.nom); });
+
+} // namespace
