@@ -221,6 +221,13 @@ QString Tunite::formatValeurEtUnite(double nombre)
         return FormatChiffres(nombre, chiffres) + apres;
     if (grandeur <= 1e-27 || grandeur >= 1e27)
         return generale(nombre, chiffres, sep) + apres;
+    if (SansPrefixe()) { // the power of ten goes into the number: 5·10⁻³ %, never 5 m%
+        QString texte = generale(nombre, chiffres, sep);
+        completeZeros(texte, chiffres, sep);
+        if (ModeLatex)
+            return QStringLiteral("\\SI{") + texte + QStringLiteral("}{") + unite + u'}';
+        return texte + apres;
+    }
     // A prefix that brings the number between 1 and 999.
     double m = grandeur;
     int32_t puiss = 0;
