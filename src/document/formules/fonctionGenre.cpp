@@ -368,10 +368,8 @@ void GenreFonction(Tfonction &f, TgenreGrandeur &gf)
         f.genreC = calculRacine(code);
         f.ContientCalculGlb = true;
         if (code == Glb::Solve) {
-            RendUnique(f.calcul);
+            DeriveeSolve(f);
             racine = f.calcul;
-            LibereElement(racine->OperandDer);
-            racine->OperandDer = DeriveeElement(racine->OperandGlb, racine->vary);
         }
         if (code == Glb::Integrale && racine->OperandDebut != nullptr)
             gf = Constante;
@@ -390,6 +388,16 @@ void GenreFonction(Tfonction &f, TgenreGrandeur &gf)
     } else {
         f.genreC = g_fonction;
     }
+}
+
+void DeriveeSolve(Tfonction &f)
+{
+    if (f.calcul == nullptr || f.calcul->TypeElement != FonctionGlb || f.calcul->CodeFglb != Glb::Solve)
+        return;
+    RendUnique(f.calcul);
+    Pelement racine = f.calcul;
+    LibereElement(racine->OperandDer);
+    racine->OperandDer = DeriveeElement(racine->OperandGlb, racine->vary);
 }
 
 void Tfonction::SetDependF()
