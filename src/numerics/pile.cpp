@@ -37,17 +37,24 @@ void *lance(void *p)
 
 std::uintptr_t CalculeLimite()
 {
-    pthread_attr_t attr;
-    void *bas = nullptr;
-    std::size_t taille = 0;
     // Unknown bounds: never move (the walk then runs as it would without this check).
+    std::uintptr_t bas = 0;
+    std::size_t taille = 0;
+#if defined(__APPLE__)
+    taille = pthread_get_stacksize_np(pthread_self());
+    bas = reinterpret_cast<std::uintptr_t>(pthread_get_stackaddr_np(pthread_self())) - taille;
+#else
+    pthread_attr_t attr;
     if (pthread_getattr_np(pthread_self(), &attr) != 0)
         return 1;
-    const bool lu = pthread_attr_getstack(&attr, &bas, &taille) == 0;
+    void *adresse = nullptr;
+    const bool lu = pthread_attr_getstack(&attr, &adresse, &taille) == 0;
     pthread_attr_destroy(&attr);
-    if (!lu || taille <= Reserve)
+    if (!lu)
         return 1;
-    return reinterpret_cast<std::uintptr_t>(bas) + Reserve;
+    bas = reinterpret_cast<std::uintptr_t>(adresse);
+#endif
+    return taille <= Reserve ? 1 : bas + Reserve;
 }
 
 void Execute(void (*f)(void *), void *arg)
