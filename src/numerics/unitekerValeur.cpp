@@ -278,8 +278,9 @@ QString Tunite::FormatPenteUnite(double x)
     if (std::isnan(x))
         return debut + u'?';
     // Zero and infinities have no power of ten: shown as they are, in the unit itself.
+    // Percent, ppm and decibels keep their power of ten in the number (SansPrefixe).
     int32_t k = 0;
-    if (x != 0 && std::isfinite(x))
+    if (x != 0 && std::isfinite(x) && !SansPrefixe())
         k = VersEntier(std::floor(std::log10(std::fabs(x)) / 3)).value_or(0);
     const double mantisse = k >= 0 ? x / std::pow(10.0, 3 * k) : x * std::pow(10.0, -3 * k);
     return debut + FormatChiffres(mantisse, 3) + u' ' + NomAff(3 * k);

@@ -223,6 +223,8 @@ TEST_F(ValeurUnite, PercentPpmAndDecibelsTakeNoPrefix)
     EXPECT_EQ(dBm.UniteAxe(1000), Q(u"/10³ dB/m"));
     Tunite pourCent = lue(u"%");
     EXPECT_EQ(pourCent.NomAff(-3), Q(u"10⁻³ %"));
+    pourCent.nom = Q(u"r");
+    EXPECT_EQ(pourCent.FormatPenteUnite(0.0042), Q(u"r=0.00420 %"));
 
     auto nombreLu = [](QString t) {
         const qsizetype i = t.indexOf(QStringLiteral("·10"));
