@@ -48,7 +48,7 @@ Tgrandeur &document()
         Tpage &p = *pages[1];
         p.SetNmes(nLignes);
         for (int r = 0; r < nLignes; ++r) {
-            (*p.ValeurVar[cx])[r] = 1 + 1e-6 * r; // the powers stay finite for a while
+            (*p.ValeurVar[cx])[r] = 1; // every power stays finite
             (*p.IncertVar[cx])[r] = 1e-3;
         }
         auto *g = new Tgrandeur;
@@ -96,10 +96,13 @@ int main(int argc, char **argv)
     Rapport rapport;
     benchmark::RunSpecifiedBenchmarks(&rapport);
     const auto parNoeud = [&](int forme, int n) {
-        const auto i = rapport.temps.find("Formule/" + std::to_string(forme) + '/' + std::to_string(n));
+        const std::string nom = "Formule/" + std::to_string(forme) + '/' + std::to_string(n);
+        auto i = rapport.temps.find(nom);
+        if (i == rapport.temps.end())
+            i = rapport.temps.find(nom + "_median"); // with --benchmark_repetitions
         return i == rapport.temps.end() ? NAN : i->second / n * 1e9;
     };
-    std::printf("\nCompile and recompute, %d rows, ns per node:\n", nLignes);
+    std::printf("\nCompile and recompute of %d rows, ns per node of the formula:\n", nLignes);
     for (int forme : {Puissances, Produits, Sommes}) {
         std::printf("  %-10s", nomsFormes[forme]);
         for (int n : tailles)
