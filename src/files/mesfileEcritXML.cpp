@@ -243,11 +243,70 @@ void reglages(QDomElement &racine)
     }
 }
 
+// --- the tree as text: indented by 2, attributes in the order of their names, so that the
+// same document always gives the same bytes (the tree keeps attributes in no fixed order).
+// A CR is written &#13; so that the parser does not turn it into LF.
+
+void echappe(QString &sortie, const QString &texte, bool attribut)
+{
+    for (QChar c : texte) {
+        switch (c.unicode()) {
+        case u'&': sortie += u"&amp;"; break;
+        case u'<': sortie += u"&lt;"; break;
+        case u'>': sortie += u"&gt;"; break;
+        case u'\r': sortie += u"&#13;"; break;
+        case u'"': sortie += attribut ? u"&quot;" : u"\""; break;
+        case u'\n': sortie += attribut ? u"&#10;" : u"\n"; break;
+        case u'\t': sortie += attribut ? u"&#9;" : u"\t"; break;
+        default:
+            // Other control characters cannot stand in an XML document.
+            if (c.unicode() >= 0x20)
+                sortie += c;
+        }
+    }
+}
+
+void sauveElement(QString &sortie, const QDomElement &e, int niveau)
+{
+    sortie += QString(2 * niveau, u' ');
+    sortie += u'<';
+    sortie += e.tagName();
+    const QDomNamedNodeMap attributs = e.attributes();
+    QStringList noms;
+    for (int i = 0; i < attributs.count(); ++i)
+        noms.append(attributs.item(i).nodeName());
+    noms.sort();
+    for (const QString &nom : noms) {
+        sortie += u' ';
+        sortie += nom;
+        sortie += u"=\"";
+        echappe(sortie, e.attribute(nom), true);
+        sortie += u'"';
+    }
+    if (!e.hasChildNodes()) {
+        sortie += u"/>\n";
+        return;
+    }
+    sortie += u'>';
+    const bool elements = !e.firstChildElement().isNull();
+    if (elements)
+        sortie += u'\n';
+    for (QDomNode n = e.firstChild(); !n.isNull(); n = n.nextSibling()) {
+        if (n.isElement())
+            sauveElement(sortie, n.toElement(), niveau + 1);
+        else if (n.isText() && !elements)
+            echappe(sortie, n.nodeValue(), false);
+    }
+    if (elements)
+        sortie += QString(2 * niveau, u' ');
+    sortie += u"</";
+    sortie += e.tagName();
+    sortie += u">\n";
+}
+
 QByteArray documentXML()
 {
     QDomDocument doc;
-    doc.appendChild(doc.createProcessingInstruction(QStringLiteral("xml"),
-                                                    QStringLiteral("version=\"1.0\" encoding=\"UTF-8\"")));
     QDomElement racine = doc.createElement(QStringLiteral("Mesuriel"));
     doc.appendChild(racine);
     source(racine);
@@ -258,7 +317,9 @@ QByteArray documentXML()
     modeles(racine);
     animations(racine);
     reglages(racine);
-    return doc.toByteArray(2);
+    QString texte = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
+    sauveElement(texte, racine, 0);
+    return texte.toUtf8();
 }
 
 } // namespace

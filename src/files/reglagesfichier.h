@@ -14,12 +14,12 @@ class QDomElement;
 struct TsectionReglages
 {
     // The owner exists: its section is written. Empty: always.
-    std::function<bool()> existe;
+    std::function<bool()> existe{};
     // Appends the owner's "&" sub-sections to LignesWin, right after the £0 tag line.
-    std::function<void()> ecrit;
+    std::function<void()> ecrit{};
     // Reads them: on entry LigneWin is the first line after the tag line; returns with the
     // first line that does not begin with '&' as LigneWin. Creates the owner when needed.
-    std::function<void()> lit;
+    std::function<void()> lit{};
     // The same settings as children of the owner's element of the XML variant.
     std::function<void(QDomElement &)> ecritXML{};
     std::function<void(const QDomElement &)> litXML{};
