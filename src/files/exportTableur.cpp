@@ -3,8 +3,8 @@
 #include "files/mesfile.h"
 #include "files/mesfileWin.h"
 
-#include "document/grandeurs.h"
-#include "document/pages.h"
+#include "document/modele/grandeurs.h"
+#include "document/modele/pages.h"
 #include "numerics/affichenombre.h"
 #include "numerics/constmes.h"
 #include "numerics/exceptions.h"

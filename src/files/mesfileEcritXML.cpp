@@ -8,8 +8,8 @@
 #include "files/mesfileXML.h"
 #include "files/reglagesfichier.h"
 
-#include "document/grandeurs.h"
-#include "document/pages.h"
+#include "document/modele/grandeurs.h"
+#include "document/modele/pages.h"
 #include "numerics/affichenombre.h"
 #include "numerics/constmes.h"
 #include "numerics/derivee.h"

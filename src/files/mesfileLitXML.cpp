@@ -8,9 +8,9 @@
 #include "files/mesfileXML.h"
 #include "files/reglagesfichier.h"
 
-#include "document/cycledoc.h"
-#include "document/grandeurs.h"
-#include "document/pages.h"
+#include "document/modele/cycledoc.h"
+#include "document/modele/grandeurs.h"
+#include "document/modele/pages.h"
 #include "numerics/constmes.h"
 #include "numerics/derivee.h"
 #include "numerics/dialogue.h"
