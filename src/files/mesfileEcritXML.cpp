@@ -21,8 +21,11 @@
 #include <QDomDocument>
 
 #include <cmath>
+#include <limits>
 
 namespace {
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 const QString Credit = QStringLiteral("Mesuriel, logiciel libre pour l'enseignement de la physique et de la chimie");
 
@@ -76,11 +79,25 @@ void source(QDomElement &racine)
 // and an empty text are written "" so that every later row keeps its place.
 QString rangees(const Tpage &p, CodeGrandeur code, const PVecteur &colonne, bool textes)
 {
-    QStringList items;
-    items.reserve(p.nmes());
-    for (int i = 0; i < p.nmes(); ++i)
-        items.append(textes ? p.getTexteVar(code, i) : colonne ? ReelVersChaine((*colonne)[i]) : QString());
-    return JointListe(items, DelimiteurValeurs, true);
+    if (textes) {
+        QStringList items;
+        for (int i = 0; i < p.nmes(); ++i)
+            items.append(p.getTexteVar(code, i));
+        return JointListe(items, DelimiteurValeurs, true);
+    }
+    // A number never needs quotes: the joined list is built directly.
+    QString texte;
+    texte.reserve(p.nmes() * 12);
+    for (int i = 0; i < p.nmes(); ++i) {
+        if (i > 0)
+            texte += DelimiteurValeurs;
+        const double x = colonne ? (*colonne)[i] : NaN;
+        if (std::isnan(x))
+            texte += u"\"\"";
+        else
+            texte += ReelVersChaine(x);
+    }
+    return texte;
 }
 
 // Typed uncertainties: written when the page's are defined, and also when only some rows
@@ -247,23 +264,35 @@ void reglages(QDomElement &racine)
 // same document always gives the same bytes (the tree keeps attributes in no fixed order).
 // A CR is written &#13; so that the parser does not turn it into LF.
 
+// The characters that text or attribute values cannot hold as they are.
+const char16_t *entite(QChar c, bool attribut)
+{
+    switch (c.unicode()) {
+    case u'&': return u"&amp;";
+    case u'<': return u"&lt;";
+    case u'>': return u"&gt;";
+    case u'\r': return u"&#13;";
+    case u'"': return attribut ? u"&quot;" : nullptr;
+    case u'\n': return attribut ? u"&#10;" : nullptr;
+    case u'\t': return attribut ? u"&#9;" : nullptr;
+    default:
+        // Other control characters cannot stand in an XML document: they are dropped.
+        return c.unicode() < 0x20 ? u"" : nullptr;
+    }
+}
+
 void echappe(QString &sortie, const QString &texte, bool attribut)
 {
-    for (QChar c : texte) {
-        switch (c.unicode()) {
-        case u'&': sortie += u"&amp;"; break;
-        case u'<': sortie += u"&lt;"; break;
-        case u'>': sortie += u"&gt;"; break;
-        case u'\r': sortie += u"&#13;"; break;
-        case u'"': sortie += attribut ? u"&quot;" : u"\""; break;
-        case u'\n': sortie += attribut ? u"&#10;" : u"\n"; break;
-        case u'\t': sortie += attribut ? u"&#9;" : u"\t"; break;
-        default:
-            // Other control characters cannot stand in an XML document.
-            if (c.unicode() >= 0x20)
-                sortie += c;
-        }
+    qsizetype debut = 0;
+    for (qsizetype i = 0; i < texte.size(); ++i) {
+        const char16_t *e = entite(texte[i], attribut);
+        if (e == nullptr)
+            continue;
+        sortie += QStringView(texte).sliced(debut, i - debut);
+        sortie += QStringView(e);
+        debut = i + 1;
     }
+    sortie += QStringView(texte).sliced(debut);
 }
 
 void sauveElement(QString &sortie, const QDomElement &e, int niveau)

@@ -23,6 +23,7 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QHash>
+#include <QXmlStreamReader>
 
 #include <cmath>
 #include <limits>
@@ -512,6 +513,27 @@ private:
     }
 };
 
+// The document tree is built and freed recursively: a file nested deeper than any document
+// could be is refused before it is built, so that it cannot exhaust the stack.
+constexpr int ProfondeurMaxi = 64;
+
+bool profondeurAcceptable(const QByteArray &octets)
+{
+    QXmlStreamReader xml(octets);
+    int profondeur = 0;
+    while (!xml.atEnd()) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::StartElement:
+            if (++profondeur > ProfondeurMaxi)
+                return false;
+            break;
+        case QXmlStreamReader::EndElement: --profondeur; break;
+        default: break;
+        }
+    }
+    return true; // a syntax error is the tree's to report
+}
+
 void litDocument(const QDomElement &racine)
 {
     TlecteurXML lecteur;
@@ -538,7 +560,10 @@ bool TFichierMesuriel::LitXML(const QString &NomFichier, bool)
     ModeAcquisition = AcqClavier;
     QDomDocument doc;
     QFile fichier(NomFichier);
-    if (!fichier.open(QIODevice::ReadOnly) || !doc.setContent(&fichier)) {
+    QByteArray octets;
+    if (fichier.open(QIODevice::ReadOnly))
+        octets = fichier.readAll();
+    if (fichier.error() != QFileDevice::NoError || !profondeurAcceptable(octets) || !doc.setContent(octets)) {
         ErreurFichier = constmes::erLectureFichier;
         avant.restaureReglages();
         return false;

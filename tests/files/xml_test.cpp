@@ -321,6 +321,9 @@ TEST_F(Xml, BadFilesGiveTheReadErrorAndLeaveTheDocumentAsItWas)
         {"nombre", "<Mesuriel><Memo>x</Memo><VARIABLE Nom=\"t\"><Valeur Page=\"1\">1 deux</Valeur></VARIABLE></Mesuriel>"},
         {"constante", "<Mesuriel><CONSTANTE Nom=\"c\"><Valeur Page=\"1\">abc</Valeur></CONSTANTE></Mesuriel>"},
         {"absent", {}},
+        // Nested deeper than the tree can be built.
+        {"profond", "<Mesuriel>" + QByteArray("<a>").repeated(200000) + QByteArray("</a>").repeated(200000)
+                        + "</Mesuriel>"},
     };
     for (const auto &[nom, octets] : cas) {
         const QString fichier = chemin(nom + ".mxml");
