@@ -19,7 +19,9 @@ namespace {
 QString fichierEssai(const char *extension)
 {
     const QString dossier = QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
-    return dossier + QStringLiteral("/mesuriel-fuzz-%1.%2").arg(QCoreApplication::applicationPid()).arg(QLatin1StringView(extension));
+    return dossier + QStringLiteral("/mesuriel-fuzz-%1.%2")
+                         .arg(QCoreApplication::applicationPid())
+                         .arg(QLatin1StringView(extension));
 }
 
 } // namespace

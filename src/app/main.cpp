@@ -12,7 +12,8 @@ int main(int argc, char **argv)
     TApplicationMesuriel app(argc, argv);
     InstalleDialoguesQt();
     // The XML variant of the document keeps the model colours of the graph kernel.
-    InstalleCouleursModele({[](int i) { return CouleurModele[i]; }, [](int i, TAlphaColor c) { CouleurModele[i] = c; }});
+    InstalleCouleursModele(
+        {[](int i) { return CouleurModele[i]; }, [](int i, TAlphaColor c) { CouleurModele[i] = c; }});
     TFMesurielMain fenetre;
     FMesurielMain = &fenetre;
     TSaveAsForm saveAs(&fenetre);

@@ -103,8 +103,9 @@ void TFichierMesuriel::EcritTableur(const QString &NomFichier)
         t.ligne(constantes, [](CodeGrandeur c) { return grandeurs[c]->nom; }, true);
         t.ligne(constantes, [](CodeGrandeur c) { return grandeurs[c]->nomUnite(); }, true);
         t.ligne(constantes, [](CodeGrandeur c) { return grandeurs[c]->fonct.expression; }, true);
-        t.ligne(constantes, [&](CodeGrandeur c) { return p != nullptr ? ReelVersChaine(p->ValeurConst[c]) : QString(); },
-                true);
+        t.ligne(
+            constantes, [&](CodeGrandeur c) { return p != nullptr ? ReelVersChaine(p->ValeurConst[c]) : QString(); },
+            true);
     }
     if (!EcritAtomique(NomFichier, t.octets()))
         throw EMesuriel(constmes::erEcritureFichier);

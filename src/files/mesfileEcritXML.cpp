@@ -27,7 +27,8 @@ namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
-const QString Credit = QStringLiteral("Mesuriel, logiciel libre pour l'enseignement de la physique et de la chimie");
+const QString Credit =
+    QStringLiteral("Mesuriel, logiciel de mesures pour l'enseignement de la physique et de la chimie");
 
 QDomElement element(QDomElement &parent, const QString &nom)
 {
@@ -49,13 +50,14 @@ void texte(QDomElement &e, const QString &t)
         e.appendChild(e.ownerDocument().createTextNode(t));
 }
 
-// Lines of the memo or of the model text as the reader gets them back: without the
-// results the values window shows, and without empty lines, which are not read back.
-QStringList lignesNonVides(const QStringList &lignes)
+// Lines of the memo or of the model text as the reader gets them back: without empty
+// lines, which are not read back, and memo lines without the results the values window
+// shows.
+QStringList lignesNonVides(const QStringList &lignes, bool memo)
 {
     QStringList l;
     for (const QString &ligne : lignes)
-        if (const QString s = SansResultat(ligne); !s.isEmpty())
+        if (const QString s = memo ? SansResultat(ligne) : ligne; !s.isEmpty())
             l.append(s);
     return l;
 }
@@ -72,7 +74,7 @@ void source(QDomElement &racine)
     ecritBoolXML(o, QStringLiteral("Trigo"), AngleEnDegre);
     ecritEntXML(o, QStringLiteral("NbreDerivee"), NbreDerivee);
     ecritChaineXML(racine, QStringLiteral("Memo"),
-                   JointListe(lignesNonVides(MemoValeurs().Lignes()), DelimiteurLignes, false));
+                   JointListe(lignesNonVides(MemoValeurs().Lignes(), true), DelimiteurLignes, false));
 }
 
 // The page's rows of a Variable: numbers, or the texts of a text Variable; a missing value
@@ -221,7 +223,8 @@ void modeles(QDomElement &racine)
     if (NbreModele == 0 && TexteModele.isEmpty())
         return;
     QDomElement e = element(racine, QStringLiteral("MODELE"));
-    ecritChaineXML(e, QStringLiteral("Modelisation"), JointListe(lignesNonVides(TexteModele), DelimiteurLignes, false));
+    ecritChaineXML(e, QStringLiteral("Modelisation"),
+                   JointListe(lignesNonVides(TexteModele, false), DelimiteurLignes, false));
     for (int m = 1; m <= NbreModele; ++m) {
         couleurModele(e, m);
         for (int p = 1; p <= NbrePages; ++p)
@@ -249,7 +252,8 @@ void animations(QDomElement &racine)
 // The variables graph's element is always there; the others only for an owner that exists.
 void reglages(QDomElement &racine)
 {
-    for (auto [cle, toujours] : {std::pair{CleGrapheVar, true}, std::pair{CleFourier, false}, std::pair{CleGrapheParam, false}}) {
+    const std::pair<QStringView, bool> sections[] = {{CleGrapheVar, true}, {CleFourier, false}, {CleGrapheParam, false}};
+    for (auto [cle, toujours] : sections) {
         const TsectionReglages *s = SectionReglages(cle);
         const bool present = s != nullptr && s->ecritXML && (!s->existe || s->existe());
         if (!present && !toujours)

@@ -44,7 +44,10 @@ protected:
         memo.lignes.clear();
         return LitXML(fichier);
     }
-    static QString Fixture(const char *nom) { return QStringLiteral(MESURIEL_FIXTURES "/mxml/") + QString::fromLatin1(nom); }
+    static QString Fixture(const char *nom)
+    {
+        return QStringLiteral(MESURIEL_FIXTURES "/mxml/") + QString::fromLatin1(nom);
+    }
 
     static QDomElement Racine(const QString &fichier)
     {
@@ -104,7 +107,8 @@ TEST_F(Xml, TwoMeasuredVariablesGiveTheirElementsPageByPage)
     z->fonct.genreC = g_fonction;
     AjouteGrandeur(z);
     ASSERT_TRUE(FichierMesuriel.EcritXML(chemin("d.mxml")));
-    EXPECT_TRUE(Octets(chemin("d.mxml")).startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Mesuriel>\n  <SOURCE>"));
+    EXPECT_TRUE(
+        Octets(chemin("d.mxml")).startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Mesuriel>\n  <SOURCE>"));
 
     const QDomElement racine = Racine(chemin("d.mxml"));
     const QList<QDomElement> v = Elements(racine, "VARIABLE");
@@ -318,7 +322,8 @@ TEST_F(Xml, BadFilesGiveTheReadErrorAndLeaveTheDocumentAsItWas)
     MemoValeurs().Ajoute(u"avant"_s);
     const std::pair<QString, QByteArray> cas[] = {
         {"malforme", Octets(Fixture("malforme.mxml"))},
-        {"nombre", "<Mesuriel><Memo>x</Memo><VARIABLE Nom=\"t\"><Valeur Page=\"1\">1 deux</Valeur></VARIABLE></Mesuriel>"},
+        {"nombre",
+         "<Mesuriel><Memo>x</Memo><VARIABLE Nom=\"t\"><Valeur Page=\"1\">1 deux</Valeur></VARIABLE></Mesuriel>"},
         {"constante", "<Mesuriel><CONSTANTE Nom=\"c\"><Valeur Page=\"1\">abc</Valeur></CONSTANTE></Mesuriel>"},
         {"absent", {}},
         // Nested deeper than the tree can be built.
