@@ -40,7 +40,8 @@ public:
     bool EcritXML(const QString &NomFichier);
     // Reads an XML document into the emptied document. True when a page was read;
     // otherwise false, ErreurFichier set (empty when the reader showed the error itself)
-    // and the document empty again.
+    // and the document empty again. An XML document is never merged into another:
+    // NouveauFichier, the readers' common argument, changes nothing.
     bool LitXML(const QString &NomFichier, bool NouveauFichier);
     // Writes the current page as a table: CSV for ".csv", tab-separated for ".txt", with
     // titles, meanings and constants for any other extension. The file is replaced only
