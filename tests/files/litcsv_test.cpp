@@ -278,3 +278,38 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) { return std::string(info.param.nom); });
 
 } // namespace
+
+namespace {
+
+// A page written by the table export, in both CSV forms, reads back whole.
+class AllerRetourCSV : public LectureCSV, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(AllerRetourCSV, ExportedPageReadsBack)
+{
+    VraiCSV = GetParam();
+    SeparateurDecimal = u',';
+    for (const bool avecUnites : {true, false}) {
+        ResetDocument();
+        const CodeGrandeur t = Exp("t", Variable, avecUnites ? "s" : "");
+        const CodeGrandeur x = Exp("x", Variable, avecUnites ? "m" : "");
+        const CodeGrandeur y = Exp("y");
+        Page({t, x, y}, {{0, 1.25, NaN}, {0.5, NaN, 2}, {1e-5, -3.5, 4.75}, {NaN, 4e12, NaN}});
+        const QString f = chemin("export.csv");
+        FichierMesuriel.EcritTableur(f);
+        ASSERT_TRUE(Ouvre(f)) << ErreurFichier.toStdString();
+        EXPECT_EQ(FichierMesuriel.separateurCsv, GetParam() ? u',' : u';');
+        EXPECT_EQ(Noms(), QStringList({"t", "x", "y"}));
+        EXPECT_EQ(G("t").nomUnite(), avecUnites ? u"s"_s : QString());
+        EXPECT_EQ(G("x").nomUnite(), avecUnites ? u"m"_s : QString());
+        EXPECT_THAT(Colonne("t"), Valeurs({0, 0.5, 1e-5, NaN}));
+        EXPECT_THAT(Colonne("x"), Valeurs({1.25, NaN, -3.5, 4e12}));
+        EXPECT_THAT(Colonne("y"), Valeurs({NaN, 2, 4.75, NaN}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formes, AllerRetourCSV, ::testing::Bool(),
+                         [](const auto &info) { return info.param ? "VraiCSV" : "PointVirgule"; });
+
+} // namespace
