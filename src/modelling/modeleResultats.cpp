@@ -90,7 +90,8 @@ void TmodeleNum::ExtrapoleModele()
                 continue;
             }
             affecteLigne(i);
-            theorique[i] = EvalueOuNaN(Modeles[k]->calcul); // a row outside the domain has none
+            const double v = EvalueOuNaN(Modeles[k]->calcul);
+            theorique[i] = std::isfinite(v) ? v : NaN; // a row outside the domain has none
         }
     }
     p.RemplitVarLisse();
