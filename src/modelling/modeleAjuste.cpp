@@ -404,8 +404,9 @@ bool TmodeleNum::BoucleAjustement()
             appliquePas(-facteur);
             CalculModele(false);
         }
-        // The start is the optimum only when no step could lower the sum noticeably.
-        if (augmente && !erreurCalcul && (converge || (NbreIterations < 2 && promise < tolerance))) {
+        // The start is the optimum only when the step promised no noticeable decrease: a
+        // step halved down to nothing changes the sum little whatever the start is worth.
+        if (augmente && !erreurCalcul && promise < tolerance) {
             restaure();
             CalculModele(!converge);
             augmente = false;
