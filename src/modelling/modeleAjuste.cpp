@@ -2,10 +2,10 @@
 // parameters of the models of the current page.
 #include "modelling/modeleNum.h"
 
-#include "document/evalue.h"
-#include "document/grandeurs.h"
-#include "document/modeles.h"
-#include "document/pages.h"
+#include "document/formules/evalue.h"
+#include "document/modele/grandeurs.h"
+#include "document/calculs/modeles.h"
+#include "document/modele/pages.h"
 #include "numerics/constmes.h"
 #include "numerics/dialogue.h"
 #include "numerics/exceptions.h"

@@ -2,11 +2,11 @@
 // derivative trees with respect to the parameters that the fit evaluates.
 #include "modelling/modeleNum.h"
 
-#include "document/compileDerivee.h"
-#include "document/compileUnite.h"
-#include "document/grandeurs.h"
-#include "document/modeles.h"
-#include "document/pages.h"
+#include "document/formules/compileDerivee.h"
+#include "document/formules/compileUnite.h"
+#include "document/modele/grandeurs.h"
+#include "document/calculs/modeles.h"
+#include "document/modele/pages.h"
 #include "numerics/constmes.h"
 #include "numerics/dialogue.h"
 #include "numerics/exceptions.h"

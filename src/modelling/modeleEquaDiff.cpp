@@ -2,10 +2,10 @@
 // alone or models 1.. together as one system.
 #include "modelling/modeleNum.h"
 
-#include "document/grandeurs.h"
-#include "document/modeles.h"
-#include "document/pages.h"
-#include "document/systdiff.h"
+#include "document/modele/grandeurs.h"
+#include "document/calculs/modeles.h"
+#include "document/modele/pages.h"
+#include "document/calculs/systdiff.h"
 #include "numerics/constmes.h"
 #include "numerics/exceptions.h"
 

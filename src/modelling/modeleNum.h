@@ -6,7 +6,7 @@
 // through the dialog service, the last accepted parameters are put back and the page's
 // flags record the outcome. The graph it serves is reached through HoteModele().
 #include "document/genres.h"
-#include "document/systdiff.h"
+#include "document/calculs/systdiff.h"
 #include "modelling/hoteModele.h"
 #include "numerics/maths.h"
 

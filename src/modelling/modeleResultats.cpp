@@ -2,11 +2,11 @@
 // outside their intervals, sinusoids written with a positive amplitude.
 #include "modelling/modeleNum.h"
 
-#include "document/evalue.h"
-#include "document/fonction.h"
-#include "document/grandeurs.h"
-#include "document/modeles.h"
-#include "document/pages.h"
+#include "document/formules/evalue.h"
+#include "document/formules/fonction.h"
+#include "document/modele/grandeurs.h"
+#include "document/calculs/modeles.h"
+#include "document/modele/pages.h"
 #include "numerics/exceptions.h"
 #include "numerics/fmath.h"
 

@@ -2,9 +2,9 @@
 // 95 % uncertainties and step of each parameter.
 #include "modelling/modeleNum.h"
 
-#include "document/grandeurs.h"
-#include "document/modeles.h"
-#include "document/pages.h"
+#include "document/modele/grandeurs.h"
+#include "document/calculs/modeles.h"
+#include "document/modele/pages.h"
 #include "numerics/fmath.h"
 
 #include <cmath>

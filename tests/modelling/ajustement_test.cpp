@@ -1,6 +1,6 @@
 // The fit of explicit models: iterations, degrees of freedom, weights, uncertainties and
 // their truncation, failures and their messages, sinusoids, crossings and extrapolation.
-#include "document/evalue.h"
+#include "document/formules/evalue.h"
 #include "modelisation_fixture.h"
 #include "numerics/constmes.h"
 

@@ -1,6 +1,6 @@
 // The model text: line kinds, limits, the model state, dependencies, systems, intervals,
 // error positions, and the derivative trees built for the fit.
-#include "document/evalue.h"
+#include "document/formules/evalue.h"
 #include "modelisation_fixture.h"
 #include "numerics/constmes.h"
 

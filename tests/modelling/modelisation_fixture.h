@@ -1,10 +1,10 @@
 #pragma once
 // A document started as the program starts it, a fake graph host, a page filled from
 // functions of the row, and the model text compiled and built as the modelling panel does.
-#include "document/cycledoc.h"
-#include "document/grandeurs.h"
-#include "document/modeles.h"
-#include "document/pages.h"
+#include "document/modele/cycledoc.h"
+#include "document/modele/grandeurs.h"
+#include "document/calculs/modeles.h"
+#include "document/modele/pages.h"
 #include "modelling/hoteModele.h"
 #include "modelling/modeleNum.h"
 #include "numerics/affichenombre.h"
