@@ -47,6 +47,11 @@ TEST_F(Ajustement, StraightLineOnExactDataTakesOneIteration)
     EXPECT_LT(P().PrecisionModele[1], 0.001);
     EXPECT_NEAR((*P().ValeurTheorique[1])[4], 10, 1e-12);
     EXPECT_TRUE(dialogues.vus.empty());
+    // Building the models again resets every page's results.
+    moteur.ConstruitModele();
+    EXPECT_FALSE(P().ParamAjustes);
+    EXPECT_FALSE(P().ModeleCalcule);
+    EXPECT_TRUE(std::isnan((*P().ValeurTheorique[1])[4]));
 }
 
 TEST_F(Ajustement, AsManyPointsAsParametersLeaveOneDegreeOfFreedom)
@@ -91,6 +96,20 @@ TEST_F(Ajustement, NegativeAmplitudeBecomesPositive)
     moteur.EffectueModele(true, true);
     EXPECT_TRUE(P().ParamAjustes);
     // The fit stops once the relative deviation is below 0.001.
+    EXPECT_NEAR(Param("a"), 2, 1e-4);
+    EXPECT_NEAR(Param("w"), 36, 1e-3);
+    EXPECT_NEAR(Param("phi"), 30 - 180, 1e-2);
+}
+
+// A negative frequency is made positive too, the phase following (sine: half a turn minus
+// the phase).
+TEST_F(Ajustement, NegativeFrequencyBecomesPositive)
+{
+    AngleEnDegre = true;
+    Donnees(40, 0, 0.5, [](double x) { return -2 * SinusAngle(36 * x + 30); });
+    ASSERT_TRUE(Prepare({"y=a*sin(w*t+phi)"}, {{"a", 1.5}, {"w", -35}, {"phi", -25}}));
+    moteur.EffectueModele(true, true);
+    EXPECT_TRUE(P().ParamAjustes);
     EXPECT_NEAR(Param("a"), 2, 1e-4);
     EXPECT_NEAR(Param("w"), 36, 1e-3);
     EXPECT_NEAR(Param("phi"), 30 - 180, 1e-2);
@@ -203,6 +222,7 @@ TEST_F(Ajustement, FailedFirstStepIsDivergence)
     Donnees(3, 0, 1, [](double) { return 0.9; });
     const double depart = (std::numbers::pi / 2 - 0.0007) / 1000;
     ASSERT_TRUE(Prepare({"y=sin(1000*w)"}, {{"w", depart}}));
+    P().ParamAjustes = true; // cleared when the fit starts
     moteur.EffectueModele(true, true);
     EXPECT_FALSE(P().ParamAjustes);
     EXPECT_TRUE(P().ModeleErrone);

@@ -4,6 +4,7 @@
 // and every standard deviation within 1 % of the certified one; the others are run and their
 // outcome printed.
 #include "modelisation_fixture.h"
+#include "numerics/constmes.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -182,17 +183,24 @@ TEST_P(Nist, FromStartTwo)
     }
 }
 
-// From start 1 a fit that reports convergence has found the certified values.
+// From start 1 Misra1a is never reported converged away from the certified values.
 TEST_P(Nist, FromStartOne)
 {
     const FichierNist f = Lit(QString::fromUtf8(GetParam().nom));
     Charge(f, 0);
     moteur.EffectueModele(true, true);
     Rapporte(f, 0);
-    if (QByteArray(GetParam().nom) != "Misra1a" || !P().ParamAjustes)
-        return;
-    for (const auto &p : f.parametres)
-        EXPECT_NEAR(Param(p.nom), p.certifie, 0.01 * p.ecart) << p.nom.toStdString();
+    const QByteArray nom(GetParam().nom);
+    if (nom == "Misra1a" && P().ParamAjustes)
+        for (const auto &p : f.parametres)
+            EXPECT_NEAR(Param(p.nom), p.certifie, 0.01 * p.ecart) << p.nom.toStdString();
+    if (nom == "BoxBOD") { // still far after 32 iterations: said, the last parameters kept
+        ASSERT_EQ(dialogues.vus.size(), 1u);
+        EXPECT_EQ(dialogues.vus[0].message, constmes::erIterationsModele);
+        EXPECT_EQ(dialogues.vus[0].aide, AideIterations);
+        EXPECT_FALSE(P().ParamAjustes);
+        EXPECT_TRUE(P().ModeleCalcule);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(StRD, Nist, ::testing::ValuesIn(Problemes),
