@@ -320,4 +320,21 @@ TEST_F(Ajustement, OneModelAloneMovesOnlyItsParameters)
     EXPECT_EQ(Param("b"), 0);
 }
 
+// An implicit model: y solves y³ + y = a·t; dy/da = t/(3y² + 1).
+TEST_F(Ajustement, ImplicitModel)
+{
+    Donnees(8, 1, 1, [](double x) {
+        double v = 1; // y³ + y = 2x by Newton
+        for (int k = 0; k < 60; ++k)
+            v -= (v * v * v + v - 2 * x) / (3 * v * v + 1);
+        return v;
+    });
+    ASSERT_TRUE(Prepare({"y=solve(y^3+y=a*t,0,10)"}, {{"a", 1.5}})) << MessageErreurCompile.toStdString();
+    EXPECT_EQ(Modeles[1]->genreC, g_equation);
+    moteur.EffectueModele(true, true);
+    EXPECT_TRUE(P().ParamAjustes);
+    EXPECT_NEAR(Param("a"), 2, 1e-3);
+    const double y3 = (*P().ValeurTheorique[1])[3]; // y as the solver left it
+    EXPECT_NEAR(moteur.derivParam[1][NumeroNom("a")][3], 4 / (3 * y3 * y3 + 1), 1e-9);
+}
 } // namespace
