@@ -324,6 +324,7 @@ void TmodeleNum::sensibilites(int k)
 void TmodeleNum::ConstruitModele()
 {
     THoteModele &hote = HoteModele();
+    courant = {};
     if (verifGraphe && NbreModele >= 1)
         verifieGraphe();
     verifGraphe = true;

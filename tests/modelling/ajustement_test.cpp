@@ -155,6 +155,22 @@ TEST_F(Ajustement, WeightedLineWithChi2)
     EXPECT_EQ(P().EcartTypeParam, avant);
 }
 
+// With χ², a step that needs halving is judged on the χ² of the halved step, never on a
+// sum left at 0: the fit goes on to the optimum.
+TEST_F(Ajustement, Chi2FitThroughHalvings)
+{
+    TraceEllipse = true;
+    Donnees(20, 0, 0.5, [](double x) { return 5 * std::exp(-0.3 * x) + 0.01 * std::sin(7 * x); });
+    Incertitude(y, [](int) { return 0.01; });
+    ASSERT_TRUE(Prepare({"y=a*exp(-k*t)"}, {{"a", 1}, {"k", 3}}));
+    moteur.EffectueModele(true, true);
+    EXPECT_TRUE(P().chi2Actif);
+    EXPECT_TRUE(P().ParamAjustes);
+    EXPECT_NEAR(Param("a"), 5, 0.01);
+    EXPECT_NEAR(Param("k"), 0.3, 0.001);
+    EXPECT_LT(Modeles[1]->chi2Relatif, 1);
+}
+
 // Unweighted, the deviations scale by the residual deviation s = √(S/ν).
 TEST_F(Ajustement, UnweightedDeviationsUseTheResidualDeviation)
 {
