@@ -150,6 +150,8 @@ bool TmodeleNum::Effectue(const Tajustement &a, bool Ajuste)
 
 // --- steps
 
+// Σy² over the rows of model k's interval that take part (a value, active); its degrees of
+// freedom ν lose every other row.
 double TmodeleNum::sommeY2(int k) const
 {
     const Tpage &p = *PageCourante();

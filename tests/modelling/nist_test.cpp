@@ -191,9 +191,10 @@ TEST_P(Nist, FromStartOne)
     moteur.EffectueModele(true, true);
     Rapporte(f, 0);
     const QByteArray nom(GetParam().nom);
-    if (nom == "Misra1a" && P().ParamAjustes)
+    if (nom == "Misra1a" && P().ParamAjustes) {
         for (const auto &p : f.parametres)
             EXPECT_NEAR(Param(p.nom), p.certifie, 0.01 * p.ecart) << p.nom.toStdString();
+    }
     if (nom == "BoxBOD") { // still far after 32 iterations: said, the last parameters kept
         ASSERT_EQ(dialogues.vus.size(), 1u);
         EXPECT_EQ(dialogues.vus[0].message, constmes::erIterationsModele);
