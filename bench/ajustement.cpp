@@ -52,7 +52,7 @@ const Donnees &donnees(int n)
 struct Moteur
 {
     TmodeleNum moteur;
-    std::vector<int> numeros; // a, tau, w, phi
+    std::vector<int> numeros; // a, τ, ω, φ
 
     explicit Moteur(int n)
     {
@@ -72,12 +72,12 @@ struct Moteur
         NbreModele = NbreFonctionSuperposee = NbreParam = 0;
         int pos = 0, lon = 0;
         moteur.verifGraphe = false;
-        if (!moteur.CompileModele({"y=a*exp(-t/tau)*cos(w*t+phi)"}, pos, lon))
+        if (!moteur.CompileModele({"y=a*exp(-t/τ)*cos(ω*t+φ)"}, pos, lon))
             std::abort();
         moteur.ConstruitModele();
-        for (const char *nom : {"a", "tau", "w", "phi"})
+        for (const char *nom : {"a", "τ", "ω", "φ"})
             for (int i = 1; i <= NbreParam; ++i)
-                if (Parametres[i]->nom == QLatin1String(nom))
+                if (Parametres[i]->nom == QString::fromUtf8(nom))
                     numeros.push_back(i);
     }
     ~Moteur()
