@@ -57,7 +57,7 @@ public:
     void ExtrapoleModele();
 
     // --- the steps of a fit, run by the entries above on the models and parameters of
-    // the fit in progress (all of them when none is).
+    // the last fit started (all of them when none was since the construction).
     bool InitialiseAjustement();
     void CalculModele(bool derivees);
     void CalculValeursFonction(int k1, int k2, bool derivees);
