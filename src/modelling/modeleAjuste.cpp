@@ -271,23 +271,35 @@ void TmodeleNum::CalculValeursFonction(int k1, int k2, bool derivees)
         if (derivees)
             for (int j : courant.parametres)
                 derivParam[k][j].resize(capacite);
+        // The model, its derivatives and dy/dx in one evaluation per row: the derivatives
+        // share the model's subtrees, computed once.
+        std::vector<Pelement> arbres{m.calcul};
+        std::vector<int> colonnes; // parameter of each derivative tree
+        if (derivees)
+            for (int j : courant.parametres) {
+                if (derf[k][j] != nullptr) {
+                    arbres.push_back(derf[k][j]);
+                    colonnes.push_back(j);
+                } else {
+                    std::fill(derivParam[k][j].begin(), derivParam[k][j].end(), 0);
+                }
+            }
         const bool pente = p.chi2Actif && m.fchi2 != nullptr;
+        if (pente)
+            arbres.push_back(m.fchi2);
+        std::vector<double> valeurs(arbres.size());
         for (int i = p.Debut[k]; i <= p.Fin[k]; ++i) {
             if (std::isnan(y[i]) || !p.getPointActif(i))
                 continue;
             affecteLigne(i);
-            const double v = Evalue(m.calcul);
-            if (!std::isfinite(v))
-                throw EMathError(constmes::erCalcul);
-            theorique[i] = v;
-            if (derivees)
-                for (int j : courant.parametres) {
-                    const double dv = derf[k][j] != nullptr ? Evalue(derf[k][j]) : 0;
-                    if (!std::isfinite(dv))
-                        throw EMathError(constmes::erCalcul);
-                    derivParam[k][j][i] = dv;
-                }
-            ValeurDeriveeX[k][i] = pente ? Evalue(m.fchi2) : 0;
+            EvalueEnsemble(arbres, valeurs);
+            for (std::size_t a = 0; a <= colonnes.size(); ++a)
+                if (!std::isfinite(valeurs[a]))
+                    throw EMathError(constmes::erCalcul);
+            theorique[i] = valeurs[0];
+            for (std::size_t a = 0; a < colonnes.size(); ++a)
+                derivParam[k][colonnes[a]][i] = valeurs[a + 1];
+            ValeurDeriveeX[k][i] = pente ? valeurs.back() : 0;
         }
     }
 }
