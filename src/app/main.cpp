@@ -1,6 +1,6 @@
 // Mesuriel: the program block. Sets up the application and shows the main window.
 #include "app/mesMain.h"
-#include "files/mesutilGui.h"
+#include "platform/dialoguesQt.h"
 
 #include <QApplication>
 

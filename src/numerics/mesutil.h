@@ -93,7 +93,6 @@ inline bool TraceEllipse = false;
 inline bool LectureEnCours = false;
 inline bool AjoutEnCours = false;
 inline bool ModifFichier = false;
-inline bool ImprimanteOK = true;
 inline bool ErreurCompileAffichee = false;
 inline int32_t NbreParamAnim = 0;
 // The animated parameters 1..6 (slot 0 unused), created by the main variables graph.

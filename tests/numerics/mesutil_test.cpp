@@ -15,7 +15,7 @@ TEST(Options, StartAtTheirInitialValues)
     EXPECT_EQ(NbreMonteCarlo, 1024);
     EXPECT_EQ(CoeffEllipse, 1.0);
     EXPECT_TRUE(ReticuleComplet && TraceIntersection && FacteurQualite && ModeleCosinus);
-    EXPECT_TRUE(VraiCSV && OptionsXY && ImprimanteOK);
+    EXPECT_TRUE(VraiCSV && OptionsXY);
     EXPECT_FALSE(GainDecibel || TriDonnees || DataTrie || AjusteOrigine || UniteParenthese);
     EXPECT_FALSE(ValeursSeules || GraduationPi || TraceEllipse || LectureEnCours || AjoutEnCours);
     EXPECT_FALSE(ModifFichier || ErreurCompileAffichee);
