@@ -24,7 +24,25 @@ inline constexpr QStringView CleFourier = u"FOURIER";
 inline constexpr QStringView CleGrapheVar = u"GRAPHE VAR";
 inline constexpr QStringView CleStatistique = u"STATISTIQUE";
 
-// Installs (or replaces) the handler of a section; an empty `ecrit` and `lit` removes it.
-void InstalleSectionReglages(QStringView cle, TsectionReglages section);
+// Installs (or replaces) the handler of a section and returns the one it replaces (empty
+// when none); an empty `ecrit` and `lit` removes it.
+TsectionReglages InstalleSectionReglages(QStringView cle, TsectionReglages section);
 // The handler installed under cle, or nullptr.
 const TsectionReglages *SectionReglages(QStringView cle);
+
+// Installs a handler for its lifetime, then puts back the one it replaced.
+class TgardeSectionReglages
+{
+public:
+    TgardeSectionReglages(QStringView cle, TsectionReglages section)
+        : cle_(cle.toString()), precedent_(InstalleSectionReglages(cle, std::move(section)))
+    {
+    }
+    ~TgardeSectionReglages() { InstalleSectionReglages(cle_, std::move(precedent_)); }
+    TgardeSectionReglages(const TgardeSectionReglages &) = delete;
+    TgardeSectionReglages &operator=(const TgardeSectionReglages &) = delete;
+
+private:
+    QString cle_;
+    TsectionReglages precedent_;
+};

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cmath>
 
-std::function<bool(const TCourbe &, bool, TcolonnesDerivees &)> ChercheColonnesDerivees;
 
 void TgrapheMes::rangesCourbe(const TCourbe &c)
 {
@@ -36,7 +35,7 @@ void TgrapheMes::rangesCourbe(const TCourbe &c)
 static void vecteursCourbe(TCourbe &c, int v, bool polaire, TmondeVecteur &mv)
 {
     TcolonnesDerivees cols;
-    if (!ChercheColonnesDerivees || !ChercheColonnesDerivees(c, v == 1, cols) || !cols.x || !cols.y)
+    if (!ChercheColonnesDerivees(c, v == 1, cols) || !cols.x || !cols.y)
         throw EMesuriel(QString());
     c.varDer[v] = cols.varDer;
     if (v == 1) {

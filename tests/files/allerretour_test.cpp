@@ -8,6 +8,9 @@
 #include "numerics/ligneswin.h"
 #include "numerics/statcalc.h"
 
+#include <memory>
+#include <vector>
+
 namespace {
 
 // A settings owner that keeps its sub-sections as lines.
@@ -43,9 +46,9 @@ protected:
         graphe.lignes = {"&2 X", "t", "x", "&1 OPTIONS", "3"};
         fourier.lignes = {"&1 Y", "x"};
         stat.lignes = {"&1 X", "x", "&1 Y", "t"};
-        InstalleSectionReglages(CleGrapheVar, graphe.section());
-        InstalleSectionReglages(CleFourier, fourier.section());
-        InstalleSectionReglages(CleStatistique, stat.section());
+        gardes.emplace_back(std::make_unique<TgardeSectionReglages>(CleGrapheVar, graphe.section()));
+        gardes.emplace_back(std::make_unique<TgardeSectionReglages>(CleFourier, fourier.section()));
+        gardes.emplace_back(std::make_unique<TgardeSectionReglages>(CleStatistique, stat.section()));
     }
 
     void Document()
@@ -121,6 +124,7 @@ protected:
     }
 
     Proprietaire graphe, fourier, stat;
+    std::vector<std::unique_ptr<TgardeSectionReglages>> gardes;
 };
 
 TEST_F(AllerRetour, WrittenReadAndWrittenAgainGivesTheSameBytes)

@@ -4,6 +4,7 @@
 #include "graph/graphkerEnregistreur.h"
 #include "graph/graphkerPaintBox.h"
 #include "graph/graphkerPainter.h"
+#include "numerics/dialogueScripte.h"
 #include "numerics/exceptions.h"
 
 #include <QCoreApplication>
@@ -154,7 +155,7 @@ TEST(PaintBox, PaintsThroughTheCanvasAndShowsMessagesAfterThePaint)
     boite.resize(40, 30);
     QStringList montres;
     bool pendantPeinture = false;
-    AfficheMessageDiffere = [&](const QString &m) { montres << m + (pendantPeinture ? "!" : ""); };
+    const TgardeAfficheMessageDiffere affiche([&](const QString &m) { montres << m + (pendantPeinture ? "!" : ""); });
     boite.OnPaint = [&](Tcanvas &c) {
         pendantPeinture = true;
         TcanvasGraphe g;
@@ -171,7 +172,16 @@ TEST(PaintBox, PaintsThroughTheCanvasAndShowsMessagesAfterThePaint)
     EXPECT_TRUE(montres.isEmpty());
     QCoreApplication::processEvents();
     EXPECT_EQ(montres, (QStringList{QStringLiteral("un"), QStringLiteral("deux")}));
-    AfficheMessageDiffere = nullptr;
+}
+
+TEST(PaintBox, WithoutAHookQueuedMessagesReachTheErrorBox)
+{
+    TServiceDialogueScripte dialogues;
+    DiffereMessage(QStringLiteral("trois"));
+    AfficheMessagesDifferes();
+    ASSERT_EQ(dialogues.vus.size(), 1u);
+    EXPECT_EQ(dialogues.vus[0].genre, TServiceDialogueScripte::Erreur_);
+    EXPECT_EQ(dialogues.vus[0].message, QStringLiteral("trois"));
 }
 
 } // namespace

@@ -184,7 +184,7 @@ TEST(Monde, ManualTickStep)
     ASSERT_EQ(MessagesDifferes.size(), 1);
     EXPECT_EQ(MessagesDifferes[0], constmes::erNombreGraduations);
     QStringList vus;
-    AfficheMessageDiffere = [&vus](const QString &s) { vus << s; };
+    const TgardeAfficheMessageDiffere affiche([&vus](const QString &s) { vus << s; });
     AfficheMessagesDifferes();
     EXPECT_EQ(vus, QStringList{constmes::erNombreGraduations});
     EXPECT_TRUE(MessagesDifferes.isEmpty());
