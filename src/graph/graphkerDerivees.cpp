@@ -1,10 +1,10 @@
 // The velocity and acceleration columns of a curve, found in the document.
 #include "graphkerEchelle.h"
 
-#include "document/analyseur.h"
-#include "document/cycledoc.h"
-#include "document/grandeurs.h"
-#include "document/pages.h"
+#include "document/formules/analyseur.h"
+#include "document/modele/cycledoc.h"
+#include "document/modele/grandeurs.h"
+#include "document/modele/pages.h"
 
 #include <utility>
 

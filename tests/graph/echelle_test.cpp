@@ -1,7 +1,7 @@
 // Automatic scaling and layout of a graph.
-#include "document/cycledoc.h"
-#include "document/grandeurs.h"
-#include "document/pages.h"
+#include "document/modele/cycledoc.h"
+#include "document/modele/grandeurs.h"
+#include "document/modele/pages.h"
 #include "graph/graphker.h"
 #include "graph/graphkerEchelle.h"
 
