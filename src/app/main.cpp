@@ -1,15 +1,18 @@
-// Mesuriel: the program block. Sets up the application and shows the main window.
+// Mesuriel: the program block. Sets up the application, runs the start-up and shows the
+// main window.
+#include "app/demarrage.h"
 #include "app/mesMain.h"
-#include "platform/dialoguesQt.h"
-
-#include <QApplication>
+#include "document/modele/cycledoc.h"
 
 int main(int argc, char **argv)
 {
     TApplicationMesuriel app(argc, argv);
-    InstalleDialoguesQt();
+    Demarrage();
     TFMesurielMain fenetre;
     FMesurielMain = &fenetre;
     fenetre.show();
-    return app.exec();
+    const int code = app.exec();
+    FMesurielMain = nullptr;
+    FinDocument();
+    return code;
 }
