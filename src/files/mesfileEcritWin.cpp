@@ -1,5 +1,6 @@
 // The writer of the native file: header, document sections, settings sections, then the
 // sections of every page.
+#include "document/calculs/reglagesAjustement.h"
 #include "files/memovaleurs.h"
 #include "files/mesfile.h"
 #include "files/mesfileWin.h"
@@ -135,7 +136,7 @@ void sectionsOptions()
     }
     EcritSectionWin(1, QStringLiteral("TRIGO"));
     EcritEntierWin(AngleEnDegre);
-    if (TraceEllipse) {
+    if (ReglagesAjustement.TraceEllipse) {
         EcritSectionWin(1, QStringLiteral("CHI2"));
         EcritEntierWin(1);
     }

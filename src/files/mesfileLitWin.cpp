@@ -1,5 +1,6 @@
 // The reader of the native file: the document loop, the section classifier and its
 // handlers, the page reader and the checks made after the last section.
+#include "document/calculs/reglagesAjustement.h"
 #include "files/memovaleurs.h"
 #include "files/mesfile.h"
 #include "files/mesfileWin.h"
@@ -443,7 +444,7 @@ void section(Tsection s, int n)
     case Acquisition: acquisition(n); break;
     // Sections of one line, whatever their count says.
     case Trigo: pourLignes(1, false, [](int, const QString &l) { AngleEnDegre = nonZero(l); }); break;
-    case Chi2: pourLignes(1, false, [](int, const QString &l) { TraceEllipse = nonZero(l); }); break;
+    case Chi2: pourLignes(1, false, [](int, const QString &l) { ReglagesAjustement.TraceEllipse = nonZero(l); }); break;
     case TriData: pourLignes(1, false, [](int, const QString &l) { TriDonnees = nonZero(l); }); break;
     case GrandeurTri: pourLignes(1, true, [](int, const QString &l) { nomGrandeurTri = l; }); break;
     case LogBox:
@@ -478,7 +479,7 @@ void verifieTextes()
 void boucleDocument()
 {
     LitLigneWin();
-    TriDonnees = DataTrie;
+    TriDonnees = ReglagesFichiers.DataTrie;
     while (LigneWin.startsWith(CarSection))
         section(classe(LigneWin), NbreLignesSection(LigneWin));
     if (pageCourante > 0) {
@@ -494,7 +495,7 @@ struct TetatLecture
     QStringList memo = MemoValeurs().Lignes();
     bool logBox = MemoValeurs().LogBox();
     TmodeAcquisition mode = ModeAcquisition;
-    bool angle = AngleEnDegre, ellipse = TraceEllipse, tri = TriDonnees, echelleLog = EchelleLogSimulation;
+    bool angle = AngleEnDegre, ellipse = ReglagesAjustement.TraceEllipse, tri = TriDonnees, echelleLog = EchelleLogSimulation;
     double mini = MinSimulation, maxi = MaxSimulation;
     QString nomTri = nomGrandeurTri;
 
@@ -512,7 +513,7 @@ struct TetatLecture
         MemoValeurs().SetLogBox(logBox);
         ModeAcquisition = mode;
         AngleEnDegre = angle;
-        TraceEllipse = ellipse;
+        ReglagesAjustement.TraceEllipse = ellipse;
         TriDonnees = tri;
         EchelleLogSimulation = echelleLog;
         MinSimulation = mini;

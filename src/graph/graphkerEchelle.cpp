@@ -198,10 +198,10 @@ void TgrapheMes::echellesVecteurs()
             continue;
         const Tmonde &wn = monde[mv.MondeOrd];
         if (-monde[1].a > w0.a) {
-            mv.ax = mv.Dimension * EchelleVecteur / mv.maxi;
+            mv.ax = mv.Dimension * ReglagesGraphe.EchelleVecteur / mv.maxi;
             mv.ay = mv.ax * wn.a / w0.a;
         } else {
-            mv.ay = -mv.Dimension * EchelleVecteur / mv.maxi;
+            mv.ay = -mv.Dimension * ReglagesGraphe.EchelleVecteur / mv.maxi;
             mv.ax = mv.ay * w0.a / wn.a;
         }
     }

@@ -1,6 +1,7 @@
 // A document with every section and sub-section the writer knows, written, read and
 // written again, gives the same bytes; the file is also kept in the fixtures, so that a
 // change of the format shows.
+#include "document/calculs/reglagesAjustement.h"
 #include "documentFichier.h"
 
 #include "files/reglagesfichier.h"
@@ -93,7 +94,7 @@ protected:
         memo.logBox = true;
         ModeAcquisition = AcqSimulation;
         AngleEnDegre = true;
-        TraceEllipse = true;
+        ReglagesAjustement.TraceEllipse = true;
         TriDonnees = true;
 
         Tpage &p1 = Page({t, x, theta}, {{0, 1.5, NaN}, {0.1, NaN, 2}, {0.2, 2.25e-7, 3}, {0.3, 4, NaN}});
@@ -155,7 +156,7 @@ TEST_F(AllerRetour, ReadDocumentHoldsEveryValue)
     ResetDocument();
     memo = TmemoListe();
     ModeAcquisition = AcqClavier;
-    AngleEnDegre = TraceEllipse = TriDonnees = false;
+    AngleEnDegre = ReglagesAjustement.TraceEllipse = TriDonnees = false;
     ASSERT_TRUE(Lit(chemin("un.mw3")));
 
     ASSERT_EQ(NbreGrandeurs, 7);
@@ -176,7 +177,7 @@ TEST_F(AllerRetour, ReadDocumentHoldsEveryValue)
     EXPECT_TRUE(memo.logBox);
     EXPECT_EQ(TexteModele.size(), 2);
     EXPECT_EQ(ModeAcquisition, AcqSimulation);
-    EXPECT_TRUE(AngleEnDegre && TraceEllipse && TriDonnees);
+    EXPECT_TRUE(AngleEnDegre && ReglagesAjustement.TraceEllipse && TriDonnees);
     EXPECT_EQ(nomGrandeurTri, "x");
     EXPECT_EQ(graphe.lignes, QStringList({"&2 X", "t", "x", "&1 OPTIONS", "3"}));
 

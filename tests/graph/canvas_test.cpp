@@ -63,7 +63,7 @@ TEST(Couleurs, FausseCouleur)
 TEST_F(CanvasTest, MyDrawTextPlacesTheBoxByItsAlignment)
 {
     using enum TTextAlign;
-    CouleurTexte = 0xFF112233;
+    ReglagesGraphe.CouleurTexte = 0xFF112233;
     const QString s = QStringLiteral("abcd"); // 32 x 16
     const QPointF P(100, 50);
     const struct { TTextAlign h, v; double left, top; } cas[] = {
@@ -85,7 +85,7 @@ TEST_F(CanvasTest, MyDrawTextPlacesTheBoxByItsAlignment)
 
 TEST_F(CanvasTest, MyFillTextFillsUnderTheTextThenClearsTheFill)
 {
-    CouleurTexte = 0xFF0000FF;
+    ReglagesGraphe.CouleurTexte = 0xFF0000FF;
     g.SetTextAlign(TTextAlign::Trailing, TTextAlign::Trailing); // ignored here
     g.MyFillText(QPointF(10, 20), QStringLiteral("xyz"), 0xFFF5F5DC);
     ASSERT_EQ(rec.primitives.size(), 4u);
