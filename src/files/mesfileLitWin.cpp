@@ -23,21 +23,6 @@
 
 namespace {
 
-enum class Tsection : std::uint8_t {
-    Page, Graphe, Fourier, Statistique,
-    NomConst, NomVar, NomParam, NomSauve, NomTC, MecaVar, GenreVar,
-    UniteConst, UniteVar, UniteParam, FormatConst, FormatVar, AffConst, AffVar,
-    PrecisionConst, PrecisionVar, SignifConst, SignifVar, SignifTC,
-    IncertConst, IncertGlb, Incertitude, Memo, Modelisation,
-    Trigo, Chi2, TriData, Acquisition, DateTime, GrandeurTri, LogBox, Inconnue
-};
-
-enum class TsousSection : std::uint8_t {
-    ValeurVar, ValeurConst, ValeurParam, ValeurStat, Debut, Fin, Options,
-    IncertVar, IncertConst, IncertGlb, IncertParam, StdevParam, OrigineTemps,
-    TexteVar, TexteConst, BornesFFT, Inconnue
-};
-
 [[noreturn]] void fichierIncorrect() { throw EMesuriel(constmes::erDonneesFichier); }
 
 // A count read from the file, refused beyond what the document can hold.
@@ -104,65 +89,6 @@ void pourEntiers(int n, F f)
 {
     for (int i = 0; i < n; ++i)
         f(i, LitEntierWin());
-}
-
-QStringView cleA4(const QString &ligne)
-{
-    return ligne.size() > 3 ? QStringView(ligne).sliced(3) : QStringView();
-}
-
-// The kind of a section from its tag line; the tests and their order are those the
-// files have always been read with.
-Tsection classe(const QString &l)
-{
-    using enum Tsection;
-    const QStringView cle = cleA4(l);
-    auto a = [&l](const char16_t *mot) { return l.contains(QStringView(mot)); };
-    if (cle.startsWith(u"PAGE")) return Page;
-    if (cle.startsWith(u"GRAPHE")) return a(u"CONST") ? Inconnue : Graphe;
-    if (cle.startsWith(u"FOURIER")) return Fourier;
-    if (cle.startsWith(u"STATISTIQUE")) return Statistique;
-    if (a(u"NOM"))
-        return a(u"CONST") ? NomConst : a(u"VAR") ? NomVar : a(u"PARAM") ? NomParam
-             : a(u"SAUVE") ? NomSauve : a(u"TC") ? NomTC : Inconnue;
-    if (a(u"MECA") && a(u"VAR")) return MecaVar;
-    if (a(u"GENRE") && a(u"VAR")) return GenreVar;
-    if (a(u"UNITE")) return a(u"CONST") ? UniteConst : a(u"VAR") ? UniteVar : a(u"PARAM") ? UniteParam : Inconnue;
-    if (a(u"FORMAT")) return a(u"CONST") ? FormatConst : a(u"VAR") ? FormatVar : Inconnue;
-    if (a(u"AFF")) return a(u"CONST") ? AffConst : a(u"VAR") ? AffVar : Inconnue;
-    if (a(u"PRECISION")) return a(u"CONST") ? PrecisionConst : a(u"VAR") ? PrecisionVar : Inconnue;
-    if (a(u"SIGNIF")) return a(u"CONST") ? SignifConst : a(u"VAR") ? SignifVar : a(u"TC") ? SignifTC : Inconnue;
-    if (a(u"INCERT")) return a(u"CONST") ? IncertConst : a(u"GLB") ? IncertGlb : a(u"TUDE") ? Incertitude : Inconnue;
-    if (a(u"GRANDEURS")) return a(u"MEMO") ? Memo : Inconnue;
-    if (a(u"MODELISATION")) return Modelisation;
-    if (a(u"TRIGO")) return Trigo;
-    if (a(u"CHI2")) return Chi2;
-    if (a(u"TRIDATA")) return TriData;
-    if (a(u"ACQUISITION")) return Acquisition;
-    if (cle.startsWith(u"DATETIME")) return DateTime;
-    if (a(u"GrandeurTri")) return GrandeurTri;
-    if (cle.startsWith(u"LOGBOX")) return LogBox;
-    return Inconnue;
-}
-
-TsousSection classeSous(const QString &l, int n)
-{
-    using enum TsousSection;
-    auto a = [&l](const char16_t *mot) { return l.contains(QStringView(mot)); };
-    if (a(u"VALEUR"))
-        return a(u"VAR") ? ValeurVar : a(u"CONST") ? ValeurConst : a(u"PARAM") ? ValeurParam
-             : a(u"STAT") ? ValeurStat : Inconnue;
-    if (a(u"DEBUT")) return Debut;
-    if (a(u"FIN")) return Fin;
-    if (a(u"OPTIONS")) return Options;
-    if (a(u"INCERT"))
-        return a(u"VAR") ? IncertVar : a(u"CONST") ? IncertConst : a(u"GLB") ? IncertGlb
-             : a(u"PARAM") ? IncertParam : Inconnue;
-    if (a(u"STDEV")) return a(u"PARAM") ? StdevParam : Inconnue;
-    if (a(u"ORIGINE TEMPS")) return OrigineTemps;
-    if (a(u"TEXTE")) return a(u"VAR") ? TexteVar : a(u"CONST") ? TexteConst : Inconnue;
-    if (a(u"BORNES FFT") && n == 2) return BornesFFT;
-    return Inconnue;
 }
 
 // --- document sections
@@ -376,7 +302,7 @@ void litPage()
     LitLigneWin();
     while (LigneWin.startsWith(CarSousSection)) {
         const int n = NbreLignesSection(LigneWin);
-        sousSection(p, classeSous(LigneWin, n), n);
+        sousSection(p, ClasseSousSection(LigneWin, n), n);
     }
     RetireLignesVides(p);
     if (ModeAcquisition == AcqSimulation)
@@ -481,7 +407,7 @@ void boucleDocument()
     LitLigneWin();
     TriDonnees = ReglagesFichiers.DataTrie;
     while (LigneWin.startsWith(CarSection))
-        section(classe(LigneWin), NbreLignesSection(LigneWin));
+        section(ClasseSection(LigneWin), NbreLignesSection(LigneWin));
     if (pageCourante > 0) {
         pages[pageCourante]->affecteConstParam();
         pages[pageCourante]->affecteVariableP(false);
