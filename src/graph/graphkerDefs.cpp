@@ -1,10 +1,18 @@
 // The graph options at their initial values, and the state of the drawing.
 #include "graphkerDefs.h"
 
+#include "numerics/constmes.h"
+#include "numerics/exceptions.h"
+
 TreglagesGraphe ReglagesGraphe;
 QPointF TailleFenetreGraphe(0, 0);
 int NbrePointsTrace = 0;
 bool AxeLogImpossible = false;
+
+void IndiceHorsBornes()
+{
+    throw EMesuriel(constmes::erDonneesFichier);
+}
 
 int IndexPage(int page)
 {

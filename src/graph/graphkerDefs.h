@@ -5,23 +5,29 @@
 
 #include <QPointF>
 #include <array>
-#include <cassert>
 #include <initializer_list>
 
+// Raises the file's error, "Données du fichier incorrectes".
+[[noreturn]] void IndiceHorsBornes();
+
 // An array indexed from Debut to Fin, as the graph's tables are (coordinates 1..6,
-// model colours -4..4, vector worlds 1..2...).
+// model colours -4..4, vector worlds 1..2...). The index is checked in every build, as
+// ordinates, worlds and pages also come from files: outside the bounds it raises the
+// file's error.
 template <typename T, int Debut, int Fin>
 struct Ttableau
 {
     std::array<T, Fin - Debut + 1> v{};
     T &operator[](int i)
     {
-        assert(i >= Debut && i <= Fin);
+        if (i < Debut || i > Fin)
+            IndiceHorsBornes();
         return v[std::size_t(i - Debut)];
     }
     const T &operator[](int i) const
     {
-        assert(i >= Debut && i <= Fin);
+        if (i < Debut || i > Fin)
+            IndiceHorsBornes();
         return v[std::size_t(i - Debut)];
     }
     static constexpr int debut() { return Debut; }

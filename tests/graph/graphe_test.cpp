@@ -3,6 +3,8 @@
 #include "graph/graphker.h"
 #include "graph/graphkerFormes.h"
 #include "graph/graphkerPaintBox.h"
+#include "numerics/constmes.h"
+#include "numerics/exceptions.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -91,6 +93,24 @@ TEST(ReglagesGraphe, StartAtTheirInitialValues)
     EXPECT_EQ(r.WidthEcran, 1.0f);
     EXPECT_EQ(r.OrdreLissage, 3);
     EXPECT_EQ(r.PrecisionFFT, 0.02f);
+}
+
+TEST(Ttableau, AnIndexOutOfItsBoundsIsTheFilesError)
+{
+    Ttableau<int, -4, 4> t;
+    t[-4] = 1;
+    t[4] = 2;
+    EXPECT_EQ(t.v.front() + t.v.back(), 3);
+    for (int i : {-5, 5, 1 << 30}) {
+        try {
+            t[i] = 0;
+            ADD_FAILURE() << i;
+        } catch (const EMesuriel &e) {
+            EXPECT_EQ(e.Message, constmes::erDonneesFichier);
+        }
+    }
+    const TgrapheMes g(nullptr);
+    EXPECT_THROW(g.monde[mondeMax + 1], EMesuriel);
 }
 
 TEST(Graphe, WhitePageColourBecomesBlackForGood)
