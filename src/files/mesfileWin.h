@@ -40,10 +40,10 @@ template <class S>
 struct TtagSection
 {
     S section;
-    QStringView tag; // empty: a section the program reads but no longer writes
-    QStringView debut;
-    QStringView mot1;
-    QStringView mot2;
+    QStringView tag = {}; // empty: a section the program reads but no longer writes
+    QStringView debut = {};
+    QStringView mot1 = {};
+    QStringView mot2 = {};
     int lignes = -1;
 };
 
