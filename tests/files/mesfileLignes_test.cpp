@@ -1,5 +1,5 @@
-// The one table of section tags: every tag the writer writes is read back as its section,
-// in a section line and in a sub-section line alike.
+// The one table of section tags (mesfileWin.h) and its classifier: every tag the writer
+// writes is read back as its section, in a section line and in a sub-section line alike.
 #include "files/mesfileWin.h"
 
 #include <gtest/gtest.h>
