@@ -16,6 +16,7 @@
 #include "numerics/fmath.h"
 #include "numerics/lissage.h"
 #include "numerics/mesutil.h"
+#include "numerics/pile.h"
 #include "numerics/reglagesCalcul.h"
 
 #include <algorithm>
@@ -91,6 +92,8 @@ bool ContientFonctionGlb(Pelement t)
 {
     if (t == nullptr)
         return false;
+    if (PileBasse()) [[unlikely]]
+        return SurPileNeuve([t] { return ContientFonctionGlb(t); });
     switch (t->TypeElement) {
     case FonctionGlb:
         return true;
