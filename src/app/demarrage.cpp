@@ -3,6 +3,8 @@
 #include "app/mesMain.h"
 #include "document/modele/cycledoc.h"
 #include "files/memovaleurs.h"
+#include "files/mesfileXML.h"
+#include "graph/graphkerDefs.h"
 #include "graph/graphkerEchelle.h"
 #include "graph/graphkerPaintBox.h"
 #include "numerics/mesutil.h"
@@ -29,6 +31,8 @@ void Demarrage()
     InstalleBureauQt();
     InstalleAfficheMessageDiffere(&MontreMessageDiffere);
     InstalleChercheColonnesDerivees(&ColonnesDeriveesDocument);
+    InstalleCouleursModele({[](int i) { return ReglagesGraphe.CouleurModele[i]; },
+                            [](int i, TAlphaColor c) { ReglagesGraphe.CouleurModele[i] = c; }});
     InstalleMemoValeurs(&MemoProgramme());
     InstalleMajGenerale(&MajGenerale);
 }

@@ -20,7 +20,7 @@ TsectionReglages InstalleSectionReglages(QStringView cle, TsectionReglages secti
         ancien = std::move(it->second);
         registre().erase(it);
     }
-    if (section.ecrit || section.lit)
+    if (section.ecrit || section.lit || section.ecritXML || section.litXML)
         registre().emplace(cle.toString(), std::move(section));
     return ancien;
 }

@@ -5,7 +5,9 @@
 #include "app/mesMain.h"
 #include "document/modele/grandeurs.h"
 #include "files/memovaleurs.h"
+#include "files/mesfileXML.h"
 #include "graph/graphker.h"
+#include "graph/graphkerDefs.h"
 #include "graph/graphkerEchelle.h"
 #include "graph/graphkerPaintBox.h"
 #include "numerics/constmes.h"
@@ -54,6 +56,12 @@ TEST_F(ProgrammeDemarre, EveryServiceIsTheProgramsOwn)
     EXPECT_EQ((installee<TgardeChercheColonnesDerivees, Tcherche>()), &ColonnesDeriveesDocument);
     using Tmaj = void (*)(TtypeMaj);
     EXPECT_EQ((installee<TgardeMajGenerale, Tmaj>()), &MajGenerale);
+    // The XML variant reads and writes the graph's model colours.
+    const TcouleursModele &couleurs = CouleursModele();
+    ASSERT_TRUE(couleurs.couleur && couleurs.fixe);
+    EXPECT_EQ(couleurs.couleur(-2), ReglagesGraphe.CouleurModele[-2]);
+    couleurs.fixe(3, 0xFF123456);
+    EXPECT_EQ(ReglagesGraphe.CouleurModele[3], 0xFF123456u);
 }
 
 TEST_F(ProgrammeDemarre, FakeDesktopAndFileChoiceLastAsLongAsTheirGuards)
