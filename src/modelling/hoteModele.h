@@ -5,6 +5,7 @@
 // installed, a default host keeps the state to itself, has no coordinates and changes
 // nothing in the document.
 #include "document/genres.h"
+#include "numerics/garde.h"
 
 #include <QString>
 
@@ -71,15 +72,4 @@ THoteModele &HoteModele();
 // Installs a host (nullptr: the default one) and returns the one it replaces.
 THoteModele *InstalleHoteModele(THoteModele *hote);
 
-// Installs a host for its own lifetime, then puts the previous one back.
-class THoteModeleInstalle
-{
-public:
-    explicit THoteModeleInstalle(THoteModele *hote) : precedent_(InstalleHoteModele(hote)) {}
-    ~THoteModeleInstalle() { InstalleHoteModele(precedent_); }
-    THoteModeleInstalle(const THoteModeleInstalle &) = delete;
-    THoteModeleInstalle &operator=(const THoteModeleInstalle &) = delete;
-
-private:
-    THoteModele *precedent_;
-};
+using TgardeHoteModele = Tgarde<InstalleHoteModele>;

@@ -9,7 +9,7 @@
 #include "numerics/constmes.h"
 #include "numerics/dialogue.h"
 #include "numerics/exceptions.h"
-#include "numerics/mesutil.h"
+#include "document/calculs/reglagesAjustement.h"
 #include "numerics/statcalc.h"
 
 #include <cmath>
@@ -215,7 +215,7 @@ bool TmodeleNum::InitialiseAjustement()
 
 bool TmodeleNum::chi2Possible() const
 {
-    if (!TraceEllipse || chi2Refuse)
+    if (!ReglagesAjustement.TraceEllipse || chi2Refuse)
         return false;
     for (int k : courant.modeles)
         if (!Modeles[k]->chi2Permis())

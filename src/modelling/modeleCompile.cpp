@@ -10,6 +10,7 @@
 #include "numerics/constmes.h"
 #include "numerics/dialogue.h"
 #include "numerics/exceptions.h"
+#include "document/calculs/reglagesAjustement.h"
 #include "numerics/mesutil.h"
 
 #include <algorithm>
@@ -268,7 +269,7 @@ void TmodeleNum::derivesFonction(int k)
     if (x != nullptr)
         DeriveeFonction(m, x, m.fchi2, s);
     m.LineaireVar = x == nullptr || !s.test(m.indexX);
-    if (!TraceEllipse)
+    if (!ReglagesAjustement.TraceEllipse)
         LibereElement(m.fchi2);
     for (int j = 1; j <= NbreParam; ++j) {
         DeriveeFonction(m, Parametres[j], derf[k][j], s);

@@ -130,7 +130,7 @@ TEST_F(Ajustement, TwoDigitTruncation)
 // parameters changes nothing.
 TEST_F(Ajustement, WeightedLineWithChi2)
 {
-    TraceEllipse = true;
+    ReglagesAjustement.TraceEllipse = true;
     Page(6);
     const double ys[] = {1.1, 2.9, 5.2, 6.8, 9.1, 11.0};
     const double us[] = {0.1, 0.2, 0.1, 0.3, 0.2, 0.1};
@@ -159,7 +159,7 @@ TEST_F(Ajustement, WeightedLineWithChi2)
 // sum left at 0: the fit goes on to the optimum.
 TEST_F(Ajustement, Chi2FitThroughHalvings)
 {
-    TraceEllipse = true;
+    ReglagesAjustement.TraceEllipse = true;
     Donnees(20, 0, 0.5, [](double x) { return 5 * std::exp(-0.3 * x) + 0.01 * std::sin(7 * x); });
     Incertitude(y, [](int) { return 0.01; });
     ASSERT_TRUE(Prepare({"y=a*exp(-k*t)"}, {{"a", 1}, {"k", 3}}));
@@ -189,7 +189,7 @@ TEST_F(Ajustement, UnweightedDeviationsUseTheResidualDeviation)
 
 TEST_F(Ajustement, ZeroUncertaintyFallsBackToPlainWeights)
 {
-    TraceEllipse = true;
+    ReglagesAjustement.TraceEllipse = true;
     Donnees(6, 0, 1, [](double x) { return 2 * x + 1 + (int(x) % 2 ? 0.1 : -0.1); });
     Incertitude(y, [](int i) { return i == 2 ? 0 : 0.1; });
     ASSERT_TRUE(Prepare({"y=a*t+b"}, {{"a", 1}, {"b", 0}}));

@@ -45,7 +45,7 @@ TEST_F(EquaDiffFit, ExplicitModelGivesTheSame)
 // 1 for it and 0 for τ.
 TEST_F(EquaDiffFit, FittedOriginIsAParameter)
 {
-    AjusteOrigine = true;
+    ReglagesAjustement.AjusteOrigine = true;
     Colonne(y, [](int i) { return 3 * std::exp(-0.2 * i / 2); });
     ASSERT_TRUE(Prepare({"y'=-y/tau"}, {{"tau", 1}, {"y0", 2}}));
     EXPECT_EQ(NbreParam, 2);

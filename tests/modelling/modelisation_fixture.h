@@ -4,6 +4,7 @@
 #include "document/modele/cycledoc.h"
 #include "document/modele/grandeurs.h"
 #include "document/calculs/modeles.h"
+#include "document/calculs/reglagesAjustement.h"
 #include "document/modele/pages.h"
 #include "modelling/hoteModele.h"
 #include "modelling/modeleNum.h"
@@ -61,15 +62,13 @@ protected:
         DebutDocument();
         SeparateurDecimal = u',';
         AngleEnDegre = false;
-        TraceEllipse = false;
-        AjusteOrigine = false;
+        ReglagesAjustement = {};
     }
     void TearDown() override
     {
         moteur.LibereDerivees();
         FinDocument();
-        TraceEllipse = false;
-        AjusteOrigine = false;
+        ReglagesAjustement = {};
         AngleEnDegre = false;
     }
 
@@ -134,7 +133,7 @@ protected:
     Tpage &P() { return *pages[pageCourante]; }
 
     THoteFictif hote;
-    THoteModeleInstalle installe{&hote};
+    TgardeHoteModele installe{&hote};
     TServiceDialogueScripte dialogues;
     TmodeleNum moteur;
     int pos = 0, lon = 0;
