@@ -147,8 +147,10 @@ protected:
         for (const auto &p : f.parametres) {
             parametre = std::max(parametre, std::abs(Param(p.nom) - p.certifie) / p.ecart);
             ecart = std::max(ecart, std::abs(Ecart(p.nom) / p.ecart - 1));
-            if (std::isnan(Param(p.nom)) || std::isnan(Ecart(p.nom)))
-                parametre = ecart = NaN;
+            if (std::isnan(Param(p.nom)))
+                parametre = NaN;
+            if (std::isnan(Ecart(p.nom)))
+                ecart = NaN;
         }
         return {parametre, ecart};
     }
