@@ -288,7 +288,7 @@ class AllerRetourCSV : public LectureCSV, public ::testing::WithParamInterface<b
 
 TEST_P(AllerRetourCSV, ExportedPageReadsBack)
 {
-    VraiCSV = GetParam();
+    ReglagesFichiers.VraiCSV = GetParam();
     SeparateurDecimal = u',';
     for (const bool avecUnites : {true, false}) {
         ResetDocument();
