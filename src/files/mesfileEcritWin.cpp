@@ -5,7 +5,8 @@
 #include "files/mesfileWin.h"
 #include "files/reglagesfichier.h"
 
-#include "document/modele/grandeurs.h"
+#include "document/formules/grandeurs.h"
+#include "document/modele/modeles.h"
 #include "document/modele/pages.h"
 #include "numerics/affichenombre.h"
 #include "numerics/constmes.h"

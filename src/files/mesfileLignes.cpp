@@ -1,6 +1,6 @@
 #include "files/mesfileWin.h"
 
-#include "document/modele/grandeurs.h"
+#include "document/formules/grandeurs.h"
 #include "document/modele/pages.h"
 #include "numerics/ligneswin.h"
 #include "numerics/mesutil.h"

@@ -162,12 +162,12 @@ TEST_F(Grandeurs, OrderOfMagnitude)
     Remplit(p, x, {-2, 4, 6});
     const CodeGrandeur y = NouvelleGrandeur("y");
     grandeurs[y]->setNomUnite("m");
-    EXPECT_DOUBLE_EQ(grandeurs[y]->OrdreDeGrandeur(), 4);
+    EXPECT_DOUBLE_EQ(OrdreDeGrandeur(*grandeurs[y]), 4);
     const CodeGrandeur s = NouvelleGrandeur("s", ConstanteGlb);
     grandeurs[s]->setNomUnite("s");
-    EXPECT_EQ(grandeurs[s]->OrdreDeGrandeur(), 1); // its own value is NaN
+    EXPECT_EQ(OrdreDeGrandeur(*grandeurs[s]), 1); // its own value is NaN
     grandeurs[s]->valCourante = 0.25;
-    EXPECT_EQ(grandeurs[s]->OrdreDeGrandeur(), 0.25);
+    EXPECT_EQ(OrdreDeGrandeur(*grandeurs[s]), 0.25);
 }
 
 TEST_F(Grandeurs, ValueTextFollowsItsUncertainty)
@@ -204,11 +204,7 @@ TEST_F(Grandeurs, TitlesAndAxes)
 
 TEST_F(Grandeurs, CompiledUnitIsWrittenAfterTheFormula)
 {
-    MoteurFormules.genre = [](Tfonction &f, TgenreGrandeur &gf) {
-        f.genreC = g_fonction;
-        gf = ConstanteGlb;
-    };
-    NouvelleGrandeur("x");
+    NouvelleGrandeur("x", ConstanteGlb); // so a formula of x is a global constant
     Tgrandeur &g = *grandeurs[NouvelleGrandeur("v")];
     struct Cas {
         const char *formule;

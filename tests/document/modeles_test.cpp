@@ -1,7 +1,7 @@
 // Models: compilation of a model line, tabulation of curves (on trees built by hand),
 // parametric curves, residuals and start values of the parameters.
 #include "document/formules/evalue.h"
-#include "document/calculs/modeles.h"
+#include "document/modele/modeles.h"
 #include "document_fixture.h"
 #include "formule_outils.h"
 #include "numerics/constmes.h"
@@ -271,7 +271,6 @@ protected:
         for (const char16_t *n : {u"t", u"y", u"u"})
             NouvelleGrandeur(QString::fromUtf16(n));
         NouvellePageTest();
-        MoteurFormules.deriveeGrandeur = DeriveeFictive;
         ParamInversable.fill(true); // as the modelling panel starts a compilation
         ParamInverse.fill(false);
         ParamInverseModifie = false;
@@ -464,9 +463,6 @@ TEST_F(LigneModele, AFormulaOfTheAbscissaIsSubstituted)
 
 TEST_F(LigneModele, RecurrenceModels)
 {
-    MoteurFormules.grandeurInitiale = [](Tgrandeur &y, bool) {
-        return AjouteExperimentale(y.nom + u'0', Constante);
-    };
     const Resultat r = compile("y[i]=y[i-1]*q");
     ASSERT_TRUE(r.ok) << r.message.toStdString();
     ASSERT_EQ(M->calcul->TypeElement, Operateur); // compiled as a recurrence formula

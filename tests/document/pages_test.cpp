@@ -112,11 +112,16 @@ TEST_F(Pages, DeletingRowsIsOnePassWithAnUndoRecord)
         p->setTexteVar(n, i, QString(QChar(u'a' + i)));
     }
     p->setPointActif(6, false);
-    static int recalculs = 0;
-    MoteurFormules.calculGlb = [](Tpage &) { ++recalculs; };
+    // S = SOMME(y), a column-wide quantity, not yet computed.
+    auto *somme = new Tgrandeur;
+    somme->init("S", QString(), QString(), ConstanteGlb);
+    somme->fonct.genreC = g_fonction;
+    somme->fonct.calcul = CreeFonctionGlb(CodeFonctionGlb::Somme, CreeGrandeur(grandeurs[y]),
+                                          nullptr, nullptr, nullptr, nullptr);
+    const CodeGrandeur s = AjouteGrandeur(somme);
     p->SupprimeLignes(5, 2);
     EXPECT_EQ(p->nmes(), 4);
-    EXPECT_EQ(recalculs, 1); // the column-wide quantities are computed again
+    EXPECT_EQ(grandeurs[s]->valCourante, 54); // the column-wide quantities are computed again
     EXPECT_EQ(Colonne(t), (std::vector<double>{0, 1, 6, 7}));
     EXPECT_EQ(Colonne(y), (std::vector<double>{10, 11, 16, 17}));
     EXPECT_DOUBLE_EQ((*p->IncertVar[t])[2], 0.6);
@@ -419,13 +424,15 @@ TEST_F(Pages, DeletingAQuantityKeepsItsPageDataInTheRecord)
     p->TexteConst[n] = "texte";
     Tsauvegarde S;
     S.undo = UsupprConst;
-    p->SupprimeGrandeurP(k, &S);
+    S.SauvePage(*p, k);
+    p->SupprimeGrandeurP(k);
     EXPECT_EQ(S.ValeurUnique[1], 3);
     EXPECT_EQ(S.IncertUnique[1], 0.3);
     EXPECT_EQ(p->TexteConst[k], QStringLiteral("texte")); // later codes moved down
     Tsauvegarde T;
     T.undo = UsupprVariab;
-    p->SupprimeGrandeurP(t, &T);
+    T.SauvePage(*p, t);
+    p->SupprimeGrandeurP(t);
     EXPECT_EQ(T.ValeurVect[1], (TVecteur{1, 2}));
     EXPECT_FALSE(p->ValeurVar[0]);
 }

@@ -144,11 +144,11 @@ TEST_F(Unites, ConflictsNeverRaise)
     EXPECT_NO_THROW(u.CalcUnite(t));
     EXPECT_FALSE(u.Correct);
     LibereArbre(t);
-    Tunite hook;
-    EXPECT_FALSE(UniteArbre(nullptr, hook));
+    Tunite unite;
+    EXPECT_FALSE(UniteArbre(nullptr, unite));
     t = Op('/', G("x"), G("t"));
-    EXPECT_TRUE(UniteArbre(t, hook));
-    EXPECT_EQ(hook.Dimension, (TdimensionBase{1, 0, -1, 0, 0, 0, 0}));
+    EXPECT_TRUE(UniteArbre(t, unite));
+    EXPECT_EQ(unite.Dimension, (TdimensionBase{1, 0, -1, 0, 0, 0, 0}));
     LibereArbre(t);
 }
 

@@ -3,7 +3,7 @@
 
 #include "document/formules/analyseur.h"
 #include "document/formules/evalue.h"
-#include "document/modele/grandeurs.h"
+#include "document/formules/grandeurs.h"
 #include "document/modele/pages.h"
 #include "numerics/entiers.h"
 #include "numerics/exceptions.h"

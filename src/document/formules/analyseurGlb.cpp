@@ -2,7 +2,7 @@
 #include "document/formules/analyseur.h"
 
 #include "document/formules/fonction.h"
-#include "document/modele/grandeurs.h"
+#include "document/formules/grandeurs.h"
 #include "document/formules/nomsFonctions.h"
 #include "numerics/constmes.h"
 #include "numerics/exceptions.h"
@@ -363,7 +363,7 @@ void Tanalyseur::integraleDefinie()
         erreur(erVariableAttendue);
     if (IndexNom(nom) != grandeurInconnue)
         erreur(erMuetteExistante);
-    if (MoteurFormules.verifNom != nullptr && !MoteurFormules.verifNom(nom, grandeurInconnue))
+    if (!VerifNom(nom, grandeurInconnue))
         erreur(MessageErreurCompile);
     Tgrandeur &muette = *grandeurs[cMuette];
     const bool muetteAvant = permis.test(cMuette);
