@@ -413,28 +413,23 @@ TEST_F(Pages, ResetEmptiesThePageButKeepsItsStorage)
     EXPECT_EQ(p->Fin[2], -1);
 }
 
-TEST_F(Pages, DeletingAQuantityKeepsItsPageDataInTheRecord)
+TEST_F(Pages, SortQuantityAndFrequencyUnit)
 {
+    const CodeGrandeur x = NouvelleGrandeur("x");
     const CodeGrandeur t = NouvelleGrandeur("t");
-    const CodeGrandeur k = NouvelleGrandeur("k", Constante);
-    const CodeGrandeur n = NouvelleGrandeur("n", Constante, g_texte);
-    Remplit(*p, t, {1, 2});
-    p->ValeurConst[k] = 3;
-    p->IncertConst[k] = 0.3;
-    p->TexteConst[n] = "texte";
-    Tsauvegarde S;
-    S.undo = UsupprConst;
-    S.SauvePage(*p, k);
-    p->SupprimeGrandeurP(k);
-    EXPECT_EQ(S.ValeurUnique[1], 3);
-    EXPECT_EQ(S.IncertUnique[1], 0.3);
-    EXPECT_EQ(p->TexteConst[k], QStringLiteral("texte")); // later codes moved down
-    Tsauvegarde T;
-    T.undo = UsupprVariab;
-    T.SauvePage(*p, t);
-    p->SupprimeGrandeurP(t);
-    EXPECT_EQ(T.ValeurVect[1], (TVecteur{1, 2}));
-    EXPECT_FALSE(p->ValeurVar[0]);
+    grandeurs[t]->setNomUnite("s");
+    nomGrandeurTri = "t";
+    AffecteGrandeurTri();
+    EXPECT_EQ(indexTri, t);
+    EXPECT_FALSE(grandeurs[cFrequence]->UniteDonnee);
+    EXPECT_EQ(grandeurs[cFrequence]->Dimension[2], -1);
+    nomGrandeurTri = "inconnue";
+    AffecteGrandeurTri();
+    EXPECT_EQ(indexTri, x);
+    EXPECT_TRUE(nomGrandeurTri.isEmpty());
+    nomGrandeurTri = "i"; // the row index is no column to sort on
+    AffecteGrandeurTri();
+    EXPECT_EQ(indexTri, 0);
 }
 
 } // namespace

@@ -4,8 +4,8 @@
 // them. Used by Tfonction::compileF only; the column-wide functions' argument syntaxes
 // live in analyseurGlb.cpp.
 #include "document/formules/compile.h"
-#include "document/genres.h"
 #include "document/formules/scanner.h"
+#include "document/genres.h"
 
 #include <array>
 #include <memory>

@@ -106,11 +106,6 @@ inline int NbreModeleGlb = 0;
 inline int NbreFonctionSuperposeeGlb = 0;
 inline QStringList TexteModele; // the model lines as typed
 
-// Units of the parameters of the models of the data, and of the parameters graph, which
-// nobody types: inferred from the units of each model's ordinate and abscissa.
-void UniteParametres();
-void UniteParametresGlb();
-
 // ok := false when the uncertainties a chi² test needs are missing for that quantity.
 void Chi2PermisGrandeur(bool &ok, CodeGrandeur code);
 // Crossing of curves f and g on page p, quantity code running over [x1, x2]: x and y
