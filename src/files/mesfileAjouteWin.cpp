@@ -68,12 +68,7 @@ public:
     int pagesAjoutees = 0;
 
     // The memo as it was before the append.
-    void restaureMemo() const
-    {
-        MemoValeurs().Vide();
-        for (const QString &l : memoAvant_)
-            MemoValeurs().Ajoute(l);
-    }
+    void restaureMemo() const { memoAvant_.restaure(); }
 
     void section()
     {
@@ -101,7 +96,7 @@ public:
 
 private:
     QString prefixe_;
-    QStringList memoAvant_ = MemoValeurs().Lignes();
+    TmemoSauve memoAvant_;
     QStringList nomsVar_;          // the file's Variables
     std::vector<int> genres_;       // their ways of computation, when the file gives them
     bool correspondance_ = false;   // the columns have been matched
@@ -294,21 +289,11 @@ private:
     }
 };
 
-struct TajoutEnCours
-{
-    TajoutEnCours() { LectureEnCours = AjoutEnCours = true; }
-    ~TajoutEnCours()
-    {
-        LectureEnCours = AjoutEnCours = false;
-        LignesWin = QList<QByteArray>();
-    }
-};
-
 } // namespace
 
 bool TFichierMesuriel::AjouteWin(const QString &NomFichier)
 {
-    const TajoutEnCours ajout;
+    const TlectureEnCours ajout(true);
     ErreurFichier = constmes::erDonneesFichier;
     if (!ChargeLignesWin(NomFichier)) {
         ErreurFichier = constmes::erLectureFichier;
