@@ -1,7 +1,7 @@
 #pragma once
 // Shared enumerations, prefix tables, character sets, option globals and the
-// application's folders. Every subsystem reads these; the options dialog and the
-// document readers write the options.
+// application's folders. Every part of the program reads these; the options dialog and
+// the document readers write the options.
 #include <QString>
 #include <QStringList>
 #include <QStringView>
