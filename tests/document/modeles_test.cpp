@@ -501,8 +501,8 @@ protected:
     void SetUp() override
     {
         DocumentTest::SetUp();
-        for (const char *n : {"t", "x", "v"})
-            NouvelleGrandeur(n);
+        NouvelleGrandeur("x");
+        NouvelleGrandeur("v");
         NouvelleGrandeur("C", Constante);
     }
     Tgrandeur *g(const char *nom) { return grandeurs[IndexNomGrandeur(nom)]; }
