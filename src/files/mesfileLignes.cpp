@@ -246,7 +246,7 @@ void TetatLecture::restaureReglages() const
 {
     memo.restaure();
     ModeAcquisition = mode;
-    AngleEnDegre = angle;
+    ChangeUniteAngle(angle);
     TraceEllipse = ellipse;
     TriDonnees = tri;
     EchelleLogSimulation = echelleLog;

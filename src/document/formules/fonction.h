@@ -44,6 +44,10 @@ public:
     bool ContientCalculGlb = false;
 };
 
+// The derivative that the Newton steps of SOLVE use, (re)built from f's tree when it is a
+// SOLVE; it converts angles in the document's unit of the moment it is built.
+void DeriveeSolve(Tfonction &f);
+
 // The code of quantity object g: a user quantity, a parameter (placed in its slot) or the
 // frequency; 128 when none.
 CodeGrandeur IndexGrandeur(const Tgrandeur *g);
