@@ -3,6 +3,7 @@
 #include "document/formules/grandeurs.h"
 #include "document/modele/cycledoc.h"
 #include "document/modele/pages.h"
+#include "document/reglagesAjustement.h"
 #include "files/memovaleurs.h"
 #include "numerics/ligneswin.h"
 #include "numerics/maths.h"
@@ -14,6 +15,27 @@
 #include <vector>
 
 namespace {
+
+template <class S, std::size_t N>
+QString tag(const TtagSection<S> (&table)[N], S s)
+{
+    for (const TtagSection<S> &t : table)
+        if (t.section == s && !t.tag.isEmpty())
+            return t.tag.toString();
+    return {};
+}
+
+template <class S, std::size_t N>
+S classe(const TtagSection<S> (&table)[N], const QString &ligne, int n)
+{
+    const QStringView cle = ligne.size() > 3 ? QStringView(ligne).sliced(3) : QStringView();
+    auto tient = [&ligne](QStringView mot) { return mot.isEmpty() || ligne.contains(mot); };
+    for (const TtagSection<S> &t : table)
+        if ((t.debut.isEmpty() || cle.startsWith(t.debut)) && tient(t.mot1) && tient(t.mot2)
+            && (t.lignes < 0 || t.lignes == n))
+            return t.section;
+    return S::Inconnue;
+}
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
@@ -94,6 +116,11 @@ void passeJusquAuTag()
 }
 
 } // namespace
+
+QString TagSection(Tsection s) { return tag(TagsSections, s); }
+QString TagSousSection(TsousSection s) { return tag(TagsSousSections, s); }
+Tsection ClasseSection(const QString &ligne) { return classe(TagsSections, ligne, -1); }
+TsousSection ClasseSousSection(const QString &ligne, int n) { return classe(TagsSousSections, ligne, n); }
 
 QString LitDonneeWin(bool code)
 {
@@ -230,7 +257,7 @@ void TmemoSauve::restaure() const
 }
 
 TetatLecture::TetatLecture()
-    : mode(ModeAcquisition), angle(AngleEnDegre), ellipse(TraceEllipse), tri(TriDonnees),
+    : mode(ModeAcquisition), angle(AngleEnDegre), ellipse(ReglagesAjustement.TraceEllipse), tri(TriDonnees),
       echelleLog(EchelleLogSimulation), mini(MinSimulation), maxi(MaxSimulation),
       nomTri(nomGrandeurTri)
 {
@@ -247,7 +274,7 @@ void TetatLecture::restaureReglages() const
     memo.restaure();
     ModeAcquisition = mode;
     ChangeUniteAngle(angle);
-    TraceEllipse = ellipse;
+    ReglagesAjustement.TraceEllipse = ellipse;
     TriDonnees = tri;
     EchelleLogSimulation = echelleLog;
     MinSimulation = mini;

@@ -1,6 +1,7 @@
 // The reader of the XML variant: a walk over the elements, each handled by its name; an
 // element whose numbers point outside the document (page, parameter, model, colour,
 // enumeration) is passed over.
+#include "document/reglagesAjustement.h"
 #include "files/listejointe.h"
 #include "files/memovaleurs.h"
 #include "files/mesfile.h"
@@ -20,6 +21,7 @@
 #include "numerics/fmath.h"
 #include "numerics/noeudxml.h"
 #include "numerics/paramanimation.h"
+#include "numerics/reglagesCalcul.h"
 #include "numerics/saisienombre.h"
 
 #include <QDomDocument>
@@ -37,7 +39,7 @@ namespace {
 // global parameters and the model colours.
 struct TetatXML
 {
-    int derivee = NbreDerivee;
+    int derivee = ReglagesCalcul.NbreDerivee;
     int nbreAnim = NbreParamAnim;
     std::array<TparamAnimation, 7> animations = copieAnimations();
     int nbreGlb = NbreParamGlb;
@@ -46,7 +48,7 @@ struct TetatXML
 
     void restaure() const
     {
-        NbreDerivee = derivee;
+        ReglagesCalcul.NbreDerivee = derivee;
         NbreParamAnim = nbreAnim;
         for (size_t i = 1; i < ParamAnimation.size(); ++i)
             if (ParamAnimation[i] != nullptr)
@@ -254,7 +256,7 @@ private:
     {
         const int n = litEntXML(e);
         if (n >= 3 && n <= 15 && n % 2 == 1)
-            NbreDerivee = n;
+            ReglagesCalcul.NbreDerivee = n;
     }
 
     // --- quantities

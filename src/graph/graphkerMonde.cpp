@@ -407,7 +407,7 @@ void Tmonde::setDelta(bool grandAxe)
         autoTick = true;
         DiffereMessage(constmes::erNombreGraduations); // shown after the painting
     }
-    if (autoTick && GraduationPi) {
+    if (autoTick && ReglagesGraphe.GraduationPi) {
         const QString unite = uniteAxe(Axe);
         if (unite == QLatin1String("rad") && E > 0.8 && E < 100) {
             ticksPi();

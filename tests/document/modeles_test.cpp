@@ -3,6 +3,7 @@
 // test needs and the crossing of two curves.
 #include "document/formules/evalue.h"
 #include "document/modele/modeles.h"
+#include "document/reglagesAjustement.h"
 #include "document_fixture.h"
 #include "formule_outils.h"
 #include "numerics/constmes.h"
@@ -578,3 +579,11 @@ TEST_F(LecturesPages, CrossingOfTwoCurves)
 }
 
 } // namespace
+
+TEST(ReglagesAjustement, StartAtTheirInitialValues)
+{
+    EXPECT_EQ(ReglagesAjustement.NbreMonteCarlo, 1024);
+    EXPECT_TRUE(ReglagesAjustement.FacteurQualite && ReglagesAjustement.ModeleCosinus);
+    EXPECT_FALSE(ReglagesAjustement.GainDecibel || ReglagesAjustement.AjusteOrigine);
+    EXPECT_FALSE(ReglagesAjustement.TraceEllipse);
+}

@@ -5,6 +5,7 @@
 #include "document/formules/fonction.h"
 #include "document/formules/grandeurs.h"
 #include "document/formules/nomsFonctions.h"
+#include "document/reglagesAjustement.h"
 #include "numerics/constmes.h"
 #include "numerics/exceptions.h"
 #include "numerics/mesutil.h"
@@ -186,7 +187,7 @@ void Tanalyseur::prepareEquations()
     if (ordreEqua == 2 && f.addrYp != nullptr)
         f.addrYp2 = derivee(*f.addrYp);
     // A fit that does not adjust the origin lets y's data stand for its initial value.
-    if (Ajuste && !AjusteOrigine)
+    if (Ajuste && !ReglagesAjustement.AjusteOrigine)
         initialeY = y;
     else
         valeurInitiale(*y, initialeY);
