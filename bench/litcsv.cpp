@@ -2,7 +2,7 @@
 // same file and converts each field with std::from_chars. Prints the time ratio
 // ours / anchor.
 #include "document/modele/cycledoc.h"
-#include "document/modele/grandeurs.h"
+#include "document/formules/grandeurs.h"
 #include "document/modele/pages.h"
 #include "files/mesfile.h"
 #include "numerics/mesutil.h"

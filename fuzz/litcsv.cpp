@@ -2,7 +2,7 @@
 // it, must end in a result and a message, never a crash, a hang or undefined behaviour.
 // The seed corpus holds a file of each layout, so that every reader is reached.
 #include "document/modele/cycledoc.h"
-#include "document/modele/grandeurs.h"
+#include "document/formules/grandeurs.h"
 #include "files/memovaleurs.h"
 #include "files/mesfile.h"
 #include "numerics/affichenombre.h"

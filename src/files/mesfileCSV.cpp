@@ -5,9 +5,11 @@
 
 #include "files/memovaleurs.h"
 #include "files/mesfile.h"
+#include "files/mesfileWin.h"
 
 #include "document/modele/cycledoc.h"
-#include "document/modele/grandeurs.h"
+#include "document/formules/grandeurs.h"
+#include "document/modele/registre.h"
 #include "document/modele/pages.h"
 #include "document/modele/sauvegarde.h"
 #include "numerics/affichenombre.h"
@@ -549,8 +551,9 @@ QByteArray litFichier(const QString &nom)
     return texte;
 }
 
-// What an import changes of the document besides what it adds, and the way back after a
-// failure: a new document is emptied again, a merge loses the page it added.
+// The way back after a failed import: a new document is emptied again with the settings
+// it had (the shared read state); a merge loses the page it added, and gets back its memo,
+// its data source and the formats its date columns took.
 class TetatCSV
 {
 public:
@@ -566,20 +569,18 @@ public:
 
     void restaure() const
     {
-        if (nouveau_)
-            ResetDocument();
-        else
-            restaureAjout();
-        MemoValeurs().Vide();
-        for (const QString &ligne : memo_)
-            MemoValeurs().Ajoute(ligne);
-        ModeAcquisition = mode_;
+        if (nouveau_) {
+            lecture_.restaure();
+            return;
+        }
+        restaureAjout();
+        lecture_.memo.restaure();
+        ModeAcquisition = lecture_.mode;
     }
 
 private:
     bool nouveau_;
-    QStringList memo_ = MemoValeurs().Lignes();
-    TmodeAcquisition mode_ = ModeAcquisition;
+    TetatLecture lecture_;
     int nbrePages_ = NbrePages;
     int courante_ = pageCourante;
     bool derniereVide_ = false;
@@ -610,12 +611,6 @@ private:
             pages[pageCourante]->affecteVariableP(false);
         }
     }
-};
-
-struct TlectureCSVEnCours
-{
-    TlectureCSVEnCours() { LectureEnCours = true; }
-    ~TlectureCSVEnCours() { LectureEnCours = false; }
 };
 
 } // namespace
@@ -814,7 +809,7 @@ bool VariableExperimentale(CodeGrandeur code)
 
 bool TFichierMesuriel::LitCSV(const QString &NomFichier, bool NouveauFichier)
 {
-    const TlectureCSVEnCours lecture;
+    const TlectureEnCours lecture(!NouveauFichier);
     const TetatCSV avant(NouveauFichier);
     ErreurFichier = constmes::erDonneesFichier;
     ModeAcquisition = AcqFichier;

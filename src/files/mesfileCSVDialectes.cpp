@@ -5,7 +5,8 @@
 
 #include "document/modele/cycledoc.h"
 #include "document/formules/fonction.h"
-#include "document/modele/grandeurs.h"
+#include "document/formules/grandeurs.h"
+#include "document/modele/registre.h"
 #include "document/modele/pages.h"
 #include "document/modele/sauvegarde.h"
 #include "numerics/constmes.h"
