@@ -76,11 +76,13 @@ Tetat coupe(Tchemin &ch, Tetat etat, QPointF Q, QPointF P, const TbandeCourbe &b
     case Tetat::dessus: {
         const double sort = s == Tetat::dessous ? b.bas : b.haut;
         const double entre = s == Tetat::dessous ? b.haut : b.bas;
-        if (etat == Tetat::aucun)
-            return etat;
+        // A line that starts outside the band keeps its side, so that it enters it from
+        // the edge rather than from its first point inside.
+        if (etat == Tetat::aucun || etat == s)
+            return s;
         if (etat == Tetat::dedans)
             ch.lineTo(bord(sort));
-        else if (etat != s) { // across the whole band
+        else { // across the whole band
             ch.moveTo(bord(entre));
             ch.lineTo(bord(sort));
         }

@@ -70,7 +70,7 @@ protected:
         return g.AjouteCourbe(p.ValeurVar[x], p.ValeurVar[y], m, p.nmes(), grandeurs[x], grandeurs[y], page);
     }
     // A curve of columns of its own, on no page.
-    std::shared_ptr<TCourbe> Courbe(TVecteur x, TVecteur y, TindiceMonde m = 1)
+    std::shared_ptr<TCourbe> Points(TVecteur x, TVecteur y, TindiceMonde m = 1)
     {
         const int n = int(x.size());
         return g.AjouteCourbe(std::make_shared<TVecteur>(std::move(x)), std::make_shared<TVecteur>(std::move(y)),
