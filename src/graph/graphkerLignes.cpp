@@ -93,12 +93,20 @@ Tetat coupe(Tchemin &ch, Tetat etat, QPointF Q, QPointF P, const TbandeCourbe &b
     return s;
 }
 
-// Appends a point to the pixel trace; the module setting follows the count by steps of
-// 1024 (later curves read it), the storage grows geometrically.
+// Room for k more points of the pixel trace: the module setting follows the count by steps
+// of 1024 (later curves read it), the storage grows geometrically.
+void agranditTrace(TCourbe &c, int k)
+{
+    const int apres = c.NbreExtrapole + k;
+    if (apres > NbrePointsTrace)
+        NbrePointsTrace += 1024 * ((apres - NbrePointsTrace + 1023) / 1024);
+    if (c.valExtrapole.capacity() < std::size_t(apres))
+        c.valExtrapole.reserve(std::max(std::size_t(apres), 2 * c.valExtrapole.capacity()));
+}
+
 void ajouteTrace(TCourbe &c, QPointF P)
 {
-    if (c.NbreExtrapole >= NbrePointsTrace)
-        NbrePointsTrace += 1024;
+    agranditTrace(c, 1);
     c.valExtrapole.push_back(P);
     ++c.NbreExtrapole;
 }
@@ -116,17 +124,30 @@ void ajouteSegment(TCourbe &c, QPointF A, QPointF P)
     const double dx = P.x() - A.x(), dy = P.y() - A.y();
     if (dx == 0 && dy == 0)
         return;
-    if (dx == 0 || std::fabs(dy / dx) > 1) {
-        const double m = dy / dx;
-        const double fin = std::max(A.y(), P.y()) - 1;
-        for (double y = std::min(A.y(), P.y()); y < fin; ++y)
-            ajouteTrace(c, QPointF(dx == 0 ? A.x() : (y - A.y()) / m + A.x(), y));
+    const bool selonY = dx == 0 || std::fabs(dy / dx) > 1;
+    const double debut = selonY ? std::min(A.y(), P.y()) : std::min(A.x(), P.x());
+    const double fin = (selonY ? std::max(A.y(), P.y()) : std::max(A.x(), P.x())) - 1;
+    if (!(debut < fin))
+        return;
+    const int k = int(std::ceil(fin - debut)); // values debut, debut + 1… below fin
+    agranditTrace(c, k);
+    const std::size_t n = c.valExtrapole.size();
+    c.valExtrapole.resize(n + std::size_t(k));
+    QPointF *q = c.valExtrapole.data() + n;
+    if (selonY) {
+        const double pente = dx / dy; // x per pixel of y; 0 on a vertical run
+        for (int j = 0; j < k; ++j) {
+            const double y = debut + j;
+            q[j] = QPointF((y - A.y()) * pente + A.x(), y);
+        }
     } else {
-        const double m = dy / dx;
-        const double fin = std::max(A.x(), P.x()) - 1;
-        for (double x = std::min(A.x(), P.x()); x < fin; ++x)
-            ajouteTrace(c, QPointF(x, (x - A.x()) * m + A.y()));
+        const double pente = dy / dx;
+        for (int j = 0; j < k; ++j) {
+            const double x = debut + j;
+            q[j] = QPointF(x, (x - A.x()) * pente + A.y());
+        }
     }
+    c.NbreExtrapole += k;
 }
 
 bool estGrandeurTri(const Tgrandeur *g)

@@ -135,6 +135,7 @@ struct LogX : Grille
 TEST_F(LogX, ThreeDecadesGridAllOfTwoToNine)
 {
     trace(450); // 4..9, 20..90, 200..400
+    Image("log3");
     EXPECT_EQ(grilleMineure, 6 + 8 + 3);
     EXPECT_EQ(grilleMajeure, 2);
     EXPECT_EQ(courts, 0);
@@ -146,6 +147,7 @@ TEST_F(LogX, ThreeDecadesGridAllOfTwoToNine)
 TEST_F(LogX, FiveDecadesGridTwoFourAndEight)
 {
     trace(45000);
+    Image("log5");
     EXPECT_EQ(grilleMineure, 2 + 3 * 3 + 2);
     EXPECT_EQ(courts, 4 + 3 * 5 + 1);
     EXPECT_EQ(grilleMajeure, 4);

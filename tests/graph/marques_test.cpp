@@ -274,3 +274,33 @@ TEST_F(Incertitudes, ResidualBars)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Dessin, MarkersBarsAndUncertaintiesOnAnImage)
+{
+    const CodeGrandeur x = Exp("x", "cm"), y = Exp("y", "g"), n = Exp("n");
+    Tpage &p = Page(12);
+    Remplit(p, x, [](int i) { return double(i); });
+    Remplit(p, y, [](int i) { return 10 + 5 * std::sin(i * 0.7); });
+    Remplit(p, n, [](int i) { return double((i * 7) % 5 + 1); });
+    p.setPointActif(4, false);
+    auto points = Courbe(x, y);
+    points->trace = {trPoint, trLigne};
+    points->Motif = mIncert;
+    points->incertX = std::make_shared<TVecteur>(12, 0.2);
+    points->incertY = std::make_shared<TVecteur>(12, 0.8);
+    points->Couleur = 0xFF0000FF;
+    auto barres = Courbe(x, n, 2);
+    barres->trace = {trPoint};
+    barres->Motif = mHisto;
+    barres->Couleur = 0xFFFF8000;
+    const QImage image = Image("marques");
+    EXPECT_EQ(barres->Motif, mHisto);
+    // A bar is filled in its colour half-way up.
+    QPointF P;
+    g.WindowRT(3, 1.0, 2, P); // row 3: n = 2
+    EXPECT_EQ(image.pixel(int(P.x()) + 2, int(P.y()) - 3), 0xFFFF8000u);
+}
+
+} // namespace

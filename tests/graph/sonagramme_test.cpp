@@ -125,6 +125,7 @@ TEST_F(Sonagramme, ColourScaleOfAShortBandAndThroughDraw)
     Page(4);
     Son(45);
     g.canvas = nullptr;
+    Image("sonagramme");
     Dessine();
     EXPECT_EQ(De(Tprimitive::RectanglePlein).size(), 1u + 9u); // the background and the cells
     EXPECT_FALSE(De(Tprimitive::Ligne).empty());
