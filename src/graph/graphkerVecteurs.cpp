@@ -3,6 +3,7 @@
 #include "graphkerTrace.h"
 
 #include "document/modele/grandeurs.h"
+#include "numerics/fmath.h"
 #include "numerics/uniteker.h"
 
 #include <algorithm>
@@ -76,6 +77,8 @@ void TraceVecteurs(TgrapheMes &g, TCourbe &c, int genre, TAlphaColor couleurCour
     const int premier = std::max(c.DebutC, genre);
     const int dernier = std::min(c.finC, n - genre);
     auto at = [](const TVecteurPartage &V, int i) { return (*V)[std::size_t(i)]; };
+    double k = 1;
+    AngleVersRadian(k);
     for (int i = premier; i <= dernier; ++i) {
         if (std::isnan(at(VX, i)) || std::isnan(at(VY, i)))
             continue;
@@ -87,9 +90,9 @@ void TraceVecteurs(TgrapheMes &g, TCourbe &c, int genre, TAlphaColor couleurCour
         if (!(P.x() > 0 && P.y() > 0))
             continue;
         double vx = at(VX, i), vy = at(VY, i);
-        if (polaire)
-            v.GetPolaire(at(c.valY, i), at(c.valX, i), at(c.valYder, i), at(c.valXder, i),
-                         genre == 2 ? at(c.valYder2, i) : 0, genre == 2 ? at(c.valXder2, i) : 0, vx, vy);
+        if (polaire) // angles and their derivatives in radians whatever the document's unit
+            v.GetPolaire(at(c.valY, i), k * at(c.valX, i), at(c.valYder, i), k * at(c.valXder, i),
+                         genre == 2 ? at(c.valYder2, i) : 0, genre == 2 ? k * at(c.valXder2, i) : 0, vx, vy);
         if (!std::isfinite(vx) || !std::isfinite(vy))
             continue;
         QPointF D;

@@ -193,13 +193,17 @@ TEST_F(LignesDocument, LongTimeSignalInStrokesOf25Points)
 {
     TailleFenetreGraphe = QPointF(500, 400); // 1000 points asked: 4096 at least
     Tpage &p = Remplie(100000);
-    Remplit(p, x, [](int i) { return i >= 50000 && i < 60000 ? NaN : std::sin(i * 0.001); });
+    Remplit(p, x, [](int i) { return std::sin(i * 0.001); });
     auto c = Courbe(t, x);
     c->trace = {trLigne};
     Dessine(500, 400);
+    ASSERT_EQ(De(Tprimitive::Lignes).size(), 1u);
+    EXPECT_EQ(De(Tprimitive::Lignes)[0].traits.size(), 3999u); // 99,999 div 4096 + 1 = 25 points a stroke
+    Remplit(p, x, [](int i) { return i >= 50000 && i < 60000 ? NaN : std::sin(i * 0.001); });
+    Dessine(500, 400);
     const auto l = De(Tprimitive::Lignes);
     ASSERT_EQ(l.size(), 1u);
-    // 99,999 div 4096 + 1 = 25 points a stroke; 3,999 groups, 400 of them without a number.
+    // 400 groups without a number are left out.
     ASSERT_EQ(l[0].traits.size(), 3599u);
     const TbandeCourbe b = BandeCourbe(g, *c);
     for (const QLineF &s : l[0].traits) {

@@ -3,6 +3,7 @@
 #include "dessin_fixture.h"
 
 #include "graph/graphkerTrace.h"
+#include "numerics/fmath.h"
 
 namespace {
 
@@ -174,6 +175,22 @@ TEST_F(Vecteurs, ChosenPointsOnlyUpTo255)
     TraceVecteurs(g, *c, 1, 0xFF000000);
     UseSelectVecteur = false;
     EXPECT_EQ(Indexes(), (std::vector<int>{10, 255}));
+}
+
+TEST_F(Vecteurs, PolarVelocityInADegreeDocument)
+{
+    // At θ = 90° on r = 2, turning at 1 rad/s (57.3°/s): the velocity is (-2, 0).
+    AngleEnDegre = true;
+    g.OptionGraphe = {OgPolaire};
+    auto c = Points({0, 90}, {2, 2});
+    c->valXder = std::make_shared<TVecteur>(TVecteur{0, 180 / M_PI});
+    c->valYder = std::make_shared<TVecteur>(TVecteur{0, 0});
+    TraceVecteurs(g, *c, 1, 0xFF000000);
+    AngleEnDegre = false;
+    const Tprimitive fleche = De(Tprimitive::Ligne).at(0);
+    EXPECT_NEAR(fleche.p1.x(), 10, 1e-4); // the point (0, 2)
+    EXPECT_NEAR(fleche.p1.y(), 398, 1e-4);
+    EXPECT_EQ(fleche.p2 - fleche.p1, QPointF(-4, 0));
 }
 
 } // namespace
