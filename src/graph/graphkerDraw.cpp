@@ -207,7 +207,7 @@ void TgrapheMes::TraceCourbe(int index)
     if (c.trace.contient(trStat))
         TraceHistogramme(*this, c, couleur);
     if (c.trace.contient(trResidus))
-        TraceResidus(*this, c, couleur);
+        TraceResidus(*this, c);
     for (int genre = 1; genre <= 2; ++genre) {
         const Ttrace t = genre == 1 ? trVitesse : trAcceleration;
         if (!c.trace.contient(t))

@@ -309,7 +309,7 @@ void TraceHistogramme(TgrapheMes &g, TCourbe &c, TAlphaColor couleur)
     }
 }
 
-void TraceResidus(TgrapheMes &g, TCourbe &c, TAlphaColor)
+void TraceResidus(TgrapheMes &g, TCourbe &c)
 {
     const int m = c.iMondeC;
     const QPointF O = pixel(g, c, 0, 0);

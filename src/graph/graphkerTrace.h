@@ -37,7 +37,7 @@ TAlphaColor CouleurSonagramme(double v);
 // Markers of a trPoint curve, histogram bars, residual bars.
 void TraceMarques(TgrapheMes &g, TCourbe &c, TAlphaColor couleur);
 void TraceHistogramme(TgrapheMes &g, TCourbe &c, TAlphaColor couleur);
-void TraceResidus(TgrapheMes &g, TCourbe &c, TAlphaColor couleur);
+void TraceResidus(TgrapheMes &g, TCourbe &c);
 
 // Velocity (genre 1) or acceleration (genre 2) arrows, with the scale legend.
 void TraceVecteurs(TgrapheMes &g, TCourbe &c, int genre, TAlphaColor couleur);

@@ -148,3 +148,40 @@ TEST_F(DessinSimple, YTitleIsTurnedTextAtItsPlace)
 }
 
 } // namespace
+
+#include "graph/graphkerPaintBox.h"
+
+namespace {
+
+TEST_F(DessinSimple, PaintBoxPaintsTheGraphWithItsOverlays)
+{
+    TPaintBox boite;
+    boite.resize(640, 480);
+    TgrapheMes vue(&boite);
+    auto c = vue.AjouteCourbe(pages[1]->ValeurVar[std::size_t(t)], pages[1]->ValeurVar[std::size_t(x)], 1, 11,
+                              grandeurs[std::size_t(t)], grandeurs[std::size_t(x)], 1);
+    c->trace = {trLigne, trPoint};
+    c->Couleur = 0xFF008000;
+    c->StyleT = TStrokeDash::Solid;
+    vue.LineEcartY->Visible = true; // an overlay line across the middle
+    vue.LineEcartY->P1 = QPointF(0, 240.5);
+    vue.LineEcartY->P2 = QPointF(640, 240.5);
+    vue.LineEcartY->couleur = 0xFFFF00FF;
+    vue.LineEcartY->dash = TStrokeDash::Solid;
+    TailleFenetreGraphe = QPointF(640, 480);
+    boite.OnPaint = [&](Tcanvas &canvas) {
+        vue.grapheOK = true;
+        vue.Draw(canvas, boite.size());
+    };
+    const QImage image = boite.grab().toImage();
+    const QString dossier = qEnvironmentVariable("MESURIEL_PNG");
+    if (!dossier.isEmpty())
+        image.save(QDir(dossier).filePath(QStringLiteral("boite.png")));
+    EXPECT_EQ(image.pixel(320, 240), 0xFFFF00FFu);
+    EXPECT_EQ(image.pixel(630, 10), 0xFFFFFFFFu);
+    const QPointF P(vue.monde[0].a * 10 + vue.monde[0].b, vue.monde[1].a * 100 + vue.monde[1].b);
+    EXPECT_EQ(image.pixel(int(P.x()), int(P.y())), 0xFF008000u); // the last point's marker
+    vue.Reset();
+}
+
+} // namespace

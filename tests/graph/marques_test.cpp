@@ -260,15 +260,15 @@ TEST_F(Incertitudes, TheOptionTurnsMarkersToUncertaintiesForGood)
 TEST_F(Incertitudes, ResidualBars)
 {
     TraceEllipse = true;
-    TraceResidus(g, *c, 0xFF0000FF);
+    TraceResidus(g, *c);
     EXPECT_EQ(De(Tprimitive::Ellipse)[0].rect, QRectF(QPointF(80, 190), QPointF(121, 211)));
     rec.primitives.clear();
     (*c->incertX)[0] = NaN; // counts as 0
-    TraceResidus(g, *c, 0xFF0000FF);
+    TraceResidus(g, *c);
     EXPECT_EQ(Segments(), (std::vector<L>{L(100, 190, 100, 210)}));
     rec.primitives.clear();
     (*c->incertY)[0] = 1e300;
-    TraceResidus(g, *c, 0xFF0000FF);
+    TraceResidus(g, *c);
     EXPECT_EQ(Segments(), (std::vector<L>{L(100, 0, 100, 200)})); // from zero, and the square
     EXPECT_EQ(De(Tprimitive::Rectangle)[0].rect, QRectF(QPointF(96, 196), QPointF(104, 204)));
 }
