@@ -176,7 +176,7 @@ void ecritRangee(const PVecteur *colonnes, int nbre, int ligne)
     rangee.reserve(nbre * 18);
     for (int j = 0; j < nbre; ++j) {
         const double x = colonnes[j] ? (*colonnes[j])[ligne] : std::nan("");
-        rangee += affichenombre::Generale(x, 15, 0, SeparateurDecimal).toLatin1();
+        rangee += affichenombre::Fichier(x, SeparateurDecimal).toLatin1();
         rangee += ' ';
     }
     LignesWin.append(std::move(rangee));

@@ -171,13 +171,30 @@ QString Generale(double x, int chiffres, int chiffresExposant, QChar sep)
     return t.texte();
 }
 
+QString Fichier(double x, QChar sep)
+{
+    if (!std::isfinite(x) || std::fabs(x) < 1e308)
+        return Generale(x, 15, 0, sep);
+    char buf[64];
+    auto fin = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, 14).ptr;
+    double relu;
+    if (std::from_chars(buf, fin, relu).ec == std::errc())
+        return Generale(x, 15, 0, sep);
+    // The shortest text that reads back as x, in the file's own notation.
+    fin = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific).ptr;
+    int chiffres = 0;
+    for (const char *p = buf; p < fin && *p != 'e'; ++p)
+        chiffres += *p >= '0' && *p <= '9';
+    return Generale(x, chiffres, 0, sep);
+}
+
 } // namespace affichenombre
 
 using affichenombre::Generale;
 
 QString ReelVersChaine(double x)
 {
-    return std::isnan(x) ? QString() : Generale(x, 15, 0, u'.');
+    return std::isnan(x) ? QString() : affichenombre::Fichier(x, u'.');
 }
 
 QString ReelVersChaineCourt(double x)

@@ -16,6 +16,7 @@
 #include "numerics/fmath.h"
 #include "numerics/lissage.h"
 #include "numerics/mesutil.h"
+#include "numerics/pile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -90,6 +91,8 @@ bool ContientFonctionGlb(Pelement t)
 {
     if (t == nullptr)
         return false;
+    if (PileBasse()) [[unlikely]]
+        return SurPileNeuve([t] { return ContientFonctionGlb(t); });
     switch (t->TypeElement) {
     case FonctionGlb:
         return true;
