@@ -27,8 +27,9 @@ QString avecExtensionParDefaut(const QString &nom)
     return pointExtension(nom) < 0 ? nom + QStringLiteral(".mw3") : nom;
 }
 
-// Writes the bytes in place of the file, only once they are all written.
-bool ecritAtomique(const QString &nom, const QByteArray &octets)
+} // namespace
+
+bool EcritAtomique(const QString &nom, const QByteArray &octets)
 {
     QSaveFile fichier(nom);
     if (!fichier.open(QIODevice::WriteOnly))
@@ -39,8 +40,6 @@ bool ecritAtomique(const QString &nom, const QByteArray &octets)
     }
     return fichier.commit();
 }
-
-} // namespace
 
 QString ExtensionMajuscule(const QString &nom)
 {
@@ -99,7 +98,7 @@ void TFichierMesuriel::AjouteXML(const QString &) {}
 bool EnregistreLignesWin(const QString &nom)
 {
     const QByteArray travail = TexteTravailWin();
-    if (!ecritAtomique(nom, RecodeFichierEcriture(travail)))
+    if (!EcritAtomique(nom, RecodeFichierEcriture(travail)))
         return false;
     EcritCopieTravail(travail);
     return true;
@@ -123,5 +122,5 @@ void EcritCopieTravail(const QByteArray &travail)
 {
     // The recovery copy only: a failure here does not undo the save or the read.
     if (!NomFichierTravail.isEmpty())
-        ecritAtomique(NomFichierTravail, travail);
+        EcritAtomique(NomFichierTravail, travail);
 }

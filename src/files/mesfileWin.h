@@ -13,6 +13,9 @@ class Tpage;
 inline constexpr char EnteteWin[] = "ORBELINE MESURIEL WINDOWS 1.0";
 
 // --- the file on disk
+// Writes the bytes in place of the file, only once they are all written (every document
+// and table writer goes through it). False when the file could not be written.
+bool EcritAtomique(const QString &nom, const QByteArray &octets);
 // LignesWin recoded into the file, which is replaced only once the whole text is written;
 // then the recovery copy. False when the file could not be written.
 bool EnregistreLignesWin(const QString &nom);
@@ -40,6 +43,10 @@ void LitValeursWin(Tpage &p, int n, std::span<const CodeGrandeur> codes);
 // The n rows of an INCERT VAR sub-section into the page's uncertainties; a missing or
 // unreadable value is NaN. On return the line after the rows is current.
 void LitIncertitudesWin(Tpage &p, int n, std::span<const CodeGrandeur> codes);
+
+// A memo line as the document files store it: without the result that the values window
+// shows after "-->".
+QString SansResultat(const QString &ligne);
 
 // Drops the last rows while every experimental value is NaN and every text is empty.
 void RetireLignesVides(Tpage &p);
