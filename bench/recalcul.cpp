@@ -8,6 +8,7 @@
 #include "document/modele/pages.h"
 #include "numerics/derivee.h"
 #include "numerics/lissage.h"
+#include "numerics/reglagesCalcul.h"
 
 #include <benchmark/benchmark.h>
 
@@ -93,12 +94,12 @@ void BouclesC(benchmark::State &state)
                      &a = *page.ValeurVar[5];
             for (int r = 0; r < nLignes; ++r)
                 y[r] = 2 * x[r] + 1;
-            CalculDerivee(t, x, nLignes, d, NbreDerivee);
+            CalculDerivee(t, x, nLignes, d, ReglagesCalcul.NbreDerivee);
             std::copy_n(d.begin(), nLignes, v.begin());
             u.assign(nLignes, 0);
-            IncertitudeDerivee(t, x, *page.IncertVar[0], *page.IncertVar[1], nLignes, u, NbreDerivee);
+            IncertitudeDerivee(t, x, *page.IncertVar[0], *page.IncertVar[1], nLignes, u, ReglagesCalcul.NbreDerivee);
             std::copy_n(u.begin(), nLignes, page.IncertVar[3]->begin());
-            FiltrePasseBas(x, f, OrdreFiltrage, nLignes);
+            FiltrePasseBas(x, f, ReglagesCalcul.OrdreFiltrage, nLignes);
             std::copy_n(f.begin(), nLignes, l.begin());
             a[0] = 0;
             for (int r = 1; r < nLignes; ++r)

@@ -89,7 +89,7 @@ void TtraceAxes::initialise()
     const QRectF &F = g.LimiteFenetre;
     w8 = float(F.width() / 800);
     tick = std::max(1.0f, w8 / 2);
-    grilleClaire = EclaircitCouleur(CouleurGrille);
+    grilleClaire = EclaircitCouleur(ReglagesGraphe.CouleurGrille);
     empile = g.OptionGraphe.contient(OgAnalyseurLogique);
     if (!g.courbes.empty())
         g.monde[0].Axe = g.courbes.front()->varX;
@@ -102,7 +102,7 @@ void TtraceAxes::initialise()
     }
     memeMonde = memeMonde || empile;
     couleurAxe = Noir;
-    CouleurTexte = Noir;
+    ReglagesGraphe.CouleurTexte = Noir;
     xAxeY = g.GraduationZeroX ? g.monde[0].affecte(0) : g.LimiteCourbe.left();
     yAxeX = g.GraduationZeroY ? g.monde[1].affecte(0) : g.LimiteCourbe.bottom();
     g.monde[0].PTitre = QPointF((F.left() + F.right()) / 2, yAxeX + g.HautCarac + g.Marge);
@@ -136,7 +136,7 @@ void TtraceAxes::trace()
         mondeY(1);
     if (g.OptionGraphe.contient(OgPseudo3D)) {
         const QPointF O(g.monde[0].affecte(0), g.monde[1].affecte(0));
-        const double d = (double(g.courbes.size()) - 1) * DecalageCourbes;
+        const double d = (double(g.courbes.size()) - 1) * ReglagesGraphe.DecalageCourbes;
         g.Segment(O, O + QPointF(d, -d));
     }
     if (g.monde[2].defini) {
@@ -212,7 +212,7 @@ void TtraceAxes::tickX(double x, bool major, bool grille)
         return;
     }
     if (major)
-        g.CreatePen(TStrokeDash::Solid, tick, CouleurGrille);
+        g.CreatePen(TStrokeDash::Solid, tick, ReglagesGraphe.CouleurGrille);
     else
         g.CreatePen(TStrokeDash::Dot, 1, grilleClaire);
     g.SegmentXY(float(x), float(C.top()), float(x), float(C.bottom()));
@@ -320,7 +320,7 @@ bool TtraceAxes::prepareY(TindiceMonde m, int ic)
     if (!g.empilePage)
         g.TraceTitreAxeY(c.varY, m, ic);
     if (memeMonde)
-        CouleurTexte = Noir;
+        ReglagesGraphe.CouleurTexte = Noir;
     g.CreatePen(TStrokeDash::Solid, w8, couleurAxe);
     if (w.Graduation == gLin && !g.GraduationZeroX) {
         const float y = w.affecte(0);
@@ -365,7 +365,7 @@ void TtraceAxes::tickY(double y, bool major, bool grille)
         return;
     }
     if (major)
-        g.CreatePen(TStrokeDash::Solid, tick, CouleurGrille);
+        g.CreatePen(TStrokeDash::Solid, tick, ReglagesGraphe.CouleurGrille);
     else
         g.CreatePen(TStrokeDash::Dot, 1, grilleClaire);
     g.SegmentXY(float(C.left()), float(y), float(C.right()), float(y));
@@ -488,7 +488,7 @@ void TtraceAxes::polaire()
         parcours(s.pointDebut, s.deltaAxe, R, s.TickDebut, [&](double v, int t) {
             const QPointF P(px(v), py(v));
             if (majeur(t, s.Nticks))
-                g.CreatePen(TStrokeDash::Solid, tick, CouleurGrille);
+                g.CreatePen(TStrokeDash::Solid, tick, ReglagesGraphe.CouleurGrille);
             else
                 g.CreatePen(TStrokeDash::Dot, 1, grilleClaire);
             g.MyDrawEllipse(float(2 * O.x() - P.x()), float(P.y()), float(P.x()), float(2 * O.y() - P.y()));
@@ -515,7 +515,7 @@ void TtraceAxes::polaire()
     const int ic = premiereCourbe(1);
     if (ic >= 0)
         g.TraceTitreAxeY(g.courbes[std::size_t(ic)]->varY, 1, ic);
-    CouleurTexte = Noir;
+    ReglagesGraphe.CouleurTexte = Noir;
 }
 
 } // namespace
@@ -531,14 +531,14 @@ void TgrapheMes::TraceTitreAxeY(Tgrandeur *g, TindiceMonde m, int indexCourbe)
     if (!g || estTexte(g) || w.TitreAxe.contains(g->nom))
         return;
     if (indexCourbe >= 0 && indexCourbe < int(courbes.size()))
-        CouleurTexte = courbes[std::size_t(indexCourbe)]->Couleur;
+        ReglagesGraphe.CouleurTexte = courbes[std::size_t(indexCourbe)]->Couleur;
     const bool residu = m == 1 && !courbes.empty() && courbes.front()->trace == TsetTrace{trResidus};
     TtitreY t;
     t.texte = g->axe(residu, w.Graduation == gdB, w.exposant);
     w.TitreAxe.append(g->nom);
     t.Position = w.PTitre;
     t.taille = fontSize;
-    t.couleur = CouleurTexte;
+    t.couleur = ReglagesGraphe.CouleurTexte;
     t.Width = canvas->textWidth(t.texte) + Marge;
     t.Height = canvas->textHeight(t.texte) + Marge;
     t.tag = indexCourbe;
@@ -551,9 +551,9 @@ void TgrapheMes::TraceTitreAxeX(Tgrandeur *g, int indexCourbe)
     Tmonde &w = monde[0];
     if (!g || estTexte(g) || w.TitreAxe.contains(g->nom))
         return;
-    CouleurTexte = 0xFF000000;
+    ReglagesGraphe.CouleurTexte = 0xFF000000;
     if (!UnAxeX && indexCourbe >= 0 && indexCourbe < int(courbes.size()))
-        CouleurTexte = courbes[std::size_t(indexCourbe)]->Couleur;
+        ReglagesGraphe.CouleurTexte = courbes[std::size_t(indexCourbe)]->Couleur;
     SetTextAlign(TTextAlign::Trailing, TTextAlign::Leading);
     bool residu = false;
     for (int m = 1; m <= 3; ++m)

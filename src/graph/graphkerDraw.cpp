@@ -36,11 +36,11 @@ void TgrapheMes::Draw(Tcanvas &surface, QSizeF taille)
     TfinPeinture fin{*this};
     const double W = taille.width(), H = taille.height();
     // 2. Sizes, and the limits beyond which points are not mapped.
-    dimPoint = float(H * TaillePoint / 480);
+    dimPoint = float(H * ReglagesGraphe.TaillePoint / 480);
     if (dimPoint == 0)
         dimPoint = 1;
     BorneFenetre = QRectF(QPointF(-W / 16, -H), QPointF(W + W / 16, 2 * H));
-    penWidth = std::max(1.0f, float(W * WidthEcran / 1024));
+    penWidth = std::max(1.0f, float(W * ReglagesGraphe.WidthEcran / 1024));
     monde[0].minInt = float(BorneFenetre.left());
     monde[0].maxInt = float(BorneFenetre.right());
     for (int m = 1; m <= mondeMax; ++m) {
@@ -158,11 +158,11 @@ void TgrapheMes::TraceCourbe(int index)
         return;
     // 2.
     const bool parPage = superposePage && c.Page != 0;
-    const TAlphaColor couleur = parPage && ReperePage == SPcouleur ? GetCouleurPage(c.Page) : c.Couleur;
+    const TAlphaColor couleur = parPage && ReglagesGraphe.ReperePage == SPcouleur ? GetCouleurPage(c.Page) : c.Couleur;
     // 3.
     if (c.trace.contient(trSonagramme)) {
         TraceSonagramme(*this, c);
-        if (FaussesCouleurs)
+        if (ReglagesGraphe.FaussesCouleurs)
             EchelleSonagramme(*this);
         return;
     }
@@ -178,7 +178,7 @@ void TgrapheMes::TraceCourbe(int index)
         TraceMarques(*this, c, couleur);
     }
     // 6.
-    const TStrokeDash style = parPage && ReperePage == SPstyle ? StylePages[IndexPage(c.Page)] : c.StyleT;
+    const TStrokeDash style = parPage && ReglagesGraphe.ReperePage == SPstyle ? ReglagesGraphe.StylePages[IndexPage(c.Page)] : c.StyleT;
     CreatePen(style, penWidth, couleur);
     // 7. The smoothed data are drawn, then the page's columns come back (10).
     bool lisse = false;

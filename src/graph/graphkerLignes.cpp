@@ -9,6 +9,7 @@
 #include "numerics/derivee.h"
 #include "numerics/entiers.h"
 #include "numerics/lissage.h"
+#include "numerics/reglagesCalcul.h"
 
 #include <algorithm>
 #include <cmath>
@@ -364,7 +365,7 @@ bool LisseCourbe(TgrapheMes &g, TCourbe &c)
     if (c.optionLigne == LiSpline)
         LisseBSpline(X, Y, ratio, n, *xs, *ys);
     else
-        SurechantillonneSinc(X, Y, OrdreLissage, n, *xs, *ys);
+        SurechantillonneSinc(X, Y, ReglagesGraphe.OrdreLissage, n, *xs, *ys);
     n = std::min({n, int(xs->size()), int(ys->size())});
     c.valX = xs;
     c.valY = ys;
@@ -372,7 +373,7 @@ bool LisseCourbe(TgrapheMes &g, TCourbe &c)
     c.finC = n - 1;
     auto der = std::make_shared<TVecteur>(std::size_t(std::max(n, 0)), NAN);
     try {
-        CalculDerivee(*xs, *ys, n, *der, NbreDerivee);
+        CalculDerivee(*xs, *ys, n, *der, ReglagesCalcul.NbreDerivee);
     } catch (const std::exception &) {
         std::fill(der->begin(), der->end(), NAN); // abscissas that do not allow a slope
     }

@@ -5,7 +5,7 @@
 
 #include "document/modele/grandeurs.h"
 #include "document/modele/pages.h"
-#include "numerics/mesutil.h"
+#include "document/calculs/reglagesAjustement.h"
 
 #include <algorithm>
 #include <cmath>
@@ -105,7 +105,7 @@ void Tmarques::prepare()
 {
     if (c.Motif == mHisto || c.Motif == mBarreD || c.Motif == mBarreG)
         demiLargeur();
-    if (TraceEllipse && c.Motif != mHisto && c.Motif != mSpectre && c.Motif != mBarreD && c.Motif != mBarreG)
+    if (ReglagesAjustement.TraceEllipse && c.Motif != mHisto && c.Motif != mSpectre && c.Motif != mBarreD && c.Motif != mBarreG)
         c.Motif = mIncert;
     g.CreatePen(TStrokeDash::Solid, g.penWidth, couleur);
     g.CreateSolidBrush(couleur); // the filled markers
@@ -123,8 +123,8 @@ void Tmarques::prepare()
             g.SetStrokeThickness(3);
         } else {
             // Smoothed curves have an index beyond the model colours: their own colour.
-            const bool modele = c.IndexModele >= CouleurModele.debut() && c.IndexModele <= CouleurModele.fin();
-            g.CreateSolidBrush(modele ? CouleurModele[c.IndexModele] : couleur);
+            const bool modele = c.IndexModele >= ReglagesGraphe.CouleurModele.debut() && c.IndexModele <= ReglagesGraphe.CouleurModele.fin();
+            g.CreateSolidBrush(modele ? ReglagesGraphe.CouleurModele[c.IndexModele] : couleur);
             g.SetStrokeThickness(1);
         }
         break;
@@ -134,8 +134,8 @@ void Tmarques::prepare()
     default: break;
     }
     motif = c.Motif;
-    if (g.superposePage && c.Motif <= mCarrePlein && c.Page != 0 && ReperePage == SPmotif)
-        motif = MotifPages[IndexPage(c.Page)];
+    if (g.superposePage && c.Motif <= mCarrePlein && c.Page != 0 && ReglagesGraphe.ReperePage == SPmotif)
+        motif = ReglagesGraphe.MotifPages[IndexPage(c.Page)];
 }
 
 void Tmarques::trace()
@@ -173,7 +173,7 @@ void Tmarques::incertitude(int i, QPointF P)
         carre(P);
         return;
     }
-    const double k = CoeffEllipse;
+    const double k = ReglagesGraphe.CoeffEllipse;
     const double x = (*c.valX)[std::size_t(i)], y = (*c.valY)[std::size_t(i)];
     const double ux = k * (*c.incertX)[std::size_t(i)], uy = k * (*c.incertY)[std::size_t(i)];
     const QPointF A = pixel(g, c, x - ux, y + uy), B = pixel(g, c, x + ux, y - uy);
@@ -313,8 +313,8 @@ void TraceResidus(TgrapheMes &g, TCourbe &c)
 {
     const int m = c.iMondeC;
     const QPointF O = pixel(g, c, 0, 0);
-    const bool ux = TraceEllipse && c.varX && c.incertX;
-    const bool uy = TraceEllipse && c.varY && c.incertY;
+    const bool ux = ReglagesAjustement.TraceEllipse && c.varX && c.incertX;
+    const bool uy = ReglagesAjustement.TraceEllipse && c.varY && c.incertY;
     const double a0 = g.monde[0].a, am = g.monde[m].a;
     const float d = g.dimPoint;
     const int fin = FinCourbe(c);
@@ -326,10 +326,10 @@ void TraceResidus(TgrapheMes &g, TCourbe &c)
             continue;
         const float x = float(P.x()), y = float(P.y());
         const float dx = ux && i < int(c.incertX->size())
-                             ? float(longueurPixel(CoeffEllipse * (*c.incertX)[std::size_t(i)] * a0))
+                             ? float(longueurPixel(ReglagesGraphe.CoeffEllipse * (*c.incertX)[std::size_t(i)] * a0))
                              : 0;
         const float dy = uy && i < int(c.incertY->size())
-                             ? float(longueurPixel(CoeffEllipse * (*c.incertY)[std::size_t(i)] * am))
+                             ? float(longueurPixel(ReglagesGraphe.CoeffEllipse * (*c.incertY)[std::size_t(i)] * am))
                              : 0;
         if (dx != 0 && dy != 0)
             g.MyDrawEllipse(x - dx, y - dy, x + dx + 1, y + dy + 1);

@@ -3,6 +3,7 @@
 // to the graph, and whose mouse events go to the graph. Messages found while painting are
 // queued and shown after the paint.
 #include "graphkerCalque.h"
+#include "numerics/garde.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -33,7 +34,12 @@ private:
 // Messages raised during a painting (a dialog must never open there).
 extern QStringList MessagesDifferes;
 void DiffereMessage(const QString &message);
-// How a queued message is shown; installed by the application (its error dialog).
-extern std::function<void(const QString &)> AfficheMessageDiffere;
 // Shows and empties the queue; called after a paint.
 void AfficheMessagesDifferes();
+// How a queued message is shown. The start-up installs MontreMessageDiffere, the error
+// box of the dialog service, which is also what an empty function does.
+using TafficheMessage = std::function<void(const QString &message)>;
+void MontreMessageDiffere(const QString &message);
+// Installs the way of showing (empty: MontreMessageDiffere) and returns the one it replaces.
+TafficheMessage InstalleAfficheMessageDiffere(TafficheMessage affiche);
+using TgardeAfficheMessageDiffere = Tgarde<InstalleAfficheMessageDiffere>;

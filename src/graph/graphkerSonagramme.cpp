@@ -18,12 +18,12 @@ constexpr int LignesSonagramme = 512; // bins kept by the spectrogram computatio
 
 TAlphaColor CouleurSonagramme(double v)
 {
-    if (DecadedB > 0) {
-        v = std::log10(v) / DecadedB + 1;
+    if (ReglagesGraphe.DecadedB > 0) {
+        v = std::log10(v) / ReglagesGraphe.DecadedB + 1;
         if (!(v >= 0)) // below the scale, or no logarithm
             v = 0;
     }
-    if (FaussesCouleurs)
+    if (ReglagesGraphe.FaussesCouleurs)
         return FausseCouleur(v);
     const TAlphaColor gris = 255 - OctetCouleur(v);
     return 0xFF000000u | gris << 16 | gris << 8 | gris;

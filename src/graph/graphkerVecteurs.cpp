@@ -23,7 +23,7 @@ void legende(TgrapheMes &g, const TCourbe &c, int genre, TAlphaColor couleur, fl
     v.GetEntier(v.echelle, 0, D);
     v.ax = ax;
     TraceFleche(g, QPointF(x, R.top() + g.HautCarac), D, tete);
-    CouleurTexte = couleur;
+    ReglagesGraphe.CouleurTexte = couleur;
     Tunite sansUnite;
     Tunite &unite = c.varDer[genre] ? *c.varDer[genre] : sansUnite;
     g.SetTextAlign(TTextAlign::Leading, TTextAlign::Leading);
@@ -55,10 +55,10 @@ void TraceVecteurs(TgrapheMes &g, TCourbe &c, int genre, TAlphaColor couleurCour
         return;
     if (polaire && (!c.valXder || !c.valYder))
         return;
-    if (CouleurVecteur[genre] == 0xFFFFFFFF)
-        CouleurVecteur[genre] = genre == 1 ? 0xFF0000FF : 0xFFFF0000;
-    TAlphaColor couleur = CouleurVecteur[genre];
-    if (!CouleurVitesseImposee)
+    if (ReglagesGraphe.CouleurVecteur[genre] == 0xFFFFFFFF)
+        ReglagesGraphe.CouleurVecteur[genre] = genre == 1 ? 0xFF0000FF : 0xFFFF0000;
+    TAlphaColor couleur = ReglagesGraphe.CouleurVecteur[genre];
+    if (!ReglagesGraphe.CouleurVitesseImposee)
         couleur = genre == 1 ? couleurCourbe : ((couleurCourbe >> 25) << 24) | (couleurCourbe & 0x00FFFFFF);
     const float tete = std::max(8.0f, float(g.LimiteCourbe.width() / 100));
     g.CreateSolidBrush(couleur);
@@ -73,7 +73,7 @@ void TraceVecteurs(TgrapheMes &g, TCourbe &c, int genre, TAlphaColor couleurCour
             taille = std::min({taille, c.valXder2->size(), c.valYder2->size()});
     }
     const int n = int(taille);
-    const int pas = (c.finC - c.DebutC) / std::max(NbreVecteur, 1) + 1;
+    const int pas = (c.finC - c.DebutC) / std::max(ReglagesGraphe.NbreVecteur, 1) + 1;
     const int premier = std::max(c.DebutC, genre);
     const int dernier = std::min(c.finC, n - genre);
     auto at = [](const TVecteurPartage &V, int i) { return (*V)[std::size_t(i)]; };
@@ -82,7 +82,7 @@ void TraceVecteurs(TgrapheMes &g, TCourbe &c, int genre, TAlphaColor couleurCour
     for (int i = premier; i <= dernier; ++i) {
         if (std::isnan(at(VX, i)) || std::isnan(at(VY, i)))
             continue;
-        const bool choisi = UseSelectVecteur ? i <= 255 && c.PointSelect.test(std::size_t(i)) : (i - premier) % pas == 0;
+        const bool choisi = ReglagesGraphe.UseSelectVecteur ? i <= 255 && c.PointSelect.test(std::size_t(i)) : (i - premier) % pas == 0;
         if (!choisi)
             continue;
         QPointF P;
@@ -98,18 +98,18 @@ void TraceVecteurs(TgrapheMes &g, TCourbe &c, int genre, TAlphaColor couleurCour
         QPointF D;
         v.GetEntier(vx, vy, D);
         TraceFleche(g, P, D, tete);
-        if (genre == 2 && ProlongeVecteur) {
+        if (genre == 2 && ReglagesGraphe.ProlongeVecteur) {
             g.CreatePen(TStrokeDash::Dash, 1, couleur);
             const double composante = std::fabs(vx) < std::fabs(vy) ? vy : vx;
             if (composante != 0) { // a zero acceleration has no prolongation
-                const double q = std::min(std::fabs(v.maxi / composante), 100.0) / EchelleVecteur;
+                const double q = std::min(std::fabs(v.maxi / composante), 100.0) / ReglagesGraphe.EchelleVecteur;
                 QPointF E;
                 v.GetEntier(q * vx, q * vy, E);
                 g.Segment(P, P + E);
             }
             g.CreatePen(TStrokeDash::Solid, g.penWidth, couleur);
         }
-        if (genre == 1 && ProjeteVecteur) {
+        if (genre == 1 && ReglagesGraphe.ProjeteVecteur) {
             g.SetStrokeThickness(1);
             QPointF Dy, Dx;
             v.GetEntier(0, vy, Dy);

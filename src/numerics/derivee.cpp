@@ -1,6 +1,7 @@
 #include "numerics/derivee.h"
 
 #include "numerics/maths.h"
+#include "numerics/reglagesCalcul.h"
 
 #include <algorithm>
 #include <cmath>
@@ -127,7 +128,7 @@ void CalculDerivee(std::span<const double> x, std::span<const double> y, int n,
         w = std::max(3, n % 2 == 0 ? n - 1 : n); // a short curve gets the widest window it holds
     if (n < w)
         return;
-    parcourtFenetres(x, y, n, w / 2, ExtrapoleDerivee, d,
+    parcourtFenetres(x, y, n, w / 2, ReglagesCalcul.ExtrapoleDerivee, d,
                      [](const Parabole &p, double xj) { return p.pente(xj); });
 }
 
@@ -151,7 +152,7 @@ namespace {
 Parabole paraboleAuPoint(std::span<const double> x, std::span<const double> y, int i, int n)
 {
     n = nombreUtile(n, x.size(), y.size());
-    const int m = NbreDerivee;
+    const int m = ReglagesCalcul.NbreDerivee;
     if (n <= m || m < 2 || i < 0 || i >= n || std::isnan(x[i]))
         return {};
     int b = std::max(0, i - m / 2), e = b + m;
@@ -205,7 +206,7 @@ void ChercheExtremum(std::span<const double> x, std::span<const double> y, int n
 {
     n = nombreUtile(n, x.size(), y.size());
     std::vector<double> d;
-    CalculDerivee(x, y, n, d, NbreDerivee);
+    CalculDerivee(x, y, n, d, ReglagesCalcul.NbreDerivee);
     xe.clear();
     ye.clear();
     for (int i = 0; i + 1 < n; ++i) {

@@ -57,12 +57,12 @@ struct Grille : Dessin
     void SetUp() override
     {
         Dessin::SetUp();
-        avant = CouleurGrille;
-        CouleurGrille = 0xFF808080;
+        avant = ReglagesGraphe.CouleurGrille;
+        ReglagesGraphe.CouleurGrille = 0xFF808080;
     }
     void TearDown() override
     {
-        CouleurGrille = avant;
+        ReglagesGraphe.CouleurGrille = avant;
         Dessin::TearDown();
     }
     TAlphaColor avant = 0;

@@ -247,7 +247,7 @@ TEST_F(LignesDocument, SincOnlyOnTheSortQuantityAndThePageComesBack)
     lisse->optionLigne = LiSinc;
     lisse->DebutC = 5;
     Dessine();
-    // 20 rows oversampled 3 times (OrdreLissage; the ends ring out of the band), drawn,
+    // 20 rows oversampled 3 times (ReglagesGraphe.OrdreLissage; the ends ring out of the band), drawn,
     // then the page's columns again.
     std::size_t points = 0;
     for (const Tprimitive &l : De(Tprimitive::Polyligne))

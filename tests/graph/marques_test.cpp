@@ -2,7 +2,7 @@
 #include "dessin_fixture.h"
 
 #include "graph/graphkerTrace.h"
-#include "numerics/mesutil.h"
+#include "document/calculs/reglagesAjustement.h"
 
 namespace {
 
@@ -153,7 +153,7 @@ TEST_F(Marques, WideBarsOfModelsAndSmoothedCurves)
     c->Motif = mHisto;
     c->IndexModele = 2;
     TraceMarques(g, *c, 0xFF0000FF);
-    EXPECT_EQ(De(Tprimitive::RectanglePlein)[0].couleur, CouleurModele[2]);
+    EXPECT_EQ(De(Tprimitive::RectanglePlein)[0].couleur, ReglagesGraphe.CouleurModele[2]);
     EXPECT_EQ(De(Tprimitive::Rectangle)[0].rect.width(), 34);
     rec.primitives.clear();
     c->IndexModele = 6; // a smoothed curve: beyond the model colours
@@ -218,12 +218,12 @@ struct Incertitudes : Marques
         c->incertX = std::make_shared<TVecteur>(TVecteur{10});
         c->incertY = std::make_shared<TVecteur>(TVecteur{5});
         c->Motif = mIncert;
-        CoeffEllipse = 2;
+        ReglagesGraphe.CoeffEllipse = 2;
     }
     void TearDown() override
     {
-        CoeffEllipse = 1;
-        TraceEllipse = false;
+        ReglagesGraphe.CoeffEllipse = 1;
+        ReglagesAjustement.TraceEllipse = false;
         Marques::TearDown();
     }
     std::shared_ptr<TCourbe> c;
@@ -249,7 +249,7 @@ TEST_F(Incertitudes, EllipseWithItsCrossOrOneBar)
 TEST_F(Incertitudes, TheOptionTurnsMarkersToUncertaintiesForGood)
 {
     c->Motif = mCroix;
-    TraceEllipse = true;
+    ReglagesAjustement.TraceEllipse = true;
     TraceMarques(g, *c, 0xFF0000FF);
     EXPECT_EQ(c->Motif, mIncert);
     c->Motif = mSpectre;
@@ -259,7 +259,7 @@ TEST_F(Incertitudes, TheOptionTurnsMarkersToUncertaintiesForGood)
 
 TEST_F(Incertitudes, ResidualBars)
 {
-    TraceEllipse = true;
+    ReglagesAjustement.TraceEllipse = true;
     TraceResidus(g, *c);
     EXPECT_EQ(De(Tprimitive::Ellipse)[0].rect, QRectF(QPointF(80, 190), QPointF(121, 211)));
     rec.primitives.clear();

@@ -8,22 +8,22 @@ namespace {
 
 TEST(CouleurSonagramme, TwoDecadesInFalseColoursOrGrey)
 {
-    const int decades = DecadedB;
-    const bool fausses = FaussesCouleurs;
-    DecadedB = 2;
-    FaussesCouleurs = true;
+    const int decades = ReglagesGraphe.DecadedB;
+    const bool fausses = ReglagesGraphe.FaussesCouleurs;
+    ReglagesGraphe.DecadedB = 2;
+    ReglagesGraphe.FaussesCouleurs = true;
     EXPECT_EQ(CouleurSonagramme(0.1), 0xFF00FF00u); // log10(0.1)/2 + 1 = 0.5
     EXPECT_EQ(CouleurSonagramme(1), 0xFFFF0000u);
     EXPECT_EQ(CouleurSonagramme(0), 0xFF0000FFu); // no logarithm: the blue end
     EXPECT_EQ(CouleurSonagramme(0.001), 0xFF0000FFu); // below the two decades
     EXPECT_EQ(CouleurSonagramme(NaN), 0xFF0000FFu);
-    FaussesCouleurs = false;
+    ReglagesGraphe.FaussesCouleurs = false;
     EXPECT_EQ(CouleurSonagramme(0.1), 0xFF7F7F7Fu); // 255 - Round(127.5) = 127
     EXPECT_EQ(CouleurSonagramme(0), 0xFFFFFFFFu);
-    DecadedB = 0; // the value itself
+    ReglagesGraphe.DecadedB = 0; // the value itself
     EXPECT_EQ(CouleurSonagramme(1), 0xFF000000u);
-    DecadedB = decades;
-    FaussesCouleurs = fausses;
+    ReglagesGraphe.DecadedB = decades;
+    ReglagesGraphe.FaussesCouleurs = fausses;
 }
 
 struct Sonagramme : Dessin
@@ -48,8 +48,8 @@ struct Sonagramme : Dessin
         (*F.Sonagramme)[2][3] = 0;
         F.NbreColSon = 4;
         F.PasSon = 10;
-        DecadedB = 2;
-        FaussesCouleurs = true;
+        ReglagesGraphe.DecadedB = 2;
+        ReglagesGraphe.FaussesCouleurs = true;
     }
     void TearDown() override
     {

@@ -138,10 +138,10 @@ TEST_F(Vecteurs, LegendsAtOneFifthAndFourFifths)
 TEST_F(Vecteurs, CurveColoursProlongationAndProjections)
 {
     auto c = Mobile(5, 5, 3, 4);
-    NbreVecteur = 1; // every 5th point: index 1 only
-    CouleurVitesseImposee = false;
-    ProjeteVecteur = true;
-    ProlongeVecteur = true;
+    ReglagesGraphe.NbreVecteur = 1; // every 5th point: index 1 only
+    ReglagesGraphe.CouleurVitesseImposee = false;
+    ReglagesGraphe.ProjeteVecteur = true;
+    ReglagesGraphe.ProlongeVecteur = true;
     TraceVecteurs(g, *c, 1, 0xFF00FF00);
     // The arrow (6, -8) and its projections (0, -8) and (6, 0), one pixel wide.
     const auto l = De(Tprimitive::Ligne);
@@ -159,9 +159,9 @@ TEST_F(Vecteurs, CurveColoursProlongationAndProjections)
     const double q = 1.25 / 0.06;
     EXPECT_EQ(a[1].dash, TStrokeDash::Dash);
     EXPECT_EQ(a[1].p2 - a[1].p1, QPointF(std::nearbyint(2 * q * 3), std::nearbyint(-2 * q * 4)));
-    NbreVecteur = 32;
-    CouleurVitesseImposee = true;
-    ProjeteVecteur = ProlongeVecteur = false;
+    ReglagesGraphe.NbreVecteur = 32;
+    ReglagesGraphe.CouleurVitesseImposee = true;
+    ReglagesGraphe.ProjeteVecteur = ReglagesGraphe.ProlongeVecteur = false;
 }
 
 TEST_F(Vecteurs, ChosenPointsOnlyUpTo255)
@@ -171,9 +171,9 @@ TEST_F(Vecteurs, ChosenPointsOnlyUpTo255)
     c->PointSelect.set(255);
     (*c->valXder)[3] = NaN; // a vector must be known there
     c->PointSelect.set(10);
-    UseSelectVecteur = true;
+    ReglagesGraphe.UseSelectVecteur = true;
     TraceVecteurs(g, *c, 1, 0xFF000000);
-    UseSelectVecteur = false;
+    ReglagesGraphe.UseSelectVecteur = false;
     EXPECT_EQ(Indexes(), (std::vector<int>{10, 255}));
 }
 
@@ -191,6 +191,37 @@ TEST_F(Vecteurs, PolarVelocityInADegreeDocument)
     EXPECT_NEAR(fleche.p1.x(), 10, 1e-4); // the point (0, 2)
     EXPECT_NEAR(fleche.p1.y(), 398, 1e-4);
     EXPECT_EQ(fleche.p2 - fleche.p1, QPointF(-4, 0));
+}
+
+} // namespace
+
+namespace {
+
+// A trajectory y(x) whose velocities are quantities of the document: the graph finds
+// them itself.
+TEST_F(Dessin, VelocitiesFoundInTheDocumentWithoutAnyLookupInstalled)
+{
+    const CodeGrandeur t = Exp("t", "s"), x = Exp("x", "m"), y = Exp("y", "m");
+    const CodeGrandeur vx = Exp("vx", "m/s"), vy = Exp("vy", "m/s");
+    grandeurs[std::size_t(vx)]->GenreMecanique = gm_vitesse;
+    grandeurs[std::size_t(vx)]->nomVarPosition = QStringLiteral("x");
+    grandeurs[std::size_t(vy)]->GenreMecanique = gm_vitesse;
+    grandeurs[std::size_t(vy)]->nomVarPosition = QStringLiteral("y");
+    Tpage &p = Page(100);
+    Remplit(p, t, [](int i) { return i * 0.1; });
+    Remplit(p, x, [](int i) { return std::cos(i * 0.05); });
+    Remplit(p, y, [](int i) { return std::sin(i * 0.05); });
+    Remplit(p, vx, [](int i) { return -0.5 * std::sin(i * 0.05); });
+    Remplit(p, vy, [](int i) { return 0.5 * std::cos(i * 0.05); });
+    auto c = Courbe(x, y);
+    c->trace = {trPoint, trVitesse, trAcceleration};
+    Image("vitesses");
+    Dessine();
+    EXPECT_TRUE(c->trace.contient(trVitesse));
+    EXPECT_FALSE(c->trace.contient(trAcceleration)); // no acceleration quantity: none, for good
+    EXPECT_EQ(c->valXder, p.ValeurVar[std::size_t(vx)]);
+    EXPECT_EQ(De(Tprimitive::PolygonePlein).size(), 25u + 1u); // rows 1, 5, …, 97 and the legend
+    EXPECT_TRUE(Textes().contains(QStringLiteral("500 mm/s"))); // the scale 0.5 in the unit of vx
 }
 
 } // namespace

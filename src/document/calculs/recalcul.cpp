@@ -17,6 +17,7 @@
 #include "numerics/lissage.h"
 #include "numerics/mesutil.h"
 #include "numerics/pile.h"
+#include "numerics/reglagesCalcul.h"
 
 #include <algorithm>
 #include <cmath>
@@ -195,7 +196,7 @@ void IncertitudeDeDerivee(Tpage &p, CodeGrandeur index)
         || !p.IncertVar[cx] || !p.IncertVar[cy])
         return;
     const double v = t->OperandGlb != nullptr ? EvalueOuNaN(t->OperandGlb) : NaN;
-    const int w = FenetreDerivee(v, t->OperandGlb != nullptr, 11, NbreDerivee);
+    const int w = FenetreDerivee(v, t->OperandGlb != nullptr, 11, ReglagesCalcul.NbreDerivee);
     const int n = p.nmes();
     const LignesValides l = Valides(*p.ValeurVar[cx], *p.ValeurVar[cy], n);
     const int m = l.nombre();
@@ -222,7 +223,7 @@ void Derivee(Tpage &p, CodeGrandeur index, const Colonnes &c, TVecteur &sortie, 
     if (!x || !y)
         return;
     const double v = t->OperandGlb != nullptr ? EvalueOuNaN(t->OperandGlb) : NaN;
-    const int w = FenetreDerivee(v, t->OperandGlb != nullptr, 15, NbreDerivee);
+    const int w = FenetreDerivee(v, t->OperandGlb != nullptr, 15, ReglagesCalcul.NbreDerivee);
     const LignesValides l = Valides(*x, *y, n);
     const int m = l.nombre();
     std::vector<double> &d = Tampon();
@@ -246,7 +247,7 @@ void Lissage(Tpage &p, CodeGrandeur index, const Colonnes &c, TVecteur &sortie)
     const PVecteur &y = c.de(CodeDeGrandeur(t->varx));
     if (!y)
         return;
-    int ordre = OrdreFiltrage;
+    int ordre = ReglagesCalcul.OrdreFiltrage;
     if (t->OperandDebut != nullptr) {
         const auto o = ArrondiEntier<int>(EvalueOuNaN(t->OperandDebut));
         if (!o) { // no order to smooth with
