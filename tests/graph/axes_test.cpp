@@ -204,8 +204,9 @@ TEST_F(Dessin, World2OnTheRightWithLabelsLeftAligned)
         if (l.couleur != 0xFFFF0000u)
             continue;
         axe = axe || (proche(l.p1.x(), droite) && proche(l.p2.x(), droite) && verticale(l));
-        if (l.p1.y() == l.p2.y() && proche(l.p1.x(), droite) && !proche(l.p2.x(), droite))
+        if (l.p1.y() == l.p2.y() && proche(l.p1.x(), droite) && !proche(l.p2.x(), droite)) {
             EXPECT_GT(l.p2.x(), droite); // ticks outwards
+        }
     }
     EXPECT_TRUE(axe);
     const auto titres = De(Tprimitive::TexteVertical);
