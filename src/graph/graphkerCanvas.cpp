@@ -18,11 +18,6 @@ void TcanvasGraphe::SetStrokeThickness(float aWidth)
     CreatePen(penStyle, aWidth, penCouleur);
 }
 
-void TcanvasGraphe::SetStrokeDash(TStrokeDash aStyle)
-{
-    CreatePen(aStyle, penEpaisseur, penCouleur);
-}
-
 void TcanvasGraphe::CreateSolidBrush(TAlphaColor couleur)
 {
     canvas->setFill(true, couleur);

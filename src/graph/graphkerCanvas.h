@@ -55,9 +55,8 @@ public:
     Tcanvas *canvas = nullptr; // taken again at each painting
 
     void CreatePen(TStrokeDash aStyle, float aWidth, TAlphaColor couleur);
-    // The current pen with another thickness (or another style), the rest kept.
+    // The current pen with another thickness, the rest kept.
     void SetStrokeThickness(float aWidth);
-    void SetStrokeDash(TStrokeDash aStyle);
     void CreateSolidBrush(TAlphaColor couleur);
     void setFontSize(float asize);
     void SetTextAlign(TTextAlign alH, TTextAlign alV);
