@@ -4,8 +4,9 @@
 // height (the pixel trace then holds about 2.4 million points) against the same; a
 // spectrogram of 256 columns of 511 bins against an image of its cells drawn once.
 #include "document/modele/cycledoc.h"
-#include "document/modele/grandeurs.h"
+#include "document/formules/grandeurs.h"
 #include "document/modele/pages.h"
+#include "document/modele/registre.h"
 #include "graph/graphker.h"
 #include "graph/graphkerPainter.h"
 #include "graph/graphkerTrace.h"

@@ -3,7 +3,7 @@
 // pseudo-3D depth axis, the polar grid; and the axis titles.
 #include "graphker.h"
 
-#include "document/modele/grandeurs.h"
+#include "document/formules/grandeurs.h"
 #include "numerics/affichenombre.h"
 #include "numerics/constmes.h"
 #include "numerics/entiers.h"

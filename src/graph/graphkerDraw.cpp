@@ -4,7 +4,7 @@
 #include "graphkerFormes.h"
 #include "graphkerTrace.h"
 
-#include "document/modele/grandeurs.h"
+#include "document/formules/grandeurs.h"
 #include "document/modele/pages.h"
 #include "numerics/constmes.h"
 #include "numerics/entiers.h"

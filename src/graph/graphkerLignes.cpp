@@ -4,7 +4,7 @@
 #include "graphkerTrace.h"
 
 #include "document/formules/fonction.h"
-#include "document/modele/grandeurs.h"
+#include "document/formules/grandeurs.h"
 #include "document/modele/pages.h"
 #include "numerics/derivee.h"
 #include "numerics/entiers.h"

@@ -3,9 +3,9 @@
 // reminder lines), the histogram of trStat curves and the residual bars.
 #include "graphkerTrace.h"
 
-#include "document/modele/grandeurs.h"
+#include "document/formules/grandeurs.h"
 #include "document/modele/pages.h"
-#include "document/calculs/reglagesAjustement.h"
+#include "document/reglagesAjustement.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 // frequency bin, in false colours or in grey, and its colour scale along the left side.
 #include "graphkerTrace.h"
 
-#include "document/modele/grandeurs.h"
+#include "document/formules/grandeurs.h"
 #include "document/modele/pages.h"
 #include "numerics/entiers.h"
 #include "numerics/fft.h"

@@ -2,7 +2,7 @@
 // the scale legend of each vector world.
 #include "graphkerTrace.h"
 
-#include "document/modele/grandeurs.h"
+#include "document/formules/grandeurs.h"
 #include "numerics/fmath.h"
 #include "numerics/uniteker.h"
 

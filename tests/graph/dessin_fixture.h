@@ -2,8 +2,9 @@
 // A started document with quantities and pages, a graph on no paint box, and the canvas
 // that records what the graph paints (8 x 16 pixels per character), or a QImage of it.
 #include "document/modele/cycledoc.h"
-#include "document/modele/grandeurs.h"
+#include "document/formules/grandeurs.h"
 #include "document/modele/pages.h"
+#include "document/modele/registre.h"
 #include "graph/graphker.h"
 #include "graph/graphkerEnregistreur.h"
 #include "graph/graphkerPainter.h"

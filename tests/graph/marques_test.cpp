@@ -2,7 +2,7 @@
 #include "dessin_fixture.h"
 
 #include "graph/graphkerTrace.h"
-#include "document/calculs/reglagesAjustement.h"
+#include "document/reglagesAjustement.h"
 
 namespace {
 
