@@ -4,6 +4,7 @@
 // and the choice of the method from a file's extension; the other formats add their
 // methods to the class.
 #include "document/genres.h"
+#include "files/texteFichier.h"
 
 #include <QString>
 #include <QStringList>
@@ -99,8 +100,7 @@ public:
     int indexDateTime = grandeurInconnue;
     int indexTime = grandeurInconnue;
     int indexTexte = grandeurInconnue;
-    QStringList donnees;
-    QStringList ligneList;
+    TlignesTexte donnees; // the line store of the text tables, empty between two reads
     QStringList listeNom;
     QStringList listeUnite;
 };

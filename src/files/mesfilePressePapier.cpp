@@ -3,7 +3,6 @@
 // here first.
 #include "files/mesfile.h"
 #include "files/mesfileTableur.h"
-#include "files/texteFichier.h"
 
 #include "document/modele/pages.h"
 #include "numerics/mesutil.h"
@@ -20,7 +19,7 @@ QString TextePressePapier()
 
 bool TFichierMesuriel::LitPressePapier()
 {
-    if (!LitLignesTableur(*this, DecoupeLignes(TextePressePapier()), false))
+    if (!LitTexteTableur(*this, TextePressePapier(), false))
         return false;
     NomFichierDonnees.clear();
     ModeAcquisition = AcqClipBoard;
@@ -32,5 +31,5 @@ bool TFichierMesuriel::AjoutePressePapier()
 {
     if (NbrePages == 0)
         return LitPressePapier();
-    return LitLignesTableur(*this, DecoupeLignes(TextePressePapier()), true);
+    return LitTexteTableur(*this, TextePressePapier(), true);
 }

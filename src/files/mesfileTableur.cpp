@@ -5,6 +5,7 @@
 // separate the columns.
 #include "files/mesfileTableur.h"
 
+#include "files/celluleTableur.h"
 #include "files/coordonneesfichier.h"
 #include "files/memovaleurs.h"
 #include "files/mesfile.h"
@@ -35,102 +36,7 @@ constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr int MaxColonnes = grandeurInconnue + 1;
 constexpr QStringView PrefixeIncertitude = u"sigma_";
 
-// --- characters
-
-enum : std::uint8_t { cNombre = 1, cDateHeure = 2, cSeparateur = 4 };
-
-// Classes of the ASCII characters: those of a number, '/' and ':' of dates and times, the
-// separators.
-constexpr std::array<std::uint8_t, 128> classes = [] {
-    std::array<std::uint8_t, 128> t{};
-    for (qsizetype i = 0; i < CarNombre.size(); ++i)
-        t[CarNombre[i].unicode()] |= cNombre;
-    for (qsizetype i = 0; i < CarSeparateur.size(); ++i)
-        t[CarSeparateur[i].unicode()] |= cSeparateur;
-    t['/'] |= cDateHeure;
-    t[':'] |= cDateHeure;
-    return t;
-}();
-
-std::uint8_t classe(QChar c) { return c.unicode() < 128 ? classes[c.unicode()] : 0; }
-
-bool chiffre(QChar c) { return c >= u'0' && c <= u'9'; }
-
-// A row of values: numbers, dates and times ("5m" counts as a number, a prefix letter after a
-// digit), separators, and at least one number. With pur, no date, time or prefix letter.
-bool ligneNombre(QStringView ligne, bool pur = false)
-{
-    bool nombre = false;
-    QChar precedent;
-    for (QChar c : ligne) {
-        const std::uint8_t k = classe(c);
-        if (k & cNombre)
-            nombre = true;
-        else if (k & cSeparateur)
-            ;
-        else if (pur)
-            return false;
-        else if (k & cDateHeure)
-            ;
-        else if (chiffre(precedent) && CarPrefixeUnite.contains(c))
-            nombre = true;
-        else
-            return false;
-        precedent = c;
-    }
-    return nombre;
-}
-
-// The name of a program ("…\MESURE.EXE") that some instruments put in their header.
-bool ligneExe(QStringView ligne)
-{
-    return ligne.size() >= 5 && ligne.last(4).compare(u".EXE", Qt::CaseInsensitive) == 0;
-}
-
 bool ligneSection(QStringView ligne) { return ligne.startsWith(CarSousSection); }
-
-// --- the weather-station headers, whose columns are named on two lines
-
-struct TmotMeteo
-{
-    QStringView mot, abrege;
-};
-constexpr std::array<TmotMeteo, 9> motsMeteo{{
-    {u"TEMPERATURE", u"T"}, {u"HAUT", u"max"}, {u"BAS", u"min"}, {u"VITESSE", u"V"},
-    {u"BAROMETRE", u"P"}, {u"HUMIDITE", u"Hum"}, {u"EXTERIEURE", u"ext"},
-    {u"INTERIEURE", u"int"}, {u"REFROIDISSEMENT", u"Refr"}}};
-constexpr std::array<TmotMeteo, 4> unitesMeteo{{{u"V", u"m/s"}, {u"T", u"°C"}, {u"P", u"hPa"}, {u"Hum", u"%"}}};
-
-QString reduitNom(QStringView mot)
-{
-    QString r;
-    for (QChar c : mot)
-        if (isCaractereNom(c))
-            r += c;
-    return r;
-}
-
-// The word reduced to the characters of a name, then abridged when it is a word of the table.
-QString motMeteo(QStringView mot, bool *connu = nullptr)
-{
-    const QString r = reduitNom(mot);
-    const QString majuscules = r.toUpper();
-    for (const TmotMeteo &m : motsMeteo)
-        if (majuscules == m.mot) {
-            if (connu != nullptr)
-                *connu = true;
-            return m.abrege.toString();
-        }
-    return r;
-}
-
-QString uniteMeteo(const QString &abrege)
-{
-    for (const TmotMeteo &u : unitesMeteo)
-        if (abrege == u.mot)
-            return u.abrege.toString();
-    return {};
-}
 
 // --- quantities
 
@@ -169,60 +75,6 @@ void donneUnite(CodeGrandeur code, QStringView texte, bool angle)
     UniteCSV(*grandeurs[code], t);
 }
 
-// --- a cell of a row
-
-enum class Tcase : std::uint8_t { nombre, date, heure, dateHeure };
-
-struct Tcellule
-{
-    double valeur;
-    bool echec; // the cell held a text that is no number: NaN in its place
-    Tcase genre;
-};
-
-bool motNaN(QStringView champ) { return champ.trimmed().compare(u"NAN", Qt::CaseInsensitive) == 0; }
-
-// Every character that is not one of a number, a date or a time is left out of the cell
-// ("2.5k" reads 2.5: "5m" may be metres as well as milli); an empty cell is missing.
-Tcellule cellule(QStringView champ)
-{
-    std::array<char, 128> t;
-    int n = 0;
-    bool contenu = false, barre = false, deuxPoints = false;
-    for (QChar c : champ) {
-        if (c.unicode() > u' ')
-            contenu = true;
-        if (!(classe(c) & (cNombre | cDateHeure)))
-            continue;
-        if (n == int(t.size()))
-            return {NaN, true, Tcase::nombre};
-        t[n++] = char(c.unicode());
-        barre = barre || c == u'/';
-        deuxPoints = deuxPoints || c == u':';
-    }
-    if (n == 0)
-        return {NaN, contenu && !motNaN(champ), Tcase::nombre};
-    double x = NaN;
-    bool lu;
-    Tcase genre = Tcase::nombre;
-    if (barre && deuxPoints) {
-        // The date and the time are read from the cell as written, the character that
-        // joins them included.
-        genre = Tcase::dateHeure;
-        const QByteArray brut = champ.trimmed().toLatin1();
-        lu = LitDateHeureCourte(brut, x);
-    } else if (barre) {
-        genre = Tcase::date;
-        lu = LitDateCourte(QByteArrayView(t.data(), n), x);
-    } else if (deuxPoints) {
-        genre = Tcase::heure;
-        lu = LitHeureCourte(QByteArrayView(t.data(), n), x);
-    } else {
-        lu = saisienombre::lireReel(t.data(), t.data() + n, x);
-    }
-    return {lu ? x : NaN, !lu, genre};
-}
-
 // --- the reader
 
 class TlectureTableur
@@ -235,7 +87,7 @@ public:
 
 private:
     TFichierMesuriel &f_;
-    const QStringList &l_;
+    const TlignesTexte &l_;
     const int n_;
     const int nbreGrandeursAvant_ = NbreGrandeurs;
     bool entete_ = false;      // the header gave the Variables
@@ -300,9 +152,9 @@ void TlectureTableur::choixSeparateur()
         }
     if (f_.avecTab != sTab)
         for (int i : {1, 2, 3, 0}) {
-            if (i >= n_ || !ligneNombre(l_[i], true))
+            if (i >= n_ || !LigneNombre(l_[i], true))
                 continue;
-            const QString &t = l_[i];
+            const QStringView t = l_[i];
             if (t.contains(u';')) {
                 f_.avecTab = sCSV;
                 separateur = u';';
@@ -335,17 +187,14 @@ void TlectureTableur::decoupe(QStringView ligne, std::vector<QStringView> &champ
         }
         return;
     }
-    const QChar separateur = f_.separateurCsv;
+    const char16_t separateur = f_.separateurCsv.unicode();
+    const QChar *const d = ligne.data();
     qsizetype debut = 0;
-    while (int(champs.size()) < MaxColonnes) {
-        const qsizetype s = ligne.indexOf(separateur, debut);
-        if (s < 0) {
-            champs.push_back(ligne.sliced(debut));
-            break;
+    for (qsizetype i = 0; i <= n && int(champs.size()) < MaxColonnes; ++i)
+        if (i == n || d[i].unicode() == separateur) {
+            champs.push_back(ligne.sliced(debut, i - debut));
+            debut = i + 1;
         }
-        champs.push_back(ligne.sliced(debut, s - debut));
-        debut = s + 1;
-    }
     if (!champs.empty() && champs.back().isEmpty())
         champs.pop_back();
 }
@@ -474,7 +323,7 @@ bool TlectureTableur::ligneMeteo(QStringView ligne)
     decoupe(ligne, champs);
     bool connu = false;
     for (QStringView c : champs)
-        motMeteo(c, &connu);
+        MotMeteo(c, &connu);
     return connu;
 }
 
@@ -493,9 +342,9 @@ void TlectureTableur::secondsNoms(QStringView ligne)
         Tgrandeur &g = *grandeurs[code];
         const QString premier = premiersNoms_.value(i);
         g.fonct.expression = (premier + u' ' + seconds[i]).trimmed();
-        const QString m1 = motMeteo(premier), m2 = motMeteo(seconds[i]);
+        const QString m1 = MotMeteo(premier), m2 = MotMeteo(seconds[i]);
         for (const QString &m : {m1, m2})
-            if (const QString u = uniteMeteo(m); !u.isEmpty() && g.nomUnite().isEmpty())
+            if (const QString u = UniteMeteo(m); !u.isEmpty() && g.nomUnite().isEmpty())
                 UniteCSV(g, u);
         const QString nom = m1.size() + m2.size() >= 17 ? m1.left(8) + m2.left(8) : m1 + m2;
         const CodeGrandeur autre = IndexNomGrandeur(nom);
@@ -512,14 +361,14 @@ int TlectureTableur::entete()
     const bool dejaVariables = NbreVariab > 0;
     bool secondePossible = false, nomVide = false, premiereMeteo = false;
     int i = 0;
-    for (; i < n_ && !ligneNombre(l_[i]); ++i) {
-        const QString &ligne = l_[i];
-        if (ligneExe(ligne))
+    for (; i < n_ && !LigneNombre(l_[i]); ++i) {
+        const QStringView ligne = l_[i];
+        if (LigneExe(ligne))
             continue;
         if (f_.avecTab == sTab && !ligne.contains(u'\t')) {
             if (!ligne.isEmpty())
-                MemoValeurs().Ajoute(u'\'' + ligne);
-            commentaire_ = ligne;
+                MemoValeurs().Ajoute(u'\'' + ligne.toString());
+            commentaire_ = ligne.toString();
             avecCommentaire_ = true;
             continue;
         }
@@ -591,7 +440,7 @@ void TlectureTableur::assemble(QStringView ligne, int attendu)
     decoupe(ligne, champs_);
     rangee_.clear();
     for (QStringView c : champs_) {
-        const Tcellule v = cellule(c);
+        const Tcellule v = LitCellule(c);
         if (int(rangee_.size()) >= attendu) {
             if (f_.avecTab == sBlanc)
                 break;
@@ -680,11 +529,11 @@ int TlectureTableur::constantes(Tpage &p, int k)
     noms(l_[k++], true);
     if (creeQuantites(Constante) == 0)
         return k;
-    if (k < n_ && !ligneSection(l_[k]) && !ligneNombre(l_[k]))
+    if (k < n_ && !ligneSection(l_[k]) && !LigneNombre(l_[k]))
         unites(l_[k++], Constante, false);
-    if (k < n_ && !ligneSection(l_[k]) && !ligneNombre(l_[k]))
+    if (k < n_ && !ligneSection(l_[k]) && !LigneNombre(l_[k]))
         significations(l_[k++], Constante, false);
-    if (k < n_ && ligneNombre(l_[k]))
+    if (k < n_ && LigneNombre(l_[k]))
         valeursConstantes(p, l_[k++]);
     return k;
 }
@@ -693,9 +542,9 @@ int TlectureTableur::constantes(Tpage &p, int k)
 void TlectureTableur::sections(Tpage &p, int k, bool ajout)
 {
     while (k < n_) {
-        const QString &ligne = l_[k];
+        const QStringView ligne = l_[k];
         if (ligneSection(ligne)) {
-            const int n = NbreLignesSection(ligne);
+            const int n = NbreLignesSection(ligne.toString());
             if (ligne.contains(u"INCERT")) {
                 k = incertitudes(p, k + 1, n);
                 continue;
@@ -721,17 +570,17 @@ int TlectureTableur::incertitudes(Tpage &p, int debut, int n)
             colonnes.push_back(p.IncertVar[c]->data());
     }
     for (int r = 0; r < fin - debut && r < p.nmes(); ++r) {
-        const QString &ligne = l_[debut + r];
+        const QStringView ligne = l_[debut + r];
         size_t j = 0;
         for (qsizetype i = 0; i < ligne.size() && j < colonnes.size();) {
-            if (!(classe(ligne[i]) & cNombre)) {
+            if (!(ClasseCaractere(ligne[i]) & cNombre)) {
                 ++i;
                 continue;
             }
             const qsizetype d = i;
-            while (i < ligne.size() && (classe(ligne[i]) & cNombre))
+            while (i < ligne.size() && (ClasseCaractere(ligne[i]) & cNombre))
                 ++i;
-            const QByteArray nombre = QStringView(ligne).sliced(d, i - d).toLatin1();
+            const QByteArray nombre = ligne.sliced(d, i - d).toLatin1();
             double x;
             if (!saisienombre::lireReel(nombre.constData(), nombre.constData() + nombre.size(), x))
                 x = NaN;
@@ -748,7 +597,7 @@ int TlectureTableur::textes(Tpage &p, int debut, int n, bool ajout)
     const int fin = finSection(debut, n);
     if (n != p.nmes() + 1 || debut >= n_)
         return fin;
-    const CodeGrandeur code = IndexNomGrandeur(l_[debut].trimmed());
+    const CodeGrandeur code = IndexNomGrandeur(l_[debut].trimmed().toString());
     if (!estGenre(code, Variable))
         return fin;
     const TgenreCalcul genre = grandeurs[code]->fonct.genreC;
@@ -757,7 +606,7 @@ int TlectureTableur::textes(Tpage &p, int debut, int n, bool ajout)
     grandeurs[code]->fonct.genreC = g_texte;
     MajIndexGrandeurs();
     for (int r = 0; debut + 1 + r < fin; ++r)
-        p.setTexteVar(code, r, l_[debut + 1 + r]);
+        p.setTexteVar(code, r, l_[debut + 1 + r].toString());
     return fin;
 }
 
@@ -895,11 +744,11 @@ int TlectureTableur::constantesAjout(Tpage &p, int k)
                 donneUnite(f_.DecodeConst[i], f_.listeUnite[i], false);
         }
     }
-    if (k < n_ && !ligneSection(l_[k]) && !ligneNombre(l_[k]))
+    if (k < n_ && !ligneSection(l_[k]) && !LigneNombre(l_[k]))
         unites(l_[k++], Constante, true);
-    if (k < n_ && !ligneSection(l_[k]) && !ligneNombre(l_[k]))
+    if (k < n_ && !ligneSection(l_[k]) && !LigneNombre(l_[k]))
         significations(l_[k++], Constante, true);
-    if (k < n_ && ligneNombre(l_[k]))
+    if (k < n_ && LigneNombre(l_[k]))
         valeursConstantes(p, l_[k++]);
     return k;
 }
@@ -920,12 +769,12 @@ bool TlectureTableur::ajoute()
     int i = 0;
     if (f_.avecTab == sTab)
         for (; i < n_ && !l_[i].contains(u'\t'); ++i)
-            if (!ligneExe(l_[i]))
+            if (!LigneExe(l_[i]))
                 commentaire_ += l_[i];
     f_.NbreVariabAlire = NbreVariabExp + NbreVariabTexte;
     bool nomsLus = false;
-    for (; i < n_ && !ligneNombre(l_[i]); ++i) {
-        if (nomsLus || ligneExe(l_[i]) || l_[i].size() <= 2)
+    for (; i < n_ && !LigneNombre(l_[i]); ++i) {
+        if (nomsLus || LigneExe(l_[i]) || l_[i].size() <= 2)
             continue;
         noms(l_[i], false);
         correspondance();
@@ -948,7 +797,7 @@ bool TlectureTableur::ajoute()
     return true;
 }
 
-bool chargeTexte(const QString &nom, QStringList &lignes)
+bool chargeTexte(const QString &nom, QString &texte)
 {
     QFile fichier(nom);
     if (!fichier.open(QIODevice::ReadOnly))
@@ -956,19 +805,19 @@ bool chargeTexte(const QString &nom, QStringList &lignes)
     QByteArray octets = fichier.readAll();
     if (fichier.error() != QFileDevice::NoError)
         return false;
-    lignes = DecoupeLignes(DecodeTexteFichier(std::move(octets)));
+    texte = DecodeTexteFichier(std::move(octets));
     return true;
 }
 
 } // namespace
 
-bool LitLignesTableur(TFichierMesuriel &f, QStringList lignes, bool ajout)
+bool LitTexteTableur(TFichierMesuriel &f, QString texte, bool ajout)
 {
     const TlectureEnCours lecture(ajout);
     const TetatLecture avant;
     const TetatAjout avantAjout;
     ErreurFichier = constmes::erFormatFichier;
-    f.donnees = std::move(lignes);
+    f.donnees.charge(std::move(texte));
     bool ok = false;
     try {
         TlectureTableur t(f);
@@ -976,7 +825,7 @@ bool LitLignesTableur(TFichierMesuriel &f, QStringList lignes, bool ajout)
     } catch (const std::exception &) {
         ok = false;
     }
-    f.donnees.clear();
+    f.donnees.vide();
     if (!ok) {
         if (ajout)
             avantAjout.restaure();
@@ -988,12 +837,12 @@ bool LitLignesTableur(TFichierMesuriel &f, QStringList lignes, bool ajout)
 
 bool TFichierMesuriel::LitTableur(const QString &NomFichier)
 {
-    QStringList lignes;
-    if (!chargeTexte(NomFichier, lignes)) {
+    QString texte;
+    if (!chargeTexte(NomFichier, texte)) {
         ErreurFichier = constmes::erLectureFichier;
         return false;
     }
-    const bool ok = LitLignesTableur(*this, std::move(lignes), false);
+    const bool ok = LitTexteTableur(*this, std::move(texte), false);
     if (ok)
         ModeAcquisition = AcqFichier;
     return ok;
@@ -1001,10 +850,10 @@ bool TFichierMesuriel::LitTableur(const QString &NomFichier)
 
 bool TFichierMesuriel::AjouteTableur(const QString &NomFichier)
 {
-    QStringList lignes;
-    if (!chargeTexte(NomFichier, lignes)) {
+    QString texte;
+    if (!chargeTexte(NomFichier, texte)) {
         ErreurFichier = constmes::erLectureFichier;
         return false;
     }
-    return LitLignesTableur(*this, std::move(lignes), true);
+    return LitTexteTableur(*this, std::move(texte), true);
 }

@@ -81,21 +81,28 @@ QString DecodeTexteFichier(QByteArray octets)
     return DeWindows1252(octets);
 }
 
-QStringList DecoupeLignes(QStringView texte)
+void TlignesTexte::charge(QString texte)
 {
-    QStringList lignes;
+    texte_ = std::move(texte);
+    lignes_.clear();
+    const QStringView t(texte_);
+    const qsizetype n = t.size();
     qsizetype debut = 0;
-    const qsizetype n = texte.size();
     while (debut < n) {
         qsizetype fin = debut;
-        while (fin < n && texte[fin] != u'\n' && texte[fin] != u'\r')
+        while (fin < n && t[fin] != u'\n' && t[fin] != u'\r')
             ++fin;
-        lignes.append(texte.sliced(debut, fin - debut).toString());
-        if (fin < n && texte[fin] == u'\r' && fin + 1 < n && texte[fin + 1] == u'\n')
+        lignes_.push_back(t.sliced(debut, fin - debut));
+        if (fin < n && t[fin] == u'\r' && fin + 1 < n && t[fin + 1] == u'\n')
             ++fin;
         debut = fin + 1;
     }
-    return lignes;
+}
+
+void TlignesTexte::vide()
+{
+    lignes_ = {};
+    texte_ = QString();
 }
 
 bool LitDateCourte(QByteArrayView t, double &jours)

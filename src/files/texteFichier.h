@@ -6,6 +6,9 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+
+#include <vector>
 
 // The bytes of a text as UTF-8 without a byte order mark: a UTF-16 text with its mark is
 // converted, a UTF-8 mark dropped; a text without a mark is left as it is.
@@ -13,8 +16,20 @@ QByteArray Utf8SansMarque(QByteArray texte);
 // The text of a file: a byte order mark chooses its coding; without one it is UTF-8, or
 // Windows-1252 when the bytes are not valid UTF-8.
 QString DecodeTexteFichier(QByteArray octets);
-// The lines of a text, cut at CR LF, LF or CR; the end of the last line makes no empty line.
-QStringList DecoupeLignes(QStringView texte);
+// A text and its lines, cut at CR LF, LF or CR (the end of the last line makes no empty
+// line); the lines view the text, which stays as it was loaded.
+class TlignesTexte
+{
+public:
+    void charge(QString texte);
+    void vide();
+    int size() const { return int(lignes_.size()); }
+    QStringView operator[](int i) const { return lignes_[size_t(i)]; }
+
+private:
+    QString texte_;
+    std::vector<QStringView> lignes_;
+};
 
 // Day number (from 30 December 1899) of a date written with '/' in the order of the short
 // date format; a two-digit year is the one at most 50 years ahead of today.
