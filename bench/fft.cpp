@@ -34,8 +34,7 @@ void Mesuriel(benchmark::State &state)
     f.PrepareTablesFFT(N);
     for (auto _ : state) {
         f.PrepareTablesFFT(N); // cached: no work
-        f.FenetrePermute(x, re, im, N);
-        f.TransformeeFFT(N, re, im, true);
+        f.TransformeeReelle(x, re, im, N);
         for (int i = 0; i <= N / 2; ++i)
             amp[i] = std::sqrt(re[i] * re[i] + im[i] * im[i]);
         benchmark::DoNotOptimize(amp.data());
