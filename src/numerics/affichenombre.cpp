@@ -69,13 +69,6 @@ struct Tampon
     QString texte() const { return QString::fromLatin1(c, n); }
 };
 
-QString entierTexte(long long n)
-{
-    char buf[24];
-    auto fin = std::to_chars(buf, buf + sizeof buf, n).ptr;
-    return QString::fromLatin1(buf, fin - buf);
-}
-
 void exposantTexte(Tampon &t, int e, int chiffresExposant)
 {
     char buf[16];
@@ -126,11 +119,22 @@ QString signeTexte(bool negatif, const QString &t)
 
 QString nonFini(double x) { return std::isnan(x) ? QString() : (x < 0 ? u'-' + infini : infini); }
 
-// The general notation of a finite x into t; true when it takes an exponent, given apart.
-bool generale(Tampon &t, double x, int chiffres, char sep, int &exposant)
+// What the general notation wrote: its significant digits (a lone 0 counts as one), and
+// whether it holds the separator.
+struct Ecrit
 {
+    int significatifs = 1;
+    bool separateur = false;
+};
+
+// The general notation of a finite x into t; true when it takes an exponent, given apart.
+bool generale(Tampon &t, double x, int chiffres, char sep, int &exposant, Ecrit *ecrit = nullptr)
+{
+    Ecrit e;
     if (x == 0) {
         t.ajoute('0');
+        if (ecrit)
+            *ecrit = e;
         return false;
     }
     chiffres = borne(chiffres, 1, 17);
@@ -138,6 +142,7 @@ bool generale(Tampon &t, double x, int chiffres, char sep, int &exposant)
     while (d.nombre > 1 && d.chiffres[d.nombre - 1] == '0')
         --d.nombre;
     signe(t, d);
+    bool aExposant = false;
     if (d.exposant + 1 > chiffres || d.exposant < -5) {
         t.ajoute(d.chiffres[0]);
         if (d.nombre > 1) {
@@ -145,14 +150,34 @@ bool generale(Tampon &t, double x, int chiffres, char sep, int &exposant)
             t.ajoute(d.chiffres + 1, d.chiffres + d.nombre);
         }
         exposant = d.exposant;
-        return true;
+        aExposant = true;
+        e = {d.nombre, d.nombre > 1};
+    } else {
+        int decimales = d.nombre - 1 - d.exposant;
+        disposeFixe(t, d, decimales > 0 ? decimales : 0, sep);
+        // The leading zeros of 0.00ddd do not count, the trailing ones of dd00 do.
+        e = {d.exposant >= d.nombre ? d.exposant + 1 : d.nombre, decimales > 0};
     }
-    int decimales = d.nombre - 1 - d.exposant;
-    disposeFixe(t, d, decimales > 0 ? decimales : 0, sep);
-    return false;
+    if (ecrit)
+        *ecrit = e;
+    return aExposant;
 }
 
 char ascii(QChar sep) { return sep == u',' ? ',' : '.'; }
+
+// n in superscript digits into u (at most 12 characters), nothing for 0; their number.
+int exposantSuperieur(int n, char16_t *u)
+{
+    static const char16_t chiffres[] = u"⁰¹²³⁴⁵⁶⁷⁸⁹";
+    if (n == 0)
+        return 0;
+    char buf[16];
+    const char *const fin = std::to_chars(buf, buf + sizeof buf, n).ptr;
+    int k = 0;
+    for (const char *c = buf; c < fin; ++c)
+        u[k++] = *c == '-' ? char16_t(0x207B) : chiffres[*c - '0'];
+    return k;
+}
 
 } // namespace
 
@@ -220,19 +245,8 @@ QString ReelVersChaineFixe(double x, int precision, int digits)
 
 QString ChiffresEnExposant(int n)
 {
-    static const char16_t chiffres[] = u"⁰¹²³⁴⁵⁶⁷⁸⁹";
-    if (n == 0)
-        return {};
-    QString t;
-    for (QChar c : entierTexte(n)) {
-        if (c == u'-')
-            t += QChar(0x207B);
-        else if (c == u'+')
-            t += QChar(0x207A);
-        else
-            t += QChar(chiffres[c.unicode() - u'0']);
-    }
-    return t;
+    char16_t u[16];
+    return QString(reinterpret_cast<const QChar *>(u), exposantSuperieur(n, u));
 }
 
 QString ExtraitExposant(int n) { return ChiffresEnExposant(n); }
@@ -245,28 +259,28 @@ QString FormatChiffres(double x, int n)
     const char sep = ascii(SeparateurDecimal);
     Tampon t;
     int exposant = 0;
-    const bool aExposant = generale(t, x, n, sep, exposant);
-    // Zeros up to n significant digits (leading zeros do not count, a lone 0 does).
-    int significatifs = 0;
-    bool debut = false, separateur = false;
-    for (int i = 0; i < t.n; ++i) {
-        char c = t.c[i];
-        separateur = separateur || c == sep;
-        if (c >= '1' && c <= '9')
-            debut = true;
-        if (debut && c >= '0' && c <= '9')
-            ++significatifs;
-    }
-    int manque = n - (debut ? significatifs : 1);
+    Ecrit ecrit;
+    const bool aExposant = generale(t, x, n, sep, exposant, &ecrit);
+    // Zeros up to n significant digits.
+    int manque = n - ecrit.significatifs;
     if (manque > 0) {
-        if (!separateur)
+        if (!ecrit.separateur)
             t.ajoute(sep);
         while (manque-- > 0)
             t.ajoute('0');
     }
     if (!aExposant)
         return t.texte();
-    return t.texte() + pointMedian + QStringLiteral("10") + ChiffresEnExposant(exposant);
+    // "·10" and the superscript exponent, on the stack too: the text is built once.
+    char16_t u[440];
+    int n16 = 0;
+    for (int i = 0; i < t.n; ++i)
+        u[n16++] = static_cast<unsigned char>(t.c[i]);
+    u[n16++] = pointMedian.unicode();
+    u[n16++] = u'1';
+    u[n16++] = u'0';
+    n16 += exposantSuperieur(exposant, u + n16);
+    return QString(reinterpret_cast<const QChar *>(u), n16);
 }
 
 QString FormatChiffresZeros(double x, int n)

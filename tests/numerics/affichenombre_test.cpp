@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 
 namespace {
 
@@ -106,6 +107,43 @@ TEST(FormatChiffres, ZerosAndPrecision)
     Precision = 2;
     EXPECT_EQ(FormatPrecision(3.14159), u"3.1");
     Precision = 4;
+}
+
+// The display form built on the stack against the same text composed from the general
+// notation: its mantissa padded with zeros up to n significant digits (a lone 0 counting as
+// one), then "·10" and the exponent in superscript.
+TEST(FormatChiffres, MatchesTheGeneralNotationPaddedOnRandomValues)
+{
+    const auto compose = [](double x, int n) {
+        const QString g = affichenombre::Generale(x, n, 0, SeparateurDecimal);
+        const qsizetype e = g.indexOf(u'E');
+        QString t = e < 0 ? g : g.left(e);
+        int significatifs = 0;
+        bool debut = false;
+        for (QChar c : t) {
+            debut = debut || (c >= u'1' && c <= u'9');
+            significatifs += debut && c.isDigit();
+        }
+        int manque = n - (debut ? significatifs : 1);
+        if (manque > 0 && !t.contains(SeparateurDecimal))
+            t += SeparateurDecimal;
+        for (; manque > 0; --manque)
+            t += u'0';
+        return e < 0 ? t : t + QChar(0x00B7) + QStringLiteral("10") + ChiffresEnExposant(g.mid(e + 1).toInt());
+    };
+    std::mt19937_64 gen(11);
+    std::uniform_real_distribution<double> mantisse(-10, 10);
+    std::uniform_int_distribution<int> exposant(-30, 30), chiffres(1, 17);
+    for (QChar sep : {u',', u'.'}) {
+        SeparateurDecimal = sep;
+        for (int i = 0; i < 20000; ++i) {
+            double x = mantisse(gen) * std::pow(10.0, exposant(gen));
+            if (i % 7 == 0)
+                x = std::round(x); // whole numbers, 0 among them
+            const int n = chiffres(gen);
+            ASSERT_EQ(FormatChiffres(x, n), compose(x, n)) << x << " " << n;
+        }
+    }
 }
 
 TEST(FormatPuissanceDix, TwoSignificantDigits)
