@@ -2,10 +2,10 @@
 // rows as a page recalculation does it (load the row, evaluate the tree, store the value),
 // against the same formula in muparser and as a compiled C++ lambda. Prints the time
 // ratios of our evaluator to both anchors.
-#include "document/compile.h"
-#include "document/evalue.h"
-#include "document/grandeurs.h"
-#include "document/pages.h"
+#include "document/formules/compile.h"
+#include "document/formules/evalue.h"
+#include "document/modele/grandeurs.h"
+#include "document/modele/pages.h"
 
 #include "rapport.h"
 

@@ -2,10 +2,10 @@
 // computed quantities: y = 2*x+1 row by row, v = dx/dt (with its uncertainty), l = LISSE(x)
 // and a = INTG(x, t). Anchor: the same work written as plain loops over the same columns,
 // calling the same numeric kernels. Prints the time per row and the ratio ours / anchor.
-#include "document/compile.h"
-#include "document/cycledoc.h"
-#include "document/grandeurs.h"
-#include "document/pages.h"
+#include "document/formules/compile.h"
+#include "document/modele/cycledoc.h"
+#include "document/modele/grandeurs.h"
+#include "document/modele/pages.h"
 #include "numerics/derivee.h"
 #include "numerics/lissage.h"
 

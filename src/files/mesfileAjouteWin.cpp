@@ -5,9 +5,9 @@
 #include "files/mesfile.h"
 #include "files/mesfileWin.h"
 
-#include "document/cycledoc.h"
-#include "document/grandeurs.h"
-#include "document/pages.h"
+#include "document/modele/cycledoc.h"
+#include "document/modele/grandeurs.h"
+#include "document/modele/pages.h"
 #include "numerics/constmes.h"
 #include "numerics/dialogue.h"
 #include "numerics/exceptions.h"

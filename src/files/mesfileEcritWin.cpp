@@ -5,8 +5,8 @@
 #include "files/mesfileWin.h"
 #include "files/reglagesfichier.h"
 
-#include "document/grandeurs.h"
-#include "document/pages.h"
+#include "document/modele/grandeurs.h"
+#include "document/modele/pages.h"
 #include "numerics/affichenombre.h"
 #include "numerics/constmes.h"
 #include "numerics/dialogue.h"

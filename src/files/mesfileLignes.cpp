@@ -1,7 +1,7 @@
 #include "files/mesfileWin.h"
 
-#include "document/grandeurs.h"
-#include "document/pages.h"
+#include "document/modele/grandeurs.h"
+#include "document/modele/pages.h"
 #include "numerics/ligneswin.h"
 #include "numerics/mesutil.h"
 #include "numerics/saisienombre.h"

@@ -1,7 +1,7 @@
 // The graph object: creation, reset and curves.
 #include "graphker.h"
 #include "numerics/uniteker.h"
-#include "document/grandeurs.h"
+#include "document/modele/grandeurs.h"
 #include "graphkerFormes.h"
 #include "graphkerPaintBox.h"
 

@@ -2,7 +2,7 @@
 // their positions, differential equations and recurrences.
 #include "formule_outils.h"
 
-#include "document/evalue.h"
+#include "document/formules/evalue.h"
 
 #include "numerics/constmes.h"
 #include "numerics/mesutil.h"

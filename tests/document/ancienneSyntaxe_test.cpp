@@ -1,7 +1,7 @@
 // Formulas of the older syntax brought up to date.
 #include "document_fixture.h"
 
-#include "document/ancienneSyntaxe.h"
+#include "document/formules/ancienneSyntaxe.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "document/colonnes.h"
+#include "document/calculs/colonnes.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // arithmetic (reference values worked out by hand: (1+j)^3 = -2+2j, 1/(1+j) = (1-j)/2).
 #include "formule_outils.h"
 
-#include "document/evalue.h"
+#include "document/formules/evalue.h"
 
-#include "document/compileComplexe.h"
-#include "document/pages.h"
+#include "document/formules/compileComplexe.h"
+#include "document/modele/pages.h"
 #include "numerics/constmes.h"
 
 using namespace constmes;

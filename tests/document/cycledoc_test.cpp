@@ -1,6 +1,6 @@
 // The document's life: reset, pages, derivatives on demand, the quantity list rebuilt before
 // a full compilation and the completion after it.
-#include "document/sauvegarde.h"
+#include "document/modele/sauvegarde.h"
 #include "numerics/constmes.h"
 #include "numerics/fmath.h"
 #include "recalcul_fixture.h"

@@ -1,8 +1,8 @@
 // Symbolic differentiation: the trees built, their simplifications and the chain rules.
 #include "formule_outils.h"
-#include "document/compileDerivee.h"
-#include "document/evalue.h"
-#include "document/fonction.h"
+#include "document/formules/compileDerivee.h"
+#include "document/formules/evalue.h"
+#include "document/formules/fonction.h"
 #include "document_fixture.h"
 
 #include <algorithm>

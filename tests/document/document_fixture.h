@@ -1,11 +1,11 @@
 #pragma once
 // The start state a test needs: shared tree nodes, special quantities, the parameter
 // quantities, the models and the spare page; pages are added by the test.
-#include "document/compile.h"
-#include "document/cycledoc.h"
-#include "document/grandeurs.h"
-#include "document/modeles.h"
-#include "document/pages.h"
+#include "document/formules/compile.h"
+#include "document/modele/cycledoc.h"
+#include "document/modele/grandeurs.h"
+#include "document/calculs/modeles.h"
+#include "document/modele/pages.h"
 #include "numerics/affichenombre.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Formulas as the user types them, compiled and evaluated row by row: comparisons and
 // logic, indexed values, column statistics, frequency, complex parts, integrals, SOLVE.
-#include "document/evalue.h"
+#include "document/formules/evalue.h"
 #include "formule_outils.h"
 
 #include <numbers>

@@ -1,6 +1,6 @@
 // Column-wide functions: statistics cached per page, over rows and over pages, period
 // search, least squares, integrals, SOLVE, noise, laws and waveforms.
-#include "document/evalue.h"
+#include "document/formules/evalue.h"
 #include "document_fixture.h"
 #include "formule_outils.h"
 #include "numerics/constmes.h"

@@ -1,6 +1,6 @@
 // Tree evaluator: operators and comparisons, functions and missing values, IF and
 // PIECEWISE, indexed values by genre, the row loading, and the complex evaluator.
-#include "document/evalue.h"
+#include "document/formules/evalue.h"
 #include "document_fixture.h"
 #include "formule_outils.h"
 #include "numerics/constmes.h"

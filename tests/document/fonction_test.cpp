@@ -2,7 +2,7 @@
 // code lookups, the name check, the chi² availability and the crossing of two curves.
 #include "formule_outils.h"
 
-#include "document/evalue.h"
+#include "document/formules/evalue.h"
 #include "numerics/constmes.h"
 #include "numerics/mesutil.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 // Helpers of the formula tests: compile a text and write a tree as a compact prefix text.
-#include "document/evalue.h"
-#include "document/fonction.h"
-#include "document/grandeurs.h"
-#include "document/nomsFonctions.h"
+#include "document/formules/evalue.h"
+#include "document/formules/fonction.h"
+#include "document/modele/grandeurs.h"
+#include "document/formules/nomsFonctions.h"
 #include "document_fixture.h"
 #include "numerics/exceptions.h"
 

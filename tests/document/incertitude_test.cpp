@@ -1,8 +1,8 @@
 // Uncertainty propagation: the records of the partial derivatives and the tree of u(y).
 #include "formule_outils.h"
-#include "document/compileIncert.h"
-#include "document/evalue.h"
-#include "document/fonction.h"
+#include "document/formules/compileIncert.h"
+#include "document/formules/evalue.h"
+#include "document/formules/fonction.h"
 #include "document_fixture.h"
 
 #include <cmath>

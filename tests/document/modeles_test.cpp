@@ -1,7 +1,7 @@
 // Models: compilation of a model line, tabulation of curves (on trees built by hand),
 // parametric curves, residuals and start values of the parameters.
-#include "document/evalue.h"
-#include "document/modeles.h"
+#include "document/formules/evalue.h"
+#include "document/calculs/modeles.h"
 #include "document_fixture.h"
 #include "formule_outils.h"
 #include "numerics/constmes.h"

@@ -1,6 +1,6 @@
 // Pages: capacity and rows, deletions with their undo record, sorting, loading into the
 // quantities, parameter texts, Fourier window and fit intervals.
-#include "document/sauvegarde.h"
+#include "document/modele/sauvegarde.h"
 #include "document_fixture.h"
 #include "numerics/dialogueScripte.h"
 #include "numerics/mesutil.h"

@@ -1,11 +1,11 @@
 #pragma once
 // A document started as the program starts it, and quantities defined by trees built the
 // way the compiler builds them, for the tests of the recalculation and of the lifecycle.
-#include "document/compile.h"
-#include "document/cycledoc.h"
+#include "document/formules/compile.h"
+#include "document/modele/cycledoc.h"
 #include "document_fixture.h"
-#include "document/grandeurs.h"
-#include "document/pages.h"
+#include "document/modele/grandeurs.h"
+#include "document/modele/pages.h"
 
 #include <gtest/gtest.h>
 

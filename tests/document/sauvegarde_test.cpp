@@ -1,5 +1,5 @@
 // Deletions of quantities, pages and rows, and their undo.
-#include "document/sauvegarde.h"
+#include "document/modele/sauvegarde.h"
 #include "document_fixture.h"
 #include "numerics/constmes.h"
 #include "numerics/dialogueScripte.h"

@@ -1,5 +1,5 @@
 // Formula scanner: tokens, positions and the scanner's own failures.
-#include "document/scanner.h"
+#include "document/formules/scanner.h"
 #include "document_fixture.h"
 #include "numerics/exceptions.h"
 

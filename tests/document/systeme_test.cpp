@@ -1,6 +1,6 @@
 // Recurrences and differential equations solved row by row with the formulas tied to them;
 // initial values; the simulated abscissa.
-#include "document/systeme.h"
+#include "document/calculs/systeme.h"
 #include "numerics/constmes.h"
 #include "numerics/dialogueScripte.h"
 #include "numerics/mesutil.h"

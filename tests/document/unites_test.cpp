@@ -1,8 +1,8 @@
 // Units of formulas: forward inference from the quantities, backward inference of the
 // units of the model parameters.
 #include "formule_outils.h"
-#include "document/compileUnite.h"
-#include "document/fonction.h"
+#include "document/formules/compileUnite.h"
+#include "document/formules/fonction.h"
 #include "document_fixture.h"
 using namespace formule;
 

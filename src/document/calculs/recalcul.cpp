@@ -1,0 +1,715 @@
+// Recalculation of a page: every computed quantity in table order, by its way of
+// computation; one row after an edit; the column-wide quantities after rows were deleted;
+// the uncertainties; the model curves as smoothed columns.
+#include "document/formules/analyseur.h"
+#include "document/calculs/colonnes.h"
+#include "document/formules/evalue.h"
+#include "document/calculs/fourierp.h"
+#include "document/modele/grandeurs.h"
+#include "document/calculs/modeles.h"
+#include "document/modele/pages.h"
+#include "document/calculs/systeme.h"
+#include "numerics/constmes.h"
+#include "numerics/derivee.h"
+#include "numerics/entiers.h"
+#include "numerics/exceptions.h"
+#include "numerics/fmath.h"
+#include "numerics/lissage.h"
+#include "numerics/mesutil.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+namespace {
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+// Value of a row: a division by zero (or an overflow) is an error there, so that the row
+// becomes NaN with a message instead of an infinity that no graph or statistic can use.
+double ValeurFinie(Pelement t)
+{
+    const double v = Evalue(t);
+    if (std::isinf(v))
+        throw EMathError(constmes::erValeurInfinie);
+    return v;
+}
+
+// A work column kept from one computation to the next, so that computing the same
+// columns again does not allocate (and page in) fresh memory each time.
+std::vector<double> &Tampon()
+{
+    static std::vector<double> tampon;
+    return tampon;
+}
+
+bool estUtilisateur(CodeGrandeur c)
+{
+    return c >= 0 && c < NbreGrandeurs;
+}
+
+bool EstCalculeParColonne(const Tgrandeur &g)
+{
+    switch (g.fonct.genreC) {
+    case g_experimentale:
+    case g_forward:
+    case g_texte:
+        return false;
+    default:
+        return !g.fonct.isSysteme;
+    }
+}
+
+bool FormuleLigneALigne(TgenreCalcul c)
+{
+    return c == g_fonction || c == g_equation || c == g_a_affecter || c == g_decalage;
+}
+
+bool AUneFormuleIncertitude(const Tgrandeur &g)
+{
+    return g.fonct.genreC == g_experimentale && !g.IncertCalc.expression.isEmpty();
+}
+
+// The uncertainty formula typed by the user, compiled when it is not yet.
+Pelement ArbreIncertitude(Tgrandeur &g)
+{
+    if (g.IncertCalc.calcul == nullptr && !g.IncertCalc.expression.isEmpty())
+        g.CompileIncertitude();
+    return g.IncertCalc.calcul;
+}
+
+void RemplitNaN(const PVecteur &v, int n)
+{
+    if (v)
+        std::fill(v->begin(), v->begin() + std::min<int>(n, int(v->size())), NaN);
+}
+
+// Does the tree hold a column-wide function anywhere (MOY and the like included)?
+bool ContientFonctionGlb(Pelement t)
+{
+    if (t == nullptr)
+        return false;
+    switch (t->TypeElement) {
+    case FonctionGlb:
+        return true;
+    case Operateur:
+        return ContientFonctionGlb(t->OperG) || ContientFonctionGlb(t->OperD);
+    case Fonction:
+        return ContientFonctionGlb(t->Operand);
+    case IfThenElse:
+        return ContientFonctionGlb(t->test) || ContientFonctionGlb(t->positif)
+               || ContientFonctionGlb(t->negatif);
+    case PieceWise:
+        return ContientFonctionGlb(t->PWtest) || ContientFonctionGlb(t->PWthen)
+               || ContientFonctionGlb(t->PWtestElse);
+    case GrandeurIndicee:
+    case grandeurEuler:
+        return ContientFonctionGlb(t->IndexLigne);
+    default:
+        return false;
+    }
+}
+
+// The columns a Variable's computation reads and writes on one page: its value column (or
+// its own smoothed column), its uncertainty column and the sources' columns.
+struct Colonnes {
+    Tpage &p;
+    bool lisse;
+    const PVecteur &de(CodeGrandeur c) const
+    {
+        static const PVecteur aucune;
+        if (c < 0 || c >= grandeurInconnue)
+            return aucune;
+        return lisse ? p.ValeurLisse[c] : p.ValeurVar[c];
+    }
+};
+
+} // namespace
+
+// --- one quantity
+
+void Tpage::CalculIncertFonction(CodeGrandeur index, int j)
+{
+    Tgrandeur &g = *grandeurs[index];
+    const double u = g.IncertCalc.calcul != nullptr ? EvalueOuNaN(g.IncertCalc.calcul) : NaN;
+    if (IncertVar[index])
+        (*IncertVar[index])[j] = u;
+}
+
+void Tpage::CalculIncertConst(CodeGrandeur i)
+{
+    Tgrandeur &g = *grandeurs[i];
+    if (AUneFormuleIncertitude(g)) {
+        const Pelement t = ArbreIncertitude(g);
+        IncertConst[i] = t != nullptr ? EvalueOuNaN(t) : NaN;
+    } else if (g.fonct.genreC == g_experimentale) {
+        // typed with the page: unchanged
+    } else if (g.fonct.genreC == g_fonction && g.IncertCalc.calcul != nullptr) {
+        IncertConst[i] = EvalueOuNaN(g.IncertCalc.calcul);
+    } else {
+        IncertConst[i] = NaN;
+    }
+    g.IncertCourante = IncertConst[i];
+}
+
+namespace {
+
+void IncertitudeGlb(Tgrandeur &g)
+{
+    if (g.fonct.genreC == g_fonction && g.IncertCalc.calcul != nullptr)
+        g.IncertCourante = EvalueOuNaN(g.IncertCalc.calcul);
+    else if (g.fonct.genreC != g_experimentale)
+        g.IncertCourante = NaN;
+}
+
+// Each row's uncertainty from the formula the user typed, the row being current.
+void IncertitudesFormule(Tpage &p, CodeGrandeur i)
+{
+    Tgrandeur &g = *grandeurs[i];
+    const Pelement t = ArbreIncertitude(g);
+    if (!p.IncertVar[i])
+        return;
+    TVecteur &u = *p.IncertVar[i];
+    for (int r = 0; r < p.nmes(); ++r) {
+        affecteLigne(r);
+        u[r] = t != nullptr ? EvalueOuNaN(t) : NaN;
+    }
+}
+
+// Uncertainty of a first derivative from those of x and y, over the rows where both are
+// numbers, the window made odd and kept within 3..11.
+void IncertitudeDeDerivee(Tpage &p, CodeGrandeur index)
+{
+    Tgrandeur &g = *grandeurs[index];
+    RemplitNaN(p.IncertVar[index], p.nmes() + 1);
+    const Pelement t = g.fonct.calcul;
+    if (t == nullptr || !p.IncertVar[index])
+        return;
+    const CodeGrandeur cx = CodeDeGrandeur(t->varx);
+    const CodeGrandeur cy = CodeDeGrandeur(t->vary);
+    if (!estUtilisateur(cx) || !estUtilisateur(cy) || !p.ValeurVar[cx] || !p.ValeurVar[cy]
+        || !p.IncertVar[cx] || !p.IncertVar[cy])
+        return;
+    const double v = t->OperandGlb != nullptr ? EvalueOuNaN(t->OperandGlb) : NaN;
+    const int w = FenetreDerivee(v, t->OperandGlb != nullptr, 11, NbreDerivee);
+    const int n = p.nmes();
+    const LignesValides l = Valides(*p.ValeurVar[cx], *p.ValeurVar[cy], n);
+    const int m = l.nombre();
+    std::vector<double> uxs, uys;
+    if (!l.toutes) {
+        uxs = Paquete(l, *p.IncertVar[cx]);
+        uys = Paquete(l, *p.IncertVar[cy]);
+    }
+    const std::span<const double> ux = l.toutes ? std::span<const double>(*p.IncertVar[cx]) : uxs;
+    const std::span<const double> uy = l.toutes ? std::span<const double>(*p.IncertVar[cy]) : uys;
+    std::vector<double> &u = Tampon();
+    u.assign(m, NaN);
+    IncertitudeDerivee(l.x, l.y, ux, uy, m, u, w);
+    Depaquete(l, u, *p.IncertVar[index], n);
+}
+
+void Derivee(Tpage &p, CodeGrandeur index, const Colonnes &c, TVecteur &sortie, bool seconde)
+{
+    const int n = p.nmes();
+    std::fill(sortie.begin(), sortie.begin() + n, NaN);
+    const Pelement t = grandeurs[index]->fonct.calcul;
+    const PVecteur &x = c.de(CodeDeGrandeur(t->varx));
+    const PVecteur &y = c.de(CodeDeGrandeur(t->vary));
+    if (!x || !y)
+        return;
+    const double v = t->OperandGlb != nullptr ? EvalueOuNaN(t->OperandGlb) : NaN;
+    const int w = FenetreDerivee(v, t->OperandGlb != nullptr, 15, NbreDerivee);
+    const LignesValides l = Valides(*x, *y, n);
+    const int m = l.nombre();
+    std::vector<double> &d = Tampon();
+    try {
+        if (seconde)
+            CalculDeriveeSeconde(l.x, l.y, m, d, w);
+        else
+            CalculDerivee(l.x, l.y, m, d, w);
+    } catch (const Exception &e) {
+        MessageErreurCalcul = e.Message;
+        return;
+    }
+    Depaquete(l, d, sortie, n);
+}
+
+void Lissage(Tpage &p, CodeGrandeur index, const Colonnes &c, TVecteur &sortie)
+{
+    const int n = p.nmes();
+    std::fill(sortie.begin(), sortie.begin() + n, NaN);
+    const Pelement t = grandeurs[index]->fonct.calcul;
+    const PVecteur &y = c.de(CodeDeGrandeur(t->varx));
+    if (!y)
+        return;
+    int ordre = OrdreFiltrage;
+    if (t->OperandDebut != nullptr) {
+        const auto o = ArrondiEntier<int>(EvalueOuNaN(t->OperandDebut));
+        if (!o) { // no order to smooth with
+            MessageErreurCalcul = constmes::erOrdreLissage;
+            return;
+        }
+        if (*o < OrdreLissageMini || *o > OrdreLissageMaxi)
+            MessageErreurCalcul = constmes::erOrdreLissage;
+        ordre = std::clamp(*o, OrdreLissageMini, OrdreLissageMaxi);
+    }
+    std::vector<double> &f = Tampon();
+    FiltrePasseBas(*y, f, ordre, n);
+    std::copy_n(f.begin(), std::min<int>(n, int(f.size())), sortie.begin());
+}
+
+void FreqInst(Tpage &p, CodeGrandeur index, const Colonnes &c, TVecteur &sortie)
+{
+    const int n = p.nmes();
+    const Pelement t = grandeurs[index]->fonct.calcul;
+    const PVecteur &y = c.de(CodeDeGrandeur(t->varx));
+    const PVecteur &temps = c.de(0);
+    if (!y || !temps) {
+        std::fill(sortie.begin(), sortie.begin() + n, NaN);
+        return;
+    }
+    double niveau;
+    if (t->OperandFin != nullptr) {
+        niveau = EvalueOuNaN(t->OperandFin);
+    } else {
+        double maxi, mini;
+        MinMaxVecteur(*y, maxi, mini, 0, n - 1);
+        niveau = (maxi + mini) / 2;
+    }
+    FrequenceInstantanee(*temps, *y, n, niveau, sortie);
+}
+
+void PhaseContinue(Tpage &p, CodeGrandeur index, const Colonnes &c, TVecteur &sortie)
+{
+    const int n = p.nmes();
+    const PVecteur &y = c.de(CodeDeGrandeur(grandeurs[index]->fonct.calcul->varx));
+    if (!y) {
+        std::fill(sortie.begin(), sortie.begin() + n, NaN);
+        return;
+    }
+    const TVecteur source(y->begin(), y->begin() + n); // the source may be the output itself
+    PhaseDeroulee(source, n, AngleEnDegre ? 360.0 : 2 * std::numbers::pi, sortie);
+}
+
+// Trapezoidal integral of the integrand over x, row by row; a row whose integrand fails is
+// NaN, and so is every later row.
+void Integrale(Tpage &p, CodeGrandeur index, const Colonnes &c, TVecteur &sortie)
+{
+    const int n = p.nmes();
+    const Pelement t = grandeurs[index]->fonct.calcul;
+    const PVecteur &xv = c.de(CodeDeGrandeur(t->varx));
+    if (!xv || t->OperandGlb == nullptr || n == 0) {
+        std::fill(sortie.begin(), sortie.begin() + n, NaN);
+        return;
+    }
+    const TVecteur &x = *xv;
+    affecteLigne(0);
+    double precedent = 0;
+    try {
+        precedent = Evalue(t->OperandGlb);
+    } catch (const Exception &e) {
+        MessageErreurCalcul = e.Message;
+    }
+    sortie[0] = 0;
+    for (int r = 1; r < n; ++r) {
+        affecteLigne(r);
+        const double f = EvalueOuNaN(t->OperandGlb);
+        sortie[r] = sortie[r - 1] + (f + precedent) * (x[r] - x[r - 1]) / 2;
+        precedent = f;
+    }
+    affecteLigne(0);
+}
+
+void RetardCorr(Tpage &p, const Colonnes &c, TVecteur &sortie)
+{
+    const int n = p.nmes();
+    const PVecteur &x = c.de(0);
+    const double pas = x && n > 1 ? ((*x)[n - 1] - (*x)[0]) / (n - 1) : NaN;
+    for (int r = 0; r < n; ++r)
+        sortie[r] = r * pas;
+}
+
+// Envelope through the extrema (mode 0 maxima, 1 minima) or through the points where an
+// expression changes sign (mode 2), drawn on every row by three-point parabolas.
+void EnveloppeExtremums(Tpage &p, CodeGrandeur index, const Colonnes &c, TVecteur &sortie,
+                        int mode)
+{
+    const int n = p.nmes();
+    const Pelement t = grandeurs[index]->fonct.calcul;
+    const PVecteur &y = c.de(CodeDeGrandeur(t->varx));
+    const PVecteur &x = c.de(0);
+    if (!y || !x) {
+        std::fill(sortie.begin(), sortie.begin() + n, NaN);
+        return;
+    }
+    const LignesValides l = Valides(*x, *y, n);
+    const int m = l.nombre();
+    std::vector<double> xe, ye;
+    int k = 0;
+    if (mode == 2) {
+        std::vector<double> g(m);
+        for (int j = 0; j < m; ++j) {
+            affecteLigne(l.toutes ? j : l.lignes[j]);
+            g[j] = EvalueOuNaN(t->OperandGlb);
+        }
+        PassagesParZero(l.x, l.y, g, m, xe, ye);
+        k = int(xe.size());
+        affecteLigne(0);
+    } else {
+        try {
+            ChercheExtremum(l.x, l.y, m, mode == 0, k, xe, ye);
+        } catch (const Exception &e) {
+            MessageErreurCalcul = e.Message;
+            std::fill(sortie.begin(), sortie.begin() + n, NaN);
+            return;
+        }
+    }
+    std::vector<double> env;
+    InterpoleParabole(l.x, l.y, m, xe, ye, k, env);
+    Depaquete(l, env, sortie, n);
+}
+
+} // namespace
+
+void Tpage::calcColonneP(CodeGrandeur index, bool lisse)
+{
+    Tgrandeur &g = *grandeurs[index];
+    if (Fnmes == 0 && g.genreG != ConstanteGlb)
+        return;
+    LibereFourierP(index);
+    if (lisse) {
+        if (g.genreG != Variable)
+            return;
+        GenereLisseP(index);
+        affecteVariableP(true);
+    }
+    const Pelement t = g.fonct.calcul;
+    switch (g.genreG) {
+    case Constante:
+        grandeurs[cIndice]->valCourante = 0;
+        ValeurConst[index] = t != nullptr ? EvalueOuNaN(t) : NaN;
+        g.valCourante = ValeurConst[index];
+        CalculIncertConst(index);
+        return;
+    case ConstanteGlb:
+        grandeurs[cIndice]->valCourante = 0;
+        g.valCourante = t != nullptr ? EvalueOuNaN(t) : NaN;
+        IncertitudeGlb(g);
+        return;
+    case Variable:
+        break;
+    default:
+        return;
+    }
+    const TgenreCalcul genre = g.fonct.genreC;
+    if (t == nullptr || !ValeurVar[index] || genre == g_experimentale || genre == g_texte
+        || genre == g_forward || genre == g_diff1 || genre == g_diff2 || genre == g_euler)
+        return;
+    if (g.fonct.isSysteme && (FormuleLigneALigne(genre) || genre == g_derivee
+                              || genre == g_deriveeSeconde))
+        return;
+    const Colonnes c{*this, lisse};
+    TVecteur &sortie = *(lisse ? ValeurLisse[index] : ValeurVar[index]);
+    const int n = Fnmes;
+    if (FormuleLigneALigne(genre)) {
+        for (int r = 0; r < n; ++r) {
+            affecteLigne(r);
+            double v;
+            bool erreur = false;
+            try {
+                v = ValeurFinie(t);
+            } catch (const Exception &e) {
+                MessageErreurCalcul = e.Message;
+                v = NaN;
+                erreur = true;
+            }
+            sortie[r] = v;
+            g.valCourante = v;
+            if (lisse)
+                continue; // a model curve has no uncertainty of its own
+            if (erreur)
+                (*IncertVar[index])[r] = NaN;
+            else
+                CalculIncertFonction(index, r);
+        }
+        return;
+    }
+    switch (genre) {
+    case g_derivee:
+    case g_deriveeSeconde:
+        Derivee(*this, index, c, sortie, genre == g_deriveeSeconde);
+        if (!lisse) {
+            if (genre == g_derivee)
+                IncertitudeDeDerivee(*this, index);
+            else
+                RemplitNaN(IncertVar[index], n + 1);
+        }
+        return;
+    case g_lissage:
+        Lissage(*this, index, c, sortie);
+        break;
+    case g_FreqInst:
+        FreqInst(*this, index, c, sortie);
+        break;
+    case g_phaseContinue:
+        PhaseContinue(*this, index, c, sortie);
+        break;
+    case g_retardCorr:
+        RetardCorr(*this, c, sortie);
+        break;
+    case g_integrale:
+        Integrale(*this, index, c, sortie);
+        break;
+    case g_enveloppe: {
+        const auto mode = ArrondiEntier<int>(t->valeurGlb).value_or(0);
+        if (mode == 3)
+            EnveloppeAnalytique(*this, index, sortie);
+        else
+            EnveloppeExtremums(*this, index, c, sortie, std::clamp(mode, 0, 2));
+        break;
+    }
+    case g_filtrage:
+        FiltreFourier(*this, index, sortie);
+        break;
+    case g_definitionFiltre:
+        DefinitionFiltre(*this, index, sortie);
+        break;
+    case g_harmonique:
+        Harmoniques(*this, index, sortie);
+        break;
+    case g_correlation:
+        Correlation(*this, index, sortie);
+        break;
+    default:
+        return;
+    }
+    if (!lisse)
+        RemplitNaN(IncertVar[index], n + 1);
+}
+
+// --- the whole page
+
+void Tpage::RecalculP()
+{
+    if (NbreGrandeurs == 0)
+        return;
+    affecteConstParam();
+    affecteVariableP(false);
+    if (ModeAcquisition == AcqSimulation)
+        GenereAbscisseSimulee(*this);
+    // The uncertainties the user gave as formulas come first: the uncertainties propagated
+    // through the formulas below read them.
+    for (CodeGrandeur i = 0; i < NbreGrandeurs; ++i) {
+        Tgrandeur &g = *grandeurs[i];
+        if (!AUneFormuleIncertitude(g))
+            continue;
+        if (g.genreG == Variable)
+            IncertitudesFormule(*this, i);
+        else if (g.genreG == Constante)
+            CalculIncertConst(i);
+    }
+    bool systemes = true;
+    for (CodeGrandeur i = 0; i < NbreGrandeurs; ++i)
+        systemes = systemes && grandeurs[i]->fonct.genreC != g_forward;
+    for (CodeGrandeur i = 0; i < NbreGrandeurs; ++i)
+        if (EstCalculeParColonne(*grandeurs[i]))
+            calcColonneP(i, false);
+    if (systemes) {
+        CodeGrandeur premier = grandeurInconnue;
+        ResoudRecurrences(*this, premier);
+        ResoudEquaDiff(*this, premier);
+        for (CodeGrandeur i = premier + 1; i < NbreGrandeurs; ++i)
+            if (EstCalculeParColonne(*grandeurs[i]))
+                calcColonneP(i, false);
+    }
+    affecteVariableP(false);
+    for (CodeGrandeur i = 0; i < NbreGrandeurs; ++i) {
+        Tgrandeur &g = *grandeurs[i];
+        switch (g.genreG) {
+        case Constante:
+            CalculIncertConst(i);
+            break;
+        case ConstanteGlb:
+            IncertitudeGlb(g);
+            break;
+        case Variable:
+            switch (g.fonct.genreC) {
+            case g_fonction:
+            case g_derivee:
+            case g_deriveeSeconde:
+            case g_experimentale: // typed, read, or from its formula above
+            case g_texte:
+                break;
+            default:
+                RemplitNaN(IncertVar[i], Fnmes + 1);
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    ModifiedP = false;
+}
+
+void Tpage::calculLigne(int numeroLigne)
+{
+    if (numeroLigne < 0 || numeroLigne >= Fnmes)
+        return;
+    affecteConstParam();
+    affecteVariableP(false);
+    affecteLigne(numeroLigne);
+    for (int k = 0; k < NbreVariab; ++k) {
+        const CodeGrandeur i = indexVariab[k];
+        Tgrandeur &g = *grandeurs[i];
+        if (!ValeurVar[i] || !IncertVar[i])
+            continue;
+        double &u = (*IncertVar[i])[numeroLigne];
+        switch (g.fonct.genreC) {
+        case g_experimentale:
+            if (AUneFormuleIncertitude(g)) {
+                const Pelement t = ArbreIncertitude(g);
+                u = t != nullptr ? EvalueOuNaN(t) : NaN;
+            }
+            break;
+        case g_texte:
+            break;
+        case g_fonction:
+        case g_equation: {
+            double v = NaN;
+            try {
+                v = ValeurFinie(g.fonct.calcul);
+            } catch (const Exception &e) {
+                MessageErreurCalcul = e.Message;
+            }
+            (*ValeurVar[i])[numeroLigne] = v;
+            g.valCourante = v;
+            CalculIncertFonction(i, numeroLigne);
+            g.IncertCourante = u;
+            break;
+        }
+        default:
+            u = NaN;
+        }
+    }
+}
+
+void Tpage::calculGlb()
+{
+    affecteConstParam();
+    affecteVariableP(false);
+    TsetGrandeur recalculees;
+    for (CodeGrandeur i = 0; i < NbreGrandeurs; ++i) {
+        Tgrandeur &g = *grandeurs[i];
+        const Pelement t = g.fonct.calcul;
+        const bool donnees = g.fonct.genreC == g_experimentale || g.fonct.genreC == g_texte;
+        bool refaire = g.fonct.ContientCalculGlb;
+        if (!donnees) {
+            // Means, sums and the like are column-wide too: they change with the rows.
+            refaire = refaire || (t != nullptr && t->TypeElement == FonctionGlb)
+                      || (g.fonct.depend & recalculees).any() || ContientFonctionGlb(t);
+        }
+        if (!refaire)
+            continue;
+        calcColonneP(i, false);
+        recalculees.set(i);
+    }
+    if (pageCourante >= 1 && pageCourante <= NbrePages && pages[pageCourante] != this)
+        pages[pageCourante]->affecteVariableP(false);
+}
+
+void Tpage::RecalculIncert(CodeGrandeur index)
+{
+    affecteConstParam();
+    affecteVariableP(false);
+    Tgrandeur &g = *grandeurs[index];
+    switch (g.genreG) {
+    case Constante:
+        CalculIncertConst(index);
+        return;
+    case ConstanteGlb:
+        IncertitudeGlb(g);
+        return;
+    case Variable:
+        break;
+    default:
+        return;
+    }
+    if (AUneFormuleIncertitude(g)) {
+        IncertitudesFormule(*this, index);
+    } else if (g.fonct.genreC == g_fonction) {
+        for (int r = 0; r < Fnmes; ++r) {
+            affecteLigne(r);
+            CalculIncertFonction(index, r);
+        }
+    } else if (g.fonct.genreC == g_derivee) {
+        IncertitudeDeDerivee(*this, index);
+    } else if (g.fonct.genreC != g_experimentale && g.fonct.genreC != g_texte) {
+        RemplitNaN(IncertVar[index], Fnmes + 1);
+    }
+}
+
+void Tpage::RemplitVarLisse()
+{
+    affecteConstParam();
+    TsetGrandeur marquees;
+    auto modele = [](int m) -> Tmodele * { return m <= NbreModele ? Modeles[m] : nullptr; };
+    auto variable = [this](CodeGrandeur c) {
+        return estUtilisateur(c) && grandeurs[c]->genreG == Variable && ValeurVar[c];
+    };
+    for (int m = 1; m <= NbreModele; ++m) {
+        if (modele(m) == nullptr)
+            continue;
+        if (estUtilisateur(modele(m)->indexY))
+            marquees.set(modele(m)->indexY);
+        if (variable(modele(m)->indexX))
+            LibereLisseP(modele(m)->indexX);
+    }
+    for (int m = 1; m <= NbreModele; ++m) {
+        if (modele(m) == nullptr || !variable(modele(m)->indexY) || !ValeurTheorique[m])
+            continue;
+        const CodeGrandeur y = modele(m)->indexY;
+        const CodeGrandeur x = modele(m)->indexX;
+        bool suite = false;
+        for (int k = 1; k < m; ++k)
+            suite = suite || (modele(k) != nullptr && modele(k)->indexY == y);
+        const TVecteur &theorique = *ValeurTheorique[m];
+        if (suite) {
+            // The later piece takes over from the crossing with the earlier one.
+            int s = Debut[m];
+            const bool croisement = !std::isnan(X_inter[m]) && variable(x);
+            while (s > 1 && Fin[m - 1] < s
+                   && (!croisement || (*ValeurVar[x])[s] > X_inter[m]))
+                --s;
+            for (int k = 1; k < m; ++k)
+                s = std::max(s, Fin[k]);
+            GenereLisseP(y);
+            TVecteur &lisse = *ValeurLisse[y];
+            for (int r = std::max(s, 0); r < Fnmes && r < int(theorique.size()); ++r)
+                lisse[r] = theorique[r];
+        } else {
+            GenereLisseP(y);
+            if (ValeurLisse[y] != ValeurVar[y])
+                std::copy_n(theorique.begin(),
+                            std::min<std::size_t>(theorique.size(), ValeurLisse[y]->size()),
+                            ValeurLisse[y]->begin());
+        }
+    }
+    if (modele(1) != nullptr && modele(1)->genreC == g_diff2)
+        for (int m = 1; m <= NbreModele; ++m)
+            if (modele(m) != nullptr && estUtilisateur(modele(m)->indexYp))
+                marquees.set(modele(m)->indexYp);
+    for (CodeGrandeur i = 0; i < NbreGrandeurs; ++i) {
+        Tgrandeur &g = *grandeurs[i];
+        if (g.genreG != Variable || marquees.test(i))
+            continue;
+        const bool donnees = g.fonct.genreC == g_experimentale || g.fonct.genreC == g_texte;
+        if (!donnees && (g.fonct.depend & marquees).any()) {
+            calcColonneP(i, true);
+            marquees.set(i);
+        } else {
+            LibereLisseP(i);
+        }
+    }
+    affecteVariableP(false);
+}

@@ -1,0 +1,28 @@
+#pragma once
+// Quantities that cannot be computed column by column: recurrences (each row from the
+// previous one) and first- or second-order differential equations, grouped with the
+// formulas that depend on them into a system solved row by row; and the simulated abscissa
+// of a simulation document.
+#include "document/formules/compile.h"
+#include "document/genres.h"
+
+class Tgrandeur;
+class Tpage;
+
+// Members of one system at most.
+inline constexpr int NbreMaxSysteme = 10;
+
+// The recurrences of the page, then its differential equations, solved with the formulas
+// tied to them. Each lowers `premier` to the smallest code it solved, so that the caller
+// computes again every quantity after it.
+void ResoudRecurrences(Tpage &p, CodeGrandeur &premier);
+void ResoudEquaDiff(Tpage &p, CodeGrandeur &premier);
+
+// The quantity holding the initial value of y, found or created (a model parameter when
+// commeParametre, else a Constante named y0, or y[0] with crochets); the node, when given,
+// records it in its varx. 128 when none can be created.
+CodeGrandeur GrandeurInitiale(Tgrandeur &y, Pelement noeud, bool commeParametre, bool crochets);
+
+// Column of quantity 0 of a simulation document from MinSimulation, MaxSimulation and
+// EchelleLogSimulation (step or ratio from Tpage::setDeltaSimulation).
+void GenereAbscisseSimulee(Tpage &p);

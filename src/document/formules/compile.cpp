@@ -1,0 +1,583 @@
+#include "document/formules/compile.h"
+
+#include "document/modele/grandeurs.h"
+#include "document/calculs/modeles.h"
+#include "numerics/entiers.h"
+#include "numerics/affichenombre.h"
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <vector>
+
+using enum CodeFonction;
+
+Pelement ElementZero = nullptr;
+Pelement ElementUn = nullptr;
+Pelement ElementDeux = nullptr;
+Pelement ElementPi = nullptr;
+Pelement ElementJ = nullptr;
+
+namespace {
+
+// Uncertainty and text nodes belong to no tree: a tree and its copies share them and
+// may be freed in any order. They are kept here and released when the program ends.
+struct NoeudsPartages {
+    std::vector<Pelement> noeuds;
+    ~NoeudsPartages()
+    {
+        for (Pelement t : noeuds) {
+            LibereArbre(t->IndexLigneE);
+            delete t;
+        }
+    }
+};
+
+Pelement nouveauPartage(CodeElement genre)
+{
+    static NoeudsPartages partages;
+    auto *t = new Telement;
+    t->TypeElement = genre;
+    partages.noeuds.push_back(t);
+    return t;
+}
+
+bool estPartage(const Telement *t)
+{
+    return t == ElementZero || t == ElementUn || t == ElementDeux || t == ElementPi
+           || t->TypeElement == RacineMoinsUn || t->TypeElement == Incert
+           || t->TypeElement == IncertIndicee || t->TypeElement == Texte;
+}
+
+Pelement nouveau(CodeElement genre)
+{
+    auto *t = new Telement;
+    t->TypeElement = genre;
+    return t;
+}
+
+Pelement nouveauNombre(double x)
+{
+    Pelement t = nouveau(Nombre);
+    t->Valeur = x;
+    return t;
+}
+
+} // namespace
+
+Pelement CreeNombre(double x)
+{
+    if (x == 0 && ElementZero) // also -0
+        return ElementZero;
+    if (x == 1 && ElementUn)
+        return ElementUn;
+    if (x == 2 && ElementDeux)
+        return ElementDeux;
+    return nouveauNombre(x);
+}
+
+Pelement CreeGrandeur(Tgrandeur *g)
+{
+    Pelement t = nouveau(Grandeur);
+    t->Pvar = g;
+    return t;
+}
+
+Pelement CreeIncert(Tgrandeur *g)
+{
+    Pelement t = nouveauPartage(Incert);
+    t->Pvar = g;
+    return t;
+}
+
+Pelement CreeIncertIndicee(Pelement n)
+{
+    Pelement t = nouveauPartage(IncertIndicee);
+    t->Pvar = n->Pvar;
+    t->Numero = n->Numero;
+    t->IndexLigneE = CopieElement(n->IndexLigne);
+    return t;
+}
+
+Pelement CreeGrandeurIndicee(Tgrandeur *g, Pelement index, double numero)
+{
+    Pelement t = nouveau(GrandeurIndicee);
+    t->Pvar = g;
+    t->IndexLigne = index;
+    t->Numero = numero;
+    return t;
+}
+
+Pelement CreeGrandeurEuler(Tgrandeur *g, Pelement index)
+{
+    Pelement t = nouveau(grandeurEuler);
+    t->Pvar = g;
+    t->IndexLigne = index;
+    return t;
+}
+
+Pelement CreeFonction(CodeFonction code, Pelement arg)
+{
+    Pelement t = nouveau(Fonction);
+    t->CodeF = code;
+    t->AdresseF = RoutineFonction(code);
+    t->Operand = arg;
+    return t;
+}
+
+Pelement CreeFonctionSimplifiee(CodeFonction code, Pelement a)
+{
+    if (a != nullptr && a->TypeElement == Fonction) {
+        if (code == Carre && a->CodeF == racine) { // SQR(SQRT(x)) = x
+            Pelement x = a->Operand;
+            delete a;
+            return x;
+        }
+        if (code == racine && a->CodeF == Carre) { // SQRT(SQR(x)) = ABS(x)
+            a->CodeF = absolue;
+            a->AdresseF = RoutineFonction(CodeFonction::absolue);
+            return a;
+        }
+    }
+    if (a != nullptr && a == ElementZero) {
+        switch (code) {
+        case absolue: case oppose: case Carre: case racine: case sinus: return ElementZero;
+        case exponentielle: case cosinus: return ElementUn;
+        default: break;
+        }
+    }
+    if (a != nullptr && a == ElementUn) {
+        switch (code) {
+        case absolue: case inverse: case Carre: case racine: return ElementUn;
+        default: break;
+        }
+    }
+    return CreeFonction(code, a);
+}
+
+Pelement CreeOperateur(QChar op, Pelement g, Pelement d)
+{
+    // Fold a right operand made of two numbers: x*(2*3) becomes x*6, x^(1/2) SQRT(x).
+    if (d != nullptr && d->TypeElement == Operateur && d->OperG != nullptr && d->OperD != nullptr
+        && d->OperG->TypeElement == Nombre && d->OperD->TypeElement == Nombre) {
+        const double a = d->OperG->Valeur;
+        const double b = d->OperD->Valeur;
+        double v = 0;
+        bool plie = true;
+        switch (d->CodeOp.unicode()) {
+        case '*': v = a * b; break;
+        case '+': v = a + b; break;
+        case '-': v = a - b; break;
+        case '/': v = a / b; break;
+        case '^': v = std::pow(a, b); break;
+        default: plie = false; break;
+        }
+        if (plie) {
+            LibereArbre(d);
+            if (v == 0.5 && op == u'^')
+                return CreeFonction(racine, g);
+            d = CreeNombre(v);
+        }
+    }
+    Pelement t = nouveau(Operateur);
+    t->CodeOp = op;
+    t->OperG = g;
+    t->OperD = d;
+    return t;
+}
+
+Pelement CreeOperateurSimplifie(QChar op, Pelement g, Pelement d)
+{
+    switch (op.unicode()) {
+    case '+':
+    case '@':
+        if (g == ElementZero) return d;
+        if (d == ElementZero) return g;
+        break;
+    case '-':
+    case '#':
+        if (g == ElementZero && d == ElementZero) return ElementZero;
+        if (g == ElementZero) return CreeFonction(oppose, d);
+        if (d == ElementZero) return g;
+        break;
+    case '*':
+        if (g == ElementZero) { LibereArbre(d); return ElementZero; }
+        if (g == ElementUn) return d;
+        if (d == ElementZero) { LibereArbre(g); return ElementZero; }
+        if (d == ElementUn) return g;
+        break;
+    case '/':
+        if (d == ElementUn) return g;
+        if (g == ElementZero) { LibereArbre(d); return ElementZero; }
+        break;
+    case '^':
+        if (d == ElementZero) { LibereArbre(g); return ElementUn; }
+        if (d == ElementUn) return g;
+        if (g == ElementZero) { LibereArbre(d); return ElementZero; }
+        if (g == ElementUn) { LibereArbre(d); return ElementUn; }
+        break;
+    default:
+        break;
+    }
+    return CreeOperateur(op, g, d);
+}
+
+Pelement CreeIfThenElse(Pelement test, Pelement pos, Pelement neg)
+{
+    Pelement t = nouveau(IfThenElse);
+    t->test = test;
+    t->positif = pos;
+    t->negatif = neg;
+    return t;
+}
+
+Pelement CreePieceWise(Pelement test, Pelement alors, Pelement suite)
+{
+    Pelement t = nouveau(PieceWise);
+    t->PWtest = test;
+    t->PWthen = alors;
+    t->PWtestElse = suite;
+    return t;
+}
+
+Pelement CreeFonctionGlb(CodeFonctionGlb code, Pelement operandGlb, Pelement debut, Pelement fin,
+                         Tgrandeur *x, Tgrandeur *y)
+{
+    return CreeFonctionGlbValeur(code, operandGlb, debut, fin, x, y, 0, 0);
+}
+
+Pelement CreeFonctionGlbValeur(CodeFonctionGlb code, Pelement operandGlb, Pelement debut,
+                               Pelement fin, Tgrandeur *x, Tgrandeur *y, double valeur,
+                               double valeurInit)
+{
+    Pelement t = nouveau(FonctionGlb);
+    t->CodeFglb = code;
+    t->OperandGlb = operandGlb;
+    t->OperandDebut = debut;
+    t->OperandFin = fin;
+    t->varx = x;
+    t->vary = y;
+    t->valeurGlb = valeur;
+    t->valeurInitDer = valeurInit;
+    if (code == CodeFonctionGlb::Position)
+        t->modePos = VersEntier<int>(valeur).value_or(0);
+    return t;
+}
+
+Pelement CopieElement(Pelement t)
+{
+    if (t == nullptr)
+        return nullptr;
+    switch (t->TypeElement) {
+    case Operateur:
+        return CreeOperateur(t->CodeOp, CopieElement(t->OperG), CopieElement(t->OperD));
+    case Fonction:
+        return CreeFonction(t->CodeF, CopieElement(t->Operand));
+    case Nombre:
+        return estPartage(t) ? t : CreeNombre(t->Valeur);
+    case Grandeur:
+        return CreeGrandeur(t->Pvar);
+    case IfThenElse:
+        return CreeIfThenElse(CopieElement(t->test), CopieElement(t->positif),
+                              CopieElement(t->negatif));
+    case PieceWise:
+        return CreePieceWise(CopieElement(t->PWtest), CopieElement(t->PWthen),
+                             CopieElement(t->PWtestElse));
+    case FonctionGlb: {
+        Pelement c = CreeFonctionGlbValeur(t->CodeFglb, CopieElement(t->OperandGlb),
+                                           CopieElement(t->OperandDebut),
+                                           CopieElement(t->OperandFin), t->varx, t->vary,
+                                           t->valeurGlb, t->valeurInitDer);
+        c->modePos = t->modePos;
+        return c;
+    }
+    case GrandeurIndicee:
+        return CreeGrandeurIndicee(t->Pvar, CopieElement(t->IndexLigne), t->Numero);
+    case grandeurEuler:
+        return CreeGrandeurEuler(t->Pvar, CopieElement(t->IndexLigne));
+    case RacineMoinsUn:
+    case Incert:
+    case IncertIndicee:
+    case Texte:
+        return t;
+    }
+    return t;
+}
+
+void LibereArbre(Pelement t)
+{
+    if (t == nullptr || estPartage(t))
+        return;
+    switch (t->TypeElement) {
+    case Operateur:
+        LibereArbre(t->OperG);
+        LibereArbre(t->OperD);
+        break;
+    case Fonction:
+        LibereArbre(t->Operand);
+        break;
+    case IfThenElse:
+        LibereArbre(t->test);
+        LibereArbre(t->positif);
+        LibereArbre(t->negatif);
+        break;
+    case PieceWise:
+        LibereArbre(t->PWtest);
+        LibereArbre(t->PWthen);
+        LibereArbre(t->PWtestElse);
+        break;
+    case FonctionGlb:
+        LibereArbre(t->OperandGlb);
+        LibereArbre(t->OperandDer);
+        LibereArbre(t->OperandDebut);
+        LibereArbre(t->OperandFin);
+        break;
+    case GrandeurIndicee:
+    case grandeurEuler:
+        LibereArbre(t->IndexLigne);
+        break;
+    default:
+        break;
+    }
+    delete t;
+}
+
+void LibereElement(Pelement &t)
+{
+    LibereArbre(t);
+    t = nullptr;
+}
+
+bool ContientJ(Pelement t)
+{
+    if (t == nullptr)
+        return false;
+    switch (t->TypeElement) {
+    case RacineMoinsUn: return t == ElementJ;
+    case Operateur: return ContientJ(t->OperG) || ContientJ(t->OperD);
+    case Fonction: return ContientJ(t->Operand);
+    default: return false;
+    }
+}
+
+bool DependDeJ(Pelement t)
+{
+    if (t == nullptr)
+        return false;
+    switch (t->TypeElement) {
+    case RacineMoinsUn: return t == ElementJ;
+    case Operateur: return DependDeJ(t->OperG) || DependDeJ(t->OperD);
+    case Fonction: return DependDeJ(t->Operand);
+    case IfThenElse: return DependDeJ(t->test) || DependDeJ(t->positif) || DependDeJ(t->negatif);
+    case PieceWise:
+        return DependDeJ(t->PWtest) || DependDeJ(t->PWthen) || DependDeJ(t->PWtestElse);
+    case FonctionGlb: return DependDeJ(t->OperandGlb);
+    default: return false;
+    }
+}
+
+void CollecteDependances(Pelement t, TsetGrandeur &s)
+{
+    if (t == nullptr)
+        return;
+    switch (t->TypeElement) {
+    case Grandeur:
+    case GrandeurIndicee:
+    case grandeurEuler:
+        if (t->Pvar != nullptr)
+            s.set(IndexNom(t->Pvar->nom));
+        break;
+    case Operateur:
+        CollecteDependances(t->OperG, s);
+        CollecteDependances(t->OperD, s);
+        break;
+    case Fonction:
+        CollecteDependances(t->Operand, s);
+        break;
+    case IfThenElse:
+        CollecteDependances(t->test, s);
+        CollecteDependances(t->positif, s);
+        CollecteDependances(t->negatif, s);
+        break;
+    case PieceWise:
+        CollecteDependances(t->PWtest, s);
+        CollecteDependances(t->PWthen, s);
+        CollecteDependances(t->PWtestElse, s);
+        break;
+    case FonctionGlb:
+        CollecteDependances(t->OperandGlb, s);
+        break;
+    default:
+        break;
+    }
+}
+
+// --- writer of plotting expressions
+
+namespace {
+
+// Binding strength of a written operand: 1 sum or leading minus, 2 product or
+// quotient, 3 power, 4 a name, number or function call.
+int niveauOperateur(QChar op)
+{
+    switch (op.unicode()) {
+    case '+': case '-': return 1;
+    case '*': case '/': return 2;
+    case '^': return 3;
+    default: return 4;
+    }
+}
+
+int niveauTexte(Pelement t, const QString &texte)
+{
+    if (texte.startsWith(u'-'))
+        return 1;
+    if (t->TypeElement == Operateur)
+        return niveauOperateur(t->CodeOp);
+    if (t->TypeElement == Fonction) {
+        if (t->CodeF == inverse) return 2;
+        if (t->CodeF == Carre) return 3;
+    }
+    if (t->TypeElement == Grandeur && texte.contains(u'*')) // a parameter's value with its power of ten
+        return 2;
+    return 4;
+}
+
+const char *nomTrace(CodeFonction code)
+{
+    switch (code) {
+    case absolue: return "abs";
+    case signe: return "sign";
+    case ArcTangente: return "atan";
+    case entier: return "int";
+    case entierSup: return "ceil";
+    case entierInf: return "floor";
+    case fractionnaire: return "frac";
+    case arrondi: return "round";
+    case racine: return "sqrt";
+    case exponentielle: return "exp";
+    case lognep: return "ln";
+    case logdec: return "log10";
+    case sinus: return "sin";
+    case cosinus: return "cos";
+    case tangente: return "tan";
+    case ArcSinus: return "asin";
+    case arcCosinus: return "acos";
+    case CosHyper: return "cosh";
+    case sinHyper: return "sinh";
+    case tanHyper: return "tanh";
+    default: return nullptr;
+    }
+}
+
+bool estParametreInverse(const Tgrandeur *g)
+{
+    for (int i = 1; i <= MaxParametres; ++i)
+        if (Parametres[i] == g)
+            return ParamInverse[i];
+    return false;
+}
+
+// The value of an inverse parameter as the user sees it: the inverse of its current value.
+QString valeurMontree(const Tgrandeur &p)
+{
+    Tgrandeur montree;
+    montree.valCourante = 1 / p.valCourante;
+    montree.IncertCourante = p.IncertCourante;
+    return montree.ValeurNum(true);
+}
+
+QString latexFonction(Pelement t, const Tmodele *modele, const QString &exposantX)
+{
+    const QString arg = ElementLatex(t->Operand, modele, exposantX);
+    if (arg.isEmpty())
+        return {};
+    const QString a = u'(' + arg + u')';
+    switch (t->CodeF) {
+    case oppose: return u'-' + a;
+    case inverse: return QStringLiteral("1/") + a;
+    case Carre: return a + QStringLiteral("^2");
+    default: break;
+    }
+    const char *nom = nomTrace(t->CodeF);
+    if (nom == nullptr)
+        return {};
+    // pgfplots takes and gives its angles in degrees.
+    const bool trigo = t->CodeF == sinus || t->CodeF == cosinus || t->CodeF == tangente;
+    if (trigo && !AngleEnDegre)
+        return QLatin1StringView(nom) + QStringLiteral("(deg") + a + u')';
+    const bool arc = t->CodeF == ArcTangente || t->CodeF == ArcSinus || t->CodeF == arcCosinus;
+    if (arc && !AngleEnDegre)
+        return QStringLiteral("rad(") + QLatin1StringView(nom) + a + u')';
+    return QLatin1StringView(nom) + a;
+}
+
+QString latexOperateur(Pelement t, const Tmodele *modele, const QString &exposantX)
+{
+    const char16_t op = t->CodeOp.unicode();
+    if (op != '+' && op != '-' && op != '*' && op != '/' && op != '^')
+        return {};
+    // A parameter fitted through its inverse holds 1/p while it is shown as p: x*(1/p)
+    // is written x/p, with the value shown.
+    const bool inverse = op == '*' && t->OperD->TypeElement == Grandeur
+                         && estParametreInverse(t->OperD->Pvar);
+    const QChar ecrit = inverse ? QChar(u'/') : t->CodeOp;
+    QString g = ElementLatex(t->OperG, modele, exposantX);
+    QString d = inverse ? valeurMontree(*t->OperD->Pvar) : ElementLatex(t->OperD, modele, exposantX);
+    if (g.isEmpty() || d.isEmpty())
+        return {};
+    const int niveau = niveauOperateur(ecrit);
+    const int ng = niveauTexte(t->OperG, g);
+    const int nd = niveauTexte(t->OperD, d);
+    // Parentheses wherever the written form would otherwise be read differently:
+    // a-(b-c), x/(a*b), (a+b)/c and (-x)^2 included.
+    if (ng < niveau || (op == '^' && ng <= 3))
+        g = u'(' + g + u')';
+    if (nd < niveau || op == '^' || d.startsWith(u'-')
+        || (nd == niveau && (ecrit == u'-' || ecrit == u'/')))
+        d = u'(' + d + u')';
+    return g + ecrit + d;
+}
+
+} // namespace
+
+QString ElementLatex(Pelement t, const Tmodele *modele, const QString &exposantX)
+{
+    if (t == nullptr)
+        return {};
+    switch (t->TypeElement) {
+    case Nombre:
+        if (t == ElementPi)
+            return QStringLiteral("pi");
+        return ReelVersChaineCourt(t->Valeur);
+    case Grandeur:
+        if (t->Pvar == nullptr)
+            return {};
+        if (t->Pvar->genreG == ParamNormal)
+            return t->Pvar->ValeurNum(true);
+        if (modele != nullptr && modele->indexX < grandeurInconnue
+            && grandeurs[modele->indexX] == t->Pvar)
+            return u'x' + exposantX;
+        return {};
+    case RacineMoinsUn:
+        return QStringLiteral("j");
+    case Fonction:
+        return latexFonction(t, modele, exposantX);
+    case Operateur:
+        return latexOperateur(t, modele, exposantX);
+    default:
+        return {};
+    }
+}
+
+void InitElements()
+{
+    if (ElementZero != nullptr)
+        return;
+    ElementJ = nouveau(RacineMoinsUn);
+    ElementZero = nouveauNombre(0);
+    ElementUn = nouveauNombre(1);
+    ElementDeux = nouveauNombre(2);
+    ElementPi = nouveauNombre(std::numbers::pi);
+    CreeGrandeursSpeciales();
+}

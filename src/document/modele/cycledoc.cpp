@@ -1,0 +1,381 @@
+#include "document/modele/cycledoc.h"
+
+#include "document/formules/compile.h"
+#include "document/formules/compileIncert.h"
+#include "document/modele/grandeurs.h"
+#include "document/calculs/modeles.h"
+#include "document/modele/pages.h"
+#include "document/modele/sauvegarde.h"
+#include "document/calculs/systeme.h"
+#include "numerics/constmes.h"
+#include "numerics/fmath.h"
+
+namespace {
+
+bool estUtilisateur(CodeGrandeur c)
+{
+    return c >= 0 && c < NbreGrandeurs;
+}
+
+template <class F>
+void pourChaquePage(F f)
+{
+    for (int p = 1; p <= NbrePages; ++p)
+        if (pages[p] != nullptr)
+            f(*pages[p]);
+}
+
+Tpage *PageCourante()
+{
+    return pageCourante >= 1 && pageCourante <= NbrePages ? pages[pageCourante] : nullptr;
+}
+
+void AjouteNouvellePage()
+{
+    ++NbrePages;
+    pages[NbrePages] = new Tpage;
+    pages[NbrePages]->Numero = NbrePages;
+    pageCourante = NbrePages;
+}
+
+// The first user quantity (from code 1) designated as `genre` of the position quantity nom.
+CodeGrandeur Designee(TgenreMecanique genre, const QString &nom)
+{
+    for (CodeGrandeur i = 1; i < NbreGrandeurs; ++i)
+        if (grandeurs[i]->GenreMecanique == genre && grandeurs[i]->nomVarPosition == nom)
+            return i;
+    return grandeurInconnue;
+}
+
+void Designe(CodeGrandeur c, TgenreMecanique genre, const QString &nom)
+{
+    if (!estUtilisateur(c))
+        return;
+    grandeurs[c]->GenreMecanique = genre;
+    grandeurs[c]->nomVarPosition = nom;
+}
+
+// A quantity that is not a Variable has no page column; a Variable has one on every page.
+void AjusteColonnes(CodeGrandeur i)
+{
+    const bool variable = grandeurs[i]->genreG == Variable;
+    pourChaquePage([i, variable](Tpage &p) {
+        if (variable && !p.ValeurVar[i])
+            p.AjouteGrandeurP(i);
+        else if (!variable && p.ValeurVar[i])
+            p.LibereGrandeurP(i);
+    });
+}
+
+// The genre of a quantity defined by an implicit equation follows from what it depends on.
+void GenreEquation(Tgrandeur &g, CodeGrandeur i)
+{
+    g.genreG = ConstanteGlb;
+    for (CodeGrandeur c = 0; c < NbreGrandeurs; ++c)
+        if (g.fonct.depend.test(c) && grandeurs[c]->genreG == Constante)
+            g.genreG = Constante;
+    for (CodeGrandeur c = 0; c < NbreGrandeurs; ++c)
+        if (c != i && g.fonct.depend.test(c) && grandeurs[c]->genreG == Variable)
+            g.genreG = Variable;
+}
+
+} // namespace
+
+// --- the run
+
+void CreeElementsPermanents()
+{
+    InitElements();
+    const std::pair<TableauParametres *, TgenreGrandeur> tables[] = {
+        {&Parametres, ParamNormal}, {&ParametresGlb, ParamGlb},
+        {&ParametresDiff1, ParamDiff1}, {&ParametresDiff2, ParamDiff2}};
+    for (int i = 1; i <= MaxParametres; ++i)
+        for (auto [table, genre] : tables) {
+            (*table)[i] = new Tgrandeur;
+            (*table)[i]->init(QString(), QString(), QString(), genre);
+        }
+    for (int m = 1; m <= NbreIntervalles; ++m)
+        for (TableauModeles *t : {&Modeles, &FonctionsSuperposees, &ModelesGlb, &FonctionsSuperposeesGlb})
+            (*t)[m] = new Tmodele;
+}
+
+void DebutDocument()
+{
+    if (pages[0] != nullptr)
+        return;
+    MinSimulation = 0;
+    MaxSimulation = 1;
+    CreeElementsPermanents();
+    NbrePages = 0;
+    NbreHarmAff = 0;
+    TexteModele.clear();
+    ListeGrandeursSauvees.clear();
+    MoteurFormules.deriveeGrandeur = DeriveeGrandeur;
+    MoteurFormules.grandeurInitiale = [](Tgrandeur &y, bool parametre) {
+        return GrandeurInitiale(y, nullptr, parametre, false);
+    };
+    MoteurFormules.calculGlb = [](Tpage &p) { p.calculGlb(); };
+    ResetDocument();
+    pages[0] = new Tpage;
+    pages[0]->Numero = 0;
+}
+
+void FinDocument()
+{
+    if (pages[0] == nullptr)
+        return;
+    ResetDocument();
+    for (int m = 1; m <= NbreIntervalles; ++m)
+        for (TableauModeles *t : {&Modeles, &FonctionsSuperposees, &ModelesGlb, &FonctionsSuperposeesGlb}) {
+            delete (*t)[m];
+            (*t)[m] = nullptr;
+        }
+    for (int i = 1; i <= MaxParametres; ++i)
+        for (TableauParametres *t : {&Parametres, &ParametresGlb, &ParametresDiff1, &ParametresDiff2}) {
+            delete (*t)[i];
+            (*t)[i] = nullptr;
+        }
+    for (CodeGrandeur c = MaxGrandeurs; c < grandeurInconnue; ++c) {
+        if (c >= cFrequence)
+            delete grandeurs[c]; // the special quantities; below them, parameter slots
+        grandeurs[c] = nullptr;
+    }
+    grandeurProvisoire = nullptr;
+    delete pages[0];
+    pages[0] = nullptr;
+    // The shared nodes last: freeing a tree compares its nodes with them.
+    for (Pelement *e : {&ElementZero, &ElementUn, &ElementDeux, &ElementPi, &ElementJ}) {
+        delete *e;
+        *e = nullptr;
+    }
+    TexteModele.clear();
+    NomFichierDonnees.clear();
+    nomGrandeurTri.clear();
+    MessageErreurCalcul.clear();
+    MessageErreurCompile.clear();
+    MoteurFormules.deriveeGrandeur = nullptr;
+    MoteurFormules.grandeurInitiale = nullptr;
+    MoteurFormules.calculGlb = nullptr;
+}
+
+// --- the document
+
+void ResetDocument()
+{
+    nomGrandeurTri.clear();
+    indexTri = 0;
+    for (int p = 1; p <= MaxPages; ++p) {
+        delete pages[p];
+        pages[p] = nullptr;
+    }
+    NbrePages = 0;
+    pageCourante = 0;
+    ListeGrandeursSauvees.clear();
+    for (CodeGrandeur i = 0; i < MaxGrandeurs; ++i) {
+        delete grandeurs[i];
+        grandeurs[i] = nullptr;
+    }
+    NbreGrandeurs = 0;
+    VideIndexGrandeurs();
+    TexteModele.clear();
+    EffaceParametres();
+    NbreModele = 0;
+    NbreFonctionSuperposee = 0;
+    if (grandeurs[cFrequence] != nullptr)
+        grandeurs[cFrequence]->nom = QStringLiteral("f");
+    while (!PileSauvegarde.empty()) {
+        PileSauvegarde.back()->Libere();
+        PileSauvegarde.pop_back();
+    }
+}
+
+bool AjoutePage()
+{
+    if (NbrePages >= MaxPages)
+        return false;
+    if (NbrePages > 0 && pages[NbrePages]->nmes() == 0) {
+        pageCourante = NbrePages;
+        return true;
+    }
+    AjouteNouvellePage();
+    return true;
+}
+
+bool NouvellePage()
+{
+    if (NbrePages >= MaxPages)
+        return false;
+    AjouteNouvellePage();
+    return true;
+}
+
+// --- derivatives
+
+void DefinitDerivee(Tgrandeur &k, Tgrandeur &y, Tgrandeur &x)
+{
+    k.AdUnite('-', y, x);
+    k.fonct.expression = QStringLiteral("d(") + y.nom + QStringLiteral(")/d(") + x.nom + u')';
+    LibereElement(k.fonct.calcul);
+    k.fonct.calcul = CreeFonctionGlb(CodeFonctionGlb::Derivee, nullptr, nullptr, nullptr, &x, &y);
+    k.fonct.depend.reset();
+    for (const Tgrandeur *g : {&x, &y})
+        if (const CodeGrandeur c = IndexNom(g->nom); c != grandeurInconnue)
+            k.fonct.depend.set(c);
+}
+
+CodeGrandeur DeriveeGrandeur(Tgrandeur &y, Tgrandeur &x, bool calculer, bool creer)
+{
+    for (CodeGrandeur i = 0; i < NbreGrandeurs; ++i) {
+        const Tgrandeur &g = *grandeurs[i];
+        const Pelement t = g.fonct.calcul;
+        if (g.fonct.genreC == g_derivee && t != nullptr && t->TypeElement == FonctionGlb
+            && t->CodeFglb == CodeFonctionGlb::Derivee && t->vary == &y && t->varx == &x)
+            return i;
+    }
+    const QString nom = y.nom + u'\'';
+    const CodeGrandeur trouve = IndexNomGrandeur(nom);
+    if (trouve != grandeurInconnue) {
+        Tgrandeur &g = *grandeurs[trouve];
+        if (estUtilisateur(trouve) && g.genreG == Variable && g.fonct.genreC == g_forward) {
+            g.fonct.genreC = g_derivee;
+            DefinitDerivee(g, y, x);
+        }
+        return trouve;
+    }
+    if (!creer)
+        return grandeurInconnue;
+    auto *g = new Tgrandeur;
+    g->init(nom, QString(), QString(), Variable);
+    g->fonct.genreC = g_derivee;
+    const CodeGrandeur code = AjouteGrandeur(g);
+    if (code == grandeurInconnue) {
+        delete g;
+        return code;
+    }
+    DefinitDerivee(*g, y, x);
+    pourChaquePage([code, calculer](Tpage &p) {
+        if (calculer)
+            p.calcColonneP(code, false);
+        else
+            p.ModifiedP = true;
+    });
+    if (Tpage *p = PageCourante())
+        p->affecteVariableP(false);
+    return code;
+}
+
+CodeGrandeur GrandeurVitesse(const QString &nom)
+{
+    if (const CodeGrandeur v = Designee(gm_vitesse, nom); v != grandeurInconnue)
+        return v;
+    const CodeGrandeur position = IndexNomGrandeur(nom);
+    if (!estUtilisateur(position) || NbreGrandeurs == 0)
+        return grandeurInconnue;
+    const CodeGrandeur v = DeriveeGrandeur(*grandeurs[position], *grandeurs[0], false, false);
+    Designe(v, gm_vitesse, nom);
+    return v;
+}
+
+CodeGrandeur GrandeurAcceleration(const QString &nom)
+{
+    if (const CodeGrandeur a = Designee(gm_acceleration, nom); a != grandeurInconnue)
+        return a;
+    const CodeGrandeur position = IndexNomGrandeur(nom);
+    if (!estUtilisateur(position) || NbreGrandeurs == 0)
+        return grandeurInconnue;
+    const CodeGrandeur v = DeriveeGrandeur(*grandeurs[position], *grandeurs[0], false, false);
+    if (!estUtilisateur(v))
+        return grandeurInconnue;
+    const CodeGrandeur a = DeriveeGrandeur(*grandeurs[v], *grandeurs[0], false, false);
+    Designe(a, gm_acceleration, nom);
+    return a;
+}
+
+// --- full compilation
+
+void SupprimeGrandeursCalculees()
+{
+    ParamModeleUtilise = false;
+    int gardees = 0;
+    for (CodeGrandeur i = 0; i < NbreGrandeurs; ++i) {
+        const TgenreCalcul c = grandeurs[i]->fonct.genreC;
+        if (c != g_experimentale && c != g_texte)
+            continue;
+        EchangeGrandeurs(gardees, i);
+        ++gardees;
+    }
+    for (CodeGrandeur i = NbreGrandeurs - 1; i >= gardees; --i) {
+        pourChaquePage([i](Tpage &p) { p.LibereGrandeurP(i); });
+        MemoriseGrandeur(i); // the list owns it from now on
+        grandeurs[i] = nullptr;
+    }
+    NbreGrandeurs = gardees;
+    MajIndexGrandeurs();
+    if (NbreGrandeurs > 0 && grandeurs[cDeltaT] != nullptr) {
+        Tgrandeur &dt = *grandeurs[cDeltaT];
+        dt.nom = QStringLiteral("Δ") + grandeurs[0]->nom;
+        dt.imposeNomUnite(grandeurs[0]->nomUnite());
+        dt.fonct.expression = constmes::sigIntervalleTemps;
+    }
+}
+
+void MajGrandeurs()
+{
+    bool radian = false;
+    bool degre = false;
+    for (CodeGrandeur i = 0; i < NbreGrandeurs; ++i) {
+        Tgrandeur &g = *grandeurs[i];
+        g.indexG = i;
+        if (g.UniteDonnee) {
+            radian = radian || g.sansDim == tuRadian;
+            degre = degre || g.sansDim == tuDegre;
+        } else {
+            g.SetUnite();
+        }
+        if (g.fonct.genreC == g_equation)
+            GenreEquation(g, i);
+        AjusteColonnes(i);
+        if (g.fonct.genreC == g_experimentale && !g.IncertCalc.expression.isEmpty())
+            g.CompileIncertitude();
+        if (g.fonct.genreC == g_fonction)
+            CalculeIncertitude(g.fonct, g.IncertCalc.calcul);
+        g.fonct.SetDependF();
+    }
+    MajIndexGrandeurs();
+    AffecteGrandeurTri();
+    if (radian && !degre)
+        AngleEnDegre = false;
+    else if (degre && !radian)
+        AngleEnDegre = true;
+    RecalculToutesPages();
+}
+
+// --- every page
+
+void RecalculToutesPages()
+{
+    for (int p = 1; p <= NbrePages; ++p) {
+        const Tpage &page = *pages[p];
+        for (int k = 0; k < NbreConst; ++k) {
+            const CodeGrandeur c = indexConst[k];
+            grandeurs[c]->valeurPage[p] = page.ValeurConst[c];
+            grandeurs[c]->IncertPage[p] = page.IncertConst[c];
+        }
+        for (int i = 1; i <= NbreParam; ++i) {
+            if (Parametres[i] == nullptr)
+                continue;
+            Parametres[i]->valeurPage[p] = page.ValeurParam[i];
+            Parametres[i]->IncertPage[p] = page.incertParam[i];
+        }
+    }
+    pourChaquePage([](Tpage &p) { p.RecalculP(); });
+    if (Tpage *p = PageCourante())
+        p->affecteVariableP(false);
+}
+
+void RecalculFourier()
+{
+    pourChaquePage([](Tpage &p) { p.RecalculFourierP(); });
+    if (Tpage *p = PageCourante())
+        p->affecteVariableP(false);
+}

@@ -1,0 +1,671 @@
+#include "document/modele/pages.h"
+
+#include "document/modele/affichage.h"
+#include "document/calculs/modeles.h"
+#include "document/modele/sauvegarde.h"
+#include "numerics/affichenombre.h"
+#include "numerics/constmes.h"
+#include "numerics/dialogue.h"
+#include "numerics/mesutil.h"
+#include "numerics/statcalc.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numeric>
+
+namespace {
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+std::uint64_t pagesCreees = 0;
+
+PVecteur nouvelleColonne(int taille)
+{
+    return std::make_shared<TVecteur>(taille, NaN);
+}
+
+void remplitNaN(const PVecteur &v, int debut, int fin)
+{
+    if (!v)
+        return;
+    const int f = std::min<int>(fin, int(v->size()));
+    for (int i = std::max(debut, 0); i < f; ++i)
+        (*v)[i] = NaN;
+}
+
+// Rows of `source` in the order `ordre` gives, written back in place (ordre[j] >= j when
+// rows are dropped, any permutation otherwise).
+template <class Vecteur, class Valeur>
+void reordonne(Vecteur &v, const std::vector<int> &ordre, int fin, Valeur vide)
+{
+    const int n = int(ordre.size());
+    Vecteur copie(v.begin(), v.begin() + std::min<int>(fin, int(v.size())));
+    for (int j = 0; j < n && j < int(v.size()); ++j)
+        v[j] = ordre[j] < int(copie.size()) ? copie[ordre[j]] : vide;
+    for (int j = n; j < fin && j < int(v.size()); ++j)
+        v[j] = vide;
+}
+
+} // namespace
+
+Tpage::Tpage()
+    : Identite(++pagesCreees),
+      Stat(std::make_unique<TcalculStatistique>()),
+      Stat2(std::make_unique<TStatistiqueDeuxVar>())
+{
+    FPointActif.assign(NmesMax + 1, true);
+    for (CodeGrandeur i = 0; i < NbreGrandeurs; ++i)
+        AjouteGrandeurP(i);
+    for (int m = 1; m <= NbreIntervalles; ++m) {
+        ValeurTheorique[m] = nouvelleColonne(NmesMax + 1);
+        X_inter[m] = NaN;
+        Y_inter[m] = NaN;
+    }
+    ResetP();
+}
+
+Tpage::~Tpage() = default;
+
+// --- storage per quantity code
+
+bool Tpage::AjouteGrandeurP(CodeGrandeur index)
+{
+    const Tgrandeur *g = grandeurs[index];
+    if (g != nullptr && g->genreG == Variable) {
+        ValeurVar[index] = nouvelleColonne(NmesMax + 1);
+        IncertVar[index] = nouvelleColonne(NmesMax + 1);
+        ValeurLisse[index] = ValeurVar[index];
+        FFTreel[index].reset();
+        FFTimag[index].reset();
+        FFTampl[index].reset();
+        FenetreFourier[index].reset();
+    } else if (g != nullptr && g->genreG == Constante) {
+        ValeurConst[index] = NaN;
+        IncertConst[index] = NaN;
+        TexteConst[index].clear();
+    }
+    FTexteVar[index].reset();
+    iRaie1[index] = 1;
+    return true;
+}
+
+void Tpage::LibereGrandeurP(CodeGrandeur index)
+{
+    LibereFourierP(index);
+    ValeurLisse[index].reset();
+    ValeurVar[index].reset();
+    IncertVar[index].reset();
+    FTexteVar[index].reset();
+}
+
+void Tpage::LibereLisseP(CodeGrandeur index)
+{
+    ValeurLisse[index] = ValeurVar[index];
+}
+
+void Tpage::GenereLisseP(CodeGrandeur index)
+{
+    if (ValeurLisse[index] == ValeurVar[index])
+        ValeurLisse[index] = nouvelleColonne(NmesMax + 1);
+}
+
+void Tpage::NewFourierP(CodeGrandeur index)
+{
+    if (!FFTreel[index]) {
+        FFTreel[index] = nouvelleColonne(NmesMax + 1);
+        FFTimag[index] = nouvelleColonne(NmesMax + 1);
+        FFTampl[index] = nouvelleColonne(NmesMax + 1);
+        FenetreFourier[index] = nouvelleColonne(NmesMax + 1);
+    }
+    if (Tgrandeur *g = grandeurs[index]) {
+        g->valeurR = FFTreel[index];
+        g->valeurA = FFTampl[index];
+        g->valeurI = FFTimag[index];
+    }
+}
+
+void Tpage::LibereFourierP(CodeGrandeur index)
+{
+    FFTreel[index].reset();
+    FFTimag[index].reset();
+    FFTampl[index].reset();
+    FenetreFourier[index].reset();
+}
+
+void Tpage::TransfereVariabP(CodeGrandeur a, CodeGrandeur b)
+{
+    std::swap(FFTreel[a], FFTreel[b]);
+    std::swap(FFTimag[a], FFTimag[b]);
+    std::swap(FFTampl[a], FFTampl[b]);
+    std::swap(FenetreFourier[a], FenetreFourier[b]);
+    std::swap(IncertVar[a], IncertVar[b]);
+    std::swap(ValeurVar[a], ValeurVar[b]);
+    std::swap(ValeurLisse[a], ValeurLisse[b]);
+    std::swap(ValeurConst[a], ValeurConst[b]);
+    std::swap(IncertConst[a], IncertConst[b]);
+    std::swap(FTexteVar[a], FTexteVar[b]);
+    std::swap(TexteConst[a], TexteConst[b]);
+}
+
+void Tpage::SupprimeGrandeurP(CodeGrandeur index, Tsauvegarde *S)
+{
+    if (S != nullptr && Numero <= MaxPages) {
+        S->IdentitePage[Numero] = Identite;
+        switch (S->undo) {
+        case UsupprVariab:
+            if (ValeurVar[index]) {
+                S->ValeurVect[Numero].assign(ValeurVar[index]->begin(), ValeurVar[index]->begin() + Fnmes);
+                S->IncertVect[Numero].assign(IncertVar[index]->begin(), IncertVar[index]->begin() + Fnmes);
+            }
+            break;
+        case UsupprVariabTexte:
+            S->SauveTexte[Numero] = FTexteVar[index] ? *FTexteVar[index] : QStringList();
+            break;
+        case UsupprConst:
+            S->ValeurUnique[Numero] = ValeurConst[index];
+            S->IncertUnique[Numero] = IncertConst[index];
+            break;
+        case UsupprConstTexte:
+            while (S->SauveTexteUnique.size() <= Numero)
+                S->SauveTexteUnique.append(QString());
+            S->SauveTexteUnique[Numero] = TexteConst[index];
+            break;
+        default:
+            break;
+        }
+    }
+    LibereGrandeurP(index);
+    const int dernier = std::max<int>(NbreGrandeurs - 1, index);
+    for (CodeGrandeur c = index; c < dernier; ++c) {
+        ValeurVar[c] = std::move(ValeurVar[c + 1]);
+        ValeurLisse[c] = std::move(ValeurLisse[c + 1]);
+        FFTreel[c] = std::move(FFTreel[c + 1]);
+        FFTimag[c] = std::move(FFTimag[c + 1]);
+        FFTampl[c] = std::move(FFTampl[c + 1]);
+        FenetreFourier[c] = std::move(FenetreFourier[c + 1]);
+        IncertVar[c] = std::move(IncertVar[c + 1]);
+        ValeurConst[c] = ValeurConst[c + 1];
+        IncertConst[c] = IncertConst[c + 1];
+        TexteConst[c] = std::move(TexteConst[c + 1]);
+        FTexteVar[c] = std::move(FTexteVar[c + 1]);
+        iRaie1[c] = iRaie1[c + 1];
+    }
+    LibereGrandeurP(dernier);
+    ValeurConst[dernier] = NaN;
+    IncertConst[dernier] = NaN;
+    TexteConst[dernier].clear();
+}
+
+// --- rows
+
+void Tpage::redimensionne(PVecteur &v) const
+{
+    if (v)
+        v->resize(NmesMax + 1, NaN);
+}
+
+int Tpage::SetNmes(int NewNmes)
+{
+    NewNmes = std::clamp(NewNmes, 0, NmesMaxAbsolu);
+    if (NewNmes > NmesMax) {
+        const int ancien = NmesMax;
+        NmesMax = int(std::min<int64_t>(PuissanceDeDeuxSup(NewNmes), NmesMaxAbsolu));
+        for (int m = 1; m <= NbreIntervalles; ++m)
+            redimensionne(ValeurTheorique[m]);
+        for (CodeGrandeur c = 0; c <= grandeurInconnue; ++c) {
+            if (!ValeurVar[c])
+                continue;
+            LibereLisseP(c);
+            redimensionne(ValeurVar[c]);
+            redimensionne(IncertVar[c]);
+            redimensionne(FFTreel[c]);
+            redimensionne(FFTimag[c]);
+            redimensionne(FFTampl[c]);
+            redimensionne(FenetreFourier[c]);
+        }
+        FPointActif.resize(NmesMax + 1, true);
+        for (int i = ancien; i <= NmesMax; ++i)
+            FPointActif[i] = true;
+        changeAdresse = true;
+    } else if (NewNmes < Fnmes) {
+        // Rows beyond the count read NaN, so that a later growth shows no old value.
+        for (CodeGrandeur c = 0; c <= grandeurInconnue; ++c) {
+            remplitNaN(ValeurVar[c], NewNmes, Fnmes);
+            remplitNaN(IncertVar[c], NewNmes, Fnmes);
+        }
+    }
+    Fnmes = NewNmes;
+    return Fnmes;
+}
+
+QString Tpage::getTexteVar(CodeGrandeur indexV, int indexP) const
+{
+    const auto &liste = FTexteVar[indexV];
+    if (!liste || indexP < 0 || indexP >= liste->size())
+        return {};
+    return (*liste)[indexP];
+}
+
+void Tpage::setTexteVar(CodeGrandeur indexV, int indexP, const QString &Value)
+{
+    if (indexP < 0)
+        return;
+    auto &liste = FTexteVar[indexV];
+    if (!liste)
+        liste = std::make_unique<QStringList>();
+    while (liste->size() <= indexP)
+        liste->append(QString());
+    (*liste)[indexP] = Value;
+}
+
+bool Tpage::getPointActif(int index) const
+{
+    if (Numero == 0) { // on the spare page, row i stands for page i+1
+        if (index + 1 > NbrePages || index < 0)
+            return true;
+        return pages[index + 1]->Active;
+    }
+    if (index < 0 || index >= int(FPointActif.size()))
+        return true;
+    return FPointActif[index];
+}
+
+void Tpage::setPointActif(int index, bool Value)
+{
+    if (index >= 0 && index < int(FPointActif.size()))
+        FPointActif[index] = Value;
+}
+
+bool Tpage::ligneNaN(CodeGrandeur code, int ligne) const
+{
+    if (code < 0 || code >= grandeurInconnue || !ValeurVar[code])
+        return false;
+    return std::isnan((*ValeurVar[code])[ligne]);
+}
+
+// The undo record of deleted rows: names, values, uncertainties and texts of every
+// experimental and text Variable, so that the rows can be put back by name into this
+// very page.
+std::unique_ptr<Tsauvegarde> Tpage::sauveLignes(const std::vector<int> &lignes) const
+{
+    auto S = std::make_unique<Tsauvegarde>();
+    S->undo = uSupprPoint;
+    S->NumeroPage = Numero;
+    if (Numero >= 0 && Numero <= MaxPages)
+        S->IdentitePage[Numero] = Identite;
+    std::vector<CodeGrandeur> sauvees;
+    for (CodeGrandeur c = 0; c < NbreGrandeurs; ++c) {
+        const Tgrandeur *g = grandeurs[c];
+        if (g != nullptr && g->genreG == Variable
+            && (g->fonct.genreC == g_experimentale || g->fonct.genreC == g_texte))
+            sauvees.push_back(c);
+    }
+    S->NbreGrandeursSauvees = int(sauvees.size());
+    const int n = int(lignes.size());
+    S->SetNombre(n);
+    for (int k = 1; k <= int(sauvees.size()); ++k) {
+        const CodeGrandeur code = sauvees[k - 1];
+        S->nomData[k] = grandeurs[code]->nom;
+        S->ValeurVect[k].assign(std::max(S->NbreMax + 2, n), NaN);
+        S->IncertVect[k].assign(std::max(S->NbreMax + 2, n), NaN);
+        for (int j = 0; j < n; ++j) {
+            if (ValeurVar[code])
+                S->ValeurVect[k][j] = (*ValeurVar[code])[lignes[j]];
+            if (IncertVar[code])
+                S->IncertVect[k][j] = (*IncertVar[code])[lignes[j]];
+        }
+        if (FTexteVar[code])
+            for (int j = 0; j < n; ++j)
+                S->SauveTexte[k].append(getTexteVar(code, lignes[j]));
+    }
+    return S;
+}
+
+// One pass over every column: the rows kept move up in order, the freed rows at the end
+// become NaN (empty texts, active marks set).
+void Tpage::deplaceLignes(const std::vector<int> &gardees, int lignesAvant)
+{
+    for (CodeGrandeur c = 0; c <= grandeurInconnue; ++c) {
+        if (ValeurVar[c])
+            reordonne(*ValeurVar[c], gardees, lignesAvant, NaN);
+        if (IncertVar[c])
+            reordonne(*IncertVar[c], gardees, lignesAvant, NaN);
+        if (FTexteVar[c]) {
+            const auto taille = FTexteVar[c]->size();
+            reordonne(*FTexteVar[c], gardees, lignesAvant, QString());
+            while (FTexteVar[c]->size() > taille) // the list keeps its length
+                FTexteVar[c]->removeLast();
+        }
+    }
+    std::vector<bool> marques(FPointActif);
+    for (int j = 0; j < lignesAvant && j < int(FPointActif.size()); ++j)
+        FPointActif[j] = j < int(gardees.size()) ? marques[gardees[j]] : true;
+    Fnmes = int(gardees.size());
+}
+
+void Tpage::SupprimeLignes(int debut, int fin)
+{
+    if (debut > fin)
+        std::swap(debut, fin);
+    if (debut < 0)
+        return;
+    if (fin >= Fnmes)
+        fin = Fnmes - 1;
+    if (fin < debut)
+        return;
+    std::vector<int> supprimees(fin - debut + 1);
+    std::iota(supprimees.begin(), supprimees.end(), debut);
+    std::vector<int> gardees;
+    gardees.reserve(Fnmes - supprimees.size());
+    for (int i = 0; i < Fnmes; ++i)
+        if (i < debut || i > fin)
+            gardees.push_back(i);
+    auto S = sauveLignes(supprimees);
+    deplaceLignes(gardees, Fnmes);
+    if (MoteurFormules.calculGlb != nullptr)
+        MoteurFormules.calculGlb(*this);
+    PileSauvegarde.push_back(std::move(S));
+}
+
+bool Tpage::Tri()
+{
+    if (!TriAfaire || TriDonnees)
+        return false;
+    AffecteGrandeurTri();
+    for (CodeGrandeur c = 0; c < NbreGrandeurs; ++c) {
+        if (!ValeurVar[c])
+            continue;
+        LibereLisseP(c);
+        LibereFourierP(c);
+    }
+    TriAfaire = false;
+    if (indexTri < 0 || indexTri >= NbreGrandeurs || !ValeurVar[indexTri])
+        return false;
+    // Shell sort of (key, row) pairs, gaps 1, 4, 13, 40...: a NaN key compares false
+    // both ways, so nothing moves past it.
+    const TVecteur &cle = *ValeurVar[indexTri];
+    const int n = Fnmes;
+    std::vector<int> ordre(n);
+    std::iota(ordre.begin(), ordre.end(), 0);
+    int h = 1;
+    while (h < n / 3)
+        h = 3 * h + 1;
+    for (; h >= 1; h /= 3) {
+        for (int i = h; i < n; ++i) {
+            const int ligne = ordre[i];
+            int k = i;
+            while (k >= h && cle[ordre[k - h]] > cle[ligne]) {
+                ordre[k] = ordre[k - h];
+                k -= h;
+            }
+            ordre[k] = ligne;
+        }
+    }
+    bool deplace = false;
+    for (int j = 0; j < n && !deplace; ++j)
+        deplace = ordre[j] != j;
+    if (deplace)
+        deplaceLignes(ordre, n);
+    return deplace;
+}
+
+bool Tpage::EffacePage(double xdebut, double ydebut, double xfin, double yfin,
+                       CodeGrandeur indexX, CodeGrandeur indexY)
+{
+    if (!OKMes(constmes::erSupprDonneesSelect, 0))
+        return false;
+    if (indexX < 0 || indexX >= grandeurInconnue || indexY < 0 || indexY >= grandeurInconnue
+        || !ValeurVar[indexX] || !ValeurVar[indexY])
+        return false;
+    OrdonneReels(xdebut, xfin);
+    OrdonneReels(ydebut, yfin);
+    const TVecteur &x = *ValeurVar[indexX];
+    const TVecteur &y = *ValeurVar[indexY];
+    std::vector<int> gardees;
+    std::vector<int> supprimees;
+    for (int i = 0; i < Fnmes; ++i) {
+        const bool dedans = x[i] > xdebut && x[i] < xfin && y[i] > ydebut && y[i] < yfin;
+        (dedans ? supprimees : gardees).push_back(i);
+    }
+    if (supprimees.empty())
+        return false;
+    auto S = sauveLignes(supprimees);
+    deplaceLignes(gardees, Fnmes);
+    PileSauvegarde.push_back(std::move(S));
+    return true;
+}
+
+// --- loading and reading
+
+void Tpage::affecteConstParam()
+{
+    for (CodeGrandeur i = 0; i < NbreGrandeurs; ++i) {
+        Tgrandeur &g = *grandeurs[i];
+        if (g.genreG != Constante)
+            continue;
+        g.valCourante = ValeurConst[i];
+        g.IncertCourante = IncertConst[i];
+    }
+    for (int k = 1; k <= NbreParam; ++k) {
+        Tgrandeur *p = Parametres[k];
+        if (p == nullptr)
+            continue;
+        p->valCourante = ParamInverse[k] ? 1 / ValeurParam[k] : ValeurParam[k];
+        p->IncertCourante = incertParam[k];
+    }
+    MessageErreurCalcul.clear();
+}
+
+void Tpage::affecteVariableP(bool lisse)
+{
+    for (CodeGrandeur i = 0; i < NbreGrandeurs; ++i) {
+        Tgrandeur &g = *grandeurs[i];
+        if (g.genreG != Variable)
+            continue;
+        g.valeur = lisse ? ValeurLisse[i] : ValeurVar[i];
+        g.ValIncert = IncertVar[i];
+        g.valeurR = FFTreel[i];
+        g.valeurA = FFTampl[i];
+        g.valeurI = FFTimag[i];
+    }
+    NmesCourant = Fnmes;
+    NbreFFTCourant = NbreFFT;
+}
+
+double Tpage::ValeurParametre(CodeGrandeur i) const
+{
+    if (i >= 0 && i < NbreGrandeurs)
+        return ValeurConst[i];
+    if (i >= 101 && i <= 110)
+        return ValeurParam[i - 100];
+    return NaN;
+}
+
+double Tpage::PrecisionParametre(CodeGrandeur i) const
+{
+    if (i >= 0 && i < NbreGrandeurs)
+        return IncertConst[i];
+    if (i >= 101 && i <= 110)
+        return EcartTypeParam[i - 100];
+    return NaN;
+}
+
+bool Tpage::isIncertitudeDefinie(CodeGrandeur i) const
+{
+    const Tgrandeur &g = *grandeurs[i];
+    const bool mesure = g.genreG == Variable || g.genreG == Constante;
+    if (mesure && g.fonct.genreC == g_experimentale && !g.IncertCalc.expression.isEmpty())
+        return true;
+    if (g.genreG == Variable) {
+        if (!IncertVar[i])
+            return Fnmes == 0;
+        for (int r = 0; r < Fnmes; ++r)
+            if (std::isnan((*IncertVar[i])[r]))
+                return false;
+        return true;
+    }
+    if (g.genreG == Constante)
+        return !std::isnan(IncertConst[i]);
+    return false;
+}
+
+QString Tpage::TitrePage() const
+{
+    if (NbrePages == 1)
+        return CommentaireP;
+    return QStringLiteral("N°") + QString::number(Numero) + u' ' + CommentaireP;
+}
+
+QString Tpage::ParamNum(int k) const
+{
+    if (k < 1 || k > NbreParam)
+        return {};
+    const double v = ValeurParam[k];
+    const double u = incertParam[k];
+    EcritureSignif ecriture;
+    ecriture.exposant = ExposantIngenieur(v).value_or(0);
+    const bool utilisable = ParamAjustes && u / 10 < std::abs(v) && std::abs(v) < u * 1e8;
+    if (utilisable)
+        ecriture.chiffres =
+            ChiffresUtiles(std::floor(std::log10(std::abs(v)) - std::floor(std::log10(u))));
+    return TexteSignif(v, ecriture, false);
+}
+
+QString Tpage::ParamEtPrec(int k, bool avecPrecision) const
+{
+    if (k < 1 || k > NbreParam || Parametres[k] == nullptr)
+        return {};
+    Tgrandeur &P = *Parametres[k];
+    const double v = ValeurParam[k];
+    const double u = incertParam[k];
+    const bool utilisable = ParamAjustes && u / 10 < std::abs(v) && std::abs(v) < u * 1e8;
+    EcritureSignif ecriture;
+    if (utilisable) {
+        // One more digit when the uncertainty starts with 1 or 2.
+        const double puissanceU = std::floor(std::log10(u));
+        const double premier = std::floor(SansExposant(u, int(puissanceU)));
+        double n = std::ceil(std::log10(std::abs(v))) - puissanceU;
+        if (premier == 1 || premier == 2)
+            n += 1;
+        ecriture.chiffres = ChiffresUtiles(n);
+        ecriture.exposant = ExposantIngenieur(v).value_or(0);
+    }
+    QString texte = MantisseSignif(v, ecriture, false);
+    if (avecPrecision) {
+        if (utilisable) {
+            const double us = SansExposant(u, ecriture.exposant);
+            texte += QStringLiteral(" ±");
+            if (us >= 1000) {
+                texte += ReelVersChaineFixe(std::nearbyint(us), 17, 0);
+            } else {
+                EcritureSignif ecritureU{ecriture.chiffres, 0};
+                // the same digits and decimals as the value
+                const int d = DecimalesSignif(SansExposant(v, ecriture.exposant), ecriture.chiffres);
+                QString t = ReelVersChaineFixe(us, ecritureU.chiffres, d);
+                t.replace(u'.', SeparateurDecimal);
+                texte += t;
+            }
+        } else {
+            texte += QStringLiteral(" ??");
+        }
+    }
+    texte = u'(' + texte + u')';
+    if (P.Correct) {
+        texte += u' ' + P.NomAff(ecriture.exposant);
+    } else {
+        if (ecriture.exposant != 0)
+            texte += QStringLiteral("10") + ChiffresEnExposant(ecriture.exposant);
+        texte += QStringLiteral(" S.I.");
+    }
+    return P.nom + u'=' + texte;
+}
+
+void Tpage::AffecteNbreFFT()
+{
+    debutFFT = 0;
+    finFFT = Fnmes - 1;
+    AllDataFFT = true;
+    NbreFFT = int(PuissanceDeDeuxInf(Fnmes));
+    PeriodeFFT = NaN;
+    if (Fnmes >= 2 && NbreGrandeurs > 0 && ValeurVar[0]) {
+        const TVecteur &x = *ValeurVar[0];
+        const double n = Fnmes;
+        PeriodeFFT = (x[Fnmes - 1] - x[0]) / (n - 1) * n;
+    }
+    Tgrandeur *f = grandeurs[cFrequence];
+    if (f == nullptr || !f->valeur)
+        return;
+    TVecteur &frequences = *f->valeur;
+    for (int k = 0; k < NbreFFT && k < int(frequences.size()); ++k)
+        frequences[k] = k / PeriodeFFT;
+}
+
+// --- fit intervals
+
+void Tpage::ResetDebutFin(int i)
+{
+    Debut[i] = 0;
+    Fin[i] = Fnmes - 1;
+    if (i > NbreModele || Modeles[i] == nullptr)
+        return;
+    const CodeGrandeur x = Modeles[i]->indexX;
+    const CodeGrandeur y = Modeles[i]->indexY;
+    if (x == grandeurInconnue || y == grandeurInconnue)
+        return;
+    auto manque = [&](int r) { return ligneNaN(x, r) || ligneNaN(y, r); };
+    while (Debut[i] < Fnmes && manque(Debut[i]))
+        ++Debut[i];
+    while (Fin[i] > Debut[i] && manque(Fin[i]))
+        --Fin[i];
+}
+
+void Tpage::VerifIntervalles()
+{
+    for (int i = 1; i <= NbreIntervalles; ++i) {
+        if (Fnmes == 0) { // an empty page: an empty interval, never a row -1
+            Debut[i] = 0;
+            Fin[i] = -1;
+            continue;
+        }
+        if (Fin[i] < 0 || Fin[i] >= Fnmes)
+            Fin[i] = Fnmes - 1;
+        if (Debut[i] < 0 || Debut[i] >= Fnmes)
+            Debut[i] = 0;
+        if (Fin[i] < Debut[i])
+            std::swap(Debut[i], Fin[i]);
+        if (Fin[i] == Debut[i])
+            ResetDebutFin(i);
+        if (i > NbreModele || Modeles[i] == nullptr)
+            continue;
+        const CodeGrandeur x = Modeles[i]->indexX;
+        const CodeGrandeur y = Modeles[i]->indexY;
+        for (CodeGrandeur c : {y, x})
+            if (c != grandeurInconnue)
+                while (Debut[i] >= 0 && Debut[i] < Fnmes && ligneNaN(c, Debut[i]))
+                    ++Debut[i];
+        for (CodeGrandeur c : {y, x})
+            if (c != grandeurInconnue)
+                while (Fin[i] > Debut[i] && Fin[i] < Fnmes && ligneNaN(c, Fin[i]))
+                    --Fin[i];
+    }
+}
+
+void Tpage::ResetP()
+{
+    ParamAjustes = false;
+    Active = true;
+    SetNmes(0);
+    finFFT = -1;
+    debutFFT = 0;
+    TriAfaire = false;
+    CommentaireP.clear();
+    ModifiedP = false;
+    for (int k = 1; k <= MaxParametres; ++k)
+        ValeurParam[k] = NaN;
+    for (int m = 1; m <= NbreIntervalles; ++m) {
+        Debut[m] = 0;
+        Fin[m] = -1;
+    }
+    TexteResultatModele.clear();
+}
