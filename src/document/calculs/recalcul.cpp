@@ -171,9 +171,13 @@ void IncertitudesFormule(Tpage &p, CodeGrandeur i)
     if (!p.IncertVar[i])
         return;
     TVecteur &u = *p.IncertVar[i];
+    if (t != nullptr) {
+        EvalueColonneOuNaN(t, p.nmes(), u.data());
+        return;
+    }
     for (int r = 0; r < p.nmes(); ++r) {
         affecteLigne(r);
-        u[r] = t != nullptr ? EvalueOuNaN(t) : NaN;
+        u[r] = NaN;
     }
 }
 
@@ -304,20 +308,21 @@ void Integrale(Tpage &p, CodeGrandeur index, const Colonnes &c, TVecteur &sortie
         return;
     }
     const TVecteur &x = *xv;
-    affecteLigne(0);
-    double precedent = 0;
-    try {
-        precedent = Evalue(t->OperandGlb);
-    } catch (const Exception &e) {
-        MessageErreurCalcul = e.Message;
+    // The integrand on every row; the first row in error counts as 0.
+    std::vector<double> &f = Tampon();
+    f.resize(n);
+    EvalueColonneOuNaN(t->OperandGlb, n, f.data());
+    if (std::isnan(f[0])) {
+        affecteLigne(0);
+        try {
+            f[0] = Evalue(t->OperandGlb);
+        } catch (const Exception &) {
+            f[0] = 0; // its message is kept from the row walk
+        }
     }
     sortie[0] = 0;
-    for (int r = 1; r < n; ++r) {
-        affecteLigne(r);
-        const double f = EvalueOuNaN(t->OperandGlb);
-        sortie[r] = sortie[r - 1] + (f + precedent) * (x[r] - x[r - 1]) / 2;
-        precedent = f;
-    }
+    for (int r = 1; r < n; ++r)
+        sortie[r] = sortie[r - 1] + (f[r] + f[r - 1]) * (x[r] - x[r - 1]) / 2;
     affecteLigne(0);
 }
 
@@ -370,6 +375,36 @@ void EnveloppeExtremums(Tpage &p, CodeGrandeur index, const Colonnes &c, TVecteu
     Depaquete(l, env, sortie, n);
 }
 
+// Rows debut..debut+m-1 of a formula by blocks, as the row loop computes them: the value (an
+// infinity is an error there), then the uncertainty u (NaN without a formula), which may read
+// the new values. False when a row would raise: the column is then left as it was.
+bool BlocFormule(Tpage &p, CodeGrandeur index, Pelement t, Pelement u, bool lisse, TVecteur &sortie,
+                 int debut, int m)
+{
+    double valeurs[TailleBloc], anciennes[TailleBloc], incertitudes[TailleBloc];
+    std::copy_n(sortie.data() + debut, m, anciennes);
+    try {
+        EvalueBloc(t, debut, m, valeurs);
+        bool finies = true;
+        for (int k = 0; k < m; ++k)
+            finies &= !std::isinf(valeurs[k]);
+        if (!finies)
+            return false;
+        std::copy_n(valeurs, m, sortie.data() + debut);
+        if (lisse || !p.IncertVar[index])
+            return true;
+        if (u != nullptr)
+            EvalueBloc(u, debut, m, incertitudes);
+        else
+            std::fill_n(incertitudes, m, NaN);
+    } catch (const Exception &) {
+        std::copy_n(anciennes, m, sortie.data() + debut);
+        return false;
+    }
+    std::copy_n(incertitudes, m, p.IncertVar[index]->data() + debut);
+    return true;
+}
+
 } // namespace
 
 void Tpage::calcColonneP(CodeGrandeur index, bool lisse)
@@ -413,7 +448,7 @@ void Tpage::calcColonneP(CodeGrandeur index, bool lisse)
     TVecteur &sortie = *(lisse ? ValeurLisse[index] : ValeurVar[index]);
     const int n = Fnmes;
     if (FormuleLigneALigne(genre)) {
-        for (int r = 0; r < n; ++r) {
+        const auto ligne = [&](int r) {
             affecteLigne(r);
             double v;
             bool erreur = false;
@@ -427,11 +462,33 @@ void Tpage::calcColonneP(CodeGrandeur index, bool lisse)
             sortie[r] = v;
             g.valCourante = v;
             if (lisse)
-                continue; // a model curve has no uncertainty of its own
+                return; // a model curve has no uncertainty of its own
             if (erreur)
                 (*IncertVar[index])[r] = NaN;
             else
                 CalculIncertFonction(index, r);
+        };
+        const Pelement u = lisse || !IncertVar[index] ? nullptr : g.IncertCalc.calcul;
+        if (n == 0 || !EvaluableParBlocs(t) || (u != nullptr && !EvaluableParBlocs(u))) {
+            for (int r = 0; r < n; ++r)
+                ligne(r);
+            return;
+        }
+        // By blocks; the row loop leaves the last row loaded, the quantity's value set and
+        // its uncertainty as it was read before being replaced.
+        const double incertDerniere = g.ValIncert ? (*g.ValIncert)[n - 1] : g.IncertCourante;
+        bool dernierParBloc = false;
+        for (int debut = 0; debut < n; debut += TailleBloc) {
+            const int m = std::min(TailleBloc, n - debut);
+            dernierParBloc = BlocFormule(*this, index, t, u, lisse, sortie, debut, m);
+            if (!dernierParBloc)
+                for (int r = debut; r < debut + m; ++r)
+                    ligne(r);
+        }
+        if (dernierParBloc) {
+            affecteLigne(n - 1);
+            g.valCourante = sortie[n - 1];
+            g.IncertCourante = incertDerniere;
         }
         return;
     }
