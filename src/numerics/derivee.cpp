@@ -302,18 +302,16 @@ void IncertitudeDerivee(std::span<const double> x, std::span<const double> y,
     if (u.size() < static_cast<std::size_t>(n))
         u.resize(n);
     auto carre = [](double v) { return v * v; };
+    // Averaging over the derivative's window divides the uncertainty by √w.
+    const double gain = std::sqrt(double(std::max(w, 1)));
     for (int i = 1; i <= n - 2; ++i) {
         const double dx = std::abs(x[i - 1] - x[i + 1]), dy = std::abs(y[i - 1] - y[i + 1]);
         u[i] = std::sqrt((carre(ux[i + 1]) + carre(ux[i - 1])) * dy * dy
                          + (carre(uy[i + 1]) + carre(uy[i - 1])) * dx * dx)
-               / (dx * dx);
+               / (dx * dx) / gain; // a NaN stays NaN
     }
     u[0] = u[1];
     u[n - 1] = u[n - 2];
-    // Averaging over the derivative's window divides the uncertainty by √w.
-    const double gain = std::sqrt(double(std::max(w, 1)));
-    for (int i = 0; i < n; ++i)
-        u[i] /= gain; // a NaN stays NaN
 }
 
 void ChercheExtremum(std::span<const double> x, std::span<const double> y, int n, bool maxi,

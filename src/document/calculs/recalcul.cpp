@@ -44,6 +44,14 @@ std::vector<double> &Tampon()
     return tampon;
 }
 
+// The quantities whose uncertainty column the computation of the page under way has just
+// filled with NaN, so that the end of the page need not do it again.
+TsetGrandeur &IncertitudesVides()
+{
+    static TsetGrandeur vides;
+    return vides;
+}
+
 bool estUtilisateur(CodeGrandeur c)
 {
     return c >= 0 && c < NbreGrandeurs;
@@ -83,6 +91,21 @@ void RemplitNaN(const PVecteur &v, int n)
 {
     if (v)
         std::fill(v->begin(), v->begin() + std::min<int>(n, int(v->size())), NaN);
+}
+
+// Does the tree name the quantity g anywhere?
+bool ContientGrandeur(Pelement t, const Tgrandeur *g)
+{
+    if (t == nullptr)
+        return false;
+    if (t->Pvar == g || t->varx == g || t->vary == g)
+        return true;
+    for (Pelement e : {t->OperG, t->OperD, t->Operand, t->test, t->positif, t->negatif, t->PWtest,
+                       t->PWthen, t->PWtestElse, t->OperandGlb, t->OperandDer, t->OperandDebut,
+                       t->OperandFin, t->IndexLigne, t->IndexLigneE})
+        if (ContientGrandeur(e, g))
+            return true;
+    return false;
 }
 
 // Does the tree hold a column-wide function anywhere (MOY and the like included)?
@@ -186,15 +209,21 @@ void IncertitudesFormule(Tpage &p, CodeGrandeur i)
 void IncertitudeDeDerivee(Tpage &p, CodeGrandeur index)
 {
     Tgrandeur &g = *grandeurs[index];
-    RemplitNaN(p.IncertVar[index], p.nmes() + 1);
     const Pelement t = g.fonct.calcul;
-    if (t == nullptr || !p.IncertVar[index])
+    if (t == nullptr || !p.IncertVar[index]) {
+        RemplitNaN(p.IncertVar[index], p.nmes() + 1);
         return;
+    }
     const CodeGrandeur cx = CodeDeGrandeur(t->varx);
     const CodeGrandeur cy = CodeDeGrandeur(t->vary);
     if (!estUtilisateur(cx) || !estUtilisateur(cy) || !p.ValeurVar[cx] || !p.ValeurVar[cy]
-        || !p.IncertVar[cx] || !p.IncertVar[cy])
+        || !p.IncertVar[cx] || !p.IncertVar[cy]) {
+        RemplitNaN(p.IncertVar[index], p.nmes() + 1);
         return;
+    }
+    // Row n is NaN too, as the rows left out below.
+    if (p.IncertVar[index]->size() > std::size_t(p.nmes()))
+        (*p.IncertVar[index])[p.nmes()] = NaN;
     const double v = t->OperandGlb != nullptr ? EvalueOuNaN(t->OperandGlb) : NaN;
     const int w = FenetreDerivee(v, t->OperandGlb != nullptr, 11, NbreDerivee);
     const int n = p.nmes();
@@ -207,26 +236,34 @@ void IncertitudeDeDerivee(Tpage &p, CodeGrandeur index)
     }
     const std::span<const double> ux = l.toutes ? std::span<const double>(*p.IncertVar[cx]) : uxs;
     const std::span<const double> uy = l.toutes ? std::span<const double>(*p.IncertVar[cy]) : uys;
+    TVecteur &sortie = *p.IncertVar[index];
+    if (l.toutes && m > 2 && sortie.size() >= std::size_t(m)) {
+        IncertitudeDerivee(l.x, l.y, ux, uy, m, sortie, w); // every row written
+        return;
+    }
     std::vector<double> &u = Tampon();
     u.assign(m, NaN);
     IncertitudeDerivee(l.x, l.y, ux, uy, m, u, w);
-    Depaquete(l, u, *p.IncertVar[index], n);
+    Depaquete(l, u, sortie, n);
 }
 
 void Derivee(Tpage &p, CodeGrandeur index, const Colonnes &c, TVecteur &sortie, bool seconde)
 {
     const int n = p.nmes();
-    std::fill(sortie.begin(), sortie.begin() + n, NaN);
     const Pelement t = grandeurs[index]->fonct.calcul;
     const PVecteur &x = c.de(CodeDeGrandeur(t->varx));
     const PVecteur &y = c.de(CodeDeGrandeur(t->vary));
-    if (!x || !y)
+    if (!x || !y) {
+        std::fill(sortie.begin(), sortie.begin() + n, NaN);
         return;
+    }
     const double v = t->OperandGlb != nullptr ? EvalueOuNaN(t->OperandGlb) : NaN;
     const int w = FenetreDerivee(v, t->OperandGlb != nullptr, 15, NbreDerivee);
     const LignesValides l = Valides(*x, *y, n);
     const int m = l.nombre();
-    std::vector<double> &d = Tampon();
+    // With every row known, straight into the column (the sources are other columns).
+    const bool direct = l.toutes && x != y && &sortie != &*x && &sortie != &*y;
+    std::vector<double> &d = direct ? sortie : Tampon();
     try {
         if (seconde)
             CalculDeriveeSeconde(l.x, l.y, m, d, w);
@@ -234,33 +271,40 @@ void Derivee(Tpage &p, CodeGrandeur index, const Colonnes &c, TVecteur &sortie, 
             CalculDerivee(l.x, l.y, m, d, w);
     } catch (const Exception &e) {
         MessageErreurCalcul = e.Message;
+        std::fill(sortie.begin(), sortie.begin() + n, NaN);
         return;
     }
-    Depaquete(l, d, sortie, n);
+    if (!direct)
+        Depaquete(l, d, sortie, n);
 }
 
 void Lissage(Tpage &p, CodeGrandeur index, const Colonnes &c, TVecteur &sortie)
 {
     const int n = p.nmes();
-    std::fill(sortie.begin(), sortie.begin() + n, NaN);
+    const auto vide = [&] { std::fill(sortie.begin(), sortie.begin() + n, NaN); };
     const Pelement t = grandeurs[index]->fonct.calcul;
     const PVecteur &y = c.de(CodeDeGrandeur(t->varx));
     if (!y)
-        return;
+        return vide();
     int ordre = OrdreFiltrage;
     if (t->OperandDebut != nullptr) {
         const auto o = ArrondiEntier<int>(EvalueOuNaN(t->OperandDebut));
         if (!o) { // no order to smooth with
             MessageErreurCalcul = constmes::erOrdreLissage;
-            return;
+            return vide();
         }
         if (*o < OrdreLissageMini || *o > OrdreLissageMaxi)
             MessageErreurCalcul = constmes::erOrdreLissage;
         ordre = std::clamp(*o, OrdreLissageMini, OrdreLissageMaxi);
     }
-    std::vector<double> &f = Tampon();
-    FiltrePasseBas(*y, f, ordre, n);
-    std::copy_n(f.begin(), std::min<int>(n, int(f.size())), sortie.begin());
+    if (&*y == &sortie || sortie.size() < std::size_t(n) || y->size() < std::size_t(n)) {
+        vide();
+        std::vector<double> &f = Tampon();
+        FiltrePasseBas(*y, f, ordre, n);
+        std::copy_n(f.begin(), std::min<int>(n, int(f.size())), sortie.begin());
+        return;
+    }
+    FiltrePasseBas(*y, sortie, ordre, n); // every row written
 }
 
 void FreqInst(Tpage &p, CodeGrandeur index, const Colonnes &c, TVecteur &sortie)
@@ -378,11 +422,24 @@ void EnveloppeExtremums(Tpage &p, CodeGrandeur index, const Colonnes &c, TVecteu
 // Rows debut..debut+m-1 of a formula by blocks, as the row loop computes them: the value (an
 // infinity is an error there), then the uncertainty u (NaN without a formula), which may read
 // the new values. False when a row would raise: the column is then left as it was.
-bool BlocFormule(Tpage &p, CodeGrandeur index, Pelement t, Pelement u, bool lisse, TVecteur &sortie,
-                 int debut, int m)
+// The old values are needed back only when the uncertainty reads the new ones (litLaValeur)
+// and raises; an uncertainty that does not name the quantity is computed first.
+bool BlocFormule(Tpage &p, CodeGrandeur index, Pelement t, Pelement u, bool litLaValeur, bool lisse,
+                 TVecteur &sortie, int debut, int m)
 {
     double valeurs[TailleBloc], anciennes[TailleBloc], incertitudes[TailleBloc];
-    std::copy_n(sortie.data() + debut, m, anciennes);
+    if (litLaValeur)
+        std::copy_n(sortie.data() + debut, m, anciennes);
+    else if (!lisse && p.IncertVar[index]) {
+        try {
+            if (u != nullptr)
+                EvalueBloc(u, debut, m, incertitudes);
+            else
+                std::fill_n(incertitudes, m, NaN);
+        } catch (const Exception &) {
+            return false;
+        }
+    }
     try {
         EvalueBloc(t, debut, m, valeurs);
         bool finies = true;
@@ -393,10 +450,8 @@ bool BlocFormule(Tpage &p, CodeGrandeur index, Pelement t, Pelement u, bool liss
         std::copy_n(valeurs, m, sortie.data() + debut);
         if (lisse || !p.IncertVar[index])
             return true;
-        if (u != nullptr)
+        if (litLaValeur)
             EvalueBloc(u, debut, m, incertitudes);
-        else
-            std::fill_n(incertitudes, m, NaN);
     } catch (const Exception &) {
         std::copy_n(anciennes, m, sortie.data() + debut);
         return false;
@@ -477,10 +532,11 @@ void Tpage::calcColonneP(CodeGrandeur index, bool lisse)
         // By blocks; the row loop leaves the last row loaded, the quantity's value set and
         // its uncertainty as it was read before being replaced.
         const double incertDerniere = g.ValIncert ? (*g.ValIncert)[n - 1] : g.IncertCourante;
+        const bool litLaValeur = u != nullptr && ContientGrandeur(u, &g);
         bool dernierParBloc = false;
         for (int debut = 0; debut < n; debut += TailleBloc) {
             const int m = std::min(TailleBloc, n - debut);
-            dernierParBloc = BlocFormule(*this, index, t, u, lisse, sortie, debut, m);
+            dernierParBloc = BlocFormule(*this, index, t, u, litLaValeur, lisse, sortie, debut, m);
             if (!dernierParBloc)
                 for (int r = debut; r < debut + m; ++r)
                     ligne(r);
@@ -541,8 +597,10 @@ void Tpage::calcColonneP(CodeGrandeur index, bool lisse)
     default:
         return;
     }
-    if (!lisse)
+    if (!lisse) {
         RemplitNaN(IncertVar[index], n + 1);
+        IncertitudesVides().set(index);
+    }
 }
 
 // --- the whole page
@@ -551,6 +609,7 @@ void Tpage::RecalculP()
 {
     if (NbreGrandeurs == 0)
         return;
+    IncertitudesVides().reset();
     affecteConstParam();
     affecteVariableP(false);
     if (ModeAcquisition == AcqSimulation)
@@ -599,7 +658,8 @@ void Tpage::RecalculP()
             case g_texte:
                 break;
             default:
-                RemplitNaN(IncertVar[i], Fnmes + 1);
+                if (!IncertitudesVides().test(i)) // not already, by the computation above
+                    RemplitNaN(IncertVar[i], Fnmes + 1);
             }
             break;
         default:
