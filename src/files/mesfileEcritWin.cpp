@@ -168,18 +168,24 @@ void sectionsReglages()
     }
 }
 
-// One row of numbers in the rows' own form: the user's decimal separator, "NAN" for a
-// missing value, each number followed by one blank.
-void ecritRangee(const PVecteur *colonnes, int nbre, int ligne)
+// The rows 0..N-1 in the rows' own form, as one block of lines: the user's decimal separator,
+// "NAN" for a missing value, each number followed by one blank.
+void ecritRangees(const PVecteur *colonnes, int nbre, int N)
 {
-    QByteArray rangee;
-    rangee.reserve(nbre * 18);
-    for (int j = 0; j < nbre; ++j) {
-        const double x = colonnes[j] ? (*colonnes[j])[ligne] : std::nan("");
-        rangee += affichenombre::Generale(x, 15, 0, SeparateurDecimal).toLatin1();
-        rangee += ' ';
+    const char sep = SeparateurDecimal == u',' ? ',' : '.';
+    QByteArray bloc;
+    bloc.reserve(qsizetype(N) * (nbre * 24 + 1));
+    char buf[64];
+    for (int i = 0; i < N; ++i) {
+        if (i > 0)
+            bloc += '\n';
+        for (int j = 0; j < nbre; ++j) {
+            const double x = colonnes[j] ? (*colonnes[j])[i] : std::nan("");
+            bloc.append(buf, affichenombre::GeneraleOctets(buf, x, 15, 0, sep));
+            bloc += ' ';
+        }
     }
-    LignesWin.append(std::move(rangee));
+    EcritLignesWin(std::move(bloc));
 }
 
 bool avecIncertitudes(const Tpage &p)
@@ -195,7 +201,7 @@ bool avecIncertitudes(const Tpage &p)
     return false;
 }
 
-void sectionsLignes(Tpage &p)
+void sectionsLignes(Tpage &p, TecritureWin &ecriture)
 {
     const int N = p.nmes();
     if (N == 0)
@@ -207,8 +213,8 @@ void sectionsLignes(Tpage &p)
         incertitudes[j] = p.IncertVar[indexVariabExp[j]];
     }
     EcritSousSectionWin(N, QStringLiteral("VALEUR VAR"));
-    for (int i = 0; i < N; ++i)
-        ecritRangee(valeurs.data(), NbreVariabExp, i);
+    ecritRangees(valeurs.data(), NbreVariabExp, N);
+    ecriture.Envoie();
     if (NbreVariabTexte > 0) {
         EcritSousSectionWin(N, QStringLiteral("TEXTE VAR"));
         for (int k = 0; k < NbreVariabTexte; ++k)
@@ -218,17 +224,17 @@ void sectionsLignes(Tpage &p)
     // Uncertainties typed for the rows, whatever the page's length.
     if (avecIncertitudes(p)) {
         EcritSousSectionWin(N, QStringLiteral("INCERT VAR"));
-        for (int i = 0; i < N; ++i)
-            ecritRangee(incertitudes.data(), NbreVariabExp, i);
+        ecritRangees(incertitudes.data(), NbreVariabExp, N);
+        ecriture.Envoie();
     }
 }
 
-void sectionsPage(Tpage &p)
+void sectionsPage(Tpage &p, TecritureWin &ecriture)
 {
     EcritSectionWin(1, QStringLiteral("PAGE COMMENT"));
     EcritChaineWin(p.CommentaireP);
     RetireLignesVides(p);
-    sectionsLignes(p);
+    sectionsLignes(p, ecriture);
     if (NbreConstExp > 0) {
         EcritSousSectionWin(NbreConstExp, QStringLiteral("VALEUR CONST"));
         for (int k = 0; k < NbreConstExp; ++k)
@@ -275,7 +281,8 @@ void sectionsPage(Tpage &p)
     }
 }
 
-void construitLignes()
+// The lines go to the file section by section; a page's rows as one block.
+void construitLignes(TecritureWin &ecriture)
 {
     LignesWin.clear();
     EcritLigneWin(QString::fromLatin1(EnteteWin));
@@ -283,8 +290,11 @@ void construitLignes()
     sectionsConstantes();
     sectionsOptions();
     sectionsReglages();
-    for (int p = 1; p <= NbrePages; ++p)
-        sectionsPage(*pages[p]);
+    ecriture.Envoie();
+    for (int p = 1; p <= NbrePages; ++p) {
+        sectionsPage(*pages[p], ecriture);
+        ecriture.Envoie();
+    }
 }
 
 } // namespace
@@ -292,14 +302,16 @@ void construitLignes()
 bool TFichierMesuriel::EcritWin(const QString &NomFichier)
 {
     const QString cible = ChangeExtension(NomFichier, u".mw3");
-    bool ok = true;
-    try {
-        construitLignes();
-    } catch (const std::exception &) {
-        ok = false; // nothing is written from a half-built document
+    bool ok = false;
+    {
+        TecritureWin ecriture(cible);
+        try {
+            construitLignes(ecriture);
+            ok = ecriture.Termine();
+        } catch (const std::exception &) {
+            ok = false; // nothing is written from a half-built document
+        }
     }
-    ok = ok && EnregistreLignesWin(cible);
-    LignesWin = QList<QByteArray>();
     if (!ok) {
         AfficheErreur(constmes::erEcritureFichier);
         return false;

@@ -129,10 +129,9 @@ void LitValeursWin(Tpage &p, int n, std::span<const CodeGrandeur> codes)
     std::vector<double> rangee(codes.size());
     int lues = 0;
     for (int i = 0; i < n; ++i) {
-        LitLigneWin();
+        const QByteArray brute = LitOctetsWin(); // the rows are never made text
         if (FinFichierWin)
             break;
-        const QByteArray brute = ligneBrute();
         const int k = decoupe(brute, jetons);
         for (size_t j = 0; j < codes.size(); ++j) {
             if (int(j) >= k) {
@@ -159,12 +158,11 @@ void LitIncertitudesWin(Tpage &p, int n, std::span<const CodeGrandeur> codes)
     const std::vector<double *> c = colonnes(p.IncertVar, codes);
     std::vector<Jeton> jetons(codes.size());
     for (int i = 0; i < n; ++i) {
-        LitLigneWin();
+        const QByteArray brute = LitOctetsWin();
         if (FinFichierWin)
             break;
         if (i >= lignes)
             continue;
-        const QByteArray brute = ligneBrute();
         const int k = decoupe(brute, jetons);
         for (size_t j = 0; j < codes.size(); ++j) {
             double x = NaN;

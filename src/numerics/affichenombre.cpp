@@ -5,6 +5,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <numbers>
@@ -185,15 +186,25 @@ namespace affichenombre {
 
 QString Generale(double x, int chiffres, int chiffresExposant, QChar sep)
 {
+    char buf[64];
+    return QString::fromLatin1(buf, GeneraleOctets(buf, x, chiffres, chiffresExposant, ascii(sep)));
+}
+
+int GeneraleOctets(char *buf, double x, int chiffres, int chiffresExposant, char sep)
+{
+    const auto copie = [buf](const char *texte, int n) {
+        std::copy_n(texte, n, buf);
+        return n;
+    };
     if (std::isnan(x))
-        return QStringLiteral("NAN");
+        return copie("NAN", 3);
     if (std::isinf(x))
-        return x < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
+        return x < 0 ? copie("-INF", 4) : copie("INF", 3);
     Tampon t;
     int e;
-    if (generale(t, x, chiffres, ascii(sep), e))
-        exposantTexte(t, e, chiffresExposant);
-    return t.texte();
+    if (generale(t, x, chiffres, sep, e))
+        exposantTexte(t, e, borne(chiffresExposant, 0, 20));
+    return copie(t.c, t.n);
 }
 
 } // namespace affichenombre

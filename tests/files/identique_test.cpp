@@ -6,6 +6,9 @@
 
 #include "numerics/ligneswin.h"
 
+#include <QDateTime>
+#include <QFileInfo>
+
 namespace {
 
 class Identique : public FichierTest
@@ -80,6 +83,48 @@ TEST_F(Identique, FileAndRecoveryCopyKeepTheirBytes)
     EXPECT_EQ(Octets(NomFichierTravail), Octets(QStringLiteral(MESURIEL_FIXTURES "/identique_travail.mw3")));
     ASSERT_TRUE(FichierMesuriel.EcritWin(chemin("deux.mw3")));
     EXPECT_EQ(Octets(chemin("deux.mw3")), fichier);
+}
+
+} // namespace
+
+namespace {
+
+// An open puts the file in the recovery copy, in working form, unless the copy holds that
+// very file unchanged already: opening again what was just saved or opened writes nothing.
+TEST_F(Identique, RecoveryCopyFollowsTheFileOpenedAndOnlyWhenItChanged)
+{
+    Document();
+    ASSERT_TRUE(FichierMesuriel.EcritWin(chemin("un.mw3")));
+    const QByteArray travail = Octets(NomFichierTravail);
+    const QFileInfo copie(NomFichierTravail);
+    const QDateTime ecrite = copie.lastModified();
+    ResetDocument();
+    ASSERT_TRUE(Lit(chemin("un.mw3")));
+    EXPECT_EQ(QFileInfo(NomFichierTravail).lastModified(), ecrite); // unchanged file: no write
+
+    // Another file, whose Greek letter is recoded: the copy holds its working form.
+    EcritLignes(chemin("autre.mw3"), {"ORBELINE MESURIEL WINDOWS 1.0", "£1 NOM VAR", "x", "£1 GENRE VAR", "0",
+                                      "£1 PAGE COMMENT", "", "&2 VALEUR VAR", "1 ", "2 ", "&2 OPTIONS", "1", "1"});
+    QByteArray autre = Octets(chemin("autre.mw3"));
+    autre.replace("\nx\n", "\n\x8D\n"); // ρ on disk
+    Ecrit(chemin("autre.mw3"), autre);
+    ResetDocument();
+    ASSERT_TRUE(Lit(chemin("autre.mw3")));
+    EXPECT_EQ(grandeurs[0]->nom, u"ρ"_s);
+    EXPECT_EQ(Octets(NomFichierTravail), RecodeFichierLecture(autre));
+
+    // The first file again: back in the copy; then the first file changed on disk.
+    ResetDocument();
+    ASSERT_TRUE(Lit(chemin("un.mw3")));
+    EXPECT_EQ(Octets(NomFichierTravail), travail);
+    ASSERT_TRUE(FichierMesuriel.EcritWin(chemin("un.mw3")));
+    QByteArray modifie = Octets(chemin("un.mw3"));
+    ASSERT_TRUE(modifie.contains("1,5E-300"));
+    modifie.replace("1,5E-300", "2,5E-300");
+    Ecrit(chemin("un.mw3"), modifie);
+    ResetDocument();
+    ASSERT_TRUE(Lit(chemin("un.mw3")));
+    EXPECT_EQ(Octets(NomFichierTravail), RecodeFichierLecture(modifie));
 }
 
 } // namespace
