@@ -253,7 +253,7 @@ TEST_F(Page, ModelCurvesAsSmoothedColumns)
     Modeles[1]->indexX = t;
     Modeles[1]->indexY = x;
     const TVecteur modele{0.5, 1.5, 3.5, 8.5};
-    std::copy(modele.begin(), modele.end(), p->ValeurTheorique[1]->begin());
+    std::copy(modele.begin(), modele.end(), p->Theorique(1).begin());
     p->RemplitVarLisse();
     ASSERT_NE(p->ValeurLisse[x], p->ValeurVar[x]);
     EXPECT_EQ((*p->ValeurLisse[x])[2], 3.5);

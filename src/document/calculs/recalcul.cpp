@@ -783,14 +783,14 @@ void Tpage::RemplitVarLisse()
             LibereLisseP(modele(m)->indexX);
     }
     for (int m = 1; m <= NbreModele; ++m) {
-        if (modele(m) == nullptr || !variable(modele(m)->indexY) || !ValeurTheorique[m])
+        if (modele(m) == nullptr || !variable(modele(m)->indexY))
             continue;
         const CodeGrandeur y = modele(m)->indexY;
         const CodeGrandeur x = modele(m)->indexX;
         bool suite = false;
         for (int k = 1; k < m; ++k)
             suite = suite || (modele(k) != nullptr && modele(k)->indexY == y);
-        const TVecteur &theorique = *ValeurTheorique[m];
+        const TVecteur &theorique = Theorique(m);
         if (suite) {
             // The later piece takes over from the crossing with the earlier one.
             int s = Debut[m];
