@@ -13,9 +13,9 @@
 #include <QSaveFile>
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -129,22 +129,32 @@ bool copieAJour(const QString &nom)
            && e.modifieCopie == c.lastModified();
 }
 
-std::filesystem::path chemin(const QString &nom) { return std::filesystem::path(QFile::encodeName(nom).toStdString()); }
-
-// The recovery copy as a copy of the file (done by the system, without passing the bytes
-// through the program), put in place by a rename so that it is whole or absent.
+// The recovery copy as a copy of the file, by the system (the bytes do not pass through the
+// program), then put in place whole.
 bool copieEntiere(const QString &source)
 {
-    std::error_code erreur;
-    const std::filesystem::path cible = chemin(NomFichierTravail);
-    std::filesystem::path provisoire = cible;
-    provisoire += ".tmp";
-    std::filesystem::copy_file(chemin(source), provisoire, std::filesystem::copy_options::overwrite_existing, erreur);
-    if (!erreur)
-        std::filesystem::rename(provisoire, cible, erreur);
-    if (erreur)
-        std::filesystem::remove(provisoire, erreur);
-    return !erreur;
+    QFile fichier(source);
+    QSaveFile copie(NomFichierTravail);
+    if (!fichier.open(QIODevice::ReadOnly) || !copie.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return false;
+    qint64 reste = fichier.size();
+    while (reste > 0) {
+        const ssize_t n = ::copy_file_range(fichier.handle(), nullptr, copie.handle(), nullptr, std::size_t(reste), 0);
+        if (n <= 0)
+            break;
+        reste -= n;
+    }
+    if (reste > 0) { // a system that cannot: through the program, from where it stopped
+        if (!fichier.seek(fichier.size() - reste) || !copie.seek(fichier.size() - reste))
+            return false;
+        while (reste > 0) {
+            const QByteArray octets = fichier.read(std::min(reste, taillePiece));
+            if (octets.isEmpty() || copie.write(octets) != octets.size())
+                return false;
+            reste -= octets.size();
+        }
+    }
+    return copie.commit();
 }
 
 // The recovery copy from the pieces of the file: a piece is either the file's own bytes

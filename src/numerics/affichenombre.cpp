@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <string>
 
@@ -36,11 +37,9 @@ struct Decimale
     int exposant = 0;
 };
 
-Decimale decompose(double x, int chiffres)
+// The digits and exponent of a text in scientific notation ("-d.ddde+xx") into d.
+void litScientifique(const char *buf, const char *fin, Decimale &d)
 {
-    char buf[64];
-    auto fin = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, chiffres - 1).ptr;
-    Decimale d;
     const char *p = buf;
     if (*p == '-') {
         d.negatif = true;
@@ -51,6 +50,53 @@ Decimale decompose(double x, int chiffres)
             d.chiffres[d.nombre++] = *p;
     if (p < fin)
         std::from_chars(*(p + 1) == '+' ? p + 2 : p + 1, fin, d.exposant);
+}
+
+// x rounded to `chiffres` <= 15 digits from its shortest text, which is quicker to get than a
+// text of given precision: a shortest text of at most `chiffres` digits is that rounding
+// itself (a normal double holds more than 15 digits); a longer one is x rounded to its
+// length, and rounding it again gives the same digits unless its tail is exactly 5 (x may
+// then lie on either side of the midpoint): false in that case only.
+bool decomposeCourt(double x, int chiffres, Decimale &d)
+{
+    char buf[64];
+    const char *fin = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific).ptr;
+    litScientifique(buf, fin, d);
+    if (d.nombre > chiffres) {
+        const char *queue = d.chiffres + chiffres;
+        if (queue[0] == '5' && d.nombre == chiffres + 1)
+            return false;
+        const bool plus = queue[0] >= '5';
+        d.nombre = chiffres;
+        if (plus) {
+            int i = chiffres - 1;
+            while (i >= 0 && d.chiffres[i] == '9')
+                d.chiffres[i--] = '0';
+            if (i >= 0)
+                ++d.chiffres[i];
+            else { // 9.99... became 10.0...
+                d.chiffres[0] = '1';
+                ++d.exposant;
+            }
+        }
+    }
+    while (d.nombre < chiffres)
+        d.chiffres[d.nombre++] = '0';
+    return true;
+}
+
+Decimale decompose(double x, int chiffres)
+{
+    // Subnormal numbers hold fewer digits than their shortest text suggests.
+    if (chiffres <= 15 && std::isfinite(x) && (x == 0 || std::abs(x) >= std::numeric_limits<double>::min())) {
+        Decimale d;
+        if (decomposeCourt(x, chiffres, d))
+            return d;
+    }
+    char buf[64];
+    auto fin = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, chiffres - 1).ptr;
+    Decimale d;
+    litScientifique(buf, fin, d);
     return d;
 }
 
