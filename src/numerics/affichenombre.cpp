@@ -45,11 +45,19 @@ void litScientifique(const char *buf, const char *fin, Decimale &d)
         d.negatif = true;
         ++p;
     }
+    int n = 0; // counted apart: a char store could alias the count
     for (; p < fin && *p != 'e'; ++p)
         if (*p != '.')
-            d.chiffres[d.nombre++] = *p;
-    if (p < fin)
-        std::from_chars(*(p + 1) == '+' ? p + 2 : p + 1, fin, d.exposant);
+            d.chiffres[n++] = *p;
+    d.nombre = n;
+    if (p < fin) {
+        // "e+dd" or "e-ddd"
+        const bool negatif = p[1] == '-';
+        int e = 0;
+        for (const char *q = p + 2; q < fin; ++q)
+            e = e * 10 + (*q - '0');
+        d.exposant = negatif ? -e : e;
+    }
 }
 
 // x rounded to `chiffres` <= 15 digits from its shortest text, which is quicker to get than a
