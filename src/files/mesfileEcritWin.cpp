@@ -173,18 +173,20 @@ void sectionsReglages()
 void ecritRangees(const PVecteur *colonnes, int nbre, int N)
 {
     const char sep = SeparateurDecimal == u',' ? ',' : '.';
-    QByteArray bloc;
-    bloc.reserve(qsizetype(N) * (nbre * 24 + 1));
-    char buf[64];
+    // A number of 15 digits takes at most 22 bytes ("-1,23456789012345E-308"); the margin
+    // covers what GeneraleOctets may use.
+    QByteArray bloc(qsizetype(N) * (nbre * 24 + 1) + 64, Qt::Uninitialized);
+    char *o = bloc.data();
     for (int i = 0; i < N; ++i) {
         if (i > 0)
-            bloc += '\n';
+            *o++ = '\n';
         for (int j = 0; j < nbre; ++j) {
             const double x = colonnes[j] ? (*colonnes[j])[i] : std::nan("");
-            bloc.append(buf, affichenombre::GeneraleOctets(buf, x, 15, 0, sep));
-            bloc += ' ';
+            o += affichenombre::GeneraleOctets(o, x, 15, 0, sep);
+            *o++ = ' ';
         }
     }
+    bloc.truncate(o - bloc.data());
     EcritLignesWin(std::move(bloc));
 }
 

@@ -151,17 +151,18 @@ void signe(Tampon &t, const Decimale &d)
 // Digits of d laid out in fixed notation with `decimales` decimals (missing digits are 0).
 void disposeFixe(Tampon &t, const Decimale &d, int decimales, char sep)
 {
-    auto chiffre = [&](int rang) { // rang 0 is the units digit, -1 the tenths...
-        int i = d.exposant - rang;
-        return (i >= 0 && i < d.nombre) ? d.chiffres[i] : '0';
-    };
-    for (int rang = d.exposant > 0 ? d.exposant : 0; rang >= 0; --rang)
-        t.ajoute(chiffre(rang));
+    // Written through a local pointer: a char store could alias the counts.
+    char *o = t.c + t.n;
+    const int e = d.exposant, nombre = d.nombre;
+    const auto chiffre = [&](int i) { return i >= 0 && i < nombre ? d.chiffres[i] : '0'; };
+    for (int rang = e > 0 ? e : 0; rang >= 0; --rang) // rang 0 is the units digit
+        *o++ = chiffre(e - rang);
     if (decimales > 0) {
-        t.ajoute(sep);
-        for (int rang = -1; rang >= -decimales; --rang)
-            t.ajoute(chiffre(rang));
+        *o++ = sep;
+        for (int k = 1; k <= decimales; ++k) // the tenths, the hundredths...
+            *o++ = chiffre(e + k);
     }
+    t.n = int(o - t.c);
 }
 
 QString signeTexte(bool negatif, const QString &t)

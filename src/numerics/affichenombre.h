@@ -30,6 +30,6 @@ namespace affichenombre {
 // `chiffres` significant digits (exponent form beyond `chiffres` integer digits or
 // below 0.00001), exponent written with at least `chiffresExposant` digits.
 QString Generale(double x, int chiffres, int chiffresExposant, QChar separateur);
-// The same bytes into buf (64 bytes are enough); their number.
+// The same bytes into buf, which receives exactly the bytes counted (at most 64); their number.
 int GeneraleOctets(char *buf, double x, int chiffres, int chiffresExposant, char separateur);
 } // namespace affichenombre
