@@ -236,6 +236,21 @@ bool TecritureWin::Envoie()
     return e.ok;
 }
 
+bool TecritureWin::EnvoieAscii(const QByteArray &lignes)
+{
+    Etat &e = *etat_;
+    if (!Envoie())
+        return false;
+    e.ok = e.fichier.write(lignes) == lignes.size() && e.fichier.write("\n", 1) == 1;
+    const qint64 longueur = lignes.size() + 1;
+    if (!e.morceaux.empty() && e.morceaux.back().travail.isEmpty())
+        e.morceaux.back().longueur += longueur;
+    else
+        e.morceaux.push_back({e.position, longueur, {}});
+    e.position += longueur;
+    return e.ok;
+}
+
 bool TecritureWin::Termine()
 {
     Etat &e = *etat_;

@@ -168,9 +168,9 @@ void sectionsReglages()
     }
 }
 
-// The rows 0..N-1 in the rows' own form, as one block of lines: the user's decimal separator,
+// The rows 0..N-1 in the rows' own form, as one block of lines sent to the file: the user's decimal separator,
 // "NAN" for a missing value, each number followed by one blank.
-void ecritRangees(const PVecteur *colonnes, int nbre, int N)
+void ecritRangees(const PVecteur *colonnes, int nbre, int N, TecritureWin &ecriture)
 {
     const char sep = SeparateurDecimal == u',' ? ',' : '.';
     // A number of 15 digits takes at most 22 bytes ("-1,23456789012345E-308"); the margin
@@ -187,7 +187,7 @@ void ecritRangees(const PVecteur *colonnes, int nbre, int N)
         }
     }
     bloc.truncate(o - bloc.data());
-    EcritLignesWin(std::move(bloc));
+    ecriture.EnvoieAscii(bloc);
 }
 
 bool avecIncertitudes(const Tpage &p)
@@ -215,8 +215,7 @@ void sectionsLignes(Tpage &p, TecritureWin &ecriture)
         incertitudes[j] = p.IncertVar[indexVariabExp[j]];
     }
     EcritSousSectionWin(N, QStringLiteral("VALEUR VAR"));
-    ecritRangees(valeurs.data(), NbreVariabExp, N);
-    ecriture.Envoie();
+    ecritRangees(valeurs.data(), NbreVariabExp, N, ecriture);
     if (NbreVariabTexte > 0) {
         EcritSousSectionWin(N, QStringLiteral("TEXTE VAR"));
         for (int k = 0; k < NbreVariabTexte; ++k)
@@ -226,8 +225,7 @@ void sectionsLignes(Tpage &p, TecritureWin &ecriture)
     // Uncertainties typed for the rows, whatever the page's length.
     if (avecIncertitudes(p)) {
         EcritSousSectionWin(N, QStringLiteral("INCERT VAR"));
-        ecritRangees(incertitudes.data(), NbreVariabExp, N);
-        ecriture.Envoie();
+        ecritRangees(incertitudes.data(), NbreVariabExp, N, ecriture);
     }
 }
 

@@ -24,6 +24,9 @@ public:
     explicit TecritureWin(const QString &nom);
     ~TecritureWin();
     bool Envoie();
+    // Lines of plain ASCII (rows of numbers) joined by LF, after the lines of LignesWin: they
+    // need no recode and are not scanned for one.
+    bool EnvoieAscii(const QByteArray &lignes);
     bool Termine();
 
 private:

@@ -329,8 +329,6 @@ void FermeFluxWin()
     resteWin = QByteArray();
 }
 
-void EcritLignesWin(QByteArray lignes) { LignesWin.append(std::move(lignes)); }
-
 QByteArray LitOctetsWin() { return ligneBruteSuivante(); }
 
 bool OctetsEtendus(const QByteArray &octets)

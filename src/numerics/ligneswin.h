@@ -58,9 +58,6 @@ QString DeWindows1252(const QByteArray &ligne);
 // refill. LitEnteteWin reads the first window.
 void OuvreFluxWin(std::function<QByteArray()> piece);
 void FermeFluxWin();
-// Several lines at once (the rows of a page), joined by LF: one entry of LignesWin that the
-// working form writes as they are.
-void EcritLignesWin(QByteArray lignes);
 // The next line as bytes, as LitLigneWin reads it but without making it LigneWin.
 QByteArray LitOctetsWin();
 
