@@ -423,14 +423,18 @@ void EnveloppeExtremums(Tpage &p, CodeGrandeur index, const Colonnes &c, TVecteu
 // infinity is an error there), then the uncertainty u (NaN without a formula), which may read
 // the new values. False when a row would raise: the column is then left as it was.
 // The old values are needed back only when the uncertainty reads the new ones (litLaValeur)
-// and raises; an uncertainty that does not name the quantity is computed first.
-bool BlocFormule(Tpage &p, CodeGrandeur index, Pelement t, Pelement u, bool litLaValeur, bool lisse,
-                 TVecteur &sortie, int debut, int m)
+// and raises; an uncertainty that does not name the quantity is computed first. A formula
+// that does not name its own quantity (surPlace) is evaluated straight into the column: a
+// block that raises is computed again row by row, which writes every row of it.
+bool BlocFormule(Tpage &p, CodeGrandeur index, Pelement t, Pelement u, bool litLaValeur, bool surPlace,
+                 bool lisse, TVecteur &sortie, int debut, int m)
 {
     double valeurs[TailleBloc], anciennes[TailleBloc], incertitudes[TailleBloc];
+    double *const cible = sortie.data() + debut;
+    const bool avecIncertitude = !lisse && p.IncertVar[index];
     if (litLaValeur)
-        std::copy_n(sortie.data() + debut, m, anciennes);
-    else if (!lisse && p.IncertVar[index]) {
+        std::copy_n(cible, m, anciennes);
+    else if (avecIncertitude) {
         try {
             if (u != nullptr)
                 EvalueBloc(u, debut, m, incertitudes);
@@ -440,20 +444,23 @@ bool BlocFormule(Tpage &p, CodeGrandeur index, Pelement t, Pelement u, bool litL
             return false;
         }
     }
+    double *const v = surPlace && !litLaValeur ? cible : valeurs;
     try {
-        EvalueBloc(t, debut, m, valeurs);
+        EvalueBloc(t, debut, m, v);
         bool finies = true;
         for (int k = 0; k < m; ++k)
-            finies &= !std::isinf(valeurs[k]);
+            finies &= !std::isinf(v[k]);
         if (!finies)
             return false;
-        std::copy_n(valeurs, m, sortie.data() + debut);
-        if (lisse || !p.IncertVar[index])
+        if (v != cible)
+            std::copy_n(v, m, cible);
+        if (!avecIncertitude)
             return true;
         if (litLaValeur)
             EvalueBloc(u, debut, m, incertitudes);
     } catch (const Exception &) {
-        std::copy_n(anciennes, m, sortie.data() + debut);
+        if (litLaValeur)
+            std::copy_n(anciennes, m, cible);
         return false;
     }
     std::copy_n(incertitudes, m, p.IncertVar[index]->data() + debut);
@@ -533,10 +540,11 @@ void Tpage::calcColonneP(CodeGrandeur index, bool lisse)
         // its uncertainty as it was read before being replaced.
         const double incertDerniere = g.ValIncert ? (*g.ValIncert)[n - 1] : g.IncertCourante;
         const bool litLaValeur = u != nullptr && ContientGrandeur(u, &g);
+        const bool surPlace = !ContientGrandeur(t, &g);
         bool dernierParBloc = false;
         for (int debut = 0; debut < n; debut += TailleBloc) {
             const int m = std::min(TailleBloc, n - debut);
-            dernierParBloc = BlocFormule(*this, index, t, u, litLaValeur, lisse, sortie, debut, m);
+            dernierParBloc = BlocFormule(*this, index, t, u, litLaValeur, surPlace, lisse, sortie, debut, m);
             if (!dernierParBloc)
                 for (int r = debut; r < debut + m; ++r)
                     ligne(r);

@@ -83,19 +83,20 @@ double *tampon(int profondeur)
     return b.data();
 }
 
-void feuille(Pelement t, int debut, int n, double *v)
+// The values of a quantity node: its column read in place, or the row index into v.
+const double *feuille(Pelement t, int debut, int n, double *v)
 {
     const Tgrandeur *g = t->Pvar;
     const bool incertitude = t->TypeElement == Incert;
     if (estIndice(g)) {
         for (int k = 0; k < n; ++k)
             v[k] = incertitude ? 0 : double(debut + k);
-        return;
+        return v;
     }
     const TVecteur &c = *colonne(g, incertitude);
     if (std::size_t(debut + n) > c.size())
         throw EMathError(constmes::erOperationInvalide); // the caller's row walk decides
-    std::copy_n(c.data() + debut, n, v);
+    return c.data() + debut;
 }
 
 void operation(char16_t op, const double *a, const double *b, int n, double *v)
@@ -137,28 +138,26 @@ void fonction(FonctionMath f, const double *a, int n, double *v)
             v[k] = std::isnan(a[k]) ? a[k] : f(a[k]);
 }
 
-void evalue(Pelement t, int debut, int n, double *v, int profondeur)
+// The n values of t: v, or a column read in place; v may be written either way.
+const double *valeurs(Pelement t, int debut, int n, double *v, int profondeur)
 {
     if (nature(t, profondeur) == Nature::constante) {
         std::fill_n(v, n, Evalue(t));
-        return;
+        return v;
     }
     switch (t->TypeElement) {
     case Grandeur:
     case Incert:
-        feuille(t, debut, n, v);
-        return;
+        return feuille(t, debut, n, v);
     case Operateur: {
-        double *const a = tampon(profondeur);
-        evalue(t->OperG, debut, n, a, profondeur + 1);
-        evalue(t->OperD, debut, n, v, profondeur + 1);
-        operation(t->CodeOp.unicode(), a, v, n, v);
-        return;
+        const double *const a = valeurs(t->OperG, debut, n, tampon(profondeur), profondeur + 1);
+        const double *const b = valeurs(t->OperD, debut, n, v, profondeur + 1);
+        operation(t->CodeOp.unicode(), a, b, n, v);
+        return v;
     }
     case Fonction:
-        evalue(t->Operand, debut, n, v, profondeur + 1);
-        fonction(t->AdresseF, v, n, v);
-        return;
+        fonction(t->AdresseF, valeurs(t->Operand, debut, n, v, profondeur + 1), n, v);
+        return v;
     default:
         throw EMathError(constmes::erOperationInvalide); // not reached: nature() said so
     }
@@ -173,5 +172,8 @@ bool EvaluableParBlocs(Pelement t)
 
 void EvalueBloc(Pelement t, int debut, int n, double *v)
 {
-    evalue(t, debut, std::min(n, TailleBloc), v, 0);
+    n = std::min(n, TailleBloc);
+    const double *const r = valeurs(t, debut, n, v, 0);
+    if (r != v)
+        std::copy_n(r, n, v);
 }
