@@ -156,6 +156,8 @@ int main(int argc, char **argv)
                 nLignes);
     LigneRatio("recompute 32 pages / plain loops", rapport.Ratio(plein, "BouclesC/" + std::to_string(nLignes)), 2);
     LigneRatio("recompute 32 pages, seconds", rapport.Temps(plein), 1);
+    std::printf("(plain loops: cost per row, %d / 1024 rows per page %.2f: the columns leave the caches)\n", nLignes,
+                rapport.Ratio("BouclesC/" + std::to_string(nLignes), "BouclesC/1024") * 1024 / nLignes);
     for (int n : {8192, 65536, nLignes})
         LigneRatio("recompute cost per row, " + std::to_string(n) + " / 1024 rows per page",
                    parLigne(n) / parLigne(1024), 1.5);
