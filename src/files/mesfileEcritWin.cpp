@@ -173,16 +173,17 @@ void sectionsReglages()
 void ecritRangees(const PVecteur *colonnes, int nbre, int N, TecritureWin &ecriture)
 {
     const char sep = SeparateurDecimal == u',' ? ',' : '.';
-    // A number of 15 digits takes at most 22 bytes ("-1,23456789012345E-308"); the margin
-    // covers what GeneraleOctets may use.
-    QByteArray bloc(qsizetype(N) * (nbre * 24 + 1) + 64, Qt::Uninitialized);
+    // A number takes at most 24 bytes ("-1,23456789012345E-308" has 22, the shortest text of
+    // one next to the largest double 24), and its blank one more; the margin covers the work
+    // space of FichierOctets.
+    QByteArray bloc(qsizetype(N) * (nbre * 25 + 1) + 64, Qt::Uninitialized);
     char *o = bloc.data();
     for (int i = 0; i < N; ++i) {
         if (i > 0)
             *o++ = '\n';
         for (int j = 0; j < nbre; ++j) {
             const double x = colonnes[j] ? (*colonnes[j])[i] : std::nan("");
-            o += affichenombre::GeneraleOctets(o, x, 15, 0, sep);
+            o += affichenombre::FichierOctets(o, x, sep);
             *o++ = ' ';
         }
     }

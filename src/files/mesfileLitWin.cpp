@@ -442,7 +442,7 @@ void section(Tsection s, int n)
     case Modelisation: pourLignes(n, true, [](int, const QString &l) { TexteModele.append(l); }); break;
     case Acquisition: acquisition(n); break;
     // Sections of one line, whatever their count says.
-    case Trigo: pourLignes(1, false, [](int, const QString &l) { AngleEnDegre = nonZero(l); }); break;
+    case Trigo: pourLignes(1, false, [](int, const QString &l) { ChangeUniteAngle(nonZero(l)); }); break;
     case Chi2: pourLignes(1, false, [](int, const QString &l) { TraceEllipse = nonZero(l); }); break;
     case TriData: pourLignes(1, false, [](int, const QString &l) { TriDonnees = nonZero(l); }); break;
     case GrandeurTri: pourLignes(1, true, [](int, const QString &l) { nomGrandeurTri = l; }); break;
@@ -511,7 +511,7 @@ struct TetatLecture
             MemoValeurs().Ajoute(l);
         MemoValeurs().SetLogBox(logBox);
         ModeAcquisition = mode;
-        AngleEnDegre = angle;
+        ChangeUniteAngle(angle);
         TraceEllipse = ellipse;
         TriDonnees = tri;
         EchelleLogSimulation = echelleLog;

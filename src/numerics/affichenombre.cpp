@@ -262,13 +262,35 @@ int GeneraleOctets(char *buf, double x, int chiffres, int chiffresExposant, char
     return copie(t.c, t.n);
 }
 
+QString Fichier(double x, QChar sep)
+{
+    char buf[64];
+    return QString::fromLatin1(buf, FichierOctets(buf, x, ascii(sep)));
+}
+
+int FichierOctets(char *buf, double x, char sep)
+{
+    if (!std::isfinite(x) || std::fabs(x) < 1e308)
+        return GeneraleOctets(buf, x, 15, 0, sep);
+    auto fin = std::to_chars(buf, buf + 64, x, std::chars_format::scientific, 14).ptr;
+    double relu;
+    if (std::from_chars(buf, fin, relu).ec == std::errc())
+        return GeneraleOctets(buf, x, 15, 0, sep);
+    // The shortest text that reads back as x, in the file's own notation.
+    fin = std::to_chars(buf, buf + 64, x, std::chars_format::scientific).ptr;
+    int chiffres = 0;
+    for (const char *p = buf; p < fin && *p != 'e'; ++p)
+        chiffres += *p >= '0' && *p <= '9';
+    return GeneraleOctets(buf, x, chiffres, 0, sep);
+}
+
 } // namespace affichenombre
 
 using affichenombre::Generale;
 
 QString ReelVersChaine(double x)
 {
-    return std::isnan(x) ? QString() : Generale(x, 15, 0, u'.');
+    return std::isnan(x) ? QString() : affichenombre::Fichier(x, u'.');
 }
 
 QString ReelVersChaineCourt(double x)

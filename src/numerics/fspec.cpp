@@ -9,9 +9,10 @@ namespace {
 constexpr double MiniExposant = -708.3964185322641; // exp() underflows below this
 constexpr double PrecisionRelative = 2.220446049250313e-16;
 constexpr double Echelle = 9.223372036854775808e18; // 2^63, rescaling of the continued fraction
-constexpr double RacineDeuxPi = 2.5066282746310005025;
-constexpr double LnRacineDeuxPi = 0.91893853320467274175;
-constexpr double LnPi = 1.1447298858494001741;
+// Extended precision (80 bits) where Stirling's formula needs it.
+constexpr long double RacineDeuxPi = 2.5066282746310005025L;
+constexpr long double LnRacineDeuxPi = 0.91893853320467274175L;
+constexpr long double LnPi = 1.1447298858494001741L;
 constexpr double MaxiArgGamma = 171.624376956302;
 constexpr double MaxiArgLnGamma = 2.556348e305;
 constexpr double GardeReflexion = 1.7475689218952306e-308; // pi / MaxiGamma
@@ -56,6 +57,24 @@ bool EstPole(double x)
     return x == 0 || (x < 0 && std::trunc(x) == x);
 }
 
+// (x − ½)·ln x − x + ln √(2π) + correction: the main terms are hundreds for large x, and
+// each ulp lost on them in double is an ulp lost on Γ or on exp(a·ln x − x − ln Γ(a)).
+long double lnGammaStirling(double x)
+{
+    const long double X = x;
+    long double s = (X - 0.5L) * std::log(X) - X + LnRacineDeuxPi;
+    if (x <= 1e10)
+        s += EvaluePolynome(1 / (x * x), L, 6) / X;
+    return s;
+}
+
+// The exponent a·ln x − x − ln Γ(a) of the incomplete gamma functions, in extended precision.
+long double exposantIncomplete(double a, double x)
+{
+    const long double lnGamma = a >= 13 && a <= MaxiArgLnGamma ? lnGammaStirling(a) : CalculLnGamma(a);
+    return a * std::log(static_cast<long double>(x)) - x - lnGamma;
+}
+
 } // namespace
 
 double EvaluePolynome(double x, const TableCoeff &c, int n)
@@ -86,7 +105,9 @@ double GammaStirling(double x)
 {
     const double w = 1 / x;
     const double s = x <= 1024 ? EvaluePolynome(w, S, 8) : EvaluePolynome(w, SInfini, 5);
-    return RacineDeuxPi * std::exp((x - 0.5) * std::log(x) - x) * (1 + w * s);
+    const long double X = x;
+    return static_cast<double>(RacineDeuxPi * std::exp((X - 0.5L) * std::log(X) - X) *
+                               (1 + static_cast<long double>(w) * s));
 }
 
 double GammaPresDeZero(double x, double z)
@@ -101,10 +122,7 @@ double GammaPresDeZero(double x, double z)
 
 double LnGammaStirling(double x)
 {
-    double s = (x - 0.5) * std::log(x) - x + LnRacineDeuxPi;
-    if (x <= 1e10)
-        s += EvaluePolynome(1 / (x * x), L, 6) / x;
-    return s;
+    return static_cast<double>(lnGammaStirling(x));
 }
 
 double CalculGamma(double x)
@@ -173,7 +191,7 @@ double CalculLnGamma(double x)
         const double z = q * std::sin(Pi * f);
         if (z == 0)
             return SigneGamma(x) * MaxiGamma;
-        return LnPi - std::log(z) - LnGammaStirling(q);
+        return static_cast<double>(LnPi - std::log(static_cast<long double>(z)) - lnGammaStirling(q));
     }
     if (x >= 13)
         return LnGammaStirling(x);
@@ -206,7 +224,7 @@ double GammaIncomplete(double a, double x)
         return 1;
     if (x > 1 && x > a)
         return 1 - GammaIncompleteComplement(a, x);
-    const double e = a * std::log(x) - x - CalculLnGamma(a);
+    const long double e = exposantIncomplete(a, x);
     if (e < MiniExposant)
         return 0;
     double r = a;
@@ -220,7 +238,7 @@ double GammaIncomplete(double a, double x)
         if (!(t > PrecisionRelative)) // converged, or no longer a finite ratio
             break;
     }
-    return s * std::exp(e) / a;
+    return static_cast<double>(s * std::exp(e) / a);
 }
 
 double GammaIncompleteComplement(double a, double x)
@@ -233,7 +251,7 @@ double GammaIncompleteComplement(double a, double x)
         return 0;
     if (x < 1 || x < a)
         return 1 - GammaIncomplete(a, x);
-    double e = a * std::log(x) - x - CalculLnGamma(a);
+    long double e = exposantIncomplete(a, x);
     if (e < MiniExposant)
         return 0;
     e = std::exp(e);
@@ -271,7 +289,7 @@ double GammaIncompleteComplement(double a, double x)
         if (t <= PrecisionRelative || std::isnan(t))
             break;
     }
-    return r * e;
+    return static_cast<double>(r * e);
 }
 
 // The C library's erf: within an ulp of the true value, several times faster than the

@@ -86,7 +86,7 @@ QDomElement ecritCoulXML(QDomElement &parent, const QString &nom, TAlphaColor c)
 QDomElement ecritVariantXML(QDomElement &parent, const QString &nom, double x)
 {
     return ajoute(parent, nom,
-                  std::isnan(x) ? QString() : affichenombre::Generale(x, 15, 0, SeparateurDecimal));
+                  std::isnan(x) ? QString() : affichenombre::Fichier(x, SeparateurDecimal));
 }
 
 double litReelXML(const QDomNode &noeud)

@@ -9,7 +9,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <numbers>
+#include <string>
+#include <string_view>
 
 namespace saisienombre {
 
@@ -17,29 +20,35 @@ namespace {
 
 bool estChiffre(char c) { return c >= '0' && c <= '9'; }
 
-// from_chars leaves the value alone when it is out of range: decide between an
-// overflow (an infinity) and an underflow (a zero) from the decimal magnitude.
+// The largest double rounded to the 15 significant digits of the files, as its digits and
+// its decimal magnitude (0.179769313486232 × 10^309).
+constexpr std::string_view maxi15 = "179769313486232";
+constexpr long long magnitudeMaxi = 309;
+
+// from_chars leaves the value alone when it is out of range: decide between an overflow
+// (an infinity) and an underflow (a zero) from the decimal magnitude. A text above the
+// largest double by no more than its 15-digit rounding is that double: files have stored
+// it as 1.79769313486232E308, and finite data must not come back infinite.
 double horsLimites(const char *debut, const char *fin)
 {
-    bool negatif = *debut == '-';
-    long long magnitude = 0;
-    bool avantPoint = true, significatif = false;
+    const bool negatif = *debut == '-';
+    std::string chiffres; // the significant digits, value 0.chiffres × 10^magnitude
+    long long entiers = 0, zerosApresPoint = 0;
+    bool avantPoint = true;
     const char *p = debut;
     for (; p < fin && *p != 'e' && *p != 'E'; ++p) {
         if (*p == '.')
             avantPoint = false;
         else if (estChiffre(*p)) {
-            if (*p != '0' && !significatif) {
-                significatif = true;
-                if (!avantPoint)
-                    --magnitude; // leading zeros after the point were counted below
-            }
-            if (significatif && avantPoint)
-                ++magnitude;
-            else if (!significatif && !avantPoint)
-                --magnitude;
+            if (*p != '0' || !chiffres.empty())
+                chiffres += *p;
+            if (!chiffres.empty() && avantPoint)
+                ++entiers;
+            else if (chiffres.empty() && !avantPoint)
+                ++zerosApresPoint;
         }
     }
+    long long magnitude = entiers > 0 ? entiers : -zerosApresPoint;
     if (p < fin) {
         int e = 0;
         const char *q = p + 1;
@@ -49,7 +58,11 @@ double horsLimites(const char *debut, const char *fin)
             e = (*q == '-') ? -100000 : 100000;
         magnitude += e;
     }
+    while (!chiffres.empty() && chiffres.back() == '0')
+        chiffres.pop_back();
     double v = magnitude > 0 ? HUGE_VAL : 0.0;
+    if (magnitude == magnitudeMaxi && chiffres <= maxi15)
+        v = std::numeric_limits<double>::max();
     return negatif ? -v : v;
 }
 
@@ -523,5 +536,5 @@ double GetFloatFormat(const QString &s, TnombreFormat format)
 void EvalueChaine(QString &s)
 {
     if (!s.isEmpty())
-        s = affichenombre::Generale(GetFloat(s), 15, 0, SeparateurDecimal);
+        s = affichenombre::Fichier(GetFloat(s), SeparateurDecimal);
 }

@@ -84,6 +84,10 @@ public:
 
     // --- display (never raises)
     QString NomAff(int32_t puissValeur);
+    // Percent, ppm and decibels take no prefix ("m%" reads back as metre·percent, "k%" and
+    // "kdB" not at all), nor does a unit holding one (dB/m): their power of ten stays a
+    // factor, or goes into the number.
+    bool SansPrefixe() const;
     QString UniteAxe(double exposant);
 
     // --- values with their unit (NaN gives an empty text)

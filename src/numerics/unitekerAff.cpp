@@ -96,6 +96,12 @@ QString nomPrefixe(QString s, int32_t n, bool latex)
     return macro.isEmpty() ? puissanceDix(s, n, latex) : macro + s;
 }
 
+// s with the power of ten n as a prefix, or as a factor for a unit that takes no prefix.
+QString prefixeOuFacteur(const QString &s, int32_t n, bool latex, bool sansPrefixe)
+{
+    return sansPrefixe ? puissanceDix(s, n, latex) : nomPrefixe(s, n, latex);
+}
+
 QString texteGenre(TuniteSansDim genre)
 {
     switch (genre) {
@@ -249,22 +255,23 @@ QString Tunite::NomAff(int32_t puissValeur)
     if (!Correct)
         return puissanceDix(UniteDonnee ? FnomUnite : QString(), puissValeur, latex);
     const int32_t p = somme(puissance, puissValeur);
+    const bool sansPrefixe = SansPrefixe();
     if (DimensionPart != TdimensionPart{}) {
         // A typed text keeps its own power of ten ("km/h"): only a computed one is replaced.
         if (!UniteDonnee)
             FnomUnite = texteParties(false);
         UnitePart = true;
-        return nomPrefixe(texteParties(latex), p, latex);
+        return prefixeOuFacteur(texteParties(latex), p, latex, sansPrefixe);
     }
     if (Dimension == TdimensionBase{}) {
         if (!UniteDonnee && sansDim != tuppm)
             FnomUnite = texteGenre(sansDim);
-        return nomPrefixe(FnomUnite, puissValeur, latex);
+        return prefixeOuFacteur(FnomUnite, puissValeur, latex, sansPrefixe);
     }
-    // A pure power of the metre, with a prefix: cm³, mm².
+    // A pure power of the metre, with a prefix: cm³, mm² (not dB/m, whose dB would be lost).
     const int32_t e = Dimension[_metre];
     const bool metreSeul = std::all_of(Dimension.begin() + 1, Dimension.end(), [](int32_t d) { return d == 0; });
-    if (metreSeul && e != 0 && e != 1 && p % e == 0 && prefixeExiste(p / e))
+    if (!sansPrefixe && metreSeul && e != 0 && e != 1 && p % e == 0 && prefixeExiste(p / e))
         return nomPrefixe(QStringLiteral("m"), p / e, latex) + exposant(e, latex);
     if (sansDim == tuVide) {
         for (const Tunite &u : UnitesStandard)
@@ -296,11 +303,19 @@ QString Tunite::NomAff(int32_t puissValeur)
         FnomUnite = texteBase(false);
         if (!latex)
             return puissanceDix(FnomUnite, p, false);
-        if (prefixeExiste(p))
+        if (prefixeExiste(p) && !sansPrefixe)
             return nomPrefixe(texteBase(true), p, true);
         return ExposantVersLatex(puissanceDix(FnomUnite, p, true));
     }
     return puissanceDix(FnomUnite, puissValeur, latex);
+}
+
+bool Tunite::SansPrefixe() const
+{
+    if (sansDim == tuDecibel || sansDim == tuPourCent || sansDim == tuppm)
+        return true;
+    // A typed text whose kind a power took away ("dB²") still holds its symbol.
+    return UniteDonnee && (FnomUnite.contains(u"dB") || FnomUnite.contains(u'%') || FnomUnite.contains(u"ppm"));
 }
 
 QString Tunite::UniteAxe(double exposant)

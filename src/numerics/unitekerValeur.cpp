@@ -221,6 +221,13 @@ QString Tunite::formatValeurEtUnite(double nombre)
         return FormatChiffres(nombre, chiffres) + apres;
     if (grandeur <= 1e-27 || grandeur >= 1e27)
         return generale(nombre, chiffres, sep) + apres;
+    if (SansPrefixe()) { // the power of ten goes into the number: 5·10⁻³ %, never 5 m%
+        QString texte = generale(nombre, chiffres, sep);
+        completeZeros(texte, chiffres, sep);
+        if (ModeLatex)
+            return QStringLiteral("\\SI{") + texte + QStringLiteral("}{") + unite + u'}';
+        return texte + apres;
+    }
     // A prefix that brings the number between 1 and 999.
     double m = grandeur;
     int32_t puiss = 0;
@@ -271,8 +278,9 @@ QString Tunite::FormatPenteUnite(double x)
     if (std::isnan(x))
         return debut + u'?';
     // Zero and infinities have no power of ten: shown as they are, in the unit itself.
+    // Percent, ppm and decibels keep their power of ten in the number (SansPrefixe).
     int32_t k = 0;
-    if (x != 0 && std::isfinite(x))
+    if (x != 0 && std::isfinite(x) && !SansPrefixe())
         k = VersEntier(std::floor(std::log10(std::fabs(x)) / 3)).value_or(0);
     const double mantisse = k >= 0 ? x / std::pow(10.0, 3 * k) : x * std::pow(10.0, -3 * k);
     return debut + FormatChiffres(mantisse, 3) + u' ' + NomAff(3 * k);

@@ -345,6 +345,42 @@ TEST_F(Analyseur, TooManyOperandsOrTooDeepNesting)
     EXPECT_EQ(compile(QString(5000, u'-') + u'x').message, erSyntaxe);
 }
 
+// A chain of operators fills no stack of the parser, yet makes a tree as deep as it is
+// long: beyond ProfondeurMaxArbre levels it is refused at the formula's end with no tree
+// left, and the next formula compiles as usual.
+TEST_F(Analyseur, ChainDeeperThanTheLimitIsRefusedAtItsEnd)
+{
+    auto chaine = [](const QString &debut, const QString &maillon, int n) {
+        QString s = debut;
+        for (int k = 0; k < n; ++k)
+            s += maillon;
+        return s;
+    };
+    int pos = -1, lon = -1;
+    auto compileSeul = [&](const QString &texte) { // no text of the tree: it is long
+        f = std::make_unique<Tfonction>();
+        f->addrY = g(u"z");
+        f->depend = ToutesGrandeurs();
+        f->expression = texte;
+        return f->compileF(pos, lon, false, 0);
+    };
+    for (const QString &texte : {chaine(QStringLiteral("x"), QStringLiteral("+x"), 29999),
+                                 chaine(QStringLiteral("x"), QStringLiteral("^2"), 30000)}) {
+        EXPECT_FALSE(compileSeul(texte));
+        EXPECT_EQ(MessageErreurCompile, erExpressionTropCompliquee);
+        EXPECT_EQ(pos, texte.size());
+        EXPECT_EQ(lon, 0);
+        EXPECT_EQ(f->calcul, nullptr);
+    }
+    // x+x+...+x of n terms, and x^2^...^2 of n-1 powers, are n levels deep
+    EXPECT_TRUE(compileSeul(chaine(QStringLiteral("x"), QStringLiteral("+x"), ProfondeurMaxArbre - 1)));
+    EXPECT_EQ(ProfondeurArbre(f->calcul), ProfondeurMaxArbre);
+    EXPECT_TRUE(compileSeul(chaine(QStringLiteral("x"), QStringLiteral("^2"), ProfondeurMaxArbre - 1)));
+    EXPECT_FALSE(compileSeul(chaine(QStringLiteral("x"), QStringLiteral("*x"), ProfondeurMaxArbre)));
+    EXPECT_EQ(MessageErreurCompile, erExpressionTropCompliquee);
+    EXPECT_EQ(compile(QStringLiteral("x+2*t")).arbre, QStringLiteral("+(x,*(2,t))"));
+}
+
 // --- fit parameters
 
 class Ajustement : public Analyseur

@@ -130,6 +130,39 @@ TEST_F(Arbres, SimplifiedFunctions)
 }
 
 // Copy then free in either order: LeakSanitizer reports any node freed twice or never.
+// Derivative and uncertainty trees hold the operators of their formula instead of copies;
+// a holder about to change a node gets one of its own. Freed in any order: LeakSanitizer
+// reports a node freed twice or never.
+TEST_F(Arbres, SharedNodesHaveHoldersAndAreMadeUniqueBeforeAChange)
+{
+    Pelement somme = Op('+', CreeGrandeur(x), CreeNombre(2.5));
+    Pelement produit = Op('*', somme, CreeGrandeur(y));
+    Pelement autre = PartageElement(produit);
+    EXPECT_EQ(autre, produit);
+    EXPECT_EQ(produit->detenteurs, 2);
+    Pelement feuille = PartageElement(somme->OperG); // a leaf is copied
+    EXPECT_NE(feuille, somme->OperG);
+    EXPECT_EQ(feuille->Pvar, x);
+    EXPECT_EQ(PartageElement(ElementPi), ElementPi);
+
+    RendUnique(autre);
+    EXPECT_NE(autre, produit);
+    EXPECT_EQ(produit->detenteurs, 1);
+    EXPECT_EQ(autre->OperG, somme); // its operator child still shared
+    EXPECT_EQ(somme->detenteurs, 2);
+    RendUnique(autre->OperG);
+    autre->OperG->CodeOp = u'-';
+    EXPECT_EQ(somme->CodeOp, u'+');
+    Pelement unique = produit;
+    RendUnique(unique); // one holder: nothing to do
+    EXPECT_EQ(unique, produit);
+
+    LibereArbre(produit);
+    EXPECT_EQ(autre->OperG->OperD->Valeur, 2.5);
+    LibereArbre(feuille);
+    LibereArbre(autre);
+}
+
 TEST_F(Arbres, CopyKeepsKindsAndSharesUncertaintyNodes)
 {
     Pelement incert = CreeIncert(x);

@@ -1,8 +1,13 @@
 // A document whose quantities are defined by formula texts, compiled as the values window
 // compiles them and completed by MajGrandeurs: every kind of computation on every page.
+#include "document/formules/compileDerivee.h"
+#include "document/formules/evalue.h"
 #include "numerics/constmes.h"
 #include "recalcul_fixture.h"
 
+#include <pthread.h>
+
+#include <functional>
 #include <numbers>
 
 namespace {
@@ -123,6 +128,127 @@ TEST_F(Formules_, FilterWrittenAsTyped)
     // The mean goes through, the 5 Hz sine is attenuated by 1/sqrt(1 + (5/20)²) at most.
     EXPECT_NEAR(Col(1, z)[64], 1 + std::sin(2 * std::numbers::pi * 5 * 0.64 + std::atan2(-5, 20))
                                        / std::sqrt(1 + 0.0625), 0.02);
+}
+
+// The uncertainty of SIN(a) holds the angle conversion of its building: switching the unit
+// builds it again, so that a plain recomputation gives u(SIN(a)) in the new unit; SOLVE's
+// derivative likewise.
+TEST_F(Formules_, AngleSwitchRebuildsWhatHoldsTheUnit)
+{
+    AngleEnDegre = false;
+    const CodeGrandeur a = NouvelleGrandeur(QStringLiteral("a"));
+    for (int p = 1; p <= 2; ++p)
+        for (int r = 0; r < n; ++r) {
+            (*pages[p]->ValeurVar[a])[r] = 0.1 * r;
+            (*pages[p]->IncertVar[a])[r] = 0.1;
+        }
+    const CodeGrandeur y = Definit(QStringLiteral("y"), QStringLiteral("SIN(a)"));
+    const CodeGrandeur z = Definit(QStringLiteral("z"), QStringLiteral("SOLVE(SIN(z)=0.5, 0, 1)"));
+    MajGrandeurs();
+    auto attendu = [](double r, double parRadian) {
+        return std::fabs(std::cos(0.1 * r / parRadian)) * 0.1 / parRadian;
+    };
+    auto deriveeSolve = [&] {
+        grandeurs[z]->valCourante = 0;
+        return Evalue(grandeurs[z]->fonct.calcul->OperandDer);
+    };
+    EXPECT_NEAR(Inc(1, y)[7], attendu(7, 1), 1e-15);
+    EXPECT_NEAR(deriveeSolve(), 1, 1e-15);
+    const double parRadian = 180 / std::numbers::pi;
+    ChangeUniteAngle(true);
+    EXPECT_NEAR(deriveeSolve(), 1 / parRadian, 1e-15);
+    RecalculToutesPages();
+    for (int p = 1; p <= 2; ++p)
+        for (int r : {7, 100, 255}) {
+            EXPECT_NEAR(Col(p, y)[r], std::sin(0.1 * r / parRadian), 1e-15);
+            EXPECT_NEAR(Inc(p, y)[r], attendu(r, parRadian), 1e-15) << r;
+        }
+    ChangeUniteAngle(false);
+    RecalculToutesPages();
+    EXPECT_NEAR(Inc(2, y)[7], attendu(7, 1), 1e-15);
+}
+
+// A document whose only angle unit is the degree switches to degrees in MajGrandeurs,
+// before it builds the uncertainty trees.
+TEST_F(Formules_, DegreesFoundByTheCompletionHoldInUncertainties)
+{
+    AngleEnDegre = false;
+    const CodeGrandeur a = NouvelleGrandeur(QStringLiteral("a"));
+    grandeurs[a]->setNomUnite(QString(QChar(0x00B0)));
+    for (int r = 0; r < n; ++r) {
+        (*pages[1]->ValeurVar[a])[r] = 30;
+        (*pages[1]->IncertVar[a])[r] = 1;
+    }
+    const CodeGrandeur y = Definit(QStringLiteral("y"), QStringLiteral("SIN(a)"));
+    MajGrandeurs();
+    EXPECT_TRUE(AngleEnDegre);
+    EXPECT_NEAR(Col(1, y)[3], 0.5, 1e-15);
+    EXPECT_NEAR(Inc(1, y)[3], std::cos(std::numbers::pi / 6) * std::numbers::pi / 180, 1e-15);
+    AngleEnDegre = false;
+}
+
+// The deepest formulas the compiler accepts go through every walk over their trees:
+// compilation, units, uncertainty, recomputation, derivative, copy, LaTeX and freeing.
+class Profondes : public Formules_
+{
+protected:
+    void Parcourt()
+    {
+        const CodeGrandeur v = NouvelleGrandeur(QStringLiteral("v"));
+        for (int p = 1; p <= 2; ++p)
+            for (int r = 0; r < n; ++r) {
+                (*pages[p]->ValeurVar[v])[r] = 1;
+                (*pages[p]->IncertVar[v])[r] = 1e-3;
+            }
+        auto chaine = [](const QString &maillon, int nombre) {
+            QString s = QStringLiteral("v");
+            for (int k = 0; k < nombre; ++k)
+                s += maillon;
+            return s;
+        };
+        constexpr int L = ProfondeurMaxArbre;
+        const CodeGrandeur somme = Definit(QStringLiteral("s"), chaine(QStringLiteral("+v"), L - 1));
+        const CodeGrandeur produit = Definit(QStringLiteral("p"), chaine(QStringLiteral("*v"), L - 1));
+        const CodeGrandeur carres = Definit(QStringLiteral("c"), chaine(QStringLiteral("^2"), L - 1));
+        MajGrandeurs();
+        for (int p = 1; p <= 2; ++p) {
+            EXPECT_EQ(Col(p, somme)[7], L);
+            EXPECT_NEAR(Inc(p, somme)[7], L * 1e-3, 1e-9);
+            EXPECT_EQ(Col(p, produit)[7], 1);
+            EXPECT_NEAR(Inc(p, produit)[7], L * 1e-3, 1e-9); // d(v^L)/dv = L at 1
+            EXPECT_EQ(Col(p, carres)[7], 1);
+        }
+        Modeles[1]->indexX = v;
+        for (CodeGrandeur c : {somme, produit, carres}) {
+            Pelement arbre = grandeurs[c]->fonct.calcul;
+            EXPECT_EQ(ProfondeurArbre(arbre), L);
+            EXPECT_FALSE(ElementLatex(arbre, Modeles[1], QString()).isEmpty());
+            Pelement derivee = DeriveeElement(arbre, grandeurs[v]);
+            Pelement copie = CopieElement(arbre);
+            LibereArbre(derivee);
+            LibereArbre(copie);
+        }
+    }
+};
+
+TEST_F(Profondes, OnTheMainStack)
+{
+    Parcourt();
+}
+
+TEST_F(Profondes, OnAThreadOfOneMegabyte)
+{
+    std::function<void()> travail = [this] { Parcourt(); };
+    pthread_attr_t attr;
+    ASSERT_EQ(pthread_attr_init(&attr), 0);
+    ASSERT_EQ(pthread_attr_setstacksize(&attr, 1024 * 1024), 0);
+    pthread_t fil;
+    ASSERT_EQ(pthread_create(
+                  &fil, &attr, [](void *p) -> void * { (*static_cast<std::function<void()> *>(p))(); return nullptr; },
+                  &travail),
+              0);
+    pthread_join(fil, nullptr);
+    pthread_attr_destroy(&attr);
 }
 
 } // namespace

@@ -210,6 +210,33 @@ TEST_F(Evaluation, IndexedValuesByGenre)
     EXPECT_TRUE(std::isnan(Evalue(Arbre(CreeGrandeurIndicee(glb, nullptr, 1)).t)));
 }
 
+// A subtree that several trees hold (a formula and its uncertainty) is computed once per
+// evaluation: RAND held twice gives one draw in an evaluation, another in the next one, and
+// an evaluation nested in another (a column-wide function) leaves the outer one's values.
+TEST_F(Evaluation, SharedSubtreeComputedOncePerEvaluation)
+{
+    Pelement tirage = Fn(aleatoire, Nb(1000));
+    Pelement ecart = Op('-', PartageElement(tirage), PartageElement(tirage));
+    Pelement rapport = Op('/', PartageElement(tirage), PartageElement(tirage));
+    EXPECT_EQ(Evalue(ecart), 0);
+    EXPECT_EQ(Evalue(rapport), 1);
+    std::vector<double> tirages;
+    for (int i = 0; i < 3; ++i) {
+        Pelement premier = Op('+', PartageElement(tirage), Nb(0.5));
+        tirages.push_back(Evalue(premier));
+        LibereArbre(premier);
+    }
+    EXPECT_NE(tirages[0], tirages[1]);
+    EXPECT_NE(tirages[1], tirages[2]);
+    // t + MOY(x) - t: the mean evaluates x on every row in evaluations of its own
+    Pelement moyenne = CreeFonctionGlb(CodeFonctionGlb::Moyenne, X(), nullptr, nullptr, nullptr, nullptr);
+    Pelement autour = Op('-', Op('+', PartageElement(tirage), moyenne), PartageElement(tirage));
+    EXPECT_DOUBLE_EQ(Evalue(autour), 2);
+    for (Pelement t : {ecart, rapport, autour})
+        LibereArbre(t);
+    LibereArbre(tirage);
+}
+
 TEST_F(Evaluation, SpectrumRowsReadAmplitudesAndFrequency)
 {
     p->NewFourierP(0);

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <random>
+#include <set>
 #include <vector>
 using namespace formule;
 
@@ -131,6 +132,36 @@ TEST_F(Incertitude, AgreesWithMonteCarlo)
     // first-order law written out: ∂y/∂x = -ab/x², ∂y/∂a = b/x + 2a, ∂y/∂b = a/x
     const double attendu = std::hypot(2.0 * 3.0 / (1.5 * 1.5) * 0.01, (3.0 / 1.5 + 4.0) * 0.02, 2.0 / 1.5 * 0.05);
     EXPECT_NEAR(propagee, attendu, 1e-12);
+    LibereArbre(u);
+}
+
+// The uncertainty of x*x*...*x holds its formula's operators instead of copying them at
+// every level: its distinct nodes grow with the formula (copies grew with its square).
+TEST_F(Incertitude, LongChainSharesItsFormula)
+{
+    constexpr int n = 2000;
+    Pelement chaine = G(x);
+    for (int k = 1; k < n; ++k)
+        chaine = Op('*', chaine, G(x));
+    Tfonction f;
+    f.calcul = chaine;
+    CollecteDependances(chaine, f.depend);
+    Pelement u = nullptr;
+    CalculeIncertitude(f, u);
+    std::set<Pelement> vus;
+    std::vector<Pelement> aVoir{u};
+    while (!aVoir.empty()) {
+        Pelement t = aVoir.back();
+        aVoir.pop_back();
+        if (t == nullptr || !vus.insert(t).second)
+            continue;
+        for (Pelement e : {t->OperG, t->OperD, t->Operand})
+            aVoir.push_back(e);
+    }
+    EXPECT_LT(vus.size(), 5u * n);
+    x->valCourante = 1;
+    x->IncertCourante = 1e-3;
+    EXPECT_NEAR(Evalue(u), n * 1e-3, 1e-12); // d(x^n)/dx = n at 1
     LibereArbre(u);
 }
 

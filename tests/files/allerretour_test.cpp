@@ -200,4 +200,44 @@ TEST_F(AllerRetour, ReadDocumentHoldsEveryValue)
     EXPECT_EQ(pages[2]->CommentaireP, u"ω = 2π"_s);
 }
 
+// Values next to the largest double, wherever a document keeps a number, come back as
+// themselves; the others keep the file's 15 digits.
+TEST_F(AllerRetour, LargestFiniteValuesSurviveSaveAndOpen)
+{
+    constexpr double maxi = std::numeric_limits<double>::max();
+    const double voisin = std::nextafter(maxi, 0.0);
+    const CodeGrandeur x = Exp("x", Variable, "m");
+    const CodeGrandeur m = Exp("m", Constante, "kg");
+    MajIndexGrandeurs();
+    NbreParam = 1;
+    Parametres[1]->nom = "a";
+    Tpage &p = Page({x}, {{maxi}, {-voisin}, {1e-320}, {45000.123456789}, {0.1}});
+    (*p.IncertVar[x])[0] = maxi;
+    p.ValeurConst[m] = -maxi;
+    p.IncertConst[m] = maxi;
+    p.ValeurParam = {NaN, maxi};
+    p.incertParam = {NaN, -maxi};
+    p.EcartTypeParam = {NaN, voisin};
+    ASSERT_TRUE(FichierMesuriel.EcritWin(chemin("extremes.mw3")));
+    const QStringList l = Lignes(chemin("extremes.mw3"));
+    EXPECT_TRUE(l.contains("-1.7976931348623157E308")); // one value a line: "." always
+    EXPECT_TRUE(l.contains("1,7976931348623157E308 "));
+    EXPECT_TRUE(l.contains("-1,7976931348623155E308 "));
+    EXPECT_TRUE(l.contains("9,99988867182683E-321 "));
+    EXPECT_TRUE(l.contains("45000,123456789 "));
+
+    ResetDocument();
+    ASSERT_TRUE(Lit(chemin("extremes.mw3")));
+    ASSERT_EQ(NbrePages, 1);
+    const Tpage &lue = *pages[1];
+    EXPECT_EQ(std::vector<double>(lue.ValeurVar[x]->begin(), lue.ValeurVar[x]->begin() + lue.nmes()),
+              (std::vector<double>{maxi, -voisin, 1e-320, 45000.123456789, 0.1}));
+    EXPECT_EQ((*lue.IncertVar[x])[0], maxi);
+    EXPECT_EQ(lue.ValeurConst[m], -maxi);
+    EXPECT_EQ(lue.IncertConst[m], maxi);
+    EXPECT_EQ(lue.ValeurParam[1], maxi);
+    EXPECT_EQ(lue.incertParam[1], -maxi);
+    EXPECT_EQ(lue.EcartTypeParam[1], voisin);
+}
+
 } // namespace

@@ -149,6 +149,17 @@ TEST_F(LitWin, MissingValuesReadBackInPlaceAndShortLastRowIsKept)
     EXPECT_FALSE(pages[1]->Active);
 }
 
+// Files have stored the largest double with 15 digits, above it: it opens as itself; a
+// text further above is an infinity, as always.
+TEST_F(LitWin, LargestDoubleWithFifteenDigitsOpensFinite)
+{
+    constexpr double maxi = std::numeric_limits<double>::max();
+    ASSERT_TRUE(LitAvec({}, {"£1 PAGE COMMENT", "", "&2 VALEUR VAR", "1,79769313486232E308 -1,79769313486232E308",
+                             "1,797693134862321E308 2", "&2 OPTIONS", "0", "1"}));
+    EXPECT_EQ(Colonne(1, 0), (std::vector<double>{maxi, HUGE_VAL}));
+    EXPECT_EQ(Colonne(1, 1), (std::vector<double>{-maxi, 2}));
+}
+
 TEST_F(LitWin, RowThatIsNotANumberEndsThePageRows)
 {
     ASSERT_TRUE(LitAvec({}, {"£1 PAGE COMMENT", "", "&4 VALEUR VAR", "1 2", "3 x", "5 6", "7 8",

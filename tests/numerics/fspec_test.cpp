@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <numbers>
 
@@ -40,6 +41,51 @@ TEST(Gamma, MatchesReferenceValuesOnEveryBranch)
         EXPECT_TRUE(ProcheRel(CalculGamma(c.x), c.attendu, 1e-13)) << "Gamma(" << c.x << ")";
     EXPECT_EQ(CalculGamma(5), 24);
     EXPECT_EQ(CalculGamma(2), 1);
+}
+
+// Distance in units in the last place between two finite doubles of the same sign.
+long long ecartUlp(double a, double b)
+{
+    long long ia, ib;
+    std::memcpy(&ia, &a, sizeof a);
+    std::memcpy(&ib, &b, sizeof b);
+    return ia > ib ? ia - ib : ib - ia;
+}
+
+// Stirling's formula and the prefactor of the incomplete gamma functions are carried in
+// extended precision: in double, (x − ½)·ln x − x (hundreds) would cost as many ulps.
+// References: mpmath 1.3 at 50 digits (gamma, loggamma, gammainc regularized), rounded.
+TEST(Gamma, LargeArgumentsWithinFourUlps)
+{
+    struct CasUlp { double (*f)(double); double x, attendu; };
+    const CasUlp cas[] = {
+        {CalculGamma, 112.373148905667, 1.0243548090809662e+181},
+        {CalculGamma, 78.233, 4.001989991654993e+113},
+        {CalculGamma, 150.7, 1.269878477586582e+262},
+        {CalculGamma, 170.5, 5.56209241456e+305},
+        {CalculGamma, 33.1, 3.727593424356403e+35},
+        {CalculGamma, -150.3, -1.5097598047749159e-263}, // reflection
+        {CalculLnGamma, 112.373148905667, 416.7919647917678},
+        {CalculLnGamma, 1000.5, 5908.674175848678},
+        {CalculLnGamma, 250.25, 1129.9037609776442},
+    };
+    for (const auto &c : cas)
+        EXPECT_LE(ecartUlp(c.f(c.x), c.attendu), 4) << c.x << ": " << c.f(c.x);
+
+    struct CasPQ { double a, x, attendu; bool complement; };
+    const CasPQ incompletes[] = {
+        {138.29, 0.8289, 8.149793784511834e-250, false},
+        {80.5, 60, 0.006644542301774156, false},
+        {150, 140, 0.20954362391860706, false},
+        {138.29, 150, 0.15934918399773526, true},
+        {200, 210, 0.23603032549884614, true},
+    };
+    // The series and the continued fraction themselves run in double and add a few ulps;
+    // the prefactor in double cost hundreds on these.
+    for (const auto &c : incompletes) {
+        const double v = c.complement ? GammaIncompleteComplement(c.a, c.x) : GammaIncomplete(c.a, c.x);
+        EXPECT_LE(ecartUlp(v, c.attendu), 16) << c.a << ", " << c.x << ": " << v;
+    }
 }
 
 TEST(Gamma, PolesAndOverflowGiveTheLargestValue)

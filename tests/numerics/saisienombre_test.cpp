@@ -11,6 +11,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <numbers>
 #include <random>
 
@@ -164,6 +165,45 @@ TEST(ChaineVersReel, WrittenTextReadsBack)
 {
     for (double x : {0.1, -1234.5678, 6.02214076e23, 1.602e-19, 1e-300, 123456789012345.0})
         EXPECT_DOUBLE_EQ(ChaineVersReel(ReelVersChaine(x)), x);
+}
+
+// The four doubles next to the largest one round to 1.79769313486232E308 with 15 digits,
+// which is above the largest double: they get their shortest text (Python's repr) and read
+// back as themselves. Their neighbours below and the smallest values keep 15 digits.
+TEST(ChaineVersReel, LargestDoublesSurviveTheirText)
+{
+    const Cas cas[] = {
+        {u"1.7976931348623157E308", 1.7976931348623157e308},
+        {u"-1.7976931348623157E308", -1.7976931348623157e308},
+        {u"1.7976931348623155E308", 1.7976931348623155e308},
+        {u"1.7976931348623151E308", 1.7976931348623151e308},
+        {u"1.79769313486231E308", 1.797693134862315e308},
+        {u"9.99988867182683E-321", 1e-320},
+        {u"45000.123456789", 45000.123456789},
+    };
+    for (const auto &c : cas) {
+        EXPECT_EQ(ReelVersChaine(c.attendu), QString::fromUtf16(c.texte));
+        if (std::fabs(c.attendu) > 1.797693134862315e308) {
+            EXPECT_EQ(ChaineVersReel(QString::fromUtf16(c.texte)), c.attendu) << QString::fromUtf16(c.texte).toStdString();
+        }
+    }
+    SeparateurDecimal = u',';
+    EXPECT_EQ(affichenombre::Fichier(-1.7976931348623157e308, SeparateurDecimal), u"-1,7976931348623157E308");
+
+    // What files already hold: above the largest double by no more than 15-digit rounding.
+    const double maxi = std::numeric_limits<double>::max();
+    const Cas lus[] = {
+        {u"1,79769313486232E308", maxi},
+        {u"-1.79769313486232E+308", -maxi},
+        {u"179769313486232E294", maxi},
+        {u"0.000179769313486232000e312", maxi},
+        {u"1.7976931348623199E308", maxi},
+        {u"1.797693134862321E308", HUGE_VAL},
+        {u"-1.8E308", -HUGE_VAL},
+        {u"1.79769313486232E309", HUGE_VAL},
+    };
+    for (const auto &c : lus)
+        EXPECT_EQ(ChaineVersReel(QString::fromUtf16(c.texte)), c.attendu) << QString::fromUtf16(c.texte).toStdString();
 }
 
 TEST(PrefixeVersExposant, LastLetterOnly)

@@ -1,5 +1,6 @@
 #include "numerics/affichenombre.h"
 #include "numerics/mesutil.h"
+#include "numerics/saisienombre.h"
 #include "numerics/uniteker.h"
 
 #include <QLocale>
@@ -8,6 +9,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -193,4 +195,64 @@ TEST_F(ValeurUnite, NumbersAndSlopes)
     EXPECT_EQ(v.FormatPenteUnite(0), Q(u"v=0.00 m/s"));
     EXPECT_EQ(v.FormatPenteUnite(NaN), Q(u"v=?"));
     EXPECT_EQ(v.FormatPenteUnite(inf), Q(u"v=∞ m/s"));
+}
+
+// Percent, ppm and decibels never take a prefix, alone or in a unit, typed or computed: the
+// power of ten goes into the number, and the text shown reads back (number by the entry
+// routine, unit by the unit parser) to the same unit and the value within its digits.
+TEST_F(ValeurUnite, PercentPpmAndDecibelsTakeNoPrefix)
+{
+    struct Cas
+    {
+        double x;
+        const char16_t *unite;
+        const char16_t *attendu;
+    };
+    const Cas cas[] = {
+        {0.005, u"dB/m", u"0.005000 dB/m"}, // not 5 km⁻¹
+        {5000, u"dB/m", u"5000 dB/m"},      // not 5 mm⁻¹
+        {0.005, u"%", u"0.005000 %"},
+        {5000, u"%", u"5000 %"},
+        {5e-9, u"ppm", u"5·10⁻⁹ ppm"},
+        {-5e6, u"dB", u"-5·10⁶ dB"},
+    };
+    for (const auto &c : cas)
+        EXPECT_EQ(lue(c.unite).formatValeurEtUnite(c.x), Q(c.attendu)) << c.x;
+    // Axis titles and slopes keep the unit too, with a power-of-ten factor.
+    Tunite dBm = lue(u"dB/m");
+    EXPECT_EQ(dBm.UniteAxe(1000), Q(u"/10³ dB/m"));
+    Tunite pourCent = lue(u"%");
+    EXPECT_EQ(pourCent.NomAff(-3), Q(u"10⁻³ %"));
+    pourCent.nom = Q(u"r");
+    EXPECT_EQ(pourCent.FormatPenteUnite(0.0042), Q(u"r=0.00420 %"));
+
+    auto nombreLu = [](QString t) {
+        const qsizetype i = t.indexOf(QStringLiteral("·10"));
+        if (i >= 0) {
+            QString e = QStringLiteral("E");
+            for (QChar c : t.mid(i + 3))
+                e += c == QChar(MoinsExposant) ? QChar(u'-') : QChar(char16_t(u'0' + ChiffreExposant.indexOf(c)));
+            t = t.left(i) + e;
+        }
+        return GetFloat(t);
+    };
+    Tunite dB = lue(u"dB"), m = lue(u"m"), s = lue(u"s");
+    std::vector<Tunite> unites;
+    for (const char16_t *t : {u"%", u"ppm", u"dB", u"dB/m", u"dB/s", u"%/s", u"dB.m"})
+        unites.push_back(lue(t));
+    unites.emplace_back().AdUnite('-', dB, m); // computed dB·m⁻¹
+    unites.emplace_back().AdUnite('+', dB, s);
+    for (Tunite &u : unites)
+        for (int e = -9; e <= 9; ++e)
+            for (double mantisse : {1.0, 2.5, 7.125, -3.3}) {
+                const double x = mantisse * std::pow(10.0, e);
+                const QString texte = u.formatValeurEtUnite(x);
+                const std::string contexte = texte.toStdString();
+                const qsizetype blanc = texte.indexOf(u' ');
+                ASSERT_GT(blanc, 0) << contexte;
+                Tunite relue;
+                ASSERT_NO_THROW(relue.setNomUnite(texte.mid(blanc + 1))) << contexte;
+                EXPECT_TRUE(relue.UniteEgale(u) && relue.puissance == 0) << contexte;
+                EXPECT_NEAR(nombreLu(texte.left(blanc)), x, 5e-4 * std::fabs(x)) << contexte;
+            }
 }

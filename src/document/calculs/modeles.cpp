@@ -7,6 +7,7 @@
 #include "numerics/entiers.h"
 #include "numerics/exceptions.h"
 #include "numerics/mesutil.h"
+#include "numerics/pile.h"
 #include "numerics/statcalc.h"
 
 #include <algorithm>
@@ -75,10 +76,13 @@ void perdMarques(int p)
 }
 
 // x/p with p invertible becomes x*p, p being then stored and shown as its inverse.
-void inverseParametres(Pelement t)
+void inverseParametres(Pelement &t)
 {
     if (t == nullptr)
         return;
+    if (PileBasse()) [[unlikely]]
+        return SurPileNeuve([&t] { inverseParametres(t); });
+    RendUnique(t); // changed in place: not for the other holders
     switch (t->TypeElement) {
     case Operateur: {
         const int droite = parametreNoeud(t->OperD);

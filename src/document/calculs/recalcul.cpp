@@ -16,11 +16,14 @@
 #include "numerics/fmath.h"
 #include "numerics/lissage.h"
 #include "numerics/mesutil.h"
+#include "numerics/pile.h"
+#include "numerics/pile.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <unordered_set>
 
 namespace {
 
@@ -93,19 +96,27 @@ void RemplitNaN(const PVecteur &v, int n)
         std::fill(v->begin(), v->begin() + std::min<int>(n, int(v->size())), NaN);
 }
 
-// Does the tree name the quantity g anywhere?
-bool ContientGrandeur(Pelement t, const Tgrandeur *g)
+// Does the tree name the quantity g anywhere? A node that several trees hold is looked at once.
+bool ContientGrandeur(Pelement t, const Tgrandeur *g, std::unordered_set<const Telement *> &vus)
 {
-    if (t == nullptr)
+    if (PileBasse()) [[unlikely]]
+        return SurPileNeuve([&] { return ContientGrandeur(t, g, vus); });
+    if (t == nullptr || (t->detenteurs > 1 && !vus.insert(t).second))
         return false;
     if (t->Pvar == g || t->varx == g || t->vary == g)
         return true;
     for (Pelement e : {t->OperG, t->OperD, t->Operand, t->test, t->positif, t->negatif, t->PWtest,
                        t->PWthen, t->PWtestElse, t->OperandGlb, t->OperandDer, t->OperandDebut,
                        t->OperandFin, t->IndexLigne, t->IndexLigneE})
-        if (ContientGrandeur(e, g))
+        if (ContientGrandeur(e, g, vus))
             return true;
     return false;
+}
+
+bool ContientGrandeur(Pelement t, const Tgrandeur *g)
+{
+    std::unordered_set<const Telement *> vus;
+    return ContientGrandeur(t, g, vus);
 }
 
 // Does the tree hold a column-wide function anywhere (MOY and the like included)?
@@ -113,6 +124,8 @@ bool ContientFonctionGlb(Pelement t)
 {
     if (t == nullptr)
         return false;
+    if (PileBasse()) [[unlikely]]
+        return SurPileNeuve([t] { return ContientFonctionGlb(t); });
     switch (t->TypeElement) {
     case FonctionGlb:
         return true;

@@ -7,6 +7,7 @@
 #include "numerics/constmes.h"
 #include "numerics/exceptions.h"
 #include "numerics/mesutil.h"
+#include "numerics/pile.h"
 #include "numerics/saisienombre.h"
 
 using enum CodeFonction;
@@ -127,6 +128,10 @@ Pelement Tanalyseur::Compile()
     if (!sc.token.isEmpty() || (sc.position <= sc.longueur && sc.texte[sc.position - 1] != u'_'))
         erreur(erSyntaxe);
     Parbre arbre(depile());
+    // A chain of operators (x+x+...+x, pasted) fills no stack of the parser, yet makes a
+    // tree as deep as it is long: refused at the formula's end, before any walk runs on it.
+    if (ProfondeurArbre(arbre.get()) > ProfondeurMaxArbre)
+        erreur(erExpressionTropCompliquee);
     if (complexe) {
         Parbre reel(EnReel(arbre.get()));
         arbre = std::move(reel);
@@ -348,6 +353,8 @@ void Tanalyseur::puissance()
 
 void Tanalyseur::facteur()
 {
+    if (PileBasse()) [[unlikely]]
+        return SurPileNeuve([this] { facteur(); });
     struct Niveau {
         int &n;
         ~Niveau() { --n; }

@@ -4,10 +4,13 @@
 #include "document/calculs/modeles.h"
 #include "numerics/entiers.h"
 #include "numerics/affichenombre.h"
+#include "numerics/pile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 using enum CodeFonction;
@@ -61,6 +64,43 @@ Pelement nouveauNombre(double x)
     Pelement t = nouveau(Nombre);
     t->Valeur = x;
     return t;
+}
+
+// The children a node owns, by its kind.
+template <class F>
+void pourEnfants(Telement &t, F &&f)
+{
+    switch (t.TypeElement) {
+    case Operateur:
+        f(t.OperG);
+        f(t.OperD);
+        break;
+    case Fonction:
+        f(t.Operand);
+        break;
+    case IfThenElse:
+        f(t.test);
+        f(t.positif);
+        f(t.negatif);
+        break;
+    case PieceWise:
+        f(t.PWtest);
+        f(t.PWthen);
+        f(t.PWtestElse);
+        break;
+    case FonctionGlb:
+        f(t.OperandGlb);
+        f(t.OperandDer);
+        f(t.OperandDebut);
+        f(t.OperandFin);
+        break;
+    case GrandeurIndicee:
+    case grandeurEuler:
+        f(t.IndexLigne);
+        break;
+    default:
+        break;
+    }
 }
 
 } // namespace
@@ -129,11 +169,17 @@ Pelement CreeFonctionSimplifiee(CodeFonction code, Pelement a)
 {
     if (a != nullptr && a->TypeElement == Fonction) {
         if (code == Carre && a->CodeF == racine) { // SQR(SQRT(x)) = x
+            if (a->detenteurs > 1) { // the SQRT stays for its other holders
+                Pelement x = PartageElement(a->Operand);
+                LibereArbre(a);
+                return x;
+            }
             Pelement x = a->Operand;
             delete a;
             return x;
         }
         if (code == racine && a->CodeF == Carre) { // SQRT(SQR(x)) = ABS(x)
+            RendUnique(a);
             a->CodeF = absolue;
             a->AdresseF = RoutineFonction(CodeFonction::absolue);
             return a;
@@ -268,6 +314,8 @@ Pelement CopieElement(Pelement t)
 {
     if (t == nullptr)
         return nullptr;
+    if (PileBasse()) [[unlikely]]
+        return SurPileNeuve([t] { return CopieElement(t); });
     switch (t->TypeElement) {
     case Operateur:
         return CreeOperateur(t->CodeOp, CopieElement(t->OperG), CopieElement(t->OperD));
@@ -304,41 +352,56 @@ Pelement CopieElement(Pelement t)
     return t;
 }
 
+Pelement PartageElement(Pelement t)
+{
+    if (t == nullptr || estPartage(t))
+        return t;
+    if (t->TypeElement == Nombre || t->TypeElement == Grandeur)
+        return CopieElement(t); // a leaf costs no more to copy than to share
+    ++t->detenteurs;
+    return t;
+}
+
+void RendUnique(Pelement &t)
+{
+    if (t == nullptr || estPartage(t) || t->detenteurs == 1)
+        return;
+    auto *propre = new Telement(*t);
+    propre->detenteurs = 1;
+    propre->evaluationMemo = 0;
+    pourEnfants(*propre, [](Pelement &e) { e = PartageElement(e); });
+    --t->detenteurs;
+    t = propre;
+}
+
+int ProfondeurArbre(Pelement t)
+{
+    // By hand rather than by recursion: the tree measured may be far too deep for one.
+    int profondeur = 0;
+    std::vector<std::pair<Pelement, int>> aVoir;
+    if (t != nullptr)
+        aVoir.emplace_back(t, 1);
+    while (!aVoir.empty()) {
+        const auto [noeud, niveau] = aVoir.back();
+        aVoir.pop_back();
+        profondeur = std::max(profondeur, niveau);
+        pourEnfants(*noeud, [&, niveau = niveau](Pelement &e) {
+            if (e != nullptr)
+                aVoir.emplace_back(e, niveau + 1);
+        });
+    }
+    return profondeur;
+}
+
 void LibereArbre(Pelement t)
 {
     if (t == nullptr || estPartage(t))
         return;
-    switch (t->TypeElement) {
-    case Operateur:
-        LibereArbre(t->OperG);
-        LibereArbre(t->OperD);
-        break;
-    case Fonction:
-        LibereArbre(t->Operand);
-        break;
-    case IfThenElse:
-        LibereArbre(t->test);
-        LibereArbre(t->positif);
-        LibereArbre(t->negatif);
-        break;
-    case PieceWise:
-        LibereArbre(t->PWtest);
-        LibereArbre(t->PWthen);
-        LibereArbre(t->PWtestElse);
-        break;
-    case FonctionGlb:
-        LibereArbre(t->OperandGlb);
-        LibereArbre(t->OperandDer);
-        LibereArbre(t->OperandDebut);
-        LibereArbre(t->OperandFin);
-        break;
-    case GrandeurIndicee:
-    case grandeurEuler:
-        LibereArbre(t->IndexLigne);
-        break;
-    default:
-        break;
-    }
+    if (PileBasse()) [[unlikely]]
+        return SurPileNeuve([t] { LibereArbre(t); });
+    if (--t->detenteurs > 0)
+        return;
+    pourEnfants(*t, [](Pelement e) { LibereArbre(e); });
     delete t;
 }
 
@@ -352,6 +415,8 @@ bool ContientJ(Pelement t)
 {
     if (t == nullptr)
         return false;
+    if (PileBasse()) [[unlikely]]
+        return SurPileNeuve([t] { return ContientJ(t); });
     switch (t->TypeElement) {
     case RacineMoinsUn: return t == ElementJ;
     case Operateur: return ContientJ(t->OperG) || ContientJ(t->OperD);
@@ -364,6 +429,8 @@ bool DependDeJ(Pelement t)
 {
     if (t == nullptr)
         return false;
+    if (PileBasse()) [[unlikely]]
+        return SurPileNeuve([t] { return DependDeJ(t); });
     switch (t->TypeElement) {
     case RacineMoinsUn: return t == ElementJ;
     case Operateur: return DependDeJ(t->OperG) || DependDeJ(t->OperD);
@@ -380,6 +447,8 @@ void CollecteDependances(Pelement t, TsetGrandeur &s)
 {
     if (t == nullptr)
         return;
+    if (PileBasse()) [[unlikely]]
+        return SurPileNeuve([t, &s] { CollecteDependances(t, s); });
     switch (t->TypeElement) {
     case Grandeur:
     case GrandeurIndicee:
@@ -545,6 +614,8 @@ QString ElementLatex(Pelement t, const Tmodele *modele, const QString &exposantX
 {
     if (t == nullptr)
         return {};
+    if (PileBasse()) [[unlikely]]
+        return SurPileNeuve([&] { return ElementLatex(t, modele, exposantX); });
     switch (t->TypeElement) {
     case Nombre:
         if (t == ElementPi)

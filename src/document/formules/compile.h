@@ -7,6 +7,8 @@
 #include <QChar>
 #include <QString>
 
+#include <cstdint>
+
 class Tgrandeur;
 class Tmodele;
 
@@ -78,11 +80,17 @@ struct Telement;
 using Pelement = Telement *;
 
 // One node. The fields a kind does not use stay nil or 0.
+// A node may have several holders: a derivative or an uncertainty tree refers to the
+// subtrees of its formula instead of copying them (PartageElement), so that its size grows
+// with the formula's, not with its square. Nothing changes a node that another holder
+// sees: a change starts with RendUnique.
 struct Telement {
     Tgrandeur *varx = nullptr; // column-wide: first quantity; recurrence root: initial value
     Tgrandeur *vary = nullptr; // column-wide: second quantity
     Tgrandeur *Pvar = nullptr; // quantity, indexed, recurrence and uncertainty nodes
     CodeElement TypeElement = Nombre;
+    // Holders of the node; the last one to let it go (LibereArbre) frees it.
+    int detenteurs = 1;
 
     // Operateur: + - * / ^ < > = ≤ ≥, A (AND), O (OR), X (XOR), # @ & (built internally)
     QChar CodeOp;
@@ -96,6 +104,12 @@ struct Telement {
 
     // Nombre (and RacineMoinsUn, 0)
     double Valeur = 0;
+
+    // A node with several holders is computed once per evaluation: its value, and the
+    // number of the evaluation that computed it (the evaluator's own). Beside the fields an
+    // evaluation reads, in the same cache line.
+    double memo = 0;
+    std::uint64_t evaluationMemo = 0;
 
     // IfThenElse
     Pelement test = nullptr;
@@ -149,9 +163,24 @@ Pelement CreeFonctionGlbValeur(CodeFonctionGlb code, Pelement operandGlb, Peleme
                                Pelement fin, Tgrandeur *x, Tgrandeur *y, double valeur,
                                double valeurInit);
 
+// A copy of tree t made of new nodes (the uncertainty and text nodes excepted, which
+// belong to no tree).
 Pelement CopieElement(Pelement t);
+// Another holder of tree t, for the derivative and uncertainty trees: its operators and
+// functions are shared (see Telement), its leaves copied.
+Pelement PartageElement(Pelement t);
+// A holder lets tree t go; nodes left without holder are freed.
 void LibereArbre(Pelement t);
 void LibereElement(Pelement &t);
+// Before t is changed in place: a node that has other holders is replaced, for this
+// holder, by a node of its own with the same content (its children shared).
+void RendUnique(Pelement &t);
+
+// The longest path from the root of t to a leaf, in nodes (0 for no tree). The compiler
+// refuses a formula deeper than ProfondeurMaxArbre: every walk over a tree (evaluation,
+// units, derivative, uncertainty, copy, LaTeX) then stays within the stacks it runs on.
+int ProfondeurArbre(Pelement t);
+inline constexpr int ProfondeurMaxArbre = 5000;
 
 bool ContientJ(Pelement t);
 bool DependDeJ(Pelement t);

@@ -3,6 +3,7 @@
 #include "document/formules/analyseur.h" // Parbre
 #include "numerics/constmes.h"
 #include "numerics/exceptions.h"
+#include "numerics/pile.h"
 
 #include <cmath>
 #include <numbers>
@@ -39,6 +40,8 @@ bool porteJ(Pelement t)
 {
     if (t == nullptr)
         return false;
+    if (PileBasse()) [[unlikely]]
+        return SurPileNeuve([t] { return porteJ(t); });
     switch (t->TypeElement) {
     case RacineMoinsUn:
         return true;
@@ -67,6 +70,8 @@ bool aRecrire(Pelement t)
 {
     if (t == nullptr)
         return false;
+    if (PileBasse()) [[unlikely]]
+        return SurPileNeuve([t] { return aRecrire(t); });
     switch (t->TypeElement) {
     case RacineMoinsUn:
         return true;
@@ -466,6 +471,8 @@ Pelement EnReel(Pelement t)
 {
     if (t == nullptr)
         return nullptr;
+    if (PileBasse()) [[unlikely]]
+        return SurPileNeuve([t] { return EnReel(t); });
     if (!aRecrire(t) || estFiltre(t))
         return CopieElement(t);
     switch (t->TypeElement) {
@@ -521,6 +528,8 @@ Pelement PartieReelleArbre(Pelement z)
 {
     if (z == nullptr)
         return nullptr;
+    if (PileBasse()) [[unlikely]]
+        return SurPileNeuve([z] { return PartieReelleArbre(z); });
     if (estReel(z))
         return EnReel(z);
     if (z->TypeElement == RacineMoinsUn)
@@ -536,6 +545,8 @@ Pelement PartieImaginaireArbre(Pelement z)
 {
     if (z == nullptr)
         return nullptr;
+    if (PileBasse()) [[unlikely]]
+        return SurPileNeuve([z] { return PartieImaginaireArbre(z); });
     if (estReel(z))
         return ElementZero;
     if (z->TypeElement == RacineMoinsUn)
@@ -551,6 +562,8 @@ Pelement ModuleArbre(Pelement z)
 {
     if (z == nullptr)
         return nullptr;
+    if (PileBasse()) [[unlikely]]
+        return SurPileNeuve([z] { return ModuleArbre(z); });
     if (estReel(z)) {
         if (z->TypeElement == Nombre)
             return nombre(std::abs(z->Valeur));
@@ -569,6 +582,8 @@ Pelement ArgumentArbre(Pelement z)
 {
     if (z == nullptr)
         return nullptr;
+    if (PileBasse()) [[unlikely]]
+        return SurPileNeuve([z] { return ArgumentArbre(z); });
     if (estReel(z)) {
         if (z->TypeElement == Nombre) // a half turn for a negative number
             return z->Valeur < 0 ? CreeFonction(angle, ElementPi) : ElementZero;

@@ -2,6 +2,7 @@
 
 #include "document/formules/fonction.h"
 #include "document/modele/grandeurs.h"
+#include "numerics/pile.h"
 
 #include <cmath>
 #include <numbers>
@@ -11,9 +12,11 @@ using Glb = CodeFonctionGlb;
 
 namespace {
 
+// The operands are shared, not copied: a copy at every level made the derivative of a
+// chain of n operators n² nodes.
 Pelement copie(Pelement t)
 {
-    return CopieElement(t);
+    return PartageElement(t);
 }
 
 Pelement F(CodeFonction code, Pelement a)
@@ -186,6 +189,8 @@ Pelement DeriveeElement(Pelement t, Tgrandeur *x)
 {
     if (t == nullptr)
         return ElementZero;
+    if (PileBasse()) [[unlikely]]
+        return SurPileNeuve([t, x] { return DeriveeElement(t, x); });
     switch (t->TypeElement) {
     case Grandeur: return t->Pvar == x ? ElementUn : ElementZero;
     case GrandeurIndicee: return t->Pvar == x && t->IndexLigne != nullptr ? ElementUn : ElementZero;

@@ -22,7 +22,7 @@ void DeriveeParamEquaDiff2(Pelement dfdy, Pelement dfdyp, Pelement &e, int i);
 void DeriveeParamEquation(Pelement dFdy, Pelement &e);
 
 // Chain rules shared with uncertainty propagation. Both take ownership of the derivatives
-// given and read the operands of t, which they copy.
+// given and read the operands of t, which they share.
 // Derivative of the function node t whose argument has derivative du.
 Pelement DeriveeComposee(Pelement t, Pelement du);
 // Derivative of the operator node t whose operands have derivatives du and dv.

@@ -2,6 +2,7 @@
 
 #include "document/formules/compileDerivee.h"
 #include "document/formules/fonction.h"
+#include "numerics/pile.h"
 
 #include <algorithm>
 
@@ -37,6 +38,8 @@ TlisteDerivees ListeDerivees(Pelement t)
 {
     if (t == nullptr)
         return {};
+    if (PileBasse()) [[unlikely]]
+        return SurPileNeuve([t] { return ListeDerivees(t); });
     switch (t->TypeElement) {
     case Grandeur: return {{ElementUn, CreeIncert(t->Pvar)}};
     case GrandeurIndicee: return {{ElementUn, CreeIncertIndicee(t)}};

@@ -5,6 +5,7 @@
 #include "numerics/exceptions.h"
 #include "numerics/maths.h"
 #include "numerics/mesutil.h"
+#include "numerics/pile.h"
 
 #include <optional>
 
@@ -104,6 +105,8 @@ void TuniteCalc::calcule(Pelement F)
 {
     if (F == nullptr)
         return;
+    if (PileBasse()) [[unlikely]]
+        return SurPileNeuve([this, F] { calcule(F); });
     switch (F->TypeElement) {
     case Nombre: RecopieUnite(UniteNulle); break;
     case Grandeur:
@@ -380,6 +383,8 @@ void PropageUnite(Pelement t, const Tunite &U)
 {
     if (t == nullptr)
         return;
+    if (PileBasse()) [[unlikely]]
+        return SurPileNeuve([t, &U] { PropageUnite(t, U); });
     switch (t->TypeElement) {
     case Grandeur:
     case GrandeurIndicee:

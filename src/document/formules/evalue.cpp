@@ -7,6 +7,7 @@
 #include "numerics/exceptions.h"
 #include "numerics/fmath.h"
 #include "numerics/maths.h"
+#include "numerics/pile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +18,16 @@
 namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+// Each call of Evalue is one evaluation with a number of its own; a node that several trees
+// hold (a subtree of a formula shared by its uncertainty) keeps its value for the evaluation
+// that computed it, so that a shared subtree is computed once and not once per reference.
+// An evaluation inside another (a column-wide function walking its rows) has its own number,
+// and the outer one gets its number back when it ends.
+std::uint64_t derniereEvaluation = 0;
+std::uint64_t evaluationCourante = 0;
+
+double valeur(Pelement t);
 
 // Errors are thrown out of line so that the hot switch stays small.
 [[noreturn, gnu::cold, gnu::noinline]] void ErreurNonInitialisee()
@@ -124,7 +135,7 @@ int NumeroParametre(const Tgrandeur *g)
 [[gnu::noinline]] double ValeurIndicee(Pelement t, bool incertitude)
 {
     if (Pelement index = incertitude ? t->IndexLigneE : t->IndexLigne)
-        t->Numero = Evalue(index);
+        t->Numero = valeur(index);
     const auto n = ArrondiEntier<int>(t->Numero);
     if (!n)
         return NaN;
@@ -159,12 +170,12 @@ int NumeroParametre(const Tgrandeur *g)
 {
     while (t != nullptr && t->TypeElement == PieceWise) {
         if (t->PWtest == nullptr)
-            return Evalue(t->PWtestElse);
-        if (Evalue(t->PWtest) > 0)
-            return Evalue(t->PWthen);
+            return valeur(t->PWtestElse);
+        if (valeur(t->PWtest) > 0)
+            return valeur(t->PWthen);
         t = t->PWtestElse;
     }
-    return Evalue(t);
+    return valeur(t);
 }
 
 // Column-wide functions that make sense in a transfer function: the waveforms take a
@@ -263,7 +274,7 @@ void OperateurComplexe(Pelement t, Complexe &z)
         if (t->TypeElement == Nombre)
             return t->Valeur;
     }
-    return Evalue(t);
+    return valeur(t);
 }
 
 } // namespace
@@ -272,6 +283,8 @@ void EvalueComplexe(Pelement t, Complexe &z)
 {
     if (t == nullptr)
         ErreurNonInitialisee();
+    if (PileBasse()) [[unlikely]]
+        return SurPileNeuve([t, &z] { EvalueComplexe(t, z); });
     switch (t->TypeElement) {
     case Nombre:
         z = {t->Valeur, 0};
@@ -313,10 +326,11 @@ void EvalueComplexe(Pelement t, Complexe &z)
     }
 }
 
-double Evalue(Pelement t)
+namespace {
+
+// The value of node t in the running evaluation.
+[[gnu::always_inline]] inline double calcul(Pelement t)
 {
-    if (t == nullptr) [[unlikely]]
-        ErreurNonInitialisee();
     switch (t->TypeElement) {
     case Nombre:
     case RacineMoinsUn: // j alone is 0 in a real tree
@@ -334,7 +348,7 @@ double Evalue(Pelement t)
         return std::isnan(a) ? a : t->AdresseF(a); // a missing value never reaches the routine
     }
     case IfThenElse:
-        return Evalue(Evalue(t->test) > 0 ? t->positif : t->negatif); // NaN: else
+        return valeur(valeur(t->test) > 0 ? t->positif : t->negatif); // NaN: else
     case PieceWise:
         return ValeurPieceWise(t);
     case FonctionGlb:
@@ -348,6 +362,38 @@ double Evalue(Pelement t)
     default:
         return NaN;
     }
+}
+
+[[gnu::noinline]] double memorise(Pelement t)
+{
+    const double v = calcul(t);
+    t->memo = v;
+    t->evaluationMemo = evaluationCourante;
+    return v;
+}
+
+double valeur(Pelement t)
+{
+    if (t == nullptr) [[unlikely]]
+        ErreurNonInitialisee();
+    if (PileBasse()) [[unlikely]]
+        return SurPileNeuve([t] { return valeur(t); });
+    if (t->detenteurs > 1) [[unlikely]]
+        return t->evaluationMemo == evaluationCourante ? t->memo : memorise(t);
+    return calcul(t);
+}
+
+} // namespace
+
+double Evalue(Pelement t)
+{
+    struct Evaluation
+    {
+        std::uint64_t englobante = evaluationCourante;
+        Evaluation() { evaluationCourante = ++derniereEvaluation; }
+        ~Evaluation() { evaluationCourante = englobante; }
+    } evaluation;
+    return valeur(t);
 }
 
 void affecteLigne(int i)

@@ -8,22 +8,15 @@
 #include "numerics/constmes.h"
 #include "numerics/exceptions.h"
 #include "numerics/fmath.h"
+#include "numerics/pile.h"
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace {
-
-// What a sub-tree depends on.
-enum class Nature {
-    constante, // the same on every row of the page: evaluated once per block
-    ligne,     // a function of the row's loaded values: evaluated node by node
-    autre      // anything else (tests, recurrences, column-wide functions, random numbers)
-};
-
-// Deeper trees are left to the row-by-row walk (the work buffers are per depth).
-constexpr int profondeurMaxi = 64;
 
 bool estIndice(const Tgrandeur *g) { return g == grandeurs[cIndice]; }
 
@@ -40,66 +33,67 @@ const TVecteur *colonne(const Tgrandeur *g, bool incertitude)
     return nullptr;
 }
 
-Nature combine(Nature a, Nature b)
+// The values of a node over the block: one value for every row (constant), or n values.
+struct Valeurs
 {
-    if (a == Nature::autre || b == Nature::autre)
-        return Nature::autre;
-    return a == Nature::ligne || b == Nature::ligne ? Nature::ligne : Nature::constante;
-}
+    const double *p = nullptr;
+    double c = 0;
+    bool constante() const { return p == nullptr; }
+    double operator[](int k) const { return p != nullptr ? p[k] : c; }
+};
 
-Nature nature(Pelement t, int profondeur)
+// Work buffers, one per depth of the tree, and the values of the nodes that several trees
+// hold (an uncertainty shares the subtrees of its formula), computed once per block as Evalue
+// computes them once per row. Kept from one block to the next.
+struct Travail
 {
-    if (t == nullptr || profondeur > profondeurMaxi)
-        return Nature::autre;
-    switch (t->TypeElement) {
-    case Nombre:
-    case RacineMoinsUn:
-        return Nature::constante;
-    case Grandeur:
-    case Incert:
-        return estIndice(t->Pvar) || colonne(t->Pvar, t->TypeElement == Incert) != nullptr
-                   ? Nature::ligne
-                   : Nature::constante;
-    case Operateur:
-        return combine(nature(t->OperG, profondeur + 1), nature(t->OperD, profondeur + 1));
-    case Fonction:
-        if (t->AdresseF == nullptr || t->AdresseF == FonctionAleatoire)
-            return Nature::autre; // one draw per row, in the order of the rows
-        return nature(t->Operand, profondeur + 1);
-    default:
-        return Nature::autre;
-    }
-}
+    std::vector<std::vector<double>> tampons;
+    std::unordered_map<const Telement *, Valeurs> partages;
+    std::vector<std::vector<double>> copies; // the shared values, each in a buffer of its own
+    std::size_t copiesUtilisees = 0;
 
-// Work buffers, one per depth of the tree, kept from one block to the next.
-double *tampon(int profondeur)
-{
-    static std::vector<std::vector<double>> tampons;
-    if (tampons.size() <= std::size_t(profondeur))
-        tampons.resize(profondeur + 1);
-    std::vector<double> &b = tampons[profondeur];
-    if (b.size() < std::size_t(TailleBloc))
+    double *tampon(int profondeur)
+    {
+        if (tampons.size() <= std::size_t(profondeur))
+            tampons.resize(profondeur + 1);
+        std::vector<double> &b = tampons[profondeur];
         b.resize(TailleBloc);
-    return b.data();
+        return b.data();
+    }
+    double *copie()
+    {
+        if (copiesUtilisees == copies.size())
+            copies.emplace_back(TailleBloc);
+        return copies[copiesUtilisees++].data();
+    }
+};
+
+Travail &travail()
+{
+    static Travail t;
+    return t;
 }
 
-// The values of a quantity node: its column read in place, or the row index into v.
-const double *feuille(Pelement t, int debut, int n, double *v)
+Valeurs feuille(Pelement t, int debut, int n, double *v)
 {
     const Tgrandeur *g = t->Pvar;
     const bool incertitude = t->TypeElement == Incert;
     if (estIndice(g)) {
+        if (incertitude)
+            return {nullptr, 0};
         for (int k = 0; k < n; ++k)
-            v[k] = incertitude ? 0 : double(debut + k);
-        return v;
+            v[k] = double(debut + k);
+        return {v, 0};
     }
-    const TVecteur &c = *colonne(g, incertitude);
-    if (std::size_t(debut + n) > c.size())
-        throw EMathError(constmes::erOperationInvalide); // the caller's row walk decides
-    return c.data() + debut;
+    if (const TVecteur *c = colonne(g, incertitude)) {
+        if (std::size_t(debut + n) > c->size())
+            throw EMathError(constmes::erOperationInvalide); // the caller's row walk decides
+        return {c->data() + debut, 0};
+    }
+    return {nullptr, incertitude ? g->IncertCourante : g->valCourante};
 }
 
-void operation(char16_t op, const double *a, const double *b, int n, double *v)
+void operation(char16_t op, Valeurs a, Valeurs b, int n, double *v)
 {
     switch (op) {
     case u'+':
@@ -125,6 +119,8 @@ void operation(char16_t op, const double *a, const double *b, int n, double *v)
 }
 
 // A missing value never reaches the routine, as in Evalue; the commonest ones inline.
+double appel(FonctionMath f, double a) { return std::isnan(a) ? a : f(a); }
+
 void fonction(FonctionMath f, const double *a, int n, double *v)
 {
     if (f == FonctionOppose)
@@ -135,31 +131,82 @@ void fonction(FonctionMath f, const double *a, int n, double *v)
             v[k] = std::isnan(a[k]) ? a[k] : a[k] * a[k];
     else
         for (int k = 0; k < n; ++k)
-            v[k] = std::isnan(a[k]) ? a[k] : f(a[k]);
+            v[k] = appel(f, a[k]);
 }
 
-// The n values of t: v, or a column read in place; v may be written either way.
-const double *valeurs(Pelement t, int debut, int n, double *v, int profondeur)
+Valeurs valeurs(Pelement t, int debut, int n, double *v, int profondeur);
+
+Valeurs calcul(Pelement t, int debut, int n, double *v, int profondeur)
 {
-    if (nature(t, profondeur) == Nature::constante) {
-        std::fill_n(v, n, Evalue(t));
-        return v;
-    }
     switch (t->TypeElement) {
+    case Nombre:
+    case RacineMoinsUn:
+        return {nullptr, t->Valeur};
     case Grandeur:
     case Incert:
         return feuille(t, debut, n, v);
     case Operateur: {
-        const double *const a = valeurs(t->OperG, debut, n, tampon(profondeur), profondeur + 1);
-        const double *const b = valeurs(t->OperD, debut, n, v, profondeur + 1);
-        operation(t->CodeOp.unicode(), a, b, n, v);
-        return v;
+        const Valeurs a = valeurs(t->OperG, debut, n, travail().tampon(profondeur), profondeur + 1);
+        const Valeurs b = valeurs(t->OperD, debut, n, v, profondeur + 1);
+        const char16_t op = t->CodeOp.unicode();
+        if (a.constante() && b.constante())
+            return {nullptr, OperationReelle(op, a.c, b.c)};
+        operation(op, a, b, n, v);
+        return {v, 0};
     }
-    case Fonction:
-        fonction(t->AdresseF, valeurs(t->Operand, debut, n, v, profondeur + 1), n, v);
-        return v;
+    case Fonction: {
+        const Valeurs a = valeurs(t->Operand, debut, n, v, profondeur + 1);
+        if (a.constante())
+            return {nullptr, appel(t->AdresseF, a.c)};
+        fonction(t->AdresseF, a.p, n, v);
+        return {v, 0};
+    }
     default:
-        throw EMathError(constmes::erOperationInvalide); // not reached: nature() said so
+        throw EMathError(constmes::erOperationInvalide); // not reached: EvaluableParBlocs
+    }
+}
+
+// The values of t; when they are n values, in v or read in place from a column.
+Valeurs valeurs(Pelement t, int debut, int n, double *v, int profondeur)
+{
+    if (PileBasse()) [[unlikely]]
+        return SurPileNeuve([=] { return valeurs(t, debut, n, v, profondeur); });
+    if (t->detenteurs <= 1)
+        return calcul(t, debut, n, v, profondeur);
+    Travail &w = travail();
+    if (const auto i = w.partages.find(t); i != w.partages.end())
+        return i->second;
+    Valeurs r = calcul(t, debut, n, v, profondeur);
+    if (r.p == v) { // a work buffer that later nodes write over: kept apart
+        double *const c = w.copie();
+        std::copy_n(v, n, c);
+        r.p = c;
+    }
+    w.partages.emplace(t, r);
+    return r;
+}
+
+// Whether every node of t is one of those above, each shared node looked at once.
+bool evaluable(Pelement t, std::unordered_set<const Telement *> &vus)
+{
+    if (PileBasse()) [[unlikely]]
+        return SurPileNeuve([&] { return evaluable(t, vus); });
+    if (t == nullptr)
+        return false;
+    if (t->detenteurs > 1 && !vus.insert(t).second)
+        return true;
+    switch (t->TypeElement) {
+    case Nombre:
+    case RacineMoinsUn:
+    case Grandeur:
+    case Incert:
+        return true;
+    case Operateur:
+        return evaluable(t->OperG, vus) && evaluable(t->OperD, vus);
+    case Fonction: // one random draw per row, in the order of the rows: left to the row walk
+        return t->AdresseF != nullptr && t->AdresseF != FonctionAleatoire && evaluable(t->Operand, vus);
+    default:
+        return false;
     }
 }
 
@@ -167,13 +214,19 @@ const double *valeurs(Pelement t, int debut, int n, double *v, int profondeur)
 
 bool EvaluableParBlocs(Pelement t)
 {
-    return nature(t, 0) != Nature::autre;
+    std::unordered_set<const Telement *> vus;
+    return evaluable(t, vus);
 }
 
 void EvalueBloc(Pelement t, int debut, int n, double *v)
 {
     n = std::min(n, TailleBloc);
-    const double *const r = valeurs(t, debut, n, v, 0);
-    if (r != v)
-        std::copy_n(r, n, v);
+    Travail &w = travail();
+    w.partages.clear();
+    w.copiesUtilisees = 0;
+    const Valeurs r = valeurs(t, debut, n, v, 0);
+    if (r.constante())
+        std::fill_n(v, n, r.c);
+    else if (r.p != v)
+        std::copy_n(r.p, n, v);
 }

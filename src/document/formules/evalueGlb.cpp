@@ -11,6 +11,7 @@
 #include "numerics/exceptions.h"
 #include "numerics/fmath.h"
 #include "numerics/periode.h"
+#include "numerics/pile.h"
 
 #include <array>
 #include <cmath>
@@ -496,6 +497,8 @@ bool Varie(const Telement *t)
 {
     if (t == nullptr)
         return false;
+    if (PileBasse()) [[unlikely]]
+        return SurPileNeuve([t] { return Varie(t); });
     switch (t->TypeElement) {
     case Grandeur:
     case Incert:
@@ -771,6 +774,8 @@ Deux Operandes2(Pelement t)
 double EvalueGlb(Pelement t)
 {
     using enum CodeFonctionGlb;
+    if (PileBasse()) [[unlikely]]
+        return SurPileNeuve([t] { return EvalueGlb(t); });
     switch (t->CodeFglb) {
     case Minimum:
     case Moyenne:

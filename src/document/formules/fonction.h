@@ -46,6 +46,9 @@ public:
 
 // The genre decision proper, which genreFonction runs unless a test installed its own.
 void GenreFonction(Tfonction &f, TgenreGrandeur &gf);
+// The derivative that the Newton steps of SOLVE use, (re)built from f's tree when it is a
+// SOLVE; it converts angles in the document's unit of the moment it is built.
+void DeriveeSolve(Tfonction &f);
 
 // The code of quantity object g: a user quantity, a parameter (placed in its slot) or the
 // frequency; 128 when none.

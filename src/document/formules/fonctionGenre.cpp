@@ -3,6 +3,7 @@
 #include "document/formules/compileDerivee.h"
 #include "document/formules/fonction.h"
 #include "document/modele/grandeurs.h"
+#include "numerics/pile.h"
 
 using Glb = CodeFonctionGlb;
 
@@ -89,6 +90,8 @@ Sorte Examen::sorte(Pelement t)
 {
     if (t == nullptr)
         return globale;
+    if (PileBasse()) [[unlikely]]
+        return SurPileNeuve([this, t] { return sorte(t); });
     switch (t->TypeElement) {
     // Only a recurrence formula (y[i]=…) holds these references to the previous row.
     case grandeurEuler:
@@ -255,6 +258,8 @@ void collecte(Pelement t, TsetGrandeur &s)
 {
     if (t == nullptr)
         return;
+    if (PileBasse()) [[unlikely]]
+        return SurPileNeuve([t, &s] { collecte(t, s); });
     switch (t->TypeElement) {
     case Grandeur:
     case GrandeurIndicee:
@@ -310,6 +315,10 @@ void substitue(Pelement &t, const Tgrandeur *x)
 {
     if (t == nullptr)
         return;
+    if (PileBasse()) [[unlikely]]
+        return SurPileNeuve([&t, x] { substitue(t, x); });
+    if (t->TypeElement != Grandeur)
+        RendUnique(t); // its children change: not for the other holders
     switch (t->TypeElement) {
     case Grandeur:
         if (t->Pvar == x) {
@@ -359,8 +368,8 @@ void GenreFonction(Tfonction &f, TgenreGrandeur &gf)
         f.genreC = calculRacine(code);
         f.ContientCalculGlb = true;
         if (code == Glb::Solve) {
-            LibereElement(racine->OperandDer);
-            racine->OperandDer = DeriveeElement(racine->OperandGlb, racine->vary);
+            DeriveeSolve(f);
+            racine = f.calcul;
         }
         if (code == Glb::Integrale && racine->OperandDebut != nullptr)
             gf = Constante;
@@ -379,6 +388,16 @@ void GenreFonction(Tfonction &f, TgenreGrandeur &gf)
     } else {
         f.genreC = g_fonction;
     }
+}
+
+void DeriveeSolve(Tfonction &f)
+{
+    if (f.calcul == nullptr || f.calcul->TypeElement != FonctionGlb || f.calcul->CodeFglb != Glb::Solve)
+        return;
+    RendUnique(f.calcul);
+    Pelement racine = f.calcul;
+    LibereElement(racine->OperandDer);
+    racine->OperandDer = DeriveeElement(racine->OperandGlb, racine->vary);
 }
 
 void Tfonction::SetDependF()

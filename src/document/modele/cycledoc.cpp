@@ -2,6 +2,7 @@
 
 #include "document/formules/compile.h"
 #include "document/formules/compileIncert.h"
+#include "document/formules/fonction.h"
 #include "document/modele/grandeurs.h"
 #include "document/calculs/modeles.h"
 #include "document/modele/pages.h"
@@ -319,19 +320,38 @@ void SupprimeGrandeursCalculees()
     }
 }
 
+void ChangeUniteAngle(bool degre)
+{
+    if (AngleEnDegre == degre)
+        return;
+    AngleEnDegre = degre;
+    for (CodeGrandeur i = 0; i < NbreGrandeurs; ++i) {
+        Tgrandeur &g = *grandeurs[i];
+        DeriveeSolve(g.fonct);
+        if (g.fonct.genreC == g_fonction && g.IncertCalc.calcul != nullptr)
+            CalculeIncertitude(g.fonct, g.IncertCalc.calcul);
+        if (!g.UniteDonnee && g.fonct.genreC != g_experimentale)
+            g.setRadianDegre(); // a unit the compiler found: rad or °
+    }
+}
+
 void MajGrandeurs()
 {
+    // The angle unit first: the uncertainty trees built below hold its conversion.
     bool radian = false;
     bool degre = false;
+    for (CodeGrandeur i = 0; i < NbreGrandeurs; ++i)
+        if (grandeurs[i]->UniteDonnee) {
+            radian = radian || grandeurs[i]->sansDim == tuRadian;
+            degre = degre || grandeurs[i]->sansDim == tuDegre;
+        }
+    if (radian != degre)
+        ChangeUniteAngle(degre);
     for (CodeGrandeur i = 0; i < NbreGrandeurs; ++i) {
         Tgrandeur &g = *grandeurs[i];
         g.indexG = i;
-        if (g.UniteDonnee) {
-            radian = radian || g.sansDim == tuRadian;
-            degre = degre || g.sansDim == tuDegre;
-        } else {
+        if (!g.UniteDonnee)
             g.SetUnite();
-        }
         if (g.fonct.genreC == g_equation)
             GenreEquation(g, i);
         AjusteColonnes(i);
@@ -343,10 +363,6 @@ void MajGrandeurs()
     }
     MajIndexGrandeurs();
     AffecteGrandeurTri();
-    if (radian && !degre)
-        AngleEnDegre = false;
-    else if (degre && !radian)
-        AngleEnDegre = true;
     RecalculToutesPages();
 }
 

@@ -34,8 +34,14 @@ CodeGrandeur GrandeurAcceleration(const QString &nom);
 
 // Keeps only the experimental and text quantities, in front; the others are remembered.
 void SupprimeGrandeursCalculees();
-// After every definition was compiled: codes, units, kinds of equations, uncertainty
-// formulas, dependencies, index lists, sort quantity, angle unit; then every page.
+// After every definition was compiled: angle unit, codes, units, kinds of equations,
+// uncertainty formulas, dependencies, index lists, sort quantity; then every page.
 void MajGrandeurs();
+// The document's angle unit (AngleEnDegre). What was built in the other unit is built again
+// at once, so that the next recomputation is right: the uncertainty trees and SOLVE's
+// derivative (they convert angles as they are built), and the angle units the compiler
+// found. Every switch of the unit goes through here: the values window, the preferences,
+// a file read, MajGrandeurs.
+void ChangeUniteAngle(bool degre);
 void RecalculToutesPages();
 void RecalculFourier();

@@ -147,8 +147,10 @@ bool Tgrandeur::CompileG(int &posErreur, int &LongErreur, int ordreEqua)
         const CodeGrandeur initiale = MoteurFormules.grandeurInitiale(*this, false);
         if (initiale != grandeurInconnue) {
             fonct.depend.set(initiale);
-            if (fonct.calcul != nullptr)
+            if (fonct.calcul != nullptr) {
+                RendUnique(fonct.calcul);
                 fonct.calcul->varx = grandeurs[initiale];
+            }
         }
     }
     // A unit written after the formula: 2*x_m/s. A comment (') or a second field (;)
