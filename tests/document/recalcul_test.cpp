@@ -296,7 +296,7 @@ TEST_F(Page, BlocksGiveTheValuesOfTheRowWalk)
     const auto indice = [] { return CreeGrandeur(grandeurs[cIndice]); };
     // The benchmark's formula, divisions by zero, comparisons with missing values, bitwise
     // operators on large values, functions out of their domain, the row index, uncertainties.
-    const Pelement arbres[] = {
+    Pelement arbres[] = {
         Op(u'+', Op(u'*', Op(u'*', Q(k), F(exponentielle, F(oppose, Op(u'/', Q(t), N(0.05))))),
                     F(cosinus, Op(u'+', Op(u'*', Op(u'*', Op(u'*', N(2), ElementPi), N(50)), Q(t)), N(0.3)))),
            Op(u'*', N(0.5), F(Carre, Q(t)))),
@@ -310,7 +310,14 @@ TEST_F(Page, BlocksGiveTheValuesOfTheRowWalk)
         Op(u'+', Op(u'*', CreeIncert(grandeurs[x]), N(2)), Op(u'-', indice(), Q(k))),
         Op(u'#', Q(x), Op(u'*', Q(t), N(100))),
         Op(u'*', Q(k), F(sinus, Q(k))), // the same on every row
+        nullptr, nullptr, // below: a subtree held twice, and a tree 3,000 levels deep
     };
+    const Pelement partage = Op(u'/', Q(t), Op(u'-', Q(x), N(0.25)));
+    arbres[std::size(arbres) - 2] = Op(u'+', F(exponentielle, partage), Op(u'*', PartageElement(partage), Q(x)));
+    Pelement profond = Q(t);
+    for (int i = 0; i < 3000; ++i)
+        profond = Op(i % 2 ? u'+' : u'*', profond, i % 3 ? Q(x) : N(0.999));
+    arbres[std::size(arbres) - 1] = profond;
     for (const Pelement arbre : arbres) {
         ASSERT_TRUE(EvaluableParBlocs(arbre));
         std::vector<double> ligne(n);
