@@ -96,14 +96,13 @@ bool decomposeCourt(double x, int chiffres, Decimale &d)
 Decimale decompose(double x, int chiffres)
 {
     // Subnormal numbers hold fewer digits than their shortest text suggests.
-    if (chiffres <= 15 && std::isfinite(x) && (x == 0 || std::abs(x) >= std::numeric_limits<double>::min())) {
-        Decimale d;
-        if (decomposeCourt(x, chiffres, d))
-            return d;
-    }
+    Decimale d; // one object, built in place of the result
+    if (chiffres <= 15 && std::isfinite(x) && (x == 0 || std::abs(x) >= std::numeric_limits<double>::min())
+        && decomposeCourt(x, chiffres, d))
+        return d;
+    d = Decimale{};
     char buf[64];
     auto fin = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, chiffres - 1).ptr;
-    Decimale d;
     litScientifique(buf, fin, d);
     return d;
 }

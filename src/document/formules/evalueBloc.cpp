@@ -12,7 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
+#include <cstdint>
 #include <unordered_set>
 #include <vector>
 
@@ -42,15 +42,77 @@ struct Valeurs
     double operator[](int k) const { return p != nullptr ? p[k] : c; }
 };
 
+// The values of the shared nodes met in one group of rows: an open-addressing table emptied
+// by a new generation number, so that a group allocates nothing.
+class TablePartages
+{
+public:
+    void vide()
+    {
+        ++generation_;
+        nombre_ = 0;
+    }
+    const Valeurs *trouve(const Telement *t) const
+    {
+        if (cases_.empty())
+            return nullptr;
+        for (std::size_t i = indice(t);; i = (i + 1) & (cases_.size() - 1)) {
+            const Case &c = cases_[i];
+            if (c.generation != generation_)
+                return nullptr;
+            if (c.noeud == t)
+                return &c.valeurs;
+        }
+    }
+    void ajoute(const Telement *t, Valeurs v)
+    {
+        if (2 * (nombre_ + 1) > cases_.size())
+            agrandit();
+        std::size_t i = indice(t);
+        while (cases_[i].generation == generation_)
+            i = (i + 1) & (cases_.size() - 1);
+        cases_[i] = {t, v, generation_};
+        ++nombre_;
+    }
+
+private:
+    struct Case
+    {
+        const Telement *noeud = nullptr;
+        Valeurs valeurs;
+        std::uint64_t generation = 0;
+    };
+    std::size_t indice(const Telement *t) const
+    {
+        return (reinterpret_cast<std::uintptr_t>(t) >> 4) * 0x9E3779B97F4A7C15ull >> 20 & (cases_.size() - 1);
+    }
+    void agrandit()
+    {
+        std::vector<Case> anciennes = std::move(cases_);
+        cases_.assign(std::max<std::size_t>(64, 2 * anciennes.size()), Case{});
+        nombre_ = 0;
+        for (const Case &c : anciennes)
+            if (c.generation == generation_)
+                ajoute(c.noeud, c.valeurs);
+    }
+    std::vector<Case> cases_;
+    std::size_t nombre_ = 0;
+    std::uint64_t generation_ = 1;
+};
+
 // Work buffers, one per depth of the tree, and the values of the nodes that several trees
 // hold (an uncertainty shares the subtrees of its formula), computed once per block as Evalue
 // computes them once per row. Kept from one block to the next.
 struct Travail
 {
     std::vector<std::vector<double>> tampons;
-    std::unordered_map<const Telement *, Valeurs> partages;
+    TablePartages partages;
     std::vector<std::vector<double>> copies; // the shared values, each in a buffer of its own
     std::size_t copiesUtilisees = 0;
+    // A tree of many shared nodes keeps a value per shared node: its rows go by smaller
+    // groups, so that these values stay in the caches (the group of the last tree seen).
+    const Telement *dernierArbre = nullptr;
+    int groupe = TailleBloc;
 
     double *tampon(int profondeur)
     {
@@ -174,15 +236,15 @@ Valeurs valeurs(Pelement t, int debut, int n, double *v, int profondeur)
     if (t->detenteurs <= 1)
         return calcul(t, debut, n, v, profondeur);
     Travail &w = travail();
-    if (const auto i = w.partages.find(t); i != w.partages.end())
-        return i->second;
+    if (const Valeurs *deja = w.partages.trouve(t))
+        return *deja;
     Valeurs r = calcul(t, debut, n, v, profondeur);
     if (r.p == v) { // a work buffer that later nodes write over: kept apart
         double *const c = w.copie();
         std::copy_n(v, n, c);
         r.p = c;
     }
-    w.partages.emplace(t, r);
+    w.partages.ajoute(t, r);
     return r;
 }
 
@@ -222,11 +284,20 @@ void EvalueBloc(Pelement t, int debut, int n, double *v)
 {
     n = std::min(n, TailleBloc);
     Travail &w = travail();
-    w.partages.clear();
-    w.copiesUtilisees = 0;
-    const Valeurs r = valeurs(t, debut, n, v, 0);
-    if (r.constante())
-        std::fill_n(v, n, r.c);
-    else if (r.p != v)
-        std::copy_n(r.p, n, v);
+    const int groupe = w.dernierArbre == t ? w.groupe : TailleBloc;
+    std::size_t partages = 0;
+    for (int o = 0; o < n; o += groupe) {
+        const int m = std::min(groupe, n - o);
+        w.partages.vide();
+        w.copiesUtilisees = 0;
+        const Valeurs r = valeurs(t, debut + o, m, v + o, 0);
+        if (r.constante())
+            std::fill_n(v + o, m, r.c);
+        else if (r.p != v + o)
+            std::copy_n(r.p, m, v + o);
+        partages = std::max(partages, w.copiesUtilisees);
+    }
+    w.dernierArbre = t;
+    w.groupe = int(std::clamp<std::size_t>(std::size_t(TailleBloc) * 32 / std::max<std::size_t>(partages, 32), 16,
+                                           std::size_t(TailleBloc)));
 }
