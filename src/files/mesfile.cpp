@@ -39,6 +39,18 @@ QString avecExtensionParDefaut(const QString &nom)
 
 } // namespace
 
+bool EcritAtomique(const QString &nom, const QByteArray &octets)
+{
+    QSaveFile fichier(nom);
+    if (!fichier.open(QIODevice::WriteOnly))
+        return false;
+    if (fichier.write(octets) != octets.size()) {
+        fichier.cancelWriting();
+        return false;
+    }
+    return fichier.commit();
+}
+
 QString ExtensionMajuscule(const QString &nom)
 {
     const qsizetype point = pointExtension(nom);

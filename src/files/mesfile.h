@@ -34,6 +34,20 @@ public:
     // Appending an XML document is not offered: nothing happens.
     void AjouteXML(const QString &NomFichier);
 
+    // Writes the open document as an XML document (UTF-8) under NomFichier, replaced only
+    // once it is whole; ModifFichier is cleared after a successful save. False after an
+    // error, which was shown.
+    bool EcritXML(const QString &NomFichier);
+    // Reads an XML document into the emptied document. True when a page was read;
+    // otherwise false, ErreurFichier set (empty when the reader showed the error itself)
+    // and the document empty again. An XML document is never merged into another:
+    // NouveauFichier, the readers' common argument, changes nothing.
+    bool LitXML(const QString &NomFichier, bool NouveauFichier);
+    // Writes the current page as a table: CSV for ".csv", tab-separated for ".txt", with
+    // titles, meanings and constants for any other extension. The file is replaced only
+    // once it is whole; raises EMesuriel ("Erreur d'écriture du fichier") otherwise.
+    void EcritTableur(const QString &NomFichier);
+
     // --- state of the table and text imports
     std::array<CodeGrandeur, grandeurInconnue + 1> DecodeVariab{};
     std::array<CodeGrandeur, grandeurInconnue + 1> DecodeConst{};

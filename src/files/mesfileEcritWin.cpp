@@ -52,13 +52,6 @@ bool unParmi(int n, F test)
     return false;
 }
 
-// A memo line is stored without the result the values window shows after "-->".
-QString sansResultat(const QString &ligne)
-{
-    const qsizetype fleche = ligne.indexOf(QStringLiteral("-->"));
-    return fleche < 0 ? ligne : ligne.left(fleche);
-}
-
 void sectionListe(const QStringList &lignes, const QString &cle)
 {
     if (!lignes.isEmpty())
@@ -149,7 +142,7 @@ void sectionsOptions()
     while (!memo.isEmpty() && memo.last().isEmpty())
         memo.removeLast();
     for (QString &ligne : memo)
-        ligne = sansResultat(ligne);
+        ligne = SansResultat(ligne);
     sectionListe(memo, QStringLiteral("MEMO GRANDEURS"));
     sectionListe(TexteModele, QStringLiteral("MODELISATION"));
     EcritSectionWin(2, QStringLiteral("ACQUISITION"));
@@ -299,6 +292,12 @@ void construitLignes(TecritureWin &ecriture)
 }
 
 } // namespace
+
+QString SansResultat(const QString &ligne)
+{
+    const qsizetype fleche = ligne.indexOf(QStringLiteral("-->"));
+    return fleche < 0 ? ligne : ligne.left(fleche);
+}
 
 bool TFichierMesuriel::EcritWin(const QString &NomFichier)
 {

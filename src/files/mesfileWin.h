@@ -51,6 +51,9 @@ private:
     Etat *etat_;
 };
 
+// Writes the bytes in place of the file, only once they are all written (every document
+// and table writer goes through it). False when the file could not be written.
+bool EcritAtomique(const QString &nom, const QByteArray &octets);
 // The file recoded into LignesWin, the reader at line 0 (the append reads it whole).
 // False when the file could not be read.
 bool ChargeLignesWin(const QString &nom);
@@ -73,6 +76,10 @@ void LitValeursWin(Tpage &p, int n, std::span<const CodeGrandeur> codes);
 // The n rows of an INCERT VAR sub-section into the page's uncertainties; a missing or
 // unreadable value is NaN. On return the line after the rows is current.
 void LitIncertitudesWin(Tpage &p, int n, std::span<const CodeGrandeur> codes);
+
+// A memo line as the document files store it: without the result that the values window
+// shows after "-->".
+QString SansResultat(const QString &ligne);
 
 // Drops the last rows while every experimental value is NaN and every text is empty.
 void RetireLignesVides(Tpage &p);

@@ -14,7 +14,7 @@ std::map<QString, TsectionReglages> &registre()
 
 void InstalleSectionReglages(QStringView cle, TsectionReglages section)
 {
-    if (!section.ecrit && !section.lit)
+    if (!section.ecrit && !section.lit && !section.ecritXML && !section.litXML)
         registre().erase(cle.toString());
     else
         registre()[cle.toString()] = std::move(section);

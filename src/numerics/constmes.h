@@ -129,4 +129,10 @@ inline const QString erDonneesFichier = QStringLiteral("Données du fichier inco
 inline const QString erLectureFichier = QStringLiteral("Erreur de lecture du fichier");
 inline const QString erLectureAjout = QStringLiteral("Erreur à la lecture du fichier");
 
+// --- XML variant of the document
+inline const QString erPasFichierXML = QStringLiteral("N'est pas un fichier XML Mesuriel");
+
+// --- shared file-name dialog
+inline const QString RemplacerFichier = QStringLiteral("Le fichier %s existe déjà. Le remplacer ?"); // %s: name
+
 } // namespace constmes

@@ -1,0 +1,134 @@
+// Save then open of an XML document of 32 pages x 131,072 rows x 4 Variables, against one
+// pass of QXmlStreamReader over the same file that converts every value with
+// std::from_chars. Prints the time ratio ours / anchor.
+#include "document/modele/cycledoc.h"
+#include "document/modele/grandeurs.h"
+#include "document/modele/pages.h"
+#include "files/mesfile.h"
+#include "numerics/affichenombre.h"
+#include "numerics/mesutil.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+#include "rapport.h"
+
+#include <benchmark/benchmark.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+constexpr int nPages = 32;
+constexpr int nLignes = 131072;
+constexpr int nVariables = 4;
+
+// Time, a position, a measured voltage and a count, as acquisitions give them.
+double valeur(int page, int ligne, int j)
+{
+    const double t = ligne * 1e-3;
+    switch (j) {
+    case 0: return t;
+    case 1: return std::sin(t * (page + 1)) * 0.25;
+    case 2: return 4.2 + 1e-3 * std::cos(t * 7.0 + page);
+    default: return double((ligne * 37 + page) % 1000);
+    }
+}
+
+void construitDocument()
+{
+    DebutDocument();
+    ResetDocument();
+    SeparateurDecimal = u',';
+    for (const char *nom : {"t", "x", "U", "N"})
+        AjouteExperimentale(QString::fromLatin1(nom), Variable);
+    for (int p = 0; p < nPages; ++p) {
+        NouvellePage();
+        Tpage &page = *pages[pageCourante];
+        page.SetNmes(nLignes);
+        for (int i = 0; i < nLignes; ++i)
+            for (int j = 0; j < nVariables; ++j)
+                (*page.ValeurVar[j])[i] = valeur(p, i, j);
+    }
+}
+
+struct Tfichier
+{
+    QTemporaryDir dossier;
+    QString nom = dossier.filePath(QStringLiteral("grand.mxml"));
+};
+
+Tfichier &fichier()
+{
+    static Tfichier f;
+    return f;
+}
+
+void EcritLitXML(benchmark::State &state)
+{
+    construitDocument();
+    const QString nom = fichier().nom;
+    for (auto _ : state) {
+        if (!FichierMesuriel.EcritXML(nom))
+            state.SkipWithError("save failed");
+        ResetDocument();
+        if (!FichierMesuriel.LitXML(nom, true) || NbrePages != nPages || pages[1]->nmes() != nLignes)
+            state.SkipWithError("open failed");
+    }
+}
+
+// Every number of every Valeur element, read with the stream reader and from_chars.
+void StreamFromChars(benchmark::State &state)
+{
+    QFile f(fichier().nom);
+    if (!f.open(QIODevice::ReadOnly)) {
+        state.SkipWithError("run EcritLitXML first");
+        return;
+    }
+    for (auto _ : state) {
+        f.seek(0);
+        QXmlStreamReader xml(&f);
+        double s = 0;
+        long n = 0;
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != u"Valeur")
+                continue;
+            const QByteArray texte = xml.readElementText().toLatin1();
+            const char *c = texte.constData();
+            const char *const e = c + texte.size();
+            while (c < e) {
+                while (c < e && *c == ' ')
+                    ++c;
+                double x = 0;
+                c = std::from_chars(c, e, x).ptr;
+                s += x;
+                ++n;
+            }
+        }
+        if (n != long(nPages) * nLignes * nVariables)
+            state.SkipWithError("wrong count of values");
+        benchmark::DoNotOptimize(s);
+    }
+}
+
+BENCHMARK(EcritLitXML)->Unit(benchmark::kSecond)->Iterations(2);
+BENCHMARK(StreamFromChars)->Unit(benchmark::kSecond)->Iterations(2);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    Rapport rapport;
+    benchmark::RunSpecifiedBenchmarks(&rapport);
+    const auto a = rapport.temps.find("EcritLitXML/iterations:2");
+    const auto b = rapport.temps.find("StreamFromChars/iterations:2");
+    if (a != rapport.temps.end() && b != rapport.temps.end())
+        std::printf("\nXML save then open, %d x %d x %d values (ours / QXmlStreamReader+from_chars): %.1f\n",
+                    nPages, nLignes, nVariables, a->second / b->second);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,590 @@
+// The reader of the XML variant: a walk over the elements, each handled by its name; an
+// element whose numbers point outside the document (page, parameter, model, colour,
+// enumeration) is passed over.
+#include "files/listejointe.h"
+#include "files/memovaleurs.h"
+#include "files/mesfile.h"
+#include "files/mesfileWin.h"
+#include "files/mesfileXML.h"
+#include "files/reglagesfichier.h"
+
+#include "document/modele/cycledoc.h"
+#include "document/modele/grandeurs.h"
+#include "document/modele/pages.h"
+#include "numerics/constmes.h"
+#include "numerics/derivee.h"
+#include "numerics/dialogue.h"
+#include "numerics/exceptions.h"
+#include "numerics/fmath.h"
+#include "numerics/noeudxml.h"
+#include "numerics/paramanimation.h"
+#include "numerics/saisienombre.h"
+
+#include <QDomDocument>
+#include <QFile>
+#include <QHash>
+#include <QXmlStreamReader>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace {
+
+// --- what a read changes outside the quantities and pages, put back after a failure
+// (the same state as the native reader's).
+
+struct TetatLecture
+{
+    QStringList memo = MemoValeurs().Lignes();
+    bool logBox = MemoValeurs().LogBox();
+    TmodeAcquisition mode = ModeAcquisition;
+    bool angle = AngleEnDegre, ellipse = TraceEllipse, tri = TriDonnees, echelleLog = EchelleLogSimulation;
+    double mini = MinSimulation, maxi = MaxSimulation;
+    QString nomTri = nomGrandeurTri;
+
+    void restaure() const
+    {
+        ResetDocument();
+        restaureReglages();
+    }
+    void restaureReglages() const
+    {
+        MemoValeurs().Vide();
+        for (const QString &l : memo)
+            MemoValeurs().Ajoute(l);
+        MemoValeurs().SetLogBox(logBox);
+        ModeAcquisition = mode;
+        AngleEnDegre = angle;
+        TraceEllipse = ellipse;
+        TriDonnees = tri;
+        EchelleLogSimulation = echelleLog;
+        MinSimulation = mini;
+        MaxSimulation = maxi;
+        nomGrandeurTri = nomTri;
+    }
+};
+
+struct TlectureEnCours
+{
+    TlectureEnCours() { LectureEnCours = true; }
+    ~TlectureEnCours() { LectureEnCours = false; }
+};
+
+void ajusteSimulation(Tpage &p)
+{
+    const int N = p.nmes();
+    if (N < 2 || NbreGrandeurs == 0 || !p.ValeurVar[0])
+        return;
+    TVecteur &x = *p.ValeurVar[0];
+    MinSimulation = x[0];
+    MaxSimulation = x[N - 1];
+    OrdonneReels(MinSimulation, MaxSimulation);
+    if (MinSimulation == MaxSimulation)
+        MaxSimulation = MinSimulation + 1;
+    x[N - 1] = MaxSimulation;
+    MaxSimulation += (MaxSimulation - MinSimulation) / (N - 1);
+    x[0] = MinSimulation;
+}
+
+// What only the XML variant changes besides: derivative points, animated parameters, the
+// global parameters and the model colours.
+struct TetatXML
+{
+    int derivee = NbreDerivee;
+    int nbreAnim = NbreParamAnim;
+    std::array<TparamAnimation, 7> animations = copieAnimations();
+    int nbreGlb = NbreParamGlb;
+    std::array<QString, MaxParametres + 1> nomsGlb = nomsParamGlb();
+    std::array<TAlphaColor, 9> couleurs = couleursModele();
+
+    void restaure() const
+    {
+        NbreDerivee = derivee;
+        NbreParamAnim = nbreAnim;
+        for (size_t i = 1; i < ParamAnimation.size(); ++i)
+            if (ParamAnimation[i] != nullptr)
+                *ParamAnimation[i] = animations[i];
+        NbreParamGlb = nbreGlb;
+        for (int i = 1; i <= MaxParametres; ++i)
+            if (ParametresGlb[i] != nullptr)
+                ParametresGlb[i]->nom = nomsGlb[i];
+        if (const TcouleursModele &c = CouleursModele(); c.fixe)
+            for (int i = -4; i <= 4; ++i)
+                c.fixe(i, couleurs[i + 4]);
+    }
+
+private:
+    static std::array<TparamAnimation, 7> copieAnimations()
+    {
+        std::array<TparamAnimation, 7> a;
+        for (size_t i = 1; i < ParamAnimation.size(); ++i)
+            if (ParamAnimation[i] != nullptr)
+                a[i] = *ParamAnimation[i];
+        return a;
+    }
+    static std::array<QString, MaxParametres + 1> nomsParamGlb()
+    {
+        std::array<QString, MaxParametres + 1> n;
+        for (int i = 1; i <= MaxParametres; ++i)
+            if (ParametresGlb[i] != nullptr)
+                n[i] = ParametresGlb[i]->nom;
+        return n;
+    }
+    static std::array<TAlphaColor, 9> couleursModele()
+    {
+        std::array<TAlphaColor, 9> c{};
+        if (const TcouleursModele &h = CouleursModele(); h.couleur)
+            for (int i = -4; i <= 4; ++i)
+                c[i + 4] = h.couleur(i);
+        return c;
+    }
+};
+
+// --- values
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+// One item of a list of values: empty, "NAN" and the old marker 1E-26 are missing values.
+double reel(QStringView item)
+{
+    if (item.isEmpty())
+        return NaN;
+    char tampon[64];
+    if (item.size() >= qsizetype(sizeof tampon))
+        throw EGetFloatError(constmes::erNombreMalEcrit);
+    for (qsizetype i = 0; i < item.size(); ++i) {
+        if (item[i].unicode() > 0x7F)
+            throw EGetFloatError(constmes::erNombreMalEcrit);
+        tampon[i] = char(item[i].unicode());
+    }
+    double x;
+    if (!saisienombre::lireReel(tampon, tampon + item.size(), x))
+        throw EGetFloatError(constmes::erNombreMalEcrit);
+    return x == 1e-26 ? NaN : x;
+}
+
+std::vector<double> reels(const QString &texte)
+{
+    std::vector<double> v;
+    PourChaqueItem(texte, DelimiteurValeurs, [&v](QStringView item) { v.push_back(reel(item)); });
+    return v;
+}
+
+// A unit the parser cannot read stays as written, marked incorrect.
+void uniteTexte(Tunite &u, const QString &texte)
+{
+    try {
+        u.setNomUnite(texte);
+    } catch (const EUniteError &) {
+    }
+}
+
+// --- the walk
+
+// The quantity the children of VARIABLE, CONSTANTE, PARAMETRE and PARAMGLB speak of.
+struct Tcourant
+{
+    enum Tgenre : std::uint8_t { Aucune, Grandeur, Parametre, ParamGlobal } genre = Aucune;
+    int index = 0; // the quantity's code, or the parameter's number
+
+    Tgrandeur *grandeur() const
+    {
+        switch (genre) {
+        case Grandeur: return grandeurs[index];
+        case Parametre: return Parametres[index];
+        case ParamGlobal: return ParametresGlb[index];
+        case Aucune: break;
+        }
+        return nullptr;
+    }
+};
+
+int attribut(const QDomElement &e, const QString &nom) { return litAttributEntXML(e, nom); }
+
+// The page of a Valeur or ValIncert element, made current: the page after the last is
+// added; a page further on, or beyond what the document holds, gives 0 (element passed
+// over). Below 1 means page 1 for values and nothing for uncertainties.
+int pageDe(const QDomElement &e, bool valeur)
+{
+    int p = attribut(e, QStringLiteral("Page"));
+    if (p < 1) {
+        if (!valeur)
+            return 0;
+        p = 1;
+    }
+    if (p > MaxPages || p > NbrePages + 1)
+        return 0;
+    if (p == NbrePages + 1 && !NouvellePage())
+        return 0;
+    pageCourante = p;
+    return p;
+}
+
+// A page that exists, or 0.
+int pageExistante(const QDomElement &e)
+{
+    const int p = attribut(e, QStringLiteral("Page"));
+    return p >= 1 && p <= NbrePages ? p : 0;
+}
+
+class TlecteurXML
+{
+public:
+    void parcours(const QDomElement &parent, const Tcourant &courant, int profondeur)
+    {
+        // Only the nesting the writer makes is walked; deeper elements are passed over.
+        if (profondeur > 3)
+            return;
+        for (QDomElement e = parent.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+            element(e, courant, profondeur);
+    }
+
+    int nbreAnimations = 0;
+
+private:
+    using Taction = void (TlecteurXML::*)(const QDomElement &, const Tcourant &, int);
+
+    void element(const QDomElement &e, const Tcourant &courant, int profondeur)
+    {
+        static const QHash<QString, Taction> actions = {
+            {QStringLiteral("Mesuriel"), &TlecteurXML::conteneur},
+            {QStringLiteral("SOURCE"), &TlecteurXML::conteneur},
+            {QStringLiteral("OPTIONS"), &TlecteurXML::conteneur},
+            {QStringLiteral("MODELE"), &TlecteurXML::conteneur},
+            {QStringLiteral("Memo"), &TlecteurXML::memo},
+            {QStringLiteral("Modelisation"), &TlecteurXML::modelisation},
+            {QStringLiteral("Acquisition"), &TlecteurXML::acquisition},
+            {QStringLiteral("Trigo"), &TlecteurXML::trigo},
+            {QStringLiteral("NbreDerivee"), &TlecteurXML::derivee},
+            {QStringLiteral("VARIABLE"), &TlecteurXML::variable},
+            {QStringLiteral("CONSTANTE"), &TlecteurXML::constante},
+            {QStringLiteral("PARAMETRE"), &TlecteurXML::parametre},
+            {QStringLiteral("PARAMGLB"), &TlecteurXML::parametreGlobal},
+            {QStringLiteral("Unite"), &TlecteurXML::unite},
+            {QStringLiteral("Precision"), &TlecteurXML::precision},
+            {QStringLiteral("Format"), &TlecteurXML::format},
+            {QStringLiteral("Signif"), &TlecteurXML::signif},
+            {QStringLiteral("GenreCalcul"), &TlecteurXML::genreCalcul},
+            {QStringLiteral("Description"), &TlecteurXML::description},
+            {QStringLiteral("Incertitude"), &TlecteurXML::incertitude},
+            {QStringLiteral("Valeur"), &TlecteurXML::valeur},
+            {QStringLiteral("ValIncert"), &TlecteurXML::valIncert},
+            {QStringLiteral("PAGE"), &TlecteurXML::page},
+            {QStringLiteral("COULEURMODELE"), &TlecteurXML::couleurModele},
+            {QStringLiteral("DEBUT"), &TlecteurXML::borne},
+            {QStringLiteral("FIN"), &TlecteurXML::borne},
+            {QStringLiteral("ANIMATION"), &TlecteurXML::animation},
+            {QStringLiteral("Graphe"), &TlecteurXML::reglages},
+            {QStringLiteral("FOURIER"), &TlecteurXML::reglages},
+            {QStringLiteral("GrapheParam"), &TlecteurXML::reglages},
+        };
+        if (const auto it = actions.constFind(e.tagName()); it != actions.cend())
+            (this->*it.value())(e, courant, profondeur);
+    }
+
+    void conteneur(const QDomElement &e, const Tcourant &, int profondeur) { parcours(e, {}, profondeur + 1); }
+
+    // --- document options
+    void memo(const QDomElement &e, const Tcourant &, int)
+    {
+        MemoValeurs().Vide();
+        for (const QString &l : SepareListe(e.text(), DelimiteurLignes))
+            MemoValeurs().Ajoute(l);
+    }
+    void modelisation(const QDomElement &e, const Tcourant &, int)
+    {
+        TexteModele = SepareListe(e.text(), DelimiteurLignes);
+    }
+    void acquisition(const QDomElement &e, const Tcourant &, int)
+    {
+        const QString mode = e.text();
+        for (int k = 0; k < NbreModeAcquisition; ++k)
+            if (mode == NomAcquisition[k])
+                ModeAcquisition = TmodeAcquisition(k);
+    }
+    void trigo(const QDomElement &e, const Tcourant &, int) { AngleEnDegre = litBoolXML(e); }
+    void derivee(const QDomElement &e, const Tcourant &, int)
+    {
+        const int n = litEntXML(e);
+        if (n >= 3 && n <= 15 && n % 2 == 1)
+            NbreDerivee = n;
+    }
+
+    // --- quantities
+    void quantite(const QDomElement &e, TgenreGrandeur genre, int profondeur)
+    {
+        const QString nom = e.attribute(QStringLiteral("Nom"));
+        if (nom.isEmpty())
+            return;
+        // A name that another kind of quantity already has would be a second quantity of
+        // that name; the table full gives code 128: the element is passed over.
+        const CodeGrandeur existant = IndexNom(nom);
+        if (existant != grandeurInconnue && (existant >= MaxGrandeurs || grandeurs[existant]->genreG != genre))
+            return;
+        const CodeGrandeur code = AjouteExperimentale(nom, genre);
+        if (code == grandeurInconnue)
+            return;
+        parcours(e, {Tcourant::Grandeur, code}, profondeur + 1);
+    }
+    void variable(const QDomElement &e, const Tcourant &, int profondeur) { quantite(e, Variable, profondeur); }
+    void constante(const QDomElement &e, const Tcourant &, int profondeur) { quantite(e, Constante, profondeur); }
+
+    void parametreDe(const QDomElement &e, TableauParametres &table, int &nombre, Tcourant::Tgenre genre,
+                     int profondeur)
+    {
+        const int i = attribut(e, QStringLiteral("Index"));
+        if (i < 1 || i > MaxParametres || table[i] == nullptr)
+            return;
+        table[i]->nom = e.attribute(QStringLiteral("Nom"));
+        nombre = std::max(nombre, i);
+        parcours(e, {genre, i}, profondeur + 1);
+    }
+    void parametre(const QDomElement &e, const Tcourant &, int profondeur)
+    {
+        parametreDe(e, Parametres, NbreParam, Tcourant::Parametre, profondeur);
+    }
+    void parametreGlobal(const QDomElement &e, const Tcourant &, int profondeur)
+    {
+        parametreDe(e, ParametresGlb, NbreParamGlb, Tcourant::ParamGlobal, profondeur);
+    }
+
+    void unite(const QDomElement &e, const Tcourant &c, int)
+    {
+        if (Tgrandeur *g = c.grandeur())
+            uniteTexte(*g, e.text());
+    }
+    void precision(const QDomElement &e, const Tcourant &c, int)
+    {
+        if (Tgrandeur *g = c.grandeur())
+            g->PrecisionU = litEntXML(e);
+    }
+    void format(const QDomElement &e, const Tcourant &c, int)
+    {
+        const int f = litEntXML(e);
+        if (Tgrandeur *g = c.grandeur(); g != nullptr && f >= 0 && f <= fHexa)
+            g->FormatU = TnombreFormat(f);
+    }
+    void signif(const QDomElement &e, const Tcourant &c, int)
+    {
+        if (Tgrandeur *g = c.grandeur())
+            g->AffSignif = litBoolXML(e);
+    }
+    void genreCalcul(const QDomElement &e, const Tcourant &c, int)
+    {
+        const int genre = litEntXML(e);
+        if (c.genre == Tcourant::Grandeur && genre >= 0 && genre <= g_decalage)
+            grandeurs[c.index]->fonct.genreC = TgenreCalcul(genre);
+    }
+    void description(const QDomElement &e, const Tcourant &c, int)
+    {
+        if (c.genre == Tcourant::Grandeur)
+            grandeurs[c.index]->fonct.expression = e.text();
+    }
+    void incertitude(const QDomElement &e, const Tcourant &c, int)
+    {
+        if (c.genre == Tcourant::Grandeur)
+            grandeurs[c.index]->IncertCalc.expression = e.text();
+    }
+
+    // --- values
+    void valeur(const QDomElement &e, const Tcourant &c, int)
+    {
+        Tgrandeur *g = c.grandeur();
+        const int p = g != nullptr ? pageDe(e, true) : 0;
+        if (p == 0)
+            return;
+        Tpage &page = *pages[p];
+        switch (c.genre) {
+        case Tcourant::Grandeur:
+            if (g->genreG == Constante)
+                page.ValeurConst[c.index] = litReelXML(e);
+            else if (g->genreG == Variable && g->fonct.genreC == g_texte)
+                textesVariable(page, c.index, e.text());
+            else if (g->genreG == Variable)
+                valeursVariable(page, c.index, e.text());
+            break;
+        case Tcourant::Parametre: page.ValeurParam[c.index] = litReelXML(e); break;
+        case Tcourant::ParamGlobal: g->valCourante = litReelXML(e); break;
+        case Tcourant::Aucune: break;
+        }
+    }
+    void valIncert(const QDomElement &e, const Tcourant &c, int)
+    {
+        Tgrandeur *g = c.grandeur();
+        const int p = g != nullptr ? pageDe(e, false) : 0;
+        if (p == 0)
+            return;
+        Tpage &page = *pages[p];
+        switch (c.genre) {
+        case Tcourant::Grandeur:
+            if (g->genreG == Constante)
+                page.IncertConst[c.index] = litReelXML(e);
+            else if (g->genreG == Variable && g->fonct.genreC != g_texte)
+                incertitudesVariable(page, c.index, e.text());
+            break;
+        case Tcourant::Parametre: page.incertParam[c.index] = litReelXML(e); break;
+        case Tcourant::ParamGlobal: g->IncertCourante = litReelXML(e); break;
+        case Tcourant::Aucune: break;
+        }
+    }
+
+    // The rows of a Variable. A page's row count is that of its longest Variable: a
+    // shorter list leaves its later rows missing rather than cutting the other columns.
+    static void valeursVariable(Tpage &page, CodeGrandeur code, const QString &texte)
+    {
+        const std::vector<double> v = reels(texte);
+        const int n = int(std::min<size_t>(v.size(), NmesMaxAbsolu));
+        if (n > page.nmes())
+            page.SetNmes(n);
+        if (!page.ValeurVar[code])
+            return;
+        TVecteur &colonne = *page.ValeurVar[code];
+        for (int i = 0; i < page.nmes(); ++i)
+            colonne[i] = i < n ? v[i] : NaN;
+    }
+    static void textesVariable(Tpage &page, CodeGrandeur code, const QString &texte)
+    {
+        int i = 0;
+        PourChaqueItem(texte, DelimiteurValeurs, [&](QStringView item) {
+            if (i < NmesMaxAbsolu)
+                page.setTexteVar(code, i++, item.toString());
+        });
+        if (i > page.nmes())
+            page.SetNmes(i);
+    }
+    // Uncertainties fill the rows the values set: extra items are dropped, missing ones
+    // are missing values; the row count stays.
+    static void incertitudesVariable(Tpage &page, CodeGrandeur code, const QString &texte)
+    {
+        if (!page.IncertVar[code])
+            return;
+        const std::vector<double> u = reels(texte);
+        TVecteur &colonne = *page.IncertVar[code];
+        for (int i = 0; i < page.nmes(); ++i)
+            colonne[i] = size_t(i) < u.size() ? u[i] : NaN;
+    }
+
+    // --- pages, models, animation, settings
+    void page(const QDomElement &e, const Tcourant &, int)
+    {
+        const int p = pageExistante(e);
+        if (p == 0)
+            return;
+        for (QDomElement f = e.firstChildElement(); !f.isNull(); f = f.nextSiblingElement()) {
+            if (f.tagName() == u"Commentaire")
+                pages[p]->CommentaireP = f.text();
+            else if (f.tagName() == u"Active")
+                pages[p]->Active = litBoolXML(f);
+        }
+    }
+    void couleurModele(const QDomElement &e, const Tcourant &, int)
+    {
+        const int i = attribut(e, QStringLiteral("Index"));
+        const TAlphaColor couleur = litCoulXML(e);
+        if (const TcouleursModele &c = CouleursModele(); c.fixe && i >= -4 && i <= 4)
+            c.fixe(i, couleur);
+    }
+    void borne(const QDomElement &e, const Tcourant &, int)
+    {
+        const int p = pageExistante(e);
+        const int m = attribut(e, QStringLiteral("Index"));
+        const int valeur = litEntXML(e);
+        if (p == 0 || m < 1 || m > NbreIntervalles)
+            return;
+        (e.tagName() == u"DEBUT" ? pages[p]->Debut : pages[p]->Fin)[m] = valeur;
+    }
+    // Index i is entry i + 1 of the animated parameters.
+    void animation(const QDomElement &e, const Tcourant &, int)
+    {
+        const int i = attribut(e, QStringLiteral("Index"));
+        if (i < 0 || i + 1 >= int(ParamAnimation.size()) || ParamAnimation[i + 1] == nullptr)
+            return;
+        ParamAnimation[i + 1]->litXML(e);
+        nbreAnimations = std::max(nbreAnimations, i + 1);
+    }
+    void reglages(const QDomElement &e, const Tcourant &, int)
+    {
+        const QStringView cle = e.tagName() == u"Graphe" ? CleGrapheVar : e.tagName() == u"FOURIER" ? CleFourier
+                                                                                                   : CleGrapheParam;
+        const TsectionReglages *s = SectionReglages(cle);
+        if (s != nullptr && s->litXML)
+            s->litXML(e);
+    }
+};
+
+// The document tree is built and freed recursively: a file nested deeper than any document
+// could be is refused before it is built, so that it cannot exhaust the stack.
+constexpr int ProfondeurMaxi = 64;
+
+bool profondeurAcceptable(const QByteArray &octets)
+{
+    QXmlStreamReader xml(octets);
+    int profondeur = 0;
+    while (!xml.atEnd()) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::StartElement:
+            if (++profondeur > ProfondeurMaxi)
+                return false;
+            break;
+        case QXmlStreamReader::EndElement: --profondeur; break;
+        default: break;
+        }
+    }
+    return true; // a syntax error is the tree's to report
+}
+
+void litDocument(const QDomElement &racine)
+{
+    TlecteurXML lecteur;
+    lecteur.parcours(racine, {}, 0);
+    NbreParamAnim = lecteur.nbreAnimations;
+    MajIndexGrandeurs();
+    if (ModeAcquisition == AcqSimulation)
+        for (int p = 1; p <= NbrePages; ++p)
+            ajusteSimulation(*pages[p]);
+    if (pageCourante > 0) {
+        pages[pageCourante]->affecteConstParam();
+        pages[pageCourante]->affecteVariableP(false);
+    }
+}
+
+} // namespace
+
+bool TFichierMesuriel::LitXML(const QString &NomFichier, bool)
+{
+    const TlectureEnCours lecture;
+    const TetatLecture avant;
+    const TetatXML avantXML;
+    ErreurFichier = constmes::erDonneesFichier;
+    ModeAcquisition = AcqClavier;
+    QDomDocument doc;
+    QFile fichier(NomFichier);
+    QByteArray octets;
+    if (fichier.open(QIODevice::ReadOnly))
+        octets = fichier.readAll();
+    if (fichier.error() != QFileDevice::NoError || !profondeurAcceptable(octets) || !doc.setContent(octets)) {
+        ErreurFichier = constmes::erLectureFichier;
+        avant.restaureReglages();
+        return false;
+    }
+    const QDomElement racine = doc.documentElement();
+    if (racine.tagName() != u"Mesuriel") {
+        AfficheErreur(constmes::erPasFichierXML);
+        ErreurFichier.clear(); // shown here already
+        avant.restaureReglages();
+        return false;
+    }
+    bool ok = false;
+    try {
+        litDocument(racine);
+        ok = NbrePages > 0;
+    } catch (const std::exception &) {
+        ErreurFichier = constmes::erLectureFichier;
+    }
+    if (!ok) {
+        avant.restaure();
+        avantXML.restaure();
+    }
+    return ok;
+}

@@ -1,0 +1,134 @@
+// The table export of the current page: the CSV forms with either separator, values only,
+// the tab-separated text, the fuller form with title, meanings and constants, and a write
+// that fails.
+#include "documentFichier.h"
+
+#include "numerics/constmes.h"
+#include "numerics/exceptions.h"
+
+namespace {
+
+class Tableur : public FichierTest
+{
+protected:
+    void SetUp() override
+    {
+        FichierTest::SetUp();
+        VraiCSV = true;
+        ValeursSeules = false;
+    }
+    void TearDown() override
+    {
+        VraiCSV = true;
+        ValeursSeules = false;
+        FichierTest::TearDown();
+    }
+    // t = 0, 0.5 (s) and x = 1.25, 2 (m).
+    static void PageTX()
+    {
+        const CodeGrandeur t = Exp("t", Variable, "s");
+        const CodeGrandeur x = Exp("x", Variable, "m");
+        Page({t, x}, {{0, 1.25}, {0.5, 2}});
+    }
+    QByteArray Exporte(const QString &nom)
+    {
+        FichierMesuriel.EcritTableur(chemin(nom));
+        return Octets(chemin(nom));
+    }
+};
+
+TEST_F(Tableur, CsvUsesCommaAndPointOrSemicolonAndTheDecimalSeparator)
+{
+    PageTX();
+    struct Cas
+    {
+        bool vrai;
+        QChar decimal;
+        QByteArray attendu;
+    };
+    const Cas cas[] = {
+        {true, u',', "t,x\ns,m\n0,1.25\n0.5,2\n"},
+        {false, u',', "t;x\ns;m\n0;1,25\n0,5;2\n"},
+        {false, u'.', "t,x\ns,m\n0,1.25\n0.5,2\n"},
+    };
+    for (const Cas &c : cas) {
+        VraiCSV = c.vrai;
+        SeparateurDecimal = c.decimal;
+        EXPECT_EQ(Exporte("a.csv"), c.attendu) << c.vrai << char(c.decimal.unicode());
+    }
+    EXPECT_EQ(FichierMesuriel.separateurCsv, u',');
+    ValeursSeules = true;
+    EXPECT_EQ(Exporte("b.CSV"), "0,1.25\n0.5,2\n");
+}
+
+TEST_F(Tableur, ConstantsAreNoColumnsAndMissingValuesAreEmptyCells)
+{
+    const CodeGrandeur t = Exp("t", Variable, "s");
+    Exp("m", Constante, "kg");
+    const CodeGrandeur x = Exp("x");
+    Page({t, x}, {{0, NaN}, {NaN, 2}});
+    EXPECT_EQ(Exporte("a.csv"), "t,x\ns,\n0,\n,2\n");
+    VraiCSV = false;
+    EXPECT_EQ(Exporte("b.csv"), "t;x\ns;\n0;\n;2\n");
+}
+
+TEST_F(Tableur, AnEmptyPageGivesTheHeaderLines)
+{
+    Exp("t", Variable, "s");
+    Exp("x", Variable, "m");
+    Page({}, {});
+    EXPECT_EQ(Exporte("a.csv"), "t,x\ns,m\n");
+    ValeursSeules = true;
+    EXPECT_EQ(Exporte("b.csv"), "");
+}
+
+TEST_F(Tableur, TextFormIsTabSeparatedWithPointsWhateverTheSettings)
+{
+    PageTX();
+    VraiCSV = false;
+    ValeursSeules = true;
+    EXPECT_EQ(Exporte("a.Txt"), "t\tx\ns\tm\n0\t1.25\n0.5\t2\n");
+    EXPECT_EQ(FichierMesuriel.separateurCsv, u'\t');
+}
+
+TEST_F(Tableur, OtherFormAddsTitleMeaningsAndConstants)
+{
+    const CodeGrandeur t = Exp("t", Variable, "s");
+    const CodeGrandeur m = Exp("m", Constante, "kg");
+    const CodeGrandeur x = Exp("x", Variable, "m");
+    const CodeGrandeur k = Exp("k", Constante, "N/m");
+    grandeurs[t]->fonct.expression = u"temps"_s;
+    grandeurs[m]->fonct.expression = u"masse"_s;
+    Tpage &p = Page({t, x}, {{0, 1.25}, {0.5, 2}});
+    p.CommentaireP = u"chute libre"_s;
+    p.ValeurConst[m] = 0.25;
+    p.ValeurConst[k] = 12;
+    EXPECT_EQ(Exporte("a.dat"), "chute libre\n"
+                                "t\tx\n"
+                                "s\tm\n"
+                                "temps\t\n"
+                                "0\t1.25\n"
+                                "0.5\t2\n"
+                                "\n"
+                                "m\tk\t\n"
+                                "kg\tN/m\t\n"
+                                "masse\t\t\n"
+                                "0.25\t12\t\n");
+    // With two pages the title carries the page number.
+    Page({t, x}, {{1, 1}});
+    EXPECT_TRUE(Exporte("b.dat").startsWith("N°2 \n"));
+}
+
+TEST_F(Tableur, AWriteThatFailsRaisesTheWriteError)
+{
+    PageTX();
+    try {
+        FichierMesuriel.EcritTableur(chemin("absent/a.csv"));
+        FAIL() << "no error raised";
+    } catch (const EMesuriel &e) {
+        EXPECT_EQ(e.Message, constmes::erEcritureFichier);
+    }
+    EXPECT_FALSE(QFile::exists(chemin("absent/a.csv")));
+}
+
+} // namespace
