@@ -365,18 +365,25 @@ void Integrale(Tpage &p, CodeGrandeur index, const Colonnes &c, TVecteur &sortie
         return;
     }
     const TVecteur &x = *xv;
-    // The integrand on every row; the first row in error counts as 0.
-    std::vector<double> &f = Tampon();
-    f.resize(n);
-    EvalueColonneOuNaN(t->OperandGlb, n, f.data());
-    if (std::isnan(f[0])) {
-        affecteLigne(0);
-        try {
-            f[0] = Evalue(t->OperandGlb);
-        } catch (const Exception &) {
-            f[0] = 0; // its message is kept from the row walk
+    // The integrand on every row, read in place when it is a quantity; the first row in
+    // error counts as 0.
+    const TVecteur *colonne = ColonneLue(t->OperandGlb);
+    if (colonne != nullptr && (colonne->size() < std::size_t(n) || colonne == &sortie))
+        colonne = nullptr;
+    std::vector<double> &tampon = Tampon();
+    if (colonne == nullptr) {
+        tampon.resize(n);
+        EvalueColonneOuNaN(t->OperandGlb, n, tampon.data());
+        if (std::isnan(tampon[0])) {
+            affecteLigne(0);
+            try {
+                tampon[0] = Evalue(t->OperandGlb);
+            } catch (const Exception &) {
+                tampon[0] = 0; // its message is kept from the row walk
+            }
         }
     }
+    const double *const f = colonne != nullptr ? colonne->data() : tampon.data();
     sortie[0] = 0;
     for (int r = 1; r < n; ++r)
         sortie[r] = sortie[r - 1] + (f[r] + f[r - 1]) * (x[r] - x[r - 1]) / 2;

@@ -40,6 +40,8 @@ bool EvaluableParBlocs(Pelement t);
 // being evaluated once. Raises when one row would; v is then undefined and the caller walks
 // the block row by row for each row's NaN and message.
 void EvalueBloc(Pelement t, int debut, int n, double *v);
+// The column a quantity node reads row by row (a Variable that affecteLigne loads), or none.
+const TVecteur *ColonneLue(Pelement t);
 // v[0..n-1] := t at each row of the page last loaded, as affecteLigne then EvalueOuNaN give
 // them row after row (a row in error is NaN, the message kept), by blocks where the tree
 // allows it. Leaves row n-1 loaded.

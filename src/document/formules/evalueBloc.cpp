@@ -274,6 +274,11 @@ bool evaluable(Pelement t, std::unordered_set<const Telement *> &vus)
 
 } // namespace
 
+const TVecteur *ColonneLue(Pelement t)
+{
+    return t != nullptr && t->TypeElement == Grandeur ? colonne(t->Pvar, false) : nullptr;
+}
+
 bool EvaluableParBlocs(Pelement t)
 {
     std::unordered_set<const Telement *> vus;
