@@ -6,6 +6,7 @@
 #include "numerics/mesutil.h"
 #include "numerics/saisienombre.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -56,7 +57,17 @@ bool valeur(const Jeton &j, double &x)
         x = NaN;
         return true;
     }
-    if (!saisienombre::lireReel(j.debut, j.fin, x))
+    // The usual number, read at once; anything else (a sign '+', a value out of range, a
+    // text) by the general conversion.
+    bool lu = false;
+    if (const std::size_t n = j.fin - j.debut; n < 32 && *j.debut != '+') {
+        char buf[32];
+        for (std::size_t i = 0; i < n; ++i)
+            buf[i] = j.debut[i] == ',' ? '.' : j.debut[i];
+        const auto r = std::from_chars(buf, buf + n, x);
+        lu = r.ptr == buf + n && r.ec == std::errc();
+    }
+    if (!lu && !saisienombre::lireReel(j.debut, j.fin, x))
         return false;
     if (x == 1e-26)
         x = NaN;
