@@ -9,6 +9,7 @@
 #include "document/modele/pages.h"
 #include "numerics/derivee.h"
 #include "numerics/lissage.h"
+#include "numerics/reglagesCalcul.h"
 
 #include "rapport.h"
 
@@ -98,7 +99,7 @@ void BouclesC(benchmark::State &state)
 {
     const int n = int(state.range(0));
     Document(n);
-    const int w = NbreDerivee, h = w / 2;
+    const int w = ReglagesCalcul.NbreDerivee, h = w / 2;
     std::vector<double> f;
     for (auto _ : state) {
         for (int p = 1; p <= nPages; ++p) {
@@ -129,7 +130,7 @@ void BouclesC(benchmark::State &state)
                                   + (ux[r + 1] * ux[r + 1] + ux[r - 1] * ux[r - 1]) * dx * dx)
                         / (dx * dx) / gain;
             }
-            FiltrePasseBas(x, f, OrdreFiltrage, n);
+            FiltrePasseBas(x, f, ReglagesCalcul.OrdreFiltrage, n);
             std::copy_n(f.begin(), n, l.begin());
             a[0] = 0;
             for (int r = 1; r < n; ++r)

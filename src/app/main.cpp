@@ -1,23 +1,22 @@
-// Mesuriel: the program block. Sets up the application and shows the main window.
+// Mesuriel: the program block. Sets up the application, runs the start-up and creates the
+// main window, then the shared file-name dialog.
+#include "app/demarrage.h"
 #include "app/mesMain.h"
-#include "files/mesfileXML.h"
-#include "files/mesutilGui.h"
+#include "document/modele/cycledoc.h"
 #include "files/saveasU.h"
-#include "graph/graphkerDefs.h"
-
-#include <QApplication>
 
 int main(int argc, char **argv)
 {
     TApplicationMesuriel app(argc, argv);
-    InstalleDialoguesQt();
-    // The XML variant of the document keeps the model colours of the graph kernel.
-    InstalleCouleursModele(
-        {[](int i) { return CouleurModele[i]; }, [](int i, TAlphaColor c) { CouleurModele[i] = c; }});
+    Demarrage();
     TFMesurielMain fenetre;
     FMesurielMain = &fenetre;
     TSaveAsForm saveAs(&fenetre);
     SaveAsForm = &saveAs;
     fenetre.show();
-    return app.exec();
+    const int code = app.exec();
+    SaveAsForm = nullptr;
+    FMesurielMain = nullptr;
+    FinDocument();
+    return code;
 }

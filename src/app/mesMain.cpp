@@ -27,3 +27,7 @@ TFMesurielMain::TFMesurielMain(QWidget *parent) : QMainWindow(parent)
     setWindowTitle(QStringLiteral("Mesuriel"));
     resize(1024, 700);
 }
+
+void TFMesurielMain::WMMesMaj(TtypeMaj)
+{
+}

@@ -83,13 +83,13 @@ void TFichierMesuriel::EcritTableur(const QString &NomFichier)
 {
     const TformeTableur f = forme(NomFichier);
     const bool csv = f == TformeTableur::Csv;
-    separateurCsv = !csv ? QChar(u'\t') : VraiCSV || SeparateurDecimal == u'.' ? QChar(u',') : QChar(u';');
-    TtexteTableur t(separateurCsv, csv && !VraiCSV);
+    separateurCsv = !csv ? QChar(u'\t') : ReglagesFichiers.VraiCSV || SeparateurDecimal == u'.' ? QChar(u',') : QChar(u';');
+    TtexteTableur t(separateurCsv, csv && !ReglagesFichiers.VraiCSV);
     const Tpage *p = pageCourante > 0 ? pages[pageCourante] : nullptr;
     const std::vector<CodeGrandeur> codes = colonnes();
     if (f == TformeTableur::Autre)
         t.ligne(p != nullptr ? p->TitrePage() : QString());
-    if (!(csv && ValeursSeules)) {
+    if (!(csv && ReglagesFichiers.ValeursSeules)) {
         t.ligne(codes, [](CodeGrandeur c) { return grandeurs[c]->nom; });
         t.ligne(codes, [](CodeGrandeur c) { return grandeurs[c]->nomUnite(); });
     }

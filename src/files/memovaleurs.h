@@ -3,6 +3,8 @@
 // expressions memo and the state of its logarithmic-abscissa box. The values window
 // installs itself as the memo when it is created; until then (and in tests) a plain list
 // stands in for it.
+#include "numerics/garde.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -34,3 +36,4 @@ public:
 TmemoValeurs &MemoValeurs();
 // Installs a memo (nullptr: the stand-in again) and returns the one it replaces.
 TmemoValeurs *InstalleMemoValeurs(TmemoValeurs *memo);
+using TgardeMemoValeurs = Tgarde<InstalleMemoValeurs>;

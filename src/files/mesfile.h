@@ -10,6 +10,16 @@
 
 #include <array>
 
+// The options of the files: the form of exported tables, and the sorting given to a new
+// document. Process-wide; the preferences set them.
+struct TreglagesFichiers
+{
+    bool VraiCSV = true;        // CSV export with "," between values and "." as decimal separator
+    bool ValeursSeules = false; // table export writes only the values
+    bool DataTrie = false;      // TriDonnees of every new document
+};
+inline TreglagesFichiers ReglagesFichiers;
+
 // Kind of separation of a text table.
 enum TformatSepare : std::uint8_t { sTab, sBlanc, sCSV };
 

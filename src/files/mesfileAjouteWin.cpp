@@ -77,19 +77,13 @@ public:
     void section()
     {
         const int n = NbreLignesSection(LigneWin);
-        const QString &l = LigneWin;
-        if (l.contains(u"NOM CONST"))
-            nomsConstantes(n);
-        else if (l.contains(u"NOM VAR"))
-            nomsVariables(n);
-        else if (l.contains(u"GENRE VAR"))
-            genres(n);
-        else if (l.contains(u"MEMO GRANDEURS"))
-            memo(n);
-        else if (l.contains(u"PAGE")) {
-            page();
-            return;
-        } else {
+        switch (ClasseSection(LigneWin)) {
+        case Tsection::NomConst: nomsConstantes(n); break;
+        case Tsection::NomVar: nomsVariables(n); break;
+        case Tsection::GenreVar: genres(n); break;
+        case Tsection::Memo: memo(n); break;
+        case Tsection::Page: page(); return;
+        default:
             SauteLignesWin(n);
             LitLigneWin();
             SauteSousSectionsWin();
@@ -241,27 +235,27 @@ private:
 
     void sousSection(Tpage &p, int n)
     {
-        auto a = [](const char16_t *mot) { return LigneWin.contains(QStringView(mot)); };
-        if (a(u"VALEUR") && a(u"VAR")) {
+        switch (ClasseSousSection(LigneWin, n)) {
+        case TsousSection::ValeurVar:
             LitValeursWin(p, n, codesVar_);
             return;
-        }
-        if (a(u"VALEUR") && a(u"CONST")) {
+        case TsousSection::ValeurConst:
             for (int i = 0; i < n && !FinFichierWin; ++i) {
                 if (i >= int(codesConst_.size()))
                     LitLigneWin();
                 else
                     p.ValeurConst[codesConst_[i]] = valeurOuNaN();
             }
-        } else if (a(u"VALEUR") && a(u"PARAM")) {
+            break;
+        case TsousSection::ValeurParam:
             for (int i = 1; i <= n && !FinFichierWin; ++i) {
                 const double v = valeurOuNaN();
                 if (i <= MaxParametres)
                     p.ValeurParam[i] = v;
             }
-        } else if (a(u"TEXTE") && a(u"VAR")) {
-            textes(p, n);
-        } else if (a(u"TEXTE") && a(u"CONST")) {
+            break;
+        case TsousSection::TexteVar: textes(p, n); break;
+        case TsousSection::TexteConst:
             for (int i = 0; i < n; ++i) {
                 const QString texte = LitDonneeWin(true);
                 if (FinFichierWin)
@@ -269,8 +263,8 @@ private:
                 if (i < NbreConstTexte)
                     p.TexteConst[indexConstTexte[i]] = texte;
             }
-        } else {
-            SauteLignesWin(n);
+            break;
+        default: SauteLignesWin(n); break;
         }
         LitLigneWin();
     }

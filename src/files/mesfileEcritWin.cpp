@@ -1,5 +1,6 @@
 // The writer of the native file: header, document sections, settings sections, then the
 // sections of every page.
+#include "document/calculs/reglagesAjustement.h"
 #include "files/memovaleurs.h"
 #include "files/mesfile.h"
 #include "files/mesfileWin.h"
@@ -60,9 +61,9 @@ void sectionListe(const QStringList &lignes, const QString &cle)
 
 void sectionsVariables()
 {
-    sectionCodee(NbreVariab, QStringLiteral("NOM VAR"), [](int k) { return variab(k).nom; });
-    sectionEntiers(NbreVariab, QStringLiteral("GENRE VAR"), [](int k) { return int(variab(k).fonct.genreC); });
-    EcritSectionWin(NbreVariab, QStringLiteral("UNITE VAR"));
+    sectionCodee(NbreVariab, TagSection(Tsection::NomVar), [](int k) { return variab(k).nom; });
+    sectionEntiers(NbreVariab, TagSection(Tsection::GenreVar), [](int k) { return int(variab(k).fonct.genreC); });
+    EcritSectionWin(NbreVariab, TagSection(Tsection::UniteVar));
     for (int k = 0; k < NbreVariab; ++k) {
         const Tgrandeur &g = variab(k);
         if (g.UniteDonnee)
@@ -71,15 +72,15 @@ void sectionsVariables()
             EcritLigneWin(QString());
     }
     if (indexTri != 0) {
-        EcritSectionWin(1, QStringLiteral("GrandeurTri"));
+        EcritSectionWin(1, TagSection(Tsection::GrandeurTri));
         EcritChaineWin(nomGrandeurTri);
     }
-    sectionEntiers(NbreVariab, QStringLiteral("FORMAT VAR"), [](int k) { return int(variab(k).FormatU); });
+    sectionEntiers(NbreVariab, TagSection(Tsection::FormatVar), [](int k) { return int(variab(k).FormatU); });
     if (unParmi(NbreVariab, [](int k) { return variab(k).AffSignif; }))
-        sectionEntiers(NbreVariab, QStringLiteral("AFF VAR"), [](int k) { return int(variab(k).AffSignif); });
-    sectionEntiers(NbreVariab, QStringLiteral("PRECISION VAR"), [](int k) { return int(variab(k).PrecisionU); });
+        sectionEntiers(NbreVariab, TagSection(Tsection::AffVar), [](int k) { return int(variab(k).AffSignif); });
+    sectionEntiers(NbreVariab, TagSection(Tsection::PrecisionVar), [](int k) { return int(variab(k).PrecisionU); });
     if (unParmi(NbreVariab, [](int k) { return variab(k).GenreMecanique != gm_position; }))
-        sectionCodee(NbreVariab, QStringLiteral("MECA VAR"), [](int k) {
+        sectionCodee(NbreVariab, TagSection(Tsection::MecaVar), [](int k) {
             const Tgrandeur &g = variab(k);
             if (g.GenreMecanique == gm_position)
                 return chiffre(0);
@@ -87,9 +88,9 @@ void sectionsVariables()
         });
     // Meanings and uncertainty formulas go with the experimental Variables, whose columns
     // the pages hold, wherever they stand in the table.
-    sectionCodee(NbreVariabExp, QStringLiteral("SIGNIF VAR"), [](int k) { return variabExp(k).fonct.expression; });
+    sectionCodee(NbreVariabExp, TagSection(Tsection::SignifVar), [](int k) { return variabExp(k).fonct.expression; });
     if (unParmi(NbreVariabExp, [](int k) { return !variabExp(k).IncertCalc.expression.isEmpty(); })) {
-        EcritSectionWin(NbreVariabExp, QStringLiteral("INCERTITUDE"));
+        EcritSectionWin(NbreVariabExp, TagSection(Tsection::Incertitude));
         for (int k = 0; k < NbreVariabExp; ++k)
             EcritLigneWin(variabExp(k).IncertCalc.expression);
     }
@@ -98,42 +99,42 @@ void sectionsVariables()
 void sectionsConstantes()
 {
     if (NbreConstExp > 0) {
-        sectionCodee(NbreConstExp, QStringLiteral("NOM CONST"), [](int k) { return constExp(k).nom; });
-        sectionCodee(NbreConstExp, QStringLiteral("UNITE CONST"), [](int k) { return constExp(k).nomUnite(); });
-        sectionCodee(NbreConstExp, QStringLiteral("SIGNIF CONST"), [](int k) { return constExp(k).fonct.expression; });
-        sectionEntiers(NbreConstExp, QStringLiteral("FORMAT CONST"), [](int k) { return int(constExp(k).FormatU); });
-        sectionEntiers(NbreConstExp, QStringLiteral("PRECISION CONST"), [](int k) { return int(constExp(k).PrecisionU); });
-        sectionEntiers(NbreConstExp, QStringLiteral("AFF CONST"), [](int k) { return int(constExp(k).AffSignif); });
+        sectionCodee(NbreConstExp, TagSection(Tsection::NomConst), [](int k) { return constExp(k).nom; });
+        sectionCodee(NbreConstExp, TagSection(Tsection::UniteConst), [](int k) { return constExp(k).nomUnite(); });
+        sectionCodee(NbreConstExp, TagSection(Tsection::SignifConst), [](int k) { return constExp(k).fonct.expression; });
+        sectionEntiers(NbreConstExp, TagSection(Tsection::FormatConst), [](int k) { return int(constExp(k).FormatU); });
+        sectionEntiers(NbreConstExp, TagSection(Tsection::PrecisionConst), [](int k) { return int(constExp(k).PrecisionU); });
+        sectionEntiers(NbreConstExp, TagSection(Tsection::AffConst), [](int k) { return int(constExp(k).AffSignif); });
         if (unParmi(NbreConstExp, [](int k) { return !constExp(k).IncertCalc.expression.isEmpty(); })) {
-            EcritSectionWin(NbreConstExp, QStringLiteral("INCERT CONST"));
+            EcritSectionWin(NbreConstExp, TagSection(Tsection::IncertConst));
             for (int k = 0; k < NbreConstExp; ++k)
                 EcritLigneWin(constExp(k).IncertCalc.expression);
         }
     }
     if (NbreConstTexte > 0) {
-        sectionCodee(NbreConstTexte, QStringLiteral("NOM TC"), [](int k) { return constTexte(k).nom; });
-        sectionCodee(NbreConstTexte, QStringLiteral("SIGNIF TC"), [](int k) { return constTexte(k).fonct.expression; });
+        sectionCodee(NbreConstTexte, TagSection(Tsection::NomTC), [](int k) { return constTexte(k).nom; });
+        sectionCodee(NbreConstTexte, TagSection(Tsection::SignifTC), [](int k) { return constTexte(k).fonct.expression; });
     }
     if (NbreParam > 0) {
-        sectionCodee(NbreParam, QStringLiteral("NOM PARAM"), [](int k) { return Parametres[k + 1]->nom; });
-        sectionCodee(NbreParam, QStringLiteral("UNITE PARAM"), [](int k) { return Parametres[k + 1]->nomUnite(); });
+        sectionCodee(NbreParam, TagSection(Tsection::NomParam), [](int k) { return Parametres[k + 1]->nom; });
+        sectionCodee(NbreParam, TagSection(Tsection::UniteParam), [](int k) { return Parametres[k + 1]->nomUnite(); });
     }
 }
 
 void sectionsOptions()
 {
     if (ModeAcquisition == AcqSimulation) {
-        EcritSectionWin(1, QStringLiteral("LOGBOX"));
+        EcritSectionWin(1, TagSection(Tsection::LogBox));
         EcritEntierWin(MemoValeurs().LogBox());
     }
-    EcritSectionWin(1, QStringLiteral("TRIGO"));
+    EcritSectionWin(1, TagSection(Tsection::Trigo));
     EcritEntierWin(AngleEnDegre);
-    if (TraceEllipse) {
-        EcritSectionWin(1, QStringLiteral("CHI2"));
+    if (ReglagesAjustement.TraceEllipse) {
+        EcritSectionWin(1, TagSection(Tsection::Chi2));
         EcritEntierWin(1);
     }
     if (TriDonnees) {
-        EcritSectionWin(1, QStringLiteral("TRIDATA"));
+        EcritSectionWin(1, TagSection(Tsection::TriData));
         EcritEntierWin(1);
     }
     // The memo without its trailing empty lines: the reader adds one, so that a document
@@ -143,9 +144,9 @@ void sectionsOptions()
         memo.removeLast();
     for (QString &ligne : memo)
         ligne = SansResultat(ligne);
-    sectionListe(memo, QStringLiteral("MEMO GRANDEURS"));
-    sectionListe(TexteModele, QStringLiteral("MODELISATION"));
-    EcritSectionWin(2, QStringLiteral("ACQUISITION"));
+    sectionListe(memo, TagSection(Tsection::Memo));
+    sectionListe(TexteModele, TagSection(Tsection::Modelisation));
+    EcritSectionWin(2, TagSection(Tsection::Acquisition));
     EcritLigneWin(NomAcquisition[ModeAcquisition].toString());
     EcritLigneWin(QString());
 }
@@ -208,68 +209,69 @@ void sectionsLignes(Tpage &p, TecritureWin &ecriture)
         valeurs[j] = p.ValeurVar[indexVariabExp[j]];
         incertitudes[j] = p.IncertVar[indexVariabExp[j]];
     }
-    EcritSousSectionWin(N, QStringLiteral("VALEUR VAR"));
+    EcritSousSectionWin(N, TagSousSection(TsousSection::ValeurVar));
     ecritRangees(valeurs.data(), NbreVariabExp, N, ecriture);
     if (NbreVariabTexte > 0) {
-        EcritSousSectionWin(N, QStringLiteral("TEXTE VAR"));
+        EcritSousSectionWin(N, TagSousSection(TsousSection::TexteVar));
         for (int k = 0; k < NbreVariabTexte; ++k)
             for (int i = 0; i < N; ++i)
                 EcritChaineWin(p.getTexteVar(indexVariabTexte[k], i));
     }
     // Uncertainties typed for the rows, whatever the page's length.
     if (avecIncertitudes(p)) {
-        EcritSousSectionWin(N, QStringLiteral("INCERT VAR"));
+        EcritSousSectionWin(N, TagSousSection(TsousSection::IncertVar));
         ecritRangees(incertitudes.data(), NbreVariabExp, N, ecriture);
     }
 }
 
 void sectionsPage(Tpage &p, TecritureWin &ecriture)
 {
-    EcritSectionWin(1, QStringLiteral("PAGE COMMENT"));
+    EcritSectionWin(1, TagSection(Tsection::Page));
     EcritChaineWin(p.CommentaireP);
     RetireLignesVides(p);
     sectionsLignes(p, ecriture);
     if (NbreConstExp > 0) {
-        EcritSousSectionWin(NbreConstExp, QStringLiteral("VALEUR CONST"));
+        EcritSousSectionWin(NbreConstExp, TagSousSection(TsousSection::ValeurConst));
         for (int k = 0; k < NbreConstExp; ++k)
             EcritReelWin(p.ValeurConst[indexConstExp[k]]);
-        EcritSousSectionWin(NbreConstExp, QStringLiteral("INCERT CONST"));
+        EcritSousSectionWin(NbreConstExp, TagSousSection(TsousSection::IncertConst));
         for (int k = 0; k < NbreConstExp; ++k)
             EcritReelWin(p.IncertConst[indexConstExp[k]]);
     }
     if (NbreConstTexte > 0) {
-        EcritSousSectionWin(NbreConstTexte, QStringLiteral("TEXTE CONST"));
+        EcritSousSectionWin(NbreConstTexte, TagSousSection(TsousSection::TexteConst));
         for (int k = 0; k < NbreConstTexte; ++k)
             EcritChaineWin(p.TexteConst[indexConstTexte[k]]);
     }
-    EcritSousSectionWin(2, QStringLiteral("OPTIONS"));
+    EcritSousSectionWin(2, TagSousSection(TsousSection::Options));
     EcritEntierWin(p.Active);
     EcritEntierWin(1);
     if (p.Stat && p.Stat->StatOK) {
         const int k = p.Stat->FNbre;
-        EcritSousSectionWin(k, QStringLiteral("VALEUR STAT"));
+        EcritSousSectionWin(k, TagSousSection(TsousSection::ValeurStat));
         for (int i = 0; i < k; ++i)
             EcritReelWin(p.Stat->Donnees[i]);
     }
     if (p.debutFFT > 0) {
-        EcritSousSectionWin(2, QStringLiteral("BORNES FFT"));
+        EcritSousSectionWin(2, TagSousSection(TsousSection::BornesFFT));
         EcritEntierWin(p.debutFFT);
         EcritEntierWin(p.finFFT);
     }
     if (NbreParam > 0) {
-        const std::pair<const TableauParam *, const char *> tables[] = {
-            {&p.ValeurParam, "VALEUR PARAM"}, {&p.incertParam, "INCERT PARAM"}, {&p.EcartTypeParam, "STDEV PARAM"}};
-        for (auto [table, cle] : tables) {
-            EcritSousSectionWin(NbreParam, QString::fromLatin1(cle));
+        const std::pair<const TableauParam *, TsousSection> tables[] = {{&p.ValeurParam, TsousSection::ValeurParam},
+                                                                         {&p.incertParam, TsousSection::IncertParam},
+                                                                         {&p.EcartTypeParam, TsousSection::StdevParam}};
+        for (auto [table, sous] : tables) {
+            EcritSousSectionWin(NbreParam, TagSousSection(sous));
             for (int k = 1; k <= NbreParam; ++k)
                 EcritReelWin((*table)[k]);
         }
     }
     if (NbreModele > 0) {
-        EcritSousSectionWin(NbreModele, QStringLiteral("DEBUT"));
+        EcritSousSectionWin(NbreModele, TagSousSection(TsousSection::Debut));
         for (int m = 1; m <= NbreModele; ++m)
             EcritEntierWin(p.Debut[m]);
-        EcritSousSectionWin(NbreModele, QStringLiteral("FIN"));
+        EcritSousSectionWin(NbreModele, TagSousSection(TsousSection::Fin));
         for (int m = 1; m <= NbreModele; ++m)
             EcritEntierWin(p.Fin[m]);
     }

@@ -17,6 +17,7 @@
 #include "numerics/mesutil.h"
 #include "numerics/noeudxml.h"
 #include "numerics/paramanimation.h"
+#include "numerics/reglagesCalcul.h"
 
 #include <QDomDocument>
 
@@ -72,7 +73,7 @@ void source(QDomElement &racine)
     ecritChaineXML(s, QStringLiteral("Copyright"), Credit);
     QDomElement o = element(racine, QStringLiteral("OPTIONS"));
     ecritBoolXML(o, QStringLiteral("Trigo"), AngleEnDegre);
-    ecritEntXML(o, QStringLiteral("NbreDerivee"), NbreDerivee);
+    ecritEntXML(o, QStringLiteral("NbreDerivee"), ReglagesCalcul.NbreDerivee);
     ecritChaineXML(racine, QStringLiteral("Memo"),
                    JointListe(lignesNonVides(MemoValeurs().Lignes(), true), DelimiteurLignes, false));
 }

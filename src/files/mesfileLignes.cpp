@@ -13,6 +13,27 @@
 
 namespace {
 
+template <class S, std::size_t N>
+QString tag(const TtagSection<S> (&table)[N], S s)
+{
+    for (const TtagSection<S> &t : table)
+        if (t.section == s && !t.tag.isEmpty())
+            return t.tag.toString();
+    return {};
+}
+
+template <class S, std::size_t N>
+S classe(const TtagSection<S> (&table)[N], const QString &ligne, int n)
+{
+    const QStringView cle = ligne.size() > 3 ? QStringView(ligne).sliced(3) : QStringView();
+    auto tient = [&ligne](QStringView mot) { return mot.isEmpty() || ligne.contains(mot); };
+    for (const TtagSection<S> &t : table)
+        if ((t.debut.isEmpty() || cle.startsWith(t.debut)) && tient(t.mot1) && tient(t.mot2)
+            && (t.lignes < 0 || t.lignes == n))
+            return t.section;
+    return S::Inconnue;
+}
+
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 struct Jeton
@@ -102,6 +123,11 @@ void passeJusquAuTag()
 }
 
 } // namespace
+
+QString TagSection(Tsection s) { return tag(TagsSections, s); }
+QString TagSousSection(TsousSection s) { return tag(TagsSousSections, s); }
+Tsection ClasseSection(const QString &ligne) { return classe(TagsSections, ligne, -1); }
+TsousSection ClasseSousSection(const QString &ligne, int n) { return classe(TagsSousSections, ligne, n); }
 
 QString LitDonneeWin(bool code)
 {

@@ -1,5 +1,6 @@
 // The reader of the native file: the document loop, the section classifier and its
 // handlers, the page reader and the checks made after the last section.
+#include "document/calculs/reglagesAjustement.h"
 #include "files/memovaleurs.h"
 #include "files/mesfile.h"
 #include "files/mesfileWin.h"
@@ -21,21 +22,6 @@
 #include <cmath>
 
 namespace {
-
-enum class Tsection : std::uint8_t {
-    Page, Graphe, Fourier, Statistique,
-    NomConst, NomVar, NomParam, NomSauve, NomTC, MecaVar, GenreVar,
-    UniteConst, UniteVar, UniteParam, FormatConst, FormatVar, AffConst, AffVar,
-    PrecisionConst, PrecisionVar, SignifConst, SignifVar, SignifTC,
-    IncertConst, IncertGlb, Incertitude, Memo, Modelisation,
-    Trigo, Chi2, TriData, Acquisition, DateTime, GrandeurTri, LogBox, Inconnue
-};
-
-enum class TsousSection : std::uint8_t {
-    ValeurVar, ValeurConst, ValeurParam, ValeurStat, Debut, Fin, Options,
-    IncertVar, IncertConst, IncertGlb, IncertParam, StdevParam, OrigineTemps,
-    TexteVar, TexteConst, BornesFFT, Inconnue
-};
 
 [[noreturn]] void fichierIncorrect() { throw EMesuriel(constmes::erDonneesFichier); }
 
@@ -103,65 +89,6 @@ void pourEntiers(int n, F f)
 {
     for (int i = 0; i < n; ++i)
         f(i, LitEntierWin());
-}
-
-QStringView cleA4(const QString &ligne)
-{
-    return ligne.size() > 3 ? QStringView(ligne).sliced(3) : QStringView();
-}
-
-// The kind of a section from its tag line; the tests and their order are those the
-// files have always been read with.
-Tsection classe(const QString &l)
-{
-    using enum Tsection;
-    const QStringView cle = cleA4(l);
-    auto a = [&l](const char16_t *mot) { return l.contains(QStringView(mot)); };
-    if (cle.startsWith(u"PAGE")) return Page;
-    if (cle.startsWith(u"GRAPHE")) return a(u"CONST") ? Inconnue : Graphe;
-    if (cle.startsWith(u"FOURIER")) return Fourier;
-    if (cle.startsWith(u"STATISTIQUE")) return Statistique;
-    if (a(u"NOM"))
-        return a(u"CONST") ? NomConst : a(u"VAR") ? NomVar : a(u"PARAM") ? NomParam
-             : a(u"SAUVE") ? NomSauve : a(u"TC") ? NomTC : Inconnue;
-    if (a(u"MECA") && a(u"VAR")) return MecaVar;
-    if (a(u"GENRE") && a(u"VAR")) return GenreVar;
-    if (a(u"UNITE")) return a(u"CONST") ? UniteConst : a(u"VAR") ? UniteVar : a(u"PARAM") ? UniteParam : Inconnue;
-    if (a(u"FORMAT")) return a(u"CONST") ? FormatConst : a(u"VAR") ? FormatVar : Inconnue;
-    if (a(u"AFF")) return a(u"CONST") ? AffConst : a(u"VAR") ? AffVar : Inconnue;
-    if (a(u"PRECISION")) return a(u"CONST") ? PrecisionConst : a(u"VAR") ? PrecisionVar : Inconnue;
-    if (a(u"SIGNIF")) return a(u"CONST") ? SignifConst : a(u"VAR") ? SignifVar : a(u"TC") ? SignifTC : Inconnue;
-    if (a(u"INCERT")) return a(u"CONST") ? IncertConst : a(u"GLB") ? IncertGlb : a(u"TUDE") ? Incertitude : Inconnue;
-    if (a(u"GRANDEURS")) return a(u"MEMO") ? Memo : Inconnue;
-    if (a(u"MODELISATION")) return Modelisation;
-    if (a(u"TRIGO")) return Trigo;
-    if (a(u"CHI2")) return Chi2;
-    if (a(u"TRIDATA")) return TriData;
-    if (a(u"ACQUISITION")) return Acquisition;
-    if (cle.startsWith(u"DATETIME")) return DateTime;
-    if (a(u"GrandeurTri")) return GrandeurTri;
-    if (cle.startsWith(u"LOGBOX")) return LogBox;
-    return Inconnue;
-}
-
-TsousSection classeSous(const QString &l, int n)
-{
-    using enum TsousSection;
-    auto a = [&l](const char16_t *mot) { return l.contains(QStringView(mot)); };
-    if (a(u"VALEUR"))
-        return a(u"VAR") ? ValeurVar : a(u"CONST") ? ValeurConst : a(u"PARAM") ? ValeurParam
-             : a(u"STAT") ? ValeurStat : Inconnue;
-    if (a(u"DEBUT")) return Debut;
-    if (a(u"FIN")) return Fin;
-    if (a(u"OPTIONS")) return Options;
-    if (a(u"INCERT"))
-        return a(u"VAR") ? IncertVar : a(u"CONST") ? IncertConst : a(u"GLB") ? IncertGlb
-             : a(u"PARAM") ? IncertParam : Inconnue;
-    if (a(u"STDEV")) return a(u"PARAM") ? StdevParam : Inconnue;
-    if (a(u"ORIGINE TEMPS")) return OrigineTemps;
-    if (a(u"TEXTE")) return a(u"VAR") ? TexteVar : a(u"CONST") ? TexteConst : Inconnue;
-    if (a(u"BORNES FFT") && n == 2) return BornesFFT;
-    return Inconnue;
 }
 
 // --- document sections
@@ -375,7 +302,7 @@ void litPage()
     LitLigneWin();
     while (LigneWin.startsWith(CarSousSection)) {
         const int n = NbreLignesSection(LigneWin);
-        sousSection(p, classeSous(LigneWin, n), n);
+        sousSection(p, ClasseSousSection(LigneWin, n), n);
     }
     RetireLignesVides(p);
     if (ModeAcquisition == AcqSimulation)
@@ -443,7 +370,7 @@ void section(Tsection s, int n)
     case Acquisition: acquisition(n); break;
     // Sections of one line, whatever their count says.
     case Trigo: pourLignes(1, false, [](int, const QString &l) { ChangeUniteAngle(nonZero(l)); }); break;
-    case Chi2: pourLignes(1, false, [](int, const QString &l) { TraceEllipse = nonZero(l); }); break;
+    case Chi2: pourLignes(1, false, [](int, const QString &l) { ReglagesAjustement.TraceEllipse = nonZero(l); }); break;
     case TriData: pourLignes(1, false, [](int, const QString &l) { TriDonnees = nonZero(l); }); break;
     case GrandeurTri: pourLignes(1, true, [](int, const QString &l) { nomGrandeurTri = l; }); break;
     case LogBox:
@@ -478,9 +405,9 @@ void verifieTextes()
 void boucleDocument()
 {
     LitLigneWin();
-    TriDonnees = DataTrie;
+    TriDonnees = ReglagesFichiers.DataTrie;
     while (LigneWin.startsWith(CarSection))
-        section(classe(LigneWin), NbreLignesSection(LigneWin));
+        section(ClasseSection(LigneWin), NbreLignesSection(LigneWin));
     if (pageCourante > 0) {
         pages[pageCourante]->affecteConstParam();
         pages[pageCourante]->affecteVariableP(false);
@@ -494,7 +421,7 @@ struct TetatLecture
     QStringList memo = MemoValeurs().Lignes();
     bool logBox = MemoValeurs().LogBox();
     TmodeAcquisition mode = ModeAcquisition;
-    bool angle = AngleEnDegre, ellipse = TraceEllipse, tri = TriDonnees, echelleLog = EchelleLogSimulation;
+    bool angle = AngleEnDegre, ellipse = ReglagesAjustement.TraceEllipse, tri = TriDonnees, echelleLog = EchelleLogSimulation;
     double mini = MinSimulation, maxi = MaxSimulation;
     QString nomTri = nomGrandeurTri;
 
@@ -512,7 +439,7 @@ struct TetatLecture
         MemoValeurs().SetLogBox(logBox);
         ModeAcquisition = mode;
         ChangeUniteAngle(angle);
-        TraceEllipse = ellipse;
+        ReglagesAjustement.TraceEllipse = ellipse;
         TriDonnees = tri;
         EchelleLogSimulation = echelleLog;
         MinSimulation = mini;

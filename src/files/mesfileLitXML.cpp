@@ -1,6 +1,7 @@
 // The reader of the XML variant: a walk over the elements, each handled by its name; an
 // element whose numbers point outside the document (page, parameter, model, colour,
 // enumeration) is passed over.
+#include "document/calculs/reglagesAjustement.h"
 #include "files/listejointe.h"
 #include "files/memovaleurs.h"
 #include "files/mesfile.h"
@@ -18,6 +19,7 @@
 #include "numerics/fmath.h"
 #include "numerics/noeudxml.h"
 #include "numerics/paramanimation.h"
+#include "numerics/reglagesCalcul.h"
 #include "numerics/saisienombre.h"
 
 #include <QDomDocument>
@@ -39,7 +41,7 @@ struct TetatLecture
     QStringList memo = MemoValeurs().Lignes();
     bool logBox = MemoValeurs().LogBox();
     TmodeAcquisition mode = ModeAcquisition;
-    bool angle = AngleEnDegre, ellipse = TraceEllipse, tri = TriDonnees, echelleLog = EchelleLogSimulation;
+    bool angle = AngleEnDegre, ellipse = ReglagesAjustement.TraceEllipse, tri = TriDonnees, echelleLog = EchelleLogSimulation;
     double mini = MinSimulation, maxi = MaxSimulation;
     QString nomTri = nomGrandeurTri;
 
@@ -56,7 +58,7 @@ struct TetatLecture
         MemoValeurs().SetLogBox(logBox);
         ModeAcquisition = mode;
         AngleEnDegre = angle;
-        TraceEllipse = ellipse;
+        ReglagesAjustement.TraceEllipse = ellipse;
         TriDonnees = tri;
         EchelleLogSimulation = echelleLog;
         MinSimulation = mini;
@@ -91,7 +93,7 @@ void ajusteSimulation(Tpage &p)
 // global parameters and the model colours.
 struct TetatXML
 {
-    int derivee = NbreDerivee;
+    int derivee = ReglagesCalcul.NbreDerivee;
     int nbreAnim = NbreParamAnim;
     std::array<TparamAnimation, 7> animations = copieAnimations();
     int nbreGlb = NbreParamGlb;
@@ -100,7 +102,7 @@ struct TetatXML
 
     void restaure() const
     {
-        NbreDerivee = derivee;
+        ReglagesCalcul.NbreDerivee = derivee;
         NbreParamAnim = nbreAnim;
         for (size_t i = 1; i < ParamAnimation.size(); ++i)
             if (ParamAnimation[i] != nullptr)
@@ -308,7 +310,7 @@ private:
     {
         const int n = litEntXML(e);
         if (n >= 3 && n <= 15 && n % 2 == 1)
-            NbreDerivee = n;
+            ReglagesCalcul.NbreDerivee = n;
     }
 
     // --- quantities

@@ -2,15 +2,127 @@
 // Routines shared by the writer, the reader and the append of the native file: the file
 // on disk, the reading of data lines and of value rows, and the trimming of empty rows.
 #include "document/genres.h"
+#include "files/reglagesfichier.h"
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 
+#include <cstdint>
 #include <span>
 
 class Tpage;
 
 inline constexpr char EnteteWin[] = "ORBELINE MESURIEL WINDOWS 1.0";
+
+// --- the section tags
+// A section line is "£n TAG", a page's sub-section line "&n TAG", n its count of lines.
+enum class Tsection : std::uint8_t {
+    Page, Graphe, Fourier, Statistique,
+    NomConst, NomVar, NomParam, NomSauve, NomTC, MecaVar, GenreVar,
+    UniteConst, UniteVar, UniteParam, FormatConst, FormatVar, AffConst, AffVar,
+    PrecisionConst, PrecisionVar, SignifConst, SignifVar, SignifTC,
+    IncertConst, IncertGlb, Incertitude, Memo, Modelisation,
+    Trigo, Chi2, TriData, Acquisition, DateTime, GrandeurTri, LogBox, Inconnue
+};
+enum class TsousSection : std::uint8_t {
+    ValeurVar, ValeurConst, ValeurParam, ValeurStat, Debut, Fin, Options,
+    IncertVar, IncertConst, IncertGlb, IncertParam, StdevParam, OrigineTemps,
+    TexteVar, TexteConst, BornesFFT, Inconnue
+};
+
+// One row of the tables below. The writer writes `tag`; the reader and the appender take
+// the first row that a tag line matches: its key (the line from its fourth character)
+// begins with `debut`, the line holds `mot1` and `mot2`, and its count is `lignes` (empty
+// or -1: no condition). These are the tests the files have always been read with, so a
+// row of section Inconnue stops the search for the lines that only begin like a known tag.
+template <class S>
+struct TtagSection
+{
+    S section;
+    QStringView tag = {}; // empty: a section the program reads but no longer writes
+    QStringView debut = {};
+    QStringView mot1 = {};
+    QStringView mot2 = {};
+    int lignes = -1;
+};
+
+inline constexpr TtagSection<Tsection> TagsSections[] = {
+    {Tsection::Page, u"PAGE COMMENT", u"PAGE"},
+    {Tsection::Inconnue, {}, u"GRAPHE", u"CONST"},
+    {Tsection::Graphe, CleGrapheVar, u"GRAPHE"},
+    {Tsection::Fourier, CleFourier, u"FOURIER"},
+    {Tsection::Statistique, CleStatistique, u"STATISTIQUE"},
+    {Tsection::NomConst, u"NOM CONST", {}, u"NOM", u"CONST"},
+    {Tsection::NomVar, u"NOM VAR", {}, u"NOM", u"VAR"},
+    {Tsection::NomParam, u"NOM PARAM", {}, u"NOM", u"PARAM"},
+    {Tsection::NomSauve, {}, {}, u"NOM", u"SAUVE"},
+    {Tsection::NomTC, u"NOM TC", {}, u"NOM", u"TC"},
+    {Tsection::Inconnue, {}, {}, u"NOM"},
+    {Tsection::MecaVar, u"MECA VAR", {}, u"MECA", u"VAR"},
+    {Tsection::GenreVar, u"GENRE VAR", {}, u"GENRE", u"VAR"},
+    {Tsection::UniteConst, u"UNITE CONST", {}, u"UNITE", u"CONST"},
+    {Tsection::UniteVar, u"UNITE VAR", {}, u"UNITE", u"VAR"},
+    {Tsection::UniteParam, u"UNITE PARAM", {}, u"UNITE", u"PARAM"},
+    {Tsection::Inconnue, {}, {}, u"UNITE"},
+    {Tsection::FormatConst, u"FORMAT CONST", {}, u"FORMAT", u"CONST"},
+    {Tsection::FormatVar, u"FORMAT VAR", {}, u"FORMAT", u"VAR"},
+    {Tsection::Inconnue, {}, {}, u"FORMAT"},
+    {Tsection::AffConst, u"AFF CONST", {}, u"AFF", u"CONST"},
+    {Tsection::AffVar, u"AFF VAR", {}, u"AFF", u"VAR"},
+    {Tsection::Inconnue, {}, {}, u"AFF"},
+    {Tsection::PrecisionConst, u"PRECISION CONST", {}, u"PRECISION", u"CONST"},
+    {Tsection::PrecisionVar, u"PRECISION VAR", {}, u"PRECISION", u"VAR"},
+    {Tsection::Inconnue, {}, {}, u"PRECISION"},
+    {Tsection::SignifConst, u"SIGNIF CONST", {}, u"SIGNIF", u"CONST"},
+    {Tsection::SignifVar, u"SIGNIF VAR", {}, u"SIGNIF", u"VAR"},
+    {Tsection::SignifTC, u"SIGNIF TC", {}, u"SIGNIF", u"TC"},
+    {Tsection::Inconnue, {}, {}, u"SIGNIF"},
+    {Tsection::IncertConst, u"INCERT CONST", {}, u"INCERT", u"CONST"},
+    {Tsection::IncertGlb, {}, {}, u"INCERT", u"GLB"},
+    {Tsection::Incertitude, u"INCERTITUDE", {}, u"INCERT", u"TUDE"},
+    {Tsection::Inconnue, {}, {}, u"INCERT"},
+    {Tsection::Memo, u"MEMO GRANDEURS", {}, u"GRANDEURS", u"MEMO"},
+    {Tsection::Inconnue, {}, {}, u"GRANDEURS"},
+    {Tsection::Modelisation, u"MODELISATION", {}, u"MODELISATION"},
+    {Tsection::Trigo, u"TRIGO", {}, u"TRIGO"},
+    {Tsection::Chi2, u"CHI2", {}, u"CHI2"},
+    {Tsection::TriData, u"TRIDATA", {}, u"TRIDATA"},
+    {Tsection::Acquisition, u"ACQUISITION", {}, u"ACQUISITION"},
+    {Tsection::DateTime, {}, u"DATETIME"},
+    {Tsection::GrandeurTri, u"GrandeurTri", {}, u"GrandeurTri"},
+    {Tsection::LogBox, u"LOGBOX", u"LOGBOX"},
+};
+
+inline constexpr TtagSection<TsousSection> TagsSousSections[] = {
+    {TsousSection::ValeurVar, u"VALEUR VAR", {}, u"VALEUR", u"VAR"},
+    {TsousSection::ValeurConst, u"VALEUR CONST", {}, u"VALEUR", u"CONST"},
+    {TsousSection::ValeurParam, u"VALEUR PARAM", {}, u"VALEUR", u"PARAM"},
+    {TsousSection::ValeurStat, u"VALEUR STAT", {}, u"VALEUR", u"STAT"},
+    {TsousSection::Inconnue, {}, {}, u"VALEUR"},
+    {TsousSection::Debut, u"DEBUT", {}, u"DEBUT"},
+    {TsousSection::Fin, u"FIN", {}, u"FIN"},
+    {TsousSection::Options, u"OPTIONS", {}, u"OPTIONS"},
+    {TsousSection::IncertVar, u"INCERT VAR", {}, u"INCERT", u"VAR"},
+    {TsousSection::IncertConst, u"INCERT CONST", {}, u"INCERT", u"CONST"},
+    {TsousSection::IncertGlb, {}, {}, u"INCERT", u"GLB"},
+    {TsousSection::IncertParam, u"INCERT PARAM", {}, u"INCERT", u"PARAM"},
+    {TsousSection::Inconnue, {}, {}, u"INCERT"},
+    {TsousSection::StdevParam, u"STDEV PARAM", {}, u"STDEV", u"PARAM"},
+    {TsousSection::Inconnue, {}, {}, u"STDEV"},
+    {TsousSection::OrigineTemps, {}, {}, u"ORIGINE TEMPS"},
+    {TsousSection::TexteVar, u"TEXTE VAR", {}, u"TEXTE", u"VAR"},
+    {TsousSection::TexteConst, u"TEXTE CONST", {}, u"TEXTE", u"CONST"},
+    {TsousSection::Inconnue, {}, {}, u"TEXTE"},
+    {TsousSection::BornesFFT, u"BORNES FFT", {}, u"BORNES FFT", {}, 2},
+};
+
+// The tag the writer writes for a section.
+QString TagSection(Tsection s);
+QString TagSousSection(TsousSection s);
+// The section of a tag line of n lines.
+Tsection ClasseSection(const QString &ligne);
+TsousSection ClasseSousSection(const QString &ligne, int n);
 
 // --- the file on disk
 // The native file written as it is built: Envoie passes the lines of LignesWin (then

@@ -2,6 +2,7 @@
 // What the XML variant of the document takes from outside the document: the clock that
 // dates it, and the colours of the model curves, which the graph kernel keeps. Each is
 // installed at start-up; tests install their own through the guards.
+#include "numerics/garde.h"
 #include "numerics/mesutil.h" // TAlphaColor
 
 #include <functional>
@@ -23,18 +24,5 @@ struct TcouleursModele
 TcouleursModele InstalleCouleursModele(TcouleursModele couleurs);
 const TcouleursModele &CouleursModele();
 
-// Installs a hook for its lifetime and puts the previous one back.
-template <class T, T (*installe)(T)>
-class TgardeXML
-{
-public:
-    explicit TgardeXML(T nouveau) : avant_(installe(std::move(nouveau))) {}
-    ~TgardeXML() { installe(std::move(avant_)); }
-    TgardeXML(const TgardeXML &) = delete;
-    TgardeXML &operator=(const TgardeXML &) = delete;
-
-private:
-    T avant_;
-};
-using TgardeHorlogeXML = TgardeXML<ThorlogeXML, InstalleHorlogeXML>;
-using TgardeCouleursModele = TgardeXML<TcouleursModele, InstalleCouleursModele>;
+using TgardeHorlogeXML = Tgarde<InstalleHorlogeXML>;
+using TgardeCouleursModele = Tgarde<InstalleCouleursModele>;

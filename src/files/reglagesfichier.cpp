@@ -12,12 +12,17 @@ std::map<QString, TsectionReglages> &registre()
 
 } // namespace
 
-void InstalleSectionReglages(QStringView cle, TsectionReglages section)
+TsectionReglages InstalleSectionReglages(QStringView cle, TsectionReglages section)
 {
-    if (!section.ecrit && !section.lit && !section.ecritXML && !section.litXML)
-        registre().erase(cle.toString());
-    else
-        registre()[cle.toString()] = std::move(section);
+    TsectionReglages ancien;
+    const auto it = registre().find(cle.toString());
+    if (it != registre().end()) {
+        ancien = std::move(it->second);
+        registre().erase(it);
+    }
+    if (section.ecrit || section.lit || section.ecritXML || section.litXML)
+        registre().emplace(cle.toString(), std::move(section));
+    return ancien;
 }
 
 const TsectionReglages *SectionReglages(QStringView cle)

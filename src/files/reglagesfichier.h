@@ -32,8 +32,25 @@ inline constexpr QStringView CleStatistique = u"STATISTIQUE";
 // The parameters graph has settings in the XML variant only.
 inline constexpr QStringView CleGrapheParam = u"GrapheParam";
 
-// Installs (or replaces) the handler of a section; a handler whose four functions are all
-// empty removes it.
-void InstalleSectionReglages(QStringView cle, TsectionReglages section);
+// Installs (or replaces) the handler of a section and returns the one it replaces (empty
+// when none); a handler whose four functions are all empty removes it.
+TsectionReglages InstalleSectionReglages(QStringView cle, TsectionReglages section);
 // The handler installed under cle, or nullptr.
 const TsectionReglages *SectionReglages(QStringView cle);
+
+// Installs a handler for its lifetime, then puts back the one it replaced.
+class TgardeSectionReglages
+{
+public:
+    TgardeSectionReglages(QStringView cle, TsectionReglages section)
+        : cle_(cle.toString()), precedent_(InstalleSectionReglages(cle, std::move(section)))
+    {
+    }
+    ~TgardeSectionReglages() { InstalleSectionReglages(cle_, std::move(precedent_)); }
+    TgardeSectionReglages(const TgardeSectionReglages &) = delete;
+    TgardeSectionReglages &operator=(const TgardeSectionReglages &) = delete;
+
+private:
+    QString cle_;
+    TsectionReglages precedent_;
+};

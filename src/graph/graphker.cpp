@@ -15,9 +15,9 @@ TgrapheMes::TgrapheMes(TPaintBox *apaintBox)
     mondeVecteur[2].vitesse = false;
     for (int i = 1; i <= 6; ++i) {
         TCoordonnee &c = coordonnee[i];
-        c.couleur = CouleurCoord[i];
-        c.styleT = StyleCoord[i];
-        c.Motif = MotifCoord[i];
+        c.couleur = ReglagesGraphe.CouleurCoord[i];
+        c.styleT = ReglagesGraphe.StyleCoord[i];
+        c.Motif = ReglagesGraphe.MotifCoord[i];
     }
     if (paintBox) {
         Selection = new TRectSelect(paintBox); // the paint box owns it
@@ -26,7 +26,7 @@ TgrapheMes::TgrapheMes(TPaintBox *apaintBox)
         Selection = selectionPropre_.get();
     }
     Selection->hide();
-    OptionGraphe = OptionGrapheDefaut;
+    OptionGraphe = ReglagesGraphe.OptionGrapheDefaut;
     OptionModele = {OmExtrapole};
     PasPoint = 1;
     UnAxeX = true;
@@ -68,8 +68,8 @@ std::shared_ptr<TCourbe> TgrapheMes::AjouteCourbe(TVecteurPartage AX, TVecteurPa
     auto c = std::make_shared<TCourbe>(std::move(AX), std::move(AY), 0, Nbre - 1, grandeurX, grandeurY);
     c->Page = Apage;
     c->Couleur = GetCouleurPage(Apage);
-    c->StyleT = StylePages[IndexPage(Apage)];
-    c->Motif = MotifPages[IndexPage(Apage)];
+    c->StyleT = ReglagesGraphe.StylePages[IndexPage(Apage)];
+    c->Motif = ReglagesGraphe.MotifPages[IndexPage(Apage)];
     if (Am >= 0 && Am <= mondeMax) {
         c->iMondeC = Am;
         monde[Am].defini = false;

@@ -76,7 +76,7 @@ void TcanvasGraphe::MyDrawText(QPointF P, const QString &S)
     const double w = canvas->textWidth(S);
     const double h = canvas->textHeight(S);
     const QRectF boite(P.x() + decalage(alignH, w), P.y() + decalage(alignV, h), w, h);
-    canvas->drawText(boite, S, CouleurTexte, P, alignH, alignV);
+    canvas->drawText(boite, S, ReglagesGraphe.CouleurTexte, P, alignH, alignV);
 }
 
 void TcanvasGraphe::MyFillText(QPointF P, const QString &S, TAlphaColor couleurFond)
@@ -87,7 +87,7 @@ void TcanvasGraphe::MyFillText(QPointF P, const QString &S, TAlphaColor couleurF
     canvas->setFill(true, couleurFond);
     canvas->fillRect(boite);
     canvas->setFill(false, couleurFond);
-    canvas->drawText(boite, S, CouleurTexte, P, TTextAlign::Leading, TTextAlign::Leading);
+    canvas->drawText(boite, S, ReglagesGraphe.CouleurTexte, P, TTextAlign::Leading, TTextAlign::Leading);
 }
 
 TAlphaColor EclaircitCouleur(TAlphaColor c)

@@ -10,8 +10,8 @@ TVecteurPartage Partage(TVecteur &colonne)
 }
 
 TCourbe::TCourbe(TVecteurPartage AX, TVecteurPartage AY, int D, int F, Tgrandeur *VX, Tgrandeur *VY)
-    : valX(std::move(AX)), valY(std::move(AY)), DebutC(D), finC(F), varX(VX), varY(VY), Couleur(CouleurPages[1]),
-      StyleT(StylePages[1]), Motif(MotifPages[1])
+    : valX(std::move(AX)), valY(std::move(AY)), DebutC(D), finC(F), varX(VX), varY(VY), Couleur(ReglagesGraphe.CouleurPages[1]),
+      StyleT(ReglagesGraphe.StylePages[1]), Motif(ReglagesGraphe.MotifPages[1])
 {
 }
 

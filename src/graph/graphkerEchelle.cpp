@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cmath>
 
-std::function<bool(const TCourbe &, bool, TcolonnesDerivees &)> ChercheColonnesDerivees;
 
 void TgrapheMes::rangesCourbe(const TCourbe &c)
 {
@@ -36,7 +35,7 @@ void TgrapheMes::rangesCourbe(const TCourbe &c)
 static void vecteursCourbe(TCourbe &c, int v, bool polaire, TmondeVecteur &mv)
 {
     TcolonnesDerivees cols;
-    if (!ChercheColonnesDerivees || !ChercheColonnesDerivees(c, v == 1, cols) || !cols.x || !cols.y)
+    if (!ChercheColonnesDerivees(c, v == 1, cols) || !cols.x || !cols.y)
         throw EMesuriel(QString());
     c.varDer[v] = cols.varDer;
     if (v == 1) {
@@ -199,10 +198,10 @@ void TgrapheMes::echellesVecteurs()
             continue;
         const Tmonde &wn = monde[mv.MondeOrd];
         if (-monde[1].a > w0.a) {
-            mv.ax = mv.Dimension * EchelleVecteur / mv.maxi;
+            mv.ax = mv.Dimension * ReglagesGraphe.EchelleVecteur / mv.maxi;
             mv.ay = mv.ax * wn.a / w0.a;
         } else {
-            mv.ay = -mv.Dimension * EchelleVecteur / mv.maxi;
+            mv.ay = -mv.Dimension * ReglagesGraphe.EchelleVecteur / mv.maxi;
             mv.ax = mv.ay * w0.a / wn.a;
         }
     }

@@ -383,7 +383,7 @@ void Tmonde::setDelta(bool grandAxe)
         }
     }
     if (autoTick) {
-        if (GraduationPi) {
+        if (ReglagesGraphe.GraduationPi) {
             const QString unite = uniteAxe(Axe);
             if (unite == QLatin1String("rad") && E > 0.8 && E < 100) {
                 ticksPi();

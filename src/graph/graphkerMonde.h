@@ -15,7 +15,8 @@ class TPaintBox;
 class Tmonde
 {
 public:
-    explicit Tmonde(TPaintBox *aOwner = nullptr); // Create
+    Tmonde() : Tmonde(nullptr) {}
+    explicit Tmonde(TPaintBox *aOwner); // Create
     void reset(bool IsPolaire);
     void affecteMinMax(double x);
     // Widens the range to V[Debut..Fin]; NaN and infinities are missing values.

@@ -1,12 +1,16 @@
 #include "graphkerPaintBox.h"
 #include "graphkerPainter.h"
 
+#include "numerics/dialogue.h"
 #include "numerics/exceptions.h"
 
 #include <QPainter>
 
+namespace {
+TafficheMessage afficheMessage;
+} // namespace
+
 QStringList MessagesDifferes;
-std::function<void(const QString &)> AfficheMessageDiffere;
 
 void DiffereMessage(const QString &message)
 {
@@ -17,9 +21,19 @@ void DiffereMessage(const QString &message)
 void AfficheMessagesDifferes()
 {
     const QStringList messages = std::exchange(MessagesDifferes, {});
-    if (AfficheMessageDiffere)
-        for (const QString &m : messages)
-            AfficheMessageDiffere(m);
+    for (const QString &m : messages) {
+        if (afficheMessage)
+            afficheMessage(m);
+        else
+            MontreMessageDiffere(m);
+    }
+}
+
+void MontreMessageDiffere(const QString &message) { AfficheErreur(message); }
+
+TafficheMessage InstalleAfficheMessageDiffere(TafficheMessage affiche)
+{
+    return std::exchange(afficheMessage, std::move(affiche));
 }
 
 TPaintBox::TPaintBox(QWidget *parent) : QWidget(parent)

@@ -1,6 +1,8 @@
 #pragma once
 // The paint box a graph draws on: a plain widget whose paint event hands a QPainter canvas
 // to the graph. Messages found while painting are queued and shown after the paint.
+#include "numerics/garde.h"
+
 #include <QStringList>
 #include <QWidget>
 #include <functional>
@@ -21,7 +23,12 @@ protected:
 // Messages raised during a painting (a dialog must never open there).
 extern QStringList MessagesDifferes;
 void DiffereMessage(const QString &message);
-// How a queued message is shown; installed by the application (its error dialog).
-extern std::function<void(const QString &)> AfficheMessageDiffere;
 // Shows and empties the queue; called after a paint.
 void AfficheMessagesDifferes();
+// How a queued message is shown. The start-up installs MontreMessageDiffere, the error
+// box of the dialog service, which is also what an empty function does.
+using TafficheMessage = std::function<void(const QString &message)>;
+void MontreMessageDiffere(const QString &message);
+// Installs the way of showing (empty: MontreMessageDiffere) and returns the one it replaces.
+TafficheMessage InstalleAfficheMessageDiffere(TafficheMessage affiche);
+using TgardeAfficheMessageDiffere = Tgarde<InstalleAfficheMessageDiffere>;

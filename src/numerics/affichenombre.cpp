@@ -2,6 +2,7 @@
 
 #include "numerics/fmath.h"
 #include "numerics/mesutil.h"
+#include "numerics/reglagesCalcul.h"
 
 #include <QLocale>
 
@@ -379,7 +380,7 @@ QString FormatChiffresZeros(double x, int n)
     return t;
 }
 
-QString FormatPrecision(double x) { return FormatChiffresZeros(x, Precision); }
+QString FormatPrecision(double x) { return FormatChiffresZeros(x, ReglagesCalcul.Precision); }
 
 QString FormatPuissanceDix(double a, double b)
 {

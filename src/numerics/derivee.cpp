@@ -2,6 +2,7 @@
 
 #include "numerics/constmes.h"
 #include "numerics/exceptions.h"
+#include "numerics/reglagesCalcul.h"
 
 #include <algorithm>
 #include <cmath>
@@ -221,12 +222,12 @@ void CalculDerivee(std::span<const double> x, std::span<const double> y, int n,
     const double pas = h <= maxiDemiFenetreReguliere ? pasRegulier(x, n) : 0;
     if (pas == 0) {
         prepare(d, n);
-        parcourtFenetres(x, y, n, h, ExtrapoleDerivee, d, pente);
+        parcourtFenetres(x, y, n, h, ReglagesCalcul.ExtrapoleDerivee, d, pente);
         return;
     }
     pentesRegulieres(y, n, h, pas, d,
                      [&](int j) { return pente(ajusteParabole(x, y, j - h, j + h), x[j]); });
-    if (ExtrapoleDerivee) {
+    if (ReglagesCalcul.ExtrapoleDerivee) {
         const Parabole debut = ajusteParabole(x, y, 0, 2 * h), fin = ajusteParabole(x, y, n - 2 * h - 1, n - 1);
         for (int j = 0; j < h; ++j) {
             d[j] = pente(debut, x[j]);
@@ -243,7 +244,7 @@ void derivee::CalculDeriveeParFenetres(std::span<const double> x, std::span<cons
     n = nombreUtile(n, x.size(), y.size());
     prepare(d, n);
     if (n >= w && w >= 3 && w % 2 == 1)
-        parcourtFenetres(x, y, n, w / 2, ExtrapoleDerivee, d,
+        parcourtFenetres(x, y, n, w / 2, ReglagesCalcul.ExtrapoleDerivee, d,
                          [](const Parabole &p, double xj) { return p.pente(xj); });
 }
 
@@ -267,7 +268,7 @@ namespace {
 Parabole paraboleAuPoint(std::span<const double> x, std::span<const double> y, int i, int n)
 {
     n = nombreUtile(n, x.size(), y.size());
-    const int m = NbreDerivee;
+    const int m = ReglagesCalcul.NbreDerivee;
     if (n <= m || m < 2 || i < 0 || i >= n || std::isnan(x[i]))
         return {};
     int b = std::max(0, i - m / 2), e = b + m;
@@ -319,7 +320,7 @@ void ChercheExtremum(std::span<const double> x, std::span<const double> y, int n
 {
     n = nombreUtile(n, x.size(), y.size());
     std::vector<double> d;
-    CalculDerivee(x, y, n, d, NbreDerivee);
+    CalculDerivee(x, y, n, d, ReglagesCalcul.NbreDerivee);
     xe.clear();
     ye.clear();
     for (int i = 0; i + 1 < n; ++i) {

@@ -8,10 +8,6 @@
 #include <span>
 #include <vector>
 
-// Program-wide settings (preferences and data file).
-inline int NbreDerivee = 5;           // points of the sliding parabola: odd, 3 to 15
-inline bool ExtrapoleDerivee = true;  // fill the first and last half-windows of dy/dx
-
 // d[0..n-1] := dy/dx by windows of w points (w is reduced to fit a short curve).
 void CalculDerivee(std::span<const double> x, std::span<const double> y, int n,
                    std::vector<double> &d, int w);

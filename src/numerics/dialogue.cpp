@@ -25,6 +25,8 @@ public:
     }
     void Erreur(const QString &message, int) override { ecrit(message); }
     void Information(const QString &message) override { ecrit(message); }
+    QString ChoixOuvrir(const TdemandeFichier &) override { return {}; }
+    QString ChoixEnregistrer(const TdemandeFichier &) override { return {}; }
 
 private:
     static void ecrit(const QString &message)
@@ -104,6 +106,10 @@ TServiceDialogue *InstalleServiceDialogue(TServiceDialogue *service)
 bool OKMes(const QString &message, int aide) { return ServiceDialogue().Question(message, std::max(aide, 0)); }
 
 void AfficheErreur(const QString &message, int aide) { ServiceDialogue().Erreur(message, aide); }
+
+QString NomFichierOuvrir(const TdemandeFichier &demande) { return ServiceDialogue().ChoixOuvrir(demande); }
+
+QString NomFichierEnregistrer(const TdemandeFichier &demande) { return ServiceDialogue().ChoixEnregistrer(demande); }
 
 QString FormatMes(const QString &format, std::initializer_list<TargFormat> arguments)
 {

@@ -1,14 +1,27 @@
 #pragma once
-// Questions and messages to the user. The engine asks through the routines below; the
-// program installs a message-box service at start, tests install a scripted one
-// (dialogueScripte.h). Without a service, questions are answered No and messages go to
-// the error output.
+// Questions, messages and file choices put to the user. The engine asks through the
+// routines below; the start-up installs the Qt service (platform/dialoguesQt.h), tests
+// install a scripted one (dialogueScripte.h). Without a service, questions are answered
+// No, file choices are cancelled and messages go to the error output.
+#include "numerics/garde.h"
+
 #include <QString>
+#include <QStringList>
 
 #include <initializer_list>
 #include <variant>
 
 enum class TreponseDialogue { Oui, Non, Annuler };
+
+// What a file choice asks for: the caption of the dialog, the folder it opens in, the
+// name it proposes and its filters ("Données (*.mw3 *.mxml)"), the first one selected.
+struct TdemandeFichier
+{
+    QString titre;
+    QString dossier;
+    QString nom;
+    QStringList filtres;
+};
 
 class TServiceDialogue
 {
@@ -21,15 +34,22 @@ public:
     // Error box with OK, plus Help when aide != 0.
     virtual void Erreur(const QString &message, int aide) = 0;
     virtual void Information(const QString &message) = 0;
+    // The full name of an existing file to open, or of a file to write; empty: Cancel.
+    virtual QString ChoixOuvrir(const TdemandeFichier &demande) = 0;
+    virtual QString ChoixEnregistrer(const TdemandeFichier &demande) = 0;
 };
 
 // The service in use (never null).
 TServiceDialogue &ServiceDialogue();
-// Installs a service (nullptr: none) and returns the one it replaces.
+// Installs a service (nullptr: none) and returns the one it replaces (nullptr: none).
 TServiceDialogue *InstalleServiceDialogue(TServiceDialogue *service);
+using TgardeServiceDialogue = Tgarde<InstalleServiceDialogue>;
 
 bool OKMes(const QString &message, int aide = 0);
 void AfficheErreur(const QString &message, int aide = 0);
+// The file chosen by the user; empty when the choice was cancelled.
+QString NomFichierOuvrir(const TdemandeFichier &demande);
+QString NomFichierEnregistrer(const TdemandeFichier &demande);
 
 // One argument of FormatMes / OKformat.
 struct TargFormat

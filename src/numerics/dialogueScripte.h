@@ -1,8 +1,9 @@
 #pragma once
-// A dialog service for tests: answers questions from a script and records every box.
-// It installs itself for its lifetime:
+// A dialog service for tests: answers questions and file choices from a script and
+// records every box and every file request. It installs itself for its lifetime:
 //     TServiceDialogueScripte dialogues;
 //     dialogues.reponses = {TreponseDialogue::Oui};
+//     dialogues.noms = {dossier + "/mesures.mw3"};
 //     ... code under test ...
 //     EXPECT_EQ(dialogues.vus.at(0).message, ...);
 #include "numerics/dialogue.h"
@@ -20,13 +21,19 @@ public:
         QString message;
         int aide;
     };
+    struct Tdemande
+    {
+        bool enregistrer; // a name to write, else a file to open
+        TdemandeFichier fichier;
+    };
 
     std::deque<TreponseDialogue> reponses; // taken in order by the questions
     TreponseDialogue defaut = TreponseDialogue::Non; // once the script is used up
     std::vector<Tvu> vus;
+    std::deque<QString> noms; // taken in order by the file choices; none left: Cancel
+    std::vector<Tdemande> demandes;
 
-    TServiceDialogueScripte() : precedent_(InstalleServiceDialogue(this)) {}
-    ~TServiceDialogueScripte() override { InstalleServiceDialogue(precedent_); }
+    TServiceDialogueScripte() : garde_(this) {}
     TServiceDialogueScripte(const TServiceDialogueScripte &) = delete;
     TServiceDialogueScripte &operator=(const TServiceDialogueScripte &) = delete;
 
@@ -42,6 +49,8 @@ public:
     }
     void Erreur(const QString &message, int aide) override { vus.push_back({Erreur_, message, aide}); }
     void Information(const QString &message) override { vus.push_back({Information_, message, 0}); }
+    QString ChoixOuvrir(const TdemandeFichier &demande) override { return nomSuivant(false, demande); }
+    QString ChoixEnregistrer(const TdemandeFichier &demande) override { return nomSuivant(true, demande); }
 
 private:
     TreponseDialogue suivante()
@@ -52,5 +61,14 @@ private:
         reponses.pop_front();
         return r;
     }
-    TServiceDialogue *precedent_;
+    QString nomSuivant(bool enregistrer, const TdemandeFichier &demande)
+    {
+        demandes.push_back({enregistrer, demande});
+        if (noms.empty())
+            return {};
+        QString nom = std::move(noms.front());
+        noms.pop_front();
+        return nom;
+    }
+    TgardeServiceDialogue garde_;
 };

@@ -6,9 +6,6 @@
 #include <span>
 #include <vector>
 
-// Program-wide order of the smoothing and low-pass filters (kept in the preferences).
-inline int OrdreFiltrage = 2;
-
 // yt[0..nt-1] := values at the abscissas xt of the curve (xs, ys) of ns points, each from the
 // local 3-point parabolas around it; both xt and xs ascending. When ns <= 2, yt := a copy of y0.
 void InterpoleParabole(std::span<const double> xt, std::span<const double> y0, int nt,

@@ -1,7 +1,6 @@
 #pragma once
-// Shared enumerations, prefix tables, character sets, option globals and the
-// application's folders. Every subsystem reads these; the options dialog and the
-// document readers write the options.
+// Shared enumerations, prefix tables, character sets, the state of the document's file and
+// the application's folders. Every part of the program reads these.
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -69,40 +68,21 @@ inline constexpr QStringView CarPrefixeUnite = u"EGMPTacdfhkmnp\u00B5";
 // Besides the letters, the characters allowed in a quantity name.
 inline constexpr QStringView CarNom = u"0123456789\"%'";
 
-// --- Option and state globals, at their initial values
-inline int32_t Precision = 4;
-inline double CoeffEllipse = 1.0;
-inline bool ReticuleComplet = true;
-inline bool TraceIntersection = true;
-inline bool FacteurQualite = true;
-inline bool GainDecibel = false;
-inline bool TriDonnees = false;
-inline bool DataTrie = false;
-inline bool ModeleCosinus = true;
-inline bool AjusteOrigine = false;
-inline bool UniteParenthese = false;
-inline bool VraiCSV = true;
-inline bool ValeursSeules = false;
-inline int32_t NbreMonteCarlo = 1024;
-inline bool OptionsXY = true;
-inline bool GraduationPi = false;
-inline TmodeAcquisition ModeAcquisition = AcqClavier;
-inline TligneRappel LigneRappelCurseur = lrXdeY;
-inline TligneRappel LigneRappelTangente = lrXdeY;
-inline bool TraceEllipse = false;
-inline bool LectureEnCours = false;
-inline bool AjoutEnCours = false;
-inline bool ModifFichier = false;
-inline bool ImprimanteOK = true;
+// --- State of the document and of its reading, at the start. The options are grouped by
+// their owner: numerics/reglagesCalcul.h, document/calculs/reglagesAjustement.h,
+// files/mesfile.h (ReglagesFichiers), graph/graphkerDefs.h (ReglagesGraphe) and
+// app/reglagesProgramme.h.
+inline bool TriDonnees = false;                       // this document's rows are never sorted
+inline TmodeAcquisition ModeAcquisition = AcqClavier; // where this document's data came from
+inline bool LectureEnCours = false;                   // a file is being read
+inline bool AjoutEnCours = false;                     // data are being appended
+inline bool ModifFichier = false;                     // the document changed since it was saved
 inline bool ErreurCompileAffichee = false;
 inline int32_t NbreParamAnim = 0;
 // The animated parameters 1..6 (slot 0 unused), created by the main variables graph.
 class TparamAnimation;
 inline std::array<TparamAnimation *, 7> ParamAnimation{};
 inline QString ErreurFichier;
-inline QString Langue;
-inline TLanguagePstCirc LanguePstCirc = TLanguagePstCirc::fr;
-inline double DateVerifVersion = 0;
 
 // --- Application folders and files. Folders end with '/'.
 inline QString RepHome;      // the user's home folder

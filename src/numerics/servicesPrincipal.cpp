@@ -6,7 +6,7 @@ namespace {
 TmajGenerale majGenerale;
 } // namespace
 
-void WMMesMaj(int typeMaj)
+void WMMesMaj(TtypeMaj typeMaj)
 {
     if (majGenerale)
         majGenerale(typeMaj);

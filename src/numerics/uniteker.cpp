@@ -5,6 +5,7 @@
 #include "numerics/exceptions.h"
 #include "numerics/fmath.h"
 #include "numerics/mesutil.h"
+#include "numerics/reglagesCalcul.h"
 
 #include <limits>
 
@@ -30,7 +31,7 @@ void Tunite::Init()
     PrefixeImpose = false;
     isCelsius = false;
     FormatU = fDefaut;
-    PrecisionU = Precision;
+    PrecisionU = ReglagesCalcul.Precision;
 }
 
 void Tunite::setUniteComplet(const QString &nu, int32_t p, int32_t d1, int32_t d2, int32_t d3,

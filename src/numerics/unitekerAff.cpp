@@ -1,5 +1,6 @@
 // Unit texts for display: a unit for a power of ten, powers of ten, prefixes and the
 // LaTeX (siunitx) forms. Display never raises: it runs while painting.
+#include "numerics/reglagesCalcul.h"
 #include "numerics/uniteker.h"
 
 #include "numerics/affichenombre.h"
@@ -328,5 +329,5 @@ QString Tunite::UniteAxe(double exposant)
         return texte;
     if (ModeLatex)
         texte = QStringLiteral("\\si{") + texte + u'}';
-    return UniteParenthese ? u'(' + texte + u')' : u'/' + texte;
+    return ReglagesCalcul.UniteParenthese ? u'(' + texte + u')' : u'/' + texte;
 }

@@ -1,4 +1,5 @@
 // Values written with their unit, and the ten display formats of a value.
+#include "numerics/reglagesCalcul.h"
 #include "numerics/uniteker.h"
 
 #include "numerics/affichenombre.h"
@@ -25,7 +26,7 @@ QChar separateur()
 // A value that no integer can hold (an infinity, 1e30 seconds): shown as a number.
 QString horsEntier(double x)
 {
-    return FormatChiffres(x, Precision);
+    return FormatChiffres(x, ReglagesCalcul.Precision);
 }
 
 QString deuxChiffres(int64_t n)
@@ -212,7 +213,7 @@ QString Tunite::formatValeurEtUnite(double nombre)
     case fDegreMinute: return FormatValeur(nombre, FormatU, PrecisionU);
     default: break;
     }
-    const int chiffres = FormatU == fDefaut ? Precision : PrecisionU;
+    const int chiffres = FormatU == fDefaut ? ReglagesCalcul.Precision : PrecisionU;
     const QChar sep = separateur();
     if (unite == u"\u00B0C")
         return fixe(nombre, PrecisionU, sep) + QStringLiteral(" \u00B0C");

@@ -1,5 +1,6 @@
 // The formula parser: grammar, names, fit parameters, column-wide syntaxes, errors with
 // their positions, differential equations and recurrences.
+#include "document/calculs/reglagesAjustement.h"
 #include "formule_outils.h"
 
 #include "document/formules/evalue.h"
@@ -480,7 +481,7 @@ TEST_F(Equations, SecondOrderEquationNamesTheDerivative)
 
 TEST_F(Equations, FitWithoutOriginLetsTheDataStandForTheStart)
 {
-    AjusteOrigine = false;
+    ReglagesAjustement.AjusteOrigine = false;
     const Compilation r = compile(QStringLiteral("-z*k"), true, 1);
     ASSERT_TRUE(r.ok) << r.message.toStdString();
     EXPECT_EQ(r.arbre, QStringLiteral("EQUADIFF1(x=z,OPP(*(z,k)))"));

@@ -1,5 +1,6 @@
 // Models: compilation of a model line, tabulation of curves (on trees built by hand),
 // parametric curves, residuals and start values of the parameters.
+#include "document/calculs/reglagesAjustement.h"
 #include "document/formules/evalue.h"
 #include "document/calculs/modeles.h"
 #include "document_fixture.h"
@@ -498,3 +499,11 @@ TEST_F(LigneModele, Chi2NeedsTheUncertaintiesOfWhatIsRead)
 }
 
 } // namespace
+
+TEST(ReglagesAjustement, StartAtTheirInitialValues)
+{
+    EXPECT_EQ(ReglagesAjustement.NbreMonteCarlo, 1024);
+    EXPECT_TRUE(ReglagesAjustement.FacteurQualite && ReglagesAjustement.ModeleCosinus);
+    EXPECT_FALSE(ReglagesAjustement.GainDecibel || ReglagesAjustement.AjusteOrigine);
+    EXPECT_FALSE(ReglagesAjustement.TraceEllipse);
+}

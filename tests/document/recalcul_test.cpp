@@ -6,6 +6,7 @@
 #include "numerics/derivee.h"
 #include "numerics/fmath.h"
 #include "numerics/lissage.h"
+#include "numerics/reglagesCalcul.h"
 #include "formule_outils.h"
 #include "recalcul_fixture.h"
 
@@ -85,7 +86,7 @@ TEST_F(Page, DerivativeWindowFromItsExpression)
         double fenetre;
         int points;
     };
-    NbreDerivee = 7;
+    ReglagesCalcul.NbreDerivee = 7;
     const Cas cas[] = {{4, 5}, {2, 3}, {16, 7}, {17, 7}, {1, 7}};
     for (const Cas &c : cas) {
         const CodeGrandeur d = Calculee(QStringLiteral("d"), Variable, g_derivee,
@@ -118,7 +119,7 @@ TEST_F(Page, DerivativeUncertaintyWindowKeptWithinEleven)
         (*p->IncertVar[t])[r] = 0;
         (*p->IncertVar[x])[r] = 0.3;
     }
-    NbreDerivee = 9;
+    ReglagesCalcul.NbreDerivee = 9;
     const CodeGrandeur d = Calculee(QStringLiteral("d"), Variable, g_derivee,
                                     Glb(CodeFonctionGlb::Derivee, t, x, N(13)), {t, x});
     p->RecalculP();

@@ -1,12 +1,16 @@
 // A document with every section and sub-section the writer knows, written, read and
 // written again, gives the same bytes; the file is also kept in the fixtures, so that a
 // change of the format shows.
+#include "document/calculs/reglagesAjustement.h"
 #include "documentFichier.h"
 
 #include "files/reglagesfichier.h"
 #include "numerics/fmath.h"
 #include "numerics/ligneswin.h"
 #include "numerics/statcalc.h"
+
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -43,9 +47,9 @@ protected:
         graphe.lignes = {"&2 X", "t", "x", "&1 OPTIONS", "3"};
         fourier.lignes = {"&1 Y", "x"};
         stat.lignes = {"&1 X", "x", "&1 Y", "t"};
-        InstalleSectionReglages(CleGrapheVar, graphe.section());
-        InstalleSectionReglages(CleFourier, fourier.section());
-        InstalleSectionReglages(CleStatistique, stat.section());
+        gardes.emplace_back(std::make_unique<TgardeSectionReglages>(CleGrapheVar, graphe.section()));
+        gardes.emplace_back(std::make_unique<TgardeSectionReglages>(CleFourier, fourier.section()));
+        gardes.emplace_back(std::make_unique<TgardeSectionReglages>(CleStatistique, stat.section()));
     }
 
     void Document()
@@ -90,7 +94,7 @@ protected:
         memo.logBox = true;
         ModeAcquisition = AcqSimulation;
         AngleEnDegre = true;
-        TraceEllipse = true;
+        ReglagesAjustement.TraceEllipse = true;
         TriDonnees = true;
 
         Tpage &p1 = Page({t, x, theta}, {{0, 1.5, NaN}, {0.1, NaN, 2}, {0.2, 2.25e-7, 3}, {0.3, 4, NaN}});
@@ -121,6 +125,7 @@ protected:
     }
 
     Proprietaire graphe, fourier, stat;
+    std::vector<std::unique_ptr<TgardeSectionReglages>> gardes;
 };
 
 TEST_F(AllerRetour, WrittenReadAndWrittenAgainGivesTheSameBytes)
@@ -151,7 +156,7 @@ TEST_F(AllerRetour, ReadDocumentHoldsEveryValue)
     ResetDocument();
     memo = TmemoListe();
     ModeAcquisition = AcqClavier;
-    AngleEnDegre = TraceEllipse = TriDonnees = false;
+    AngleEnDegre = ReglagesAjustement.TraceEllipse = TriDonnees = false;
     ASSERT_TRUE(Lit(chemin("un.mw3")));
 
     ASSERT_EQ(NbreGrandeurs, 7);
@@ -172,7 +177,7 @@ TEST_F(AllerRetour, ReadDocumentHoldsEveryValue)
     EXPECT_TRUE(memo.logBox);
     EXPECT_EQ(TexteModele.size(), 2);
     EXPECT_EQ(ModeAcquisition, AcqSimulation);
-    EXPECT_TRUE(AngleEnDegre && TraceEllipse && TriDonnees);
+    EXPECT_TRUE(AngleEnDegre && ReglagesAjustement.TraceEllipse && TriDonnees);
     EXPECT_EQ(nomGrandeurTri, "x");
     EXPECT_EQ(graphe.lignes, QStringList({"&2 X", "t", "x", "&1 OPTIONS", "3"}));
 

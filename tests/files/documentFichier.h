@@ -35,7 +35,6 @@ protected:
         ASSERT_TRUE(dossier.isValid());
         NomFichierTravail = dossier.filePath(QStringLiteral("mesWinMac.mw3"));
     }
-    void TearDown() override { InstalleMemoValeurs(memoAvant); }
 
     QString chemin(const QString &nom) const { return dossier.filePath(nom); }
 
@@ -103,5 +102,5 @@ protected:
     QTemporaryDir dossier;
     TServiceDialogueScripte dialogues;
     TmemoListe memo;
-    TmemoValeurs *memoAvant = InstalleMemoValeurs(&memo);
+    TgardeMemoValeurs gardeMemo{&memo};
 };

@@ -121,11 +121,12 @@ TEST_F(EcritWin, SettingsSectionsComeFromTheirOwnersWhenTheyExist)
 {
     DocumentXY();
     bool statistiques = false;
-    InstalleSectionReglages(CleGrapheVar, {{}, [] {
-                                               EcritSousSectionWin(1, u"X"_s);
-                                               EcritLigneWin(u"t"_s);
-                                           }, [] {}});
-    InstalleSectionReglages(CleStatistique, {[&] { return statistiques; }, [] { EcritSousSectionWin(0, u"Y"_s); }, [] {}});
+    const TgardeSectionReglages graphe(CleGrapheVar, {{}, [] {
+                                                          EcritSousSectionWin(1, u"X"_s);
+                                                          EcritLigneWin(u"t"_s);
+                                                      }, [] {}});
+    const TgardeSectionReglages stat(CleStatistique, {[&] { return statistiques; },
+                                                      [] { EcritSousSectionWin(0, u"Y"_s); }, [] {}});
     ASSERT_TRUE(FichierMesuriel.EcritWin(chemin("reglages.mw3")));
     const QStringList l = Lignes(chemin("reglages.mw3"));
     const qsizetype g = l.indexOf("£0 GRAPHE VAR");

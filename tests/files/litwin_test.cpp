@@ -210,14 +210,14 @@ TEST_F(LitWin, TextVariableWithoutTextBecomesAForwardName)
 TEST_F(LitWin, SettingsGoToTheirOwnerOrArePassedOverWithTheirSubSections)
 {
     QStringList lus;
-    InstalleSectionReglages(CleFourier, {{}, [] {}, [&] {
-                                             while (LigneWin.startsWith(u'&')) {
-                                                 lus.append(LigneWin);
-                                                 LitLigneWin();
-                                                 lus.append(LigneWin);
-                                                 LitLigneWin();
-                                             }
-                                         }});
+    const TgardeSectionReglages fourier(CleFourier, {{}, [] {}, [&] {
+                                                         while (LigneWin.startsWith(u'&')) {
+                                                             lus.append(LigneWin);
+                                                             LitLigneWin();
+                                                             lus.append(LigneWin);
+                                                             LitLigneWin();
+                                                         }
+                                                     }});
     ASSERT_TRUE(LitAvec({"£0 FOURIER", "&1 Y", "2", "£0 GRAPHE VAR", "&2 X", "£1 TRIGO", "£1 TRIGO", "&0 ZERO",
                          "£1 TRIGO", "1"}));
     EXPECT_EQ(lus, QStringList({"&1 Y", "2"}));

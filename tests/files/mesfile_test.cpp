@@ -52,3 +52,9 @@ TEST(Dispatch, AppendChoosesByExtension)
 }
 
 } // namespace
+
+TEST(ReglagesFichiers, StartAtTheirInitialValues)
+{
+    EXPECT_TRUE(ReglagesFichiers.VraiCSV);
+    EXPECT_FALSE(ReglagesFichiers.DataTrie || ReglagesFichiers.ValeursSeules);
+}

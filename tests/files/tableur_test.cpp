@@ -14,13 +14,13 @@ protected:
     void SetUp() override
     {
         FichierTest::SetUp();
-        VraiCSV = true;
-        ValeursSeules = false;
+        ReglagesFichiers.VraiCSV = true;
+        ReglagesFichiers.ValeursSeules = false;
     }
     void TearDown() override
     {
-        VraiCSV = true;
-        ValeursSeules = false;
+        ReglagesFichiers.VraiCSV = true;
+        ReglagesFichiers.ValeursSeules = false;
         FichierTest::TearDown();
     }
     // t = 0, 0.5 (s) and x = 1.25, 2 (m).
@@ -52,12 +52,12 @@ TEST_F(Tableur, CsvUsesCommaAndPointOrSemicolonAndTheDecimalSeparator)
         {false, u'.', "t,x\ns,m\n0,1.25\n0.5,2\n"},
     };
     for (const Cas &c : cas) {
-        VraiCSV = c.vrai;
+        ReglagesFichiers.VraiCSV = c.vrai;
         SeparateurDecimal = c.decimal;
         EXPECT_EQ(Exporte("a.csv"), c.attendu) << c.vrai << char(c.decimal.unicode());
     }
     EXPECT_EQ(FichierMesuriel.separateurCsv, u',');
-    ValeursSeules = true;
+    ReglagesFichiers.ValeursSeules = true;
     EXPECT_EQ(Exporte("b.CSV"), "0,1.25\n0.5,2\n");
 }
 
@@ -68,7 +68,7 @@ TEST_F(Tableur, ConstantsAreNoColumnsAndMissingValuesAreEmptyCells)
     const CodeGrandeur x = Exp("x");
     Page({t, x}, {{0, NaN}, {NaN, 2}});
     EXPECT_EQ(Exporte("a.csv"), "t,x\ns,\n0,\n,2\n");
-    VraiCSV = false;
+    ReglagesFichiers.VraiCSV = false;
     EXPECT_EQ(Exporte("b.csv"), "t;x\ns;\n0;\n;2\n");
 }
 
@@ -78,15 +78,15 @@ TEST_F(Tableur, AnEmptyPageGivesTheHeaderLines)
     Exp("x", Variable, "m");
     Page({}, {});
     EXPECT_EQ(Exporte("a.csv"), "t,x\ns,m\n");
-    ValeursSeules = true;
+    ReglagesFichiers.ValeursSeules = true;
     EXPECT_EQ(Exporte("b.csv"), "");
 }
 
 TEST_F(Tableur, TextFormIsTabSeparatedWithPointsWhateverTheSettings)
 {
     PageTX();
-    VraiCSV = false;
-    ValeursSeules = true;
+    ReglagesFichiers.VraiCSV = false;
+    ReglagesFichiers.ValeursSeules = true;
     EXPECT_EQ(Exporte("a.Txt"), "t\tx\ns\tm\n0\t1.25\n0.5\t2\n");
     EXPECT_EQ(FichierMesuriel.separateurCsv, u'\t');
 }

@@ -8,6 +8,7 @@
 #include "numerics/derivee.h"
 #include "numerics/noeudxml.h"
 #include "numerics/paramanimation.h"
+#include "numerics/reglagesCalcul.h"
 
 #include <QDir>
 #include <QDomDocument>
@@ -33,7 +34,7 @@ protected:
         ParamAnimation.fill(nullptr);
         NbreParamAnim = 0;
         NbreParamGlb = 0;
-        NbreDerivee = 5;
+        ReglagesCalcul.NbreDerivee = 5;
         FichierTest::TearDown();
     }
 
@@ -256,7 +257,7 @@ TEST_F(Xml, EveryElementKindOfTheFixtureIsRead)
 
     EXPECT_EQ(ModeAcquisition, AcqFichier);
     EXPECT_TRUE(AngleEnDegre);
-    EXPECT_EQ(NbreDerivee, 7);
+    EXPECT_EQ(ReglagesCalcul.NbreDerivee, 7);
     EXPECT_EQ(memo.lignes, (QStringList{"v = dx/dt", "'commentaire"}));
     ASSERT_EQ(NbreGrandeurs, 4);
     ASSERT_EQ(NbrePages, 2);

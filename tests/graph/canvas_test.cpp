@@ -4,6 +4,7 @@
 #include "graph/graphkerEnregistreur.h"
 #include "graph/graphkerPaintBox.h"
 #include "graph/graphkerPainter.h"
+#include "numerics/dialogueScripte.h"
 #include "numerics/exceptions.h"
 
 #include <QCoreApplication>
@@ -62,7 +63,7 @@ TEST(Couleurs, FausseCouleur)
 TEST_F(CanvasTest, MyDrawTextPlacesTheBoxByItsAlignment)
 {
     using enum TTextAlign;
-    CouleurTexte = 0xFF112233;
+    ReglagesGraphe.CouleurTexte = 0xFF112233;
     const QString s = QStringLiteral("abcd"); // 32 x 16
     const QPointF P(100, 50);
     const struct { TTextAlign h, v; double left, top; } cas[] = {
@@ -84,7 +85,7 @@ TEST_F(CanvasTest, MyDrawTextPlacesTheBoxByItsAlignment)
 
 TEST_F(CanvasTest, MyFillTextFillsUnderTheTextThenClearsTheFill)
 {
-    CouleurTexte = 0xFF0000FF;
+    ReglagesGraphe.CouleurTexte = 0xFF0000FF;
     g.SetTextAlign(TTextAlign::Trailing, TTextAlign::Trailing); // ignored here
     g.MyFillText(QPointF(10, 20), QStringLiteral("xyz"), 0xFFF5F5DC);
     ASSERT_EQ(rec.primitives.size(), 4u);
@@ -154,7 +155,7 @@ TEST(PaintBox, PaintsThroughTheCanvasAndShowsMessagesAfterThePaint)
     boite.resize(40, 30);
     QStringList montres;
     bool pendantPeinture = false;
-    AfficheMessageDiffere = [&](const QString &m) { montres << m + (pendantPeinture ? "!" : ""); };
+    const TgardeAfficheMessageDiffere affiche([&](const QString &m) { montres << m + (pendantPeinture ? "!" : ""); });
     boite.OnPaint = [&](Tcanvas &c) {
         pendantPeinture = true;
         TcanvasGraphe g;
@@ -171,7 +172,16 @@ TEST(PaintBox, PaintsThroughTheCanvasAndShowsMessagesAfterThePaint)
     EXPECT_TRUE(montres.isEmpty());
     QCoreApplication::processEvents();
     EXPECT_EQ(montres, (QStringList{QStringLiteral("un"), QStringLiteral("deux")}));
-    AfficheMessageDiffere = nullptr;
+}
+
+TEST(PaintBox, WithoutAHookQueuedMessagesReachTheErrorBox)
+{
+    TServiceDialogueScripte dialogues;
+    DiffereMessage(QStringLiteral("trois"));
+    AfficheMessagesDifferes();
+    ASSERT_EQ(dialogues.vus.size(), 1u);
+    EXPECT_EQ(dialogues.vus[0].genre, TServiceDialogueScripte::Erreur_);
+    EXPECT_EQ(dialogues.vus[0].message, QStringLiteral("trois"));
 }
 
 } // namespace

@@ -1,4 +1,7 @@
 // Automatic scaling and layout of a graph.
+#include "document/modele/cycledoc.h"
+#include "document/modele/grandeurs.h"
+#include "document/modele/pages.h"
 #include "graph/graphker.h"
 #include "graph/graphkerEchelle.h"
 
@@ -186,32 +189,67 @@ TEST_F(Echelle, VectorsLoseTheirTraceWhenColumnsAreMissing)
     auto c = courbe({0, 1, 2, 3}, {0, 1, 4, 9});
     c->trace.inclut(trVitesse);
     c->trace.inclut(trAcceleration);
-    ChercheColonnesDerivees = [](const TCourbe &, bool vitesse, TcolonnesDerivees &cols) {
-        if (!vitesse)
-            return false;
-        cols.x = std::make_shared<TVecteur>(TVecteur{1, 1, 1, 1});
-        cols.y = std::make_shared<TVecteur>(TVecteur{0, 2, 4, -6});
-        return true;
-    };
-    g.ChercheMonde();
-    EXPECT_TRUE(c->trace.contient(trVitesse));
-    EXPECT_FALSE(c->trace.contient(trAcceleration));
-    const TmondeVecteur &v = g.mondeVecteur[1];
-    EXPECT_TRUE(v.defini);
-    EXPECT_EQ(v.maxi, 6);
-    EXPECT_EQ(v.echelle, 5);
-    EXPECT_FALSE(g.mondeVecteur[2].defini);
-    ASSERT_TRUE(c->valYder);
-    EXPECT_EQ((*c->valYder)[3], -6);
-    // Y has more pixels per unit than X here: ay is the reference.
-    const Tmonde &x = g.monde[0], &y = g.monde[1];
-    ASSERT_FALSE(-y.a > x.a);
-    EXPECT_NEAR(v.ay, -v.Dimension * 0.06 / 6, 1e-9);
-    EXPECT_NEAR(v.ax, v.ay * x.a / y.a, 1e-9);
-    ChercheColonnesDerivees = nullptr;
+    {
+        const TgardeChercheColonnesDerivees colonnes([](const TCourbe &, bool vitesse, TcolonnesDerivees &cols) {
+            if (!vitesse)
+                return false;
+            cols.x = std::make_shared<TVecteur>(TVecteur{1, 1, 1, 1});
+            cols.y = std::make_shared<TVecteur>(TVecteur{0, 2, 4, -6});
+            return true;
+        });
+        g.ChercheMonde();
+        EXPECT_TRUE(c->trace.contient(trVitesse));
+        EXPECT_FALSE(c->trace.contient(trAcceleration));
+        const TmondeVecteur &v = g.mondeVecteur[1];
+        EXPECT_TRUE(v.defini);
+        EXPECT_EQ(v.maxi, 6);
+        EXPECT_EQ(v.echelle, 5);
+        EXPECT_FALSE(g.mondeVecteur[2].defini);
+        ASSERT_TRUE(c->valYder);
+        EXPECT_EQ((*c->valYder)[3], -6);
+        // Y has more pixels per unit than X here: ay is the reference.
+        const Tmonde &x = g.monde[0], &y = g.monde[1];
+        ASSERT_FALSE(-y.a > x.a);
+        EXPECT_NEAR(v.ay, -v.Dimension * 0.06 / 6, 1e-9);
+        EXPECT_NEAR(v.ax, v.ay * x.a / y.a, 1e-9);
+    } // the document's lookup again: these columns have no quantities
     g.monde[0].defini = false;
     g.ChercheMonde();
     EXPECT_FALSE(c->trace.contient(trVitesse));
+}
+
+TEST_F(Echelle, VelocityVectorsOfAPageComeFromTheDocumentWithoutAHook)
+{
+    DebutDocument();
+    const CodeGrandeur t = AjouteExperimentale(QStringLiteral("t"), Variable);
+    const CodeGrandeur x = AjouteExperimentale(QStringLiteral("x"), Variable);
+    const CodeGrandeur y = AjouteExperimentale(QStringLiteral("y"), Variable);
+    ASSERT_TRUE(NouvellePage());
+    Tpage &p = *pages[pageCourante];
+    p.SetNmes(7);
+    for (int i = 0; i < 7; ++i) {
+        (*p.ValeurVar[t])[i] = 0.5 * i;
+        (*p.ValeurVar[x])[i] = 3 * (0.5 * i) + 1; // vx = 3
+        (*p.ValeurVar[y])[i] = -2 * (0.5 * i);    // vy = -2
+    }
+    const CodeGrandeur vx = DeriveeGrandeur(*grandeurs[x], *grandeurs[t], true, true);
+    const CodeGrandeur vy = DeriveeGrandeur(*grandeurs[y], *grandeurs[t], true, true);
+    ASSERT_LT(vy, NbreGrandeurs);
+
+    boite(600, 300);
+    auto c = g.AjouteCourbe(p.ValeurVar[x], p.ValeurVar[y], 1, 7, grandeurs[x], grandeurs[y], pageCourante);
+    c->trace.inclut(trVitesse);
+    c->trace.inclut(trAcceleration); // no acceleration quantity: those vectors go
+    g.ChercheMonde();
+    EXPECT_TRUE(c->trace.contient(trVitesse));
+    EXPECT_FALSE(c->trace.contient(trAcceleration));
+    EXPECT_EQ(c->varDer[1], grandeurs[vx]);
+    EXPECT_EQ(c->valXder.get(), p.ValeurVar[vx].get()); // the page's columns, not copies
+    EXPECT_EQ(c->valYder.get(), p.ValeurVar[vy].get());
+    EXPECT_NEAR((*c->valXder)[3], 3, 1e-12);
+    EXPECT_NEAR((*c->valYder)[3], -2, 1e-12);
+    EXPECT_TRUE(g.mondeVecteur[1].defini);
+    FinDocument();
 }
 
 } // namespace

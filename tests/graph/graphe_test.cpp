@@ -3,6 +3,8 @@
 #include "graph/graphker.h"
 #include "graph/graphkerFormes.h"
 #include "graph/graphkerPaintBox.h"
+#include "numerics/constmes.h"
+#include "numerics/exceptions.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -31,7 +33,7 @@ TEST(Graphe, CreateLeavesTheDocumentedState)
     EXPECT_EQ(g.coordonnee[1].iMondeC, 1);
     EXPECT_TRUE(g.coordonnee[1].Trace.vide());
     EXPECT_EQ(g.OptionModele, TsetOptionModele{OmExtrapole});
-    EXPECT_EQ(g.OptionGraphe, OptionGrapheDefaut);
+    EXPECT_EQ(g.OptionGraphe, ReglagesGraphe.OptionGrapheDefaut);
     EXPECT_EQ(g.LimiteFenetre, QRectF(0, 0, 100, 100));
     EXPECT_EQ(g.PasPoint, 1);
     EXPECT_TRUE(g.UnAxeX && g.AutoTick && g.avecAxeX && g.avecAxeY);
@@ -78,14 +80,47 @@ TEST(Graphe, ColumnsAreSharedWithTheDocument)
     EXPECT_EQ(c->valY.get(), &y);
 }
 
+TEST(ReglagesGraphe, StartAtTheirInitialValues)
+{
+    const TreglagesGraphe &r = ReglagesGraphe;
+    EXPECT_EQ(r.CoeffEllipse, 1.0);
+    EXPECT_TRUE(r.ReticuleComplet && r.TraceIntersection && r.OptionsXY);
+    EXPECT_FALSE(r.GraduationPi);
+    EXPECT_EQ(r.LigneRappelCurseur, lrXdeY);
+    EXPECT_EQ(r.LigneRappelTangente, lrXdeY);
+    EXPECT_EQ(r.EchelleVecteur, 0.06);
+    EXPECT_EQ(r.NbreVecteur, 32);
+    EXPECT_EQ(r.WidthEcran, 1.0f);
+    EXPECT_EQ(r.OrdreLissage, 3);
+    EXPECT_EQ(r.PrecisionFFT, 0.02f);
+}
+
+TEST(Ttableau, AnIndexOutOfItsBoundsIsTheFilesError)
+{
+    Ttableau<int, -4, 4> t;
+    t[-4] = 1;
+    t[4] = 2;
+    EXPECT_EQ(t.v.front() + t.v.back(), 3);
+    for (int i : {-5, 5, 1 << 30}) {
+        try {
+            t[i] = 0;
+            ADD_FAILURE() << i;
+        } catch (const EMesuriel &e) {
+            EXPECT_EQ(e.Message, constmes::erDonneesFichier);
+        }
+    }
+    const TgrapheMes g(nullptr);
+    EXPECT_THROW(g.monde[mondeMax + 1], EMesuriel);
+}
+
 TEST(Graphe, WhitePageColourBecomesBlackForGood)
 {
-    const TAlphaColor avant = CouleurPages[5];
-    CouleurPages[5] = 0xFFFFFFFF;
+    const TAlphaColor avant = ReglagesGraphe.CouleurPages[5];
+    ReglagesGraphe.CouleurPages[5] = 0xFFFFFFFF;
     EXPECT_EQ(GetCouleurPage(18), 0xFF000000u);
-    EXPECT_EQ(CouleurPages[5], 0xFF000000u);
-    CouleurPages[5] = avant;
-    EXPECT_EQ(GetCouleurPage(-8), CouleurPages[5]);
+    EXPECT_EQ(ReglagesGraphe.CouleurPages[5], 0xFF000000u);
+    ReglagesGraphe.CouleurPages[5] = avant;
+    EXPECT_EQ(GetCouleurPage(-8), ReglagesGraphe.CouleurPages[5]);
 }
 
 TEST(Graphe, ResetKeepsFileAnnotationsOnceAndModelCurves)

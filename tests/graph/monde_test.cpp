@@ -184,7 +184,7 @@ TEST(Monde, ManualTickStep)
     ASSERT_EQ(MessagesDifferes.size(), 1);
     EXPECT_EQ(MessagesDifferes[0], constmes::erNombreGraduations);
     QStringList vus;
-    AfficheMessageDiffere = [&vus](const QString &s) { vus << s; };
+    const TgardeAfficheMessageDiffere affiche([&vus](const QString &s) { vus << s; });
     AfficheMessagesDifferes();
     EXPECT_EQ(vus, QStringList{constmes::erNombreGraduations});
     EXPECT_TRUE(MessagesDifferes.isEmpty());
@@ -235,7 +235,7 @@ TEST(Monde, DurationAndDateTicks)
 
 TEST(Monde, PiAndDegreeTicks)
 {
-    GraduationPi = true;
+    ReglagesGraphe.GraduationPi = true;
     Tunite rad, deg;
     rad.imposeNomUnite(QStringLiteral("rad"));
     deg.imposeNomUnite(QStringLiteral("°"));
@@ -260,7 +260,7 @@ TEST(Monde, PiAndDegreeTicks)
     m.maxi = 600; // 75 becomes 90
     m.setDelta(true);
     EXPECT_EQ(m.deltaAxe, 90);
-    GraduationPi = false;
+    ReglagesGraphe.GraduationPi = false;
     m.setDelta(true);
     EXPECT_EQ(m.Nticks * m.deltaAxe, 100);
 }

@@ -2,6 +2,7 @@
 #include "numerics/fmath.h"
 #include "numerics/mesutil.h"
 
+#include "numerics/reglagesCalcul.h"
 #include "qstringprint.h"
 
 #include <gtest/gtest.h>
@@ -103,13 +104,13 @@ TEST(FormatChiffres, NeverThrowsOnMissingOrInfiniteValues)
 TEST(FormatChiffres, ZerosAndPrecision)
 {
     SeparateurDecimal = u'.';
-    Precision = 4;
+    ReglagesCalcul.Precision = 4;
     EXPECT_EQ(FormatPrecision(1.5), u"1.500");
     EXPECT_EQ(FormatPrecision(12), u"12.00");
     EXPECT_EQ(FormatChiffresZeros(0.5, 3), u"0.500");
-    Precision = 2;
+    ReglagesCalcul.Precision = 2;
     EXPECT_EQ(FormatPrecision(3.14159), u"3.1");
-    Precision = 4;
+    ReglagesCalcul.Precision = 4;
 }
 
 // The display form built on the stack against the same text composed from the general

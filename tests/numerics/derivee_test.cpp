@@ -1,6 +1,7 @@
 #include "numerics/derivee.h"
 
 #include "numerics/exceptions.h"
+#include "numerics/reglagesCalcul.h"
 
 #include <gtest/gtest.h>
 
@@ -39,8 +40,8 @@ class Derivee : public ::testing::Test
 protected:
     void SetUp() override
     {
-        NbreDerivee = 5;
-        ExtrapoleDerivee = true;
+        ReglagesCalcul.NbreDerivee = 5;
+        ReglagesCalcul.ExtrapoleDerivee = true;
     }
 };
 
@@ -54,7 +55,7 @@ TEST_F(Derivee, ParabolaGivesItsExactSlopeWithOrWithoutTheEnds)
     for (int i = 0; i < 10; ++i)
         EXPECT_NEAR(d[i], 2.0 * i, 1e-12) << i;
 
-    ExtrapoleDerivee = false;
+    ReglagesCalcul.ExtrapoleDerivee = false;
     CalculDerivee(c.x, c.y, 10, d, 5);
     for (int i : {0, 1, 8, 9})
         EXPECT_TRUE(std::isnan(d[i])) << i;
@@ -113,7 +114,7 @@ TEST_F(Derivee, PointDerivativesFitOneMorePointThanTheWindow)
 
     c.x[3] = NaN;
     EXPECT_TRUE(std::isnan(DeriveePoint(c.x, c.y, 3, 10)));
-    EXPECT_TRUE(std::isnan(DeriveePoint(c.x, c.y, 0, 5))); // n <= NbreDerivee
+    EXPECT_TRUE(std::isnan(DeriveePoint(c.x, c.y, 0, 5))); // n <= ReglagesCalcul.NbreDerivee
     EXPECT_TRUE(std::isnan(DeriveePoint(c.x, c.y, 12, 10)));
 }
 
@@ -217,7 +218,7 @@ TEST_F(Derivee, EvenlySpacedShortcutMatchesTheFitOfEveryWindow)
         const double echelle = 1 / std::abs(k.pas); // |dy/dx| reaches about that
         for (bool bouts : {true, false})
             for (int w : {3, 5, 9, 15, 31}) {
-                ExtrapoleDerivee = bouts;
+                ReglagesCalcul.ExtrapoleDerivee = bouts;
                 V rapide, general;
                 CalculDerivee(c.x, c.y, n, rapide, w);
                 derivee::CalculDeriveeParFenetres(c.x, c.y, n, general, w);

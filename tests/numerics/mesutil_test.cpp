@@ -1,5 +1,6 @@
 #include "numerics/maths.h"
 #include "numerics/mesutil.h"
+#include "numerics/reglagesCalcul.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -11,21 +12,13 @@
 
 TEST(Options, StartAtTheirInitialValues)
 {
-    EXPECT_EQ(Precision, 4);
-    EXPECT_EQ(NbreMonteCarlo, 1024);
-    EXPECT_EQ(CoeffEllipse, 1.0);
-    EXPECT_TRUE(ReticuleComplet && TraceIntersection && FacteurQualite && ModeleCosinus);
-    EXPECT_TRUE(VraiCSV && OptionsXY && ImprimanteOK);
-    EXPECT_FALSE(GainDecibel || TriDonnees || DataTrie || AjusteOrigine || UniteParenthese);
-    EXPECT_FALSE(ValeursSeules || GraduationPi || TraceEllipse || LectureEnCours || AjoutEnCours);
+    EXPECT_EQ(ReglagesCalcul.Precision, 4);
+    EXPECT_FALSE(TriDonnees || ReglagesCalcul.UniteParenthese);
+    EXPECT_FALSE(LectureEnCours || AjoutEnCours);
     EXPECT_FALSE(ModifFichier || ErreurCompileAffichee);
     EXPECT_EQ(ModeAcquisition, AcqClavier);
-    EXPECT_EQ(LigneRappelCurseur, lrXdeY);
-    EXPECT_EQ(LigneRappelTangente, lrXdeY);
     EXPECT_EQ(NbreParamAnim, 0);
-    EXPECT_EQ(LanguePstCirc, TLanguagePstCirc::fr);
-    EXPECT_TRUE(ErreurFichier.isEmpty() && Langue.isEmpty());
-    EXPECT_EQ(DateVerifVersion, 0);
+    EXPECT_TRUE(ErreurFichier.isEmpty());
 }
 
 TEST(Enumerations, OrdinalsAsStoredInFiles)

@@ -1,6 +1,7 @@
 #include "numerics/exceptions.h"
 #include "numerics/fmath.h"
 #include "numerics/mesutil.h"
+#include "numerics/reglagesCalcul.h"
 #include "numerics/uniteker.h"
 
 #include <gtest/gtest.h>
@@ -196,7 +197,7 @@ TEST(UniteAffichage, AxisTitles)
     // A factor without a power of ten: the unit itself.
     EXPECT_EQ(m.UniteAxe(std::numeric_limits<double>::quiet_NaN()), Q(u"/m"));
     EXPECT_EQ(m.UniteAxe(0), Q(u"/m"));
-    UniteParenthese = true;
+    ReglagesCalcul.UniteParenthese = true;
     EXPECT_EQ(m.UniteAxe(1000), Q(u"(km)"));
     ModeLatex = true;
     EXPECT_EQ(m.UniteAxe(0.001), Q(u"(\\si{\\milli m})"));

@@ -1,5 +1,6 @@
 #include "numerics/exceptions.h"
 #include "numerics/mesutil.h"
+#include "numerics/reglagesCalcul.h"
 #include "numerics/uniteker.h"
 
 #include <gtest/gtest.h>
@@ -277,7 +278,7 @@ TEST(UniteCalcul, CopiesKeepNameAndDisplaySettingsApart)
     u.RecopieUnite(source);
     EXPECT_EQ(u.nomUnite(), QStringLiteral("km"));
     EXPECT_EQ(u.nom, QStringLiteral("y"));
-    EXPECT_EQ(u.PrecisionU, Precision);
+    EXPECT_EQ(u.PrecisionU, ReglagesCalcul.Precision);
     u.Assign(source);
     EXPECT_EQ(u.nom, QStringLiteral("x"));
     u.imposeNomUnite(QStringLiteral("truc"));

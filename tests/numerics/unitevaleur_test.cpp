@@ -1,5 +1,6 @@
 #include "numerics/affichenombre.h"
 #include "numerics/mesutil.h"
+#include "numerics/reglagesCalcul.h"
 #include "numerics/saisienombre.h"
 #include "numerics/uniteker.h"
 
@@ -36,7 +37,7 @@ protected:
     void SetUp() override
     {
         SeparateurDecimal = u'.';
-        Precision = 4;
+        ReglagesCalcul.Precision = 4;
     }
 };
 
@@ -78,7 +79,7 @@ TEST_F(ValeurUnite, PrefixChosenForTheValue)
 
 TEST_F(ValeurUnite, PrecisionSeparatorAndLatex)
 {
-    Precision = 3;
+    ReglagesCalcul.Precision = 3;
     Tunite m = lue(u"m");
     EXPECT_EQ(m.formatValeurEtUnite(0.00123), Q(u"1.23 mm"));
     SeparateurDecimal = u',';

@@ -18,6 +18,7 @@
 #include "numerics/mesutil.h"
 #include "numerics/pile.h"
 #include "numerics/pile.h"
+#include "numerics/reglagesCalcul.h"
 
 #include <algorithm>
 #include <cmath>
@@ -238,7 +239,7 @@ void IncertitudeDeDerivee(Tpage &p, CodeGrandeur index)
     if (p.IncertVar[index]->size() > std::size_t(p.nmes()))
         (*p.IncertVar[index])[p.nmes()] = NaN;
     const double v = t->OperandGlb != nullptr ? EvalueOuNaN(t->OperandGlb) : NaN;
-    const int w = FenetreDerivee(v, t->OperandGlb != nullptr, 11, NbreDerivee);
+    const int w = FenetreDerivee(v, t->OperandGlb != nullptr, 11, ReglagesCalcul.NbreDerivee);
     const int n = p.nmes();
     const LignesValides l = Valides(*p.ValeurVar[cx], *p.ValeurVar[cy], n);
     const int m = l.nombre();
@@ -271,7 +272,7 @@ void Derivee(Tpage &p, CodeGrandeur index, const Colonnes &c, TVecteur &sortie, 
         return;
     }
     const double v = t->OperandGlb != nullptr ? EvalueOuNaN(t->OperandGlb) : NaN;
-    const int w = FenetreDerivee(v, t->OperandGlb != nullptr, 15, NbreDerivee);
+    const int w = FenetreDerivee(v, t->OperandGlb != nullptr, 15, ReglagesCalcul.NbreDerivee);
     const LignesValides l = Valides(*x, *y, n);
     const int m = l.nombre();
     // With every row known, straight into the column (the sources are other columns).
@@ -299,7 +300,7 @@ void Lissage(Tpage &p, CodeGrandeur index, const Colonnes &c, TVecteur &sortie)
     const PVecteur &y = c.de(CodeDeGrandeur(t->varx));
     if (!y)
         return vide();
-    int ordre = OrdreFiltrage;
+    int ordre = ReglagesCalcul.OrdreFiltrage;
     if (t->OperandDebut != nullptr) {
         const auto o = ArrondiEntier<int>(EvalueOuNaN(t->OperandDebut));
         if (!o) { // no order to smooth with

@@ -1,5 +1,6 @@
 #include "document/formules/analyseur.h"
 
+#include "document/calculs/reglagesAjustement.h"
 #include "document/formules/compileComplexe.h"
 #include "document/formules/fonction.h"
 #include "document/modele/grandeurs.h"
@@ -188,7 +189,7 @@ void Tanalyseur::prepareEquations()
     if (ordreEqua == 2 && f.addrYp != nullptr)
         f.addrYp2 = derivee(*f.addrYp);
     // A fit that does not adjust the origin lets y's data stand for its initial value.
-    if (Ajuste && !AjusteOrigine)
+    if (Ajuste && !ReglagesAjustement.AjusteOrigine)
         initialeY = y;
     else
         valeurInitiale(*y, initialeY);

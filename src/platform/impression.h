@@ -18,6 +18,9 @@ struct TPrinterRecord
     float HeightLine;  // 1.1 times the height of "A" in the printing font
 };
 inline TPrinterRecord Imprimante{};
+// Printing works; cleared when the printer cannot start or a line cannot be printed. The
+// print menu items follow it.
+inline bool ImprimanteOK = true;
 
 // The print job in progress, shared by text lines and graphs. DebutImpression starts a
 // painter on the printer (false, and ImprimanteOK cleared, when the printer cannot

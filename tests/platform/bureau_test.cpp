@@ -1,11 +1,11 @@
-#include "files/mesutilGui.h"
+// The desktop services: the Qt one hands paths and addresses to QDesktopServices, whose
+// handlers stand in for the desktop here; the recorder and the absent service open nothing.
+#include "platform/bureau.h"
+#include "platform/bureauScripte.h"
 
 #include <QDesktopServices>
-#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
-#include <QImage>
-#include <QMainWindow>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -30,6 +30,8 @@ TEST(Ouvre, FileNameReachesTheDesktopUnchangedAndNothingRuns)
     ASSERT_TRUE(dossier.isValid());
     const QString ancien = QDir::currentPath();
     QDir::setCurrent(dossier.path());
+    TServiceBureauQt qt;
+    TgardeServiceBureau garde(&qt);
     Bureau bureau;
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &bureau, "ouvre");
 
@@ -47,6 +49,8 @@ TEST(Ouvre, FileNameReachesTheDesktopUnchangedAndNothingRuns)
 
 TEST(Ouvre, WebAddressIsHandedAsItIs)
 {
+    TServiceBureauQt qt;
+    TgardeServiceBureau garde(&qt);
     Bureau bureau;
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &bureau, "ouvre");
     const QString adresse = QStringLiteral("https://exemple.org/page?q=$(touch%20x)&r=\"a\"");
@@ -57,38 +61,22 @@ TEST(Ouvre, WebAddressIsHandedAsItIs)
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
 }
 
-TEST(CentreFiche, CentresOverTheMainWindow)
+TEST(Ouvre, WithoutADesktopNothingOpensAndTheRecorderKeepsWhatItWasGiven)
 {
-    QMainWindow principale;
-    principale.setGeometry(100, 50, 801, 600);
-    QDialog fiche;
-    fiche.resize(200, 101);
-    CentreFiche(&fiche);
-    EXPECT_EQ(fiche.pos(), QPoint(100 + 300, 50 + 249));
-    fiche.resize(1000, 700); // larger than the main window: goes up and left
-    CentreFiche(&fiche);
-    EXPECT_EQ(fiche.pos(), QPoint(100 - 99, 50 - 50));
+    Bureau bureau;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &bureau, "ouvre");
+    EXPECT_FALSE(OuvreFichier(QStringLiteral("/tmp/a.mw3"))); // no service installed
+    {
+        TServiceBureauScripte enregistreur;
+        EXPECT_TRUE(OuvreFichier(QStringLiteral("/tmp/b.mw3")));
+        enregistreur.accepte = false;
+        EXPECT_FALSE(OuvreURL(QStringLiteral("https://exemple.org")));
+        EXPECT_EQ(enregistreur.fichiers, QStringList{QStringLiteral("/tmp/b.mw3")});
+        EXPECT_EQ(enregistreur.urls, QStringList{QStringLiteral("https://exemple.org")});
+    }
+    EXPECT_FALSE(OuvreURL(QStringLiteral("https://exemple.org"))); // the recorder is gone
+    EXPECT_TRUE(bureau.recus.isEmpty());
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
 }
 
-TEST(DessinePixel, SetsOnePixelAndIgnoresPointsOutside)
-{
-    QImage image(4, 3, QImage::Format_ARGB32);
-    image.fill(0u);
-    DessinePixel(image, 1, 2, 0xFF112233);
-    DessinePixel(image, 4, 0, 0xFFFFFFFF);
-    DessinePixel(image, -1, 0, 0xFFFFFFFF);
-    EXPECT_EQ(image.pixel(1, 2), 0xFF112233u);
-    int allumes = 0;
-    for (int y = 0; y < 3; ++y)
-        for (int x = 0; x < 4; ++x)
-            allumes += image.pixel(x, y) != 0;
-    EXPECT_EQ(allumes, 1);
-}
-
-TEST(EtatTouches, OffscreenHoldsNoModifier)
-{
-    EXPECT_EQ(EtatTouches(), TShiftState());
-    EXPECT_FALSE(ToucheShift());
-}
-
-#include "systeme_test.moc"
+#include "bureau_test.moc"

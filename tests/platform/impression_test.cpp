@@ -1,5 +1,4 @@
-#include "files/mesutilImpr.h"
-#include "numerics/mesutil.h"
+#include "platform/impression.h"
 
 #include <QFile>
 #include <QPainter>
@@ -40,6 +39,11 @@ protected:
 };
 
 } // namespace
+
+TEST(ImprimanteOK, StartsTrue)
+{
+    EXPECT_TRUE(ImprimanteOK);
+}
 
 TEST_F(Impression, LongListBreaksPagesAtTheTopMargin)
 {

@@ -1,6 +1,4 @@
-#include "files/mesutilImpr.h"
-
-#include "numerics/mesutil.h"
+#include "platform/impression.h"
 
 #include <QAbstractItemModel>
 #include <QFontMetricsF>

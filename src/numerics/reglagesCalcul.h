@@ -1,0 +1,15 @@
+#pragma once
+// The calculation options: digits shown, derivatives, filters, and the form of the unit in
+// axis titles. Process-wide; the preferences set them, the number display, the units, the
+// derivatives and the filters read them.
+#include <cstdint>
+
+struct TreglagesCalcul
+{
+    int32_t Precision = 4;        // default number of significant digits of displayed values
+    bool UniteParenthese = false; // axis units written "(u)" instead of "/u"
+    int NbreDerivee = 5;          // points of the sliding parabola: odd, 3 to 15
+    bool ExtrapoleDerivee = true; // fill the first and last half-windows of dy/dx
+    int OrdreFiltrage = 2;        // order of the smoothing and low-pass filters
+};
+inline TreglagesCalcul ReglagesCalcul;

@@ -1,0 +1,82 @@
+#include "platform/dialoguesQt.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+
+// Modal: returns once the user answered; closing the box gives NoButton (or Cancel).
+QMessageBox::StandardButton montre(QMessageBox::Icon icone, const QString &message,
+                                   QMessageBox::StandardButtons boutons, QMessageBox::StandardButton defaut)
+{
+    QMessageBox boite(icone, QApplication::applicationDisplayName(), message, boutons,
+                      QApplication::activeWindow());
+    boite.setDefaultButton(defaut);
+    boite.exec();
+    return boite.standardButton(boite.clickedButton());
+}
+
+QString choisit(const TdemandeFichier &demande, QFileDialog::AcceptMode mode)
+{
+    QFileDialog dialogue(QApplication::activeWindow(), demande.titre, demande.dossier,
+                         demande.filtres.join(QStringLiteral(";;")));
+    dialogue.setAcceptMode(mode);
+    dialogue.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    if (!demande.nom.isEmpty())
+        dialogue.selectFile(demande.nom);
+    if (dialogue.exec() != QDialog::Accepted || dialogue.selectedFiles().isEmpty())
+        return {};
+    return dialogue.selectedFiles().constFirst();
+}
+
+} // namespace
+
+bool TServiceDialogueQt::Question(const QString &message, int aide)
+{
+    QMessageBox::StandardButtons boutons = QMessageBox::Yes | QMessageBox::No;
+    if (aide > 0)
+        boutons |= QMessageBox::Help;
+    return montre(QMessageBox::Question, message, boutons, QMessageBox::Yes) == QMessageBox::Yes;
+}
+
+TreponseDialogue TServiceDialogueQt::QuestionAnnuler(const QString &message)
+{
+    switch (montre(QMessageBox::Question, message, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                   QMessageBox::Yes)) {
+    case QMessageBox::Yes: return TreponseDialogue::Oui;
+    case QMessageBox::No: return TreponseDialogue::Non;
+    default: return TreponseDialogue::Annuler;
+    }
+}
+
+void TServiceDialogueQt::Erreur(const QString &message, int aide)
+{
+    QMessageBox::StandardButtons boutons = QMessageBox::Ok;
+    if (aide != 0)
+        boutons |= QMessageBox::Help;
+    montre(QMessageBox::Critical, message, boutons, QMessageBox::Ok);
+}
+
+void TServiceDialogueQt::Information(const QString &message)
+{
+    montre(QMessageBox::Information, message, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+QString TServiceDialogueQt::ChoixOuvrir(const TdemandeFichier &demande)
+{
+    return choisit(demande, QFileDialog::AcceptOpen);
+}
+
+QString TServiceDialogueQt::ChoixEnregistrer(const TdemandeFichier &demande)
+{
+    return choisit(demande, QFileDialog::AcceptSave);
+}
+
+TServiceDialogue *InstalleDialoguesQt()
+{
+    static TServiceDialogueQt service;
+    return InstalleServiceDialogue(&service);
+}

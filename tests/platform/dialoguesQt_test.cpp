@@ -1,0 +1,141 @@
+// The real message boxes and file dialogs, shown offscreen and answered from a timer.
+#include "platform/dialoguesQt.h"
+
+#include <QAbstractButton>
+#include <QPushButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// Once the next modal box of type B is up, hands it to the action (which answers it).
+template <class B = QMessageBox, class F>
+void repondra(F f)
+{
+    std::function<void(B &)> action = f;
+    auto *attente = new QTimer;
+    QObject::connect(attente, &QTimer::timeout, [attente, action] {
+        if (auto *boite = qobject_cast<B *>(QApplication::activeModalWidget())) {
+            attente->stop();
+            attente->deleteLater();
+            action(*boite);
+        }
+    });
+    attente->start(5);
+}
+
+class DialoguesQt : public ::testing::Test
+{
+protected:
+    TServiceDialogueQt qt;
+    TgardeServiceDialogue garde{&qt};
+};
+
+} // namespace
+
+TEST_F(DialoguesQt, OKMesShowsYesNoHelpAndReturnsYes)
+{
+    QMessageBox::StandardButtons vus;
+    QString texte;
+    QMessageBox::Icon icone{};
+    QAbstractButton *defaut = nullptr, *oui = nullptr;
+    repondra<>([&](QMessageBox &b) {
+        vus = b.standardButtons();
+        texte = b.text();
+        icone = b.icon();
+        defaut = b.defaultButton();
+        oui = b.button(QMessageBox::Yes);
+        b.button(QMessageBox::Yes)->click();
+    });
+    EXPECT_TRUE(OKMes(QStringLiteral("Supprimer la page ?"), 7));
+    EXPECT_EQ(vus, QMessageBox::Yes | QMessageBox::No | QMessageBox::Help);
+    EXPECT_EQ(texte, QStringLiteral("Supprimer la page ?"));
+    EXPECT_EQ(icone, QMessageBox::Question);
+    EXPECT_EQ(defaut, oui);
+}
+
+TEST_F(DialoguesQt, NoHelpWithoutContextAndClosingIsNotYes)
+{
+    QMessageBox::StandardButtons vus;
+    repondra<>([&](QMessageBox &b) {
+        vus = b.standardButtons();
+        b.reject(); // closed without choosing
+    });
+    EXPECT_FALSE(OKMes(QStringLiteral("Continuer ?"), 0));
+    EXPECT_EQ(vus, QMessageBox::Yes | QMessageBox::No);
+
+    repondra<>([](QMessageBox &b) { b.button(QMessageBox::No)->click(); });
+    EXPECT_FALSE(OKformat(QStringLiteral("Supprimer %d points ?"), {4}));
+
+    repondra<>([](QMessageBox &b) { b.button(QMessageBox::Help)->click(); });
+    EXPECT_FALSE(OKMes(QStringLiteral("Aide ?"), 3));
+}
+
+TEST_F(DialoguesQt, ErrorBoxAndThreeWayQuestion)
+{
+    QMessageBox::StandardButtons vus;
+    QMessageBox::Icon icone{};
+    repondra<>([&](QMessageBox &b) {
+        vus = b.standardButtons();
+        icone = b.icon();
+        b.button(QMessageBox::Ok)->click();
+    });
+    AfficheErreur(QStringLiteral("Erreur résolution système linéaire"), -2);
+    EXPECT_EQ(vus, QMessageBox::Ok | QMessageBox::Help);
+    EXPECT_EQ(icone, QMessageBox::Critical);
+
+    repondra<>([](QMessageBox &b) { b.reject(); });
+    EXPECT_EQ(ServiceDialogue().QuestionAnnuler(QStringLiteral("Enregistrer ?")), TreponseDialogue::Annuler);
+    repondra<>([](QMessageBox &b) { b.button(QMessageBox::No)->click(); });
+    EXPECT_EQ(ServiceDialogue().QuestionAnnuler(QStringLiteral("Enregistrer ?")), TreponseDialogue::Non);
+}
+
+TEST_F(DialoguesQt, FileChoicesOpenInTheFolderWithTheFiltersAndCancelGivesNoName)
+{
+    QTemporaryDir dossier;
+    ASSERT_TRUE(dossier.isValid());
+    const QString existant = dossier.filePath(QStringLiteral("mesures.mw3"));
+    QFile(existant).open(QIODevice::WriteOnly);
+    const QStringList filtres{QStringLiteral("Mesuriel (*.mw3)"), QStringLiteral("Tous (*)")};
+
+    QString titre, repertoire;
+    QStringList filtresVus;
+    QFileDialog::AcceptMode mode{};
+    repondra<QFileDialog>([&](QFileDialog &d) {
+        titre = d.windowTitle();
+        repertoire = d.directory().absolutePath();
+        filtresVus = d.nameFilters();
+        mode = d.acceptMode();
+        d.selectFile(existant);
+        static_cast<QDialog &>(d).accept(); // as the Open or Save button does
+    });
+    EXPECT_EQ(NomFichierOuvrir({QStringLiteral("Ouvrir"), dossier.path(), {}, filtres}), existant);
+    EXPECT_EQ(titre, QStringLiteral("Ouvrir"));
+    EXPECT_EQ(repertoire, QDir(dossier.path()).absolutePath());
+    EXPECT_EQ(filtresVus, filtres);
+    EXPECT_EQ(mode, QFileDialog::AcceptOpen);
+
+    QStringList propose;
+    repondra<QFileDialog>([&](QFileDialog &d) {
+        mode = d.acceptMode();
+        propose = d.selectedFiles();
+        static_cast<QDialog &>(d).accept(); // as the Open or Save button does
+    });
+    const QString nouveau = dossier.filePath(QStringLiteral("nouveau.csv"));
+    EXPECT_EQ(NomFichierEnregistrer({QStringLiteral("Enregistrer"), dossier.path(), QStringLiteral("nouveau.csv"),
+                                     {QStringLiteral("CSV (*.csv)")}}),
+              nouveau);
+    EXPECT_EQ(mode, QFileDialog::AcceptSave);
+    EXPECT_EQ(propose, QStringList{nouveau});
+
+    repondra<QFileDialog>([](QFileDialog &d) { d.reject(); });
+    EXPECT_TRUE(NomFichierOuvrir({QString(), dossier.path(), {}, filtres}).isEmpty());
+}
