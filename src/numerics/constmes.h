@@ -64,6 +64,19 @@ inline const QString erAbscisseEquaDiff =
 inline const QString erSuperpositionPages =
     QStringLiteral("Désactiver le mode superposition de pages");
 
+// --- model text and fit
+inline const QString erMaxModeles = QStringLiteral("Nombre maximum de modèles : 4");
+inline const QString erTypeModeles =
+    QStringLiteral("Les modèles doivent être de même type : fonction OU équa. diff. d'ordre 1 OU 2");
+inline const QString ModificationGraphe = QStringLiteral("Modification du graphe selon modèle ?");
+inline const QString erNombreValeursModele =
+    QStringLiteral("Modélisation impossible : nombre de valeurs < nombre de paramètres");
+inline const QString erDomaineDefinition = QStringLiteral("Fonction hors de son domaine de définition");
+inline const QString erCalcul = QStringLiteral("Erreur de calcul");
+inline const QString erDivergence = QStringLiteral("Divergence de la modélisation");
+inline const QString erIterationsModele =
+    QStringLiteral("Arrêt de la modélisation au bout de 32 itérations");
+
 // --- formula evaluation
 inline const QString erFonctionNonInitialisee = QStringLiteral("Fonction non initialisée");
 inline const QString erOperationInvalide = QStringLiteral("Opération en virgule flottante incorrecte");

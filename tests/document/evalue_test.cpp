@@ -237,6 +237,21 @@ TEST_F(Evaluation, SharedSubtreeComputedOncePerEvaluation)
     LibereArbre(tirage);
 }
 
+// Several trees evaluated as one (a model and its derivatives at a row) share the draws of
+// their common subtrees; evaluated apart, they draw again.
+TEST_F(Evaluation, TreesEvaluatedTogetherShareTheirSubtrees)
+{
+    Pelement tirage = Fn(aleatoire, Nb(1000));
+    const Pelement arbres[] = {Op('+', PartageElement(tirage), Nb(1)), Op('*', PartageElement(tirage), Nb(2))};
+    double valeurs[2] = {};
+    EvalueEnsemble(arbres, valeurs);
+    EXPECT_EQ(valeurs[1], 2 * (valeurs[0] - 1));
+    EXPECT_NE(Evalue(arbres[1]), valeurs[1]);
+    for (Pelement t : arbres)
+        LibereArbre(t);
+    LibereArbre(tirage);
+}
+
 TEST_F(Evaluation, SpectrumRowsReadAmplitudesAndFrequency)
 {
     p->NewFourierP(0);

@@ -385,15 +385,29 @@ double valeur(Pelement t)
 
 } // namespace
 
+namespace {
+
+// One evaluation: the subtrees shared between the trees it evaluates keep their value.
+struct Evaluation
+{
+    std::uint64_t englobante = evaluationCourante;
+    Evaluation() { evaluationCourante = ++derniereEvaluation; }
+    ~Evaluation() { evaluationCourante = englobante; }
+};
+
+} // namespace
+
 double Evalue(Pelement t)
 {
-    struct Evaluation
-    {
-        std::uint64_t englobante = evaluationCourante;
-        Evaluation() { evaluationCourante = ++derniereEvaluation; }
-        ~Evaluation() { evaluationCourante = englobante; }
-    } evaluation;
+    Evaluation evaluation;
     return valeur(t);
+}
+
+void EvalueEnsemble(std::span<const Pelement> arbres, std::span<double> valeurs)
+{
+    Evaluation evaluation;
+    for (std::size_t i = 0; i < arbres.size(); ++i)
+        valeurs[i] = valeur(arbres[i]);
 }
 
 void affecteLigne(int i)
