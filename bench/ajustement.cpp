@@ -2,9 +2,11 @@
 // from the same start: our weighted least-squares engine on the model line (compiled trees,
 // symbolic derivatives) against GSL's gsl_multifit_nlinear (trust region) on the same model
 // written in C++ with its analytic Jacobian. Prints the time ratio ours / GSL for each size.
+#include "document/formules/grandeurs.h"
 #include "document/modele/cycledoc.h"
-#include "document/modele/grandeurs.h"
+#include "document/modele/modeles.h"
 #include "document/modele/pages.h"
+#include "document/modele/registre.h"
 #include "modelling/modeleNum.h"
 #include "rapport.h"
 

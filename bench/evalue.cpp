@@ -4,8 +4,9 @@
 // evaluator to both anchors, and the row-by-row walk for reference.
 #include "document/formules/compile.h"
 #include "document/formules/evalue.h"
-#include "document/modele/grandeurs.h"
+#include "document/formules/grandeurs.h"
 #include "document/modele/pages.h"
+#include "document/modele/registre.h"
 
 #include "rapport.h"
 

@@ -3,9 +3,10 @@
 // row per line) and std::from_chars. Prints the time ratio ours / anchor, the cost per row
 // from 1,024 to 131,072 rows per page, and the peak memory of a save and an open of the
 // whole document (measured in a process of its own) as a ratio to the numbers' size.
+#include "document/formules/grandeurs.h"
 #include "document/modele/cycledoc.h"
-#include "document/modele/grandeurs.h"
 #include "document/modele/pages.h"
+#include "document/modele/registre.h"
 #include "files/mesfile.h"
 #include "numerics/affichenombre.h"
 #include "numerics/mesutil.h"

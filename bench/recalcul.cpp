@@ -4,9 +4,10 @@
 // Prints the time per row, the ratio ours / anchor, and the cost per row from 1,024 to
 // 131,072 rows per page.
 #include "document/formules/compile.h"
+#include "document/formules/grandeurs.h"
 #include "document/modele/cycledoc.h"
-#include "document/modele/grandeurs.h"
 #include "document/modele/pages.h"
+#include "document/modele/registre.h"
 #include "numerics/derivee.h"
 #include "numerics/lissage.h"
 #include "numerics/reglagesCalcul.h"

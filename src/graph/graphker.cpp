@@ -1,7 +1,7 @@
 // The graph object: creation, reset and curves.
 #include "graphker.h"
 #include "numerics/uniteker.h"
-#include "document/modele/grandeurs.h"
+#include "document/formules/grandeurs.h"
 #include "graphkerFormes.h"
 #include "graphkerPaintBox.h"
 

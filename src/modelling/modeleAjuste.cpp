@@ -3,13 +3,13 @@
 #include "modelling/modeleNum.h"
 
 #include "document/formules/evalue.h"
-#include "document/modele/grandeurs.h"
-#include "document/calculs/modeles.h"
+#include "document/formules/grandeurs.h"
+#include "document/modele/modeles.h"
 #include "document/modele/pages.h"
+#include "document/reglagesAjustement.h"
 #include "numerics/constmes.h"
 #include "numerics/dialogue.h"
 #include "numerics/exceptions.h"
-#include "document/calculs/reglagesAjustement.h"
 #include "numerics/statcalc.h"
 
 #include <cmath>

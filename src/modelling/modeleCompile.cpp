@@ -3,14 +3,14 @@
 #include "modelling/modeleNum.h"
 
 #include "document/formules/compileDerivee.h"
-#include "document/formules/compileUnite.h"
-#include "document/modele/grandeurs.h"
-#include "document/calculs/modeles.h"
+#include "document/formules/grandeurs.h"
+#include "document/modele/modeles.h"
 #include "document/modele/pages.h"
+#include "document/modele/uniteParametres.h"
+#include "document/reglagesAjustement.h"
 #include "numerics/constmes.h"
 #include "numerics/dialogue.h"
 #include "numerics/exceptions.h"
-#include "document/calculs/reglagesAjustement.h"
 #include "numerics/mesutil.h"
 
 #include <algorithm>

@@ -2,10 +2,10 @@
 // alone or models 1.. together as one system.
 #include "modelling/modeleNum.h"
 
-#include "document/modele/grandeurs.h"
-#include "document/calculs/modeles.h"
-#include "document/modele/pages.h"
 #include "document/calculs/systdiff.h"
+#include "document/formules/grandeurs.h"
+#include "document/modele/modeles.h"
+#include "document/modele/pages.h"
 #include "numerics/constmes.h"
 #include "numerics/exceptions.h"
 

@@ -4,8 +4,8 @@
 
 #include "document/formules/evalue.h"
 #include "document/formules/fonction.h"
-#include "document/modele/grandeurs.h"
-#include "document/calculs/modeles.h"
+#include "document/formules/grandeurs.h"
+#include "document/modele/modeles.h"
 #include "document/modele/pages.h"
 #include "numerics/exceptions.h"
 #include "numerics/fmath.h"

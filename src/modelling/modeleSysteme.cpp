@@ -2,8 +2,8 @@
 // 95 % uncertainties and step of each parameter.
 #include "modelling/modeleNum.h"
 
-#include "document/modele/grandeurs.h"
-#include "document/calculs/modeles.h"
+#include "document/formules/grandeurs.h"
+#include "document/modele/modeles.h"
 #include "document/modele/pages.h"
 #include "numerics/fmath.h"
 

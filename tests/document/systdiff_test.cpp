@@ -1,7 +1,7 @@
 // Integration of differential-equation models on the rows of a page, with the
 // sensitivities of the fit, and on the fine grid of a curve.
-#include "document/formules/evalue.h"
 #include "document/calculs/systdiff.h"
+#include "document/formules/evalue.h"
 #include "document_fixture.h"
 #include "numerics/constmes.h"
 #include "numerics/exceptions.h"

@@ -1,11 +1,12 @@
 #pragma once
 // A document started as the program starts it, a fake graph host, a page filled from
 // functions of the row, and the model text compiled and built as the modelling panel does.
+#include "document/formules/grandeurs.h"
 #include "document/modele/cycledoc.h"
-#include "document/modele/grandeurs.h"
-#include "document/calculs/modeles.h"
-#include "document/calculs/reglagesAjustement.h"
+#include "document/modele/modeles.h"
 #include "document/modele/pages.h"
+#include "document/modele/registre.h"
+#include "document/reglagesAjustement.h"
 #include "modelling/hoteModele.h"
 #include "modelling/modeleNum.h"
 #include "numerics/affichenombre.h"

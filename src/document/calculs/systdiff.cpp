@@ -1,8 +1,8 @@
 #include "document/calculs/systdiff.h"
 
 #include "document/formules/evalue.h"
-#include "document/modele/grandeurs.h"
-#include "document/calculs/modeles.h"
+#include "document/formules/grandeurs.h"
+#include "document/modele/modeles.h"
 #include "document/modele/pages.h"
 #include "numerics/constmes.h"
 #include "numerics/exceptions.h"

@@ -4,7 +4,7 @@
 // by the caller row by row, so that each row keeps its own NaN and message.
 #include "document/formules/evalue.h"
 
-#include "document/modele/grandeurs.h"
+#include "document/formules/grandeurs.h"
 #include "numerics/constmes.h"
 #include "numerics/exceptions.h"
 #include "numerics/fmath.h"

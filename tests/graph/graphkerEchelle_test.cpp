@@ -1,7 +1,8 @@
 // Automatic scaling and layout of a graph.
+#include "document/formules/grandeurs.h"
 #include "document/modele/cycledoc.h"
-#include "document/modele/grandeurs.h"
 #include "document/modele/pages.h"
+#include "document/modele/registre.h"
 #include "graph/graphker.h"
 #include "graph/graphkerEchelle.h"
 

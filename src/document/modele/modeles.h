@@ -7,9 +7,12 @@
 #include "numerics/maths.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <memory>
+
+#include <array>
 
 class TcalculStatistiqueResidu;
 
@@ -89,3 +92,23 @@ void GenereModeleParametrique(TVecteur &X, TVecteur &Y, int &PointFinal, double 
 // Start values of the current page's parameters that have none: the previous page's,
 // else page 1's, else the parameter's order of magnitude.
 void InitialiseParametresPage();
+
+// --- the document's models, indexed 1..4 (slot 0 unused): those of the data, the functions
+// drawn over them, and the same for the parameters graph
+using TableauModeles = std::array<Tmodele *, NbreIntervalles + 1>;
+inline TableauModeles Modeles{};
+inline TableauModeles FonctionsSuperposees{};
+inline TableauModeles ModelesGlb{};
+inline TableauModeles FonctionsSuperposeesGlb{};
+inline int NbreModele = 0;
+inline int NbreFonctionSuperposee = 0;
+inline int NbreModeleGlb = 0;
+inline int NbreFonctionSuperposeeGlb = 0;
+inline QStringList TexteModele; // the model lines as typed
+
+// ok := false when the uncertainties a chi² test needs are missing for that quantity.
+void Chi2PermisGrandeur(bool &ok, CodeGrandeur code);
+// Crossing of curves f and g on page p, quantity code running over [x1, x2]: x and y
+// (NaN when there is none). Evaluation errors propagate.
+void CalculIntersection(CodePage p, CodeGrandeur code, Pelement f, Pelement g, double &x,
+                        double &y, double x1, double x2);

@@ -1,5 +1,5 @@
 // The graph object, its curves and their statistics.
-#include "document/modele/grandeurs.h"
+#include "document/formules/grandeurs.h"
 #include "graph/graphker.h"
 #include "graph/graphkerFormes.h"
 #include "graph/graphkerPaintBox.h"

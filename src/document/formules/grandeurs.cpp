@@ -1,7 +1,8 @@
-#include "document/modele/grandeurs.h"
+#include "document/formules/grandeurs.h"
 
-#include "document/modele/affichage.h"
-#include "document/modele/pages.h"
+#include "document/formules/affichage.h"
+#include "document/formules/compileUnite.h"
+#include "document/formules/document.h"
 #include "numerics/exceptions.h"
 
 #include <cmath>
@@ -10,20 +11,6 @@
 namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-
-bool estUtilisateur(CodeGrandeur code)
-{
-    return code >= 0 && code < NbreGrandeurs;
-}
-
-// Pages holding data, the spare page excepted.
-template <class F>
-void pourChaquePage(F f)
-{
-    for (int p = 1; p <= NbrePages; ++p)
-        if (pages[p] != nullptr)
-            f(*pages[p]);
-}
 
 void ajouteIndex(int &nbre, TindexGrandeurs &liste, CodeGrandeur code)
 {
@@ -74,7 +61,7 @@ void Tgrandeur::SetUnite()
     if (fonct.genreC == g_diff2 && fonct.addrYp != nullptr)
         fonct.addrYp->Adaptable = true;
     Tunite calculee;
-    if (MoteurFormules.uniteArbre == nullptr || !MoteurFormules.uniteArbre(fonct.calcul, calculee))
+    if (!UniteArbre(fonct.calcul, calculee))
         return;
     Dimension = calculee.Dimension;
     puissance = calculee.puissance;
@@ -95,45 +82,6 @@ void Tgrandeur::SetUnite()
     UniteDonnee = false;
 }
 
-double Tgrandeur::OrdreDeGrandeur() const
-{
-    double ordre = NaN;
-    for (CodeGrandeur i = 0; i < NbreGrandeurs && std::isnan(ordre); ++i) {
-        const Tgrandeur &g = *grandeurs[i];
-        if (!g.UniteEgale(*this))
-            continue;
-        switch (g.genreG) {
-        case Variable: {
-            if (pageCourante < 1 || pageCourante > NbrePages)
-                break;
-            const Tpage &p = *pages[pageCourante];
-            if (p.nmes() == 0 || !p.ValeurVar[i])
-                break;
-            double somme = 0;
-            for (int r = 0; r < p.nmes(); ++r)
-                somme += std::abs((*p.ValeurVar[i])[r]);
-            ordre = somme / p.nmes();
-            break;
-        }
-        case Constante: {
-            if (NbrePages == 0)
-                break;
-            double somme = 0;
-            for (int p = 1; p <= NbrePages; ++p)
-                somme += std::abs(pages[p]->ValeurConst[i]);
-            ordre = somme / NbrePages;
-            break;
-        }
-        case ConstanteGlb:
-            ordre = g.valCourante;
-            break;
-        default:
-            break;
-        }
-    }
-    return std::isnan(ordre) ? 1.0 : ordre;
-}
-
 bool Tgrandeur::CompileG(int &posErreur, int &LongErreur, int ordreEqua)
 {
     fonct.depend.reset();
@@ -143,8 +91,8 @@ bool Tgrandeur::CompileG(int &posErreur, int &LongErreur, int ordreEqua)
     if (!fonct.compileF(posErreur, LongErreur, false, ordreEqua))
         return false;
     fonct.genreFonction(genreG);
-    if (fonct.genreC == g_euler && MoteurFormules.grandeurInitiale != nullptr) {
-        const CodeGrandeur initiale = MoteurFormules.grandeurInitiale(*this, false);
+    if (fonct.genreC == g_euler) {
+        const CodeGrandeur initiale = GrandeurInitiale(*this, nullptr, false, false);
         if (initiale != grandeurInconnue) {
             fonct.depend.set(initiale);
             if (fonct.calcul != nullptr) {
@@ -171,14 +119,13 @@ bool Tgrandeur::CompileG(int &posErreur, int &LongErreur, int ordreEqua)
     } else {
         UniteDonnee = false;
     }
-    if ((fonct.genreC == g_diff1 || fonct.genreC == g_diff2) && NbreGrandeurs > 0
-        && MoteurFormules.deriveeGrandeur != nullptr) {
+    if ((fonct.genreC == g_diff1 || fonct.genreC == g_diff2) && NbreGrandeurs > 0) {
         Tgrandeur &x = *grandeurs[0];
-        const CodeGrandeur yp = MoteurFormules.deriveeGrandeur(*this, x, false, false);
+        const CodeGrandeur yp = DeriveeGrandeur(*this, x, false, false);
         if (yp != grandeurInconnue) {
             grandeurs[yp]->AdUnite('-', *this, x);
             if (fonct.genreC == g_diff2) {
-                const CodeGrandeur ys = MoteurFormules.deriveeGrandeur(*grandeurs[yp], x, false, false);
+                const CodeGrandeur ys = DeriveeGrandeur(*grandeurs[yp], x, false, false);
                 if (ys != grandeurInconnue)
                     grandeurs[ys]->AdUnite('-', *grandeurs[yp], x);
             }
@@ -234,87 +181,6 @@ QString Tgrandeur::ValeurNum(bool isLatex) const
 }
 
 // --- registry
-
-void ChargeDepuisPageCourante(CodeGrandeur code)
-{
-    if (pageCourante < 1 || pageCourante > NbrePages || pages[pageCourante] == nullptr)
-        return;
-    Tpage &p = *pages[pageCourante];
-    Tgrandeur &g = *grandeurs[code];
-    if (g.genreG == Variable) {
-        g.valeur = p.ValeurVar[code];
-        g.ValIncert = p.IncertVar[code];
-    } else if (g.genreG == Constante) {
-        g.valCourante = p.ValeurConst[code];
-        g.IncertCourante = p.IncertConst[code];
-    }
-}
-
-CodeGrandeur AjouteGrandeur(Tgrandeur *g)
-{
-    if (g == nullptr || NbreGrandeurs >= MaxGrandeurs)
-        return grandeurInconnue;
-    const CodeGrandeur code = NbreGrandeurs;
-    grandeurs[code] = g;
-    pourChaquePage([code](Tpage &p) { p.AjouteGrandeurP(code); });
-    ++NbreGrandeurs;
-    ChargeDepuisPageCourante(code);
-    MajIndexGrandeurs();
-    return code;
-}
-
-CodeGrandeur AjouteExperimentale(const QString &nom, TgenreGrandeur genre)
-{
-    const CodeGrandeur code = IndexNom(nom);
-    if (code < MaxGrandeurs && grandeurs[code]->genreG == genre)
-        return code;
-    auto *g = new Tgrandeur;
-    g->init(nom, QString(), QString(), genre);
-    g->fonct.genreC = g_experimentale;
-    const CodeGrandeur nouveau = AjouteGrandeur(g);
-    if (nouveau == grandeurInconnue)
-        delete g;
-    return nouveau;
-}
-
-void RetireGrandeur(CodeGrandeur code)
-{
-    if (!estUtilisateur(code))
-        return;
-    pourChaquePage([code](Tpage &p) { p.SupprimeGrandeurP(code, nullptr); });
-    MemoriseGrandeur(code);
-    for (CodeGrandeur i = code; i < NbreGrandeurs - 1; ++i)
-        grandeurs[i] = grandeurs[i + 1];
-    --NbreGrandeurs;
-    grandeurs[NbreGrandeurs] = nullptr;
-    MajIndexGrandeurs();
-}
-
-void EchangeGrandeurs(CodeGrandeur a, CodeGrandeur b)
-{
-    if (a == b)
-        return;
-    // The storage always goes with its quantity, whatever the first one is: a global
-    // constant has none of its own, but the quantity it is exchanged with does.
-    std::swap(grandeurs[a], grandeurs[b]);
-    pourChaquePage([a, b](Tpage &p) { p.TransfereVariabP(a, b); });
-    MajIndexGrandeurs();
-}
-
-void EchangeParametres(CodeParam a, CodeParam b)
-{
-    if (a == b)
-        return;
-    // Everything a page keeps of a parameter goes with it, not its value alone.
-    pourChaquePage([a, b](Tpage &p) {
-        std::swap(p.ValeurParam[a], p.ValeurParam[b]);
-        std::swap(p.incertParam[a], p.incertParam[b]);
-        std::swap(p.EcartTypeParam[a], p.EcartTypeParam[b]);
-        std::swap(p.StudentParam[a], p.StudentParam[b]);
-        std::swap(p.nomParam[a], p.nomParam[b]);
-    });
-    std::swap(Parametres[a], Parametres[b]);
-}
 
 void EffaceParametres()
 {
@@ -440,28 +306,6 @@ void MajIndexGrandeurs()
             break;
         }
     }
-}
-
-void AffecteGrandeurTri()
-{
-    if (NbreGrandeurs == 0)
-        return;
-    if (nomGrandeurTri.isEmpty()) {
-        indexTri = 0;
-    } else {
-        indexTri = IndexNomGrandeur(nomGrandeurTri);
-        if (!estUtilisateur(indexTri)) { // the row index cannot be a sort key
-            indexTri = 0;
-            nomGrandeurTri.clear();
-        }
-    }
-    Tgrandeur *f = grandeurs[cFrequence];
-    if (f == nullptr)
-        return;
-    f->RecopieUnite(*grandeurs[indexTri]);
-    f->UniteDonnee = false;
-    f->UniteImposee = false;
-    f->InverseUnite();
 }
 
 void CreeGrandeursSpeciales()

@@ -1,8 +1,10 @@
-#include "document/calculs/modeles.h"
+#include "document/modele/modeles.h"
 
+#include "document/formules/document.h"
 #include "document/formules/evalue.h"
-#include "document/modele/grandeurs.h"
+#include "document/formules/grandeurs.h"
 #include "document/modele/pages.h"
+#include "document/modele/registre.h"
 #include "numerics/constmes.h"
 #include "numerics/entiers.h"
 #include "numerics/exceptions.h"
@@ -392,8 +394,8 @@ void Tmodele::compileExpression(int ordre, int posEgal, int &posErreur, int &Lon
                     ChangementVariable(&g);
             }
         indexYp = grandeurInconnue;
-        if (indexX == 0 && MoteurFormules.deriveeGrandeur != nullptr)
-            indexYp = MoteurFormules.deriveeGrandeur(*addrY, *grandeurs[0], false, false);
+        if (indexX == 0)
+            indexYp = DeriveeGrandeur(*addrY, *grandeurs[0], false, false);
         break;
     case g_equation:
         Implicite = true;
@@ -685,7 +687,7 @@ bool Tmodele::chi2Permis() const
 
 QString Tmodele::expressionLatex(const QString &exposantX) const
 {
-    return ElementLatex(calcul, this, exposantX);
+    return ElementLatex(calcul, indexX, exposantX);
 }
 
 void GenereModeleParametrique(TVecteur &X, TVecteur &Y, int &PointFinal, double tmin, double tmax)
@@ -749,7 +751,120 @@ void InitialiseParametresPage()
         if (std::isnan(v))
             v = pages[1]->ValeurParam[i];
         if (std::isnan(v) && Parametres[i] != nullptr)
-            v = Parametres[i]->OrdreDeGrandeur();
+            v = OrdreDeGrandeur(*Parametres[i]);
         p.ValeurParam[i] = v;
     }
+}
+
+// --- fit intervals
+
+void Tpage::ResetDebutFin(int i)
+{
+    Debut[i] = 0;
+    Fin[i] = Fnmes - 1;
+    if (i > NbreModele || Modeles[i] == nullptr)
+        return;
+    const CodeGrandeur x = Modeles[i]->indexX;
+    const CodeGrandeur y = Modeles[i]->indexY;
+    if (x == grandeurInconnue || y == grandeurInconnue)
+        return;
+    auto manque = [&](int r) { return ligneNaN(x, r) || ligneNaN(y, r); };
+    while (Debut[i] < Fnmes && manque(Debut[i]))
+        ++Debut[i];
+    while (Fin[i] > Debut[i] && manque(Fin[i]))
+        --Fin[i];
+}
+
+void Tpage::VerifIntervalles()
+{
+    for (int i = 1; i <= NbreIntervalles; ++i) {
+        if (Fnmes == 0) { // an empty page: an empty interval, never a row -1
+            Debut[i] = 0;
+            Fin[i] = -1;
+            continue;
+        }
+        if (Fin[i] < 0 || Fin[i] >= Fnmes)
+            Fin[i] = Fnmes - 1;
+        if (Debut[i] < 0 || Debut[i] >= Fnmes)
+            Debut[i] = 0;
+        if (Fin[i] < Debut[i])
+            std::swap(Debut[i], Fin[i]);
+        if (Fin[i] == Debut[i])
+            ResetDebutFin(i);
+        if (i > NbreModele || Modeles[i] == nullptr)
+            continue;
+        const CodeGrandeur x = Modeles[i]->indexX;
+        const CodeGrandeur y = Modeles[i]->indexY;
+        for (CodeGrandeur c : {y, x})
+            if (c != grandeurInconnue)
+                while (Debut[i] >= 0 && Debut[i] < Fnmes && ligneNaN(c, Debut[i]))
+                    ++Debut[i];
+        for (CodeGrandeur c : {y, x})
+            if (c != grandeurInconnue)
+                while (Fin[i] > Debut[i] && Fin[i] < Fnmes && ligneNaN(c, Fin[i]))
+                    --Fin[i];
+    }
+}
+
+// --- chi² and crossings
+
+void Chi2PermisGrandeur(bool &ok, CodeGrandeur code)
+{
+    if (code < 0 || code >= NbreGrandeurs)
+        return;
+    const Tgrandeur &g = *grandeurs[code];
+    if (g.fonct.genreC != g_experimentale || !g.IncertCalc.expression.isEmpty())
+        return;
+    if (g.genreG == Variable) {
+        if (pageCourante < 1 || pageCourante > NbrePages)
+            return;
+        const Tpage &p = *pages[pageCourante];
+        const PVecteur &incert = p.IncertVar[code];
+        for (int i = 0; incert && i < p.nmes(); ++i)
+            if (std::isnan((*incert)[i]))
+                ok = false;
+    } else if (g.genreG == Constante) {
+        for (int i = 1; i <= NbrePages; ++i)
+            if (pages[i]->Active && std::isnan(pages[i]->IncertConst[code]))
+                ok = false;
+    }
+}
+
+void CalculIntersection(CodePage p, CodeGrandeur code, Pelement f, Pelement g, double &x,
+                        double &y, double x1, double x2)
+{
+    x = std::numeric_limits<double>::quiet_NaN();
+    y = x;
+    if (p < 0 || p > NbrePages || pages[p] == nullptr || code < 0 || code >= grandeurInconnue
+        || grandeurs[code] == nullptr)
+        return;
+    pages[p]->affecteConstParam();
+    Tgrandeur &t = *grandeurs[code];
+    auto ecart = [&](double v) {
+        t.valCourante = v;
+        return Evalue(f) - Evalue(g);
+    };
+    double d1 = ecart(x1);
+    double d2 = ecart(x2);
+    if (d1 == 0) { // a root at an end is the crossing
+        x = x1;
+    } else if (d2 == 0) {
+        x = x2;
+    } else {
+        for (int k = 0; k < 15 && d1 * d2 < 0; ++k) {
+            x = (x1 + x2) / 2;
+            const double d = ecart(x);
+            if (d * d2 < 0) {
+                x1 = x;
+                d1 = d;
+            } else {
+                x2 = x;
+                d2 = d;
+            }
+        }
+    }
+    if (std::isnan(x))
+        return;
+    t.valCourante = x;
+    y = Evalue(f);
 }

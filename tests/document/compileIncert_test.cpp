@@ -1,9 +1,9 @@
 // Uncertainty propagation: the records of the partial derivatives and the tree of u(y).
-#include "formule_outils.h"
 #include "document/formules/compileIncert.h"
 #include "document/formules/evalue.h"
 #include "document/formules/fonction.h"
 #include "document_fixture.h"
+#include "formule_outils.h"
 
 #include <cmath>
 #include <random>

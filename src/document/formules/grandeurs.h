@@ -1,7 +1,8 @@
 #pragma once
-// The document's quantities: the quantity class, the quantity table and its registry,
-// the per-kind index lists, the name lookups and the document globals that every
-// subsystem reads and writes.
+// The quantities, the variables of the formula language: the quantity class, the quantity
+// table with the model parameters and the special quantities, the per-kind index lists, the
+// name lookups, and the engine's own state (current row count, last error messages). Their
+// storage on the pages is the model's (modele/registre.h).
 #include "document/formules/fonction.h"
 #include "document/genres.h"
 #include "numerics/maths.h"
@@ -13,10 +14,6 @@
 #include <array>
 #include <memory>
 #include <vector>
-
-class Tpage;
-class Tmodele;
-class Tsauvegarde;
 
 // A column shared by its page and the quantities that read it in place; growing the
 // page's capacity resizes the same vector, so readers keep a valid column.
@@ -37,7 +34,6 @@ public:
     // non-empty U is parsed as the unit text.
     void init(const QString &N, const QString &U, const QString &E, TgenreGrandeur Agenre);
     void SetUnite();
-    double OrdreDeGrandeur() const;
     bool CompileG(int &posErreur, int &LongErreur, int ordreEqua);
     bool CompileIncertitude();
     // Axis title; exposant is the power-of-ten factor the axis values are divided by.
@@ -69,12 +65,9 @@ using TGrandeursList = std::vector<std::unique_ptr<Tgrandeur>>;
 // An index list: the codes of one kind of quantity, in table order.
 using TindexGrandeurs = std::array<CodeGrandeur, grandeurInconnue + 1>;
 
-// --- document globals
+// --- the tables
 inline std::array<Tgrandeur *, grandeurInconnue> grandeurs{}; // codes 0..127
 inline int NbreGrandeurs = 0;
-inline std::array<Tpage *, MaxPages + 1> pages{};             // 0 is the spare page
-inline int NbrePages = 0;
-inline int pageCourante = 0;
 
 // Indexed 1..10; slot 0 unused.
 using TableauParametres = std::array<Tgrandeur *, MaxParametres + 1>;
@@ -88,34 +81,12 @@ inline std::array<bool, MaxParametres + 1> ParamInverse{};
 inline std::array<bool, MaxParametres + 1> ParamInversable{};
 inline bool ParamInverseModifie = false;
 
-// Indexed 1..4; slot 0 unused.
-using TableauModeles = std::array<Tmodele *, NbreIntervalles + 1>;
-inline TableauModeles Modeles{};
-inline TableauModeles FonctionsSuperposees{};
-inline TableauModeles ModelesGlb{};
-inline TableauModeles FonctionsSuperposeesGlb{};
-inline int NbreModele = 0;
-inline int NbreFonctionSuperposee = 0;
-inline int NbreModeleGlb = 0;
-inline int NbreFonctionSuperposeeGlb = 0;
-
-inline QStringList TexteModele;
-inline QString NomFichierDonnees;
-inline QString nomGrandeurTri;
-inline CodeGrandeur indexTri = 0;
 inline QString MessageErreurCalcul;
 inline QString MessageErreurCompile;
 inline bool ParamModeleUtilise = false;
 inline Tgrandeur *grandeurProvisoire = nullptr;
-inline double MinSimulation = 0;
-inline double MaxSimulation = 1;
-inline bool EchelleLogSimulation = false;
-inline double DeltaSimulation = 0;
 inline int NmesCourant = 0;
 inline int NbreFFTCourant = 0;
-inline int NbreHarmAff = 0;
-inline bool OptimiseFFT = false;
-inline bool CompileAfaire = false;
 inline TGrandeursList ListeGrandeursSauvees;
 
 // --- per-kind index lists, rebuilt together by MajIndexGrandeurs
@@ -136,18 +107,13 @@ inline TindexGrandeurs indexConstGlb{};
 inline int NbreDefinitionFiltre = 0;
 inline TindexGrandeurs indexDefinitionFiltre{};
 
-// --- registry
-CodeGrandeur AjouteGrandeur(Tgrandeur *g);
-CodeGrandeur AjouteExperimentale(const QString &nom, TgenreGrandeur genre);
-void RetireGrandeur(CodeGrandeur code);
-void EchangeGrandeurs(CodeGrandeur a, CodeGrandeur b);
-void EchangeParametres(CodeParam a, CodeParam b);
-void EffaceParametres();
+// --- remembered quantities and parameters
+// The quantity leaves the table: the list of remembered quantities owns it from now on.
 void MemoriseGrandeur(CodeGrandeur code);
+// A quantity named as one remembered takes back its uncertainty formula, unit and
+// designation.
 void RestaureProprietes(Tgrandeur &g);
-// Reloads quantity `code` from the current page: a Variable reads its columns in place,
-// a Constante takes the page's value.
-void ChargeDepuisPageCourante(CodeGrandeur code);
+void EffaceParametres();
 
 // --- lookups
 CodeGrandeur IndexParam(CodeParam i);
@@ -159,7 +125,6 @@ CodeGrandeur IndexNom(const QString &nom);
 CodeGrandeur IndexValeurInitiale(const Tgrandeur &y);
 void VideIndexGrandeurs();
 void MajIndexGrandeurs();
-void AffecteGrandeurTri();
 
 // The special quantities 122..127, created once (by InitElements).
 void CreeGrandeursSpeciales();

@@ -1,9 +1,9 @@
 // Symbolic differentiation: the trees built, their simplifications and the chain rules.
-#include "formule_outils.h"
 #include "document/formules/compileDerivee.h"
 #include "document/formules/evalue.h"
 #include "document/formules/fonction.h"
 #include "document_fixture.h"
+#include "formule_outils.h"
 
 #include <algorithm>
 #include <cmath>

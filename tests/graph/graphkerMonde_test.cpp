@@ -190,6 +190,32 @@ TEST(Monde, ManualTickStep)
     EXPECT_TRUE(MessagesDifferes.isEmpty());
 }
 
+// The step alone, before the axis takes it: typed, refused, automatic on a long or short axis.
+TEST(Monde, TickStepAsAPureFunction)
+{
+    struct Cas {
+        double etendue, pasManuel;
+        bool manuel, grandAxe;
+        TstatutPas statut;
+        double pas;
+        int nticks, puissance;
+    };
+    const Cas cas[] = {
+        {10, 0.25, true, true, TstatutPas::Manuel, 0.25, 2, -1},
+        {1, 0.001, true, true, TstatutPas::Refuse, 0.1, 5, 0}, // 1000 ticks: automatic
+        {1, 0, false, true, TstatutPas::Automatique, 0.1, 5, 0},
+        {1, 0, false, false, TstatutPas::Automatique, 0.2, 4, 0},
+        {25000, 0, false, true, TstatutPas::Automatique, 5000, 5, 4},
+    };
+    for (const Cas &c : cas) {
+        const TpasGraduation r = PasGraduation(c.etendue, c.pasManuel, c.manuel, c.etendue, c.grandAxe);
+        EXPECT_EQ(r.statut, c.statut) << c.etendue << ' ' << c.pasManuel;
+        EXPECT_DOUBLE_EQ(r.pas, c.pas) << c.etendue << ' ' << c.pasManuel;
+        EXPECT_EQ(r.nticks, c.nticks) << c.etendue << ' ' << c.pasManuel;
+        EXPECT_EQ(r.puissance, c.puissance) << c.etendue << ' ' << c.pasManuel;
+    }
+}
+
 TEST(Monde, DurationAndDateTicks)
 {
     Tunite duree;

@@ -1,4 +1,4 @@
-#include "document/modele/affichage.h"
+#include "document/formules/affichage.h"
 
 #include "numerics/affichenombre.h"
 #include "numerics/entiers.h"

@@ -1,9 +1,10 @@
-// A document with every section and sub-section the writer knows, written, read and
-// written again, gives the same bytes; the file is also kept in the fixtures, so that a
-// change of the format shows.
-#include "document/calculs/reglagesAjustement.h"
+// The native file: a document with every section and sub-section the writer knows, written,
+// read and written again, gives the same bytes (the file is also kept in the fixtures, so that
+// a change of the format shows); and what a failed read puts back.
+#include "document/reglagesAjustement.h"
 #include "documentFichier.h"
 
+#include "files/mesfileWin.h"
 #include "files/reglagesfichier.h"
 #include "numerics/fmath.h"
 #include "numerics/ligneswin.h"
@@ -243,6 +244,64 @@ TEST_F(AllerRetour, LargestFiniteValuesSurviveSaveAndOpen)
     EXPECT_EQ(lue.ValeurParam[1], maxi);
     EXPECT_EQ(lue.incertParam[1], -maxi);
     EXPECT_EQ(lue.EcartTypeParam[1], voisin);
+}
+
+// What every reader puts back after a failed read, whatever the format.
+using EtatLecture = FichierTest;
+
+TEST_F(EtatLecture, SettingsAndMemoComeBackAndTheDocumentIsEmptied)
+{
+    memo.lignes = {u"y=2*x"_s};
+    memo.logBox = true;
+    ModeAcquisition = AcqSon;
+    nomGrandeurTri = "t";
+    MinSimulation = -1;
+    const TetatLecture avant;
+    memo.lignes.clear();
+    memo.logBox = false;
+    ModeAcquisition = AcqSimulation;
+    AngleEnDegre = !AngleEnDegre;
+    nomGrandeurTri.clear();
+    MinSimulation = 5;
+    Exp("t");
+    Page({0}, {{1}});
+    avant.restaure();
+    EXPECT_EQ(memo.lignes, QStringList{u"y=2*x"_s});
+    EXPECT_TRUE(memo.logBox);
+    EXPECT_EQ(ModeAcquisition, AcqSon);
+    EXPECT_EQ(AngleEnDegre, avant.angle);
+    EXPECT_EQ(nomGrandeurTri, "t");
+    EXPECT_EQ(MinSimulation, -1);
+    EXPECT_EQ(NbreGrandeurs, 0);
+    EXPECT_EQ(NbrePages, 0);
+}
+
+TEST_F(EtatLecture, AReadLeavesTheAppendFlagAlone)
+{
+    {
+        const TlectureEnCours ajout(true);
+        EXPECT_TRUE(LectureEnCours && AjoutEnCours);
+    }
+    EXPECT_FALSE(LectureEnCours || AjoutEnCours);
+    AjoutEnCours = true;
+    {
+        const TlectureEnCours lecture;
+        EXPECT_TRUE(LectureEnCours);
+    }
+    EXPECT_FALSE(LectureEnCours);
+    EXPECT_TRUE(AjoutEnCours);
+    AjoutEnCours = false;
+}
+
+// The simulated abscissa runs from the smaller end value to one step beyond the larger.
+TEST_F(EtatLecture, SimulationRangeFromTheEndRows)
+{
+    const CodeGrandeur x = Exp("x");
+    Tpage &p = Page({x}, {{3}, {1}, {2}});
+    ajusteSimulation(p);
+    EXPECT_EQ(MinSimulation, 2);
+    EXPECT_EQ(MaxSimulation, 3.5);
+    EXPECT_EQ((std::vector<double>{(*p.ValeurVar[x])[0], (*p.ValeurVar[x])[2]}), (std::vector<double>{2, 3}));
 }
 
 } // namespace
