@@ -247,13 +247,13 @@ TEST_F(Xml, PageCommentsActiveFlagsFormatsAndMeaningsSurvive)
 TEST_F(Xml, EveryElementKindOfTheFixtureIsRead)
 {
     QString graphe, fourier, grapheParam;
-    InstalleSectionReglages(CleGrapheVar, {.litXML = [&](const QDomElement &e) { graphe = e.text(); }});
-    InstalleSectionReglages(CleFourier, {.litXML = [&](const QDomElement &e) { fourier = e.text(); }});
-    InstalleSectionReglages(CleGrapheParam, {.litXML = [&](const QDomElement &e) { grapheParam = e.text(); }});
-    ASSERT_TRUE(LitXML(Fixture("complet.mxml")));
-    InstalleSectionReglages(CleGrapheVar, {});
-    InstalleSectionReglages(CleFourier, {});
-    InstalleSectionReglages(CleGrapheParam, {});
+    {
+        const TgardeSectionReglages g(CleGrapheVar, {.litXML = [&](const QDomElement &e) { graphe = e.text(); }});
+        const TgardeSectionReglages f(CleFourier, {.litXML = [&](const QDomElement &e) { fourier = e.text(); }});
+        const TgardeSectionReglages p(CleGrapheParam,
+                                      {.litXML = [&](const QDomElement &e) { grapheParam = e.text(); }});
+        ASSERT_TRUE(LitXML(Fixture("complet.mxml")));
+    }
 
     EXPECT_EQ(ModeAcquisition, AcqFichier);
     EXPECT_TRUE(AngleEnDegre);
@@ -393,15 +393,16 @@ TEST_F(Xml, PrecisionGlobalParametersAndParametersGraphReadBack)
     ParametresGlb[2]->IncertCourante = 0.25;
     bool existe = true;
     QString lu;
-    InstalleSectionReglages(CleGrapheParam,
-                            {.existe = [&] { return existe; },
+    {
+        const TgardeSectionReglages g(
+            CleGrapheParam, {.existe = [&] { return existe; },
                              .ecritXML = [](QDomElement &e) { ecritEntXML(e, u"Echelle"_s, 3); },
                              .litXML = [&](const QDomElement &e) { lu = e.firstChildElement("Echelle").text(); }});
-    ASSERT_TRUE(FichierMesuriel.EcritXML(chemin("g.mxml")));
-    existe = false;
-    ASSERT_TRUE(FichierMesuriel.EcritXML(chemin("sans.mxml")));
-    ASSERT_TRUE(Relit(chemin("g.mxml")));
-    InstalleSectionReglages(CleGrapheParam, {});
+        ASSERT_TRUE(FichierMesuriel.EcritXML(chemin("g.mxml")));
+        existe = false;
+        ASSERT_TRUE(FichierMesuriel.EcritXML(chemin("sans.mxml")));
+        ASSERT_TRUE(Relit(chemin("g.mxml")));
+    }
     EXPECT_EQ(lu, "3");
     EXPECT_EQ(grandeurs[0]->PrecisionU, 7);
     EXPECT_EQ(NbreParamGlb, 2);
