@@ -48,6 +48,8 @@ inline const QString erSupprDonneesSelect = QStringLiteral("Suppression des donn
 // --- graph kernel
 inline const QString erNombreGraduations =
     QStringLiteral("Nombre de graduations <2 ou >64 => retour au mode automatique");
+inline const QString PasDeDonnees = QStringLiteral("Pas de données");
+inline const QString HistogrammeResidus = QStringLiteral("Histogramme des résidus");
 
 // --- undo of deletions
 inline const QString erRestaurePage = QStringLiteral("Annulation impossible : 32 pages au maximum");

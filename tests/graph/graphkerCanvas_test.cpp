@@ -185,3 +185,50 @@ TEST(PaintBox, WithoutAHookQueuedMessagesReachTheErrorBox)
 }
 
 } // namespace
+
+namespace {
+
+TEST(CanvasPainter, FillsStrokesTurnedTextOpacityAndFrames)
+{
+    QImage image(120, 80, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QRect encre; // where the turned text left ink
+    {
+        QPainter p(&image);
+        TcanvasPainter c(p);
+        c.setFill(true, 0xFF0000FF);
+        const QPointF triangle[3] = {{5, 5}, {25, 5}, {5, 25}};
+        c.fillPolygon(triangle);
+        c.fillEllipse(QRectF(30, 5, 20, 20));
+        c.setStroke(TStrokeDash::Solid, 1, 0xFFFF0000);
+        const QLineF traits[2] = {QLineF(60.5, 5, 60.5, 25), QLineF(65.5, 5, 65.5, 25)};
+        c.drawLines(traits);
+        c.setOpacity(0.5);
+        c.setFill(true, 0xFF000000);
+        c.fillRect(QRectF(70, 5, 10, 10));
+        c.setOpacity(1);
+        c.setRepere(QPointF(100, 0), 90); // x runs down the screen from (100, 0)
+        c.drawLine(QPointF(5, 0.5), QPointF(25, 0.5));
+        c.setRepere(QPointF(), 0);
+        c.setFontSize(16);
+        c.drawTextVertical(QPointF(10, 75), QStringLiteral("HHH"), 0xFF008000);
+    }
+    EXPECT_EQ(image.pixel(8, 8), 0xFF0000FFu);
+    EXPECT_EQ(image.pixel(22, 22), 0xFFFFFFFFu); // beyond the triangle's long side
+    EXPECT_EQ(image.pixel(40, 15), 0xFF0000FFu);
+    EXPECT_EQ(image.pixel(60, 15), 0xFFFF0000u);
+    EXPECT_EQ(image.pixel(65, 15), 0xFFFF0000u);
+    EXPECT_EQ(qRed(image.pixel(75, 10)), 127 + 1); // half of white over black
+    EXPECT_EQ(image.pixel(99, 15), 0xFFFF0000u);  // the turned line, left of x = 100
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 60; ++x)
+            if (qGreen(image.pixel(x, y)) > 0 && qRed(image.pixel(x, y)) < 100 && qBlue(image.pixel(x, y)) < 100)
+                encre |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(encre.isEmpty());
+    // Right of its corner and above it, taller than wide: it reads upwards.
+    EXPECT_GE(encre.left(), 10);
+    EXPECT_LE(encre.bottom(), 75);
+    EXPECT_GT(encre.height(), encre.width());
+}
+
+} // namespace
