@@ -172,14 +172,17 @@ void TdessinText::MouseDown(const TsourisGraphe &e)
     x0 = float(L.x());
     y0 = float(L.y());
     Opacity = 0.5f;
+    saisi_ = true;
     Agraphe->DessinTextCourant = this;
     Repaint();
 }
 
 void TdessinText::MouseMove(const TsourisGraphe &e)
 {
-    if (!(e.boutons & Qt::LeftButton))
-        return; // the pointing hand comes from Curseur
+    // Only the text pressed follows the mouse (not one that a drag elsewhere passes over);
+    // the pointing hand of a free mouse comes from Curseur.
+    if (!saisi_ || !(e.boutons & Qt::LeftButton))
+        return;
     // The point taken stays under the mouse; the world point follows, so that the next
     // painting keeps the text where it was dropped.
     const QPointF P = Position + VersLocal(e.P) - QPointF(x0, y0);
@@ -189,6 +192,7 @@ void TdessinText::MouseMove(const TsourisGraphe &e)
 
 void TdessinText::MouseUp(const TsourisGraphe &)
 {
+    saisi_ = false;
     Opacity = 1;
     Repaint();
 }

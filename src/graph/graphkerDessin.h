@@ -71,6 +71,7 @@ public:
 private:
     // Width and Height from the canvas metrics of the shown text, line by line.
     void mesure(Tcanvas &c);
+    bool saisi_ = false; // pressed, until the release
 };
 
 class TdessinLine : public TobjetCalque

@@ -196,11 +196,19 @@ TEST_F(Dialogues, DoubleClickOnALineOpensItsDialog)
 {
     TPaintBox boite;
     TgrapheMes gb(&boite);
-    boite.OnPaint = [&](Tcanvas &c) { gb.Draw(c, boite.size()); };
+    int peintures = 0;
+    boite.OnPaint = [&](Tcanvas &c) {
+        ++peintures;
+        gb.Draw(c, boite.size());
+    };
     boite.resize(400, 300);
     boite.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&boite));
+    QCoreApplication::processEvents();
+    const int avant = peintures;
     TdessinLine &l = *gb.DessinLines.Add(std::make_unique<TdessinLine>(gb));
+    QCoreApplication::processEvents();
+    EXPECT_GT(peintures, avant); // adding asked for a repaint
     l.Position = QPointF(100, 100);
     l.affectePoint2(300, 200);
     Repond<TOptionLigneDlg>([](TOptionLigneDlg &d) {

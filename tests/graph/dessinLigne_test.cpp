@@ -272,11 +272,15 @@ TEST_F(DessinLigne, PaintingStrokeLabelAndHeadsInTheTurnedFrame)
     const QPointF pointe = t.map(tetes[0].points[0]);
     EXPECT_NEAR(pointe.x(), l.Point2().x(), 1e-9);
     EXPECT_NEAR(pointe.y(), l.Point2().y(), 1e-9);
-    // No brush: no stroke.
+    // No brush: no stroke; the other kinds draw solid.
     const auto traits = De(Tprimitive::Ligne).size();
     l.genreStroke = 0;
     Dessine();
     EXPECT_EQ(De(Tprimitive::Ligne).size(), traits - 1);
+    l.genreStroke = 3;
+    Dessine();
+    EXPECT_EQ(De(Tprimitive::Ligne).size(), traits);
+    EXPECT_EQ(De(Tprimitive::Ligne).back().couleur, 0xFF123456u);
 }
 
 TEST_F(DessinLigne, HeadsOfAHorizontalLineAndOfALineOfNoLength)

@@ -12,6 +12,14 @@ namespace {
 class DessinTexte : public Dessin
 {
 protected:
+    static TsourisGraphe Souris(QPointF P)
+    {
+        TsourisGraphe e;
+        e.P = P;
+        e.bouton = Qt::LeftButton;
+        e.boutons = Qt::LeftButton;
+        return e;
+    }
     // A page commented "essai" with ten parameters, two models of y(x) and two constants.
     void Document()
     {
@@ -155,10 +163,7 @@ TEST_F(DessinTexte, DraggingMovesTheTextAndItsWorldPoint)
     t->TexteBrut = "abc";
     Dessine();
     const QPointF P = t->Position;
-    TsourisGraphe e;
-    e.P = P + QPointF(4, 6);
-    e.bouton = Qt::LeftButton;
-    e.boutons = Qt::LeftButton;
+    TsourisGraphe e = Souris(P + QPointF(4, 6));
     g.SourisBas(e);
     EXPECT_EQ(t->Opacity, 0.5f);
     EXPECT_EQ(g.DessinTextCourant, t);
@@ -178,6 +183,10 @@ TEST_F(DessinTexte, DraggingMovesTheTextAndItsWorldPoint)
     EXPECT_NEAR(t->Position.y(), P.y() - 10, 1e-3);
     // A free mouse over a text shows the pointing hand.
     EXPECT_EQ(t->Curseur(), Qt::PointingHandCursor);
+    // A drag that began elsewhere passes over the text without taking it along.
+    const QPointF ici = t->Position;
+    g.SourisDeplace(Souris(ici + QPointF(2, 2)));
+    EXPECT_EQ(t->Position, ici);
 }
 
 TEST_F(DessinTexte, XmlWritesElevenKeysInOrderAndReadsEveryFieldBack)
