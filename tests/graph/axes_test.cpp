@@ -35,8 +35,7 @@ TEST_F(Dessin, ATickSummedNearZeroReadsZero)
     w.mini = -0.5;
     w.maxi = 0.5;
     w.exposant = 1;
-    w.a = g.LimiteCourbe.width();
-    w.b = g.LimiteCourbe.left() + 0.5 * w.a;
+    w.fixeEchelle(g.LimiteCourbe.width(), -0.5, g.LimiteCourbe.left());
     rec.primitives.clear();
     g.canvas = &rec;
     g.DrawAxis(true);
@@ -264,7 +263,7 @@ TEST_F(Dessin, PolarGridCirclesAboutThePole)
     Dessine();
     const auto cercles = De(Tprimitive::Ellipse);
     ASSERT_GE(cercles.size(), 3u);
-    const QPointF O(g.monde[0].a * 0 + g.monde[0].b, g.monde[1].b);
+    const QPointF O(g.monde[0].pixel(0), g.monde[1].pixel(0));
     for (const Tprimitive &e : cercles) {
         EXPECT_NEAR(e.rect.center().x(), O.x(), 1e-3);
         EXPECT_NEAR(e.rect.center().y(), O.y(), 1e-3);

@@ -75,10 +75,10 @@ TEST_F(Echelle, RangesAndPixelMapsFromTheCurves)
     EXPECT_NEAR(L.top(), 3.2, 1e-5);
     EXPECT_NEAR(L.bottom(), 300 - 3.2 - 32, 1e-5);
     const Tmonde &x = g.monde[0], &y = g.monde[1];
-    EXPECT_NEAR(x.a * x.mini + x.b, L.left(), 1e-9);
-    EXPECT_NEAR(x.a * x.maxi + x.b, L.right(), 1e-9);
-    EXPECT_NEAR(y.a * y.mini + y.b, L.bottom(), 1e-4);
-    EXPECT_NEAR(y.a * y.maxi + y.b, L.top(), 1e-4);
+    EXPECT_NEAR(x.pixel(x.mini), L.left(), 1e-9);
+    EXPECT_NEAR(x.pixel(x.maxi), L.right(), 1e-9);
+    EXPECT_NEAR(y.pixel(y.mini), L.bottom(), 1e-4);
+    EXPECT_NEAR(y.pixel(y.maxi), L.top(), 1e-4);
     EXPECT_EQ(y.courbeTop, float(L.top()));
     EXPECT_EQ(y.deltaAxe, 0.5); // tick steps chosen
     EXPECT_FLOAT_EQ(g.mondeVecteur[1].Dimension, float(L.width() + L.height()));
@@ -136,8 +136,8 @@ TEST_F(Echelle, OrthonormalWidensXAboutItsCentre)
     EXPECT_NEAR(x.a, -y.a, 1e-12);
     EXPECT_NEAR((x.miniOrtho + x.maxiOrtho) / 2, 5, 1e-9);
     EXPECT_LT(x.miniOrtho, -1);
-    EXPECT_NEAR(x.a * 5 + x.b, (g.LimiteCourbe.left() + g.LimiteCourbe.right()) / 2, 1e-9);
-    EXPECT_NEAR(x.a * x.miniOrtho + x.b, g.LimiteCourbe.left(), 1e-9);
+    EXPECT_NEAR(x.pixel(5), (g.LimiteCourbe.left() + g.LimiteCourbe.right()) / 2, 1e-9);
+    EXPECT_NEAR(x.pixel(x.miniOrtho), g.LimiteCourbe.left(), 1e-9);
     EXPECT_FALSE(g.verifierOrtho);
 }
 
@@ -156,7 +156,7 @@ TEST_F(Echelle, StackedBandsGetTheirOwnWorlds)
         const Tmonde &w = g.monde[m];
         EXPECT_NEAR(w.courbeTop, g.LimiteCourbe.top() + (m - 1) * bande + m * ecart, 1e-3) << m;
         EXPECT_NEAR(w.courbeBottom - w.courbeTop, bande, 1e-3) << m;
-        EXPECT_NEAR(w.a * w.mini + w.b, w.courbeBottom, 1e-3);
+        EXPECT_NEAR(w.pixel(w.mini), w.courbeBottom, 1e-3);
     }
     EXPECT_NEAR(g.monde[2].maxi, 52, 1e-12);
     EXPECT_NEAR(g.monde[3].mini, -5.4, 1e-12);
@@ -176,10 +176,10 @@ TEST_F(Echelle, CommonZero)
     g.OptionGraphe.inclut(OgMemeZero);
     g.ChercheMonde();
     const Tmonde &w1 = g.monde[1], &w2 = g.monde[2];
-    EXPECT_EQ(w1.b, w2.b);
-    EXPECT_EQ(w1.b, std::nearbyint(w1.b));
-    EXPECT_NEAR(w2.a * w2.mini + w2.b, w2.courbeBottom, 1e-9); // ranges fill the band
-    EXPECT_NEAR(w1.a * w1.maxi + w1.b, w1.courbeTop, 1e-9);
+    EXPECT_EQ(w1.pixel(0), w2.pixel(0));
+    EXPECT_EQ(w1.pixel(0), std::nearbyint(w1.pixel(0)));
+    EXPECT_NEAR(w2.pixel(w2.mini), w2.courbeBottom, 1e-9); // ranges fill the band
+    EXPECT_NEAR(w1.pixel(w1.maxi), w1.courbeTop, 1e-9);
     EXPECT_LE(w1.mini, -5);
     EXPECT_GE(w2.maxi, 100);
 }

@@ -179,7 +179,7 @@ TEST_F(Transfo, ModelRangeAndGesture)
     e.Distance = 50;
     g.AffecteZoomGesture(e);
     EXPECT_NEAR(g.monde[0].a, 50 * 0.9, 1e-12);
-    EXPECT_NEAR(g.monde[0].a * 5 + g.monde[0].b, 300, 1e-9);
+    EXPECT_NEAR(g.monde[0].pixel(5), 300, 1e-9);
     EXPECT_NEAR(g.monde[1].a, -30, 1e-12); // no vertical motion
 }
 
