@@ -62,11 +62,6 @@ int divPlancher(int a, int b)
 
 } // namespace
 
-double Etendue(double lo, double hi)
-{
-    return std::isfinite(lo) && std::isfinite(hi) ? borne(hi - lo) : hi - lo;
-}
-
 double ElargitDegenere(double v, double absolu)
 {
     return v + std::max(absolu, std::fabs(v) * 1e-9);
@@ -87,6 +82,7 @@ void Tmonde::reset(bool IsPolaire)
     exposant = 1;
     a = 1;
     b = 0;
+    origine = 0;
     Polaire = IsPolaire;
     if (IsPolaire)
         zeroInclus = true;
@@ -450,6 +446,22 @@ TpasGraduation PasGraduation(double etendue, double pasManuel, bool manuel, doub
     return r;
 }
 
+// PasGraduation of ranges that may lie beyond the largest double (whose spans are not
+// doubles): those are taken a tenth, whose 1, 2, 5 step is ten times smaller.
+static TpasGraduation pasDesEtendues(double mini, double maxi, double bas, double haut, double pasManuel,
+                                     bool manuel, bool grandAxe)
+{
+    const bool dixieme = std::isinf(maxi - mini) || std::isinf(haut - bas);
+    const double f = dixieme ? 10 : 1;
+    TpasGraduation r = PasGraduation(DemiEtendue(mini, maxi) / (f / 2), pasManuel / f, manuel,
+                                     DemiEtendue(bas, haut) / (f / 2), grandAxe);
+    if (dixieme) {
+        r.pas = r.statut == TstatutPas::Manuel ? pasManuel : r.pas * f;
+        ++r.puissance;
+    }
+    return r;
+}
+
 void Tmonde::setDelta(bool grandAxe)
 {
     graduationPiActive = false;
@@ -466,7 +478,7 @@ void Tmonde::setDelta(bool grandAxe)
     autoTick = autoTick || Graduation == gLog;
     if (!autoTick)
         deltaAxe = std::fabs(deltaAxe);
-    const TpasGraduation pas = PasGraduation(Etendue(mini, maxi), deltaAxe, !autoTick, Etendue(bas, haut), grandAxe);
+    const TpasGraduation pas = pasDesEtendues(mini, maxi, bas, haut, deltaAxe, !autoTick, grandAxe);
     if (pas.statut == TstatutPas::Refuse) {
         autoTick = true;
         DiffereMessage(constmes::erNombreGraduations); // shown after the painting

@@ -29,9 +29,7 @@ struct TpasGraduation {
 TpasGraduation PasGraduation(double etendue, double pasManuel, bool manuel, double etendueAuto,
                              bool grandAxe);
 
-// Range arithmetic that cannot overflow near the largest doubles: hi − lo, or the largest
-// double when the difference lies beyond it; (hi − lo)/2, exact and always finite.
-double Etendue(double lo, double hi);
+// (hi − lo)/2 of a range, exact and finite even where hi − lo lies beyond the largest double.
 inline double DemiEtendue(double lo, double hi)
 {
     return hi / 2 - lo / 2;

@@ -2,6 +2,7 @@
 // and polar graphs, and values that would not let a graduation end.
 #include "dessin_fixture.h"
 
+#include "extremes.h"
 #include "graph/graphkerTrace.h"
 
 namespace {
@@ -228,6 +229,48 @@ TEST_F(Dessin, HugeValuesOverATinyRangeDrawAndReturn)
     Dessine();
     EXPECT_TRUE(g.grapheOK);
     EXPECT_LT(rec.primitives.size(), 2000u);
+}
+
+// Each extreme range painted with its grid, as data and on both axes: the painting returns,
+// each point is a red square inside the curve area, the graduations stay few.
+TEST_F(Dessin, ExtremeRangesPaintTheirPoints)
+{
+    Page(1);
+    for (const Extreme &e : extremes)
+        for (const bool zero : {false, true}) {
+            SCOPED_TRACE(std::string(e.nom) + (zero ? " avec zero" : " sans zero"));
+            g.Reset();
+            auto c = Points(e.v, e.v);
+            c->Motif = mCarrePlein;
+            c->Couleur = 0xFFFF0000;
+            g.OptionGraphe = {OgQuadrillage};
+            for (TindiceMonde m : {0, 1})
+                g.monde[m].zeroInclus = zero;
+            g.useDefaut = g.useDefautX = e.plage;
+            if (e.plage) {
+                g.monde[0].SetMinMaxDefaut(e.v[0], e.v[1]);
+                g.monde[1].SetMinMaxDefaut(e.v[0], e.v[1]);
+            }
+            Dessine();
+            ASSERT_TRUE(g.grapheOK);
+            std::vector<QPointF> points;
+            for (const Tprimitive &p : De(Tprimitive::RectanglePlein))
+                if (p.couleur == 0xFFFF0000u)
+                    points.push_back(p.rect.center());
+            ASSERT_EQ(points.size(), e.v.size());
+            const QRectF C = g.LimiteCourbe.adjusted(-1, -1, 1, 1);
+            for (const QPointF &P : points)
+                EXPECT_TRUE(C.contains(P)) << P.x() << ' ' << P.y();
+            EXPECT_LT(rec.primitives.size(), 1000u);
+        }
+    g.Reset();
+    g.useDefautX = false;
+    g.monde[0].zeroInclus = false; // the narrow range alone
+    auto c = Points({1e18, 1e18 + 256, 1e18 + 1024}, {-1e308, 0, 1e308});
+    c->Motif = mCarrePlein;
+    c->Couleur = 0xFFFF0000;
+    g.OptionGraphe = {OgQuadrillage};
+    Image(QStringLiteral("extremes"));
 }
 
 TEST_F(Dessin, StackedWorldsEachWithItsGraduationAndSeparator)
