@@ -67,7 +67,7 @@ public:
     // between pointDebut and fin (else only labelled ticks are drawn).
     int nombreTicks(double fin) const;
     bool pasMineurAvance(double fin) const;
-    double tick(int k) const { return pointDebut + k * deltaAxe; }
+    double tick(int k) const { return 2 * (pointDebut / 2 + k * (deltaAxe / 2)); } // by halves, exact
 
     double minDefaut = 0, maxDefaut = 1; // user's range, in user units
     double mini = 0, maxi = 0;           // current range, in world values

@@ -52,6 +52,42 @@ TEST_F(Dessin, ATickSummedNearZeroReadsZero)
     EXPECT_EQ(x, QStringList{QStringLiteral("0")}); // -0.5 and 0.5 lie on the edges
 }
 
+// 1e18..1e18 + 1024 with a minor step of 50, below the gap between doubles there (128):
+// only the labelled ticks (every 200) are drawn, each once, where their rounded values lie.
+TEST_F(Dessin, AStepLostInTheRoundingDrawsItsLabelledTicksOnce)
+{
+    Page(1);
+    Points({0, 1}, {0, 1});
+    Dessine();
+    Tmonde &w = g.monde[0];
+    w.mini = 1e18;
+    w.maxi = 1e18 + 1024;
+    w.pointDebut = 1e18;
+    w.deltaAxe = 50;
+    w.TickDebut = 0;
+    w.Nticks = 4;
+    w.exposant = 1e3;
+    w.fixeEchelle(g.LimiteCourbe.width() / 1024, 1e18, g.LimiteCourbe.left());
+    rec.primitives.clear();
+    g.canvas = &rec;
+    g.DrawAxis(true);
+    g.canvas = nullptr;
+    const double y = g.LimiteCourbe.bottom();
+    std::vector<double> ticks;
+    for (const Tprimitive &l : De(Tprimitive::Ligne))
+        if (verticale(l) && proche(l.p1.y(), y) && proche(l.p2.y(), y + 2 * g.Marge))
+            ticks.push_back(l.p1.x());
+        else
+            EXPECT_FALSE(verticale(l) && proche(l.p1.y(), y) && l.p2.y() > y) << "minor tick at " << l.p1.x();
+    // 200..800 rounded to multiples of 128; 0 lies on the Y axis, 1000 becomes 1024, the end.
+    std::vector<double> attendus;
+    for (double d : {256, 384, 640, 768})
+        attendus.push_back(g.LimiteCourbe.left() + d * g.LimiteCourbe.width() / 1024);
+    ASSERT_EQ(ticks.size(), attendus.size());
+    for (std::size_t i = 0; i < ticks.size(); ++i)
+        EXPECT_NEAR(ticks[i], attendus[i], 1e-3) << i;
+}
+
 struct Grille : Dessin
 {
     void SetUp() override
