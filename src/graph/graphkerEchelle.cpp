@@ -120,7 +120,7 @@ void TgrapheMes::graduationsZero()
 
 // A small positive minimum (below 1/100 of the range) snaps to 0; a negative one never does,
 // it would hide its points.
-static void ramene(Tmonde &w)
+static void rameneAZero(Tmonde &w)
 {
     if (w.mini > 0 && w.mini < DemiEtendue(w.mini, w.maxi) / 50)
         w.mini = 0;
@@ -129,7 +129,7 @@ static void ramene(Tmonde &w)
 void TgrapheMes::echelleX()
 {
     Tmonde &w = monde[0];
-    ramene(w);
+    rameneAZero(w);
     if (w.maxi - w.mini < 1e-9)
         w.elargitLin(1e-6);
     if (w.Axe) {
@@ -150,7 +150,7 @@ void TgrapheMes::echelleY(TindiceMonde m)
     case gLin:
         if (w.maxi - w.mini < 1e-30)
             w.elargitLin(1);
-        ramene(w);
+        rameneAZero(w);
         break;
     case gLog:
         if (w.maxi - w.mini < 0.1)

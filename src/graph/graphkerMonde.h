@@ -34,8 +34,8 @@ inline double DemiEtendue(double lo, double hi)
 {
     return hi / 2 - lo / 2;
 }
-// The end of a degenerate linear range [v, v]: v + absolu, or v plus a billionth of |v| when
-// absolu would be lost in the rounding of v.
+// The end of a degenerate linear range [v, v]: v + absolu, or v + |v|/10⁹ when that is larger
+// (beyond 2⁵³, v + 1 is v again; a span of a few gaps between doubles leaves nothing to graduate).
 double ElargitDegenere(double v, double absolu);
 
 // No graduation loop draws more ticks than this.
@@ -67,7 +67,11 @@ public:
     // between pointDebut and fin (else only labelled ticks are drawn).
     int nombreTicks(double fin) const;
     bool pasMineurAvance(double fin) const;
-    double tick(int k) const { return 2 * (pointDebut / 2 + k * (deltaAxe / 2)); } // by halves, exact
+    // pointDebut + k·deltaAxe, by halves: the same double, without overflow on the widest ranges.
+    double tick(int k) const { return 2 * (pointDebut / 2 + k * (deltaAxe / 2)); }
+    // Widens a degenerate linear range [mini, mini] (ElargitDegenere), downwards when it
+    // would leave the doubles.
+    void elargitLin(double absolu);
 
     double minDefaut = 0, maxDefaut = 1; // user's range, in user units
     double mini = 0, maxi = 0;           // current range, in world values
@@ -97,10 +101,6 @@ public:
     double Arrondi = 1;
     bool Orthonorme = false;
     bool Polaire = false;
-
-    // Widens a degenerate linear range [mini, mini] (ElargitDegenere), downwards when it
-    // would leave the doubles.
-    void elargitLin(double absolu);
 
 private:
     bool ticksDuree();

@@ -267,21 +267,27 @@ TEST_F(Dessin, HugeValuesOverATinyRangeDrawAndReturn)
     EXPECT_LT(rec.primitives.size(), 2000u);
 }
 
-// Each extreme range painted with its grid, as data and on both axes: the painting returns,
-// each point is a red square inside the curve area, the graduations stay few.
+// Each extreme range painted with its grid, as data and on both axes, linear and (positive
+// values) logarithmic: the painting returns, each point is a red square inside the curve
+// area, the graduations stay few.
 TEST_F(Dessin, ExtremeRangesPaintTheirPoints)
 {
     Page(1);
     for (const Extreme &e : extremes)
-        for (const bool zero : {false, true}) {
-            SCOPED_TRACE(std::string(e.nom) + (zero ? " avec zero" : " sans zero"));
+        for (const int cas : {0, 1, 2}) {
+            const bool zero = cas == 1, log = cas == 2;
+            if (log && e.v[0] <= 0)
+                continue;
+            SCOPED_TRACE(std::string(e.nom) + (log ? " log" : zero ? " avec zero" : " sans zero"));
             g.Reset();
             auto c = Points(e.v, e.v);
             c->Motif = mCarrePlein;
             c->Couleur = 0xFFFF0000;
             g.OptionGraphe = {OgQuadrillage};
-            for (TindiceMonde m : {0, 1})
+            for (TindiceMonde m : {0, 1}) {
+                g.monde[m].Graduation = log ? gLog : gLin;
                 g.monde[m].zeroInclus = zero;
+            }
             g.useDefaut = g.useDefautX = e.plage;
             if (e.plage) {
                 g.monde[0].SetMinMaxDefaut(e.v[0], e.v[1]);
@@ -301,6 +307,7 @@ TEST_F(Dessin, ExtremeRangesPaintTheirPoints)
         }
     g.Reset();
     g.useDefautX = false;
+    g.monde[0].Graduation = g.monde[1].Graduation = gLin;
     g.monde[0].zeroInclus = false; // the narrow range alone
     auto c = Points({1e18, 1e18 + 256, 1e18 + 1024}, {-1e308, 0, 1e308});
     c->Motif = mCarrePlein;
