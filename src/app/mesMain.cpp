@@ -22,6 +22,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScreen>
 #include <QStatusTipEvent>
 
 TApplicationMesuriel::TApplicationMesuriel(int &argc, char **argv) : QApplication(argc, argv)
@@ -104,6 +105,8 @@ TFMesurielMain::~TFMesurielMain()
 
 void TFMesurielMain::FormCreate()
 {
+    if (const QScreen *ecran = screen())
+        move(ecran->availableGeometry().center() - rect().center());
     ModeAcquisition = AcqSimulation;
     // The hints of the controls go to the help line (event).
     Aide = new QLabel(constmes::AideInitiale, StatusBar);
@@ -179,7 +182,7 @@ void TFMesurielMain::creeMenusGraphe()
 
 void TFMesurielMain::connecteCommandes()
 {
-    connect(ExitItem, &QAction::triggered, this, &QWidget::close);
+    connect(ExitItem, &QAction::triggered, this, &TFMesurielMain::FileExitItemClick);
     connect(OptionsItem, &QAction::triggered, this, commande([this] { OptionsItemClick(); }));
     connect(FileNewSimulationItem, &QAction::triggered, this, commande([this] { FileNewSimulationItemClick(); }));
     connect(TrigoBtn, &QToolButton::clicked, this, commande([this] { TrigoBtnClick(); }));
@@ -331,6 +334,9 @@ void TFMesurielMain::remplitListeNom()
 }
 
 // --- closing
+
+// Closing the main window ends the program.
+void TFMesurielMain::FileExitItemClick() { close(); }
 
 void TFMesurielMain::closeEvent(QCloseEvent *event)
 {

@@ -49,6 +49,7 @@ public:
     // Asks to switch the document's angle unit; the button shows the unit in use.
     void TrigoBtnClick();
     void WindowTabChange();
+    void FileExitItemClick();
     void OptionsItemClick();
     void AfficheHint(const QString &texte);
     // After OK in the preferences: digits of the quantities, derivatives, graph options.

@@ -11,10 +11,12 @@
 #include "files/mesfile.h"
 #include "graph/graphker.h"
 #include "graph/graphkerDefs.h"
+#include "graph/graphkerPaintBox.h"
 #include "numerics/constmes.h"
 #include "numerics/exceptions.h"
 #include "numerics/fmath.h"
 
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -316,6 +318,66 @@ TEST_F(FenetreDemarree, TheValuesTabShowsTheSimulationFieldsOfASimulationOnly)
     fenetre->WindowTab->setCurrentWidget(fenetre->ValeursTab);
     EXPECT_FALSE(FValeurs->SimulationGB->isHidden());
     EXPECT_FALSE(FValeurs->ExpressionsToolBar->isEnabled()); // no page
+}
+
+class VuesEspion : public TserviceVues
+{
+public:
+    class Graphe : public TgrapheMes
+    {
+    public:
+        using TgrapheMes::TgrapheMes;
+    };
+    std::vector<TPaintBox *> boites;
+    int dialogues = 0, fourier = 0;
+    std::vector<int> touches;
+    std::unique_ptr<TgrapheMes> CreeGrapheVariab(TPaintBox *b) override { return cree(b); }
+    std::unique_ptr<TgrapheMes> CreeGrapheResidu(TPaintBox *b) override { return cree(b); }
+    std::unique_ptr<TgrapheMes> CreeGrapheStat(TPaintBox *b) override { return cree(b); }
+    std::unique_ptr<QWidget> CreeFGrapheFFT() override
+    {
+        auto fiche = std::make_unique<QWidget>();
+        (new QLabel(QStringLiteral("Spectre"), fiche.get()))->setObjectName(QStringLiteral("SpectreLabel"));
+        return fiche;
+    }
+    void CreeDialoguesPermanents() override { ++dialogues; }
+    void MajFourier(TtypeMaj) override { ++fourier; }
+    bool ToucheGraphe(QKeyEvent *e) override
+    {
+        touches.push_back(e->key());
+        return true;
+    }
+
+private:
+    std::unique_ptr<TgrapheMes> cree(TPaintBox *b)
+    {
+        boites.push_back(b);
+        return std::make_unique<Graphe>(b);
+    }
+};
+
+// The views installed before the window: its graphs and its Fourier window are theirs.
+TEST_F(FenetreDemarree, TheInstalledViewsMakeTheGraphsAndTheFourierWindow)
+{
+    fenetre.reset();
+    VuesEspion vues;
+    const TgardeServiceVues garde(&vues);
+    fenetre = std::make_unique<TFMesurielMain>();
+    EXPECT_EQ(vues.boites, (std::vector<TPaintBox *>{fenetre->PaintBoxResidu, fenetre->PaintBox1, fenetre->PaintBoxStat}));
+    EXPECT_NE(dynamic_cast<VuesEspion::Graphe *>(GrapheVariab), nullptr);
+    EXPECT_NE(dynamic_cast<VuesEspion::Graphe *>(fenetre->GrapheStat), nullptr);
+    EXPECT_EQ(GrapheVariab->paintBox, fenetre->PaintBox1);
+    EXPECT_EQ(GrapheParam->paintBox, fenetre->PaintBoxParam);
+    auto *spectre = fenetre->FourierPanel->findChild<QLabel *>(QStringLiteral("SpectreLabel"));
+    ASSERT_NE(spectre, nullptr);
+    EXPECT_EQ(spectre->parentWidget(), fenetre->FourierPanel);
+    demarre();
+    fenetre->show();
+    EXPECT_EQ(vues.dialogues, 1);
+    EXPECT_GT(vues.fourier, 0);
+    QTest::keyClick(fenetre->PanelCentral, Qt::Key_Space);
+    QTest::keyClick(fenetre->GraphePanel, Qt::Key_Delete);
+    EXPECT_EQ(vues.touches, (std::vector<int>{Qt::Key_Space, Qt::Key_Delete}));
 }
 
 TEST_F(FenetreDemarree, HintsGoToTheHelpLine)
