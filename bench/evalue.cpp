@@ -4,8 +4,9 @@
 // ratios of our evaluator to both anchors.
 #include "document/formules/compile.h"
 #include "document/formules/evalue.h"
-#include "document/modele/grandeurs.h"
+#include "document/formules/grandeurs.h"
 #include "document/modele/pages.h"
+#include "document/modele/registre.h"
 
 #include "rapport.h"
 

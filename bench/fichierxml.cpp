@@ -1,9 +1,10 @@
 // Save then open of an XML document of 32 pages x 131,072 rows x 4 Variables, against one
 // pass of QXmlStreamReader over the same file that converts every value with
 // std::from_chars. Prints the time ratio ours / anchor.
+#include "document/formules/grandeurs.h"
 #include "document/modele/cycledoc.h"
-#include "document/modele/grandeurs.h"
 #include "document/modele/pages.h"
+#include "document/modele/registre.h"
 #include "files/mesfile.h"
 #include "numerics/affichenombre.h"
 #include "numerics/mesutil.h"

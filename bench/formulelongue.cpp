@@ -4,9 +4,10 @@
 // in proportion to the size: the report gives the cost per node at each size and, for each
 // form, the ratio of the cost per node at 4,000 nodes to that at 100 nodes.
 #include "document/formules/compile.h"
+#include "document/formules/grandeurs.h"
 #include "document/modele/cycledoc.h"
-#include "document/modele/grandeurs.h"
 #include "document/modele/pages.h"
+#include "document/modele/registre.h"
 
 #include "rapport.h"
 

@@ -3,9 +3,10 @@
 // and a = INTG(x, t). Anchor: the same work written as plain loops over the same columns,
 // calling the same numeric kernels. Prints the time per row and the ratio ours / anchor.
 #include "document/formules/compile.h"
+#include "document/formules/grandeurs.h"
 #include "document/modele/cycledoc.h"
-#include "document/modele/grandeurs.h"
 #include "document/modele/pages.h"
+#include "document/modele/registre.h"
 #include "numerics/derivee.h"
 #include "numerics/lissage.h"
 #include "numerics/reglagesCalcul.h"

@@ -1,7 +1,8 @@
 // Fuzz target of the native file reader: any bytes, read as a document and appended to
 // it, must end in a result and a message, never a crash, a hang or undefined behaviour.
+#include "document/formules/grandeurs.h"
 #include "document/modele/cycledoc.h"
-#include "document/modele/grandeurs.h"
+#include "document/modele/pages.h"
 #include "files/memovaleurs.h"
 #include "files/mesfile.h"
 #include "numerics/dialogueScripte.h"

@@ -1,6 +1,6 @@
 # The order of the layers, checked on the sources: a folder of src/ includes only its own
-# headers and those of the folders below it, and numerics and document include no header
-# of Qt Gui, Widgets or PrintSupport.
+# headers and those of the folders below it, the parts of the document likewise, and
+# numerics and document include no header of Qt Gui, Widgets or PrintSupport.
 #   cmake -DSOURCES=<src folder> -DQT_INTERDITS=<include folders of the forbidden Qt modules> -P couches.cmake
 # Prints every include out of order and fails when there is one.
 
@@ -16,7 +16,22 @@ set(permis_views ${permis_app} app)
 set(permis_modelling ${permis_views} views)
 set(permis_acquisition ${permis_modelling} modelling)
 set(sans_qt_widgets numerics document)
+# The parts of the document, in their order: the codes they share at its top level, the
+# formula engine, the model, the computations. A part includes only the headers of those
+# before it and its own.
+set(parties_document "" formules modele calculs)
 set(dossiers numerics platform document files graph app views modelling acquisition)
+
+# The rank in parties_document of the part of the document path <chemin> ("document/x/…"
+# or "document/…"), in <resultat>; -1 for a folder that is no part.
+function(rang_partie chemin resultat)
+  set(partie "")
+  if(chemin MATCHES "^document/([^/]+)/")
+    set(partie "${CMAKE_MATCH_1}")
+  endif()
+  list(FIND parties_document "${partie}" rang)
+  set(${resultat} ${rang} PARENT_SCOPE)
+endfunction()
 
 # True in <resultat> when the header <nom> belongs to a forbidden Qt module.
 function(qt_interdit nom resultat)
@@ -66,6 +81,15 @@ foreach(dossier IN LISTS dossiers)
         continue() # a header of the same folder
       endif()
       string(REGEX REPLACE "/.*" "" cible "${nom}")
+      if(cible STREQUAL "document" AND dossier STREQUAL "document")
+        rang_partie("${nomFichier}" rangFichier)
+        rang_partie("${nom}" rangCible)
+        if(rangCible GREATER rangFichier)
+          list(GET parties_document ${rangCible} partie)
+          list(APPEND fautes "${nomFichier}: \"${nom}\" belongs to document/${partie}, a later part")
+        endif()
+        continue()
+      endif()
       if(cible STREQUAL dossier OR NOT cible IN_LIST dossiers)
         continue() # the same library, or a header of a sub-folder of the file's own
       endif()

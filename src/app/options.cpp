@@ -2,9 +2,10 @@
 
 #include "app/protege.h"
 #include "app/reglagesProgramme.h"
-#include "document/calculs/reglagesAjustement.h"
+#include "document/reglagesAjustement.h"
 #include "document/modele/cycledoc.h"
-#include "document/modele/grandeurs.h"
+#include "document/modele/pages.h"
+#include "document/modele/registre.h"
 #include "files/mesfile.h"
 #include "graph/graphkerDefs.h"
 #include "numerics/constmes.h"

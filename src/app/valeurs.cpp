@@ -1,6 +1,7 @@
 #include "app/valeurs.h"
 
 #include "document/modele/cycledoc.h"
+#include "document/modele/pages.h"
 #include "numerics/fmath.h"
 
 TFValeurs::TFValeurs(QWidget *parent) : QWidget(parent)

@@ -3,7 +3,7 @@
 #include "files/mesfile.h"
 #include "files/mesfileWin.h"
 
-#include "document/modele/grandeurs.h"
+#include "document/formules/grandeurs.h"
 #include "document/modele/pages.h"
 #include "numerics/affichenombre.h"
 #include "numerics/constmes.h"

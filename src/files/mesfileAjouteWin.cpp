@@ -5,9 +5,10 @@
 #include "files/mesfile.h"
 #include "files/mesfileWin.h"
 
+#include "document/formules/grandeurs.h"
 #include "document/modele/cycledoc.h"
-#include "document/modele/grandeurs.h"
 #include "document/modele/pages.h"
+#include "document/modele/registre.h"
 #include "numerics/constmes.h"
 #include "numerics/dialogue.h"
 #include "numerics/exceptions.h"
@@ -67,12 +68,7 @@ public:
     int pagesAjoutees = 0;
 
     // The memo as it was before the append.
-    void restaureMemo() const
-    {
-        MemoValeurs().Vide();
-        for (const QString &l : memoAvant_)
-            MemoValeurs().Ajoute(l);
-    }
+    void restaureMemo() const { memoAvant_.restaure(); }
 
     void section()
     {
@@ -94,7 +90,7 @@ public:
 
 private:
     QString prefixe_;
-    QStringList memoAvant_ = MemoValeurs().Lignes();
+    TmemoSauve memoAvant_;
     QStringList nomsVar_;          // the file's Variables
     std::vector<int> genres_;       // their ways of computation, when the file gives them
     bool correspondance_ = false;   // the columns have been matched
@@ -287,21 +283,11 @@ private:
     }
 };
 
-struct TajoutEnCours
-{
-    TajoutEnCours() { LectureEnCours = AjoutEnCours = true; }
-    ~TajoutEnCours()
-    {
-        LectureEnCours = AjoutEnCours = false;
-        LignesWin = QList<QByteArray>();
-    }
-};
-
 } // namespace
 
 bool TFichierMesuriel::AjouteWin(const QString &NomFichier)
 {
-    const TajoutEnCours ajout;
+    const TlectureEnCours ajout(true);
     ErreurFichier = constmes::erDonneesFichier;
     if (!ChargeLignesWin(NomFichier)) {
         ErreurFichier = constmes::erLectureFichier;

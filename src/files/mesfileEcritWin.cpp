@@ -1,12 +1,13 @@
 // The writer of the native file: header, document sections, settings sections, then the
 // sections of every page.
-#include "document/calculs/reglagesAjustement.h"
+#include "document/reglagesAjustement.h"
 #include "files/memovaleurs.h"
 #include "files/mesfile.h"
 #include "files/mesfileWin.h"
 #include "files/reglagesfichier.h"
 
-#include "document/modele/grandeurs.h"
+#include "document/formules/grandeurs.h"
+#include "document/modele/modeles.h"
 #include "document/modele/pages.h"
 #include "numerics/affichenombre.h"
 #include "numerics/constmes.h"

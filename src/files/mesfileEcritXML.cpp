@@ -8,7 +8,8 @@
 #include "files/mesfileXML.h"
 #include "files/reglagesfichier.h"
 
-#include "document/modele/grandeurs.h"
+#include "document/formules/grandeurs.h"
+#include "document/modele/modeles.h"
 #include "document/modele/pages.h"
 #include "numerics/affichenombre.h"
 #include "numerics/constmes.h"

@@ -1,8 +1,12 @@
 #include "files/mesfileWin.h"
 
-#include "document/modele/grandeurs.h"
+#include "document/formules/grandeurs.h"
+#include "document/modele/cycledoc.h"
 #include "document/modele/pages.h"
+#include "document/reglagesAjustement.h"
+#include "files/memovaleurs.h"
 #include "numerics/ligneswin.h"
+#include "numerics/maths.h"
 #include "numerics/mesutil.h"
 #include "numerics/saisienombre.h"
 
@@ -221,4 +225,74 @@ void RetireLignesVides(Tpage &p)
         --n;
     if (n != p.nmes())
         p.SetNmes(n);
+}
+
+// A simulated document keeps its abscissa range in MinSimulation..MaxSimulation.
+void ajusteSimulation(Tpage &p)
+{
+    const int N = p.nmes();
+    if (N < 2 || NbreGrandeurs == 0 || !p.ValeurVar[0])
+        return;
+    TVecteur &x = *p.ValeurVar[0];
+    MinSimulation = x[0];
+    MaxSimulation = x[N - 1];
+    OrdonneReels(MinSimulation, MaxSimulation);
+    if (MinSimulation == MaxSimulation)
+        MaxSimulation = MinSimulation + 1;
+    x[N - 1] = MaxSimulation;
+    MaxSimulation += (MaxSimulation - MinSimulation) / (N - 1);
+    x[0] = MinSimulation;
+}
+
+// --- state put back around a read
+
+TmemoSauve::TmemoSauve() : lignes_(MemoValeurs().Lignes()), logBox_(MemoValeurs().LogBox()) {}
+
+void TmemoSauve::restaure() const
+{
+    MemoValeurs().Vide();
+    for (const QString &l : lignes_)
+        MemoValeurs().Ajoute(l);
+    MemoValeurs().SetLogBox(logBox_);
+}
+
+TetatLecture::TetatLecture()
+    : mode(ModeAcquisition), angle(AngleEnDegre), ellipse(ReglagesAjustement.TraceEllipse), tri(TriDonnees),
+      echelleLog(EchelleLogSimulation), mini(MinSimulation), maxi(MaxSimulation),
+      nomTri(nomGrandeurTri)
+{
+}
+
+void TetatLecture::restaure() const
+{
+    ResetDocument();
+    restaureReglages();
+}
+
+void TetatLecture::restaureReglages() const
+{
+    memo.restaure();
+    ModeAcquisition = mode;
+    ChangeUniteAngle(angle);
+    ReglagesAjustement.TraceEllipse = ellipse;
+    TriDonnees = tri;
+    EchelleLogSimulation = echelleLog;
+    MinSimulation = mini;
+    MaxSimulation = maxi;
+    nomGrandeurTri = nomTri;
+}
+
+TlectureEnCours::TlectureEnCours(bool ajout) : ajout_(ajout)
+{
+    LectureEnCours = true;
+    if (ajout_)
+        AjoutEnCours = true;
+}
+
+TlectureEnCours::~TlectureEnCours()
+{
+    LectureEnCours = false;
+    if (ajout_)
+        AjoutEnCours = false;
+    LignesWin = QList<QByteArray>();
 }

@@ -1,14 +1,16 @@
 // The reader of the native file: the document loop, the section classifier and its
 // handlers, the page reader and the checks made after the last section.
-#include "document/calculs/reglagesAjustement.h"
+#include "document/reglagesAjustement.h"
 #include "files/memovaleurs.h"
 #include "files/mesfile.h"
 #include "files/mesfileWin.h"
 #include "files/reglagesfichier.h"
 
+#include "document/formules/grandeurs.h"
 #include "document/modele/cycledoc.h"
-#include "document/modele/grandeurs.h"
+#include "document/modele/modeles.h"
 #include "document/modele/pages.h"
+#include "document/modele/registre.h"
 #include "numerics/constmes.h"
 #include "numerics/dialogue.h"
 #include "numerics/exceptions.h"
@@ -272,23 +274,6 @@ void sousSection(Tpage &p, TsousSection s, int n)
     LitLigneWin();
 }
 
-// A simulated document keeps its abscissa range in MinSimulation..MaxSimulation.
-void ajusteSimulation(Tpage &p)
-{
-    const int N = p.nmes();
-    if (N < 2 || NbreGrandeurs == 0 || !p.ValeurVar[0])
-        return;
-    TVecteur &x = *p.ValeurVar[0];
-    MinSimulation = x[0];
-    MaxSimulation = x[N - 1];
-    OrdonneReels(MinSimulation, MaxSimulation);
-    if (MinSimulation == MaxSimulation)
-        MaxSimulation = MinSimulation + 1;
-    x[N - 1] = MaxSimulation;
-    MaxSimulation += (MaxSimulation - MinSimulation) / (N - 1);
-    x[0] = MinSimulation;
-}
-
 void litPage()
 {
     const QString commentaire = LitDonneeWin(true);
@@ -413,50 +398,6 @@ void boucleDocument()
         pages[pageCourante]->affecteVariableP(false);
     }
 }
-
-// What a read changes besides the document's quantities and pages, put back after a
-// failed read so that the document stays as it was.
-struct TetatLecture
-{
-    QStringList memo = MemoValeurs().Lignes();
-    bool logBox = MemoValeurs().LogBox();
-    TmodeAcquisition mode = ModeAcquisition;
-    bool angle = AngleEnDegre, ellipse = ReglagesAjustement.TraceEllipse, tri = TriDonnees, echelleLog = EchelleLogSimulation;
-    double mini = MinSimulation, maxi = MaxSimulation;
-    QString nomTri = nomGrandeurTri;
-
-    // After a failed read: the document emptied again, as the reader found it.
-    void restaure() const
-    {
-        ResetDocument();
-        restaureReglages();
-    }
-    void restaureReglages() const
-    {
-        MemoValeurs().Vide();
-        for (const QString &l : memo)
-            MemoValeurs().Ajoute(l);
-        MemoValeurs().SetLogBox(logBox);
-        ModeAcquisition = mode;
-        ChangeUniteAngle(angle);
-        ReglagesAjustement.TraceEllipse = ellipse;
-        TriDonnees = tri;
-        EchelleLogSimulation = echelleLog;
-        MinSimulation = mini;
-        MaxSimulation = maxi;
-        nomGrandeurTri = nomTri;
-    }
-};
-
-struct TlectureEnCours
-{
-    TlectureEnCours() { LectureEnCours = true; }
-    ~TlectureEnCours()
-    {
-        LectureEnCours = false;
-        LignesWin = QList<QByteArray>();
-    }
-};
 
 } // namespace
 

@@ -1,7 +1,7 @@
 // The reader of the XML variant: a walk over the elements, each handled by its name; an
 // element whose numbers point outside the document (page, parameter, model, colour,
 // enumeration) is passed over.
-#include "document/calculs/reglagesAjustement.h"
+#include "document/reglagesAjustement.h"
 #include "files/listejointe.h"
 #include "files/memovaleurs.h"
 #include "files/mesfile.h"
@@ -9,9 +9,11 @@
 #include "files/mesfileXML.h"
 #include "files/reglagesfichier.h"
 
+#include "document/formules/grandeurs.h"
 #include "document/modele/cycledoc.h"
-#include "document/modele/grandeurs.h"
+#include "document/modele/modeles.h"
 #include "document/modele/pages.h"
+#include "document/modele/registre.h"
 #include "numerics/constmes.h"
 #include "numerics/derivee.h"
 #include "numerics/dialogue.h"
@@ -32,62 +34,6 @@
 #include <vector>
 
 namespace {
-
-// --- what a read changes outside the quantities and pages, put back after a failure
-// (the same state as the native reader's).
-
-struct TetatLecture
-{
-    QStringList memo = MemoValeurs().Lignes();
-    bool logBox = MemoValeurs().LogBox();
-    TmodeAcquisition mode = ModeAcquisition;
-    bool angle = AngleEnDegre, ellipse = ReglagesAjustement.TraceEllipse, tri = TriDonnees, echelleLog = EchelleLogSimulation;
-    double mini = MinSimulation, maxi = MaxSimulation;
-    QString nomTri = nomGrandeurTri;
-
-    void restaure() const
-    {
-        ResetDocument();
-        restaureReglages();
-    }
-    void restaureReglages() const
-    {
-        MemoValeurs().Vide();
-        for (const QString &l : memo)
-            MemoValeurs().Ajoute(l);
-        MemoValeurs().SetLogBox(logBox);
-        ModeAcquisition = mode;
-        AngleEnDegre = angle;
-        ReglagesAjustement.TraceEllipse = ellipse;
-        TriDonnees = tri;
-        EchelleLogSimulation = echelleLog;
-        MinSimulation = mini;
-        MaxSimulation = maxi;
-        nomGrandeurTri = nomTri;
-    }
-};
-
-struct TlectureEnCours
-{
-    TlectureEnCours() { LectureEnCours = true; }
-    ~TlectureEnCours() { LectureEnCours = false; }
-};
-
-void ajusteSimulation(Tpage &p)
-{
-    const int N = p.nmes();
-    if (N < 2 || NbreGrandeurs == 0 || !p.ValeurVar[0])
-        return;
-    TVecteur &x = *p.ValeurVar[0];
-    MinSimulation = x[0];
-    MaxSimulation = x[N - 1];
-    OrdonneReels(MinSimulation, MaxSimulation);
-    if (MinSimulation == MaxSimulation)
-        MaxSimulation = MinSimulation + 1;
-    x[N - 1] = MaxSimulation;
-    MaxSimulation += (MaxSimulation - MinSimulation) / (N - 1);
-    x[0] = MinSimulation;
-}
 
 // What only the XML variant changes besides: derivative points, animated parameters, the
 // global parameters and the model colours.

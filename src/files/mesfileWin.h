@@ -1,11 +1,15 @@
 #pragma once
-// Routines shared by the writer, the reader and the append of the native file: the file
-// on disk, the reading of data lines and of value rows, and the trimming of empty rows.
+// Routines shared by the writer, the reader and the append of the native file: the section
+// tags, the file on disk, the reading of data lines and of value rows, the trimming of empty
+// rows, and what a read changes besides the document, put back when it fails (the readers of
+// the other formats use them too).
 #include "document/genres.h"
 #include "files/reglagesfichier.h"
+#include "numerics/mesutil.h"
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <cstdint>
@@ -162,3 +166,52 @@ QString SansResultat(const QString &ligne);
 
 // Drops the last rows while every experimental value is NaN and every text is empty.
 void RetireLignesVides(Tpage &p);
+
+// A simulated document keeps its abscissa range in MinSimulation..MaxSimulation: the first
+// and last values of quantity 0 on page p, the end one step beyond the last row.
+void ajusteSimulation(Tpage &p);
+
+// --- state put back around a read
+// The values window's memo as it was: its lines and its logarithmic box.
+class TmemoSauve
+{
+public:
+    TmemoSauve();
+    void restaure() const;
+
+private:
+    QStringList lignes_;
+    bool logBox_;
+};
+
+// What a read changes besides the document's quantities and pages, taken when the read
+// starts: the memo, the data source, the angle unit, the ellipse and sort flags, the
+// simulation range and the sort quantity.
+struct TetatLecture
+{
+    TetatLecture();
+    // After a failed read: the document emptied again, as the reader found it.
+    void restaure() const;
+    // The settings alone, when the read failed before it changed the document.
+    void restaureReglages() const;
+
+    TmemoSauve memo;
+    TmodeAcquisition mode;
+    bool angle, ellipse, tri, echelleLog;
+    double mini, maxi;
+    QString nomTri;
+};
+
+// For the time of a read (ajout: of an append): the flags that tell the program a file is
+// being read, and the file's lines freed at the end.
+class TlectureEnCours
+{
+public:
+    explicit TlectureEnCours(bool ajout = false);
+    ~TlectureEnCours();
+    TlectureEnCours(const TlectureEnCours &) = delete;
+    TlectureEnCours &operator=(const TlectureEnCours &) = delete;
+
+private:
+    bool ajout_;
+};

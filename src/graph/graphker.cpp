@@ -1,7 +1,7 @@
 // The graph object: creation, reset and curves.
 #include "graphker.h"
 #include "numerics/uniteker.h"
-#include "document/modele/grandeurs.h"
+#include "document/formules/grandeurs.h"
 #include "graphkerFormes.h"
 #include "graphkerPaintBox.h"
 
@@ -19,7 +19,16 @@ TgrapheMes::TgrapheMes(TPaintBox *apaintBox)
         c.styleT = ReglagesGraphe.StyleCoord[i];
         c.Motif = ReglagesGraphe.MotifCoord[i];
     }
+    LineEcartX = std::make_unique<TligneEcart>();
+    LineEcartY = std::make_unique<TligneEcart>();
+    AjouteCalque(LineEcartX.get());
+    AjouteCalque(LineEcartY.get());
+    boite_ = paintBox;
     if (paintBox) {
+        paintBox->OnMouseDown = [this](const TsourisGraphe &e) { SourisBas(e); };
+        paintBox->OnMouseMove = [this](const TsourisGraphe &e) { SourisDeplace(e); };
+        paintBox->OnMouseUp = [this](const TsourisGraphe &e) { SourisHaut(e); };
+        paintBox->OnDblClick = [this](const TsourisGraphe &e) { DoubleClic(e); };
         Selection = new TRectSelect(paintBox); // the paint box owns it
     } else {
         selectionPropre_ = std::make_unique<TRectSelect>(nullptr);
@@ -35,7 +44,17 @@ TgrapheMes::TgrapheMes(TPaintBox *apaintBox)
     LimiteFenetre = QRectF(0, 0, 100, 100);
 }
 
-TgrapheMes::~TgrapheMes() = default;
+TgrapheMes::~TgrapheMes()
+{
+    // Items outliving the graph (or destroyed after the layer) must not come back to it.
+    for (TobjetCalque *o : calque_)
+        o->graphe_ = nullptr;
+    calque_.clear();
+    if (boite_) {
+        boite_->OnMouseDown = boite_->OnMouseMove = nullptr;
+        boite_->OnMouseUp = boite_->OnDblClick = nullptr;
+    }
+}
 
 void TgrapheMes::Reset()
 {

@@ -1,13 +1,17 @@
 #pragma once
 // The graph object: eleven axis worlds, two vector worlds, six coordinates, the curves
 // and annotations, drawn through a canvas. Views fill it and call its drawing.
+#include "graphkerCalque.h"
 #include "graphkerCanvas.h"
 #include "graphkerCourbe.h"
 #include "graphkerDefs.h"
 #include "graphkerMonde.h"
 
 #include <QPointF>
+#include <QPointer>
 #include <QRectF>
+#include <QSizeF>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -19,7 +23,7 @@ class TReticuleShape;
 class TcurseurDonnees;
 class Tequivalence;
 class Tunite;
-class QWidget;
+class Tgrandeur;
 
 // A pinch gesture, as the view hands it over.
 struct TGestureEventInfo
@@ -27,6 +31,18 @@ struct TGestureEventInfo
     QPointF Location;
     double Angle = 0;    // radians
     double Distance = 0; // pixels
+};
+
+// A Y axis title: painted turned by -90° about its top-left corner, so that it reads
+// upwards from Position; Draw stacks the titles along the left side.
+struct TtitreY
+{
+    QString texte;
+    QPointF Position;
+    TAlphaColor couleur = 0xFF000000;
+    float taille = 12;          // font size
+    float Width = 0, Height = 0; // of the text plus Marge, along and across the text
+    int tag = 0;                 // index of the curve it was made for
 };
 
 class TgrapheMes : public TcanvasGraphe
@@ -45,6 +61,33 @@ public:
 
     // Automatic scaling and layout
     void ChercheMonde();
+
+    // Painting on a surface of the given size: scaling, axes, curves, titles, overlays.
+    void Draw(Tcanvas &surface, QSizeF taille);
+    void TraceCourbe(int index);
+    void DrawAxis(bool initialisation);
+    void TraceTitreAxeY(Tgrandeur *g, TindiceMonde m, int indexCourbe);
+    void TraceTitreAxeX(Tgrandeur *g, int indexCourbe);
+    // Positions of the Y titles stacked along the left side, centred on the height.
+    void EmpileTitresY();
+
+    // Overlay layer, in z-order (the last on top). The items are owned elsewhere and leave
+    // the layer when they are destroyed.
+    void AjouteCalque(TobjetCalque *objet); // on top
+    void RetireCalque(TobjetCalque *objet);
+    void AuPremierPlan(TobjetCalque *objet);
+    const std::vector<TobjetCalque *> &Calque() const { return calque_; }
+    // The topmost visible item under P, or none.
+    TobjetCalque *ObjetSous(QPointF P) const;
+    void PeintCalque();
+    // Mouse events of the paint box: to the item under the mouse (the item pressed keeps
+    // them until release), else to the view's handlers below.
+    void SourisBas(const TsourisGraphe &e);
+    void SourisDeplace(const TsourisGraphe &e);
+    void SourisHaut(const TsourisGraphe &e);
+    void DoubleClic(const TsourisGraphe &e);
+    std::function<void(const TsourisGraphe &)> OnMouseDown, OnMouseMove, OnMouseUp, OnDblClick;
+    Qt::CursorShape curseurVue = Qt::ArrowCursor; // shown where no item is
 
     // Values to pixels and back
     void WindowXY(double xr, double yr, TindiceMonde m, QPointF &P) const;
@@ -115,10 +158,10 @@ public:
     int indexPointCourant = 0;
     std::shared_ptr<TCourbe> courbeModele; // may outlive Reset
     int indexCourbeModele = 0;
-    std::vector<std::unique_ptr<QWidget>> TitreY; // rotated Y titles, on the paint box's parent
+    std::vector<TtitreY> TitreY;
     TReticuleShape *ReticuleOrigine = nullptr;      // made by the cursor code, hidden
     TRectSelect *Selection = nullptr;               // on the paint box, hidden
-    QWidget *LineEcartX = nullptr, *LineEcartY = nullptr;
+    std::unique_ptr<TligneEcart> LineEcartX, LineEcartY; // overlay lines, hidden
     Ttableau<std::vector<std::shared_ptr<Tequivalence>>, 0, 32> Equivalences;
     Tequivalence *EquivalenceCourante = nullptr;
     int indexCourbeEquivalence = 0;
@@ -136,5 +179,9 @@ private:
     void orthonorme(TindiceMonde m);
     void echellesVecteurs();
     void memeZero();
+    void peintTitresY();
     std::unique_ptr<TRectSelect> selectionPropre_; // when there is no paint box
+    std::vector<TobjetCalque *> calque_;
+    TobjetCalque *capture_ = nullptr; // the item the mouse pressed
+    QPointer<TPaintBox> boite_;        // the paint box while it lives
 };

@@ -7,7 +7,15 @@
 
 void TcanvasGraphe::CreatePen(TStrokeDash aStyle, float aWidth, TAlphaColor couleur)
 {
+    penStyle = aStyle;
+    penEpaisseur = aWidth;
+    penCouleur = couleur;
     canvas->setStroke(aStyle, aWidth, couleur);
+}
+
+void TcanvasGraphe::SetStrokeThickness(float aWidth)
+{
+    CreatePen(penStyle, aWidth, penCouleur);
 }
 
 void TcanvasGraphe::CreateSolidBrush(TAlphaColor couleur)

@@ -2,6 +2,7 @@
 // The surface a graph draws on. TgrapheMes owns no widget: every stroke, fill and text
 // of the graph kernel goes through Tcanvas, whose back ends are a QPainter (screen,
 // image, printer, clipboard) and a recorder that tests read back.
+#include <QLineF>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
@@ -25,13 +26,26 @@ public:
     virtual void drawRect(const QRectF &r) = 0;
     virtual void drawEllipse(const QRectF &r) = 0;
     virtual void fillRect(const QRectF &r) = 0;
+    virtual void fillEllipse(const QRectF &r) = 0;
+    // Filled with the current fill, no outline (diamonds, arrow heads).
+    virtual void fillPolygon(std::span<const QPointF> points) = 0;
     virtual void drawPolyline(std::span<const QPointF> points) = 0;
+    // Independent strokes in one call (the min-max strokes of long signals).
+    virtual void drawLines(std::span<const QLineF> traits) = 0;
     // Text is laid in its box (top-left corner, size from textWidth/textHeight); the anchor
     // and alignment it was placed by are passed along for the record.
     virtual void drawText(const QRectF &boite, const QString &s, TAlphaColor couleur, QPointF ancre,
                           TTextAlign alH, TTextAlign alV) = 0;
+    // Text turned by -90° about the top-left corner of its box: it reads upwards from coin
+    // and stands right of it (Y axis titles).
+    virtual void drawTextVertical(QPointF coin, const QString &s, TAlphaColor couleur) = 0;
     virtual float textWidth(const QString &s) = 0;
     virtual float textHeight(const QString &s) = 0;
+    // Opacity (0..1) of everything drawn after.
+    virtual void setOpacity(float opacite) = 0;
+    // Coordinates of what follows: origin moved to `origine`, axes turned by `angle` degrees
+    // (clockwise on screen). (0, 0) and 0 give back the paint box's own coordinates.
+    virtual void setRepere(QPointF origine, float angle) = 0;
 };
 
 // Canvas state and primitives of a graph (the drawing half of TgrapheMes).
@@ -41,6 +55,8 @@ public:
     Tcanvas *canvas = nullptr; // taken again at each painting
 
     void CreatePen(TStrokeDash aStyle, float aWidth, TAlphaColor couleur);
+    // The current pen with another thickness, the rest kept.
+    void SetStrokeThickness(float aWidth);
     void CreateSolidBrush(TAlphaColor couleur);
     void setFontSize(float asize);
     void SetTextAlign(TTextAlign alH, TTextAlign alV);
@@ -53,6 +69,9 @@ public:
     void MyFillText(QPointF P, const QString &S, TAlphaColor couleurFond);
 
     float fontSize = 12;
+    TStrokeDash penStyle = TStrokeDash::Solid; // the pen last created
+    float penEpaisseur = 1;
+    TAlphaColor penCouleur = 0xFF000000;
     TTextAlign alignH = TTextAlign::Leading;
     TTextAlign alignV = TTextAlign::Leading;
 };

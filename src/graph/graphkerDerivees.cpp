@@ -2,8 +2,8 @@
 #include "graphkerEchelle.h"
 
 #include "document/formules/analyseur.h"
+#include "document/formules/grandeurs.h"
 #include "document/modele/cycledoc.h"
-#include "document/modele/grandeurs.h"
 #include "document/modele/pages.h"
 
 #include <utility>

@@ -50,19 +50,22 @@ static void vecteursCourbe(TCourbe &c, int v, bool polaire, TmondeVecteur &mv)
         mv.Trouve(cols.x.get(), cols.y.get(), n);
     } else {
         // Components in the polar frame: r·θ' and r' for velocities; r·θ" + 2r'θ' and
-        // r" − r·θ'² for accelerations.
+        // r" − r·θ'² for accelerations; angles in radians whatever the document's unit.
+        double k = 1;
+        AngleVersRadian(k);
         const TVecteur &r = *c.valY;
         const TVecteur &tp = *c.valXder, &rp = *c.valYder;
         n = int(std::min({std::size_t(n), r.size(), tp.size(), rp.size()}));
         const auto taille = static_cast<std::size_t>(n);
         TVecteur x(taille), y(taille);
         for (std::size_t i = 0; i < std::size_t(n); ++i) {
+            const double w = k * tp[i];
             if (v == 1) {
-                x[i] = tp[i] * r[i];
+                x[i] = w * r[i];
                 y[i] = rp[i];
             } else {
-                x[i] = r[i] * (*cols.x)[i] + 2 * rp[i] * tp[i];
-                y[i] = (*cols.y)[i] - r[i] * tp[i] * tp[i];
+                x[i] = r[i] * k * (*cols.x)[i] + 2 * rp[i] * w;
+                y[i] = (*cols.y)[i] - r[i] * w * w;
             }
         }
         mv.Trouve(&x, &y, n);

@@ -6,8 +6,11 @@ Tprimitive &TcanvasEnregistreur::ajoute(Tprimitive::Genre g)
     p.genre = g;
     p.dash = dash;
     p.epaisseur = epaisseur;
-    p.couleur = g == Tprimitive::RectanglePlein ? couleurFond : couleurTrait;
+    const bool plein = g == Tprimitive::RectanglePlein || g == Tprimitive::EllipsePleine ||
+                       g == Tprimitive::PolygonePlein;
+    p.couleur = plein ? couleurFond : couleurTrait;
     p.solide = remplit;
+    p.opacite = opacite;
     return p;
 }
 
@@ -53,9 +56,47 @@ void TcanvasEnregistreur::fillRect(const QRectF &r)
     ajoute(Tprimitive::RectanglePlein).rect = r;
 }
 
+void TcanvasEnregistreur::fillEllipse(const QRectF &r)
+{
+    ajoute(Tprimitive::EllipsePleine).rect = r;
+}
+
+void TcanvasEnregistreur::fillPolygon(std::span<const QPointF> points)
+{
+    ajoute(Tprimitive::PolygonePlein).points.assign(points.begin(), points.end());
+}
+
 void TcanvasEnregistreur::drawPolyline(std::span<const QPointF> points)
 {
     ajoute(Tprimitive::Polyligne).points.assign(points.begin(), points.end());
+}
+
+void TcanvasEnregistreur::drawLines(std::span<const QLineF> traits)
+{
+    ajoute(Tprimitive::Lignes).traits.assign(traits.begin(), traits.end());
+}
+
+void TcanvasEnregistreur::drawTextVertical(QPointF coin, const QString &s, TAlphaColor couleur)
+{
+    Tprimitive &p = ajoute(Tprimitive::TexteVertical);
+    p.ancre = coin;
+    p.texte = s;
+    p.couleur = couleur;
+    const float w = textWidth(s), h = textHeight(s);
+    p.rect = QRectF(coin.x(), coin.y() - w, h, w);
+}
+
+void TcanvasEnregistreur::setOpacity(float o)
+{
+    opacite = o;
+    ajoute(Tprimitive::Opacite);
+}
+
+void TcanvasEnregistreur::setRepere(QPointF origine, float angle)
+{
+    Tprimitive &p = ajoute(Tprimitive::Repere);
+    p.ancre = origine;
+    p.angle = angle;
 }
 
 void TcanvasEnregistreur::drawText(const QRectF &boite, const QString &s, TAlphaColor couleur, QPointF ancre,

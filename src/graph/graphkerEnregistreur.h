@@ -7,18 +7,25 @@
 
 struct Tprimitive
 {
-    enum Genre { Trait, Remplissage, Police, Ligne, Rectangle, Ellipse, RectanglePlein, Polyligne, Texte };
+    enum Genre {
+        Trait, Remplissage, Police, Ligne, Rectangle, Ellipse, RectanglePlein, Polyligne, Texte,
+        EllipsePleine, PolygonePlein, Lignes, TexteVertical, Opacite, Repere
+    };
     Genre genre;
     QPointF p1, p2;              // Ligne
-    QRectF rect;                 // Rectangle, Ellipse, RectanglePlein, Texte (its box)
-    std::vector<QPointF> points; // Polyligne
+    QRectF rect;                 // Rectangle, Ellipse, RectanglePlein, EllipsePleine, Texte (its box),
+                                 // TexteVertical (the screen box it covers)
+    std::vector<QPointF> points; // Polyligne, PolygonePlein
+    std::vector<QLineF> traits;  // Lignes
     QString texte;
     TAlphaColor couleur = 0;     // stroke, fill or text colour
     TStrokeDash dash = TStrokeDash::Solid;
     float epaisseur = 0;
     bool solide = false;
     float taille = 0;            // Police
-    QPointF ancre;               // Texte
+    QPointF ancre;               // Texte; TexteVertical, Repere: the corner, the origin
+    float opacite = 1;           // in force when drawn
+    float angle = 0;             // Repere
     TTextAlign alH = TTextAlign::Leading, alV = TTextAlign::Leading;
 };
 
@@ -36,9 +43,15 @@ public:
     void drawRect(const QRectF &r) override;
     void drawEllipse(const QRectF &r) override;
     void fillRect(const QRectF &r) override;
+    void fillEllipse(const QRectF &r) override;
+    void fillPolygon(std::span<const QPointF> points) override;
     void drawPolyline(std::span<const QPointF> points) override;
+    void drawLines(std::span<const QLineF> traits) override;
     void drawText(const QRectF &boite, const QString &s, TAlphaColor couleur, QPointF ancre, TTextAlign alH,
                   TTextAlign alV) override;
+    void drawTextVertical(QPointF coin, const QString &s, TAlphaColor couleur) override;
+    void setOpacity(float opacite) override;
+    void setRepere(QPointF origine, float angle) override;
     float textWidth(const QString &s) override { return largeurCarac * float(s.size()); }
     float textHeight(const QString &) override { return hauteurCarac; }
 
@@ -53,6 +66,7 @@ public:
     TAlphaColor couleurTrait = 0xFF000000;
     bool remplit = false;
     TAlphaColor couleurFond = 0xFFFFFFFF;
+    float opacite = 1;
 
 private:
     Tprimitive &ajoute(Tprimitive::Genre g);

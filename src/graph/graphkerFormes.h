@@ -1,19 +1,37 @@
 #pragma once
-// Annotations and shapes a graph keeps on its paint box. The annotation and cursor code
-// builds them out; the graph object only needs what its lifecycle and zoom read.
+// Annotations, shapes and marked points a graph keeps over its curves. The annotation,
+// cursor and equivalence code builds them out; the graph object only needs what its
+// lifecycle, painting and zoom read.
+#include "graphkerCalque.h"
+
 #include <QWidget>
 
-class TdessinText
+class TdessinText : public TobjetCalque
 {
 public:
-    virtual ~TdessinText() = default;
     bool dataFile = false; // loaded from a document file: survives the next Reset once
 };
 
-class TdessinLine
+class TdessinLine : public TobjetCalque
+{
+};
+
+// The origin cross: an overlay item over the whole paint box, hidden at creation.
+class TReticuleShape : public TobjetCalque
+{
+};
+
+// The data cursor: an overlay item that follows the curves.
+class TcurseurDonnees : public TobjetCalque
+{
+};
+
+// A marked point of a page (equivalence); painted under the axes at each painting.
+class Tequivalence
 {
 public:
-    virtual ~TdessinLine() = default;
+    virtual ~Tequivalence() = default;
+    virtual void Draw() {}
 };
 
 // The zoom selection rectangle: a hidden child of the paint box; its position is its

@@ -343,14 +343,52 @@ void Tmonde::ticksPi()
     graduationPiActive = true;
 }
 
-void Tmonde::setDelta(bool grandAxe)
+TpasGraduation PasGraduation(double etendue, double pasManuel, bool manuel, double etendueAuto,
+                             bool grandAxe)
 {
     // Steps 0.1, 0.2, 0.5, 1, 2, 5. The quotients are compared in extended precision,
     // where the doubles nearest 0.1 and 0.2 lie above them: a range of exactly 1 gets 0.1 on
     // a long axis and 0.2 on a short one.
     static constexpr double P[6] = {0.1, 0.2, 0.5, 1, 2, 5};
+    TpasGraduation r;
+    if (manuel) {
+        const auto n = ArrondiEntier(etendue / pasManuel);
+        if (n && *n <= 64 && *n >= 2) {
+            int k = plancher(std::log10(pasManuel));
+            double m = etendue * std::pow(10.0, -k);
+            if (m > 100) {
+                m /= 10;
+                ++k;
+            }
+            int i = 0;
+            while ((long double)m / P[i] >= 20 && i < 5)
+                ++i;
+            r.statut = TstatutPas::Manuel;
+            r.pas = pasManuel;
+            r.nticks = std::max(1, plafond(P[i] * std::pow(10.0, k) / pasManuel, 1));
+            r.puissance = k;
+            return r;
+        }
+        r.statut = TstatutPas::Refuse;
+    }
+    double R = etendueAuto;
+    if (!std::isfinite(R) || !(R > 0))
+        R = 1;
+    const int k = plancher(std::log10(R));
+    const double m = R * std::pow(10.0, -k);
+    const long double limite = grandAxe ? 10 : 5;
+    int i = 0;
+    while ((long double)m / P[i] >= limite && i < 5)
+        ++i;
+    r.pas = P[i] * std::pow(10.0, k);
+    r.nticks = i % 3 == 1 ? 4 : 5;
+    r.puissance = k;
+    return r;
+}
+
+void Tmonde::setDelta(bool grandAxe)
+{
     graduationPiActive = false;
-    int k = 0;
     exposant = 1;
     const double bas = Orthonorme ? miniOrtho : mini;
     const double haut = Orthonorme ? maxiOrtho : maxi;
@@ -362,55 +400,30 @@ void Tmonde::setDelta(bool grandAxe)
     if (estDate(format) && ticksDate())
         return;
     autoTick = autoTick || Graduation == gLog;
-    int j = 0;
-    if (!autoTick) {
+    if (!autoTick)
         deltaAxe = std::fabs(deltaAxe);
-        const auto n = ArrondiEntier((maxi - mini) / deltaAxe);
-        if (!n || *n > 64 || *n < 2) {
-            autoTick = true;
-            DiffereMessage(constmes::erNombreGraduations); // shown after the painting
-        } else {
-            k = plancher(std::log10(deltaAxe));
-            double m = (maxi - mini) * std::pow(10.0, -k);
-            if (m > 100) {
-                m /= 10;
-                ++k;
-            }
-            int i = 0;
-            while ((long double)m / P[i] >= 20 && i < 5)
-                ++i;
-            Nticks = std::max(1, plafond(P[i] * std::pow(10.0, k) / deltaAxe, 1));
+    const TpasGraduation pas = PasGraduation(maxi - mini, deltaAxe, !autoTick, haut - bas, grandAxe);
+    if (pas.statut == TstatutPas::Refuse) {
+        autoTick = true;
+        DiffereMessage(constmes::erNombreGraduations); // shown after the painting
+    }
+    if (autoTick && ReglagesGraphe.GraduationPi) {
+        const QString unite = uniteAxe(Axe);
+        if (unite == QLatin1String("rad") && E > 0.8 && E < 100) {
+            ticksPi();
+            return;
+        }
+        if (unite == QStringLiteral("°") && E > 45 && E < 720) {
+            ticksDegre();
+            return;
         }
     }
-    if (autoTick) {
-        if (ReglagesGraphe.GraduationPi) {
-            const QString unite = uniteAxe(Axe);
-            if (unite == QLatin1String("rad") && E > 0.8 && E < 100) {
-                ticksPi();
-                return;
-            }
-            if (unite == QStringLiteral("°") && E > 45 && E < 720) {
-                ticksDegre();
-                return;
-            }
-        }
-        double R = haut - bas;
-        if (!std::isfinite(R) || !(R > 0))
-            R = 1;
-        k = plancher(std::log10(R));
-        const double m = R * std::pow(10.0, -k);
-        const long double limite = grandAxe ? 10 : 5;
-        int i = 0;
-        while ((long double)m / P[i] >= limite && i < 5)
-            ++i;
-        deltaAxe = P[i] * std::pow(10.0, k);
-        j = i % 3;
-    }
+    deltaAxe = pas.pas;
+    Nticks = pas.nticks;
+    int k = pas.puissance;
     NbreChiffres = plafond(std::log10(E), 0) - plancher(std::log10(deltaAxe), 0);
-    if (autoTick) {
-        Nticks = j == 1 ? 4 : 5;
+    if (autoTick)
         deltaAxe /= Nticks;
-    }
     if (k == -1)
         k = 0;
     exposant = std::pow(10.0, 3 * divPlancher(k, 3));

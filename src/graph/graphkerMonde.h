@@ -7,10 +7,27 @@
 
 #include <QPointF>
 #include <QStringList>
+#include <cstdint>
 #include <span>
 
 class Tunite;
 class TPaintBox;
+
+// How the tick step of a linear axis was chosen: by the program, as typed, or by the program
+// because the step typed gave fewer than 2 or more than 64 ticks over the range.
+enum class TstatutPas : std::uint8_t { Automatique, Manuel, Refuse };
+
+struct TpasGraduation {
+    TstatutPas statut = TstatutPas::Automatique;
+    double pas = 0;    // the typed step, or the step between two labels (0.1, 0.2, 0.5·10^k)
+    int nticks = 1;    // ticks per labelled step
+    int puissance = 0; // k: the power of ten of the step, for the labels' factor
+};
+
+// The tick step of a linear axis: the step typed (manuel) over its range etendue, else the
+// automatic step of the range etendueAuto, coarser on a short axis.
+TpasGraduation PasGraduation(double etendue, double pasManuel, bool manuel, double etendueAuto,
+                             bool grandAxe);
 
 class Tmonde
 {

@@ -4,6 +4,7 @@
 #include "numerics/dialogue.h"
 #include "numerics/exceptions.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 
 namespace {
@@ -38,6 +39,45 @@ TafficheMessage InstalleAfficheMessageDiffere(TafficheMessage affiche)
 
 TPaintBox::TPaintBox(QWidget *parent) : QWidget(parent)
 {
+    setMouseTracking(true); // items change the cursor under a free mouse
+}
+
+void TPaintBox::transmet(const std::function<void(const TsourisGraphe &)> &f, QMouseEvent *event)
+{
+    if (!f)
+        return;
+    TsourisGraphe e;
+    e.P = event->position();
+    e.bouton = event->button();
+    e.boutons = event->buttons();
+    e.touches = event->modifiers();
+    try {
+        f(e);
+    } catch (const Exception &erreur) {
+        AfficheErreur(erreur.Message);
+    } catch (const std::exception &erreur) {
+        AfficheErreur(QString::fromUtf8(erreur.what()));
+    }
+}
+
+void TPaintBox::mousePressEvent(QMouseEvent *event)
+{
+    transmet(OnMouseDown, event);
+}
+
+void TPaintBox::mouseMoveEvent(QMouseEvent *event)
+{
+    transmet(OnMouseMove, event);
+}
+
+void TPaintBox::mouseReleaseEvent(QMouseEvent *event)
+{
+    transmet(OnMouseUp, event);
+}
+
+void TPaintBox::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    transmet(OnDblClick, event);
 }
 
 void TPaintBox::paintEvent(QPaintEvent *)

@@ -1,6 +1,8 @@
 #pragma once
 // The paint box a graph draws on: a plain widget whose paint event hands a QPainter canvas
-// to the graph. Messages found while painting are queued and shown after the paint.
+// to the graph, and whose mouse events go to the graph. Messages found while painting are
+// queued and shown after the paint.
+#include "graphkerCalque.h"
 #include "numerics/garde.h"
 
 #include <QStringList>
@@ -15,9 +17,18 @@ class TPaintBox : public QWidget
 public:
     explicit TPaintBox(QWidget *parent = nullptr);
     std::function<void(Tcanvas &)> OnPaint;
+    // Set by the graph made on this box.
+    std::function<void(const TsourisGraphe &)> OnMouseDown, OnMouseMove, OnMouseUp, OnDblClick;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    void transmet(const std::function<void(const TsourisGraphe &)> &f, QMouseEvent *event);
 };
 
 // Messages raised during a painting (a dialog must never open there).

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 static Qt::PenStyle styleQt(TStrokeDash dash)
@@ -23,7 +24,7 @@ static QColor couleurQt(TAlphaColor c)
     return QColor::fromRgba(QRgb(c)); // both are AARRGGBB
 }
 
-TcanvasPainter::TcanvasPainter(QPainter &painter) : p_(painter)
+TcanvasPainter::TcanvasPainter(QPainter &painter) : p_(painter), base_(painter.transform())
 {
     p_.setBrush(Qt::NoBrush);
 }
@@ -71,9 +72,38 @@ void TcanvasPainter::fillRect(const QRectF &r)
         p_.fillRect(r, couleurQt(couleurFond_));
 }
 
+void TcanvasPainter::fillEllipse(const QRectF &r)
+{
+    if (!remplit_)
+        return;
+    const QPen trait = p_.pen();
+    p_.setPen(Qt::NoPen);
+    p_.setBrush(couleurQt(couleurFond_));
+    p_.drawEllipse(r);
+    p_.setBrush(Qt::NoBrush);
+    p_.setPen(trait);
+}
+
+void TcanvasPainter::fillPolygon(std::span<const QPointF> points)
+{
+    if (!remplit_)
+        return;
+    const QPen trait = p_.pen();
+    p_.setPen(Qt::NoPen);
+    p_.setBrush(couleurQt(couleurFond_));
+    p_.drawPolygon(points.data(), int(points.size()));
+    p_.setBrush(Qt::NoBrush);
+    p_.setPen(trait);
+}
+
 void TcanvasPainter::drawPolyline(std::span<const QPointF> points)
 {
     p_.drawPolyline(points.data(), int(points.size()));
+}
+
+void TcanvasPainter::drawLines(std::span<const QLineF> traits)
+{
+    p_.drawLines(traits.data(), int(traits.size()));
 }
 
 void TcanvasPainter::drawText(const QRectF &boite, const QString &s, TAlphaColor couleur, QPointF, TTextAlign,
@@ -83,6 +113,32 @@ void TcanvasPainter::drawText(const QRectF &boite, const QString &s, TAlphaColor
     p_.setPen(couleurQt(couleur));
     p_.drawText(boite, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, s);
     p_.setPen(trait);
+}
+
+void TcanvasPainter::drawTextVertical(QPointF coin, const QString &s, TAlphaColor couleur)
+{
+    const QPen trait = p_.pen();
+    const QTransform avant = p_.transform();
+    p_.translate(coin);
+    p_.rotate(-90);
+    p_.setPen(couleurQt(couleur));
+    p_.drawText(QPointF(0, QFontMetricsF(p_.font()).ascent()), s);
+    p_.setTransform(avant);
+    p_.setPen(trait);
+}
+
+void TcanvasPainter::setOpacity(float opacite)
+{
+    p_.setOpacity(std::isfinite(opacite) ? std::clamp(double(opacite), 0.0, 1.0) : 1.0);
+}
+
+void TcanvasPainter::setRepere(QPointF origine, float angle)
+{
+    QTransform t = base_;
+    t.translate(origine.x(), origine.y());
+    if (std::isfinite(angle))
+        t.rotate(angle);
+    p_.setTransform(t);
 }
 
 float TcanvasPainter::textWidth(const QString &s)

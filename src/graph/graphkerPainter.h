@@ -2,6 +2,8 @@
 // Canvas back end on a QPainter: screen, image, printer and clipboard bitmap.
 #include "graphkerCanvas.h"
 
+#include <QTransform>
+
 class QPainter;
 
 class TcanvasPainter : public Tcanvas
@@ -15,14 +17,21 @@ public:
     void drawRect(const QRectF &r) override;
     void drawEllipse(const QRectF &r) override;
     void fillRect(const QRectF &r) override;
+    void fillEllipse(const QRectF &r) override;
+    void fillPolygon(std::span<const QPointF> points) override;
     void drawPolyline(std::span<const QPointF> points) override;
+    void drawLines(std::span<const QLineF> traits) override;
     void drawText(const QRectF &boite, const QString &s, TAlphaColor couleur, QPointF ancre, TTextAlign alH,
                   TTextAlign alV) override;
+    void drawTextVertical(QPointF coin, const QString &s, TAlphaColor couleur) override;
     float textWidth(const QString &s) override;
     float textHeight(const QString &s) override;
+    void setOpacity(float opacite) override;
+    void setRepere(QPointF origine, float angle) override;
 
 private:
     QPainter &p_;
+    QTransform base_; // the painter's own transform (printing scales it)
     bool remplit_ = false;
     TAlphaColor couleurFond_ = 0xFFFFFFFF;
 };

@@ -21,6 +21,7 @@ QChar separateurSysteme()
 } // namespace
 
 QChar SeparateurDecimal = separateurSysteme();
+QString FormatDateCourte = QLocale::system().dateFormat(QLocale::ShortFormat);
 
 namespace {
 

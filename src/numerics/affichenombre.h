@@ -8,6 +8,9 @@
 // The decimal separator of display texts and of the rows of page values: ',' or '.',
 // initialised from the system locale at start; tests set it explicitly. Entry accepts both.
 extern QChar SeparateurDecimal;
+// The short date format of the system (Qt's notation: "dd/MM/yyyy"), with which the table
+// imports read a date cell; initialised from the system locale at start; tests set it.
+extern QString FormatDateCourte;
 
 // File forms: "." as decimal separator.
 QString ReelVersChaine(double x);      // up to 15 significant digits; empty for NaN

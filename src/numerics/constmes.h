@@ -75,6 +75,8 @@ inline const QString erSupprDonneesSelect = QStringLiteral("Suppression des donn
 // --- graph kernel
 inline const QString erNombreGraduations =
     QStringLiteral("Nombre de graduations <2 ou >64 => retour au mode automatique");
+inline const QString PasDeDonnees = QStringLiteral("Pas de données");
+inline const QString HistogrammeResidus = QStringLiteral("Histogramme des résidus");
 
 // --- undo of deletions
 inline const QString erRestaurePage = QStringLiteral("Annulation impossible : 32 pages au maximum");
@@ -90,6 +92,19 @@ inline const QString erAbscisseEquaDiff =
     QStringLiteral("La variable explicative des équa. diff. est la première colonne");
 inline const QString erSuperpositionPages =
     QStringLiteral("Désactiver le mode superposition de pages");
+
+// --- model text and fit
+inline const QString erMaxModeles = QStringLiteral("Nombre maximum de modèles : 4");
+inline const QString erTypeModeles =
+    QStringLiteral("Les modèles doivent être de même type : fonction OU équa. diff. d'ordre 1 OU 2");
+inline const QString ModificationGraphe = QStringLiteral("Modification du graphe selon modèle ?");
+inline const QString erNombreValeursModele =
+    QStringLiteral("Modélisation impossible : nombre de valeurs < nombre de paramètres");
+inline const QString erDomaineDefinition = QStringLiteral("Fonction hors de son domaine de définition");
+inline const QString erCalcul = QStringLiteral("Erreur de calcul");
+inline const QString erDivergence = QStringLiteral("Divergence de la modélisation");
+inline const QString erIterationsModele =
+    QStringLiteral("Arrêt de la modélisation au bout de 32 itérations");
 
 // --- formula evaluation
 inline const QString erFonctionNonInitialisee = QStringLiteral("Fonction non initialisée");

@@ -8,12 +8,27 @@
 #include "numerics/maths.h"
 
 #include <array>
+#include <limits>
 #include <memory>
 
 enum class Tfenetre { rectangulaire, Hamming, FlatTop, Blackman, rectangleAjuste };
 
 // What the Fourier view computes.
 enum class TcalculFFT { c_spectre, c_correlation, c_enveloppe };
+
+// Where a spectrum is written: each buffer grows to the length needed and keeps what lies
+// beyond it. tOut, yOut: the transformed samples (windowed); re, im: the bins; freq, amp: the
+// M/2 + 1 frequencies and amplitudes.
+struct TtamponsSpectre {
+    TVecteur &freq, &tOut, &yOut, &re, &im, &amp;
+};
+
+// A spectrum computed: M points transformed over the duration T. M = 0 when nothing was
+// (T is then NaN, or the duration of the range when its resampling failed).
+struct Tspectre {
+    int M = 0;
+    double T = std::numeric_limits<double>::quiet_NaN();
+};
 
 // Spectrogram: 257 columns of 1025 rows (row r of column c is bin r of that column).
 using TmatriceSonagramme = std::array<std::array<float, 1025>, 257>;
@@ -46,12 +61,10 @@ public:
     // --- spectra, inverse transform, envelope. mode 0: zero padding to the next power of two,
     // 1: the same doubled when nMax allows it, 2: linear resampling on the power of two below.
 
-    // Amplitude spectrum of y[debut..fin]: M points transformed, T their duration, amp and
-    // freq of M/2 + 1 values; tOut, yOut the transformed samples (windowed); re, im the bins.
-    // Nothing is computed (M = 0) when the range holds fewer than two samples.
-    void CalculSpectre(int debut, int fin, int nMax, int &M, double &T, const TVecteur &t,
-                       const TVecteur &y, TVecteur &freq, TVecteur &tOut, TVecteur &yOut,
-                       TVecteur &re, TVecteur &im, TVecteur &amp, int mode);
+    // Amplitude spectrum of y[debut..fin] (abscissas t) into the buffers. Nothing is computed
+    // (M = 0) when the range holds fewer than two samples.
+    Tspectre CalculSpectre(int debut, int fin, int nMax, const TVecteur &t, const TVecteur &y,
+                           const TtamponsSpectre &sortie, int mode);
     // Rectangular-window spectrum of the n samples y of the last spectrum zero-padded to M,
     // on the amplitude scale of that spectrum (for drawing its envelope).
     void SpectreRectangle(int n, int M, const TVecteur &y, TVecteur &freq, TVecteur &amp,

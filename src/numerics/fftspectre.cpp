@@ -114,20 +114,23 @@ double Interpole(const TVecteur &v, int M, double s, double d)
 
 } // namespace
 
-void Tfourier::CalculSpectre(int debut, int fin, int nMax, int &M, double &T, const TVecteur &t,
-                             const TVecteur &y, TVecteur &freq, TVecteur &tOut, TVecteur &yOut,
-                             TVecteur &re, TVecteur &im, TVecteur &amp, int mode)
+Tspectre Tfourier::CalculSpectre(int debut, int fin, int nMax, const TVecteur &t,
+                                 const TVecteur &y, const TtamponsSpectre &sortie, int mode)
 {
-    M = 0;
+    Tspectre r;
     const int64_t taille = static_cast<int64_t>(std::min(t.size(), y.size()));
     if (debut < 0 || fin >= taille || fin - debut < 1)
-        return;
+        return r;
+    TVecteur &tOut = sortie.tOut, &yOut = sortie.yOut, &re = sortie.re, &im = sortie.im;
     const int N = fin - debut + 1;
-    T = (t[fin] - t[debut]) * N / (N - 1);
+    double T = (t[fin] - t[debut]) * N / (N - 1);
+    int M = 0;
     if (mode == 2) {
         const int m = static_cast<int>(PuissanceDeDeuxInf(N));
-        if (!ReechantillonneLineaire(t, y, debut, fin, m, tOut, yOut))
-            return;
+        if (!ReechantillonneLineaire(t, y, debut, fin, m, tOut, yOut)) {
+            r.T = T;
+            return r;
+        }
         M = m;
         T = (t[fin] - t[debut]) * M / (M - 1); // the duration of the M resampled samples
         SignalComplete = false;
@@ -161,6 +164,7 @@ void Tfourier::CalculSpectre(int debut, int fin, int nMax, int &M, double &T, co
             im[i] *= CorrectionZeros;
         }
     }
+    TVecteur &freq = sortie.freq, &amp = sortie.amp;
     Allonge(amp, M / 2 + 1);
     Allonge(freq, M / 2 + 1);
     for (int i = 0; i <= M / 2; ++i) {
@@ -169,6 +173,9 @@ void Tfourier::CalculSpectre(int debut, int fin, int nMax, int &M, double &T, co
     }
     if (FenetreFFT == Tfenetre::rectangleAjuste)
         AjustePics(freq, amp, re, im, M, T);
+    r.M = M;
+    r.T = T;
+    return r;
 }
 
 void Tfourier::SpectreRectangle(int n, int M, const TVecteur &y, TVecteur &freq, TVecteur &amp,

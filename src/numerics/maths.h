@@ -1,5 +1,5 @@
 #pragma once
-// Columns, complex numbers and the small dense solver shared by every subsystem.
+// Columns, complex numbers and the small dense solver, used from the formulas to the fits.
 // A column is a std::vector<double>; NaN marks a missing value everywhere.
 #include <array>
 #include <cstdint>

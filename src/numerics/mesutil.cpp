@@ -46,6 +46,6 @@ void ConstruitChemins()
 }
 
 namespace {
-// The paths exist before any other code runs, as every subsystem reads them.
+// The paths exist before any other code runs: the document, the files and the windows read them.
 const bool cheminsConstruits = (ConstruitChemins(), true);
 } // namespace

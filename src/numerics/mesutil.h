@@ -69,7 +69,7 @@ inline constexpr QStringView CarPrefixeUnite = u"EGMPTacdfhkmnp\u00B5";
 inline constexpr QStringView CarNom = u"0123456789\"%'";
 
 // --- State of the document and of its reading, at the start. The options are grouped by
-// their owner: numerics/reglagesCalcul.h, document/calculs/reglagesAjustement.h,
+// their owner: numerics/reglagesCalcul.h, document/reglagesAjustement.h,
 // files/mesfile.h (ReglagesFichiers), graph/graphkerDefs.h (ReglagesGraphe) and
 // app/reglagesProgramme.h.
 inline bool TriDonnees = false;                       // this document's rows are never sorted

@@ -4,7 +4,8 @@
 
 #include "app/options.h"
 #include "app/valeurs.h"
-#include "document/modele/grandeurs.h"
+#include "document/modele/pages.h"
+#include "document/modele/registre.h"
 #include "document/modele/pages.h"
 
 #include <QFileInfo>

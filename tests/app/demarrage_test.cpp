@@ -3,7 +3,8 @@
 #include "programme_fixture.h"
 
 #include "app/mesMain.h"
-#include "document/modele/grandeurs.h"
+#include "document/formules/grandeurs.h"
+#include "document/modele/pages.h"
 #include "files/memovaleurs.h"
 #include "files/mesfileXML.h"
 #include "graph/graphker.h"

@@ -4,7 +4,9 @@
 
 #include "app/servicesVues.h"
 #include "app/valeurs.h"
-#include "document/modele/grandeurs.h"
+#include "document/modele/pages.h"
+#include "document/modele/modeles.h"
+#include "document/modele/registre.h"
 #include "document/modele/pages.h"
 #include "document/modele/sauvegarde.h"
 #include "graph/graphker.h"

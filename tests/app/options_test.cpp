@@ -3,8 +3,9 @@
 
 #include "app/options.h"
 #include "app/reglagesProgramme.h"
-#include "document/calculs/reglagesAjustement.h"
-#include "document/modele/grandeurs.h"
+#include "document/reglagesAjustement.h"
+#include "document/modele/pages.h"
+#include "document/modele/registre.h"
 #include "files/mesfile.h"
 #include "graph/graphker.h"
 #include "graph/graphkerDefs.h"

@@ -1,6 +1,6 @@
 // The formula parser: grammar, names, fit parameters, column-wide syntaxes, errors with
 // their positions, differential equations and recurrences.
-#include "document/calculs/reglagesAjustement.h"
+#include "document/reglagesAjustement.h"
 #include "formule_outils.h"
 
 #include "document/formules/evalue.h"
@@ -445,22 +445,7 @@ TEST_F(Ajustement, FailedCompilationForgetsItsNewParameters)
 
 // --- differential equations and recurrences
 
-CodeGrandeur InitialeFictive(Tgrandeur &y, bool parametre)
-{
-    EXPECT_FALSE(parametre);
-    return AjouteExperimentale(y.nom + u'0', Constante);
-}
-
-class Equations : public Analyseur
-{
-protected:
-    void SetUp() override
-    {
-        Analyseur::SetUp();
-        MoteurFormules.deriveeGrandeur = DeriveeFictive;
-        MoteurFormules.grandeurInitiale = InitialeFictive;
-    }
-};
+using Equations = Analyseur;
 
 TEST_F(Equations, FirstOrderEquationIsWrapped)
 {
@@ -468,7 +453,11 @@ TEST_F(Equations, FirstOrderEquationIsWrapped)
     ASSERT_TRUE(r.ok) << r.message.toStdString();
     EXPECT_EQ(r.arbre, QStringLiteral("EQUADIFF1(x=z0,OPP(*(z,C)))"));
     EXPECT_EQ(f->addrYp, g(u"z'"));
-    EXPECT_TRUE(f->depend.test(IndexNomGrandeur(QStringLiteral("z0"))));
+    // Outside a fit the initial value is a Constante of the document, not a parameter.
+    const CodeGrandeur z0 = IndexNomGrandeur(QStringLiteral("z0"));
+    ASSERT_NE(z0, grandeurInconnue);
+    EXPECT_EQ(grandeurs[z0]->genreG, Constante);
+    EXPECT_TRUE(f->depend.test(z0));
 }
 
 TEST_F(Equations, SecondOrderEquationNamesTheDerivative)

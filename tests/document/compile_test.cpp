@@ -263,20 +263,20 @@ TEST_F(Arbres, LatexPlottingExpressions)
         {CreeFonction(CodeGamma, CreeGrandeur(x)), ""},
     };
     for (const Cas &c : cas) {
-        EXPECT_EQ(ElementLatex(c.arbre, Modeles[1], QString()), QString::fromUtf8(c.attendu));
+        EXPECT_EQ(ElementLatex(c.arbre, Modeles[1]->indexX, QString()), QString::fromUtf8(c.attendu));
         LibereArbre(c.arbre);
     }
     Pelement carre = Op('*', CreeGrandeur(x), CreeGrandeur(x));
-    EXPECT_EQ(ElementLatex(carre, Modeles[1], QStringLiteral("^2")), QStringLiteral("x^2*x^2"));
+    EXPECT_EQ(ElementLatex(carre, Modeles[1]->indexX, QStringLiteral("^2")), QStringLiteral("x^2*x^2"));
     LibereArbre(carre);
 
     // fitted through its inverse: the tree holds 1/a, x*(1/a) is written x/a with the
     // value of a shown
     ParamInverse[1] = true;
     Pelement inv = Op('*', CreeGrandeur(x), CreeGrandeur(Parametres[1]));
-    EXPECT_EQ(ElementLatex(inv, Modeles[1], QString()), QStringLiteral("x/(400.0000*10^(-3))"));
+    EXPECT_EQ(ElementLatex(inv, Modeles[1]->indexX, QString()), QStringLiteral("x/(400.0000*10^(-3))"));
     Parametres[1]->valCourante = 1 / 12345.0;
-    EXPECT_EQ(ElementLatex(inv, Modeles[1], QString()), QStringLiteral("x/(12.34500*10^(3))"));
+    EXPECT_EQ(ElementLatex(inv, Modeles[1]->indexX, QString()), QStringLiteral("x/(12.34500*10^(3))"));
     LibereArbre(inv);
     ParamInverse[1] = false;
 
@@ -285,15 +285,15 @@ TEST_F(Arbres, LatexPlottingExpressions)
         Pelement arc = CreeFonction(code, CreeGrandeur(x));
         const QString nom = code == ArcTangente ? "atan" : code == ArcSinus ? "asin" : "acos";
         AngleEnDegre = false;
-        EXPECT_EQ(ElementLatex(arc, Modeles[1], QString()), "rad(" + nom + "(x))");
+        EXPECT_EQ(ElementLatex(arc, Modeles[1]->indexX, QString()), "rad(" + nom + "(x))");
         AngleEnDegre = true;
-        EXPECT_EQ(ElementLatex(arc, Modeles[1], QString()), nom + "(x)");
+        EXPECT_EQ(ElementLatex(arc, Modeles[1]->indexX, QString()), nom + "(x)");
         LibereArbre(arc);
     }
 
     AngleEnDegre = true;
     Pelement cosinusDegres = CreeFonction(cosinus, CreeGrandeur(x));
-    EXPECT_EQ(ElementLatex(cosinusDegres, Modeles[1], QString()), QStringLiteral("cos(x)"));
+    EXPECT_EQ(ElementLatex(cosinusDegres, Modeles[1]->indexX, QString()), QStringLiteral("cos(x)"));
     LibereArbre(cosinusDegres);
 }
 

@@ -1,9 +1,17 @@
-// The document's life: reset, pages, derivatives on demand, the quantity list rebuilt before
-// a full compilation and the completion after it.
+// The document's life: reset, pages, velocity and acceleration, the quantity list rebuilt
+// before a full compilation and the completion after it, down to every kind of computation of
+// formulas typed as text.
+#include "document/formules/compileDerivee.h"
+#include "document/formules/evalue.h"
 #include "document/modele/sauvegarde.h"
 #include "numerics/constmes.h"
 #include "numerics/fmath.h"
 #include "recalcul_fixture.h"
+
+#include <pthread.h>
+
+#include <functional>
+#include <numbers>
 
 namespace {
 
@@ -62,53 +70,6 @@ TEST_F(Cycle, PagesAddedUpToThirtyTwo)
     EXPECT_FALSE(NouvellePage());
     EXPECT_FALSE(AjoutePage());
     EXPECT_EQ(NbrePages, MaxPages);
-}
-
-TEST_F(Cycle, DerivativeCreatedOnceAndComputedOnEveryPage)
-{
-    const CodeGrandeur t = NouvelleGrandeur(QStringLiteral("t"));
-    const CodeGrandeur x = NouvelleGrandeur(QStringLiteral("x"));
-    grandeurs[t]->setNomUnite(QStringLiteral("s"));
-    grandeurs[x]->setNomUnite(QStringLiteral("m"));
-    for (int p = 1; p <= 2; ++p) {
-        NouvellePage();
-        RemplitAvec(*pages[p], t, 10, [](int r) { return 0.5 * r; });
-        RemplitAvec(*pages[p], x, 10, [p](int r) { return p * 0.25 * r * r; }); // x = p·t²
-    }
-    EXPECT_EQ(DeriveeGrandeur(*grandeurs[x], *grandeurs[t], true, false), grandeurInconnue);
-    const CodeGrandeur v = DeriveeGrandeur(*grandeurs[x], *grandeurs[t], true, true);
-    ASSERT_EQ(v, 2);
-    EXPECT_EQ(DeriveeGrandeur(*grandeurs[x], *grandeurs[t], true, true), v);
-    EXPECT_EQ(NbreGrandeurs, 3);
-    const Tgrandeur &g = *grandeurs[v];
-    EXPECT_EQ(g.nom, QStringLiteral("x'"));
-    EXPECT_EQ(g.fonct.expression, QStringLiteral("d(x)/d(t)"));
-    EXPECT_EQ(g.fonct.genreC, g_derivee);
-    EXPECT_FALSE(g.UniteEgale(*grandeurs[x]));
-    Tunite vitesse;
-    vitesse.setNomUnite(QStringLiteral("m/s"));
-    EXPECT_TRUE(g.UniteEgale(vitesse));
-    for (int p = 1; p <= 2; ++p)
-        for (int r = 0; r < 10; ++r)
-            EXPECT_NEAR(Col(p, v)[r], 2 * p * 0.5 * r, 1e-9) << p << ' ' << r;
-    // Not computed: the pages are marked instead.
-    const CodeGrandeur a = DeriveeGrandeur(*grandeurs[v], *grandeurs[t], false, true);
-    EXPECT_TRUE(pages[1]->ModifiedP);
-    EXPECT_TRUE(std::isnan(Col(1, a)[3]));
-}
-
-TEST_F(Cycle, ForwardNameBecomesTheDerivative)
-{
-    const CodeGrandeur t = NouvelleGrandeur(QStringLiteral("t"));
-    const CodeGrandeur v = NouvelleGrandeur(QStringLiteral("v"));
-    const CodeGrandeur vp = NouvelleGrandeur(QStringLiteral("v'"), Variable, g_forward);
-    EXPECT_EQ(DeriveeGrandeur(*grandeurs[v], *grandeurs[t], false, false), vp);
-    EXPECT_EQ(grandeurs[vp]->fonct.genreC, g_derivee);
-    EXPECT_EQ(grandeurs[vp]->fonct.expression, QStringLiteral("d(v)/d(t)"));
-    ASSERT_NE(grandeurs[vp]->fonct.calcul, nullptr);
-    EXPECT_EQ(grandeurs[vp]->fonct.calcul->CodeFglb, CodeFonctionGlb::Derivee);
-    EXPECT_EQ(grandeurs[vp]->fonct.calcul->vary, grandeurs[v]);
-    EXPECT_EQ(grandeurs[vp]->fonct.calcul->varx, grandeurs[t]);
 }
 
 TEST_F(Cycle, VelocityAndAccelerationOfAPosition)
@@ -213,6 +174,247 @@ TEST_F(Cycle, CompletionPropagatesTheUncertainties)
     MajGrandeurs();
     for (int r = 0; r < 3; ++r) // u(x²) = 2x·u(x)
         EXPECT_DOUBLE_EQ(Inc(1, y)[r], 0.2 * (r + 1)) << r;
+}
+
+// A document whose quantities are defined by formula texts, compiled as the values window
+// compiles them and completed by MajGrandeurs: every kind of computation on every page.
+class Formules_ : public Recalcul
+{
+protected:
+    void SetUp() override
+    {
+        Recalcul::SetUp();
+        t = NouvelleGrandeur(QStringLiteral("t"));
+        x = NouvelleGrandeur(QStringLiteral("x"));
+        grandeurs[t]->setNomUnite(QStringLiteral("s"));
+        grandeurs[x]->setNomUnite(QStringLiteral("m"));
+        for (int p = 1; p <= 2; ++p) {
+            NouvellePage();
+            RemplitAvec(*pages[p], t, n, [](int r) { return 0.01 * r; });
+            RemplitAvec(*pages[p], x, n, [p](int r) { return p * X(0.01 * r); });
+            for (int r = 0; r < n; ++r)
+                (*pages[p]->IncertVar[x])[r] = 0.1;
+        }
+        pageCourante = 1;
+    }
+    static double X(double s) { return 1 + std::sin(2 * std::numbers::pi * 5 * s); }
+    // name = formula, as the values window compiles a line (ordre 1 or 2: differential
+    // equation).
+    CodeGrandeur Definit(const QString &nom, const QString &formule, int ordre = 0)
+    {
+        auto *g = new Tgrandeur;
+        g->init(nom, QString(), formule, Variable);
+        g->fonct.genreC = g_forward;
+        const CodeGrandeur c = AjouteGrandeur(g);
+        int pos = 0, lon = 0;
+        EXPECT_TRUE(g->CompileG(pos, lon, ordre)) << formule.toStdString() << ' '
+                                                  << MessageErreurCompile.toStdString();
+        return c;
+    }
+    static constexpr int n = 256;
+    CodeGrandeur t = 0, x = 0;
+};
+
+TEST_F(Formules_, EveryKindComputedAfterTheCompletion)
+{
+    const CodeGrandeur y = Definit(QStringLiteral("y"), QStringLiteral("2*x+1"));
+    const CodeGrandeur v = Definit(QStringLiteral("v"), QStringLiteral("d(x)/d(t)"));
+    const CodeGrandeur l = Definit(QStringLiteral("l"), QStringLiteral("LISSE(x,4)"));
+    const CodeGrandeur a = Definit(QStringLiteral("a"), QStringLiteral("INTG(y,t)"));
+    const CodeGrandeur m = Definit(QStringLiteral("m"), QStringLiteral("MOY(x)"));
+    const CodeGrandeur h = Definit(QStringLiteral("h"), QStringLiteral("HARM(x,1,1)"));
+    MajGrandeurs();
+    EXPECT_EQ(grandeurs[y]->fonct.genreC, g_fonction);
+    EXPECT_EQ(grandeurs[v]->fonct.genreC, g_derivee);
+    EXPECT_EQ(grandeurs[l]->fonct.genreC, g_lissage);
+    EXPECT_EQ(grandeurs[a]->fonct.genreC, g_integrale);
+    EXPECT_EQ(grandeurs[m]->genreG, Constante);
+    EXPECT_EQ(grandeurs[h]->fonct.genreC, g_harmonique);
+    for (int p = 1; p <= 2; ++p) {
+        double somme = 0;
+        for (int r = 0; r < n; ++r)
+            somme += Col(p, x)[r];
+        EXPECT_NEAR(pages[p]->ValeurConst[m], somme / n, 1e-12); // the mean of each page
+        for (int r : {0, 17, 128, 255}) {
+            const double s = 0.01 * r;
+            EXPECT_DOUBLE_EQ(Col(p, y)[r], 2 * p * X(s) + 1);
+            EXPECT_DOUBLE_EQ(Inc(p, y)[r], 0.2); // propagated from u(x)
+            EXPECT_FALSE(std::isnan(Col(p, l)[r]));
+            EXPECT_FALSE(std::isnan(Col(p, h)[r]));
+        }
+        for (int r : {17, 128, 200}) {
+            const double w = 10 * std::numbers::pi;
+            // a five-point parabola on 20 points a period flattens the slope by some 6 %
+            EXPECT_NEAR(Col(p, v)[r], p * w * std::cos(w * 0.01 * r), 0.08 * p * w) << r;
+        }
+        // INTG(y, t) of 2x + 1 over whole periods of the sine: 2p·t + t.
+        EXPECT_NEAR(Col(p, a)[200], (2 * p + 1) * 2.0, 1e-3);
+    }
+    EXPECT_EQ(pages[1]->ValeurVar[y], grandeurs[y]->valeur); // the current page is loaded
+}
+
+TEST_F(Formules_, RecurrenceAndDifferentialEquationFromTheirTexts)
+{
+    const CodeGrandeur u = Definit(QStringLiteral("u"), QStringLiteral("u[i-1]*2"));
+    const CodeGrandeur z = Definit(QStringLiteral("z"), QStringLiteral("-z"), 1);
+    const CodeGrandeur u0 = IndexNom(QStringLiteral("u0"));
+    const CodeGrandeur z0 = IndexNom(QStringLiteral("z0"));
+    const CodeGrandeur zp = IndexNom(QStringLiteral("z'"));
+    ASSERT_NE(u0, grandeurInconnue);
+    ASSERT_NE(z0, grandeurInconnue);
+    ASSERT_NE(zp, grandeurInconnue);
+    for (int p = 1; p <= 2; ++p) {
+        pages[p]->ValeurConst[u0] = p;
+        pages[p]->ValeurConst[z0] = 1;
+    }
+    pages[2]->ValeurConst[z0] = NaN; // page 2 has no initial value for z
+    MajGrandeurs();
+    EXPECT_EQ(grandeurs[u]->fonct.genreC, g_euler);
+    EXPECT_EQ(grandeurs[z]->fonct.genreC, g_diff1);
+    for (int p = 1; p <= 2; ++p)
+        for (int r = 0; r < 20; ++r)
+            EXPECT_EQ(Col(p, u)[r], p * std::pow(2.0, r));
+    for (int r = 0; r < n; ++r)
+        EXPECT_NEAR(Col(1, z)[r], std::exp(-0.01 * r), 1e-9);
+    EXPECT_TRUE(std::isnan(Col(2, z)[10]));
+    EXPECT_EQ(MessageErreurCalcul, constmes::erValeurInitiale + QStringLiteral("z0"));
+}
+
+TEST_F(Formules_, FilterWrittenAsTyped)
+{
+    const CodeGrandeur d = Definit(QStringLiteral("D"), QStringLiteral("FILTRE(1/(1+j*f/20))"));
+    const CodeGrandeur y = Definit(QStringLiteral("y"), QStringLiteral("FILTRE(x,D)"));
+    const CodeGrandeur z = Definit(QStringLiteral("z"), QStringLiteral("FILTRE(x,1/(1+j*f/20))"));
+    MajGrandeurs();
+    EXPECT_EQ(grandeurs[d]->fonct.genreC, g_definitionFiltre);
+    EXPECT_EQ(grandeurs[y]->fonct.genreC, g_filtrage);
+    for (int p = 1; p <= 2; ++p)
+        for (int r = 0; r < n; ++r)
+            ASSERT_NEAR(Col(p, y)[r], Col(p, z)[r], 1e-12) << p << ' ' << r;
+    // The mean goes through, the 5 Hz sine is attenuated by 1/sqrt(1 + (5/20)²) at most.
+    EXPECT_NEAR(Col(1, z)[64], 1 + std::sin(2 * std::numbers::pi * 5 * 0.64 + std::atan2(-5, 20))
+                                       / std::sqrt(1 + 0.0625), 0.02);
+}
+
+// The uncertainty of SIN(a) holds the angle conversion of its building: switching the unit
+// builds it again, so that a plain recomputation gives u(SIN(a)) in the new unit; SOLVE's
+// derivative likewise.
+TEST_F(Formules_, AngleSwitchRebuildsWhatHoldsTheUnit)
+{
+    AngleEnDegre = false;
+    const CodeGrandeur a = NouvelleGrandeur(QStringLiteral("a"));
+    for (int p = 1; p <= 2; ++p)
+        for (int r = 0; r < n; ++r) {
+            (*pages[p]->ValeurVar[a])[r] = 0.1 * r;
+            (*pages[p]->IncertVar[a])[r] = 0.1;
+        }
+    const CodeGrandeur y = Definit(QStringLiteral("y"), QStringLiteral("SIN(a)"));
+    const CodeGrandeur z = Definit(QStringLiteral("z"), QStringLiteral("SOLVE(SIN(z)=0.5, 0, 1)"));
+    MajGrandeurs();
+    auto attendu = [](double r, double parRadian) {
+        return std::fabs(std::cos(0.1 * r / parRadian)) * 0.1 / parRadian;
+    };
+    auto deriveeSolve = [&] {
+        grandeurs[z]->valCourante = 0;
+        return Evalue(grandeurs[z]->fonct.calcul->OperandDer);
+    };
+    EXPECT_NEAR(Inc(1, y)[7], attendu(7, 1), 1e-15);
+    EXPECT_NEAR(deriveeSolve(), 1, 1e-15);
+    const double parRadian = 180 / std::numbers::pi;
+    ChangeUniteAngle(true);
+    EXPECT_NEAR(deriveeSolve(), 1 / parRadian, 1e-15);
+    RecalculToutesPages();
+    for (int p = 1; p <= 2; ++p)
+        for (int r : {7, 100, 255}) {
+            EXPECT_NEAR(Col(p, y)[r], std::sin(0.1 * r / parRadian), 1e-15);
+            EXPECT_NEAR(Inc(p, y)[r], attendu(r, parRadian), 1e-15) << r;
+        }
+    ChangeUniteAngle(false);
+    RecalculToutesPages();
+    EXPECT_NEAR(Inc(2, y)[7], attendu(7, 1), 1e-15);
+}
+
+// A document whose only angle unit is the degree switches to degrees in MajGrandeurs,
+// before it builds the uncertainty trees.
+TEST_F(Formules_, DegreesFoundByTheCompletionHoldInUncertainties)
+{
+    AngleEnDegre = false;
+    const CodeGrandeur a = NouvelleGrandeur(QStringLiteral("a"));
+    grandeurs[a]->setNomUnite(QString(QChar(0x00B0)));
+    for (int r = 0; r < n; ++r) {
+        (*pages[1]->ValeurVar[a])[r] = 30;
+        (*pages[1]->IncertVar[a])[r] = 1;
+    }
+    const CodeGrandeur y = Definit(QStringLiteral("y"), QStringLiteral("SIN(a)"));
+    MajGrandeurs();
+    EXPECT_TRUE(AngleEnDegre);
+    EXPECT_NEAR(Col(1, y)[3], 0.5, 1e-15);
+    EXPECT_NEAR(Inc(1, y)[3], std::cos(std::numbers::pi / 6) * std::numbers::pi / 180, 1e-15);
+    AngleEnDegre = false;
+}
+
+// The deepest formulas the compiler accepts go through every walk over their trees:
+// compilation, units, uncertainty, recomputation, derivative, copy, LaTeX and freeing.
+class Profondes : public Formules_
+{
+protected:
+    void Parcourt()
+    {
+        const CodeGrandeur v = NouvelleGrandeur(QStringLiteral("v"));
+        for (int p = 1; p <= 2; ++p)
+            for (int r = 0; r < n; ++r) {
+                (*pages[p]->ValeurVar[v])[r] = 1;
+                (*pages[p]->IncertVar[v])[r] = 1e-3;
+            }
+        auto chaine = [](const QString &maillon, int nombre) {
+            QString s = QStringLiteral("v");
+            for (int k = 0; k < nombre; ++k)
+                s += maillon;
+            return s;
+        };
+        constexpr int L = ProfondeurMaxArbre;
+        const CodeGrandeur somme = Definit(QStringLiteral("s"), chaine(QStringLiteral("+v"), L - 1));
+        const CodeGrandeur produit = Definit(QStringLiteral("p"), chaine(QStringLiteral("*v"), L - 1));
+        const CodeGrandeur carres = Definit(QStringLiteral("c"), chaine(QStringLiteral("^2"), L - 1));
+        MajGrandeurs();
+        for (int p = 1; p <= 2; ++p) {
+            EXPECT_EQ(Col(p, somme)[7], L);
+            EXPECT_NEAR(Inc(p, somme)[7], L * 1e-3, 1e-9);
+            EXPECT_EQ(Col(p, produit)[7], 1);
+            EXPECT_NEAR(Inc(p, produit)[7], L * 1e-3, 1e-9); // d(v^L)/dv = L at 1
+            EXPECT_EQ(Col(p, carres)[7], 1);
+        }
+        Modeles[1]->indexX = v;
+        for (CodeGrandeur c : {somme, produit, carres}) {
+            Pelement arbre = grandeurs[c]->fonct.calcul;
+            EXPECT_EQ(ProfondeurArbre(arbre), L);
+            EXPECT_FALSE(ElementLatex(arbre, Modeles[1]->indexX, QString()).isEmpty());
+            Pelement derivee = DeriveeElement(arbre, grandeurs[v]);
+            Pelement copie = CopieElement(arbre);
+            LibereArbre(derivee);
+            LibereArbre(copie);
+        }
+    }
+};
+
+TEST_F(Profondes, OnTheMainStack)
+{
+    Parcourt();
+}
+
+TEST_F(Profondes, OnAThreadOfOneMegabyte)
+{
+    std::function<void()> travail = [this] { Parcourt(); };
+    pthread_attr_t attr;
+    ASSERT_EQ(pthread_attr_init(&attr), 0);
+    ASSERT_EQ(pthread_attr_setstacksize(&attr, 1024 * 1024), 0);
+    pthread_t fil;
+    ASSERT_EQ(pthread_create(
+                  &fil, &attr, [](void *p) -> void * { (*static_cast<std::function<void()> *>(p))(); return nullptr; },
+                  &travail),
+              0);
+    pthread_join(fil, nullptr);
+    pthread_attr_destroy(&attr);
 }
 
 } // namespace

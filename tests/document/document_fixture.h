@@ -2,10 +2,11 @@
 // The start state a test needs: shared tree nodes, special quantities, the parameter
 // quantities, the models and the spare page; pages are added by the test.
 #include "document/formules/compile.h"
+#include "document/formules/grandeurs.h"
 #include "document/modele/cycledoc.h"
-#include "document/modele/grandeurs.h"
-#include "document/calculs/modeles.h"
+#include "document/modele/modeles.h"
 #include "document/modele/pages.h"
+#include "document/modele/registre.h"
 #include "numerics/affichenombre.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // Compiled formulas: the genre decision, recurrences, dependency sets, substitution, the
-// code lookups, the name check, the chi² availability and the crossing of two curves.
+// code lookups and the name check.
 #include "formule_outils.h"
 
 #include "document/formules/evalue.h"
@@ -326,75 +326,6 @@ TEST_F(FormulesCompilees, NameChecks)
     const Compilation c = Compile("INTGD(sin, 0, 1, 2)", *f);
     EXPECT_FALSE(c.ok);
     EXPECT_EQ(c.message, erNomFonction);
-}
-
-TEST_F(FormulesCompilees, Chi2NeedsUncertainties)
-{
-    Tpage &p = NouvellePageTest();
-    Tpage &p2 = NouvellePageTest();
-    pageCourante = 1;
-    const CodeGrandeur x = IndexNom("x");
-    const CodeGrandeur C = IndexNom("C");
-    p.SetNmes(3);
-    for (int i = 0; i < 3; ++i)
-        (*p.IncertVar[x])[i] = 0.1;
-    bool ok = true;
-    Chi2PermisGrandeur(ok, x);
-    EXPECT_TRUE(ok);
-    (*p.IncertVar[x])[2] = NaN;
-    Chi2PermisGrandeur(ok, x);
-    EXPECT_FALSE(ok);
-    ok = true;
-    g("x")->IncertCalc.expression = "0.1*x"; // an uncertainty formula stands in
-    Chi2PermisGrandeur(ok, x);
-    EXPECT_TRUE(ok);
-
-    p.IncertConst[C] = 0.2;
-    p2.IncertConst[C] = NaN;
-    Chi2PermisGrandeur(ok, C);
-    EXPECT_FALSE(ok);
-    ok = true;
-    p2.Active = false; // only the active pages count
-    Chi2PermisGrandeur(ok, C);
-    EXPECT_TRUE(ok);
-    g("v")->fonct.genreC = g_fonction; // computed: left as it was
-    Chi2PermisGrandeur(ok, IndexNom("v"));
-    EXPECT_TRUE(ok);
-}
-
-TEST_F(FormulesCompilees, CrossingOfTwoCurves)
-{
-    NouvellePageTest();
-    const CodeGrandeur x = IndexNom("x");
-    Pelement carre = CreeFonction(CodeFonction::Carre, CreeGrandeur(g("x")));
-    Pelement deux = CreeNombre(2);
-    double cx = 0;
-    double cy = 0;
-    CalculIntersection(1, x, carre, deux, cx, cy, 0, 2);
-    EXPECT_NEAR(cx, 1.41421356, 2.0 / 32768);
-    EXPECT_NEAR(cy, cx * cx, 1e-12);
-    EXPECT_EQ(g("x")->valCourante, cx);
-    // an exact root at an end is that end
-    CalculIntersection(1, x, carre, ElementUn, cx, cy, -3, 1);
-    EXPECT_EQ(cx, 1);
-    EXPECT_EQ(cy, 1);
-    CalculIntersection(1, x, carre, ElementUn, cx, cy, 1, 3);
-    EXPECT_EQ(cx, 1);
-    // no change of sign, or a missing value: nothing
-    CalculIntersection(1, x, carre, deux, cx, cy, 2, 3);
-    EXPECT_TRUE(std::isnan(cx));
-    EXPECT_TRUE(std::isnan(cy));
-    g("C")->valCourante = NaN;
-    Pelement c = CreeGrandeur(g("C"));
-    pages[1]->ValeurConst[IndexNom("C")] = NaN;
-    CalculIntersection(1, x, carre, c, cx, cy, 0, 2);
-    EXPECT_TRUE(std::isnan(cx));
-    // the page's constants are loaded first
-    pages[1]->ValeurConst[IndexNom("C")] = 4;
-    CalculIntersection(1, x, carre, c, cx, cy, 0, 3);
-    EXPECT_NEAR(cx, 2, 3.0 / 32768);
-    for (Pelement t : {carre, c})
-        LibereArbre(t);
 }
 
 TEST_F(FormulesCompilees, QuantitiesTakeTheUnitOfTheirFormula)

@@ -2,7 +2,7 @@
 // Helpers of the formula tests: compile a text and write a tree as a compact prefix text.
 #include "document/formules/evalue.h"
 #include "document/formules/fonction.h"
-#include "document/modele/grandeurs.h"
+#include "document/formules/grandeurs.h"
 #include "document/formules/nomsFonctions.h"
 #include "document_fixture.h"
 #include "numerics/exceptions.h"

@@ -1,21 +1,9 @@
-// Quantities: registry, lookups, index lists, units, compilation and value texts.
+// Quantities: lookups, index lists, units, compilation, value texts and remembered quantities.
 #include "document_fixture.h"
 
 namespace {
 
 using Grandeurs = DocumentTest;
-
-TEST_F(Grandeurs, TableHoldsAtMostOneHundredQuantities)
-{
-    for (int i = 0; i < MaxGrandeurs; ++i)
-        ASSERT_EQ(NouvelleGrandeur(QStringLiteral("g%1").arg(i)), i);
-    auto *g = new Tgrandeur;
-    EXPECT_EQ(AjouteGrandeur(g), grandeurInconnue);
-    delete g;
-    EXPECT_EQ(NbreGrandeurs, 100);
-    EXPECT_EQ(AjouteExperimentale("encore", Variable), grandeurInconnue);
-    EXPECT_EQ(NbreGrandeurs, 100);
-}
 
 TEST_F(Grandeurs, NameLookups)
 {
@@ -48,98 +36,6 @@ TEST_F(Grandeurs, NameLookups)
     EXPECT_EQ(IndexValeurInitiale(*grandeurs[i]), grandeurInconnue);
 }
 
-TEST_F(Grandeurs, ExperimentalQuantityOfAnotherGenreIsASecondQuantity)
-{
-    const CodeGrandeur c = AjouteExperimentale("C", Constante);
-    EXPECT_EQ(AjouteExperimentale("C", Constante), c);
-    const CodeGrandeur v = AjouteExperimentale("C", Variable);
-    EXPECT_NE(v, c);
-    EXPECT_EQ(NbreGrandeurs, 2);
-    EXPECT_EQ(grandeurs[v]->fonct.genreC, g_experimentale);
-    EXPECT_EQ(NbreVariabExp, 1);
-    EXPECT_EQ(NbreConstExp, 1);
-}
-
-TEST_F(Grandeurs, RemovingAMiddleQuantityShiftsCodesAndColumns)
-{
-    Tpage &p = NouvellePageTest();
-    const CodeGrandeur t = NouvelleGrandeur("t");
-    const CodeGrandeur k = NouvelleGrandeur("k", Constante);
-    const CodeGrandeur x = NouvelleGrandeur("x");
-    const CodeGrandeur texte = NouvelleGrandeur("nom", Variable, g_texte);
-    Remplit(p, t, {0, 1, 2});
-    Remplit(p, x, {10, 11, 12});
-    p.ValeurConst[k] = 5;
-    p.setTexteVar(texte, 1, "b");
-    Tgrandeur *gx = grandeurs[x];
-    ASSERT_EQ(NbreVariab, 3);
-
-    RetireGrandeur(k);
-    EXPECT_EQ(NbreGrandeurs, 3);
-    EXPECT_EQ(grandeurs[1], gx);
-    EXPECT_EQ(grandeurs[2]->nom, QStringLiteral("nom"));
-    EXPECT_EQ((*p.ValeurVar[1])[2], 12); // the column moved with its quantity
-    EXPECT_EQ(p.getTexteVar(2, 1), QStringLiteral("b"));
-    EXPECT_FALSE(p.ValeurVar[3]);
-    EXPECT_EQ(NbreConst, 0);
-    EXPECT_EQ(NbreVariab, 3);
-    EXPECT_EQ(indexVariab[1], 1);
-    EXPECT_EQ(indexVariabTexte[0], 2);
-    EXPECT_EQ(NbreVariabExp, 2);
-    ASSERT_EQ(ListeGrandeursSauvees.size(), 1u); // remembered, not destroyed
-    EXPECT_EQ(ListeGrandeursSauvees[0]->nom, QStringLiteral("k"));
-    EXPECT_EQ(IndexNomGrandeur("x"), 1);
-}
-
-TEST_F(Grandeurs, AddingWithPagesGivesColumnsEverywhere)
-{
-    Tpage &p1 = NouvellePageTest();
-    Tpage &p2 = NouvellePageTest();
-    p2.ValeurConst[0] = 3; // nothing there yet
-    const CodeGrandeur t = NouvelleGrandeur("t");
-    const CodeGrandeur k = NouvelleGrandeur("k", Constante);
-    for (Tpage *p : {&p1, &p2}) {
-        ASSERT_TRUE(p->ValeurVar[t]);
-        EXPECT_EQ(p->ValeurVar[t]->size(), 1025u);
-        EXPECT_TRUE(std::isnan(p->ValeurVar[t]->back()));
-        EXPECT_EQ(p->ValeurLisse[t], p->ValeurVar[t]);
-        EXPECT_TRUE(std::isnan(p->ValeurConst[k]));
-    }
-    EXPECT_EQ(grandeurs[t]->valeur, p2.ValeurVar[t]); // the current page is read in place
-    EXPECT_EQ(grandeurs[t]->ValIncert, p2.IncertVar[t]);
-    EXPECT_TRUE(std::isnan(grandeurs[k]->valCourante));
-}
-
-TEST_F(Grandeurs, ExchangeMovesPageStorage)
-{
-    Tpage &p = NouvellePageTest();
-    const CodeGrandeur a = NouvelleGrandeur("a");
-    const CodeGrandeur b = NouvelleGrandeur("b", Constante);
-    Remplit(p, a, {1, 2});
-    p.ValeurConst[b] = 7;
-    EchangeGrandeurs(a, b);
-    EXPECT_EQ(grandeurs[0]->nom, QStringLiteral("b"));
-    EXPECT_EQ(p.ValeurConst[0], 7);
-    EXPECT_EQ((*p.ValeurVar[1])[1], 2);
-    EXPECT_EQ(indexVariab[0], 1);
-
-    Parametres[1]->nom = "p1";
-    Parametres[2]->nom = "p2";
-    Tgrandeur *p1 = Parametres[1];
-    p.ValeurParam[1] = 10;
-    p.incertParam[1] = 0.5;
-    EchangeParametres(1, 2);
-    EXPECT_EQ(Parametres[2], p1);
-    EXPECT_EQ(p.ValeurParam[2], 10);
-    EXPECT_EQ(p.incertParam[2], 0.5);
-    EXPECT_TRUE(std::isnan(p.ValeurParam[1]));
-
-    NbreParam = 2;
-    EffaceParametres();
-    EXPECT_EQ(NbreParam, 0);
-    EXPECT_TRUE(Parametres[1]->nom.isEmpty());
-}
-
 TEST_F(Grandeurs, InitialValueTakesTheUnitOfItsQuantity)
 {
     const CodeGrandeur x = NouvelleGrandeur("x");
@@ -152,22 +48,6 @@ TEST_F(Grandeurs, InitialValueTakesTheUnitOfItsQuantity)
     const CodeGrandeur zero = NouvelleGrandeur("0");
     grandeurs[zero]->SetUnite();
     EXPECT_TRUE(grandeurs[zero]->nomUnite().isEmpty());
-}
-
-TEST_F(Grandeurs, OrderOfMagnitude)
-{
-    Tpage &p = NouvellePageTest();
-    const CodeGrandeur x = NouvelleGrandeur("x");
-    grandeurs[x]->setNomUnite("m");
-    Remplit(p, x, {-2, 4, 6});
-    const CodeGrandeur y = NouvelleGrandeur("y");
-    grandeurs[y]->setNomUnite("m");
-    EXPECT_DOUBLE_EQ(grandeurs[y]->OrdreDeGrandeur(), 4);
-    const CodeGrandeur s = NouvelleGrandeur("s", ConstanteGlb);
-    grandeurs[s]->setNomUnite("s");
-    EXPECT_EQ(grandeurs[s]->OrdreDeGrandeur(), 1); // its own value is NaN
-    grandeurs[s]->valCourante = 0.25;
-    EXPECT_EQ(grandeurs[s]->OrdreDeGrandeur(), 0.25);
 }
 
 TEST_F(Grandeurs, ValueTextFollowsItsUncertainty)
@@ -204,11 +84,7 @@ TEST_F(Grandeurs, TitlesAndAxes)
 
 TEST_F(Grandeurs, CompiledUnitIsWrittenAfterTheFormula)
 {
-    MoteurFormules.genre = [](Tfonction &f, TgenreGrandeur &gf) {
-        f.genreC = g_fonction;
-        gf = ConstanteGlb;
-    };
-    NouvelleGrandeur("x");
+    NouvelleGrandeur("x", ConstanteGlb); // so a formula of x is a global constant
     Tgrandeur &g = *grandeurs[NouvelleGrandeur("v")];
     struct Cas {
         const char *formule;
@@ -270,25 +146,6 @@ TEST_F(Grandeurs, RememberedQuantityGivesBackItsSettings)
     EXPECT_EQ(nouvelle.nomVarPosition, QStringLiteral("x"));
     EXPECT_EQ(nouvelle.nomUnite(), QStringLiteral("m"));
     EXPECT_EQ(ListeGrandeursSauvees.size(), 1u);
-}
-
-TEST_F(Grandeurs, SortQuantityAndFrequencyUnit)
-{
-    const CodeGrandeur x = NouvelleGrandeur("x");
-    const CodeGrandeur t = NouvelleGrandeur("t");
-    grandeurs[t]->setNomUnite("s");
-    nomGrandeurTri = "t";
-    AffecteGrandeurTri();
-    EXPECT_EQ(indexTri, t);
-    EXPECT_FALSE(grandeurs[cFrequence]->UniteDonnee);
-    EXPECT_EQ(grandeurs[cFrequence]->Dimension[2], -1);
-    nomGrandeurTri = "inconnue";
-    AffecteGrandeurTri();
-    EXPECT_EQ(indexTri, x);
-    EXPECT_TRUE(nomGrandeurTri.isEmpty());
-    nomGrandeurTri = "i"; // the row index is no column to sort on
-    AffecteGrandeurTri();
-    EXPECT_EQ(indexTri, 0);
 }
 
 } // namespace

@@ -1,8 +1,9 @@
 // Models: compilation of a model line, tabulation of curves (on trees built by hand),
-// parametric curves, residuals and start values of the parameters.
-#include "document/calculs/reglagesAjustement.h"
+// parametric curves, residuals, start values of the parameters, the uncertainties a chi²
+// test needs and the crossing of two curves.
 #include "document/formules/evalue.h"
-#include "document/calculs/modeles.h"
+#include "document/modele/modeles.h"
+#include "document/reglagesAjustement.h"
 #include "document_fixture.h"
 #include "formule_outils.h"
 #include "numerics/constmes.h"
@@ -272,7 +273,6 @@ protected:
         for (const char16_t *n : {u"t", u"y", u"u"})
             NouvelleGrandeur(QString::fromUtf16(n));
         NouvellePageTest();
-        MoteurFormules.deriveeGrandeur = DeriveeFictive;
         ParamInversable.fill(true); // as the modelling panel starts a compilation
         ParamInverse.fill(false);
         ParamInverseModifie = false;
@@ -465,9 +465,6 @@ TEST_F(LigneModele, AFormulaOfTheAbscissaIsSubstituted)
 
 TEST_F(LigneModele, RecurrenceModels)
 {
-    MoteurFormules.grandeurInitiale = [](Tgrandeur &y, bool) {
-        return AjouteExperimentale(y.nom + u'0', Constante);
-    };
     const Resultat r = compile("y[i]=y[i-1]*q");
     ASSERT_TRUE(r.ok) << r.message.toStdString();
     ASSERT_EQ(M->calcul->TypeElement, Operateur); // compiled as a recurrence formula
@@ -496,6 +493,89 @@ TEST_F(LigneModele, Chi2NeedsTheUncertaintiesOfWhatIsRead)
     EXPECT_FALSE(M->chi2Permis());
     ASSERT_TRUE(compile("y(t)=t^3").ok);
     EXPECT_EQ(M->expressionLatex(QString()), QStringLiteral("x^(3)"));
+}
+
+// What the models read on the pages: x and v experimental Variables, C a page constant.
+class LecturesPages : public DocumentTest
+{
+protected:
+    void SetUp() override
+    {
+        DocumentTest::SetUp();
+        NouvelleGrandeur("x");
+        NouvelleGrandeur("v");
+        NouvelleGrandeur("C", Constante);
+    }
+    Tgrandeur *g(const char *nom) { return grandeurs[IndexNomGrandeur(nom)]; }
+};
+
+TEST_F(LecturesPages, Chi2NeedsUncertainties)
+{
+    Tpage &p = NouvellePageTest();
+    Tpage &p2 = NouvellePageTest();
+    pageCourante = 1;
+    const CodeGrandeur x = IndexNom("x");
+    const CodeGrandeur C = IndexNom("C");
+    p.SetNmes(3);
+    for (int i = 0; i < 3; ++i)
+        (*p.IncertVar[x])[i] = 0.1;
+    bool ok = true;
+    Chi2PermisGrandeur(ok, x);
+    EXPECT_TRUE(ok);
+    (*p.IncertVar[x])[2] = NaN;
+    Chi2PermisGrandeur(ok, x);
+    EXPECT_FALSE(ok);
+    ok = true;
+    g("x")->IncertCalc.expression = "0.1*x"; // an uncertainty formula stands in
+    Chi2PermisGrandeur(ok, x);
+    EXPECT_TRUE(ok);
+
+    p.IncertConst[C] = 0.2;
+    p2.IncertConst[C] = NaN;
+    Chi2PermisGrandeur(ok, C);
+    EXPECT_FALSE(ok);
+    ok = true;
+    p2.Active = false; // only the active pages count
+    Chi2PermisGrandeur(ok, C);
+    EXPECT_TRUE(ok);
+    g("v")->fonct.genreC = g_fonction; // computed: left as it was
+    Chi2PermisGrandeur(ok, IndexNom("v"));
+    EXPECT_TRUE(ok);
+}
+
+TEST_F(LecturesPages, CrossingOfTwoCurves)
+{
+    NouvellePageTest();
+    const CodeGrandeur x = IndexNom("x");
+    Pelement carre = CreeFonction(CodeFonction::Carre, CreeGrandeur(g("x")));
+    Pelement deux = CreeNombre(2);
+    double cx = 0;
+    double cy = 0;
+    CalculIntersection(1, x, carre, deux, cx, cy, 0, 2);
+    EXPECT_NEAR(cx, 1.41421356, 2.0 / 32768);
+    EXPECT_NEAR(cy, cx * cx, 1e-12);
+    EXPECT_EQ(g("x")->valCourante, cx);
+    // an exact root at an end is that end
+    CalculIntersection(1, x, carre, ElementUn, cx, cy, -3, 1);
+    EXPECT_EQ(cx, 1);
+    EXPECT_EQ(cy, 1);
+    CalculIntersection(1, x, carre, ElementUn, cx, cy, 1, 3);
+    EXPECT_EQ(cx, 1);
+    // no change of sign, or a missing value: nothing
+    CalculIntersection(1, x, carre, deux, cx, cy, 2, 3);
+    EXPECT_TRUE(std::isnan(cx));
+    EXPECT_TRUE(std::isnan(cy));
+    g("C")->valCourante = NaN;
+    Pelement c = CreeGrandeur(g("C"));
+    pages[1]->ValeurConst[IndexNom("C")] = NaN;
+    CalculIntersection(1, x, carre, c, cx, cy, 0, 2);
+    EXPECT_TRUE(std::isnan(cx));
+    // the page's constants are loaded first
+    pages[1]->ValeurConst[IndexNom("C")] = 4;
+    CalculIntersection(1, x, carre, c, cx, cy, 0, 3);
+    EXPECT_NEAR(cx, 2, 3.0 / 32768);
+    for (Pelement t : {carre, c})
+        LibereArbre(t);
 }
 
 } // namespace

@@ -112,11 +112,16 @@ TEST_F(Pages, DeletingRowsIsOnePassWithAnUndoRecord)
         p->setTexteVar(n, i, QString(QChar(u'a' + i)));
     }
     p->setPointActif(6, false);
-    static int recalculs = 0;
-    MoteurFormules.calculGlb = [](Tpage &) { ++recalculs; };
+    // S = SOMME(y), a column-wide quantity, not yet computed.
+    auto *somme = new Tgrandeur;
+    somme->init("S", QString(), QString(), ConstanteGlb);
+    somme->fonct.genreC = g_fonction;
+    somme->fonct.calcul = CreeFonctionGlb(CodeFonctionGlb::Somme, CreeGrandeur(grandeurs[y]),
+                                          nullptr, nullptr, nullptr, nullptr);
+    const CodeGrandeur s = AjouteGrandeur(somme);
     p->SupprimeLignes(5, 2);
     EXPECT_EQ(p->nmes(), 4);
-    EXPECT_EQ(recalculs, 1); // the column-wide quantities are computed again
+    EXPECT_EQ(grandeurs[s]->valCourante, 54); // the column-wide quantities are computed again
     EXPECT_EQ(Colonne(t), (std::vector<double>{0, 1, 6, 7}));
     EXPECT_EQ(Colonne(y), (std::vector<double>{10, 11, 16, 17}));
     EXPECT_DOUBLE_EQ((*p->IncertVar[t])[2], 0.6);
@@ -408,26 +413,23 @@ TEST_F(Pages, ResetEmptiesThePageButKeepsItsStorage)
     EXPECT_EQ(p->Fin[2], -1);
 }
 
-TEST_F(Pages, DeletingAQuantityKeepsItsPageDataInTheRecord)
+TEST_F(Pages, SortQuantityAndFrequencyUnit)
 {
+    const CodeGrandeur x = NouvelleGrandeur("x");
     const CodeGrandeur t = NouvelleGrandeur("t");
-    const CodeGrandeur k = NouvelleGrandeur("k", Constante);
-    const CodeGrandeur n = NouvelleGrandeur("n", Constante, g_texte);
-    Remplit(*p, t, {1, 2});
-    p->ValeurConst[k] = 3;
-    p->IncertConst[k] = 0.3;
-    p->TexteConst[n] = "texte";
-    Tsauvegarde S;
-    S.undo = UsupprConst;
-    p->SupprimeGrandeurP(k, &S);
-    EXPECT_EQ(S.ValeurUnique[1], 3);
-    EXPECT_EQ(S.IncertUnique[1], 0.3);
-    EXPECT_EQ(p->TexteConst[k], QStringLiteral("texte")); // later codes moved down
-    Tsauvegarde T;
-    T.undo = UsupprVariab;
-    p->SupprimeGrandeurP(t, &T);
-    EXPECT_EQ(T.ValeurVect[1], (TVecteur{1, 2}));
-    EXPECT_FALSE(p->ValeurVar[0]);
+    grandeurs[t]->setNomUnite("s");
+    nomGrandeurTri = "t";
+    AffecteGrandeurTri();
+    EXPECT_EQ(indexTri, t);
+    EXPECT_FALSE(grandeurs[cFrequence]->UniteDonnee);
+    EXPECT_EQ(grandeurs[cFrequence]->Dimension[2], -1);
+    nomGrandeurTri = "inconnue";
+    AffecteGrandeurTri();
+    EXPECT_EQ(indexTri, x);
+    EXPECT_TRUE(nomGrandeurTri.isEmpty());
+    nomGrandeurTri = "i"; // the row index is no column to sort on
+    AffecteGrandeurTri();
+    EXPECT_EQ(indexTri, 0);
 }
 
 } // namespace

@@ -2,10 +2,10 @@
 // A document started as the program starts it, and quantities defined by trees built the
 // way the compiler builds them, for the tests of the recalculation and of the lifecycle.
 #include "document/formules/compile.h"
+#include "document/formules/grandeurs.h"
 #include "document/modele/cycledoc.h"
-#include "document_fixture.h"
-#include "document/modele/grandeurs.h"
 #include "document/modele/pages.h"
+#include "document_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Recalculation of a page: formulas row by row, derivatives, smoothing, phase, integral,
 // lag axis, envelopes; the uncertainties; one row; the column-wide quantities after a
 // deletion; the model curves as smoothed columns.
-#include "document/calculs/modeles.h"
+#include "document/modele/modeles.h"
 #include "numerics/constmes.h"
 #include "numerics/derivee.h"
 #include "numerics/fmath.h"

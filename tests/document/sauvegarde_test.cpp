@@ -297,4 +297,29 @@ TEST_F(Suppressions, WhatComesBackIsComputedAgain)
     EXPECT_EQ(Colonne(*pages[2], IndexNom("d")), (std::vector<double>{40, 42, 44, 46, 48}));
 }
 
+TEST_F(Suppressions, DeletingAQuantityKeepsItsPageDataInTheRecord)
+{
+    Tpage *p = &NouvellePageTest();
+    const CodeGrandeur t = NouvelleGrandeur("t");
+    const CodeGrandeur k = NouvelleGrandeur("k", Constante);
+    const CodeGrandeur n = NouvelleGrandeur("n", Constante, g_texte);
+    Remplit(*p, t, {1, 2});
+    p->ValeurConst[k] = 3;
+    p->IncertConst[k] = 0.3;
+    p->TexteConst[n] = "texte";
+    Tsauvegarde S;
+    S.undo = UsupprConst;
+    S.SauvePage(*p, k);
+    p->SupprimeGrandeurP(k);
+    EXPECT_EQ(S.ValeurUnique[1], 3);
+    EXPECT_EQ(S.IncertUnique[1], 0.3);
+    EXPECT_EQ(p->TexteConst[k], QStringLiteral("texte")); // later codes moved down
+    Tsauvegarde T;
+    T.undo = UsupprVariab;
+    T.SauvePage(*p, t);
+    p->SupprimeGrandeurP(t);
+    EXPECT_EQ(T.ValeurVect[1], (TVecteur{1, 2}));
+    EXPECT_FALSE(p->ValeurVar[0]);
+}
+
 } // namespace

@@ -1,7 +1,7 @@
 // Integration of differential-equation models on the rows of a page, with the
 // sensitivities of the fit, and on the fine grid of a curve.
-#include "document/formules/evalue.h"
 #include "document/calculs/systdiff.h"
+#include "document/formules/evalue.h"
 #include "document_fixture.h"
 #include "numerics/constmes.h"
 #include "numerics/exceptions.h"
@@ -105,6 +105,48 @@ TEST_F(EquaDiff, SensitivitiesFollowTheirEquations)
         EXPECT_NEAR(Theorique(1, r), std::exp(-x / tauValeur), 1e-6);
         EXPECT_NEAR(derivParam[1][1][r], x / (tauValeur * tauValeur) * std::exp(-x / tauValeur), 1e-6) << r;
         EXPECT_NEAR(derivParam[1][2][r], std::exp(-x / tauValeur), 1e-6) << r;
+    }
+    for (auto &ligne : derivees)
+        for (Pelement &d : ligne)
+            LibereElement(d);
+}
+
+// Two models integrated together share the sensitivity quantities: each model's equations
+// read its own sensitivities. y' = -y/τ from 1 and u' = -u/θ from 2: ∂y/∂τ = (x/τ²)·e^(-x/τ),
+// ∂u/∂θ = (2x/θ²)·e^(-x/θ), and the crossed ones stay 0.
+TEST_F(EquaDiff, SystemSensitivitiesStayWithTheirModel)
+{
+    Page(21, 0, 0.1, 1);
+    const CodeGrandeur u = NouvelleGrandeur("u");
+    (*p->ValeurVar[u])[0] = 2;
+    Tgrandeur *tau = Parametre(1, "tau", 2);
+    Tgrandeur *theta = Parametre(2, "theta", 4);
+    Tgrandeur *Y = grandeurs[y];
+    Tgrandeur *U = grandeurs[u];
+    Modele(1, y, Op(u'/', CreeFonction(CodeFonction::oppose, G(Y)), G(tau)));
+    Modele(2, u, Op(u'/', CreeFonction(CodeFonction::oppose, G(U)), G(theta)));
+    Tgrandeur *s1 = ParametresDiff1[1];
+    Tgrandeur *s2 = ParametresDiff1[2];
+    const auto equation = [](Pelement f) {
+        return CreeFonctionGlbValeur(CodeFonctionGlb::EquaDiff1, f, nullptr, nullptr, nullptr, nullptr, 0, 0);
+    };
+    const auto decroit = [](Tgrandeur *s, Tgrandeur *c) {
+        return Op(u'/', CreeFonction(CodeFonction::oppose, G(s)), G(c));
+    };
+    MatriceFonction derivees{};
+    derivees[1][1] = equation(Op(u'+', decroit(s1, tau), Op(u'/', G(Y), Op(u'*', G(tau), G(tau)))));
+    derivees[1][2] = equation(decroit(s2, tau));
+    derivees[2][1] = equation(decroit(s1, theta));
+    derivees[2][2] = equation(Op(u'+', decroit(s2, theta), Op(u'/', G(U), Op(u'*', G(theta), G(theta)))));
+    Charge();
+    MatriceVecteur derivParam;
+    IntegreEquaDiff1Derivees(derivees, derivParam, 1, 2);
+    for (int r = 0; r <= 20; ++r) {
+        const double x = 0.1 * r;
+        EXPECT_NEAR(derivParam[1][1][r], x / 4 * std::exp(-x / 2), 1e-6) << r;
+        EXPECT_NEAR(derivParam[2][2][r], 2 * x / 16 * std::exp(-x / 4), 1e-6) << r;
+        EXPECT_EQ(derivParam[1][2][r], 0) << r;
+        EXPECT_EQ(derivParam[2][1][r], 0) << r;
     }
     for (auto &ligne : derivees)
         for (Pelement &d : ligne)

@@ -1,5 +1,5 @@
 // Recurrences and differential equations solved row by row with the formulas tied to them;
-// initial values; the simulated abscissa.
+// the simulated abscissa.
 #include "document/calculs/systeme.h"
 #include "numerics/constmes.h"
 #include "numerics/dialogueScripte.h"
@@ -147,34 +147,6 @@ TEST_F(Systemes, SecondOrderEquationFollowsTheSine)
     p.RecalculP();
     EXPECT_EQ(Col(1, y)[0], 0);
     EXPECT_EQ(Col(1, yp)[0], 1);
-}
-
-TEST_F(Systemes, InitialValueQuantities)
-{
-    const CodeGrandeur x = NouvelleGrandeur(QStringLiteral("x"));
-    grandeurs[x]->setNomUnite(QStringLiteral("m"));
-    const CodeGrandeur x0 = GrandeurInitiale(*grandeurs[x], nullptr, false, false);
-    EXPECT_EQ(grandeurs[x0]->nom, QStringLiteral("x0"));
-    EXPECT_EQ(grandeurs[x0]->genreG, Constante);
-    EXPECT_EQ(grandeurs[x0]->nomUnite(), QStringLiteral("m"));
-    EXPECT_FALSE(grandeurs[x0]->UniteDonnee);
-    EXPECT_EQ(GrandeurInitiale(*grandeurs[x], nullptr, false, true), x0); // found, not made
-    const CodeGrandeur z = NouvelleGrandeur(QStringLiteral("z"));
-    const CodeGrandeur z0 = GrandeurInitiale(*grandeurs[z], nullptr, false, true);
-    EXPECT_EQ(grandeurs[z0]->nom, QStringLiteral("z[0]"));
-    const CodeGrandeur v = NouvelleGrandeur(QStringLiteral("v"));
-    const CodeGrandeur v0 = GrandeurInitiale(*grandeurs[v], nullptr, true, false);
-    EXPECT_EQ(v0, 101);
-    EXPECT_EQ(NbreParam, 1);
-    EXPECT_EQ(Parametres[1]->nom, QStringLiteral("v0"));
-    // A quantity designated as the initial value of v wins.
-    const CodeGrandeur d = NouvelleGrandeur(QStringLiteral("depart"), Constante);
-    grandeurs[d]->GenreMecanique = gm_initial;
-    grandeurs[d]->nomVarPosition = QStringLiteral("v");
-    Pelement noeud = N(7);
-    EXPECT_EQ(GrandeurInitiale(*grandeurs[v], noeud, true, false), d);
-    EXPECT_EQ(noeud->varx, grandeurs[d]);
-    LibereElement(noeud);
 }
 
 TEST_F(Systemes, FullSystemIsRefusedWithItsMessage)

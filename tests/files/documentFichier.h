@@ -2,10 +2,11 @@
 // What the tests of the native file share: a started document in a French setting, a
 // scripted dialog service, a private folder (with the recovery copy), documents built
 // quantity by quantity, and files written or read line by line.
+#include "document/formules/grandeurs.h"
 #include "document/modele/cycledoc.h"
-#include "document/modele/grandeurs.h"
-#include "document/calculs/modeles.h"
+#include "document/modele/modeles.h"
 #include "document/modele/pages.h"
+#include "document/modele/registre.h"
 #include "files/memovaleurs.h"
 #include "files/mesfile.h"
 #include "numerics/affichenombre.h"

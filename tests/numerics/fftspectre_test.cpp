@@ -38,8 +38,10 @@ struct Spectre
 Spectre Calcule(Tfourier &f, const Courbe &k, int mode, int nMax = 0)
 {
     Spectre s;
-    f.CalculSpectre(0, static_cast<int>(k.y.size()) - 1, nMax, s.M, s.T, k.t, k.y, s.freq, s.tOut,
-                    s.yOut, s.re, s.im, s.amp, mode);
+    const Tspectre r = f.CalculSpectre(0, static_cast<int>(k.y.size()) - 1, nMax, k.t, k.y,
+                                       {s.freq, s.tOut, s.yOut, s.re, s.im, s.amp}, mode);
+    s.M = r.M;
+    s.T = r.T;
     return s;
 }
 
@@ -79,7 +81,7 @@ TEST(Spectre, SizeAndDurationByMode)
     EXPECT_NEAR(s.T, 512 * pas, 1e-12); // the duration of the samples transformed
 
     // Fewer than two samples: nothing computed.
-    f.CalculSpectre(3, 3, 0, s.M, s.T, k.t, k.y, s.freq, s.tOut, s.yOut, s.re, s.im, s.amp, 0);
+    s.M = f.CalculSpectre(3, 3, 0, k.t, k.y, {s.freq, s.tOut, s.yOut, s.re, s.im, s.amp}, 0).M;
     EXPECT_EQ(s.M, 0);
 }
 

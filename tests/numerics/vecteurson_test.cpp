@@ -1,5 +1,6 @@
 #include "numerics/vecteurson.h"
 
+#include "commun/riffwav.h"
 #include "numerics/exceptions.h"
 
 #include <QFile>
@@ -8,43 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
-
 namespace {
-
-// A small RIFF/WAVE writer: header, fmt chunk, optional chunks, then the data chunk.
-struct Wav
-{
-    uint16_t code = 1;
-    uint16_t canaux = 1;
-    uint32_t freq = 44100;
-    uint16_t bits = 16;
-    uint32_t tailleFmt = 16;
-    QByteArray avantData;             // whole chunks placed before "data"
-    QByteArray donnees;               // raw sample bytes
-    std::optional<uint32_t> tailleRiff; // the RIFF size written, when not the true one
-    bool avecData = true;
-};
-
-void Ajoute32(QByteArray &b, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        b.append(static_cast<char>((v >> (8 * i)) & 0xFF));
-}
-
-void Ajoute16(QByteArray &b, uint16_t v)
-{
-    b.append(static_cast<char>(v & 0xFF));
-    b.append(static_cast<char>(v >> 8));
-}
-
-QByteArray Octets(std::initializer_list<int> v)
-{
-    QByteArray b;
-    for (int o : v)
-        b.append(static_cast<char>(o));
-    return b;
-}
 
 class WavTest : public ::testing::Test
 {
@@ -53,29 +18,8 @@ protected:
 
     QString Ecrit(const Wav &w)
     {
-        QByteArray corps = "WAVE";
-        corps += "fmt ";
-        Ajoute32(corps, w.tailleFmt);
-        Ajoute16(corps, w.code);
-        Ajoute16(corps, w.canaux);
-        Ajoute32(corps, w.freq);
-        Ajoute32(corps, w.freq * w.canaux * (w.bits / 8));
-        Ajoute16(corps, static_cast<uint16_t>(w.canaux * (w.bits / 8)));
-        Ajoute16(corps, w.bits);
-        corps += QByteArray(static_cast<int>(w.tailleFmt) - 16, '\0');
-        corps += w.avantData;
-        if (w.avecData) {
-            corps += "data";
-            Ajoute32(corps, static_cast<uint32_t>(w.donnees.size()));
-            corps += w.donnees;
-        }
-        QByteArray fichier = "RIFF";
-        Ajoute32(fichier, w.tailleRiff.value_or(static_cast<uint32_t>(corps.size())));
-        fichier += corps;
         const QString nom = dossier.filePath(QStringLiteral("son.wav"));
-        QFile f(nom);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(fichier);
+        EXPECT_TRUE(EcritWav(nom, w));
         return nom;
     }
 

@@ -3,7 +3,7 @@
 
 #include "document/formules/analyseur.h"
 #include "document/formules/evalue.h"
-#include "document/modele/grandeurs.h"
+#include "document/formules/grandeurs.h"
 #include "document/modele/pages.h"
 #include "numerics/entiers.h"
 #include "numerics/exceptions.h"
@@ -85,14 +85,13 @@ void SpectrePage(Tpage &p, CodeGrandeur c, int debut, int fin, int mode, int nMa
     if (!AColonne(p, indexTri) || grandeurs[cFrequence] == nullptr)
         return;
     p.GenereLisseP(indexTri);
-    int M = 0;
-    double T = NaN;
-    Fourier().CalculSpectre(debut, fin, nMax, M, T, *p.ValeurVar[indexTri], *p.ValeurVar[c],
-                            *grandeurs[cFrequence]->valeur, *p.ValeurLisse[indexTri],
-                            *p.FenetreFourier[c], *p.FFTreel[c], *p.FFTimag[c], *p.FFTampl[c],
-                            mode);
-    p.NbreFFT = M;
-    p.PeriodeFFT = T;
+    const Tspectre s = Fourier().CalculSpectre(
+        debut, fin, nMax, *p.ValeurVar[indexTri], *p.ValeurVar[c],
+        {*grandeurs[cFrequence]->valeur, *p.ValeurLisse[indexTri], *p.FenetreFourier[c],
+         *p.FFTreel[c], *p.FFTimag[c], *p.FFTampl[c]},
+        mode);
+    p.NbreFFT = s.M;
+    p.PeriodeFFT = s.T;
 }
 
 // The transfer function H at bin k, as a complex number: the frequency, the row index and

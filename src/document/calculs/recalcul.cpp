@@ -1,14 +1,14 @@
 // Recalculation of a page: every computed quantity in table order, by its way of
 // computation; one row after an edit; the column-wide quantities after rows were deleted;
 // the uncertainties; the model curves as smoothed columns.
-#include "document/formules/analyseur.h"
 #include "document/calculs/colonnes.h"
-#include "document/formules/evalue.h"
 #include "document/calculs/fourierp.h"
-#include "document/modele/grandeurs.h"
-#include "document/calculs/modeles.h"
-#include "document/modele/pages.h"
 #include "document/calculs/systeme.h"
+#include "document/formules/analyseur.h"
+#include "document/formules/evalue.h"
+#include "document/formules/grandeurs.h"
+#include "document/modele/modeles.h"
+#include "document/modele/pages.h"
 #include "numerics/constmes.h"
 #include "numerics/derivee.h"
 #include "numerics/entiers.h"
@@ -716,4 +716,34 @@ void Tpage::RemplitVarLisse()
         }
     }
     affecteVariableP(false);
+}
+
+// --- every page
+
+void RecalculToutesPages()
+{
+    for (int p = 1; p <= NbrePages; ++p) {
+        const Tpage &page = *pages[p];
+        for (int k = 0; k < NbreConst; ++k) {
+            const CodeGrandeur c = indexConst[k];
+            grandeurs[c]->valeurPage[p] = page.ValeurConst[c];
+            grandeurs[c]->IncertPage[p] = page.IncertConst[c];
+        }
+        for (int i = 1; i <= NbreParam; ++i) {
+            if (Parametres[i] == nullptr)
+                continue;
+            Parametres[i]->valeurPage[p] = page.ValeurParam[i];
+            Parametres[i]->IncertPage[p] = page.incertParam[i];
+        }
+    }
+    PourChaquePage([](Tpage &p) { p.RecalculP(); });
+    if (pageCourante >= 1 && pageCourante <= NbrePages)
+        pages[pageCourante]->affecteVariableP(false);
+}
+
+void RecalculFourier()
+{
+    PourChaquePage([](Tpage &p) { p.RecalculFourierP(); });
+    if (pageCourante >= 1 && pageCourante <= NbrePages)
+        pages[pageCourante]->affecteVariableP(false);
 }

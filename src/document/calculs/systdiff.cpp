@@ -1,8 +1,8 @@
 #include "document/calculs/systdiff.h"
 
 #include "document/formules/evalue.h"
-#include "document/modele/grandeurs.h"
-#include "document/calculs/modeles.h"
+#include "document/formules/grandeurs.h"
+#include "document/modele/modeles.h"
 #include "document/modele/pages.h"
 #include "numerics/constmes.h"
 #include "numerics/exceptions.h"
@@ -128,14 +128,16 @@ private:
                 modele.addrY->valCourante = e[indexY(m, 0)];
             if (ordre == 2 && modele.addrYp != nullptr)
                 modele.addrYp->valCourante = e[indexY(m, 1)];
+        }
+        for (int m = premier; m < premier + nModeles; ++m) {
+            // The sensitivity quantities are shared by the models: each model's equations
+            // read its own sensitivities.
             for (int p = 1; p <= nParam; ++p) {
                 if (ParametresDiff1[p] != nullptr)
                     ParametresDiff1[p]->valCourante = e[indexS(m, p, 0)];
                 if (ordre == 2 && ParametresDiff2[p] != nullptr)
                     ParametresDiff2[p]->valCourante = e[indexS(m, p, 1)];
             }
-        }
-        for (int m = premier; m < premier + nModeles; ++m) {
             const Pelement c = Modeles[m]->calcul;
             const double f = c != nullptr ? evalueSansErreur(c->OperandGlb) : NaN;
             if (ordre == 1) {

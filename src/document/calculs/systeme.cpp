@@ -2,7 +2,7 @@
 
 #include "document/formules/analyseur.h"
 #include "document/formules/evalue.h"
-#include "document/modele/grandeurs.h"
+#include "document/formules/grandeurs.h"
 #include "document/modele/pages.h"
 #include "numerics/constmes.h"
 #include "numerics/dialogue.h"
@@ -346,46 +346,6 @@ void ResoudEquaDiff(Tpage &p, CodeGrandeur &premier)
         }
     }
     premier = std::min(premier, s.membres.front().code);
-}
-
-// --- initial values
-
-CodeGrandeur GrandeurInitiale(Tgrandeur &y, Pelement noeud, bool commeParametre, bool crochets)
-{
-    CodeGrandeur code = grandeurInconnue;
-    for (CodeGrandeur i = 1; i < NbreGrandeurs && code == grandeurInconnue; ++i)
-        if (grandeurs[i]->GenreMecanique == gm_initial && grandeurs[i]->nomVarPosition == y.nom)
-            code = i;
-    QString nom = y.nom + QStringLiteral("[0]");
-    if (code == grandeurInconnue)
-        code = IndexNom(nom);
-    if (code == grandeurInconnue) {
-        nom = y.nom + u'0';
-        code = IndexNom(nom);
-    }
-    if (code == grandeurInconnue && crochets) {
-        nom = y.nom + QStringLiteral("[0]");
-        code = IndexNom(nom);
-    }
-    if (code == grandeurInconnue) {
-        if (commeParametre) {
-            if (NbreParam >= MaxParametres || Parametres[NbreParam + 1] == nullptr)
-                return grandeurInconnue;
-            ++NbreParam;
-            Parametres[NbreParam]->nom = nom;
-            code = IndexParam(NbreParam);
-        } else {
-            code = AjouteExperimentale(nom, Constante);
-            if (code == grandeurInconnue)
-                return grandeurInconnue;
-        }
-        Tgrandeur &g = *grandeurs[code];
-        g.RecopieUnite(y);
-        g.UniteDonnee = false;
-    }
-    if (noeud != nullptr)
-        noeud->varx = grandeurs[code];
-    return code;
 }
 
 // --- simulated abscissa

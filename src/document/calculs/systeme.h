@@ -18,11 +18,6 @@ inline constexpr int NbreMaxSysteme = 10;
 void ResoudRecurrences(Tpage &p, CodeGrandeur &premier);
 void ResoudEquaDiff(Tpage &p, CodeGrandeur &premier);
 
-// The quantity holding the initial value of y, found or created (a model parameter when
-// commeParametre, else a Constante named y0, or y[0] with crochets); the node, when given,
-// records it in its varx. 128 when none can be created.
-CodeGrandeur GrandeurInitiale(Tgrandeur &y, Pelement noeud, bool commeParametre, bool crochets);
-
 // Column of quantity 0 of a simulation document from MinSimulation, MaxSimulation and
 // EchelleLogSimulation (step or ratio from Tpage::setDeltaSimulation).
 void GenereAbscisseSimulee(Tpage &p);

@@ -1,10 +1,11 @@
 #include "document/formules/analyseur.h"
 
-#include "document/calculs/reglagesAjustement.h"
 #include "document/formules/compileComplexe.h"
+#include "document/formules/document.h"
 #include "document/formules/fonction.h"
-#include "document/modele/grandeurs.h"
+#include "document/formules/grandeurs.h"
 #include "document/formules/nomsFonctions.h"
+#include "document/reglagesAjustement.h"
 #include "numerics/constmes.h"
 #include "numerics/exceptions.h"
 #include "numerics/mesutil.h"
@@ -71,12 +72,11 @@ bool Tfonction::compileF(int &posErreur, int &LongErreur, bool Ajuste, int ordre
         LibereElement(calcul);
         depend.reset();
         genreC = g_forward;
-        if ((ordreEqua == 1 || ordreEqua == 2) && addrY != nullptr && NbreGrandeurs > 0
-            && MoteurFormules.deriveeGrandeur != nullptr) {
+        if ((ordreEqua == 1 || ordreEqua == 2) && addrY != nullptr && NbreGrandeurs > 0) {
             Tgrandeur &x = *grandeurs[0];
-            addrYp = grandeurDeCode(MoteurFormules.deriveeGrandeur(*addrY, x, Ajuste, true));
+            addrYp = grandeurDeCode(DeriveeGrandeur(*addrY, x, Ajuste, true));
             if (ordreEqua == 2 && addrYp != nullptr)
-                addrYp2 = grandeurDeCode(MoteurFormules.deriveeGrandeur(*addrYp, x, Ajuste, true));
+                addrYp2 = grandeurDeCode(DeriveeGrandeur(*addrYp, x, Ajuste, true));
             isSysteme = true;
         }
         MessageErreurCompile.clear();
@@ -152,9 +152,7 @@ Pelement Tanalyseur::Compile()
 CodeGrandeur Tanalyseur::valeurInitiale(Tgrandeur &y, Tgrandeur *&initiale)
 {
     initiale = nullptr;
-    if (MoteurFormules.grandeurInitiale == nullptr)
-        return grandeurInconnue;
-    const CodeGrandeur code = MoteurFormules.grandeurInitiale(y, Ajuste);
+    const CodeGrandeur code = GrandeurInitiale(y, nullptr, Ajuste, false);
     if (code != grandeurInconnue) {
         f.depend.set(code);
         initiale = grandeurDeCode(code);
@@ -177,9 +175,9 @@ void Tanalyseur::prepareEquations()
     if (codeY != grandeurInconnue)
         permis.set(codeY);
     auto derivee = [this](Tgrandeur &g) -> Tgrandeur * {
-        if (NbreGrandeurs == 0 || MoteurFormules.deriveeGrandeur == nullptr)
+        if (NbreGrandeurs == 0)
             return nullptr;
-        const CodeGrandeur code = MoteurFormules.deriveeGrandeur(g, *grandeurs[0], Ajuste, true);
+        const CodeGrandeur code = DeriveeGrandeur(g, *grandeurs[0], Ajuste, true);
         if (code == grandeurInconnue)
             return nullptr;
         permis.set(code);

@@ -4,14 +4,16 @@
 // them. Used by Tfonction::compileF only; the column-wide functions' argument syntaxes
 // live in analyseurGlb.cpp.
 #include "document/formules/compile.h"
-#include "document/genres.h"
 #include "document/formules/scanner.h"
+#include "document/genres.h"
 
 #include <array>
 #include <memory>
+#include <string_view>
 
 class Tfonction;
 class Tgrandeur;
+struct ArgumentsGlb;
 
 // A tree held while it is built, freed when an error interrupts the building.
 struct LibereurArbre {
@@ -76,13 +78,19 @@ private:
 
     // --- column-wide functions (analyseurGlb.cpp)
     bool fonctionGlb();
+    // The arguments as the syntax's letters say (see syntaxes in analyseurGlb.cpp).
+    void argumentsGlb(std::string_view syntaxe, ArgumentsGlb &a);
+    void argumentGlb(char lettre, ArgumentsGlb &a);
+    void temps(ArgumentsGlb &a);
+    void modeEnveloppe(ArgumentsGlb &a);
+    CodeFonctionGlb filtre(ArgumentsGlb &a);
+    void solve(ArgumentsGlb &a);
     void derivee();
     Tgrandeur *litGrandeur(bool toutGenre);
     double modeRecherche();
     void equation();
     void fonctionTransfert();
     void integraleDefinie();
-    void verifieIsolee(CodeFonctionGlb code, int debut, bool bornes);
 
     // --- differential equations and recurrences
     void prepareEquations();

@@ -2,11 +2,13 @@
 #include "document/formules/analyseur.h"
 
 #include "document/formules/fonction.h"
-#include "document/modele/grandeurs.h"
+#include "document/formules/grandeurs.h"
 #include "document/formules/nomsFonctions.h"
 #include "numerics/constmes.h"
 #include "numerics/exceptions.h"
 #include "numerics/mesutil.h"
+
+#include <string_view>
 
 using G = CodeFonctionGlb;
 using namespace constmes;
@@ -40,7 +42,55 @@ bool estMot(QStringView token, QStringView mot)
     return token.compare(mot, Qt::CaseInsensitive) == 0;
 }
 
+// The argument syntaxes of the column-wide functions, one letter per argument:
+//   G, D, F  an expression pushed as the operand, the start or the end
+//   H        an expression of the frequency f, pushed as the operand
+//   E        an equation (e, or e=e for their difference), pushed as the operand
+//   X, Y     a Variable that is not a text: the first or the second quantity
+//   A        a quantity of any genre (not a text): the first quantity
+//   M        POS's search word: UP, DOWN, MINI or MAXI
+//   V        ENV's mode: MAXI, MINI, FFT or an equation
+//   T        CRENEAU's and TRIANGLE's time, or the document's first quantity
+//   ,        a separator
+//   [        what follows is there only after a separator
+// FILTRE, SOLVE and INTGD have their own rules; the others (MOYP, EFF, INIT, TCORR, PHASEC
+// and the codes built internally) take one Variable.
+struct SyntaxeGlb {
+    CodeFonctionGlb code;
+    std::string_view arguments;
+};
+
+constexpr SyntaxeGlb syntaxes[] = {
+    {G::Minimum, "G"},        {G::Maximum, "G"},          {G::Moyenne, "G"},
+    {G::Somme, "G"},          {G::EcartType, "G"},        {G::MoyenneFreq, "H"},
+    {G::SommeFreq, "H"},      {G::Position, "A,E[M"},     {G::Frequence, "X[F"},
+    {G::FreqInst, "X[F"},     {G::Phase, "Y,X[F"},        {G::Bruit, "G[D"},
+    {G::Cnp, "G[D"},          {G::Bessel, "G[D"},         {G::Pente, "Y,X"},
+    {G::Origine, "Y,X"},      {G::Correlation, "Y,X"},    {G::DeriveeSeconde, "Y,X"},
+    {G::Aire, "Y,X"},         {G::Creneau, "G,DT"},       {G::Triangle, "G,DT"},
+    {G::Enveloppe, "A[V"},    {G::Harmonique, "X,G,D"},   {G::Gauss, "X,G,D"},
+    {G::Binomiale, "X,G,D"},  {G::Modulo, "X,G,D"},       {G::Derivee, "Y,X[G,D"},
+    {G::Lisse, "X[D"},        {G::Poisson, "X,G"},        {G::Integrale, "G,X[D,F"},
+};
+
+std::string_view syntaxeGlb(CodeFonctionGlb code)
+{
+    for (const SyntaxeGlb &s : syntaxes)
+        if (s.code == code)
+            return s.arguments;
+    return "X";
+}
+
 } // namespace
+
+// What the arguments of a column-wide function gave: its quantities, which of the operand,
+// start and end expressions were pushed (in that order), and the value a keyword chose.
+struct ArgumentsGlb {
+    Tgrandeur *x = nullptr;
+    Tgrandeur *y = nullptr;
+    bool operande = false, debut = false, fin = false;
+    double valeur = 0;
+};
 
 bool Tanalyseur::fonctionGlb()
 {
@@ -64,186 +114,17 @@ bool Tanalyseur::fonctionGlb()
         erreur(erIsolement);
     suivant();
     ouvre();
-
-    Tgrandeur *x = nullptr;
-    Tgrandeur *y = nullptr;
-    bool aG = false, aD = false, aF = false;
-    double valeur = 0;
-    auto optionnel = [&](bool &present) {
-        if (estSeparateur()) {
-            suivant();
-            expression();
-            present = true;
-        }
-    };
+    ArgumentsGlb a;
     switch (code) {
-    case G::Minimum: case G::Moyenne: case G::Somme: case G::EcartType: case G::Maximum:
-        expression();
-        aG = true;
-        break;
-    case G::MoyenneFreq: case G::SommeFreq: {
-        const bool frequenceAvant = permis.test(cFrequence);
-        permis.set(cFrequence);
-        expression();
-        permis.set(cFrequence, frequenceAvant);
-        aG = true;
-        break;
-    }
-    case G::Position:
-        x = litGrandeur(true);
-        separateur();
-        equation();
-        aG = true;
-        if (estSeparateur()) {
-            suivant();
-            valeur = modeRecherche();
-        }
-        break;
-    case G::Frequence: case G::FreqInst:
-        x = litGrandeur(false);
-        optionnel(aF);
-        break;
-    case G::Phase:
-        y = litGrandeur(false);
-        separateur();
-        x = litGrandeur(false);
-        optionnel(aF);
-        break;
-    case G::Bruit: case G::Cnp: case G::Bessel:
-        expression();
-        aG = true;
-        optionnel(aD);
-        break;
-    case G::Pente: case G::Origine: case G::Correlation: case G::DeriveeSeconde: case G::Aire:
-        y = litGrandeur(false);
-        separateur();
-        x = litGrandeur(false);
-        break;
-    case G::Creneau: case G::Triangle:
-        expression();
-        separateur();
-        expression();
-        aG = aD = aF = true;
-        if (estSeparateur()) {
-            suivant();
-            expression();
-        } else {
-            // The two-argument form: the first quantity of the document is the time.
-            if (NbreGrandeurs == 0)
-                erreur(erManqueVirgule);
-            if (nbrePile >= TaillePile)
-                erreur(erExpressionTropCompliquee);
-            Pelement rapport = depile();
-            Pelement frequence = depile();
-            empile(CreeGrandeur(grandeurs[0]));
-            f.depend.set(0);
-            empile(frequence);
-            empile(rapport);
-        }
-        break;
-    case G::Filtre: case G::DefinitionFiltre:
-        // FILTRE(X, H) filters a quantity; FILTRE(H) defines a filter.
-        if (sc.carCourant == u',' || sc.carCourant == u';') {
-            code = G::Filtre;
-            x = litGrandeur(false);
-            separateur();
-        } else {
-            code = G::DefinitionFiltre;
-        }
-        fonctionTransfert();
-        aG = true;
-        break;
-    case G::Enveloppe:
-        x = litGrandeur(true);
-        if (estSeparateur()) {
-            suivant();
-            if (estMot(sc.token, u"MAXI")) {
-                suivant();
-            } else if (estMot(sc.token, u"MINI")) {
-                valeur = 1;
-                suivant();
-            } else if (estMot(sc.token, u"FFT")) {
-                valeur = 3;
-                suivant();
-            } else {
-                equation();
-                aG = true;
-                valeur = 2;
-            }
-        }
-        break;
-    case G::Harmonique: case G::Gauss: case G::Binomiale: case G::Modulo:
-        x = litGrandeur(false);
-        separateur();
-        expression();
-        separateur();
-        expression();
-        aG = aD = true;
-        break;
-    case G::Solve: {
-        y = f.addrY; // the quantity solved for may be named in the equation
-        const CodeGrandeur codeY = CodeDeGrandeur(y);
-        if (codeY != grandeurInconnue)
-            permis.set(codeY);
-        equation();
-        aG = true;
-        if (estSeparateur()) {
-            suivant();
-            expression();
-            if (!estSeparateur())
-                erreur(erManqueParametreSolve);
-            suivant();
-            expression();
-            aD = aF = true;
-        }
-        break;
-    }
-    case G::Derivee:
-        y = litGrandeur(false);
-        separateur();
-        x = litGrandeur(false);
-        if (estSeparateur()) {
-            suivant();
-            expression();
-            separateur();
-            expression();
-            aG = aD = true;
-        }
-        break;
-    case G::Lisse:
-        x = litGrandeur(false);
-        optionnel(aD);
-        break;
-    case G::Poisson:
-        x = litGrandeur(false);
-        separateur();
-        expression();
-        aG = true;
-        break;
-    case G::Integrale:
-        expression();
-        aG = true;
-        separateur();
-        x = litGrandeur(false);
-        if (estSeparateur()) {
-            suivant();
-            expression();
-            separateur();
-            expression();
-            aD = aF = true;
-        }
-        break;
-    case G::IntegraleDefinie:
-        integraleDefinie();
-        break;
-    default: // MOYP, EFF, INIT, TCORR, PHASEC and the codes built internally
-        x = litGrandeur(false);
-        break;
+    case G::Filtre: case G::DefinitionFiltre: code = filtre(a); break;
+    case G::Solve: solve(a); break;
+    case G::IntegraleDefinie: integraleDefinie(); break;
+    default: argumentsGlb(syntaxeGlb(code), a); break;
     }
     ferme();
 
     // Only INTG with bounds is a value that may stand inside an expression.
-    if (estIsolee(code) && !(code == G::Integrale && aD)) {
+    if (estIsolee(code) && !(code == G::Integrale && a.debut)) {
         if (code == G::Integrale && horsRacine()) {
             sc.posErreur = debut;
             sc.LongErreur = longueurNom;
@@ -255,15 +136,129 @@ bool Tanalyseur::fonctionGlb()
     if (code == G::IntegraleDefinie) { // arguments pushed in the order a, b, e
         Pelement e = depile();
         Pelement b = depile();
-        Pelement a = depile();
-        empile(CreeFonctionGlb(code, e, a, b, nullptr, nullptr));
+        Pelement debutIntegrale = depile();
+        empile(CreeFonctionGlb(code, e, debutIntegrale, b, nullptr, nullptr));
         return true;
     }
-    Pelement fin = aF ? depile() : nullptr;
-    Pelement debutOp = aD ? depile() : nullptr;
-    Pelement operande = aG ? depile() : nullptr;
-    empile(CreeFonctionGlbValeur(code, operande, debutOp, fin, x, y, valeur, 0));
+    Pelement fin = a.fin ? depile() : nullptr;
+    Pelement debutOp = a.debut ? depile() : nullptr;
+    Pelement operande = a.operande ? depile() : nullptr;
+    empile(CreeFonctionGlbValeur(code, operande, debutOp, fin, a.x, a.y, a.valeur, 0));
     return true;
+}
+
+void Tanalyseur::argumentsGlb(std::string_view syntaxe, ArgumentsGlb &a)
+{
+    for (const char lettre : syntaxe) {
+        if (lettre == '[') {
+            if (!estSeparateur())
+                return;
+            suivant();
+        } else {
+            argumentGlb(lettre, a);
+        }
+    }
+}
+
+void Tanalyseur::argumentGlb(char lettre, ArgumentsGlb &a)
+{
+    switch (lettre) {
+    case 'G': expression(); a.operande = true; break;
+    case 'D': expression(); a.debut = true; break;
+    case 'F': expression(); a.fin = true; break;
+    case 'E': equation(); a.operande = true; break;
+    case 'H': {
+        const bool frequenceAvant = permis.test(cFrequence);
+        permis.set(cFrequence);
+        expression();
+        permis.set(cFrequence, frequenceAvant);
+        a.operande = true;
+        break;
+    }
+    case 'X': a.x = litGrandeur(false); break;
+    case 'A': a.x = litGrandeur(true); break;
+    case 'Y': a.y = litGrandeur(false); break;
+    case 'M': a.valeur = modeRecherche(); break;
+    case 'V': modeEnveloppe(a); break;
+    case 'T': temps(a); break;
+    case ',': separateur(); break;
+    default: break;
+    }
+}
+
+// CRENEAU and TRIANGLE: the third argument, or in the two-argument form the first quantity
+// of the document as the time, placed under the two arguments read.
+void Tanalyseur::temps(ArgumentsGlb &a)
+{
+    a.fin = true;
+    if (estSeparateur()) {
+        suivant();
+        expression();
+        return;
+    }
+    if (NbreGrandeurs == 0)
+        erreur(erManqueVirgule);
+    if (nbrePile >= TaillePile)
+        erreur(erExpressionTropCompliquee);
+    Pelement rapport = depile();
+    Pelement frequence = depile();
+    empile(CreeGrandeur(grandeurs[0]));
+    f.depend.set(0);
+    empile(frequence);
+    empile(rapport);
+}
+
+// ENV's mode after its quantity: MAXI (0), MINI (1), FFT (3), or an equation (2) whose
+// curve the envelope follows.
+void Tanalyseur::modeEnveloppe(ArgumentsGlb &a)
+{
+    if (estMot(sc.token, u"MAXI")) {
+        suivant();
+    } else if (estMot(sc.token, u"MINI")) {
+        a.valeur = 1;
+        suivant();
+    } else if (estMot(sc.token, u"FFT")) {
+        a.valeur = 3;
+        suivant();
+    } else {
+        equation();
+        a.operande = true;
+        a.valeur = 2;
+    }
+}
+
+// FILTRE(X, H) filters a quantity; FILTRE(H) defines a filter.
+CodeFonctionGlb Tanalyseur::filtre(ArgumentsGlb &a)
+{
+    CodeFonctionGlb code = G::DefinitionFiltre;
+    if (sc.carCourant == u',' || sc.carCourant == u';') {
+        code = G::Filtre;
+        a.x = litGrandeur(false);
+        separateur();
+    }
+    fonctionTransfert();
+    a.operande = true;
+    return code;
+}
+
+// SOLVE(e=e[, start, end]): the quantity solved for may be named in the equation.
+void Tanalyseur::solve(ArgumentsGlb &a)
+{
+    a.y = f.addrY;
+    const CodeGrandeur codeY = CodeDeGrandeur(a.y);
+    if (codeY != grandeurInconnue)
+        permis.set(codeY);
+    equation();
+    a.operande = true;
+    if (!estSeparateur())
+        return;
+    suivant();
+    expression();
+    if (!estSeparateur())
+        erreur(erManqueParametreSolve);
+    suivant();
+    expression();
+    a.debut = a.fin = true;
 }
 
 double Tanalyseur::modeRecherche()
@@ -363,7 +358,7 @@ void Tanalyseur::integraleDefinie()
         erreur(erVariableAttendue);
     if (IndexNom(nom) != grandeurInconnue)
         erreur(erMuetteExistante);
-    if (MoteurFormules.verifNom != nullptr && !MoteurFormules.verifNom(nom, grandeurInconnue))
+    if (!VerifNom(nom, grandeurInconnue))
         erreur(MessageErreurCompile);
     Tgrandeur &muette = *grandeurs[cMuette];
     const bool muetteAvant = permis.test(cMuette);

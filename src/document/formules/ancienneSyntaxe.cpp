@@ -1,6 +1,6 @@
 #include "document/formules/ancienneSyntaxe.h"
 
-#include "document/modele/grandeurs.h"
+#include "document/formules/grandeurs.h"
 
 #include <QList>
 

@@ -1,9 +1,8 @@
 #include "document/formules/compile.h"
 
-#include "document/modele/grandeurs.h"
-#include "document/calculs/modeles.h"
-#include "numerics/entiers.h"
+#include "document/formules/grandeurs.h"
 #include "numerics/affichenombre.h"
+#include "numerics/entiers.h"
 #include "numerics/pile.h"
 
 #include <algorithm>
@@ -556,9 +555,9 @@ QString valeurMontree(const Tgrandeur &p)
     return montree.ValeurNum(true);
 }
 
-QString latexFonction(Pelement t, const Tmodele *modele, const QString &exposantX)
+QString latexFonction(Pelement t, CodeGrandeur abscisse, const QString &exposantX)
 {
-    const QString arg = ElementLatex(t->Operand, modele, exposantX);
+    const QString arg = ElementLatex(t->Operand, abscisse, exposantX);
     if (arg.isEmpty())
         return {};
     const QString a = u'(' + arg + u')';
@@ -581,7 +580,7 @@ QString latexFonction(Pelement t, const Tmodele *modele, const QString &exposant
     return QLatin1StringView(nom) + a;
 }
 
-QString latexOperateur(Pelement t, const Tmodele *modele, const QString &exposantX)
+QString latexOperateur(Pelement t, CodeGrandeur abscisse, const QString &exposantX)
 {
     const char16_t op = t->CodeOp.unicode();
     if (op != '+' && op != '-' && op != '*' && op != '/' && op != '^')
@@ -591,8 +590,8 @@ QString latexOperateur(Pelement t, const Tmodele *modele, const QString &exposan
     const bool inverse = op == '*' && t->OperD->TypeElement == Grandeur
                          && estParametreInverse(t->OperD->Pvar);
     const QChar ecrit = inverse ? QChar(u'/') : t->CodeOp;
-    QString g = ElementLatex(t->OperG, modele, exposantX);
-    QString d = inverse ? valeurMontree(*t->OperD->Pvar) : ElementLatex(t->OperD, modele, exposantX);
+    QString g = ElementLatex(t->OperG, abscisse, exposantX);
+    QString d = inverse ? valeurMontree(*t->OperD->Pvar) : ElementLatex(t->OperD, abscisse, exposantX);
     if (g.isEmpty() || d.isEmpty())
         return {};
     const int niveau = niveauOperateur(ecrit);
@@ -610,12 +609,12 @@ QString latexOperateur(Pelement t, const Tmodele *modele, const QString &exposan
 
 } // namespace
 
-QString ElementLatex(Pelement t, const Tmodele *modele, const QString &exposantX)
+QString ElementLatex(Pelement t, CodeGrandeur abscisse, const QString &exposantX)
 {
     if (t == nullptr)
         return {};
     if (PileBasse()) [[unlikely]]
-        return SurPileNeuve([&] { return ElementLatex(t, modele, exposantX); });
+        return SurPileNeuve([&] { return ElementLatex(t, abscisse, exposantX); });
     switch (t->TypeElement) {
     case Nombre:
         if (t == ElementPi)
@@ -626,16 +625,15 @@ QString ElementLatex(Pelement t, const Tmodele *modele, const QString &exposantX
             return {};
         if (t->Pvar->genreG == ParamNormal)
             return t->Pvar->ValeurNum(true);
-        if (modele != nullptr && modele->indexX < grandeurInconnue
-            && grandeurs[modele->indexX] == t->Pvar)
+        if (abscisse >= 0 && abscisse < grandeurInconnue && grandeurs[abscisse] == t->Pvar)
             return u'x' + exposantX;
         return {};
     case RacineMoinsUn:
         return QStringLiteral("j");
     case Fonction:
-        return latexFonction(t, modele, exposantX);
+        return latexFonction(t, abscisse, exposantX);
     case Operateur:
-        return latexOperateur(t, modele, exposantX);
+        return latexOperateur(t, abscisse, exposantX);
     default:
         return {};
     }

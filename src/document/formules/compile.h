@@ -10,7 +10,6 @@
 #include <cstdint>
 
 class Tgrandeur;
-class Tmodele;
 
 enum CodeElement : std::uint8_t {
     Operateur,
@@ -186,8 +185,9 @@ bool ContientJ(Pelement t);
 bool DependDeJ(Pelement t);
 void CollecteDependances(Pelement t, TsetGrandeur &s);
 
-// The tree written as a pgfplots expression; empty when it cannot be written.
-QString ElementLatex(Pelement t, const Tmodele *modele, const QString &exposantX);
+// The tree written as a pgfplots expression, quantity `abscisse` written x followed by
+// exposantX; empty when it cannot be written.
+QString ElementLatex(Pelement t, CodeGrandeur abscisse, const QString &exposantX);
 
 // Start-up: the shared nodes and the special quantities 122..127. Idempotent.
 void InitElements();

@@ -1,7 +1,7 @@
 #include "document/formules/compileDerivee.h"
 
 #include "document/formules/fonction.h"
-#include "document/modele/grandeurs.h"
+#include "document/formules/grandeurs.h"
 #include "numerics/pile.h"
 
 #include <cmath>

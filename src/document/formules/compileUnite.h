@@ -1,9 +1,10 @@
 #pragma once
 // Units of formulas, in two directions. Forward: the unit of an expression from the units
-// of the quantities it reads. Backward: the units of the model parameters, which nobody
-// types, inferred from the units of each model's ordinate and abscissa. Neither raises:
-// a conflict leaves the unit marked incorrect (Correct false).
+// of the quantities it reads. Backward: the units a tree's parameters must have for the tree
+// to have a given unit (the models' parameters, modele/modeles.h). Neither raises: a conflict
+// leaves the unit marked incorrect (Correct false).
 #include "document/formules/compile.h"
+#include "numerics/exceptions.h"
 #include "numerics/uniteker.h"
 
 // The unit calculator of formulas.
@@ -29,9 +30,17 @@ private:
 
 // Gives the parameters met in t the units that make t have unit U.
 void PropageUnite(Pelement t, const Tunite &U);
-// Units of the parameters of the models of the data, and of the parameters graph.
-void UniteParametres();
-void UniteParametresGlb();
 
-// Unit of a tree into u (false for no tree); installed as the unit hook of the quantities.
+// Unit of a tree into u; false for no tree.
 bool UniteArbre(Pelement t, Tunite &u);
+
+// Runs a unit operation that may raise; a unit error leaves u marked incorrect.
+template <class Operation>
+void sansErreur(Tunite &u, Operation operation)
+{
+    try {
+        operation();
+    } catch (const EUniteError &) {
+        u.Correct = false;
+    }
+}

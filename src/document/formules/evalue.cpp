@@ -1,7 +1,7 @@
 #include "document/formules/evalue.h"
 
-#include "document/modele/grandeurs.h"
-#include "document/modele/pages.h"
+#include "document/formules/document.h"
+#include "document/formules/grandeurs.h"
 #include "numerics/constmes.h"
 #include "numerics/entiers.h"
 #include "numerics/exceptions.h"
@@ -148,17 +148,13 @@ int NumeroParametre(const Tgrandeur *g)
     }
     case Constante: {
         const CodeGrandeur code = CodeDe(g);
-        if (*n < 1 || *n > NbrePages || code == grandeurInconnue)
-            return NaN;
-        return incertitude ? pages[*n]->IncertConst[code] : pages[*n]->ValeurConst[code];
+        return code == grandeurInconnue ? NaN : ConstantePage(*n, code, incertitude);
     }
     case ParamNormal:
     case ParamDiff1:
     case ParamDiff2: {
         const int k = NumeroParametre(g);
-        if (*n < 1 || *n > NbrePages || k == 0)
-            return NaN;
-        return incertitude ? pages[*n]->incertParam[k] : pages[*n]->ValeurParam[k];
+        return k == 0 ? NaN : ParametrePage(*n, k, incertitude);
     }
     default:
         return NaN;
@@ -384,15 +380,29 @@ double valeur(Pelement t)
 
 } // namespace
 
+namespace {
+
+// One evaluation: the subtrees shared between the trees it evaluates keep their value.
+struct Evaluation
+{
+    std::uint64_t englobante = evaluationCourante;
+    Evaluation() { evaluationCourante = ++derniereEvaluation; }
+    ~Evaluation() { evaluationCourante = englobante; }
+};
+
+} // namespace
+
 double Evalue(Pelement t)
 {
-    struct Evaluation
-    {
-        std::uint64_t englobante = evaluationCourante;
-        Evaluation() { evaluationCourante = ++derniereEvaluation; }
-        ~Evaluation() { evaluationCourante = englobante; }
-    } evaluation;
+    Evaluation evaluation;
     return valeur(t);
+}
+
+void EvalueEnsemble(std::span<const Pelement> arbres, std::span<double> valeurs)
+{
+    Evaluation evaluation;
+    for (std::size_t i = 0; i < arbres.size(); ++i)
+        valeurs[i] = valeur(arbres[i]);
 }
 
 void affecteLigne(int i)

@@ -6,10 +6,15 @@
 // caller makes the value NaN and keeps the message.
 #include "document/formules/compile.h"
 
+#include <span>
+
 struct Complexe;
 
 // Value of a tree; a nil tree raises "Fonction non initialisée".
 double Evalue(Pelement t);
+// Values of several trees in one evaluation (a formula and its derivatives at one row): a
+// subtree they share is computed once. valeurs holds at least as many values as arbres.
+void EvalueEnsemble(std::span<const Pelement> arbres, std::span<double> valeurs);
 // Complex value of a filter's transfer function (j, and the imaginary parts of quantities).
 void EvalueComplexe(Pelement t, Complexe &z);
 // Value of a column-wide function node (cached per page for the column statistics).

@@ -3,8 +3,8 @@
 // for the other rows; those that depend on the row are computed at every evaluation.
 #include "document/formules/evalue.h"
 
-#include "document/modele/grandeurs.h"
-#include "document/modele/pages.h"
+#include "document/formules/document.h"
+#include "document/formules/grandeurs.h"
 #include "numerics/constmes.h"
 #include "numerics/derivee.h"
 #include "numerics/entiers.h"
@@ -128,8 +128,8 @@ std::vector<double> ValeursArgument(Pelement t)
         for (int i = 0; i < NmesCourant; ++i)
             v[i] = ValeurLigne(t->OperandGlb, i);
     } else {
-        for (int i = 1; i <= NbrePages; ++i) {
-            pages[i]->affecteConstParam();
+        for (int i = 1; i <= NombrePages(); ++i) {
+            ChargeConstantesPage(i);
             v.push_back(Evalue(t->OperandGlb));
         }
     }
@@ -141,7 +141,7 @@ std::vector<double> ValeursArgument(Pelement t)
 double Statistique(Pelement t)
 {
     using enum CodeFonctionGlb;
-    if (t->typeGlb == Variable ? NmesCourant < 2 : NbrePages == 0)
+    if (t->typeGlb == Variable ? NmesCourant < 2 : NombrePages() == 0)
         return NaN;
     const std::vector<double> v = ValeursArgument(t);
     switch (t->CodeFglb) {
@@ -368,7 +368,7 @@ double SurLignes(Pelement t)
 double SurPages(Pelement t)
 {
     using enum CodeFonctionGlb;
-    const int N = NbrePages;
+    const int N = NombrePages();
     if (N == 0 || t->CodeFglb == Frequence || t->CodeFglb == Phase || t->CodeFglb == Aire)
         return NaN;
     const Tgrandeur *x = t->varx;
@@ -377,7 +377,7 @@ double SurPages(Pelement t)
     {
         EtatCourant garde;
         for (int i = 1; i <= N; ++i) {
-            pages[i]->affecteConstParam();
+            ChargeConstantesPage(i);
             const double v = x->valCourante;
             if (!std::isnan(v) && (std::isnan(vMin) || v < vMin)) {
                 vMin = v;

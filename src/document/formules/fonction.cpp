@@ -4,12 +4,3 @@ Tfonction::~Tfonction()
 {
     LibereElement(calcul);
 }
-
-void Tfonction::genreFonction(TgenreGrandeur &gf)
-{
-    if (MoteurFormules.genre != nullptr) {
-        MoteurFormules.genre(*this, gf);
-        return;
-    }
-    gf = Variable;
-}

@@ -2,7 +2,7 @@
 // dependency sets and the substitution of a quantity by its definition.
 #include "document/formules/compileDerivee.h"
 #include "document/formules/fonction.h"
-#include "document/modele/grandeurs.h"
+#include "document/formules/grandeurs.h"
 #include "numerics/pile.h"
 
 using Glb = CodeFonctionGlb;
@@ -348,8 +348,9 @@ void substitue(Pelement &t, const Tgrandeur *x)
 
 } // namespace
 
-void GenreFonction(Tfonction &f, TgenreGrandeur &gf)
+void Tfonction::genreFonction(TgenreGrandeur &gf)
 {
+    Tfonction &f = *this;
     f.ContientCalculGlb = false;
     Pelement racine = f.calcul;
     if (racine == nullptr) {

@@ -3,11 +3,11 @@
 #include "document/formules/compile.h"
 #include "document/formules/compileIncert.h"
 #include "document/formules/fonction.h"
-#include "document/modele/grandeurs.h"
-#include "document/calculs/modeles.h"
+#include "document/formules/grandeurs.h"
+#include "document/modele/modeles.h"
 #include "document/modele/pages.h"
+#include "document/modele/registre.h"
 #include "document/modele/sauvegarde.h"
-#include "document/calculs/systeme.h"
 #include "numerics/constmes.h"
 #include "numerics/fmath.h"
 
@@ -16,19 +16,6 @@ namespace {
 bool estUtilisateur(CodeGrandeur c)
 {
     return c >= 0 && c < NbreGrandeurs;
-}
-
-template <class F>
-void pourChaquePage(F f)
-{
-    for (int p = 1; p <= NbrePages; ++p)
-        if (pages[p] != nullptr)
-            f(*pages[p]);
-}
-
-Tpage *PageCourante()
-{
-    return pageCourante >= 1 && pageCourante <= NbrePages ? pages[pageCourante] : nullptr;
 }
 
 void AjouteNouvellePage()
@@ -60,7 +47,7 @@ void Designe(CodeGrandeur c, TgenreMecanique genre, const QString &nom)
 void AjusteColonnes(CodeGrandeur i)
 {
     const bool variable = grandeurs[i]->genreG == Variable;
-    pourChaquePage([i, variable](Tpage &p) {
+    PourChaquePage([i, variable](Tpage &p) {
         if (variable && !p.ValeurVar[i])
             p.AjouteGrandeurP(i);
         else if (!variable && p.ValeurVar[i])
@@ -111,11 +98,6 @@ void DebutDocument()
     NbreHarmAff = 0;
     TexteModele.clear();
     ListeGrandeursSauvees.clear();
-    MoteurFormules.deriveeGrandeur = DeriveeGrandeur;
-    MoteurFormules.grandeurInitiale = [](Tgrandeur &y, bool parametre) {
-        return GrandeurInitiale(y, nullptr, parametre, false);
-    };
-    MoteurFormules.calculGlb = [](Tpage &p) { p.calculGlb(); };
     ResetDocument();
     pages[0] = new Tpage;
     pages[0]->Numero = 0;
@@ -154,9 +136,6 @@ void FinDocument()
     nomGrandeurTri.clear();
     MessageErreurCalcul.clear();
     MessageErreurCompile.clear();
-    MoteurFormules.deriveeGrandeur = nullptr;
-    MoteurFormules.grandeurInitiale = nullptr;
-    MoteurFormules.calculGlb = nullptr;
 }
 
 // --- the document
@@ -210,60 +189,7 @@ bool NouvellePage()
     return true;
 }
 
-// --- derivatives
-
-void DefinitDerivee(Tgrandeur &k, Tgrandeur &y, Tgrandeur &x)
-{
-    k.AdUnite('-', y, x);
-    k.fonct.expression = QStringLiteral("d(") + y.nom + QStringLiteral(")/d(") + x.nom + u')';
-    LibereElement(k.fonct.calcul);
-    k.fonct.calcul = CreeFonctionGlb(CodeFonctionGlb::Derivee, nullptr, nullptr, nullptr, &x, &y);
-    k.fonct.depend.reset();
-    for (const Tgrandeur *g : {&x, &y})
-        if (const CodeGrandeur c = IndexNom(g->nom); c != grandeurInconnue)
-            k.fonct.depend.set(c);
-}
-
-CodeGrandeur DeriveeGrandeur(Tgrandeur &y, Tgrandeur &x, bool calculer, bool creer)
-{
-    for (CodeGrandeur i = 0; i < NbreGrandeurs; ++i) {
-        const Tgrandeur &g = *grandeurs[i];
-        const Pelement t = g.fonct.calcul;
-        if (g.fonct.genreC == g_derivee && t != nullptr && t->TypeElement == FonctionGlb
-            && t->CodeFglb == CodeFonctionGlb::Derivee && t->vary == &y && t->varx == &x)
-            return i;
-    }
-    const QString nom = y.nom + u'\'';
-    const CodeGrandeur trouve = IndexNomGrandeur(nom);
-    if (trouve != grandeurInconnue) {
-        Tgrandeur &g = *grandeurs[trouve];
-        if (estUtilisateur(trouve) && g.genreG == Variable && g.fonct.genreC == g_forward) {
-            g.fonct.genreC = g_derivee;
-            DefinitDerivee(g, y, x);
-        }
-        return trouve;
-    }
-    if (!creer)
-        return grandeurInconnue;
-    auto *g = new Tgrandeur;
-    g->init(nom, QString(), QString(), Variable);
-    g->fonct.genreC = g_derivee;
-    const CodeGrandeur code = AjouteGrandeur(g);
-    if (code == grandeurInconnue) {
-        delete g;
-        return code;
-    }
-    DefinitDerivee(*g, y, x);
-    pourChaquePage([code, calculer](Tpage &p) {
-        if (calculer)
-            p.calcColonneP(code, false);
-        else
-            p.ModifiedP = true;
-    });
-    if (Tpage *p = PageCourante())
-        p->affecteVariableP(false);
-    return code;
-}
+// --- velocity and acceleration
 
 CodeGrandeur GrandeurVitesse(const QString &nom)
 {
@@ -306,7 +232,7 @@ void SupprimeGrandeursCalculees()
         ++gardees;
     }
     for (CodeGrandeur i = NbreGrandeurs - 1; i >= gardees; --i) {
-        pourChaquePage([i](Tpage &p) { p.LibereGrandeurP(i); });
+        PourChaquePage([i](Tpage &p) { p.LibereGrandeurP(i); });
         MemoriseGrandeur(i); // the list owns it from now on
         grandeurs[i] = nullptr;
     }
@@ -364,34 +290,4 @@ void MajGrandeurs()
     MajIndexGrandeurs();
     AffecteGrandeurTri();
     RecalculToutesPages();
-}
-
-// --- every page
-
-void RecalculToutesPages()
-{
-    for (int p = 1; p <= NbrePages; ++p) {
-        const Tpage &page = *pages[p];
-        for (int k = 0; k < NbreConst; ++k) {
-            const CodeGrandeur c = indexConst[k];
-            grandeurs[c]->valeurPage[p] = page.ValeurConst[c];
-            grandeurs[c]->IncertPage[p] = page.IncertConst[c];
-        }
-        for (int i = 1; i <= NbreParam; ++i) {
-            if (Parametres[i] == nullptr)
-                continue;
-            Parametres[i]->valeurPage[p] = page.ValeurParam[i];
-            Parametres[i]->IncertPage[p] = page.incertParam[i];
-        }
-    }
-    pourChaquePage([](Tpage &p) { p.RecalculP(); });
-    if (Tpage *p = PageCourante())
-        p->affecteVariableP(false);
-}
-
-void RecalculFourier()
-{
-    pourChaquePage([](Tpage &p) { p.RecalculFourierP(); });
-    if (Tpage *p = PageCourante())
-        p->affecteVariableP(false);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The document's life: what exists for the whole run, the reset to an empty document, the
-// pages added, the derivatives created on demand, the completion of a full compilation and
-// the recalculation of every page.
+// pages added, the velocity and acceleration of a position and the completion of a full
+// compilation.
 #include "document/genres.h"
 
 #include <QString>
@@ -23,11 +23,6 @@ bool AjoutePage();
 // Always a new empty current page; false at 32 pages.
 bool NouvellePage();
 
-// dy/dx: the quantity defined so, or the forward name y' made into it, or (creer) a new one,
-// computed on every page (calculer) or marked to be; 128 when none.
-CodeGrandeur DeriveeGrandeur(Tgrandeur &y, Tgrandeur &x, bool calculer, bool creer);
-// Gives k the definition d(y)/d(x) and the unit of y over that of x.
-void DefinitDerivee(Tgrandeur &k, Tgrandeur &y, Tgrandeur &x);
 // The velocity (acceleration) of the position quantity named nom; 128 when none.
 CodeGrandeur GrandeurVitesse(const QString &nom);
 CodeGrandeur GrandeurAcceleration(const QString &nom);
@@ -43,5 +38,3 @@ void MajGrandeurs();
 // found. Every switch of the unit goes through here: the values window, the preferences,
 // a file read, MajGrandeurs.
 void ChangeUniteAngle(bool degre);
-void RecalculToutesPages();
-void RecalculFourier();

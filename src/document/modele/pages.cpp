@@ -1,11 +1,8 @@
 #include "document/modele/pages.h"
 
-#include "document/modele/affichage.h"
-#include "document/calculs/modeles.h"
-#include "document/modele/sauvegarde.h"
+#include "document/formules/affichage.h"
 #include "numerics/affichenombre.h"
 #include "numerics/constmes.h"
-#include "numerics/dialogue.h"
 #include "numerics/mesutil.h"
 #include "numerics/statcalc.h"
 
@@ -148,33 +145,8 @@ void Tpage::TransfereVariabP(CodeGrandeur a, CodeGrandeur b)
     std::swap(TexteConst[a], TexteConst[b]);
 }
 
-void Tpage::SupprimeGrandeurP(CodeGrandeur index, Tsauvegarde *S)
+void Tpage::SupprimeGrandeurP(CodeGrandeur index)
 {
-    if (S != nullptr && Numero <= MaxPages) {
-        S->IdentitePage[Numero] = Identite;
-        switch (S->undo) {
-        case UsupprVariab:
-            if (ValeurVar[index]) {
-                S->ValeurVect[Numero].assign(ValeurVar[index]->begin(), ValeurVar[index]->begin() + Fnmes);
-                S->IncertVect[Numero].assign(IncertVar[index]->begin(), IncertVar[index]->begin() + Fnmes);
-            }
-            break;
-        case UsupprVariabTexte:
-            S->SauveTexte[Numero] = FTexteVar[index] ? *FTexteVar[index] : QStringList();
-            break;
-        case UsupprConst:
-            S->ValeurUnique[Numero] = ValeurConst[index];
-            S->IncertUnique[Numero] = IncertConst[index];
-            break;
-        case UsupprConstTexte:
-            while (S->SauveTexteUnique.size() <= Numero)
-                S->SauveTexteUnique.append(QString());
-            S->SauveTexteUnique[Numero] = TexteConst[index];
-            break;
-        default:
-            break;
-        }
-    }
     LibereGrandeurP(index);
     const int dernier = std::max<int>(NbreGrandeurs - 1, index);
     for (CodeGrandeur c = index; c < dernier; ++c) {
@@ -284,44 +256,6 @@ bool Tpage::ligneNaN(CodeGrandeur code, int ligne) const
     return std::isnan((*ValeurVar[code])[ligne]);
 }
 
-// The undo record of deleted rows: names, values, uncertainties and texts of every
-// experimental and text Variable, so that the rows can be put back by name into this
-// very page.
-std::unique_ptr<Tsauvegarde> Tpage::sauveLignes(const std::vector<int> &lignes) const
-{
-    auto S = std::make_unique<Tsauvegarde>();
-    S->undo = uSupprPoint;
-    S->NumeroPage = Numero;
-    if (Numero >= 0 && Numero <= MaxPages)
-        S->IdentitePage[Numero] = Identite;
-    std::vector<CodeGrandeur> sauvees;
-    for (CodeGrandeur c = 0; c < NbreGrandeurs; ++c) {
-        const Tgrandeur *g = grandeurs[c];
-        if (g != nullptr && g->genreG == Variable
-            && (g->fonct.genreC == g_experimentale || g->fonct.genreC == g_texte))
-            sauvees.push_back(c);
-    }
-    S->NbreGrandeursSauvees = int(sauvees.size());
-    const int n = int(lignes.size());
-    S->SetNombre(n);
-    for (int k = 1; k <= int(sauvees.size()); ++k) {
-        const CodeGrandeur code = sauvees[k - 1];
-        S->nomData[k] = grandeurs[code]->nom;
-        S->ValeurVect[k].assign(std::max(S->NbreMax + 2, n), NaN);
-        S->IncertVect[k].assign(std::max(S->NbreMax + 2, n), NaN);
-        for (int j = 0; j < n; ++j) {
-            if (ValeurVar[code])
-                S->ValeurVect[k][j] = (*ValeurVar[code])[lignes[j]];
-            if (IncertVar[code])
-                S->IncertVect[k][j] = (*IncertVar[code])[lignes[j]];
-        }
-        if (FTexteVar[code])
-            for (int j = 0; j < n; ++j)
-                S->SauveTexte[k].append(getTexteVar(code, lignes[j]));
-    }
-    return S;
-}
-
 // One pass over every column: the rows kept move up in order, the freed rows at the end
 // become NaN (empty texts, active marks set).
 void Tpage::deplaceLignes(const std::vector<int> &gardees, int lignesAvant)
@@ -342,30 +276,6 @@ void Tpage::deplaceLignes(const std::vector<int> &gardees, int lignesAvant)
     for (int j = 0; j < lignesAvant && j < int(FPointActif.size()); ++j)
         FPointActif[j] = j < int(gardees.size()) ? marques[gardees[j]] : true;
     Fnmes = int(gardees.size());
-}
-
-void Tpage::SupprimeLignes(int debut, int fin)
-{
-    if (debut > fin)
-        std::swap(debut, fin);
-    if (debut < 0)
-        return;
-    if (fin >= Fnmes)
-        fin = Fnmes - 1;
-    if (fin < debut)
-        return;
-    std::vector<int> supprimees(fin - debut + 1);
-    std::iota(supprimees.begin(), supprimees.end(), debut);
-    std::vector<int> gardees;
-    gardees.reserve(Fnmes - supprimees.size());
-    for (int i = 0; i < Fnmes; ++i)
-        if (i < debut || i > fin)
-            gardees.push_back(i);
-    auto S = sauveLignes(supprimees);
-    deplaceLignes(gardees, Fnmes);
-    if (MoteurFormules.calculGlb != nullptr)
-        MoteurFormules.calculGlb(*this);
-    PileSauvegarde.push_back(std::move(S));
 }
 
 bool Tpage::Tri()
@@ -408,32 +318,6 @@ bool Tpage::Tri()
     if (deplace)
         deplaceLignes(ordre, n);
     return deplace;
-}
-
-bool Tpage::EffacePage(double xdebut, double ydebut, double xfin, double yfin,
-                       CodeGrandeur indexX, CodeGrandeur indexY)
-{
-    if (!OKMes(constmes::erSupprDonneesSelect, 0))
-        return false;
-    if (indexX < 0 || indexX >= grandeurInconnue || indexY < 0 || indexY >= grandeurInconnue
-        || !ValeurVar[indexX] || !ValeurVar[indexY])
-        return false;
-    OrdonneReels(xdebut, xfin);
-    OrdonneReels(ydebut, yfin);
-    const TVecteur &x = *ValeurVar[indexX];
-    const TVecteur &y = *ValeurVar[indexY];
-    std::vector<int> gardees;
-    std::vector<int> supprimees;
-    for (int i = 0; i < Fnmes; ++i) {
-        const bool dedans = x[i] > xdebut && x[i] < xfin && y[i] > ydebut && y[i] < yfin;
-        (dedans ? supprimees : gardees).push_back(i);
-    }
-    if (supprimees.empty())
-        return false;
-    auto S = sauveLignes(supprimees);
-    deplaceLignes(gardees, Fnmes);
-    PileSauvegarde.push_back(std::move(S));
-    return true;
 }
 
 // --- loading and reading
@@ -601,54 +485,28 @@ void Tpage::AffecteNbreFFT()
         frequences[k] = k / PeriodeFFT;
 }
 
-// --- fit intervals
+// --- sort quantity
 
-void Tpage::ResetDebutFin(int i)
+void AffecteGrandeurTri()
 {
-    Debut[i] = 0;
-    Fin[i] = Fnmes - 1;
-    if (i > NbreModele || Modeles[i] == nullptr)
+    if (NbreGrandeurs == 0)
         return;
-    const CodeGrandeur x = Modeles[i]->indexX;
-    const CodeGrandeur y = Modeles[i]->indexY;
-    if (x == grandeurInconnue || y == grandeurInconnue)
-        return;
-    auto manque = [&](int r) { return ligneNaN(x, r) || ligneNaN(y, r); };
-    while (Debut[i] < Fnmes && manque(Debut[i]))
-        ++Debut[i];
-    while (Fin[i] > Debut[i] && manque(Fin[i]))
-        --Fin[i];
-}
-
-void Tpage::VerifIntervalles()
-{
-    for (int i = 1; i <= NbreIntervalles; ++i) {
-        if (Fnmes == 0) { // an empty page: an empty interval, never a row -1
-            Debut[i] = 0;
-            Fin[i] = -1;
-            continue;
+    if (nomGrandeurTri.isEmpty()) {
+        indexTri = 0;
+    } else {
+        indexTri = IndexNomGrandeur(nomGrandeurTri);
+        if (indexTri < 0 || indexTri >= NbreGrandeurs) { // the row index cannot be a sort key
+            indexTri = 0;
+            nomGrandeurTri.clear();
         }
-        if (Fin[i] < 0 || Fin[i] >= Fnmes)
-            Fin[i] = Fnmes - 1;
-        if (Debut[i] < 0 || Debut[i] >= Fnmes)
-            Debut[i] = 0;
-        if (Fin[i] < Debut[i])
-            std::swap(Debut[i], Fin[i]);
-        if (Fin[i] == Debut[i])
-            ResetDebutFin(i);
-        if (i > NbreModele || Modeles[i] == nullptr)
-            continue;
-        const CodeGrandeur x = Modeles[i]->indexX;
-        const CodeGrandeur y = Modeles[i]->indexY;
-        for (CodeGrandeur c : {y, x})
-            if (c != grandeurInconnue)
-                while (Debut[i] >= 0 && Debut[i] < Fnmes && ligneNaN(c, Debut[i]))
-                    ++Debut[i];
-        for (CodeGrandeur c : {y, x})
-            if (c != grandeurInconnue)
-                while (Fin[i] > Debut[i] && Fin[i] < Fnmes && ligneNaN(c, Fin[i]))
-                    --Fin[i];
     }
+    Tgrandeur *f = grandeurs[cFrequence];
+    if (f == nullptr)
+        return;
+    f->RecopieUnite(*grandeurs[indexTri]);
+    f->UniteDonnee = false;
+    f->UniteImposee = false;
+    f->InverseUnite();
 }
 
 void Tpage::ResetP()

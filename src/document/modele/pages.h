@@ -1,9 +1,10 @@
 #pragma once
 // A page: one series of measurements. It holds the rows of every Variable, the value of
 // every Constante, the fitted model parameters, the Fourier data and the fit intervals;
-// its storage is indexed by quantity code, the quantities themselves being global.
+// its storage is indexed by quantity code, the quantities themselves being global. Also the
+// table of pages and the document-wide values the pages are computed with.
+#include "document/formules/grandeurs.h"
 #include "document/genres.h"
-#include "document/modele/grandeurs.h"
 #include "numerics/maths.h"
 
 #include <QString>
@@ -41,9 +42,9 @@ public:
     void NewFourierP(CodeGrandeur index);
     void LibereFourierP(CodeGrandeur index);
     void TransfereVariabP(CodeGrandeur indexOrig, CodeGrandeur IndexDest);
-    // Saves the quantity's data of this page into S (when given), frees its storage and
-    // moves the storage of the later codes down by one.
-    void SupprimeGrandeurP(CodeGrandeur index, Tsauvegarde *S);
+    // Frees the quantity's storage and moves the storage of the later codes down by one
+    // (Tsauvegarde::SauvePage keeps the data first when it is to be undone).
+    void SupprimeGrandeurP(CodeGrandeur index);
 
     // --- rows
     int nmes() const { return Fnmes; }
@@ -54,10 +55,12 @@ public:
     void setTexteVar(CodeGrandeur indexV, int indexP, const QString &Value);
     bool getPointActif(int index) const;
     void setPointActif(int index, bool Value);
-    // Deletes rows debut..fin (either order) with an undo record.
-    void SupprimeLignes(int debut, int fin);
     // Sorts the rows on the sort quantity when asked; true when a row moved.
     bool Tri();
+
+    // --- rows deleted with an undo record (sauvegarde.cpp, with the other deletions)
+    // Deletes rows debut..fin (either order), then computes the column-wide quantities again.
+    void SupprimeLignes(int debut, int fin);
     // After confirmation, deletes the rows whose (x, y) lie strictly inside the
     // rectangle; true when a row was deleted.
     bool EffacePage(double xdebut, double ydebut, double xfin, double yfin, CodeGrandeur indexX,
@@ -74,7 +77,7 @@ public:
     QString ParamEtPrec(int k, bool avecPrecision) const;
     void AffecteNbreFFT();
 
-    // --- recalculation (recalcul.cpp, systeme.cpp, fourierp.cpp)
+    // --- recalculation: the computations (calculs/recalcul.cpp, systeme.cpp, fourierp.cpp)
     // Every computed quantity of the page, in table order, with the systems and the
     // uncertainties; nothing without user quantities.
     void RecalculP();
@@ -100,8 +103,11 @@ public:
     // The Fourier-based quantities again (the spectrum window changed), with what uses them.
     void RecalculFourierP();
 
-    // --- fit intervals
+    // --- fit intervals of the models (modeles.cpp)
+    // Interval i over the whole page, less the rows where model i's x or y is missing.
     void ResetDebutFin(int i);
+    // Every interval brought back within the rows, its ends on rows where its model's x and
+    // y hold a number.
     void VerifIntervalles();
 
     void ResetP();
@@ -162,3 +168,36 @@ private:
     std::unique_ptr<Tsauvegarde> sauveLignes(const std::vector<int> &lignes) const;
     bool ligneNaN(CodeGrandeur code, int ligne) const;
 };
+
+// --- the table of pages and the document-wide values
+inline std::array<Tpage *, MaxPages + 1> pages{}; // 0 is the spare page
+inline int NbrePages = 0;
+inline int pageCourante = 0;
+inline QString NomFichierDonnees;
+inline QString nomGrandeurTri;
+inline CodeGrandeur indexTri = 0;
+inline double MinSimulation = 0;
+inline double MaxSimulation = 1;
+inline bool EchelleLogSimulation = false;
+inline double DeltaSimulation = 0;
+inline int NbreHarmAff = 0;
+inline bool OptimiseFFT = false;
+inline bool CompileAfaire = false;
+
+// Every page computed again (calculs/recalcul.cpp), the current one loaded back; the same
+// for the Fourier-based quantities alone.
+void RecalculToutesPages();
+void RecalculFourier();
+
+// Runs f on every page holding data, the spare page excepted.
+template <class F>
+void PourChaquePage(F f)
+{
+    for (int p = 1; p <= NbrePages; ++p)
+        if (pages[p] != nullptr)
+            f(*pages[p]);
+}
+
+// The sort quantity from its name (the first quantity when there is none), and the unit of
+// the frequency, the inverse of the sort quantity's.
+void AffecteGrandeurTri();

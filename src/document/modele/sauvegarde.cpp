@@ -1,14 +1,15 @@
 #include "document/modele/sauvegarde.h"
 
-#include "document/modele/cycledoc.h"
-#include "document/modele/grandeurs.h"
+#include "document/formules/grandeurs.h"
 #include "document/modele/pages.h"
-
+#include "document/modele/registre.h"
 #include "numerics/constmes.h"
 #include "numerics/dialogue.h"
+#include "numerics/mesutil.h"
 
 #include <algorithm>
 #include <limits>
+#include <numeric>
 
 void Tsauvegarde::SetNombre(int NewNbre)
 {
@@ -31,6 +32,36 @@ void Tsauvegarde::Libere()
     GrandeurSauvee = nullptr;
     delete PageSauvee;
     PageSauvee = nullptr;
+}
+
+void Tsauvegarde::SauvePage(const Tpage &p, CodeGrandeur index)
+{
+    const CodePage n = p.Numero;
+    if (n > MaxPages)
+        return;
+    IdentitePage[n] = p.Identite;
+    switch (undo) {
+    case UsupprVariab:
+        if (p.ValeurVar[index]) {
+            ValeurVect[n].assign(p.ValeurVar[index]->begin(), p.ValeurVar[index]->begin() + p.nmes());
+            IncertVect[n].assign(p.IncertVar[index]->begin(), p.IncertVar[index]->begin() + p.nmes());
+        }
+        break;
+    case UsupprVariabTexte:
+        SauveTexte[n] = p.FTexteVar[index] ? *p.FTexteVar[index] : QStringList();
+        break;
+    case UsupprConst:
+        ValeurUnique[n] = p.ValeurConst[index];
+        IncertUnique[n] = p.IncertConst[index];
+        break;
+    case UsupprConstTexte:
+        while (SauveTexteUnique.size() <= n)
+            SauveTexteUnique.append(QString());
+        SauveTexteUnique[n] = p.TexteConst[index];
+        break;
+    default:
+        break;
+    }
 }
 
 namespace {
@@ -235,6 +266,95 @@ bool Tsauvegarde::Restaure()
     }
 }
 
+// --- deletions with an undo record
+
+// The undo record of deleted rows: names, values, uncertainties and texts of every
+// experimental and text Variable, so that the rows can be put back by name into this
+// very page.
+std::unique_ptr<Tsauvegarde> Tpage::sauveLignes(const std::vector<int> &lignes) const
+{
+    auto S = std::make_unique<Tsauvegarde>();
+    S->undo = uSupprPoint;
+    S->NumeroPage = Numero;
+    if (Numero >= 0 && Numero <= MaxPages)
+        S->IdentitePage[Numero] = Identite;
+    std::vector<CodeGrandeur> sauvees;
+    for (CodeGrandeur c = 0; c < NbreGrandeurs; ++c) {
+        const Tgrandeur *g = grandeurs[c];
+        if (g != nullptr && g->genreG == Variable
+            && (g->fonct.genreC == g_experimentale || g->fonct.genreC == g_texte))
+            sauvees.push_back(c);
+    }
+    S->NbreGrandeursSauvees = int(sauvees.size());
+    const int n = int(lignes.size());
+    S->SetNombre(n);
+    for (int k = 1; k <= int(sauvees.size()); ++k) {
+        const CodeGrandeur code = sauvees[k - 1];
+        S->nomData[k] = grandeurs[code]->nom;
+        S->ValeurVect[k].assign(std::max(S->NbreMax + 2, n), NaN);
+        S->IncertVect[k].assign(std::max(S->NbreMax + 2, n), NaN);
+        for (int j = 0; j < n; ++j) {
+            if (ValeurVar[code])
+                S->ValeurVect[k][j] = (*ValeurVar[code])[lignes[j]];
+            if (IncertVar[code])
+                S->IncertVect[k][j] = (*IncertVar[code])[lignes[j]];
+        }
+        if (FTexteVar[code])
+            for (int j = 0; j < n; ++j)
+                S->SauveTexte[k].append(getTexteVar(code, lignes[j]));
+    }
+    return S;
+}
+
+void Tpage::SupprimeLignes(int debut, int fin)
+{
+    if (debut > fin)
+        std::swap(debut, fin);
+    if (debut < 0)
+        return;
+    if (fin >= Fnmes)
+        fin = Fnmes - 1;
+    if (fin < debut)
+        return;
+    std::vector<int> supprimees(fin - debut + 1);
+    std::iota(supprimees.begin(), supprimees.end(), debut);
+    std::vector<int> gardees;
+    gardees.reserve(Fnmes - supprimees.size());
+    for (int i = 0; i < Fnmes; ++i)
+        if (i < debut || i > fin)
+            gardees.push_back(i);
+    auto S = sauveLignes(supprimees);
+    deplaceLignes(gardees, Fnmes);
+    calculGlb();
+    PileSauvegarde.push_back(std::move(S));
+}
+
+bool Tpage::EffacePage(double xdebut, double ydebut, double xfin, double yfin,
+                       CodeGrandeur indexX, CodeGrandeur indexY)
+{
+    if (!OKMes(constmes::erSupprDonneesSelect, 0))
+        return false;
+    if (indexX < 0 || indexX >= grandeurInconnue || indexY < 0 || indexY >= grandeurInconnue
+        || !ValeurVar[indexX] || !ValeurVar[indexY])
+        return false;
+    OrdonneReels(xdebut, xfin);
+    OrdonneReels(ydebut, yfin);
+    const TVecteur &x = *ValeurVar[indexX];
+    const TVecteur &y = *ValeurVar[indexY];
+    std::vector<int> gardees;
+    std::vector<int> supprimees;
+    for (int i = 0; i < Fnmes; ++i) {
+        const bool dedans = x[i] > xdebut && x[i] < xfin && y[i] > ydebut && y[i] < yfin;
+        (dedans ? supprimees : gardees).push_back(i);
+    }
+    if (supprimees.empty())
+        return false;
+    auto S = sauveLignes(supprimees);
+    deplaceLignes(gardees, Fnmes);
+    PileSauvegarde.push_back(std::move(S));
+    return true;
+}
+
 void SupprimeGrandeur(CodeGrandeur code)
 {
     if (code < 0 || code >= NbreGrandeurs)
@@ -251,8 +371,11 @@ void SupprimeGrandeur(CodeGrandeur code)
             S->undo = experimentale ? UsupprConst : UsupprConstTexte;
         S->GrandeurSauvee = g;
     }
-    for (int p = 1; p <= NbrePages; ++p)
-        pages[p]->SupprimeGrandeurP(code, S.get());
+    for (int p = 1; p <= NbrePages; ++p) {
+        if (S)
+            S->SauvePage(*pages[p], code);
+        pages[p]->SupprimeGrandeurP(code);
+    }
     for (CodeGrandeur i = code; i < NbreGrandeurs - 1; ++i)
         grandeurs[i] = grandeurs[i + 1];
     --NbreGrandeurs;

@@ -42,6 +42,9 @@ public:
     // Puts the deleted thing back; false when it could not be (32 pages already, or a
     // full quantity table): the record then keeps what it holds.
     bool Restaure();
+    // Keeps what page p holds of quantity index, as the kind of record asks, before the
+    // quantity is deleted.
+    void SauvePage(const Tpage &p, CodeGrandeur index);
 
     // Slots: by page number (1..32) for a deleted quantity, by saved quantity (1..100)
     // for deleted rows, which keep every experimental and text Variable.

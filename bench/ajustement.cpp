@@ -1,0 +1,193 @@
+// Fit of the damped sine y = a·exp(-t/τ)·cos(ω·t + φ) on 131,072 and on 1,000 noisy rows,
+// from the same start: our weighted least-squares engine on the model line (compiled trees,
+// symbolic derivatives) against GSL's gsl_multifit_nlinear (trust region) on the same model
+// written in C++ with its analytic Jacobian. Prints the time ratio ours / GSL for each size.
+#include "document/formules/grandeurs.h"
+#include "document/modele/cycledoc.h"
+#include "document/modele/modeles.h"
+#include "document/modele/pages.h"
+#include "document/modele/registre.h"
+#include "modelling/modeleNum.h"
+#include "rapport.h"
+
+#include <benchmark/benchmark.h>
+#include <gsl/gsl_blas.h>
+#include <gsl/gsl_multifit_nlinear.h>
+#include <gsl/gsl_vector.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double vrai[4] = {2, 3, 5, 0.5};      // a, τ, ω, φ
+constexpr double depart[4] = {1.6, 2.5, 4.95, 0.3};
+constexpr double duree = 10;
+
+struct Donnees
+{
+    std::vector<double> t, y;
+};
+
+const Donnees &donnees(int n)
+{
+    static std::map<int, Donnees> cache;
+    auto [it, nouveau] = cache.try_emplace(n);
+    if (nouveau) {
+        std::mt19937 gen(1);
+        std::normal_distribution<double> bruit(0, 0.01);
+        for (int i = 0; i < n; ++i) {
+            const double t = duree * i / (n - 1);
+            it->second.t.push_back(t);
+            it->second.y.push_back(vrai[0] * std::exp(-t / vrai[1]) * std::cos(vrai[2] * t + vrai[3])
+                                   + bruit(gen));
+        }
+    }
+    return it->second;
+}
+
+// --- ours: one document with one page of n rows and the compiled model line.
+struct Moteur
+{
+    TmodeleNum moteur;
+    std::vector<int> numeros; // a, τ, ω, φ
+
+    explicit Moteur(int n)
+    {
+        DebutDocument();
+        const CodeGrandeur t = AjouteExperimentale("t", Variable);
+        const CodeGrandeur y = AjouteExperimentale("y", Variable);
+        MajIndexGrandeurs();
+        AjoutePage();
+        Tpage &p = *pages[pageCourante];
+        p.SetNmes(n);
+        const Donnees &d = donnees(n);
+        for (int i = 0; i < n; ++i) {
+            (*p.ValeurVar[t])[i] = d.t[i];
+            (*p.ValeurVar[y])[i] = d.y[i];
+        }
+        p.VerifIntervalles();
+        NbreModele = NbreFonctionSuperposee = NbreParam = 0;
+        int pos = 0, lon = 0;
+        moteur.verifGraphe = false;
+        if (!moteur.CompileModele({"y=a*exp(-t/τ)*cos(ω*t+φ)"}, pos, lon))
+            std::abort();
+        moteur.ConstruitModele();
+        for (const char *nom : {"a", "τ", "ω", "φ"})
+            for (int i = 1; i <= NbreParam; ++i)
+                if (Parametres[i]->nom == QString::fromUtf8(nom))
+                    numeros.push_back(i);
+    }
+    ~Moteur()
+    {
+        moteur.LibereDerivees();
+        FinDocument();
+    }
+    bool ajuste()
+    {
+        Tpage &p = *pages[pageCourante];
+        for (int k = 0; k < 4; ++k)
+            p.ValeurParam[numeros[k]] = depart[k];
+        moteur.EffectueModele(true, false);
+        return p.ParamAjustes;
+    }
+    double param(int k) const { return pages[pageCourante]->ValeurParam[numeros[k]]; }
+};
+
+void Mesuriel(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    Moteur m(n);
+    bool ok = true;
+    for (auto _ : state)
+        ok = m.ajuste() && ok;
+    if (!ok || std::abs(m.param(1) - vrai[1]) > 0.05)
+        state.SkipWithError("no convergence");
+    state.counters["iterations"] = m.moteur.NbreIterations;
+}
+
+// --- GSL: residuals and analytic Jacobian of the same model.
+int residus(const gsl_vector *x, void *donnees, gsl_vector *f)
+{
+    const Donnees &d = *static_cast<const Donnees *>(donnees);
+    const double a = gsl_vector_get(x, 0), tau = gsl_vector_get(x, 1), w = gsl_vector_get(x, 2),
+                 phi = gsl_vector_get(x, 3);
+    for (std::size_t i = 0; i < d.t.size(); ++i)
+        gsl_vector_set(f, i, a * std::exp(-d.t[i] / tau) * std::cos(w * d.t[i] + phi) - d.y[i]);
+    return GSL_SUCCESS;
+}
+
+int jacobien(const gsl_vector *x, void *donnees, gsl_matrix *J)
+{
+    const Donnees &d = *static_cast<const Donnees *>(donnees);
+    const double a = gsl_vector_get(x, 0), tau = gsl_vector_get(x, 1), w = gsl_vector_get(x, 2),
+                 phi = gsl_vector_get(x, 3);
+    for (std::size_t i = 0; i < d.t.size(); ++i) {
+        const double t = d.t[i], e = std::exp(-t / tau), c = std::cos(w * t + phi), s = std::sin(w * t + phi);
+        gsl_matrix_set(J, i, 0, e * c);
+        gsl_matrix_set(J, i, 1, a * e * c * t / (tau * tau));
+        gsl_matrix_set(J, i, 2, -a * e * s * t);
+        gsl_matrix_set(J, i, 3, -a * e * s);
+    }
+    return GSL_SUCCESS;
+}
+
+void GSL(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    Donnees d = donnees(n);
+    gsl_multifit_nlinear_parameters parametres = gsl_multifit_nlinear_default_parameters();
+    gsl_multifit_nlinear_workspace *w =
+        gsl_multifit_nlinear_alloc(gsl_multifit_nlinear_trust, &parametres, std::size_t(n), 4);
+    gsl_multifit_nlinear_fdf fdf{};
+    fdf.f = residus;
+    fdf.df = jacobien;
+    fdf.n = std::size_t(n);
+    fdf.p = 4;
+    fdf.params = &d;
+    gsl_vector *x = gsl_vector_alloc(4);
+    int info = 0;
+    int statut = GSL_SUCCESS;
+    for (auto _ : state) {
+        for (int k = 0; k < 4; ++k)
+            gsl_vector_set(x, k, depart[k]);
+        gsl_multifit_nlinear_init(x, &fdf, w);
+        statut = gsl_multifit_nlinear_driver(100, 1e-8, 1e-8, 0, nullptr, nullptr, &info, w);
+        // The covariance, as our fit gives the deviations.
+        gsl_matrix *covariance = gsl_matrix_alloc(4, 4);
+        gsl_multifit_nlinear_covar(gsl_multifit_nlinear_jac(w), 0, covariance);
+        benchmark::DoNotOptimize(covariance->data);
+        gsl_matrix_free(covariance);
+    }
+    const double tau = gsl_vector_get(gsl_multifit_nlinear_position(w), 1);
+    if (statut != GSL_SUCCESS || std::abs(tau - vrai[1]) > 0.05)
+        state.SkipWithError("no convergence");
+    state.counters["iterations"] = double(gsl_multifit_nlinear_niter(w));
+    gsl_vector_free(x);
+    gsl_multifit_nlinear_free(w);
+}
+
+BENCHMARK(Mesuriel)->Arg(131072)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(GSL)->Arg(131072)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    Rapport rapport;
+    benchmark::RunSpecifiedBenchmarks(&rapport);
+    std::printf("\nRatio of our fit to gsl_multifit_nlinear, damped sine, same start\n");
+    for (int n : {131072, 1000}) {
+        const auto a = rapport.temps.find("Mesuriel/" + std::to_string(n));
+        const auto b = rapport.temps.find("GSL/" + std::to_string(n));
+        if (a != rapport.temps.end() && b != rapport.temps.end())
+            std::printf("%6d rows: %.2f\n", n, a->second / b->second);
+    }
+    benchmark::Shutdown();
+    return 0;
+}

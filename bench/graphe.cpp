@@ -1,0 +1,200 @@
+// Painting of whole graphs into an 800 x 600 image (antialiasing off), against the plain
+// QPainter work of the same picture: a time signal of 131,072 points against the points
+// mapped by a·v + b and drawn as one polyline; an XY zig-zag of 4,000 points over the full
+// height (the pixel trace then holds about 2.4 million points) against the same; a
+// spectrogram of 256 columns of 511 bins against an image of its cells drawn once.
+#include "document/modele/cycledoc.h"
+#include "document/formules/grandeurs.h"
+#include "document/modele/pages.h"
+#include "document/modele/registre.h"
+#include "graph/graphker.h"
+#include "graph/graphkerPainter.h"
+#include "graph/graphkerTrace.h"
+#include "numerics/fft.h"
+
+#include "rapport.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+constexpr int Largeur = 800, Hauteur = 600;
+constexpr int PointsTemps = 131072, PointsZigzag = 4000;
+constexpr int ColonnesSon = 256, BinsSon = 511, PasSon = 32;
+
+QImage Image()
+{
+    QImage image(Largeur, Hauteur, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    return image;
+}
+
+// One document: t (sort) and the signal x; u and the zig-zag y.
+struct Document
+{
+    CodeGrandeur t = 0, x = 0, u = 0, y = 0;
+    Document()
+    {
+        DebutDocument();
+        TailleFenetreGraphe = QPointF(Largeur, Hauteur);
+        t = AjouteExperimentale(QStringLiteral("t"), Variable);
+        x = AjouteExperimentale(QStringLiteral("x"), Variable);
+        u = AjouteExperimentale(QStringLiteral("u"), Variable);
+        y = AjouteExperimentale(QStringLiteral("y"), Variable);
+        NouvellePage();
+        Tpage &p = *pages[pageCourante];
+        p.SetNmes(PointsTemps);
+        for (int i = 0; i < PointsTemps; ++i) {
+            (*p.ValeurVar[std::size_t(t)])[std::size_t(i)] = i * 1e-4;
+            (*p.ValeurVar[std::size_t(x)])[std::size_t(i)] = std::sin(i * 2e-3) + 0.3 * std::sin(i * 0.7);
+            (*p.ValeurVar[std::size_t(u)])[std::size_t(i)] = i;
+            (*p.ValeurVar[std::size_t(y)])[std::size_t(i)] = i % 2;
+        }
+    }
+    ~Document() { FinDocument(); }
+};
+
+Document &Doc()
+{
+    static Document d;
+    return d;
+}
+
+// The graph's painting of one curve.
+void Graphe(benchmark::State &state, CodeGrandeur cx, CodeGrandeur cy, int n)
+{
+    Document &d = Doc();
+    Tpage &p = *pages[pageCourante];
+    TgrapheMes g(nullptr);
+    auto c = g.AjouteCourbe(p.ValeurVar[std::size_t(cx)], p.ValeurVar[std::size_t(cy)], 1, n, grandeurs[std::size_t(cx)],
+                            grandeurs[std::size_t(cy)], pageCourante);
+    c->trace = {trLigne};
+    c->Couleur = 0xFF0000FF;
+    c->StyleT = TStrokeDash::Solid; // the anchor's pen
+    (void)d;
+    QImage image = Image();
+    for (auto _ : state) {
+        QPainter painter(&image);
+        TcanvasPainter canvas(painter);
+        g.grapheOK = true;
+        g.Draw(canvas, QSizeF(Largeur, Hauteur));
+    }
+    state.counters["trace"] = double(c->NbreExtrapole);
+}
+
+// The same points mapped and drawn as one polyline with the same pen.
+void Ancre(benchmark::State &state, CodeGrandeur cx, CodeGrandeur cy, int n)
+{
+    Doc();
+    Tpage &p = *pages[pageCourante];
+    const TVecteur &X = *p.ValeurVar[std::size_t(cx)], &Y = *p.ValeurVar[std::size_t(cy)];
+    const auto [ymin, ymax] = std::minmax_element(Y.begin(), Y.begin() + n);
+    const double ax = (Largeur - 60) / (X[std::size_t(n - 1)] - X[0]), bx = 50 - ax * X[0];
+    const double ay = -(Hauteur - 60) / (*ymax - *ymin), by = Hauteur - 40 - ay * *ymin;
+    std::vector<QPointF> points(static_cast<std::size_t>(n));
+    QImage image = Image();
+    for (auto _ : state) {
+        QPainter painter(&image);
+        QPen pen(QColor::fromRgba(0xFF0000FF));
+        pen.setCapStyle(Qt::FlatCap);
+        painter.setPen(pen);
+        for (int i = 0; i < n; ++i)
+            points[std::size_t(i)] = QPointF(ax * X[std::size_t(i)] + bx, ay * Y[std::size_t(i)] + by);
+        painter.drawPolyline(points.data(), n);
+    }
+}
+
+void GrapheTemps(benchmark::State &s) { Graphe(s, Doc().t, Doc().x, PointsTemps); }
+void AncreTemps(benchmark::State &s) { Ancre(s, Doc().t, Doc().x, PointsTemps); }
+void GrapheZigzag(benchmark::State &s) { Graphe(s, Doc().u, Doc().y, PointsZigzag); }
+void AncreZigzag(benchmark::State &s) { Ancre(s, Doc().u, Doc().y, PointsZigzag); }
+
+// The spectrogram computation's matrix, filled with a sweep.
+void PrepareSonagramme()
+{
+    Tfourier &F = Fourier();
+    F.Sonagramme = std::make_unique<TmatriceSonagramme>();
+    for (int j = 0; j <= ColonnesSon; ++j)
+        for (int k = 0; k < 1025; ++k)
+            (*F.Sonagramme)[std::size_t(j)][std::size_t(k)] =
+                float(std::exp(-std::pow((k - 2.0 * j) / 20.0, 2)) + 1e-3 * (k % 7));
+    F.NbreColSon = ColonnesSon + 1; // columns 1..256 are drawn
+    F.PasSon = PasSon;
+}
+
+void GrapheSonagramme(benchmark::State &state)
+{
+    Doc();
+    PrepareSonagramme();
+    TVecteur temps(std::size_t(PasSon * (ColonnesSon + 2))), freq(std::size_t(BinsSon + 1));
+    for (std::size_t i = 0; i < temps.size(); ++i)
+        temps[i] = double(i) / 8000;
+    for (std::size_t k = 0; k < freq.size(); ++k)
+        freq[k] = 10.0 * double(k);
+    TgrapheMes g(nullptr);
+    auto c = g.AjouteCourbe(std::make_shared<TVecteur>(temps), std::make_shared<TVecteur>(freq), 1,
+                            int(freq.size()), nullptr, nullptr, 0);
+    c->trace = {trSonagramme};
+    QImage image = Image();
+    for (auto _ : state) {
+        QPainter painter(&image);
+        TcanvasPainter canvas(painter);
+        g.grapheOK = true;
+        g.Draw(canvas, QSizeF(Largeur, Hauteur));
+    }
+}
+
+// The cells as the pixels of an image, coloured the same way, drawn once over the area.
+void AncreSonagramme(benchmark::State &state)
+{
+    PrepareSonagramme();
+    const Tfourier &F = Fourier();
+    QImage cellules(ColonnesSon, BinsSon, QImage::Format_ARGB32_Premultiplied);
+    QImage image = Image();
+    for (auto _ : state) {
+        for (int j = 1; j <= ColonnesSon; ++j)
+            for (int k = 1; k <= BinsSon; ++k)
+                cellules.setPixel(j - 1, BinsSon - k, CouleurSonagramme((*F.Sonagramme)[std::size_t(j)][std::size_t(k)]));
+        QPainter painter(&image);
+        painter.drawImage(QRectF(60, 10, Largeur - 70, Hauteur - 60), cellules);
+    }
+}
+
+BENCHMARK(GrapheTemps)->Unit(benchmark::kMillisecond);
+BENCHMARK(AncreTemps)->Unit(benchmark::kMillisecond);
+BENCHMARK(GrapheZigzag)->Unit(benchmark::kMillisecond);
+BENCHMARK(AncreZigzag)->Unit(benchmark::kMillisecond);
+BENCHMARK(GrapheSonagramme)->Unit(benchmark::kMillisecond);
+BENCHMARK(AncreSonagramme)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // Text needs fonts, hence a GUI application, offscreen; a widgets one, for the zoom
+    // selection a graph still keeps as a hidden widget.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    Rapport rapport;
+    benchmark::RunSpecifiedBenchmarks(&rapport);
+    std::printf("\nRatio painting of the graph / plain QPainter work\n");
+    const char *cas[][3] = {{"GrapheTemps", "AncreTemps", "time signal, 131072 points"},
+                            {"GrapheZigzag", "AncreZigzag", "XY zig-zag, 4000 points"},
+                            {"GrapheSonagramme", "AncreSonagramme", "spectrogram, 256 x 511"}};
+    for (const auto &k : cas) {
+        const auto a = rapport.temps.find(k[0]), b = rapport.temps.find(k[1]);
+        if (a != rapport.temps.end() && b != rapport.temps.end())
+            std::printf("%-30s %8.2f\n", k[2], a->second / b->second);
+    }
+    return 0;
+}

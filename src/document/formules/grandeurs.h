@@ -1,0 +1,130 @@
+#pragma once
+// The quantities, the variables of the formula language: the quantity class, the quantity
+// table with the model parameters and the special quantities, the per-kind index lists, the
+// name lookups, and the engine's own state (current row count, last error messages). Their
+// storage on the pages is the model's (modele/registre.h).
+#include "document/formules/fonction.h"
+#include "document/genres.h"
+#include "numerics/maths.h"
+#include "numerics/uniteker.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+// A column shared by its page and the quantities that read it in place; growing the
+// page's capacity resizes the same vector, so readers keep a valid column.
+using PVecteur = std::shared_ptr<TVecteur>;
+
+// Value per page, indexed by page number 0..32.
+using TableauPage = std::array<double, MaxPages + 1>;
+
+class Tgrandeur : public Tunite
+{
+public:
+    Tgrandeur();
+    ~Tgrandeur();
+    Tgrandeur(const Tgrandeur &) = delete;
+    Tgrandeur &operator=(const Tgrandeur &) = delete;
+
+    // Resets the unit, names the quantity N, stores E as its meaning or formula; a
+    // non-empty U is parsed as the unit text.
+    void init(const QString &N, const QString &U, const QString &E, TgenreGrandeur Agenre);
+    void SetUnite();
+    bool CompileG(int &posErreur, int &LongErreur, int ordreEqua);
+    bool CompileIncertitude();
+    // Axis title; exposant is the power-of-ten factor the axis values are divided by.
+    QString axe(bool avecResidu, bool endB, double exposant);
+    QString TitreAff() const;
+    // The current value with the significant digits its uncertainty allows.
+    QString ValeurNum(bool isLatex) const;
+
+    TgenreGrandeur genreG = Variable;
+    double valCourante;          // NaN at creation
+    double valCouranteIm = 0;
+    double IncertCourante = 0;
+    Tfonction fonct;             // the definition, owned
+    PVecteur valeur;             // current page's value (or smoothed) column
+    PVecteur ValIncert;          // current page's uncertainty column
+    PVecteur valeurR, valeurI, valeurA; // current page's Fourier transform
+    TableauPage valeurPage{};
+    TableauPage IncertPage{};
+    Tfonction IncertCalc;        // uncertainty formula, owned
+    bool AffSignif = false;
+    TgenreMecanique GenreMecanique = gm_position;
+    QString nomVarPosition;
+    CodeGrandeur indexG = 0;
+};
+
+// Remembered quantities (owns its items).
+using TGrandeursList = std::vector<std::unique_ptr<Tgrandeur>>;
+
+// An index list: the codes of one kind of quantity, in table order.
+using TindexGrandeurs = std::array<CodeGrandeur, grandeurInconnue + 1>;
+
+// --- the tables
+inline std::array<Tgrandeur *, grandeurInconnue> grandeurs{}; // codes 0..127
+inline int NbreGrandeurs = 0;
+
+// Indexed 1..10; slot 0 unused.
+using TableauParametres = std::array<Tgrandeur *, MaxParametres + 1>;
+inline TableauParametres Parametres{};
+inline TableauParametres ParametresDiff1{};
+inline TableauParametres ParametresDiff2{};
+inline TableauParametres ParametresGlb{};
+inline int NbreParam = 0;
+inline int NbreParamGlb = 0;
+inline std::array<bool, MaxParametres + 1> ParamInverse{};
+inline std::array<bool, MaxParametres + 1> ParamInversable{};
+inline bool ParamInverseModifie = false;
+
+inline QString MessageErreurCalcul;
+inline QString MessageErreurCompile;
+inline bool ParamModeleUtilise = false;
+inline Tgrandeur *grandeurProvisoire = nullptr;
+inline int NmesCourant = 0;
+inline int NbreFFTCourant = 0;
+inline TGrandeursList ListeGrandeursSauvees;
+
+// --- per-kind index lists, rebuilt together by MajIndexGrandeurs
+inline int NbreVariab = 0;
+inline TindexGrandeurs indexVariab{};
+inline int NbreVariabExp = 0;
+inline TindexGrandeurs indexVariabExp{};
+inline int NbreVariabTexte = 0;
+inline TindexGrandeurs indexVariabTexte{};
+inline int NbreConst = 0;
+inline TindexGrandeurs indexConst{};
+inline int NbreConstExp = 0;
+inline TindexGrandeurs indexConstExp{};
+inline int NbreConstTexte = 0;
+inline TindexGrandeurs indexConstTexte{};
+inline int NbreConstGlb = 0;
+inline TindexGrandeurs indexConstGlb{};
+inline int NbreDefinitionFiltre = 0;
+inline TindexGrandeurs indexDefinitionFiltre{};
+
+// --- remembered quantities and parameters
+// The quantity leaves the table: the list of remembered quantities owns it from now on.
+void MemoriseGrandeur(CodeGrandeur code);
+// A quantity named as one remembered takes back its uncertainty formula, unit and
+// designation.
+void RestaureProprietes(Tgrandeur &g);
+void EffaceParametres();
+
+// --- lookups
+CodeGrandeur IndexParam(CodeParam i);
+CodeGrandeur IndexParamGlb(CodeParam i);
+int NumeroParam(CodeGrandeur code);
+int NumeroParamGlb(CodeGrandeur code);
+CodeGrandeur IndexNomGrandeur(const QString &nom);
+CodeGrandeur IndexNom(const QString &nom);
+CodeGrandeur IndexValeurInitiale(const Tgrandeur &y);
+void VideIndexGrandeurs();
+void MajIndexGrandeurs();
+
+// The special quantities 122..127, created once (by InitElements).
+void CreeGrandeursSpeciales();

@@ -1,0 +1,568 @@
+// Axes of a graph: axis lines and arrows, linear and logarithmic graduations of the X and
+// Y worlds, the grid, the lines through zero, world 2 on the right, stacked worlds, the
+// pseudo-3D depth axis, the polar grid; and the axis titles.
+#include "graphker.h"
+
+#include "document/formules/grandeurs.h"
+#include "numerics/affichenombre.h"
+#include "numerics/constmes.h"
+#include "numerics/entiers.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr TAlphaColor Noir = 0xFF000000;
+
+bool estTexte(const Tgrandeur *g)
+{
+    return g && g->fonct.genreC == g_texte;
+}
+
+// v, v + pas, ... while v < fin, at least once; a step that no longer moves v (large
+// values, tiny steps) or that is not positive ends the walk.
+template <typename F>
+void parcours(double debut, double pas, double fin, int t0, F f)
+{
+    double v = debut;
+    int t = t0;
+    for (int n = 0; n < 100000; ++n) {
+        f(v, t);
+        const double suivant = v + pas;
+        if (!(suivant > v))
+            return;
+        v = suivant;
+        ++t;
+        if (!(v < fin))
+            return;
+    }
+}
+
+bool majeur(int t, int Nticks)
+{
+    return t % std::max(Nticks, 1) == 0;
+}
+
+class TtraceAxes
+{
+public:
+    TtraceAxes(TgrapheMes &g, bool init) : g(g), init(init) {}
+    void trace();
+
+private:
+    void initialise();
+    void polaire();
+    void ligneAxeX();
+    void axeX();
+    void graduationX();
+    void graduationLogX();
+    void tickX(double x, bool major, bool grille);
+    void axeYZero();
+    int premiereCourbe(TindiceMonde m) const;
+    bool prepareY(TindiceMonde m, int ic);
+    void mondeY(TindiceMonde m);
+    void graduationY(TindiceMonde m);
+    void graduationLinY(TindiceMonde m);
+    void graduationLogY(TindiceMonde m);
+    void ligneAxeY(const Tmonde &w);
+    void tickY(double y, bool major, bool grille);
+    void ligneZero(TindiceMonde m, bool fleche);
+    bool dansBande(const Tmonde &w, double y) const;
+    QString texte(const Tmonde &w, double v) const;
+
+    TgrapheMes &g;
+    const bool init;
+    float w8 = 1, tick = 1;
+    TAlphaColor grilleClaire = 0;
+    double xAxeY = 0, yAxeX = 0;
+    int dirY = -1;
+    TAlphaColor couleurAxe = Noir;
+    bool memeMonde = true;
+    bool empile = false;
+    double lblLeft = 0, lblRight = 0;
+    bool premierY = true; // no Y world graduated yet in this painting
+};
+
+void TtraceAxes::initialise()
+{
+    const QRectF &F = g.LimiteFenetre;
+    w8 = float(F.width() / 800);
+    tick = std::max(1.0f, w8 / 2);
+    grilleClaire = EclaircitCouleur(ReglagesGraphe.CouleurGrille);
+    empile = g.OptionGraphe.contient(OgAnalyseurLogique);
+    if (!g.courbes.empty())
+        g.monde[0].Axe = g.courbes.front()->varX;
+    memeMonde = true;
+    for (const auto &c : g.courbes) {
+        if (!g.monde[c->iMondeC].Axe)
+            g.monde[c->iMondeC].Axe = c->varY;
+        if (c->iMondeC != 1)
+            memeMonde = false;
+    }
+    memeMonde = memeMonde || empile;
+    couleurAxe = Noir;
+    ReglagesGraphe.CouleurTexte = Noir;
+    xAxeY = g.GraduationZeroX ? g.monde[0].affecte(0) : g.LimiteCourbe.left();
+    yAxeX = g.GraduationZeroY ? g.monde[1].affecte(0) : g.LimiteCourbe.bottom();
+    g.monde[0].PTitre = QPointF((F.left() + F.right()) / 2, yAxeX + g.HautCarac + g.Marge);
+    for (int m = 1; m <= mondeMax; ++m)
+        g.monde[m].PTitre = QPointF(F.left(), F.center().y());
+    g.monde[2].PTitre.setX(F.right() - g.HautCarac - g.Marge);
+    if (empile && !g.superposePage)
+        for (int m = 1; m <= mondeMax; ++m)
+            if (g.monde[m].defini)
+                g.monde[m].PTitre.setY((g.monde[m].courbeTop + g.monde[m].courbeBottom) / 2.0);
+}
+
+void TtraceAxes::trace()
+{
+    initialise();
+    if (g.OptionGraphe.contient(OgPolaire)) {
+        polaire();
+        g.SetTextAlign(TTextAlign::Leading, TTextAlign::Leading);
+        return;
+    }
+    axeX();
+    if (g.avecAxeX) {
+        if (g.monde[0].Graduation == gLog)
+            graduationLogX();
+        else
+            graduationX();
+        if (!g.monde[0].Axe)
+            axeYZero();
+    }
+    if (g.monde[1].defini)
+        mondeY(1);
+    if (g.OptionGraphe.contient(OgPseudo3D)) {
+        const QPointF O(g.monde[0].affecte(0), g.monde[1].affecte(0));
+        const double d = (double(g.courbes.size()) - 1) * ReglagesGraphe.DecalageCourbes;
+        g.Segment(O, O + QPointF(d, -d));
+    }
+    if (g.monde[2].defini) {
+        if (!empile) {
+            xAxeY = g.LimiteCourbe.right();
+            dirY = 1;
+        }
+        mondeY(2);
+    }
+    if (empile)
+        for (int m = 3; m <= mondeMax; ++m) {
+            if (!g.monde[m].defini)
+                continue;
+            const int ic = premiereCourbe(m);
+            if (ic < 0) {
+                g.monde[m].defini = false;
+                continue;
+            }
+            if (!prepareY(m, ic))
+                continue;
+            if (g.avecAxeY) {
+                graduationY(m);
+                g.CreatePen(TStrokeDash::Solid, w8, Noir);
+                const double y = g.monde[m].courbeBottom;
+                g.SegmentXY(float(g.LimiteCourbe.left()), float(y), float(g.LimiteCourbe.right()), float(y));
+            } else
+                ligneZero(m, true);
+        }
+    g.SetTextAlign(TTextAlign::Leading, TTextAlign::Leading);
+}
+
+QString TtraceAxes::texte(const Tmonde &w, double v) const
+{
+    return w.graduationPiActive ? FormatMultiplePi(v) : w.FormatMonde(v);
+}
+
+// --- X axis
+
+void TtraceAxes::ligneAxeX()
+{
+    const QRectF &F = g.LimiteFenetre;
+    const float y = float(yAxeX), droite = float(F.right()), m = g.Marge;
+    g.CreatePen(TStrokeDash::Solid, w8, Noir);
+    g.SegmentXY(float(F.left()), y, droite, y);
+    g.SegmentXY(droite - 3 * m, y - m, droite, y);
+    g.SegmentXY(droite - 3 * m, y + m, droite, y);
+}
+
+void TtraceAxes::axeX()
+{
+    const Tmonde &w0 = g.monde[0];
+    const QRectF &C = g.LimiteCourbe;
+    g.CreatePen(TStrokeDash::Solid, w8, Noir);
+    if (w0.Graduation == gLin && !g.GraduationZeroY) {
+        const float x = w0.affecte(0);
+        if (x > C.left() && x < C.right())
+            g.SegmentXY(x, float(C.bottom()), x, float(C.top()));
+    }
+    lblLeft = g.LimiteFenetre.left() + w0.NbreChiffres * g.LargCarac / 2.0;
+    lblRight = g.LimiteFenetre.right() - w0.NbreChiffres * g.LargCarac / 2.0;
+    if (w0.Axe && !g.courbes.empty())
+        g.TraceTitreAxeX(g.courbes.front()->varX, 0);
+    ligneAxeX();
+    g.SetTextAlign(TTextAlign::Center, TTextAlign::Leading);
+}
+
+void TtraceAxes::tickX(double x, bool major, bool grille)
+{
+    const QRectF &C = g.LimiteCourbe;
+    if (!grille) {
+        g.CreatePen(TStrokeDash::Solid, tick, Noir);
+        g.SegmentXY(float(x), float(yAxeX), float(x), float(yAxeX + (major ? 2 * g.Marge : g.Marge / 2)));
+        return;
+    }
+    if (major)
+        g.CreatePen(TStrokeDash::Solid, tick, ReglagesGraphe.CouleurGrille);
+    else
+        g.CreatePen(TStrokeDash::Dot, 1, grilleClaire);
+    g.SegmentXY(float(x), float(C.top()), float(x), float(C.bottom()));
+}
+
+void TtraceAxes::graduationX()
+{
+    const Tmonde &w = g.monde[0];
+    const QRectF &C = g.LimiteCourbe;
+    const bool grille = g.OptionGraphe.contient(OgQuadrillage) && init;
+    const double fin = w.Orthonorme ? w.maxiOrtho : w.maxi;
+    parcours(w.pointDebut, w.deltaAxe, fin, w.TickDebut, [&](double v, int t) {
+        const float x = w.affecte(v);
+        if (!(x >= C.left() && x < C.right() && x != float(xAxeY)))
+            return;
+        const bool major = majeur(t, w.Nticks);
+        tickX(x, major, grille);
+        if (x > lblLeft && x < lblRight && (major || !w.autoTick)) {
+            if (std::fabs(v) < (w.maxi - w.mini) / 100)
+                v = 0; // a sum of steps that missed zero
+            g.MyDrawText(QPointF(x, yAxeX + 2 * g.Marge), texte(w, v));
+        }
+    });
+    ligneAxeX(); // over the grid lines
+}
+
+void TtraceAxes::graduationLogX()
+{
+    const Tmonde &w = g.monde[0];
+    const QRectF &C = g.LimiteCourbe;
+    const auto d0 = VersEntier(std::floor(w.mini)), d1 = VersEntier(std::ceil(w.maxi));
+    if (!std::isfinite(w.mini) || !std::isfinite(w.maxi) || !d0 || !d1) {
+        AxeLogImpossible = true; // the view reports it
+        return;
+    }
+    const bool grille = g.OptionGraphe.contient(OgQuadrillage) && init;
+    const bool peu = w.maxi - w.mini <= 4, moyen = w.maxi - w.mini <= 6;
+    const double lw = w.NbreChiffres * g.LargCarac;
+    auto dedans = [&](double x) { return x >= C.left() && x < C.right() && x != float(xAxeY); };
+    for (int d = *d0; d <= *d1; ++d) {
+        double x = w.affecte(d);
+        if (dedans(x)) {
+            tickX(x, true, grille);
+            if (x > lblLeft && x < lblRight)
+                g.MyDrawText(QPointF(x, yAxeX + g.Marge), w.FormatMonde(std::pow(10.0, d)));
+        }
+        double dernier = x + lw;
+        const double suivant = w.affecte(d + 1.0) - lw;
+        for (int j = 2; j <= 9; ++j) {
+            x = w.affecte(d + std::log10(j));
+            if (!dedans(x))
+                continue;
+            if (peu || (moyen && (j == 2 || j == 4 || j == 8))) {
+                tickX(x, false, grille);
+                if (x > lblLeft && x < lblRight && x > dernier && x < suivant && x < lblRight - lw) {
+                    g.MyDrawText(QPointF(x, yAxeX + g.Marge), w.FormatMonde(j * std::pow(10.0, d)));
+                    dernier = x + lw;
+                }
+            } else
+                tickX(x, false, false);
+        }
+    }
+    ligneAxeX();
+}
+
+void TtraceAxes::axeYZero()
+{
+    const Tmonde &w0 = g.monde[0];
+    if (w0.Graduation != gLin)
+        return;
+    const QRectF &C = g.LimiteCourbe;
+    const float x = w0.affecte(0);
+    if (!(x > C.left() && x < C.right()))
+        return;
+    const float haut = float(C.top()), m = g.Marge;
+    g.CreatePen(TStrokeDash::Solid, w8, Noir);
+    g.SegmentXY(x, float(C.bottom()), x, haut);
+    g.SegmentXY(x - m, haut + 3 * m, x, haut);
+    g.SegmentXY(x + m, haut + 3 * m, x, haut);
+}
+
+// --- Y worlds
+
+int TtraceAxes::premiereCourbe(TindiceMonde m) const
+{
+    for (int i = 0; i < int(g.courbes.size()); ++i)
+        if (g.courbes[std::size_t(i)]->iMondeC == m)
+            return i;
+    return -1;
+}
+
+bool TtraceAxes::dansBande(const Tmonde &w, double y) const
+{
+    return y > w.courbeTop + 3 * g.Marge && y <= w.courbeBottom && y != float(yAxeX);
+}
+
+bool TtraceAxes::prepareY(TindiceMonde m, int ic)
+{
+    Tmonde &w = g.monde[m];
+    const TCourbe &c = *g.courbes[std::size_t(ic)];
+    w.Axe = c.varY;
+    if (estTexte(c.varY))
+        return false; // a text quantity has no axis
+    couleurAxe = memeMonde ? Noir : c.Couleur;
+    if (!g.empilePage)
+        g.TraceTitreAxeY(c.varY, m, ic);
+    if (memeMonde)
+        ReglagesGraphe.CouleurTexte = Noir;
+    g.CreatePen(TStrokeDash::Solid, w8, couleurAxe);
+    if (w.Graduation == gLin && !g.GraduationZeroX) {
+        const float y = w.affecte(0);
+        if (dansBande(w, y))
+            g.SegmentXY(float(g.LimiteCourbe.left()), y, float(g.LimiteCourbe.right()), y);
+    }
+    const bool droite = m == 2 && !empile;
+    g.SetTextAlign(droite ? TTextAlign::Leading : TTextAlign::Trailing, TTextAlign::Center);
+    return true;
+}
+
+void TtraceAxes::mondeY(TindiceMonde m)
+{
+    const int ic = premiereCourbe(m);
+    if (ic < 0) {
+        g.monde[m].defini = false;
+        return;
+    }
+    if (!prepareY(m, ic))
+        return;
+    if (g.avecAxeY)
+        graduationY(m);
+    ligneZero(m, !g.avecAxeY); // the arrow only without graduation
+}
+
+void TtraceAxes::graduationY(TindiceMonde m)
+{
+    if (g.monde[m].Graduation == gLog)
+        graduationLogY(m);
+    else
+        graduationLinY(m);
+    ligneAxeY(g.monde[m]);
+}
+
+void TtraceAxes::tickY(double y, bool major, bool grille)
+{
+    const QRectF &C = g.LimiteCourbe;
+    if (!grille) {
+        g.CreatePen(TStrokeDash::Solid, tick, couleurAxe);
+        const double l = major ? 2 * g.Marge : g.Marge / 2;
+        g.SegmentXY(float(xAxeY), float(y), float(xAxeY + dirY * l), float(y));
+        return;
+    }
+    if (major)
+        g.CreatePen(TStrokeDash::Solid, tick, ReglagesGraphe.CouleurGrille);
+    else
+        g.CreatePen(TStrokeDash::Dot, 1, grilleClaire);
+    g.SegmentXY(float(C.left()), float(y), float(C.right()), float(y));
+}
+
+void TtraceAxes::graduationLinY(TindiceMonde m)
+{
+    const Tmonde &w = g.monde[m];
+    const bool grille = g.OptionGraphe.contient(OgQuadrillage) && init && (premierY || empile);
+    premierY = false;
+    const double fin = w.Orthonorme ? w.maxiOrtho : w.maxi;
+    const double xTexte = xAxeY + dirY * 2.5 * g.Marge;
+    parcours(w.pointDebut, w.deltaAxe, fin, w.TickDebut, [&](double v, int t) {
+        const float y = w.affecte(v);
+        if (!dansBande(w, y))
+            return;
+        const bool major = majeur(t, w.Nticks);
+        if (major || !w.autoTick) {
+            if (std::fabs(v) < (w.maxi - w.mini) / 1000)
+                v = 0;
+            g.MyDrawText(QPointF(xTexte, y), texte(w, v));
+        }
+        tickY(y, major, grille);
+    });
+}
+
+void TtraceAxes::graduationLogY(TindiceMonde m)
+{
+    const Tmonde &w = g.monde[m];
+    const auto d0 = VersEntier(std::floor(w.mini)), d1 = VersEntier(std::ceil(w.maxi));
+    if (!std::isfinite(w.mini) || !std::isfinite(w.maxi) || !d0 || !d1) {
+        AxeLogImpossible = true;
+        return;
+    }
+    const bool grille = m == 1 && g.OptionGraphe.contient(OgQuadrillage) && init;
+    premierY = false;
+    const bool peu = w.maxi - w.mini <= 3, moyen = w.maxi - w.mini <= 5;
+    const double ecart = 2 * g.HautCarac;
+    const double xTexte = xAxeY + dirY * 2.5 * g.Marge;
+    for (int d = *d0; d <= *d1; ++d) {
+        double y = w.affecte(d);
+        if (dansBande(w, y)) {
+            tickY(y, true, grille);
+            g.MyDrawText(QPointF(xTexte, y), w.FormatMonde(std::pow(10.0, d)));
+        }
+        double dernier = y;
+        const double suivant = w.affecte(d + 1.0);
+        for (int j = 2; j <= 9; ++j) {
+            y = w.affecte(d + std::log10(j));
+            if (!dansBande(w, y))
+                continue;
+            if (peu || (moyen && (j == 2 || j == 4 || j == 8))) {
+                tickY(y, false, grille);
+                if (dernier - ecart > y && y > suivant + ecart && y < w.courbeBottom - ecart) {
+                    g.MyDrawText(QPointF(xTexte, y), w.FormatMonde(j * std::pow(10.0, d)));
+                    dernier = y;
+                }
+            } else
+                tickY(y, false, false);
+        }
+    }
+}
+
+void TtraceAxes::ligneAxeY(const Tmonde &w)
+{
+    const float x = float(xAxeY), haut = w.courbeTop, m = g.Marge;
+    g.CreatePen(TStrokeDash::Solid, w8, couleurAxe);
+    g.SegmentXY(x, w.courbeBottom, x, haut);
+    if (g.avecAxeY) {
+        g.SegmentXY(x - m, haut + 3 * m, x, haut);
+        g.SegmentXY(x + m, haut + 3 * m, x, haut);
+    }
+}
+
+void TtraceAxes::ligneZero(TindiceMonde m, bool fleche)
+{
+    const Tmonde &w = g.monde[m];
+    if (w.Graduation != gLin)
+        return;
+    const float y = w.affecte(0);
+    if (!dansBande(w, y))
+        return;
+    const QRectF &C = g.LimiteCourbe;
+    const float droite = float(C.right()), mg = g.Marge;
+    g.CreatePen(TStrokeDash::Solid, w8, m == 1 ? Noir : couleurAxe);
+    g.SegmentXY(float(C.left()), y, droite, y);
+    if (fleche) {
+        g.SegmentXY(droite - 3 * mg, y - mg, droite, y);
+        g.SegmentXY(droite - 3 * mg, y + mg, droite, y);
+    }
+}
+
+// --- polar graph
+
+void TtraceAxes::polaire()
+{
+    const QRectF &F = g.LimiteFenetre;
+    Tmonde &w0 = g.monde[0], &w1 = g.monde[1];
+    // Pixels without the mapping limits: circles may pass beyond the box.
+    auto px = [&](double v) { return w0.a * v + w0.b; };
+    auto py = [&](double v) { return w1.a * v + w1.b; };
+    const QPointF O(px(0), py(0));
+    w1.PTitre = QPointF(g.LimiteCourbe.right(), O.y());
+    if (!g.avecAxeX) {
+        g.CreatePen(TStrokeDash::Solid, w8, Noir);
+        g.SegmentXY(float(O.x()), float(F.top()), float(O.x()), float(F.bottom()));
+        g.SegmentXY(float(F.left()), float(O.y()), float(F.right()), float(O.y()));
+        return;
+    }
+    const Tmonde &s = w0.maxi > w1.maxi ? w0 : w1;
+    double xr, yr;
+    g.MondeXY(F.topRight(), 1, xr, yr);
+    const double R = std::max(xr, yr);
+    QString T;
+    if (w1.Axe)
+        T = w1.Axe->nom + w1.Axe->UniteAxe(w1.exposant);
+    const double labelRight = F.right() - (T.size() + s.NbreChiffres) * g.LargCarac;
+    if (g.OptionGraphe.contient(OgQuadrillage) && init) {
+        g.SetTextAlign(TTextAlign::Leading, TTextAlign::Leading);
+        parcours(s.pointDebut, s.deltaAxe, R, s.TickDebut, [&](double v, int t) {
+            const QPointF P(px(v), py(v));
+            if (majeur(t, s.Nticks))
+                g.CreatePen(TStrokeDash::Solid, tick, ReglagesGraphe.CouleurGrille);
+            else
+                g.CreatePen(TStrokeDash::Dot, 1, grilleClaire);
+            g.MyDrawEllipse(float(2 * O.x() - P.x()), float(P.y()), float(P.x()), float(2 * O.y() - P.y()));
+        });
+    } else
+        g.SetTextAlign(TTextAlign::Center, TTextAlign::Leading);
+    g.CreatePen(TStrokeDash::Solid, tick, Noir);
+    const float m = g.Marge;
+    parcours(s.pointDebut, s.deltaAxe, R, s.TickDebut, [&](double v, int t) {
+        const QPointF P(px(v), py(v)), Q(px(-v), py(-v));
+        if (majeur(t, s.Nticks) && P.x() <= labelRight)
+            g.MyDrawText(QPointF(P.x(), O.y() + m), s.FormatMonde(v));
+        g.SegmentXY(float(P.x()), float(O.y()) + m, float(P.x()), float(O.y()) - m);
+        if (P.y() >= F.top())
+            g.SegmentXY(float(O.x()) - m, float(P.y()), float(O.x()) + m, float(P.y()));
+        if (Q.x() >= F.left())
+            g.SegmentXY(float(Q.x()), float(O.y()) + m, float(Q.x()), float(O.y()) - m);
+        if (Q.y() <= F.bottom())
+            g.SegmentXY(float(O.x()) - m, float(Q.y()), float(O.x()) + m, float(Q.y()));
+    });
+    g.CreatePen(TStrokeDash::DashDot, w8, Noir);
+    g.SegmentXY(float(O.x()), float(F.top()), float(O.x()), float(F.bottom()));
+    g.SegmentXY(float(F.left()), float(O.y()), float(F.right()), float(O.y()));
+    const int ic = premiereCourbe(1);
+    if (ic >= 0)
+        g.TraceTitreAxeY(g.courbes[std::size_t(ic)]->varY, 1, ic);
+    ReglagesGraphe.CouleurTexte = Noir;
+}
+
+} // namespace
+
+void TgrapheMes::DrawAxis(bool initialisation)
+{
+    TtraceAxes(*this, initialisation).trace();
+}
+
+void TgrapheMes::TraceTitreAxeY(Tgrandeur *g, TindiceMonde m, int indexCourbe)
+{
+    Tmonde &w = monde[m];
+    if (!g || estTexte(g) || w.TitreAxe.contains(g->nom))
+        return;
+    if (indexCourbe >= 0 && indexCourbe < int(courbes.size()))
+        ReglagesGraphe.CouleurTexte = courbes[std::size_t(indexCourbe)]->Couleur;
+    const bool residu = m == 1 && !courbes.empty() && courbes.front()->trace == TsetTrace{trResidus};
+    TtitreY t;
+    t.texte = g->axe(residu, w.Graduation == gdB, w.exposant);
+    w.TitreAxe.append(g->nom);
+    t.Position = w.PTitre;
+    t.taille = fontSize;
+    t.couleur = ReglagesGraphe.CouleurTexte;
+    t.Width = canvas->textWidth(t.texte) + Marge;
+    t.Height = canvas->textHeight(t.texte) + Marge;
+    t.tag = indexCourbe;
+    TitreY.push_back(t);
+    w.PTitre.ry() -= t.Width + canvas->textWidth(QStringLiteral("  ")); // the next one above
+}
+
+void TgrapheMes::TraceTitreAxeX(Tgrandeur *g, int indexCourbe)
+{
+    Tmonde &w = monde[0];
+    if (!g || estTexte(g) || w.TitreAxe.contains(g->nom))
+        return;
+    ReglagesGraphe.CouleurTexte = 0xFF000000;
+    if (!UnAxeX && indexCourbe >= 0 && indexCourbe < int(courbes.size()))
+        ReglagesGraphe.CouleurTexte = courbes[std::size_t(indexCourbe)]->Couleur;
+    SetTextAlign(TTextAlign::Trailing, TTextAlign::Leading);
+    bool residu = false;
+    for (int m = 1; m <= 3; ++m)
+        if (monde[m].defini) {
+            residu = monde[m].Axe && monde[m].Axe->nom == constmes::HistogrammeResidus;
+            break;
+        }
+    const QString titre = g->axe(residu, w.Graduation == gdB, w.exposant);
+    MyDrawText(w.PTitre, titre);
+    w.PTitre.rx() += canvas->textWidth(titre + QLatin1Char(' '));
+    w.TitreAxe.append(g->nom);
+}

@@ -1,0 +1,228 @@
+// Painting of a whole graph: measures, scaling, axes, every curve, the Y titles and the
+// overlay layer; or the no-data message.
+#include "graphker.h"
+#include "graphkerFormes.h"
+#include "graphkerTrace.h"
+
+#include "document/formules/grandeurs.h"
+#include "document/modele/pages.h"
+#include "numerics/constmes.h"
+#include "numerics/entiers.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr TAlphaColor Blanc = 0xFFFFFFFF;
+constexpr TAlphaColor Noir = 0xFF000000;
+
+// The canvas is the painter of one paint event: never kept past the painting.
+struct TfinPeinture
+{
+    TgrapheMes &g;
+    ~TfinPeinture() { g.canvas = nullptr; }
+};
+
+} // namespace
+
+void TgrapheMes::Draw(Tcanvas &surface, QSizeF taille)
+{
+    // 1. A box narrower than 50 pixels is left untouched.
+    LimiteFenetre = QRectF(0, 0, taille.width(), taille.height());
+    if (!(taille.width() >= 50))
+        return;
+    canvas = &surface;
+    TfinPeinture fin{*this};
+    const double W = taille.width(), H = taille.height();
+    // 2. Sizes, and the limits beyond which points are not mapped.
+    dimPoint = float(H * ReglagesGraphe.TaillePoint / 480);
+    if (dimPoint == 0)
+        dimPoint = 1;
+    BorneFenetre = QRectF(QPointF(-W / 16, -H), QPointF(W + W / 16, 2 * H));
+    penWidth = std::max(1.0f, float(W * ReglagesGraphe.WidthEcran / 1024));
+    monde[0].minInt = float(BorneFenetre.left());
+    monde[0].maxInt = float(BorneFenetre.right());
+    for (int m = 1; m <= mondeMax; ++m) {
+        monde[m].minInt = float(BorneFenetre.top());
+        monde[m].maxInt = float(BorneFenetre.bottom());
+    }
+    // 3. Origin cross over the box; white background.
+    if (ReticuleOrigine) {
+        ReticuleOrigine->Position = QPointF(0, 0);
+        ReticuleOrigine->Width = float(W);
+        ReticuleOrigine->Height = float(H);
+    }
+    CreateSolidBrush(Blanc);
+    CreatePen(TStrokeDash::Solid, 1, Blanc);
+    MyFillRectXY(0, 0, float(W), float(H));
+    canvas->setFill(false, Blanc);
+    // 4. Font and decimation from the panel's size.
+    setFontSize(float(TailleFenetreGraphe.y() / 32));
+    NbrePointsTrace = ArrondiEntier(2 * TailleFenetreGraphe.x()).value_or(0);
+    if (NbrePointsTrace <= 4095)
+        NbrePointsTrace = 4096;
+    if (ReticuleOrigine && ReticuleOrigine->Visible)
+        ReticuleOrigine->BringToFront();
+    // 5. Marked points of the current page.
+    grapheOK = grapheOK && !courbes.empty() && pageCourante > 0;
+    if (grapheOK && pageCourante <= Equivalences.fin())
+        for (const auto &e : Equivalences[pageCourante])
+            e->Draw();
+    // 6. Text measures.
+    CreatePen(TStrokeDash::Dot, penWidth, Noir);
+    LargCarac = canvas->textWidth(QStringLiteral("A"));
+    HautCarac = canvas->textHeight(QStringLiteral("A"));
+    Marge = HautCarac / 5;
+    margeCaracY = -HautCarac - Marge;
+    empilePage = OptionGraphe.contient(OgAnalyseurLogique) && superposePage;
+    // 7. Orthonormal scaling only between axes of one unit.
+    if (!estPolaire() && OptionGraphe.contient(OgOrthonorme) && monde[0].Axe && monde[1].Axe &&
+        monde[0].Axe->nomUnite() != monde[1].Axe->nomUnite())
+        OptionGraphe.exclut(OgOrthonorme);
+    // 8.
+    if (grapheOK)
+        ChercheMonde();
+    if (!grapheOK) {
+        SetTextAlign(TTextAlign::Center, TTextAlign::Center);
+        MyDrawText(LimiteFenetre.center(), constmes::PasDeDonnees);
+        SetTextAlign(TTextAlign::Leading, TTextAlign::Leading);
+        PeintCalque();
+        return;
+    }
+    // 9.
+    UnAxeX = true;
+    const Tgrandeur *premierX = nullptr;
+    for (const auto &c : courbes) {
+        if (!c->varX)
+            continue;
+        if (!premierX)
+            premierX = c->varX;
+        else if (c->varX->nom != premierX->nom)
+            UnAxeX = false;
+    }
+    TitreY.clear();
+    for (int m = 0; m <= mondeMax; ++m)
+        monde[m].TitreAxe.clear();
+    DrawAxis(true);
+    indexHisto = 0;
+    for (int i = 0; i < int(courbes.size()); ++i)
+        TraceCourbe(i);
+    for (const auto &t : DessinTexts)
+        t->Maj();
+    for (const auto &l : DessinLines)
+        l->Maj();
+    if (GraduationZeroX || GraduationZeroY)
+        DrawAxis(false); // axes through zero lie over the curves
+    EmpileTitresY();
+    peintTitresY();
+    if (CurseurOsc)
+        CurseurOsc->Maj();
+    SetTextAlign(TTextAlign::Leading, TTextAlign::Leading);
+    PeintCalque();
+}
+
+void TgrapheMes::EmpileTitresY()
+{
+    const float espace = canvas ? canvas->textWidth(QStringLiteral("  ")) : 2 * LargCarac;
+    double L = 0;
+    for (const TtitreY &t : TitreY)
+        L += espace + t.Width;
+    double y = LimiteFenetre.bottom() - std::max(0.0, (LimiteFenetre.height() - L) / 2);
+    for (TtitreY &t : TitreY) {
+        t.Position.setY(y); // turned texts extend upwards
+        y -= t.Width + espace;
+    }
+}
+
+void TgrapheMes::peintTitresY()
+{
+    for (const TtitreY &t : TitreY) {
+        canvas->setFontSize(t.taille);
+        canvas->drawTextVertical(t.Position, t.texte, t.couleur);
+    }
+    canvas->setFontSize(fontSize);
+}
+
+void TgrapheMes::TraceCourbe(int index)
+{
+    if (index < 0 || index >= int(courbes.size()))
+        return;
+    TCourbe &c = *courbes[std::size_t(index)];
+    // 1.
+    if (!monde[0].Axe)
+        monde[0].Axe = c.varX;
+    if (!monde[c.iMondeC].Axe)
+        monde[c.iMondeC].Axe = c.varY;
+    if (c.finC < c.DebutC || !c.valX || !c.valY)
+        return;
+    // 2.
+    const bool parPage = superposePage && c.Page != 0;
+    const TAlphaColor couleur = parPage && ReglagesGraphe.ReperePage == SPcouleur ? GetCouleurPage(c.Page) : c.Couleur;
+    // 3.
+    if (c.trace.contient(trSonagramme)) {
+        TraceSonagramme(*this, c);
+        if (ReglagesGraphe.FaussesCouleurs)
+            EchelleSonagramme(*this);
+        return;
+    }
+    // 4. Markers of long pages become a line, for good.
+    const Tpage *page = c.Page >= 1 && c.Page <= NbrePages ? pages[std::size_t(c.Page)] : nullptr;
+    if (page && page->nmes() > 4096 && c.trace.contient(trPoint) && c.Motif != mSpectre) {
+        c.trace.inclut(trLigne);
+        c.trace.exclut(trPoint);
+    }
+    // 5.
+    if (c.trace.contient(trPoint)) {
+        CreatePen(TStrokeDash::Solid, 1, couleur);
+        TraceMarques(*this, c, couleur);
+    }
+    // 6.
+    const TStrokeDash style = parPage && ReglagesGraphe.ReperePage == SPstyle ? ReglagesGraphe.StylePages[IndexPage(c.Page)] : c.StyleT;
+    CreatePen(style, penWidth, couleur);
+    // 7. The smoothed data are drawn, then the page's columns come back (10).
+    bool lisse = false;
+    struct Tremet
+    {
+        TCourbe &c;
+        bool &lisse;
+        ~Tremet()
+        {
+            if (lisse)
+                RemetColonnesPage(c);
+        }
+    } remet{c, lisse};
+    if (c.trace.contient(trLigne)) {
+        const bool temps = EstGrandeurTri(c.varX);
+        if (c.optionLigne == LiSpline || (c.optionLigne == LiSinc && temps))
+            lisse = LisseCourbe(*this, c);
+        if (c.decalage != 0)
+            LigneDecalee(*this, c);
+        else if (!temps || estPolaire())
+            LigneGenerale(*this, c);
+        else
+            LigneTemps(*this, c);
+    }
+    // 8.
+    if (c.trace.contient(trStat))
+        TraceHistogramme(*this, c, couleur);
+    if (c.trace.contient(trResidus))
+        TraceResidus(*this, c);
+    for (int genre = 1; genre <= 2; ++genre) {
+        const Ttrace t = genre == 1 ? trVitesse : trAcceleration;
+        if (!c.trace.contient(t))
+            continue;
+        try {
+            TraceVecteurs(*this, c, genre, couleur);
+        } catch (const std::exception &) {
+            c.trace.exclut(t); // not drawn again
+        }
+    }
+    // 9.
+    if (!estPolaire() && c.varY) {
+        if (avecAxeY || (empilePage && c.iMondeC == mondeDebut))
+            TraceTitreAxeY(c.varY, c.iMondeC, index);
+        if (avecAxeX)
+            TraceTitreAxeX(c.varX, index);
+    }
+}

@@ -1,0 +1,45 @@
+#pragma once
+// How TraceCourbe draws one curve: its lines (clipped to the band of its world, long
+// signals reduced to min-max strokes), the pixel trace kept for following it with the
+// mouse, its smoothing, the spectrogram, the markers, bars and vectors. Each routine draws
+// on the graph's canvas with the pen it is given; the graph must have been scaled.
+#include "graphker.h"
+
+// Pixels a curve's lines may reach: its world's band widened by Marge.
+struct TbandeCourbe
+{
+    float haut, bas; // pixel y; bas > haut
+};
+TbandeCourbe BandeCourbe(const TgrapheMes &g, const TCourbe &c);
+// Last index of the curve that its columns hold (finC when they are long enough).
+int FinCourbe(const TCourbe &c);
+
+// Lines (Draw's step 7). The general and time lines make the pixel trace too.
+void LigneGenerale(TgrapheMes &g, TCourbe &c);
+void LigneTemps(TgrapheMes &g, TCourbe &c);
+void LigneDecalee(TgrapheMes &g, TCourbe &c);
+// The screen points of the curve one pixel apart, in c.valExtrapole.
+void TraceEcran(TgrapheMes &g, TCourbe &c);
+// B-spline or sinc smoothing of a line curve from its page's columns; true when the
+// curve's data were replaced (the caller puts the page's columns back after drawing).
+bool LisseCourbe(TgrapheMes &g, TCourbe &c);
+// The curve reads its page's columns again, all rows.
+void RemetColonnesPage(TCourbe &c);
+// Whether g is the sort quantity of the document (the abscissa of time signals).
+bool EstGrandeurTri(const Tgrandeur *g);
+
+// Spectrogram of the program's Fourier object, and its false-colour scale.
+void TraceSonagramme(TgrapheMes &g, TCourbe &c);
+void EchelleSonagramme(TgrapheMes &g);
+// Colour of a spectrogram cell of value v (0..1 of the loudest cell).
+TAlphaColor CouleurSonagramme(double v);
+
+// Markers of a trPoint curve, histogram bars, residual bars.
+void TraceMarques(TgrapheMes &g, TCourbe &c, TAlphaColor couleur);
+void TraceHistogramme(TgrapheMes &g, TCourbe &c, TAlphaColor couleur);
+void TraceResidus(TgrapheMes &g, TCourbe &c);
+
+// Velocity (genre 1) or acceleration (genre 2) arrows, with the scale legend.
+void TraceVecteurs(TgrapheMes &g, TCourbe &c, int genre, TAlphaColor couleur);
+// Arrow of pixel components D from P with a head `tete` pixels long.
+void TraceFleche(TgrapheMes &g, QPointF P, QPointF D, float tete);

@@ -1,0 +1,448 @@
+// The weighted least-squares fit: Gauss-Newton iterations with step halving on the
+// parameters of the models of the current page.
+#include "modelling/modeleNum.h"
+
+#include "document/formules/evalue.h"
+#include "document/formules/grandeurs.h"
+#include "document/modele/modeles.h"
+#include "document/modele/pages.h"
+#include "document/reglagesAjustement.h"
+#include "numerics/constmes.h"
+#include "numerics/dialogue.h"
+#include "numerics/exceptions.h"
+#include "numerics/statcalc.h"
+
+#include <cmath>
+#include <utility>
+
+namespace {
+
+Tpage *PageCourante()
+{
+    return pageCourante >= 1 && pageCourante <= NbrePages ? pages[pageCourante] : nullptr;
+}
+
+bool estDifferentielle(const Tmodele &m)
+{
+    return m.genreC == g_diff1 || m.genreC == g_diff2;
+}
+
+double incertitude(const PVecteur &v, int i)
+{
+    return v ? (*v)[i] : std::numeric_limits<double>::quiet_NaN();
+}
+
+} // namespace
+
+// --- the fit in progress
+
+TmodeleNum::Tajustement TmodeleNum::tousModeles(bool messages) const
+{
+    Tajustement a;
+    for (int k = 1; k <= NbreModele; ++k)
+        a.modeles.push_back(k);
+    for (int j = 1; j <= NbreParam; ++j)
+        a.parametres.push_back(j);
+    a.messages = messages;
+    return a;
+}
+
+TmodeleNum::Tajustement TmodeleNum::unModele(int m) const
+{
+    Tajustement a;
+    a.modeles.push_back(m);
+    for (int j = 1; j <= NbreParam; ++j)
+        if (Modeles[m]->depend.test(100 + j))
+            a.parametres.push_back(j);
+    a.mono = true;
+    return a;
+}
+
+void TmodeleNum::message(const QString &texte, int aide) const
+{
+    if (courant.messages)
+        AfficheErreur(texte, aide);
+}
+
+void TmodeleNum::messageCalcul() const
+{
+    message(constmes::erDomaineDefinition + QStringLiteral(" : ") + MessageErreurCalcul, 0);
+}
+
+void TmodeleNum::sauve()
+{
+    const Tpage &p = *PageCourante();
+    for (int j : courant.parametres)
+        sauvegarde[j] = p.ValeurParam[j];
+}
+
+void TmodeleNum::restaure()
+{
+    Tpage &p = *PageCourante();
+    for (int j : courant.parametres)
+        p.ValeurParam[j] = sauvegarde[j];
+}
+
+// --- entries
+
+void TmodeleNum::EffectueModele(bool Ajuste, bool WithMessage)
+{
+    if (NbreModele >= 1)
+        Effectue(tousModeles(WithMessage), Ajuste);
+}
+
+void TmodeleNum::EffectueModeleMono(int m)
+{
+    if (m >= 1 && m <= NbreModele)
+        Effectue(unModele(m), true);
+}
+
+bool TmodeleNum::Effectue(const Tajustement &a, bool Ajuste)
+{
+    Tpage *page = PageCourante();
+    if (page == nullptr)
+        return false;
+    Tpage &p = *page;
+    p.ModeleCalcule = false;
+    p.ModeleErrone = true;
+    p.ParamAjustes = false;
+    courant = a;
+    enCours = true;
+    chi2Refuse = false;
+    erreurParam = false;
+    NbreIterations = 0;
+    const auto fin = [this](bool r) {
+        enCours = false;
+        return r;
+    };
+    if (!InitialiseAjustement())
+        return fin(false);
+    Sprecedent.fill(0);
+    Chi2precedent.fill(0);
+    CalculModele(Ajuste || a.mono);
+    if (erreurCalcul) {
+        messageCalcul();
+        return fin(false);
+    }
+    sauve();
+    p.ModeleErrone = Ajuste && !BoucleAjustement();
+    if (p.ModeleErrone)
+        return fin(false);
+    if (Ajuste) {
+        // The deviations at the parameters accepted, not at the start of the last step.
+        const bool c = converge;
+        CalculModele(true);
+        if (!erreurCalcul)
+            ResoutSysteme(false);
+        converge = c;
+        augmente = false;
+    }
+    CalcIntersection();
+    p.ParamAjustes = Ajuste && converge;
+    p.ModeleCalcule = true;
+    ExtrapoleModele();
+    for (int k = 1; k <= NbreModele; ++k)
+        Modeles[k]->CalculResidu(k, csSigma);
+    if (Ajuste)
+        normaliseSinusoides();
+    return fin(true);
+}
+
+// --- steps
+
+// Σy² over the rows of model k's interval that take part (a value, active); its degrees of
+// freedom ν lose every other row.
+double TmodeleNum::sommeY2(int k) const
+{
+    const Tpage &p = *PageCourante();
+    Tmodele &m = *Modeles[k];
+    double s = 0;
+    int nu = std::max(p.Fin[k] - p.Debut[k] + 1 - m.NbreParamModele, 1);
+    const PVecteur &y = m.indexY >= 0 && m.indexY < NbreGrandeurs ? p.ValeurVar[m.indexY] : nullptr;
+    for (int i = p.Debut[k]; i <= p.Fin[k]; ++i) {
+        const double v = y ? (*y)[i] : std::numeric_limits<double>::quiet_NaN();
+        if (!std::isnan(v) && p.getPointActif(i))
+            s += v * v;
+        else
+            --nu;
+    }
+    m.NbrePointsModele = nu;
+    return s;
+}
+
+bool TmodeleNum::InitialiseAjustement()
+{
+    if (!enCours)
+        courant = tousModeles(true);
+    Tpage *page = PageCourante();
+    if (page == nullptr || courant.modeles.empty())
+        return false;
+    Tpage &p = *page;
+    // Models integrated together share model 1's interval; count their points on it.
+    if (!courant.mono && IsModeleSysteme && estDifferentielle(*Modeles[1]))
+        for (int k = 2; k <= NbreModele; ++k) {
+            p.Debut[k] = p.Debut[1];
+            p.Fin[k] = p.Fin[1];
+        }
+    for (int k : courant.modeles) {
+        if (p.Fin[k] < p.Debut[k])
+            std::swap(p.Debut[k], p.Fin[k]);
+        p.Debut[k] = std::max(p.Debut[k], 0);
+        p.Fin[k] = std::min(p.Fin[k], p.nmes() - 1);
+        Tmodele &m = *Modeles[k];
+        if (p.Fin[k] - p.Debut[k] + 1 < m.NbreParamModele) {
+            message(constmes::erNombreValeursModele, 0);
+            return false;
+        }
+        m.SommeCarreY = sommeY2(k);
+        if (m.NbrePointsModele < 1) {
+            message(constmes::erNombreValeursModele, 0);
+            return false;
+        }
+    }
+    const double reference = Modeles[courant.modeles.front()]->SommeCarreY;
+    for (int k : courant.modeles) {
+        C[k] = p.chi2Actif ? 1 : reference / Modeles[k]->SommeCarreY;
+        if (!std::isfinite(C[k]))
+            C[k] = 1; // a model whose every value is 0
+    }
+    for (int j = 1; j <= MaxParametres; ++j)
+        if (!courant.mono || Modeles[courant.modeles.front()]->depend.test(100 + j))
+            p.incertParam[j] = std::numeric_limits<double>::quiet_NaN();
+    // Nothing to fit when every value is 0; values of any size otherwise (nC, nF...).
+    return reference > 0;
+}
+
+bool TmodeleNum::chi2Possible() const
+{
+    if (!ReglagesAjustement.TraceEllipse || chi2Refuse)
+        return false;
+    for (int k : courant.modeles)
+        if (!Modeles[k]->chi2Permis())
+            return false;
+    return true;
+}
+
+void TmodeleNum::CalculModele(bool derivees)
+{
+    if (!enCours && courant.modeles.empty())
+        courant = tousModeles(true);
+    Tpage &p = *PageCourante();
+    p.affecteConstParam();
+    p.affecteVariableP(false);
+    erreurCalcul = false;
+    p.chi2Actif = chi2Possible();
+    for (int k : courant.modeles) {
+        S[k] = 0;
+        p.Chi2[k] = 0;
+    }
+    try {
+        const auto calcule = [&](int k1, int k2) {
+            if (estDifferentielle(*Modeles[k1]))
+                integre(k1, k2, derivees);
+            else
+                CalculValeursFonction(k1, k2, derivees);
+        };
+        if (courant.mono || !IsModeleSysteme)
+            for (int k : courant.modeles)
+                calcule(k, k);
+        else
+            calcule(1, NbreModele);
+    } catch (const Exception &e) {
+        MessageErreurCalcul = e.Message;
+        erreurCalcul = true;
+    }
+    if (!erreurCalcul)
+        AccumuleMoindresCarres(derivees);
+    testeConvergence();
+}
+
+void TmodeleNum::CalculValeursFonction(int k1, int k2, bool derivees)
+{
+    Tpage &p = *PageCourante();
+    const int capacite = p.NmesMax + 1;
+    for (int k = k1; k <= k2; ++k) {
+        Tmodele &m = *Modeles[k];
+        ValeurDeriveeX[k].assign(capacite, 0);
+        if (m.indexY < 0 || m.indexY >= NbreGrandeurs || !p.ValeurVar[m.indexY])
+            continue;
+        const TVecteur &y = *p.ValeurVar[m.indexY];
+        TVecteur &theorique = *p.ValeurTheorique[k];
+        if (derivees)
+            for (int j : courant.parametres)
+                derivParam[k][j].resize(capacite);
+        // The model, its derivatives and dy/dx in one evaluation per row: the derivatives
+        // share the model's subtrees, computed once.
+        std::vector<Pelement> arbres{m.calcul};
+        std::vector<int> colonnes; // parameter of each derivative tree
+        if (derivees)
+            for (int j : courant.parametres) {
+                if (derf[k][j] != nullptr) {
+                    arbres.push_back(derf[k][j]);
+                    colonnes.push_back(j);
+                } else {
+                    std::fill(derivParam[k][j].begin(), derivParam[k][j].end(), 0);
+                }
+            }
+        const bool pente = p.chi2Actif && m.fchi2 != nullptr;
+        if (pente)
+            arbres.push_back(m.fchi2);
+        std::vector<double> valeurs(arbres.size());
+        for (int i = p.Debut[k]; i <= p.Fin[k]; ++i) {
+            if (std::isnan(y[i]) || !p.getPointActif(i))
+                continue;
+            affecteLigne(i);
+            EvalueEnsemble(arbres, valeurs);
+            for (std::size_t a = 0; a <= colonnes.size(); ++a)
+                if (!std::isfinite(valeurs[a]))
+                    throw EMathError(constmes::erCalcul);
+            theorique[i] = valeurs[0];
+            for (std::size_t a = 0; a < colonnes.size(); ++a)
+                derivParam[k][colonnes[a]][i] = valeurs[a + 1];
+            ValeurDeriveeX[k][i] = pente ? valeurs.back() : 0;
+        }
+    }
+}
+
+void TmodeleNum::AccumuleMoindresCarres(bool derivees)
+{
+    Tpage &p = *PageCourante();
+    const int N = int(courant.parametres.size());
+    // False when a χ² weight is not finite (an uncertainty of 0 without x term).
+    const auto accumule = [&](bool chi2) {
+        for (int a = 0; a < N; ++a) {
+            B[a] = 0;
+            A[a].fill(0);
+        }
+        for (int k : courant.modeles) {
+            const Tmodele &m = *Modeles[k];
+            S[k] = 0;
+            p.Chi2[k] = 0;
+            const TVecteur &y = *p.ValeurVar[m.indexY];
+            const TVecteur &theorique = *p.ValeurTheorique[k];
+            const PVecteur &uy = p.IncertVar[m.indexY];
+            const PVecteur &ux = m.indexX >= 0 && m.indexX < NbreGrandeurs ? p.IncertVar[m.indexX] : nullptr;
+            for (int i = p.Debut[k]; i <= p.Fin[k]; ++i) {
+                if (std::isnan(y[i]) || !p.getPointActif(i))
+                    continue;
+                const double r = theorique[i] - y[i];
+                S[k] += r * r;
+                double w = courant.mono ? 1 : C[k];
+                if (chi2) {
+                    const double ex = incertitude(ux, i);
+                    const double termeX = std::isnan(ex) ? 0 : ex * ValeurDeriveeX[k][i];
+                    const double ey = incertitude(uy, i);
+                    w = 1 / (ey * ey + termeX * termeX);
+                    if (!std::isfinite(w))
+                        return false;
+                    p.Chi2[k] += w * r * r;
+                }
+                if (!derivees)
+                    continue;
+                for (int a = 0; a < N; ++a) {
+                    const double da = derivParam[k][courant.parametres[a]][i];
+                    B[a] += w * r * da;
+                    for (int b = 0; b <= a; ++b)
+                        A[a][b] += w * derivParam[k][courant.parametres[b]][i] * da;
+                }
+            }
+        }
+        return true;
+    };
+    if (accumule(p.chi2Actif))
+        return;
+    chi2Refuse = true;
+    p.chi2Actif = false;
+    accumule(false);
+}
+
+void TmodeleNum::testeConvergence()
+{
+    Tpage &p = *PageCourante();
+    converge = true;
+    augmente = false;
+    for (int k : courant.modeles) {
+        Tmodele &m = *Modeles[k];
+        const double nu = m.NbrePointsModele;
+        p.PrecisionModele[k] = std::sqrt(S[k] / m.SommeCarreY);
+        m.sigmaY = std::sqrt(S[k] / nu);
+        if (!p.chi2Actif) {
+            const double dS = S[k] - Sprecedent[k];
+            augmente = augmente || dS > 1e-7 * S[k];
+            converge = converge && (std::abs(dS) < 0.001 * Sprecedent[k] || p.PrecisionModele[k] < 0.001);
+        } else {
+            m.chi2Relatif = p.Chi2[k] / nu;
+            const double dChi2 = p.Chi2[k] - Chi2precedent[k];
+            converge = converge && (std::abs(dChi2) < 0.001 * nu || p.Chi2[k] < 0.1 * nu);
+            augmente = augmente || dChi2 > 1e-7 * S[k];
+        }
+    }
+}
+
+void TmodeleNum::appliquePas(double facteur)
+{
+    Tpage &p = *PageCourante();
+    for (std::size_t a = 0; a < courant.parametres.size(); ++a) {
+        const int j = courant.parametres[a];
+        const double delta = d[a] * facteur;
+        double &v = p.ValeurParam[j];
+        v = ParamInverse[j] ? 1 / (1 / v + delta) : v + delta;
+    }
+}
+
+bool TmodeleNum::BoucleAjustement()
+{
+    const Tpage &p = *PageCourante();
+    NbreIterations = 0;
+    do {
+        ++NbreIterations;
+        double tolerance = 0;
+        for (int k : courant.modeles) {
+            Sprecedent[k] = S[k];
+            Chi2precedent[k] = p.Chi2[k];
+            tolerance += p.chi2Actif ? Modeles[k]->NbrePointsModele : (courant.mono ? 1 : C[k]) * S[k];
+        }
+        tolerance *= 0.001;
+        ResoutSysteme();
+        // The decrease of the weighted sum the linearised model promises for the step.
+        double promise = 0;
+        for (std::size_t a = 0; a < courant.parametres.size(); ++a)
+            promise -= d[a] * B[a];
+        appliquePas(1);
+        CalculModele(true);
+        double facteur = 1;
+        int h = 0;
+        while ((augmente || erreurCalcul) && h < 6) {
+            ++h;
+            facteur /= 2;
+            appliquePas(-facteur);
+            CalculModele(false);
+        }
+        // The start is the optimum only when the step promised no noticeable decrease: a
+        // step halved down to nothing changes the sum little whatever the start is worth.
+        if (augmente && !erreurCalcul && promise < tolerance) {
+            restaure();
+            CalculModele(!converge);
+            augmente = false;
+            converge = true;
+            h = 0;
+        }
+        if (erreurCalcul || augmente) {
+            const bool calcul = erreurCalcul;
+            restaure();
+            if (calcul)
+                messageCalcul();
+            else
+                message(constmes::erDivergence, AideDivergence);
+            return false;
+        }
+        sauve();
+        if (h > 0 && !converge) {
+            ++NbreIterations;
+            CalculModele(true);
+        }
+    } while (NbreIterations <= MaxIterations && !converge);
+    if (NbreIterations > MaxIterations)
+        message(constmes::erIterationsModele, AideIterations);
+    return true;
+}

@@ -1,0 +1,452 @@
+// The XML variant of the document: the element tree written, what reads back (values,
+// missing values, texts, pages, parameters, models, settings), and what a bad file gives.
+#include "documentFichier.h"
+
+#include "files/mesfileXML.h"
+#include "files/reglagesfichier.h"
+#include "numerics/constmes.h"
+#include "numerics/derivee.h"
+#include "numerics/noeudxml.h"
+#include "numerics/paramanimation.h"
+#include "numerics/reglagesCalcul.h"
+
+#include <QDir>
+#include <QDomDocument>
+#include <QRegularExpression>
+
+#include <map>
+
+namespace {
+
+MATCHER(EstNaN, "") { return std::isnan(arg); }
+
+class Xml : public FichierTest
+{
+protected:
+    void SetUp() override
+    {
+        FichierTest::SetUp();
+        for (size_t i = 1; i < ParamAnimation.size(); ++i)
+            ParamAnimation[i] = &animations[i];
+    }
+    void TearDown() override
+    {
+        ParamAnimation.fill(nullptr);
+        NbreParamAnim = 0;
+        NbreParamGlb = 0;
+        ReglagesCalcul.NbreDerivee = 5;
+        FichierTest::TearDown();
+    }
+
+    bool LitXML(const QString &fichier) { return FichierMesuriel.LitXML(fichier, true); }
+    bool Relit(const QString &fichier)
+    {
+        ResetDocument();
+        memo.lignes.clear();
+        return LitXML(fichier);
+    }
+    static QString Fixture(const char *nom)
+    {
+        return QStringLiteral(MESURIEL_FIXTURES "/mxml/") + QString::fromLatin1(nom);
+    }
+
+    static QDomElement Racine(const QString &fichier)
+    {
+        QDomDocument doc;
+        EXPECT_TRUE(doc.setContent(Octets(fichier)));
+        return doc.documentElement();
+    }
+    static QStringList Enfants(const QDomElement &e)
+    {
+        QStringList noms;
+        for (QDomElement f = e.firstChildElement(); !f.isNull(); f = f.nextSiblingElement())
+            noms.append(f.tagName() + (f.hasAttribute("Page") ? " " + f.attribute("Page") : QString()));
+        return noms;
+    }
+    static QList<QDomElement> Elements(const QDomElement &parent, const QString &nom)
+    {
+        QList<QDomElement> l;
+        for (QDomElement f = parent.firstChildElement(nom); !f.isNull(); f = f.nextSiblingElement(nom))
+            l.append(f);
+        return l;
+    }
+    static std::vector<double> Colonne(int page, CodeGrandeur code, bool incert = false)
+    {
+        const Tpage &p = *pages[page];
+        const TVecteur &v = incert ? *p.IncertVar[code] : *p.ValeurVar[code];
+        return {v.begin(), v.begin() + p.nmes()};
+    }
+
+    // x (s) and y (m) on two pages, y with typed uncertainties.
+    static void DocumentDeuxPages()
+    {
+        const CodeGrandeur x = Exp("x", Variable, "s");
+        const CodeGrandeur y = Exp("y", Variable, "m");
+        grandeurs[y]->fonct.expression = u"hauteur"_s;
+        Page({x, y}, {{0, 1.5}, {0.5, 2}});
+        (*pages[1]->IncertVar[y])[0] = 0.1;
+        (*pages[1]->IncertVar[y])[1] = 0.2;
+        Page({x, y}, {{1, 3}, {2, 4}, {3, 5}});
+        for (int r = 0; r < 3; ++r)
+            (*pages[2]->IncertVar[y])[r] = 0.5;
+    }
+
+    std::array<TparamAnimation, 7> animations;
+    std::map<int, TAlphaColor> couleurs;
+    TgardeCouleursModele gardeCouleurs{{[this](int i) { return couleurs.contains(i) ? couleurs.at(i) : 0u; },
+                                        [this](int i, TAlphaColor c) { couleurs[i] = c; }}};
+    TgardeHorlogeXML horloge{[] { return 45000.25; }};
+};
+
+TEST_F(Xml, TwoMeasuredVariablesGiveTheirElementsPageByPage)
+{
+    DocumentDeuxPages();
+    MemoValeurs().Ajoute(u"z = 2*x"_s);
+    // A computed quantity is not written: it comes back from the memo.
+    auto *z = new Tgrandeur;
+    z->init(u"z"_s, {}, u"2*x"_s, Variable);
+    z->fonct.genreC = g_fonction;
+    AjouteGrandeur(z);
+    ASSERT_TRUE(FichierMesuriel.EcritXML(chemin("d.mxml")));
+    EXPECT_TRUE(
+        Octets(chemin("d.mxml")).startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Mesuriel>\n  <SOURCE>"));
+
+    const QDomElement racine = Racine(chemin("d.mxml"));
+    const QList<QDomElement> v = Elements(racine, "VARIABLE");
+    ASSERT_EQ(v.size(), 2);
+    EXPECT_EQ(v[0].attribute("Nom"), "x");
+    EXPECT_EQ(Enfants(v[0]), (QStringList{"Unite", "Precision", "Format", "Signif", "GenreCalcul", "Description",
+                                          "Controle", "Valeur 1", "Valeur 2"}));
+    EXPECT_EQ(Enfants(v[1]), (QStringList{"Unite", "Precision", "Format", "Signif", "GenreCalcul", "Description",
+                                          "Valeur 1", "ValIncert 1", "Valeur 2", "ValIncert 2"}));
+    EXPECT_EQ(v[1].firstChildElement("Unite").text(), "m");
+    EXPECT_EQ(v[1].firstChildElement("GenreCalcul").text(), "0");
+    EXPECT_EQ(v[1].firstChildElement("Description").text(), "hauteur");
+    EXPECT_EQ(v[1].firstChildElement("Valeur").text(), "1.5 2");
+    EXPECT_EQ(v[1].firstChildElement("ValIncert").text(), "0.1 0.2");
+    EXPECT_EQ(racine.firstChildElement("SOURCE").firstChildElement("Date").text(), "45000,25");
+    EXPECT_EQ(racine.firstChildElement("Memo").text(), "\"z = 2*x\"");
+
+    ASSERT_TRUE(Relit(chemin("d.mxml")));
+    ASSERT_EQ(NbreGrandeurs, 2);
+    ASSERT_EQ(NbrePages, 2);
+    EXPECT_EQ(grandeurs[0]->nomUnite(), "s");
+    EXPECT_EQ(Colonne(2, 1), (std::vector<double>{3, 4, 5}));
+    EXPECT_EQ(Colonne(1, 1, true), (std::vector<double>{0.1, 0.2}));
+    EXPECT_EQ(memo.lignes, QStringList{"z = 2*x"});
+    EXPECT_FALSE(LectureEnCours);
+}
+
+TEST_F(Xml, WriteReadWriteGivesTheSameBytes)
+{
+    DocumentDeuxPages();
+    const CodeGrandeur c = Exp("m", Constante, "kg");
+    pages[1]->ValeurConst[c] = 0.25;
+    pages[2]->ValeurConst[c] = NaN;
+    NbreParam = 1;
+    Parametres[1]->nom = u"a"_s;
+    pages[1]->ValeurParam[1] = 2;
+    MemoValeurs().Ajoute(u"v = dx/dt"_s);
+    MemoValeurs().Ajoute(u"'note"_s);
+    TexteModele = {u"y = a*x"_s};
+    NbreModele = 1;
+    pages[2]->Debut[1] = 1;
+    pages[2]->Fin[1] = 2;
+    couleurs[1] = 0xFF112233;
+    NbreParamAnim = 1;
+    animations[1].nomA = u"a"_s;
+    animations[1].PasA = 0.5;
+    ASSERT_TRUE(FichierMesuriel.EcritXML(chemin("a.mxml")));
+    const QByteArray premier = Octets(chemin("a.mxml"));
+    // Attributes in the order of their names, whatever the process; a CR kept as a reference.
+    EXPECT_TRUE(premier.contains("<PARAMETRE Index=\"1\" Nom=\"a\">"));
+    EXPECT_TRUE(premier.contains("<FIN Index=\"1\" Page=\"2\">2</FIN>"));
+    EXPECT_TRUE(premier.contains("<Memo>\"v = dx/dt\"&#13;'note</Memo>"));
+    ASSERT_TRUE(Relit(chemin("a.mxml")));
+    NbreModele = 1; // the models are compiled from the model text after an open
+    ASSERT_TRUE(FichierMesuriel.EcritXML(chemin("b.mxml")));
+    EXPECT_EQ(Octets(chemin("b.mxml")), premier);
+}
+
+TEST_F(Xml, MemoLinesReadBackQuotedOrNotAndEmptyLinesAreDropped)
+{
+    Exp("t");
+    Page({0}, {{1}});
+    for (const QString &l : {u"v = dx/dt"_s, u""_s, u"'dit \"oui\""_s, u"x-->3.2"_s})
+        MemoValeurs().Ajoute(l);
+    ASSERT_TRUE(FichierMesuriel.EcritXML(chemin("m.mxml")));
+    EXPECT_TRUE(Octets(chemin("m.mxml")).contains("<Memo>\"v = dx/dt\""));
+    ASSERT_TRUE(Relit(chemin("m.mxml")));
+    EXPECT_EQ(memo.lignes, (QStringList{"v = dx/dt", "'dit \"oui\"", "x"}));
+
+    // Literal CRs, which the XML parser turns into LF, and &#13; give the same lines.
+    ASSERT_TRUE(Relit(Fixture("memo_cr.mxml")));
+    EXPECT_EQ(memo.lignes, (QStringList{"x=2*t", "v = dx/dt", "y=3"}));
+}
+
+TEST_F(Xml, MissingValuesStayInPlaceAndTextsComeBack)
+{
+    const CodeGrandeur x = Exp("x");
+    const CodeGrandeur y = Exp("y");
+    const CodeGrandeur nom = Exp("nom");
+    grandeurs[nom]->fonct.genreC = g_texte;
+    MajIndexGrandeurs();
+    const CodeGrandeur c = Exp("c", Constante);
+    Page({x, y}, {{1, 10}, {NaN, 20}, {3, 30}, {4, 40}, {NaN, 50}});
+    for (auto [i, t] : {std::pair{0, u"a b"_s}, {1, u""_s}, {2, u"\"c\""_s}, {3, u""_s}, {4, u"e"_s}})
+        pages[1]->setTexteVar(nom, i, t);
+    pages[1]->ValeurConst[c] = NaN;
+    NbreParam = 1;
+    Parametres[1]->nom = u"a"_s;
+    pages[1]->ValeurParam[1] = NaN;
+    ASSERT_TRUE(FichierMesuriel.EcritXML(chemin("n.mxml")));
+    ASSERT_TRUE(Relit(chemin("n.mxml")));
+    ASSERT_EQ(pages[1]->nmes(), 5);
+    EXPECT_THAT(Colonne(1, 0), testing::ElementsAre(1, EstNaN(), 3, 4, EstNaN()));
+    EXPECT_EQ(Colonne(1, 1), (std::vector<double>{10, 20, 30, 40, 50}));
+    EXPECT_EQ(grandeurs[2]->fonct.genreC, g_texte);
+    EXPECT_EQ(NbreVariabTexte, 1);
+    for (auto [i, t] : {std::pair{0, u"a b"_s}, {1, u""_s}, {2, u"\"c\""_s}, {3, u""_s}, {4, u"e"_s}})
+        EXPECT_EQ(pages[1]->getTexteVar(2, i), t) << i;
+    EXPECT_THAT(pages[1]->ValeurConst[3], EstNaN());
+    EXPECT_THAT(pages[1]->ValeurParam[1], EstNaN());
+}
+
+TEST_F(Xml, UncertaintiesFillTheRowsOfTheValuesAndNeverChangeTheirCount)
+{
+    ASSERT_TRUE(LitXML(Fixture("nan.mxml")));
+    ASSERT_EQ(pages[1]->nmes(), 6); // the longest Variable; y's missing rows are NaN
+    EXPECT_THAT(Colonne(1, 0), testing::ElementsAre(1, EstNaN(), 3, 4, EstNaN(), 6));
+    EXPECT_THAT(Colonne(1, 0, true), testing::ElementsAre(0.1, 0.2, EstNaN(), 0.4, 0.5, 0.6));
+    EXPECT_THAT(Colonne(1, 1), testing::ElementsAre(10, 20, 30, EstNaN(), EstNaN(), EstNaN()));
+    EXPECT_THAT(Colonne(1, 1, true), testing::ElementsAre(1, EstNaN(), EstNaN(), EstNaN(), EstNaN(), EstNaN()));
+    EXPECT_THAT(pages[1]->ValeurConst[2], EstNaN());
+    EXPECT_THAT(pages[1]->ValeurParam[1], EstNaN());
+}
+
+TEST_F(Xml, PageCommentsActiveFlagsFormatsAndMeaningsSurvive)
+{
+    const CodeGrandeur x = Exp("x");
+    grandeurs[x]->FormatU = fFixed;
+    grandeurs[x]->AffSignif = true;
+    grandeurs[x]->PrecisionU = 6;
+    Page({x}, {{1}});
+    pages[1]->CommentaireP = u"titre « essai »"_s;
+    Page({x}, {{2}});
+    pages[2]->Active = false;
+    ASSERT_TRUE(FichierMesuriel.EcritXML(chemin("p.mxml")));
+    ASSERT_TRUE(Relit(chemin("p.mxml")));
+    EXPECT_EQ(pages[1]->CommentaireP, u"titre « essai »"_s);
+    EXPECT_TRUE(pages[1]->Active);
+    EXPECT_FALSE(pages[2]->Active);
+    EXPECT_EQ(grandeurs[0]->FormatU, fFixed);
+    EXPECT_TRUE(grandeurs[0]->AffSignif);
+    EXPECT_EQ(grandeurs[0]->PrecisionU, 6);
+}
+
+TEST_F(Xml, EveryElementKindOfTheFixtureIsRead)
+{
+    QString graphe, fourier, grapheParam;
+    {
+        const TgardeSectionReglages g(CleGrapheVar, {.litXML = [&](const QDomElement &e) { graphe = e.text(); }});
+        const TgardeSectionReglages f(CleFourier, {.litXML = [&](const QDomElement &e) { fourier = e.text(); }});
+        const TgardeSectionReglages p(CleGrapheParam,
+                                      {.litXML = [&](const QDomElement &e) { grapheParam = e.text(); }});
+        ASSERT_TRUE(LitXML(Fixture("complet.mxml")));
+    }
+
+    EXPECT_EQ(ModeAcquisition, AcqFichier);
+    EXPECT_TRUE(AngleEnDegre);
+    EXPECT_EQ(ReglagesCalcul.NbreDerivee, 7);
+    EXPECT_EQ(memo.lignes, (QStringList{"v = dx/dt", "'commentaire"}));
+    ASSERT_EQ(NbreGrandeurs, 4);
+    ASSERT_EQ(NbrePages, 2);
+    const Tgrandeur &t = *grandeurs[0];
+    EXPECT_EQ(t.nomUnite(), "s");
+    EXPECT_EQ(t.PrecisionU, 3);
+    EXPECT_EQ(t.FormatU, fFixed);
+    EXPECT_TRUE(t.AffSignif);
+    EXPECT_EQ(t.fonct.expression, "temps");
+    EXPECT_EQ(grandeurs[1]->IncertCalc.expression, "0.01");
+    EXPECT_EQ(Colonne(1, 0), (std::vector<double>{0, 0.5, 1}));
+    EXPECT_THAT(Colonne(1, 1), testing::ElementsAre(1.25, EstNaN(), 0.002));
+    EXPECT_EQ(Colonne(1, 1, true), (std::vector<double>{0.1, 0.2, 0.3}));
+    EXPECT_EQ(Colonne(2, 1), (std::vector<double>{3, 4}));
+    EXPECT_EQ(pages[1]->getTexteVar(2, 0), "a");
+    EXPECT_EQ(pages[1]->getTexteVar(2, 1), "");
+    EXPECT_EQ(pages[1]->getTexteVar(2, 2), "b c");
+    EXPECT_EQ(pages[2]->getTexteVar(2, 1), "e");
+    EXPECT_EQ(grandeurs[3]->genreG, Constante);
+    EXPECT_EQ(grandeurs[3]->nomUnite(), "kg");
+    EXPECT_EQ(pages[1]->ValeurConst[3], 0.25);
+    EXPECT_EQ(pages[1]->IncertConst[3], 0.01);
+    EXPECT_THAT(pages[2]->ValeurConst[3], EstNaN());
+    EXPECT_EQ(pages[1]->CommentaireP, u"première"_s);
+    EXPECT_FALSE(pages[2]->Active);
+    EXPECT_EQ(NbreParam, 1);
+    EXPECT_EQ(Parametres[1]->nom, "a");
+    EXPECT_EQ(Parametres[1]->nomUnite(), "m/s");
+    EXPECT_EQ(pages[2]->ValeurParam[1], 3.5);
+    EXPECT_EQ(pages[2]->incertParam[1], 0.2);
+    EXPECT_EQ(NbreParamGlb, 1);
+    EXPECT_EQ(ParametresGlb[1]->nom, "k");
+    EXPECT_EQ(ParametresGlb[1]->nomUnite(), "N/m");
+    EXPECT_EQ(ParametresGlb[1]->valCourante, 12);
+    EXPECT_EQ(ParametresGlb[1]->IncertCourante, 0.5);
+    EXPECT_EQ(TexteModele, QStringList{"x = a*t"});
+    EXPECT_EQ(couleurs[1], 0xFF0000FFu);
+    EXPECT_EQ(couleurs[-1], 0xFF00FF00u);
+    EXPECT_EQ(pages[1]->Fin[1], 2);
+    EXPECT_EQ(pages[2]->Fin[1], 1);
+    EXPECT_EQ(NbreParamAnim, 1);
+    EXPECT_EQ(animations[1].nomA, "a");
+    EXPECT_EQ(animations[1].PasA, 0.1);
+    EXPECT_TRUE(animations[1].Active);
+    EXPECT_EQ(graphe.trimmed(), "t");
+    EXPECT_EQ(fourier.trimmed(), "2");
+    EXPECT_EQ(grapheParam.trimmed(), "k");
+}
+
+TEST_F(Xml, WrongRootIsReportedOnceAndReadsNothing)
+{
+    EXPECT_FALSE(LitXML(Fixture("racine.mxml")));
+    ASSERT_EQ(dialogues.vus.size(), 1u);
+    EXPECT_EQ(dialogues.vus[0].message, constmes::erPasFichierXML);
+    EXPECT_TRUE(ErreurFichier.isEmpty());
+    EXPECT_EQ(NbreGrandeurs, 0);
+    EXPECT_EQ(NbrePages, 0);
+    EXPECT_FALSE(LectureEnCours);
+}
+
+TEST_F(Xml, BadFilesGiveTheReadErrorAndLeaveTheDocumentAsItWas)
+{
+    MemoValeurs().Ajoute(u"avant"_s);
+    const std::pair<QString, QByteArray> cas[] = {
+        {"malforme", Octets(Fixture("malforme.mxml"))},
+        {"nombre",
+         "<Mesuriel><Memo>x</Memo><VARIABLE Nom=\"t\"><Valeur Page=\"1\">1 deux</Valeur></VARIABLE></Mesuriel>"},
+        {"constante", "<Mesuriel><CONSTANTE Nom=\"c\"><Valeur Page=\"1\">abc</Valeur></CONSTANTE></Mesuriel>"},
+        {"absent", {}},
+        // Nested deeper than the tree can be built.
+        {"profond", "<Mesuriel>" + QByteArray("<a>").repeated(200000) + QByteArray("</a>").repeated(200000)
+                        + "</Mesuriel>"},
+    };
+    for (const auto &[nom, octets] : cas) {
+        const QString fichier = chemin(nom + ".mxml");
+        if (!octets.isEmpty())
+            Ecrit(fichier, octets);
+        EXPECT_FALSE(LitXML(fichier)) << nom.toStdString();
+        EXPECT_EQ(ErreurFichier, constmes::erLectureFichier) << nom.toStdString();
+        EXPECT_FALSE(LectureEnCours);
+        EXPECT_EQ(NbreGrandeurs, 0);
+        EXPECT_EQ(NbrePages, 0);
+        EXPECT_EQ(memo.lignes, QStringList{"avant"});
+    }
+    // A Mesuriel document that gives no page.
+    Ecrit(chemin("vide.mxml"), "<Mesuriel><Memo>x=1</Memo></Mesuriel>");
+    EXPECT_FALSE(LitXML(chemin("vide.mxml")));
+    EXPECT_EQ(ErreurFichier, constmes::erDonneesFichier);
+    EXPECT_EQ(memo.lignes, QStringList{"avant"});
+    EXPECT_TRUE(dialogues.vus.empty());
+}
+
+TEST_F(Xml, ElementsPointingOutsideTheDocumentArePassedOver)
+{
+    ASSERT_TRUE(LitXML(Fixture("pages.mxml")));
+    EXPECT_EQ(NbrePages, 1);
+    EXPECT_EQ(Colonne(1, 0), (std::vector<double>{1, 2}));
+    EXPECT_EQ(NbreParam, 0);
+    EXPECT_TRUE(couleurs.empty());
+    EXPECT_EQ(pages[1]->Fin[1], -1); // as a new page has it
+    EXPECT_EQ(NbreParamAnim, 0);
+    EXPECT_TRUE(std::isnan(animations[6].PasA));
+    ASSERT_EQ(NbreGrandeurs, 2);
+    EXPECT_EQ(grandeurs[1]->fonct.genreC, g_experimentale);
+    EXPECT_EQ(grandeurs[1]->FormatU, fDefaut);
+}
+
+TEST_F(Xml, NewPagesComeOneAfterTheLastEvenWhenItIsEmpty)
+{
+    Ecrit(chemin("v.mxml"), "<Mesuriel><VARIABLE Nom=\"t\"><Valeur Page=\"1\"></Valeur>"
+                            "<Valeur Page=\"2\">5</Valeur><Valeur Page=\"0\">4 3</Valeur></VARIABLE></Mesuriel>");
+    ASSERT_TRUE(LitXML(chemin("v.mxml")));
+    ASSERT_EQ(NbrePages, 2);
+    EXPECT_EQ(Colonne(1, 0), (std::vector<double>{4, 3}));
+    EXPECT_EQ(Colonne(2, 0), (std::vector<double>{5}));
+}
+
+TEST_F(Xml, Latin1DeclarationIsHonoured)
+{
+    ASSERT_TRUE(LitXML(Fixture("latin1.mxml")));
+    EXPECT_EQ(grandeurs[0]->fonct.expression, u"durée"_s);
+}
+
+TEST_F(Xml, PrecisionGlobalParametersAndParametersGraphReadBack)
+{
+    const CodeGrandeur t = Exp("t", Variable, "s");
+    grandeurs[t]->PrecisionU = 7;
+    Page({t}, {{1}});
+    NbreParamGlb = 2;
+    ParametresGlb[2]->nom = u"k"_s;
+    ParametresGlb[2]->setNomUnite(u"N/m"_s);
+    ParametresGlb[2]->valCourante = 3.5;
+    ParametresGlb[2]->IncertCourante = 0.25;
+    bool existe = true;
+    QString lu;
+    {
+        const TgardeSectionReglages g(
+            CleGrapheParam, {.existe = [&] { return existe; },
+                             .ecritXML = [](QDomElement &e) { ecritEntXML(e, u"Echelle"_s, 3); },
+                             .litXML = [&](const QDomElement &e) { lu = e.firstChildElement("Echelle").text(); }});
+        ASSERT_TRUE(FichierMesuriel.EcritXML(chemin("g.mxml")));
+        existe = false;
+        ASSERT_TRUE(FichierMesuriel.EcritXML(chemin("sans.mxml")));
+        ASSERT_TRUE(Relit(chemin("g.mxml")));
+    }
+    EXPECT_EQ(lu, "3");
+    EXPECT_EQ(grandeurs[0]->PrecisionU, 7);
+    EXPECT_EQ(NbreParamGlb, 2);
+    EXPECT_EQ(ParametresGlb[2]->nomUnite(), "N/m");
+    EXPECT_EQ(ParametresGlb[2]->valCourante, 3.5);
+    EXPECT_EQ(ParametresGlb[2]->IncertCourante, 0.25);
+    // Without handlers the variables graph's element is written empty, the others not at all.
+    EXPECT_EQ(Enfants(Racine(chemin("sans.mxml"))).filter(QRegularExpression("^(Graphe|FOURIER|GrapheParam)")),
+              QStringList{"Graphe"});
+}
+
+TEST_F(Xml, SimulationRangeIsAdjustedPageByPage)
+{
+    Ecrit(chemin("s.mxml"), "<Mesuriel><SOURCE><Acquisition>SIMULATION</Acquisition></SOURCE>"
+                            "<VARIABLE Nom=\"t\"><Valeur Page=\"1\">0 10</Valeur></VARIABLE></Mesuriel>");
+    ASSERT_TRUE(LitXML(chemin("s.mxml")));
+    EXPECT_EQ(ModeAcquisition, AcqSimulation);
+    EXPECT_EQ(MinSimulation, 0);
+    EXPECT_EQ(MaxSimulation, 20);
+    EXPECT_EQ(Colonne(1, 0), (std::vector<double>{0, 10}));
+}
+
+TEST_F(Xml, ADocumentNamedAfterATableIsSavedAsXML)
+{
+    Exp("t");
+    Page({0}, {{1}});
+    const TchoixFichier choix = ChoixEnregistrement(chemin("essai.csv"));
+    ASSERT_EQ(choix.methode, TmethodeFichier::EcritXML);
+    EXPECT_EQ(choix.nom, chemin("essai.mxml"));
+    ModifFichier = true;
+    ASSERT_TRUE(FichierMesuriel.EcritXML(choix.nom));
+    EXPECT_FALSE(ModifFichier);
+    EXPECT_EQ(Racine(chemin("essai.mxml")).tagName(), "Mesuriel");
+}
+
+TEST_F(Xml, AFailedSaveKeepsTheOldFileAndTheModifiedMark)
+{
+    Exp("t");
+    Page({0}, {{1}});
+    ModifFichier = true;
+    EXPECT_FALSE(FichierMesuriel.EcritXML(chemin("absent/d.mxml")));
+    EXPECT_TRUE(ModifFichier);
+    ASSERT_EQ(dialogues.vus.size(), 1u);
+    EXPECT_EQ(dialogues.vus[0].message, constmes::erEcritureFichier);
+}
+
+} // namespace

@@ -1,0 +1,290 @@
+// Axes: graduations and their labels, the grid, log axes, world 2 on the right, stacked
+// and polar graphs, and values that would not let a graduation end.
+#include "dessin_fixture.h"
+
+#include "graph/graphkerTrace.h"
+
+namespace {
+
+// Pixels pass through single precision on their way to the canvas.
+bool proche(double a, double b)
+{
+    return std::fabs(a - b) < 1e-3;
+}
+
+bool proche(QPointF a, QPointF b)
+{
+    return proche(a.x(), b.x()) && proche(a.y(), b.y());
+}
+
+bool verticale(const Tprimitive &l)
+{
+    return l.p1.x() == l.p2.x() && l.p1.y() != l.p2.y();
+}
+
+TEST_F(Dessin, ATickSummedNearZeroReadsZero)
+{
+    Page(1);
+    Points({-0.5, 0.5}, {0, 1}); // no quantity: FormatMonde alone would write the sum
+    Dessine();
+    Tmonde &w = g.monde[0];
+    w.pointDebut = -0.5;
+    w.deltaAxe = 0.1;
+    w.TickDebut = 0;
+    w.Nticks = 5;
+    w.mini = -0.5;
+    w.maxi = 0.5;
+    w.exposant = 1;
+    w.a = g.LimiteCourbe.width();
+    w.b = g.LimiteCourbe.left() + 0.5 * w.a;
+    rec.primitives.clear();
+    g.canvas = &rec;
+    g.DrawAxis(true);
+    g.canvas = nullptr;
+    double v = -0.5;
+    for (int i = 0; i < 5; ++i)
+        v += 0.1;
+    ASSERT_NE(v, 0); // 2.8e-17
+    QStringList x;
+    for (const Tprimitive &t : De(Tprimitive::Texte))
+        if (t.alH == TTextAlign::Center)
+            x << t.texte;
+    EXPECT_EQ(x, QStringList{QStringLiteral("0")}); // -0.5 and 0.5 lie on the edges
+}
+
+struct Grille : Dessin
+{
+    void SetUp() override
+    {
+        Dessin::SetUp();
+        avant = ReglagesGraphe.CouleurGrille;
+        ReglagesGraphe.CouleurGrille = 0xFF808080;
+    }
+    void TearDown() override
+    {
+        ReglagesGraphe.CouleurGrille = avant;
+        Dessin::TearDown();
+    }
+    TAlphaColor avant = 0;
+};
+
+TEST_F(Grille, SolidAndDottedLinesOnlyInTheFirstPass)
+{
+    Page(1);
+    auto c = Points({-5, 5}, {-5, 5});
+    c->trace = {trLigne};
+    g.OptionGraphe = {OgQuadrillage, OgZeroGradue};
+    Dessine();
+    ASSERT_TRUE(g.GraduationZeroX && g.GraduationZeroY); // a second pass after the curves
+    bool apresCourbe = false;
+    int majeurs = 0, mineurs = 0, secondePasse = 0;
+    for (const Tprimitive &p : rec.primitives) {
+        if (p.genre == Tprimitive::Polyligne)
+            apresCourbe = true;
+        if (p.genre != Tprimitive::Ligne)
+            continue;
+        const bool majeur = p.couleur == 0xFF808080u && p.dash == TStrokeDash::Solid;
+        const bool mineur = p.couleur == 0xFFE0E0E0u && p.dash == TStrokeDash::Dot && p.epaisseur == 1;
+        if (apresCourbe)
+            secondePasse += majeur || mineur;
+        else {
+            majeurs += majeur;
+            mineurs += mineur;
+        }
+        EXPECT_TRUE(majeur || mineur || p.couleur == 0xFF000000u);
+    }
+    EXPECT_GT(majeurs, 4);
+    EXPECT_GT(mineurs, 16);
+    EXPECT_EQ(secondePasse, 0);
+    // Without the grid, ticks are short black strokes.
+    g.OptionGraphe = {};
+    Dessine();
+    for (const Tprimitive &l : De(Tprimitive::Ligne))
+        EXPECT_EQ(l.couleur, 0xFF000000u);
+}
+
+// Log X from 3 to 450·10^k: 3, 5 or 7 decades.
+struct LogX : Grille
+{
+    int grilleMineure = 0, grilleMajeure = 0, courts = 0;
+    QStringList labels;
+    void trace(double maxi)
+    {
+        const CodeGrandeur f = Exp("f", "Hz"), a = Exp("A", "V");
+        Tpage &p = Page(2);
+        Remplit(p, f, [maxi](int i) { return i == 0 ? 3 : maxi; });
+        Remplit(p, a, [](int i) { return double(i); });
+        Courbe(f, a);
+        g.monde[0].Graduation = gLog;
+        g.OptionGraphe = {OgQuadrillage};
+        Dessine();
+        const float y = float(g.LimiteCourbe.bottom());
+        for (const Tprimitive &l : De(Tprimitive::Ligne)) {
+            if (!verticale(l))
+                continue;
+            grilleMineure += l.couleur == 0xFFE0E0E0u;
+            grilleMajeure += l.couleur == 0xFF808080u;
+            courts += float(l.p1.y()) == y && std::fabs(l.p2.y() - y - 1.6) < 1e-3;
+        }
+        for (const Tprimitive &t : De(Tprimitive::Texte))
+            if (t.alH == TTextAlign::Center)
+                labels << t.texte;
+    }
+};
+
+TEST_F(LogX, ThreeDecadesGridAllOfTwoToNine)
+{
+    trace(450); // 4..9, 20..90, 200..400
+    Image("log3");
+    EXPECT_EQ(grilleMineure, 6 + 8 + 3);
+    EXPECT_EQ(grilleMajeure, 2);
+    EXPECT_EQ(courts, 0);
+    EXPECT_TRUE(labels.contains(QStringLiteral("10")));
+    EXPECT_TRUE(labels.contains(QStringLiteral("20")));
+    EXPECT_TRUE(labels.contains(QStringLiteral("30")));
+}
+
+TEST_F(LogX, FiveDecadesGridTwoFourAndEight)
+{
+    trace(45000);
+    Image("log5");
+    EXPECT_EQ(grilleMineure, 2 + 3 * 3 + 2);
+    EXPECT_EQ(courts, 4 + 3 * 5 + 1);
+    EXPECT_EQ(grilleMajeure, 4);
+    EXPECT_TRUE(labels.contains(QStringLiteral("20")));
+    EXPECT_FALSE(labels.contains(QStringLiteral("30")));
+}
+
+TEST_F(LogX, SevenDecadesShortTicksOnly)
+{
+    trace(4.5e6);
+    EXPECT_EQ(grilleMineure, 0);
+    EXPECT_EQ(courts, 6 + 5 * 8 + 3);
+    EXPECT_EQ(grilleMajeure, 6);
+    EXPECT_FALSE(labels.contains(QStringLiteral("20")));
+    EXPECT_TRUE(labels.contains(QStringLiteral("1·10³")));
+}
+
+TEST_F(Dessin, LogAxisWithoutFiniteLimitsIsImpossible)
+{
+    Page(1);
+    Points({1, 1000}, {1, 2});
+    g.monde[0].Graduation = gLog;
+    Dessine();
+    AxeLogImpossible = false;
+    g.monde[0].mini = -1e300;
+    g.canvas = &rec;
+    g.DrawAxis(true);
+    g.canvas = nullptr;
+    EXPECT_TRUE(AxeLogImpossible);
+    AxeLogImpossible = false;
+}
+
+TEST_F(Dessin, World2OnTheRightWithLabelsLeftAligned)
+{
+    const CodeGrandeur t = Exp("t", "s"), u = Exp("u", "V"), i = Exp("i", "A");
+    Tpage &p = Page(5);
+    Remplit(p, t, [](int k) { return double(k); });
+    Remplit(p, u, [](int k) { return 2.0 * k; });
+    Remplit(p, i, [](int k) { return -0.1 * k; });
+    Courbe(t, u, 1)->Couleur = 0xFF0000FF;
+    Courbe(t, i, 2)->Couleur = 0xFFFF0000;
+    Dessine();
+    const double droite = g.LimiteCourbe.right();
+    int labels2 = 0;
+    for (const Tprimitive &tx : De(Tprimitive::Texte))
+        if (tx.couleur == 0xFFFF0000u && tx.alV == TTextAlign::Center) {
+            ++labels2;
+            EXPECT_EQ(tx.alH, TTextAlign::Leading);
+            EXPECT_NEAR(tx.ancre.x(), droite + 2.5 * g.Marge, 1e-4);
+        }
+    EXPECT_GE(labels2, 3);
+    bool axe = false;
+    for (const Tprimitive &l : De(Tprimitive::Ligne)) {
+        if (l.couleur != 0xFFFF0000u)
+            continue;
+        axe = axe || (proche(l.p1.x(), droite) && proche(l.p2.x(), droite) && verticale(l));
+        if (l.p1.y() == l.p2.y() && proche(l.p1.x(), droite) && !proche(l.p2.x(), droite)) {
+            EXPECT_GT(l.p2.x(), droite); // ticks outwards
+        }
+    }
+    EXPECT_TRUE(axe);
+    const auto titres = De(Tprimitive::TexteVertical);
+    ASSERT_EQ(titres.size(), 2u);
+    EXPECT_EQ(titres[1].texte, QStringLiteral("i/A"));
+    EXPECT_NEAR(titres[1].ancre.x(), 800 - 16 - 3.2, 1e-4);
+}
+
+TEST_F(Dessin, HugeValuesOverATinyRangeDrawAndReturn)
+{
+    TVecteur x, y;
+    for (int i = 0; i <= 10; ++i) {
+        x.push_back(1.7e9 + i * 1e-7);
+        y.push_back(1.7e9 + i * 1e-7);
+    }
+    Page(1);
+    auto c = Points(x, y);
+    c->trace = {trLigne, trPoint};
+    g.OptionGraphe = {OgQuadrillage};
+    Dessine();
+    EXPECT_TRUE(g.grapheOK);
+    EXPECT_LT(rec.primitives.size(), 2000u);
+}
+
+TEST_F(Dessin, StackedWorldsEachWithItsGraduationAndSeparator)
+{
+    Page(1);
+    Points({0, 10}, {0, 1}, 1);
+    Points({0, 10}, {0, 50}, 2);
+    Points({0, 10}, {-5, 5}, 3);
+    g.OptionGraphe = {OgAnalyseurLogique};
+    Image("empile");
+    Dessine();
+    // Separators under worlds 3 across the curve area.
+    const QRectF &C = g.LimiteCourbe;
+    bool separateur = false;
+    for (const Tprimitive &l : De(Tprimitive::Ligne))
+        separateur = separateur || (proche(l.p1, QPointF(C.left(), g.monde[3].courbeBottom)) &&
+                                    proche(l.p2, QPointF(C.right(), g.monde[3].courbeBottom)));
+    EXPECT_TRUE(separateur);
+}
+
+TEST_F(Dessin, PolarGridCirclesAboutThePole)
+{
+    TVecteur teta, r;
+    for (int i = 0; i <= 36; ++i) {
+        teta.push_back(i * M_PI / 18);
+        r.push_back(2 + std::cos(i * M_PI / 18));
+    }
+    Page(1);
+    auto c = Points(teta, r);
+    c->trace = {trLigne};
+    g.OptionGraphe = {OgPolaire, OgQuadrillage};
+    Image("polaire");
+    Dessine();
+    const auto cercles = De(Tprimitive::Ellipse);
+    ASSERT_GE(cercles.size(), 3u);
+    const QPointF O(g.monde[0].a * 0 + g.monde[0].b, g.monde[1].b);
+    for (const Tprimitive &e : cercles) {
+        EXPECT_NEAR(e.rect.center().x(), O.x(), 1e-3);
+        EXPECT_NEAR(e.rect.center().y(), O.y(), 1e-3);
+        EXPECT_NEAR(e.rect.width(), e.rect.height(), 1e-3);
+    }
+}
+
+TEST_F(Dessin, PseudoThreeDDepthAxis)
+{
+    Page(1);
+    Points({-1, 1}, {-1, 1});
+    Points({-1, 1}, {-2, 2});
+    Points({-1, 1}, {-3, 3});
+    g.OptionGraphe = {OgPseudo3D};
+    Dessine();
+    const QPointF O(g.monde[0].affecte(0), g.monde[1].affecte(0));
+    bool profondeur = false;
+    for (const Tprimitive &l : De(Tprimitive::Ligne))
+        profondeur = profondeur || (proche(l.p1, O) && proche(l.p2, O + QPointF(4, -4))); // 2 curves after the first, 2 px
+    EXPECT_TRUE(profondeur);
+}
+
+} // namespace

@@ -1,0 +1,356 @@
+// The fit of explicit models: iterations, degrees of freedom, weights, uncertainties and
+// their truncation, failures and their messages, sinusoids, crossings and extrapolation.
+#include "document/formules/evalue.h"
+#include "modelisation_fixture.h"
+#include "numerics/constmes.h"
+
+#include <numbers>
+
+namespace {
+
+class Ajustement : public Modelisation
+{
+protected:
+    void SetUp() override
+    {
+        Modelisation::SetUp();
+        t = Variable("t");
+        y = Variable("y");
+        hote.coordonnees = {{"t", "y"}}; // the graph shows y(t)
+    }
+    // n rows t = t0 + i·pas, y = f(t).
+    template <class F>
+    void Donnees(int n, double t0, double pas, F f)
+    {
+        Page(n);
+        Colonne(t, [&](int i) { return t0 + i * pas; });
+        Colonne(y, [&](int i) { return f(t0 + i * pas); });
+    }
+    QString Domaine() const
+    {
+        return constmes::erDomaineDefinition + QStringLiteral(" : ") + constmes::erCalcul;
+    }
+    CodeGrandeur t = 0, y = 0;
+};
+
+TEST_F(Ajustement, StraightLineOnExactDataTakesOneIteration)
+{
+    Donnees(11, 0, 1, [](double x) { return 3 * x - 2; });
+    ASSERT_TRUE(Prepare({"y=a*t+b"}, {{"a", 1}, {"b", 1}}));
+    moteur.EffectueModele(true, true);
+    EXPECT_EQ(moteur.NbreIterations, 1);
+    EXPECT_TRUE(P().ParamAjustes);
+    EXPECT_TRUE(P().ModeleCalcule);
+    EXPECT_FALSE(P().ModeleErrone);
+    EXPECT_NEAR(Param("a"), 3, 1e-12);
+    EXPECT_NEAR(Param("b"), -2, 1e-12);
+    EXPECT_LT(P().PrecisionModele[1], 0.001);
+    EXPECT_NEAR((*P().ValeurTheorique[1])[4], 10, 1e-12);
+    EXPECT_TRUE(dialogues.vus.empty());
+    // Building the models again resets every page's results.
+    moteur.ConstruitModele();
+    EXPECT_FALSE(P().ParamAjustes);
+    EXPECT_FALSE(P().ModeleCalcule);
+    EXPECT_TRUE(std::isnan((*P().ValeurTheorique[1])[4]));
+}
+
+TEST_F(Ajustement, AsManyPointsAsParametersLeaveOneDegreeOfFreedom)
+{
+    Donnees(3, 0, 1, [](double x) { return x * x + 1; });
+    ASSERT_TRUE(Prepare({"y=a*t^2+b*t+c"}, {{"a", 1}, {"b", 1}, {"c", 1}}));
+    moteur.EffectueModele(true, true);
+    EXPECT_EQ(Modeles[1]->NbrePointsModele, 1);
+    EXPECT_TRUE(P().ParamAjustes);
+    EXPECT_NEAR(Param("a"), 1, 1e-9);
+    // One point fewer: refused.
+    P().setPointActif(1, false);
+    moteur.EffectueModele(true, true);
+    ASSERT_EQ(dialogues.vus.size(), 1u);
+    EXPECT_EQ(dialogues.vus[0].message, constmes::erNombreValeursModele);
+    EXPECT_TRUE(P().ModeleErrone);
+}
+
+TEST_F(Ajustement, ValueOutsideTheDomainStopsTheFit)
+{
+    Donnees(10, -4, 1, [](double x) { return x; });
+    ASSERT_TRUE(Prepare({"y=a*ln(t)+b"}, {{"a", 1}, {"b", 0}}));
+    moteur.EffectueModele(true, false); // no box at all without messages
+    EXPECT_TRUE(dialogues.vus.empty());
+    EXPECT_TRUE(P().ModeleErrone);
+    EXPECT_FALSE(P().ParamAjustes);
+    moteur.EffectueModele(true, true);
+    ASSERT_EQ(dialogues.vus.size(), 1u);
+    EXPECT_EQ(dialogues.vus[0].message, Domaine());
+    EXPECT_EQ(Param("a"), 1); // left as they were
+    EXPECT_EQ(Param("b"), 0);
+}
+
+// a·sin(w·t + phi) in degrees fitted from a negative amplitude: reported positive, the
+// phase half a turn away, within ]-180, 180].
+TEST_F(Ajustement, NegativeAmplitudeBecomesPositive)
+{
+    AngleEnDegre = true;
+    Donnees(40, 0, 0.5, [](double x) { return -2 * SinusAngle(36 * x + 30); });
+    ASSERT_TRUE(Prepare({"y=a*sin(w*t+phi)"}, {{"a", -1.5}, {"w", 35}, {"phi", 25}}));
+    ASSERT_TRUE(Modeles[1]->IsSinusoide);
+    moteur.EffectueModele(true, true);
+    EXPECT_TRUE(P().ParamAjustes);
+    // The fit stops once the relative deviation is below 0.001.
+    EXPECT_NEAR(Param("a"), 2, 1e-4);
+    EXPECT_NEAR(Param("w"), 36, 1e-3);
+    EXPECT_NEAR(Param("phi"), 30 - 180, 1e-2);
+}
+
+// A negative frequency is made positive too, the phase following (sine: half a turn minus
+// the phase).
+TEST_F(Ajustement, NegativeFrequencyBecomesPositive)
+{
+    AngleEnDegre = true;
+    Donnees(40, 0, 0.5, [](double x) { return -2 * SinusAngle(36 * x + 30); });
+    ASSERT_TRUE(Prepare({"y=a*sin(w*t+phi)"}, {{"a", 1.5}, {"w", -35}, {"phi", -25}}));
+    moteur.EffectueModele(true, true);
+    EXPECT_TRUE(P().ParamAjustes);
+    EXPECT_NEAR(Param("a"), 2, 1e-4);
+    EXPECT_NEAR(Param("w"), 36, 1e-3);
+    EXPECT_NEAR(Param("phi"), 30 - 180, 1e-2);
+}
+
+TEST_F(Ajustement, TwoDigitTruncation)
+{
+    EXPECT_EQ(TronqueDeuxChiffres(0.04567), 0.045);
+    EXPECT_EQ(TronqueDeuxChiffres(1.2), 1.2);
+    EXPECT_EQ(TronqueDeuxChiffres(0.3), 0.3);
+    EXPECT_EQ(TronqueDeuxChiffres(987.6), 980);
+    EXPECT_EQ(TronqueDeuxChiffres(5), 5);
+    EXPECT_TRUE(std::isnan(TronqueDeuxChiffres(NaN)));
+}
+
+// Straight line weighted by 1/u² (reference values computed independently): s = 1, the
+// deviations are √diag((XᵀWX)⁻¹), χ²/ν is reported; one more solve at the final
+// parameters changes nothing.
+TEST_F(Ajustement, WeightedLineWithChi2)
+{
+    ReglagesAjustement.TraceEllipse = true;
+    Page(6);
+    const double ys[] = {1.1, 2.9, 5.2, 6.8, 9.1, 11.0};
+    const double us[] = {0.1, 0.2, 0.1, 0.3, 0.2, 0.1};
+    Colonne(t, [](int i) { return i; });
+    Colonne(y, [&](int i) { return ys[i]; });
+    Incertitude(y, [&](int i) { return us[i]; });
+    ASSERT_TRUE(Prepare({"y=a*t+b"}, {{"a", 1}, {"b", 0}}));
+    moteur.EffectueModele(true, true);
+    EXPECT_TRUE(P().chi2Actif);
+    EXPECT_TRUE(P().ParamAjustes);
+    EXPECT_NEAR(Param("a"), 1.981808082210806, 1e-10);
+    EXPECT_NEAR(Param("b"), 1.120163866129701, 1e-10);
+    EXPECT_NEAR(Ecart("a"), 0.026872326425340785, 1e-12);
+    EXPECT_NEAR(Ecart("b"), 0.0827589798343969, 1e-12);
+    EXPECT_NEAR(Modeles[1]->chi2Relatif, 0.8373489793084292, 1e-9);
+    const int a = NumeroNom("a");
+    EXPECT_NEAR(P().StudentParam[a], CoeffStudent95(4), 1e-15);
+    EXPECT_EQ(P().incertParam[a], TronqueDeuxChiffres(Ecart("a") * CoeffStudent95(4)));
+    const auto avant = P().EcartTypeParam;
+    moteur.CalculModele(true);
+    moteur.ResoutSysteme(false);
+    EXPECT_EQ(P().EcartTypeParam, avant);
+}
+
+// With χ², a step that needs halving is judged on the χ² of the halved step, never on a
+// sum left at 0: the fit goes on to the optimum.
+TEST_F(Ajustement, Chi2FitThroughHalvings)
+{
+    ReglagesAjustement.TraceEllipse = true;
+    Donnees(20, 0, 0.5, [](double x) { return 5 * std::exp(-0.3 * x) + 0.01 * std::sin(7 * x); });
+    Incertitude(y, [](int) { return 0.01; });
+    ASSERT_TRUE(Prepare({"y=a*exp(-k*t)"}, {{"a", 1}, {"k", 3}}));
+    moteur.EffectueModele(true, true);
+    EXPECT_TRUE(P().chi2Actif);
+    EXPECT_TRUE(P().ParamAjustes);
+    EXPECT_NEAR(Param("a"), 5, 0.01);
+    EXPECT_NEAR(Param("k"), 0.3, 0.001);
+    EXPECT_LT(Modeles[1]->chi2Relatif, 1);
+}
+
+// Unweighted, the deviations scale by the residual deviation s = √(S/ν).
+TEST_F(Ajustement, UnweightedDeviationsUseTheResidualDeviation)
+{
+    Page(6);
+    const double ys[] = {1.1, 2.9, 5.2, 6.8, 9.1, 11.0};
+    Colonne(t, [](int i) { return i; });
+    Colonne(y, [&](int i) { return ys[i]; });
+    ASSERT_TRUE(Prepare({"y=a*t+b"}, {{"a", 1}, {"b", 0}}));
+    moteur.EffectueModele(true, true);
+    // Independent values: slope and S; σa = s/√Σ(t-t̄)² with Σ(t-t̄)² = 17.5.
+    EXPECT_NEAR(Param("a"), 1.9914285714285715, 1e-12);
+    const double s = std::sqrt(0.10704761904761935 / 4);
+    EXPECT_NEAR(Modeles[1]->sigmaY, s, 1e-12);
+    EXPECT_NEAR(Ecart("a"), s / std::sqrt(17.5), 1e-12);
+}
+
+TEST_F(Ajustement, ZeroUncertaintyFallsBackToPlainWeights)
+{
+    ReglagesAjustement.TraceEllipse = true;
+    Donnees(6, 0, 1, [](double x) { return 2 * x + 1 + (int(x) % 2 ? 0.1 : -0.1); });
+    Incertitude(y, [](int i) { return i == 2 ? 0 : 0.1; });
+    ASSERT_TRUE(Prepare({"y=a*t+b"}, {{"a", 1}, {"b", 0}}));
+    moteur.EffectueModele(true, true);
+    EXPECT_FALSE(P().chi2Actif);
+    EXPECT_TRUE(P().ParamAjustes);
+    EXPECT_TRUE(std::isfinite(Ecart("a")));
+    EXPECT_NEAR(Param("a"), 2.0171428571428573, 1e-9);
+}
+
+TEST_F(Ajustement, TinyValuesAreFitted)
+{
+    Donnees(8, 0, 1, [](double x) { return 3e-9 * std::exp(-0.3 * x); });
+    ASSERT_TRUE(Prepare({"y=a*exp(-k*t)"}, {{"a", 2e-9}, {"k", 0.2}}));
+    moteur.EffectueModele(true, true);
+    EXPECT_TRUE(P().ParamAjustes);
+    EXPECT_NEAR(Param("a"), 3e-9, 1e-13);
+    EXPECT_NEAR(Param("k"), 0.3, 1e-4);
+    // All zero: nothing computed, nothing said.
+    Colonne(y, [](int) { return 0.0; });
+    moteur.EffectueModele(true, true);
+    EXPECT_TRUE(P().ModeleErrone);
+    EXPECT_TRUE(dialogues.vus.empty());
+}
+
+// A parameter the data cannot see loses its pivot: no step, no deviation; the others fit.
+TEST_F(Ajustement, RemovedPivotGivesNoDeviation)
+{
+    Donnees(6, 0, 1, [](double x) { return 2 * x; });
+    ASSERT_TRUE(Prepare({"y=a*t+0*b"}, {{"a", 1}, {"b", 5}}));
+    moteur.EffectueModele(true, true);
+    EXPECT_TRUE(P().ParamAjustes);
+    EXPECT_NEAR(Param("a"), 2, 1e-12);
+    EXPECT_EQ(Param("b"), 5);
+    EXPECT_TRUE(std::isnan(Ecart("b")));
+    EXPECT_TRUE(std::isnan(P().incertParam[NumeroNom("b")]));
+    EXPECT_TRUE(moteur.erreurParam);
+}
+
+// A first step that no halving makes better is no optimum unless the linearised model
+// promised nothing. Here sin(1000·w) is 0.0007 rad short of its top, where the slope is
+// small: the step, and every halving of it down to 1/64, lands higher, while the
+// linearised model promised the whole sum: the fit diverges and says so.
+TEST_F(Ajustement, FailedFirstStepIsDivergence)
+{
+    Donnees(3, 0, 1, [](double) { return 0.9; });
+    const double depart = (std::numbers::pi / 2 - 0.0007) / 1000;
+    ASSERT_TRUE(Prepare({"y=sin(1000*w)"}, {{"w", depart}}));
+    P().ParamAjustes = true; // cleared when the fit starts
+    moteur.EffectueModele(true, true);
+    EXPECT_FALSE(P().ParamAjustes);
+    EXPECT_TRUE(P().ModeleErrone);
+    EXPECT_EQ(Param("w"), depart);
+    ASSERT_EQ(dialogues.vus.size(), 1u);
+    EXPECT_EQ(dialogues.vus[0].message, constmes::erDivergence);
+    EXPECT_EQ(dialogues.vus[0].aide, AideDivergence);
+}
+
+// A start at the optimum: the step promises nothing, the start is kept as the result.
+TEST_F(Ajustement, StartAtTheOptimumIsKept)
+{
+    Donnees(3, 0, 1, [](double) { return 2.0; });
+    ASSERT_TRUE(Prepare({"y=sin(w)+w*w"}, {{"w", 1}}));
+    const double optimum = 1.0615497746313838; // sin(w) + w² = 2, by bisection
+    Param("w") = optimum;
+    moteur.EffectueModele(true, true);
+    EXPECT_TRUE(P().ParamAjustes);
+    EXPECT_NEAR(Param("w"), optimum, 1e-9);
+    EXPECT_TRUE(dialogues.vus.empty());
+}
+
+TEST_F(Ajustement, ComputingWithoutFitKeepsTheParameters)
+{
+    Donnees(5, 0, 1, [](double x) { return x; });
+    ASSERT_TRUE(Prepare({"y=a*t+b"}, {{"a", 2}, {"b", 1}}));
+    moteur.EffectueModele(false, true);
+    EXPECT_TRUE(P().ModeleCalcule);
+    EXPECT_FALSE(P().ParamAjustes);
+    EXPECT_EQ(Param("a"), 2);
+    EXPECT_EQ((*P().ValeurTheorique[1])[3], 7);
+    EXPECT_TRUE(std::isnan(P().incertParam[1]));
+}
+
+// Two lines on separate ranges of the same data, fitted together: they cross in the gap,
+// searched over a window widened to 5 rows.
+TEST_F(Ajustement, ModelsOnSeparateRangesCross)
+{
+    Donnees(13, 0, 1, [](double x) { return x <= 6 ? 2 * x : 18 - x; });
+    ASSERT_TRUE(Compile({"y=a*t+b", "y=c*t+d"}));
+    P().Debut[1] = 0;
+    P().Fin[1] = 5;
+    P().Debut[2] = 7;
+    P().Fin[2] = 12;
+    moteur.ConstruitModele();
+    for (const char *n : {"a", "b", "c", "d"})
+        Param(n) = 1;
+    moteur.EffectueModele(true, true);
+    ASSERT_TRUE(P().ParamAjustes);
+    EXPECT_NEAR(P().X_inter[2], 6, 1e-3);
+    EXPECT_NEAR(P().Y_inter[2], 12, 2e-3);
+    // Crossing out of the window: none.
+    P().Fin[1] = 2;
+    P().Debut[2] = 10;
+    Colonne(y, [](int i) { return i <= 6 ? 2.0 * i : 24.0 - i; }); // cross at t = 8
+    moteur.EffectueModele(true, true);
+    EXPECT_NEAR(P().X_inter[2], 8, 1e-3);
+    P().Fin[1] = 1;
+    P().Debut[2] = 3;
+    moteur.EffectueModele(true, true); // window rows 0..4 only
+    EXPECT_TRUE(std::isnan(P().X_inter[2]));
+}
+
+// With the extrapolation option, an explicit model is computed outside its interval; a row
+// outside its domain (ln of 0 included) gets NaN.
+TEST_F(Ajustement, ExtrapolatedLogarithmHasNaNRows)
+{
+    hote.extrapole = true;
+    Donnees(10, -4, 1, [](double x) { return x > 0 ? 2 * std::log(x) + 1 : NaN; });
+    ASSERT_TRUE(Prepare({"y=a*ln(t)+b"}, {{"a", 1}, {"b", 0}}));
+    P().Debut[1] = 5;
+    moteur.EffectueModele(true, true);
+    ASSERT_TRUE(P().ParamAjustes);
+    const TVecteur &v = *P().ValeurTheorique[1];
+    for (int i = 0; i <= 4; ++i)
+        EXPECT_TRUE(std::isnan(v[i])) << i;
+    EXPECT_NEAR(v[5], 1, 1e-9);
+    EXPECT_NEAR(v[9], 2 * std::log(5) + 1, 1e-9);
+    hote.extrapole = false;
+    moteur.EffectueModele(false, true);
+    EXPECT_TRUE(std::isnan(v[0]));
+}
+
+// One model alone: only its own parameters move.
+TEST_F(Ajustement, OneModelAloneMovesOnlyItsParameters)
+{
+    const CodeGrandeur z = Variable("z");
+    Donnees(6, 0, 1, [](double x) { return 2 * x + 1; });
+    Colonne(z, [](int i) { return 5.0 * i; });
+    ASSERT_TRUE(Prepare({"y=a*t+b", "z=c*t"}, {{"a", 1}, {"b", 0}, {"c", 1}}));
+    moteur.EffectueModeleMono(2);
+    EXPECT_TRUE(P().ParamAjustes);
+    EXPECT_NEAR(Param("c"), 5, 1e-12);
+    EXPECT_EQ(Param("a"), 1);
+    EXPECT_EQ(Param("b"), 0);
+}
+
+// An implicit model: y solves y³ + y = a·t; dy/da = t/(3y² + 1).
+TEST_F(Ajustement, ImplicitModel)
+{
+    Donnees(8, 1, 1, [](double x) {
+        double v = 1; // y³ + y = 2x by Newton
+        for (int k = 0; k < 60; ++k)
+            v -= (v * v * v + v - 2 * x) / (3 * v * v + 1);
+        return v;
+    });
+    ASSERT_TRUE(Prepare({"y=solve(y^3+y=a*t,0,10)"}, {{"a", 1.5}})) << MessageErreurCompile.toStdString();
+    EXPECT_EQ(Modeles[1]->genreC, g_equation);
+    moteur.EffectueModele(true, true);
+    EXPECT_TRUE(P().ParamAjustes);
+    EXPECT_NEAR(Param("a"), 2, 1e-3);
+    const double y3 = (*P().ValeurTheorique[1])[3]; // y as the solver left it
+    EXPECT_NEAR(moteur.derivParam[1][NumeroNom("a")][3], 4 / (3 * y3 * y3 + 1), 1e-9);
+}
+} // namespace
