@@ -72,6 +72,12 @@ bool estCode(TtypeMaj typeMaj, std::initializer_list<TtypeMaj> codes)
     return std::find(codes.begin(), codes.end(), typeMaj) != codes.end();
 }
 
+// The graph a service made, or a plain one when it made none.
+std::unique_ptr<TgrapheMes> ouGrapheSimple(std::unique_ptr<TgrapheMes> graphe, TPaintBox *paintBox)
+{
+    return graphe ? std::move(graphe) : std::make_unique<TgrapheMes>(paintBox);
+}
+
 Tpage *pageEnCours() { return pageCourante > 0 && pageCourante <= NbrePages ? pages[pageCourante] : nullptr; }
 
 QByteArray cleMRU(int i) { return "MRU" + QByteArray::number(i); }
@@ -139,12 +145,14 @@ void TFMesurielMain::FormCreate()
     PanelPage->hide();
     majFichierEnCours = true;
 
-    grapheResidu_ = ServiceVues().CreeGrapheResidu(PaintBoxResidu);
+    grapheResidu_ = ouGrapheSimple(ServiceVues().CreeGrapheResidu(PaintBoxResidu), PaintBoxResidu);
     GrapheResidu = grapheResidu_.get();
-    grapheVariab_ = ServiceVues().CreeGrapheVariab(PaintBox1);
+    grapheVariab_ = ouGrapheSimple(ServiceVues().CreeGrapheVariab(PaintBox1), PaintBox1);
     GrapheVariab = grapheVariab_.get();
     ServiceModelisation().CreeGroupesAnimation(PanelAnimation);
-    grapheParam_ = ServiceModelisation().CreeGrapheParam(PaintBoxParam, paramGlbGrid, MemoModeleGlb, MemoResultatGlb);
+    grapheParam_ = ouGrapheSimple(
+        ServiceModelisation().CreeGrapheParam(PaintBoxParam, paramGlbGrid, MemoModeleGlb, MemoResultatGlb),
+        PaintBoxParam);
     GrapheParam = grapheParam_.get();
 
     OpenDialog.dossier = RepDocuments;
@@ -152,7 +160,7 @@ void TFMesurielMain::FormCreate()
     WindowTab->setCurrentWidget(ValeursTab);
     ResiduVisible(false);
 
-    grapheStat_ = ServiceVues().CreeGrapheStat(PaintBoxStat);
+    grapheStat_ = ouGrapheSimple(ServiceVues().CreeGrapheStat(PaintBoxStat), PaintBoxStat);
     GrapheStat = grapheStat_.get();
 
     // Keys on the graph tab go to the graph; the central panel's size is the graph's.
