@@ -146,6 +146,9 @@ public:
     bool AutoTick = true;
     bool GraduationZeroX = false, GraduationZeroY = false;
     bool useDefaut = false, useDefautX = false;
+    // The graph's settings are in place (from a file, an acquisition, the default document):
+    // when false, the new-data refresh gives the graph default coordinates.
+    bool configCharge = false;
     bool useZoom = false;
     int NbreOrdonnee = 1;
     float penWidth = 1;
