@@ -3,18 +3,9 @@
 // cursor and equivalence code builds them out; the graph object only needs what its
 // lifecycle, painting and zoom read.
 #include "graphkerCalque.h"
+#include "graphkerDessin.h"
 
 #include <QWidget>
-
-class TdessinText : public TobjetCalque
-{
-public:
-    bool dataFile = false; // loaded from a document file: survives the next Reset once
-};
-
-class TdessinLine : public TobjetCalque
-{
-};
 
 // The origin cross: an overlay item over the whole paint box, hidden at creation.
 class TReticuleShape : public TobjetCalque
