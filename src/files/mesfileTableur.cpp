@@ -107,7 +107,7 @@ private:
     int creeQuantites(TgenreGrandeur genre);
     void unites(QStringView ligne, TgenreGrandeur genre, bool creesSeules);
     void significations(QStringView ligne, TgenreGrandeur genre, bool creesSeules);
-    bool ligneMeteo(QStringView ligne);
+    bool ligneMeteo(QStringView ligne) const;
     void secondsNoms(QStringView ligne);
     int entete();
     void sansEntete(QStringView ligne);
@@ -317,7 +317,7 @@ void TlectureTableur::significations(QStringView ligne, TgenreGrandeur genre, bo
     }
 }
 
-bool TlectureTableur::ligneMeteo(QStringView ligne)
+bool TlectureTableur::ligneMeteo(QStringView ligne) const
 {
     std::vector<QStringView> champs;
     decoupe(ligne, champs);
