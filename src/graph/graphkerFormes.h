@@ -3,8 +3,9 @@
 // cursor and equivalence code builds them out; the graph object only needs what its
 // lifecycle, painting and zoom read.
 #include "graphkerCalque.h"
-
-#include <QWidget>
+#include "graphkerCurseur.h"
+#include "graphkerEquivalence.h"
+#include "graphkerShape.h"
 
 class TdessinText : public TobjetCalque
 {
@@ -16,28 +17,3 @@ class TdessinLine : public TobjetCalque
 {
 };
 
-// The origin cross: an overlay item over the whole paint box, hidden at creation.
-class TReticuleShape : public TobjetCalque
-{
-};
-
-// The data cursor: an overlay item that follows the curves.
-class TcurseurDonnees : public TobjetCalque
-{
-};
-
-// A marked point of a page (equivalence); painted under the axes at each painting.
-class Tequivalence
-{
-public:
-    virtual ~Tequivalence() = default;
-    virtual void Draw() {}
-};
-
-// The zoom selection rectangle: a hidden child of the paint box; its position is its
-// top-left corner.
-class TRectSelect : public QWidget
-{
-public:
-    explicit TRectSelect(QWidget *parent) : QWidget(parent) {}
-};
