@@ -56,11 +56,24 @@ QPointF surCercle(QPointF centre, double ray, double degres)
     return centre + QPointF(ray * std::cos(a), ray * std::sin(a));
 }
 
+// Segment a-b lengthened by e at the ends flagged, so that two sides meeting at a sharp
+// corner cover it.
+void cote(TcanvasGraphe &g, QPointF a, QPointF b, double e, bool avant, bool apres)
+{
+    const QPointF d = b - a;
+    const double l = std::hypot(d.x(), d.y());
+    if (l == 0)
+        return;
+    const QPointF u = d * (e / l);
+    g.Segment(avant ? a - u : a, apres ? b + u : b);
+}
+
 // Rectangle r with the corners c rounded to radius ray: the fill (when solid), then the
 // stroke as straight sides and quarter arcs.
 void rectangleArrondi(TcanvasGraphe &g, const QRectF &r, double ray, const Tcoins &c, bool remplit,
                       TAlphaColor fond)
 {
+    const double e = g.penEpaisseur / 2.0;
     const auto lesCoins = coins(r, ray, c);
     // The outline, each arc as eight chords, for the fill.
     std::vector<QPointF> contour;
@@ -86,8 +99,7 @@ void rectangleArrondi(TcanvasGraphe &g, const QRectF &r, double ray, const Tcoin
         const QPointF fin = suivant.rond ? surCercle(suivant.centre, ray, suivant.debut) : angleVif(r, (i + 1) % 4);
         if (k.rond)
             g.canvas->drawArc(k.centre, float(ray), k.debut, 90);
-        if (debut != fin)
-            g.Segment(debut, fin);
+        cote(g, debut, fin, e, !k.rond, !suivant.rond);
     }
 }
 

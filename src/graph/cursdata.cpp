@@ -1,0 +1,80 @@
+#include "graph/cursdata.h"
+#include "ui_cursdata.h"
+
+#include "graph/graphker.h"
+#include "graph/graphkerCurseur.h"
+
+#include <QColorDialog>
+#include <QPainter>
+#include <QPixmap>
+#include <algorithm>
+
+namespace {
+// Help of the calling window, as the dialog's result.
+constexpr int ResultatAide = 9;
+} // namespace
+
+TReticuleDataDlg::TReticuleDataDlg(QWidget *parent)
+    : QDialog(parent), ui_(std::make_unique<Ui::TReticuleDataDlg>()),
+      ReticuleCB((ui_->setupUi(this), ui_->ReticuleCB)), ReticuleColor(ui_->ReticuleColor),
+      LigneCombo(ui_->LigneCombo), XCB(ui_->XCB), YCB(ui_->YCB), OKBtn(ui_->OKBtn), CancelBtn(ui_->CancelBtn),
+      HelpBtn(ui_->HelpBtn)
+{
+    connect(OKBtn, &QPushButton::clicked, this, &TReticuleDataDlg::OKBtnClick);
+    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    connect(HelpBtn, &QPushButton::clicked, this, [this] { done(ResultatAide); });
+    connect(ReticuleColor, &QPushButton::clicked, this, &TReticuleDataDlg::choisitCouleur);
+    SetCouleur(couleur_);
+}
+
+TReticuleDataDlg::~TReticuleDataDlg() = default;
+
+void TReticuleDataDlg::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    FormShow();
+}
+
+void TReticuleDataDlg::SetCouleur(TAlphaColor c)
+{
+    couleur_ = c;
+    QPixmap pastille(ReticuleColor->iconSize());
+    pastille.fill(QColor::fromRgba(QRgb(c)));
+    {
+        QPainter p(&pastille);
+        p.setPen(Qt::darkGray);
+        p.drawRect(pastille.rect().adjusted(0, 0, -1, -1));
+    }
+    ReticuleColor->setIcon(QIcon(pastille));
+}
+
+void TReticuleDataDlg::choisitCouleur()
+{
+    const QColor c = QColorDialog::getColor(QColor::fromRgba(QRgb(couleur_)), this);
+    if (c.isValid())
+        SetCouleur(TAlphaColor(c.rgba()));
+}
+
+void TReticuleDataDlg::FormShow()
+{
+    if (Agraphe && Agraphe->CurseurOsc)
+        ReticuleCB->setChecked(Agraphe->CurseurOsc->complet());
+    SetCouleur(ReglagesGraphe.CouleurReticule);
+    LigneCombo->setCurrentIndex(std::clamp(ReglagesGraphe.StyleReticule, 0, LigneCombo->count() - 1));
+}
+
+void TReticuleDataDlg::OKBtnClick()
+{
+    ReglagesGraphe.StyleReticule = std::max(LigneCombo->currentIndex(), 0);
+    ReglagesGraphe.CouleurReticule = couleur_;
+    if (Agraphe && Agraphe->CurseurOsc) {
+        TcurseurDonnees &c = *Agraphe->CurseurOsc;
+        c.SetComplet(ReticuleCB->isChecked());
+        c.Visible = true;
+        c.isData = true;
+        c.indexCourbe = -1;
+        c.Stroke.dash = TStrokeDash(ReglagesGraphe.StyleReticule);
+        c.Repaint();
+    }
+    accept();
+}
