@@ -188,6 +188,9 @@ int main(int argc, char **argv)
         if (a != rapport.temps.end() && b != rapport.temps.end())
             std::printf("%6d rows: %.2f\n", n, a->second / b->second);
     }
+    for (int n : {131072, 1000})
+        LigneRatio("fit of " + std::to_string(n) + " rows / GSL",
+                   rapport.Ratio("Mesuriel/" + std::to_string(n), "GSL/" + std::to_string(n)), 2);
     benchmark::Shutdown();
     return 0;
 }

@@ -84,13 +84,10 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     Rapport rapport;
     benchmark::RunSpecifiedBenchmarks(&rapport);
-    std::printf("\nRatio CalculDerivee / Savitzky-Golay convolution, %d rows\n", nLignes);
-    for (int w : {5, 15}) {
-        const auto a = rapport.temps.find("Mesuriel/" + std::to_string(w));
-        const auto b = rapport.temps.find("SavitzkyGolay/" + std::to_string(w));
-        if (a != rapport.temps.end() && b != rapport.temps.end())
-            std::printf("window %2d: %.1f\n", w, a->second / b->second);
-    }
+    std::printf("\nCalculDerivee / Savitzky-Golay convolution, %d rows\n", nLignes);
+    for (int w : {5, 15})
+        LigneRatio("slope window " + std::to_string(w) + " / Savitzky-Golay",
+                   rapport.Ratio("Mesuriel/" + std::to_string(w), "SavitzkyGolay/" + std::to_string(w)), 1.5);
     benchmark::Shutdown();
     return 0;
 }

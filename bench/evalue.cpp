@@ -1,7 +1,7 @@
 // One formula of 23 nodes, a*exp(-t/tau)*cos(2*pi*f*t+phi)+b*t^2, computed over 131,072
-// rows as a page recalculation does it (load the row, evaluate the tree, store the value),
-// against the same formula in muparser and as a compiled C++ lambda. Prints the time
-// ratios of our evaluator to both anchors.
+// rows as a page recalculation does it (by blocks of rows, each node over the block), against
+// the same formula in muparser and as a compiled C++ lambda. Prints the time ratios of our
+// evaluator to both anchors, and the row-by-row walk for reference.
 #include "document/formules/compile.h"
 #include "document/formules/evalue.h"
 #include "document/formules/grandeurs.h"
@@ -16,6 +16,7 @@
 #define AVEC_MUPARSER 1
 #endif
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -81,7 +82,20 @@ const Document &document()
     return d;
 }
 
+// As the recalculation runs a formula: by blocks of rows, each node over the whole block.
 void Mesuriel(benchmark::State &state)
+{
+    const Document &d = document();
+    std::vector<double> valeurs(nLignes);
+    for (auto _ : state) {
+        for (int i = 0; i < nLignes; i += TailleBloc)
+            EvalueBloc(d.formule, i, std::min(TailleBloc, nLignes - i), valeurs.data() + i);
+        benchmark::DoNotOptimize(valeurs.data());
+    }
+}
+
+// The tree walked once per row, as for a single row after an edit.
+void MesurielLigne(benchmark::State &state)
 {
     const Document &d = document();
     std::vector<double> valeurs(nLignes);
@@ -137,6 +151,7 @@ void Lambda(benchmark::State &state)
 }
 
 BENCHMARK(Mesuriel)->Unit(benchmark::kMillisecond);
+BENCHMARK(MesurielLigne)->Unit(benchmark::kMillisecond);
 BENCHMARK(Lambda)->Unit(benchmark::kMillisecond);
 
 } // namespace
@@ -146,12 +161,10 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     Rapport rapport;
     benchmark::RunSpecifiedBenchmarks(&rapport);
-    const auto temps = [&](const char *nom) {
-        const auto i = rapport.temps.find(nom);
-        return i == rapport.temps.end() ? NAN : i->second;
-    };
-    std::printf("\nTree evaluator, %d rows: %.2f x muparser, %.2f x compiled lambda\n", nLignes,
-                temps("Mesuriel") / temps("Muparser"), temps("Mesuriel") / temps("Lambda"));
+    std::printf("\nFormula of 23 nodes over %d rows, by blocks (row by row: %.2f x the lambda)\n", nLignes,
+                rapport.Ratio("MesurielLigne", "Lambda"));
+    LigneRatio("formula / compiled lambda", rapport.Ratio("Mesuriel", "Lambda"), 2);
+    LigneRatio("formula / muparser", rapport.Ratio("Mesuriel", "Muparser"), 1);
     benchmark::Shutdown();
     return 0;
 }

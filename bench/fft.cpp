@@ -34,8 +34,7 @@ void Mesuriel(benchmark::State &state)
     f.PrepareTablesFFT(N);
     for (auto _ : state) {
         f.PrepareTablesFFT(N); // cached: no work
-        f.FenetrePermute(x, re, im, N);
-        f.TransformeeFFT(N, re, im, true);
+        f.TransformeeReelle(x, re, im, N);
         for (int i = 0; i <= N / 2; ++i)
             amp[i] = std::sqrt(re[i] * re[i] + im[i] * im[i]);
         benchmark::DoNotOptimize(amp.data());
@@ -74,13 +73,10 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     Rapport rapport;
     benchmark::RunSpecifiedBenchmarks(&rapport);
-    std::printf("\nRatio Mesuriel / FFTW (r2c, FFTW_ESTIMATE)\n");
-    for (int N = 1024; N <= 131072; N *= 2) {
-        const auto a = rapport.temps.find("Mesuriel/" + std::to_string(N));
-        const auto b = rapport.temps.find("FFTW/" + std::to_string(N));
-        if (a != rapport.temps.end() && b != rapport.temps.end())
-            std::printf("%7d points: %.2f\n", N, a->second / b->second);
-    }
+    std::printf("\nReal amplitude spectrum, ours / FFTW (r2c, FFTW_ESTIMATE)\n");
+    for (int N = 1024; N <= 131072; N *= 2)
+        LigneRatio("spectrum " + std::to_string(N) + " points / FFTW",
+                   rapport.Ratio("Mesuriel/" + std::to_string(N), "FFTW/" + std::to_string(N)), 2);
     benchmark::Shutdown();
     return 0;
 }

@@ -1,6 +1,8 @@
 // Save then open of a native file of 32 pages x 131,072 rows x 4 Variables, against a
 // bare round trip of the same numbers through std::to_chars (15 significant digits, one
-// row per line) and std::from_chars. Prints the time ratio ours / anchor.
+// row per line) and std::from_chars. Prints the time ratio ours / anchor, the cost per row
+// from 1,024 to 131,072 rows per page, and the peak memory of a save and an open of the
+// whole document (measured in a process of its own) as a ratio to the numbers' size.
 #include "document/formules/grandeurs.h"
 #include "document/modele/cycledoc.h"
 #include "document/modele/pages.h"
@@ -17,17 +19,24 @@
 #include <benchmark/benchmark.h>
 
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
 constexpr int nPages = 32;
 constexpr int nLignes = 131072;
 constexpr int nVariables = 4;
+constexpr double tailleNombres = double(nPages) * nLignes * nVariables * sizeof(double);
 
 // Time, a position, a measured voltage and a count, as acquisitions give them.
 double valeur(int page, int ligne, int j)
@@ -41,7 +50,7 @@ double valeur(int page, int ligne, int j)
     }
 }
 
-// Every value of the document, page by page and row by row.
+// Every value of the document, page by page and row by row (the anchor's input).
 const std::vector<double> &nombres()
 {
     static const std::vector<double> v = [] {
@@ -56,7 +65,7 @@ const std::vector<double> &nombres()
     return v;
 }
 
-void construitDocument()
+void construitDocument(int n)
 {
     DebutDocument();
     ResetDocument();
@@ -66,11 +75,10 @@ void construitDocument()
     for (int p = 0; p < nPages; ++p) {
         NouvellePage();
         Tpage &page = *pages[pageCourante];
-        page.SetNmes(nLignes);
-        const double *v = nombres().data() + std::size_t(p) * nLignes * nVariables;
-        for (int i = 0; i < nLignes; ++i)
+        page.SetNmes(n);
+        for (int i = 0; i < n; ++i)
             for (int j = 0; j < nVariables; ++j)
-                (*page.ValeurVar[j])[i] = *v++;
+                (*page.ValeurVar[j])[i] = valeur(p, i, j);
     }
 }
 
@@ -105,37 +113,97 @@ void ToCharsFromChars(benchmark::State &state)
     }
 }
 
+// One save and one open of the document of n rows per page; false on a failure.
+bool EcritLit(const QString &nom, int n)
+{
+    if (!FichierMesuriel.EcritWin(nom))
+        return false;
+    ResetDocument();
+    NomFichierDonnees = nom;
+    return FichierMesuriel.LitWin() && NbrePages == nPages && pages[1]->nmes() == n;
+}
+
 void EcritLitWin(benchmark::State &state)
 {
-    construitDocument();
+    const int n = int(state.range(0));
+    construitDocument(n);
     QTemporaryDir dossier;
     NomFichierTravail = dossier.filePath(QStringLiteral("mesWinMac.mw3"));
     const QString nom = dossier.filePath(QStringLiteral("grand.mw3"));
-    for (auto _ : state) {
-        if (!FichierMesuriel.EcritWin(nom))
-            state.SkipWithError("save failed");
-        ResetDocument();
-        NomFichierDonnees = nom;
-        if (!FichierMesuriel.LitWin() || NbrePages != nPages || pages[1]->nmes() != nLignes)
-            state.SkipWithError("open failed");
-    }
+    for (auto _ : state)
+        if (!EcritLit(nom, n))
+            state.SkipWithError("save or open failed");
+    FinDocument();
 }
 
 BENCHMARK(ToCharsFromChars)->Unit(benchmark::kSecond)->Iterations(2);
-BENCHMARK(EcritLitWin)->Unit(benchmark::kSecond)->Iterations(2);
+BENCHMARK(EcritLitWin)->Arg(1024)->Arg(8192)->Arg(65536)->Unit(benchmark::kMillisecond);
+BENCHMARK(EcritLitWin)->Arg(nLignes)->Unit(benchmark::kSecond)->Iterations(2);
+
+// In a process of its own: the whole document built, saved and opened; the peak resident
+// size in bytes on standard output.
+int MesureMemoire()
+{
+    construitDocument(nLignes);
+    QTemporaryDir dossier;
+    NomFichierTravail = dossier.filePath(QStringLiteral("mesWinMac.mw3"));
+    if (!EcritLit(dossier.filePath(QStringLiteral("grand.mw3")), nLignes))
+        return 1;
+    rusage r{};
+    getrusage(RUSAGE_SELF, &r);
+    std::printf("%ld\n", r.ru_maxrss * 1024L);
+    return 0;
+}
+
+// The peak of MesureMemoire run by this same program; NaN when it could not be measured.
+double PicMemoire()
+{
+    char programme[PATH_MAX] = {};
+    if (readlink("/proc/self/exe", programme, sizeof programme - 1) <= 0)
+        return NAN;
+    int tube[2];
+    if (pipe(tube) != 0)
+        return NAN;
+    const pid_t fils = fork();
+    if (fils == 0) {
+        dup2(tube[1], 1);
+        close(tube[0]);
+        char *const arguments[] = {programme, const_cast<char *>("--memoire"), nullptr};
+        execv(programme, arguments);
+        _exit(127);
+    }
+    close(tube[1]);
+    char texte[64] = {};
+    const ssize_t lu = fils > 0 ? read(tube[0], texte, sizeof texte - 1) : -1;
+    close(tube[0]);
+    int etat = 0;
+    if (fils > 0)
+        waitpid(fils, &etat, 0);
+    return lu > 0 && WIFEXITED(etat) && WEXITSTATUS(etat) == 0 ? std::strtod(texte, nullptr) : NAN;
+}
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    if (argc == 2 && std::strcmp(argv[1], "--memoire") == 0)
+        return MesureMemoire();
     benchmark::Initialize(&argc, argv);
     Rapport rapport;
     benchmark::RunSpecifiedBenchmarks(&rapport);
-    const auto a = rapport.temps.find("EcritLitWin/iterations:2");
-    const auto b = rapport.temps.find("ToCharsFromChars/iterations:2");
-    if (a != rapport.temps.end() && b != rapport.temps.end())
-        std::printf("\nSave then open, %d x %d x %d values (ours / to_chars+from_chars): %.1f\n", nPages,
-                    nLignes, nVariables, a->second / b->second);
+    const std::string plein = "EcritLitWin/" + std::to_string(nLignes) + "/iterations:2";
+    const auto parLigne = [&](int n) {
+        const std::string nom = "EcritLitWin/" + std::to_string(n) + (n == nLignes ? "/iterations:2" : "");
+        return rapport.Temps(nom) / (double(nPages) * n);
+    };
+    const double pic = PicMemoire();
+    std::printf("\nSave then open, %d x %d x %d values: %.2f s; peak %.0f MB for %.0f MB of numbers\n", nPages,
+                nLignes, nVariables, rapport.Temps(plein), pic / 1e6, tailleNombres / 1e6);
+    LigneRatio("save+open / to_chars+from_chars", rapport.Ratio(plein, "ToCharsFromChars/iterations:2"), 2);
+    LigneRatio("save+open peak memory / numbers", pic / tailleNombres, 3);
+    for (int n : {8192, 65536, nLignes})
+        LigneRatio("save+open cost per row, " + std::to_string(n) + " / 1024 rows per page",
+                   parLigne(n) / parLigne(1024), 1.5);
     benchmark::Shutdown();
     return 0;
 }

@@ -130,6 +130,8 @@ int main(int argc, char **argv)
     if (a != rapport.temps.end() && b != rapport.temps.end())
         std::printf("\nXML save then open, %d x %d x %d values (ours / QXmlStreamReader+from_chars): %.1f\n",
                     nPages, nLignes, nVariables, a->second / b->second);
+    LigneRatio("XML save+open / QXmlStreamReader+from_chars",
+               rapport.Ratio("EcritLitXML/iterations:2", "StreamFromChars/iterations:2"), 2);
     benchmark::Shutdown();
     return 0;
 }

@@ -73,13 +73,10 @@ int main(int argc, char **argv)
     }
     Rapport rapport;
     benchmark::RunSpecifiedBenchmarks(&rapport);
-    std::printf("\nRatio ours / C++ library, %d values\n", nLignes);
-    for (const Paire &p : paires) {
-        const auto a = rapport.temps.find(std::string("Mesuriel/") + p.nom);
-        const auto b = rapport.temps.find(std::string("Std/") + p.nom);
-        if (a != rapport.temps.end() && b != rapport.temps.end())
-            std::printf("%-8s %.2f\n", p.nom, a->second / b->second);
-    }
+    std::printf("\nOurs / C++ library, %d values\n", nLignes);
+    for (const Paire &p : paires)
+        LigneRatio(std::string(p.nom) + " / std", rapport.Ratio(std::string("Mesuriel/") + p.nom, std::string("Std/") + p.nom),
+                   2);
     benchmark::Shutdown();
     return 0;
 }

@@ -140,15 +140,16 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     Rapport rapport;
     benchmark::RunSpecifiedBenchmarks(&rapport);
-    std::printf("\nRatios over %d values (ours / anchor)\n", nValeurs);
-    const std::pair<const char *, const char *> paires[] = {
-        {"ChaineVersReelBench", "FromChars"},     {"GetFloatBench", "FromChars"},
-        {"ReelVersChaineBench", "ToChars<15>"},   {"FormatChiffresBench", "ToChars<4>"}};
-    for (auto [a, b] : paires) {
-        const auto ia = rapport.temps.find(a), ib = rapport.temps.find(b);
-        if (ia != rapport.temps.end() && ib != rapport.temps.end())
-            std::printf("%-20s / %-12s: %.1f\n", a, b, ia->second / ib->second);
-    }
+    std::printf("\nOurs / anchor, over %d values\n", nValeurs);
+    const struct
+    {
+        const char *travail, *nous, *ancre;
+    } paires[] = {{"ChaineVersReel / from_chars", "ChaineVersReelBench", "FromChars"},
+                  {"GetFloat / from_chars", "GetFloatBench", "FromChars"},
+                  {"ReelVersChaine / to_chars", "ReelVersChaineBench", "ToChars<15>"},
+                  {"FormatChiffres / to_chars", "FormatChiffresBench", "ToChars<4>"}};
+    for (const auto &p : paires)
+        LigneRatio(p.travail, rapport.Ratio(p.nous, p.ancre), 1.5);
     benchmark::Shutdown();
     return 0;
 }

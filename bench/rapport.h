@@ -1,9 +1,15 @@
 // Console reporter that also keeps the mean real time of each benchmark by name, so that a
 // program can print the ratio of ours to its reference after the runs.
+//
+// Every program ends its output with one line per figure, in one form that a script can
+// collect from all of them:
+//     ratio <work>: <value> (goal <= <g>)
 #pragma once
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -15,8 +21,22 @@ public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
         for (const Run &r : runs)
-            if (r.iterations > 0)
-                temps[r.benchmark_name()] = r.real_accumulated_time / r.iterations;
+            if (r.iterations > 0 && (r.aggregate_name.empty() || r.aggregate_name == "median"))
+                temps[r.run_name.str()] = r.real_accumulated_time / r.iterations;
         ConsoleReporter::ReportRuns(runs);
     }
+    // Mean time of one iteration of the benchmark so named (NaN when it did not run).
+    double Temps(const std::string &nom) const
+    {
+        const auto i = temps.find(nom);
+        return i == temps.end() ? NAN : i->second;
+    }
+    // Ratio of two benchmarks' times (NaN when one did not run).
+    double Ratio(const std::string &nous, const std::string &ancre) const { return Temps(nous) / Temps(ancre); }
 };
+
+// One line of the closing summary; a figure that could not be measured prints as nan.
+inline void LigneRatio(const std::string &travail, double valeur, double but)
+{
+    std::printf("ratio %s: %.2f (goal <= %g)\n", travail.c_str(), valeur, but);
+}

@@ -4,8 +4,18 @@
 #include "numerics/ligneswin.h"
 #include "numerics/mesutil.h"
 
+#include "numerics/constmes.h"
+#include "numerics/exceptions.h"
+
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+
+#include <algorithm>
+#include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -95,16 +105,235 @@ void TFichierMesuriel::AjouteXML(const QString &) {}
 
 // --- the native file on disk
 
-bool EnregistreLignesWin(const QString &nom)
+namespace {
+
+constexpr qint64 taillePiece = qint64(4) << 20;
+
+// The file that the recovery copy holds, as it was when the copy was made.
+struct Empreinte
 {
-    const QByteArray travail = TexteTravailWin();
-    if (!EcritAtomique(nom, RecodeFichierEcriture(travail)))
+    QString chemin;
+    qint64 taille = -1;
+    QDateTime modifie;
+    qint64 tailleCopie = -1;
+    QDateTime modifieCopie;
+};
+
+Empreinte &CopieActuelle()
+{
+    static Empreinte e;
+    return e;
+}
+
+// Remembers that the recovery copy now holds the file nom.
+void noteCopie(const QString &nom)
+{
+    const QFileInfo f(nom), c(NomFichierTravail);
+    CopieActuelle() = {f.absoluteFilePath(), f.size(), f.lastModified(), c.size(), c.lastModified()};
+}
+
+bool copieAJour(const QString &nom)
+{
+    const Empreinte &e = CopieActuelle();
+    const QFileInfo f(nom), c(NomFichierTravail);
+    return !e.chemin.isEmpty() && e.chemin == f.absoluteFilePath() && e.taille == f.size()
+           && e.modifie == f.lastModified() && c.exists() && e.tailleCopie == c.size()
+           && e.modifieCopie == c.lastModified();
+}
+
+// The recovery copy as a copy of the file, by the system (the bytes do not pass through the
+// program), then put in place whole.
+bool copieEntiere(const QString &source)
+{
+    QFile fichier(source);
+    QSaveFile copie(NomFichierTravail);
+    if (!fichier.open(QIODevice::ReadOnly) || !copie.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
-    EcritCopieTravail(travail);
+    qint64 reste = fichier.size();
+    while (reste > 0) {
+        const ssize_t n = ::copy_file_range(fichier.handle(), nullptr, copie.handle(), nullptr, std::size_t(reste), 0);
+        if (n <= 0)
+            break;
+        reste -= n;
+    }
+    if (reste > 0) { // a system that cannot: through the program, from where it stopped
+        if (!fichier.seek(fichier.size() - reste) || !copie.seek(fichier.size() - reste))
+            return false;
+        while (reste > 0) {
+            const QByteArray octets = fichier.read(std::min(reste, taillePiece));
+            if (octets.isEmpty() || copie.write(octets) != octets.size())
+                return false;
+            reste -= octets.size();
+        }
+    }
+    return copie.commit();
+}
+
+// The recovery copy from the pieces of the file: a piece is either the file's own bytes
+// from `debut` on, or working bytes that differ from them.
+struct Morceau
+{
+    qint64 debut = 0, longueur = 0;
+    QByteArray travail; // empty: the file's bytes
+};
+
+bool copieParMorceaux(const QString &source, const std::vector<Morceau> &morceaux)
+{
+    QFile fichier(source);
+    QSaveFile copie(NomFichierTravail);
+    if (!fichier.open(QIODevice::ReadOnly) || !copie.open(QIODevice::WriteOnly))
+        return false;
+    for (const Morceau &m : morceaux) {
+        if (!m.travail.isEmpty()) {
+            if (copie.write(m.travail) != m.travail.size())
+                return false;
+            continue;
+        }
+        if (!fichier.seek(m.debut))
+            return false;
+        for (qint64 reste = m.longueur; reste > 0;) {
+            const QByteArray octets = RecodeFichierLecture(fichier.read(std::min(reste, taillePiece)));
+            if (octets.isEmpty() || copie.write(octets) != octets.size())
+                return false;
+            reste -= octets.size();
+        }
+    }
+    return copie.commit();
+}
+
+} // namespace
+
+struct TecritureWin::Etat
+{
+    QString nom;
+    QSaveFile fichier;
+    bool ok = true;
+    qint64 position = 0;
+    bool recode = false;
+    std::vector<Morceau> morceaux;
+    explicit Etat(const QString &n) : nom(n), fichier(n) {}
+};
+
+TecritureWin::TecritureWin(const QString &nom) : etat_(new Etat(nom))
+{
+    etat_->ok = etat_->fichier.open(QIODevice::WriteOnly);
+}
+
+TecritureWin::~TecritureWin()
+{
+    LignesWin = QList<QByteArray>();
+    delete etat_;
+}
+
+bool TecritureWin::Envoie()
+{
+    Etat &e = *etat_;
+    for (const QByteArray &travail : std::as_const(LignesWin)) {
+        if (!e.ok)
+            break;
+        const QByteArray disque = RecodeFichierEcriture(travail);
+        const bool recode = disque.constData() != travail.constData(); // else shared, unchanged
+        e.ok = e.fichier.write(disque) == disque.size() && e.fichier.write("\n", 1) == 1;
+        const qint64 longueur = disque.size() + 1;
+        if (recode)
+            e.morceaux.push_back({e.position, longueur, travail + '\n'});
+        else if (!e.morceaux.empty() && e.morceaux.back().travail.isEmpty())
+            e.morceaux.back().longueur += longueur; // the file's bytes, in one piece
+        else
+            e.morceaux.push_back({e.position, longueur, {}});
+        e.position += longueur;
+        e.recode = e.recode || recode;
+    }
+    LignesWin.clear();
+    return e.ok;
+}
+
+bool TecritureWin::EnvoieAscii(const QByteArray &lignes)
+{
+    Etat &e = *etat_;
+    if (!Envoie())
+        return false;
+    e.ok = e.fichier.write(lignes) == lignes.size() && e.fichier.write("\n", 1) == 1;
+    const qint64 longueur = lignes.size() + 1;
+    if (!e.morceaux.empty() && e.morceaux.back().travail.isEmpty())
+        e.morceaux.back().longueur += longueur;
+    else
+        e.morceaux.push_back({e.position, longueur, {}});
+    e.position += longueur;
+    return e.ok;
+}
+
+bool TecritureWin::Termine()
+{
+    Etat &e = *etat_;
+    if (!Envoie() || !e.fichier.commit()) {
+        e.fichier.cancelWriting();
+        e.ok = false;
+        return false;
+    }
+    // The recovery copy only: a failure here does not undo the save.
+    if (!NomFichierTravail.isEmpty()
+        && (e.recode ? copieParMorceaux(e.nom, e.morceaux) : copieEntiere(e.nom)))
+        noteCopie(e.nom);
+    else
+        CopieActuelle() = {};
     return true;
 }
 
-bool ChargeLignesWin(const QString &nom, QByteArray *travail)
+struct TlectureWin::Etat
+{
+    QFile fichier;
+    bool recode = false;
+};
+
+TlectureWin::TlectureWin() : etat_(new Etat) {}
+
+TlectureWin::~TlectureWin()
+{
+    FermeFluxWin();
+    delete etat_;
+}
+
+bool TlectureWin::Ouvre(const QString &nom)
+{
+    Etat &e = *etat_;
+    e.fichier.setFileName(nom);
+    if (!e.fichier.open(QIODevice::ReadOnly))
+        return false;
+    OuvreFluxWin([&e] {
+        QByteArray piece = e.fichier.read(taillePiece);
+        if (e.fichier.error() != QFileDevice::NoError)
+            throw EMesuriel(constmes::erLectureFichier);
+        if (OctetsEtendus(piece)) {
+            piece = RecodeFichierLecture(piece);
+            e.recode = true;
+        }
+        return piece;
+    });
+    return true;
+}
+
+void TlectureWin::CopieTravail()
+{
+    Etat &e = *etat_;
+    const QString nom = e.fichier.fileName();
+    if (NomFichierTravail.isEmpty() || copieAJour(nom))
+        return; // it holds this file already
+    // Whether a byte needs recoding is known for the pieces read; the copy reads the rest.
+    if (e.recode || !e.fichier.atEnd()) {
+        const qint64 taille = QFileInfo(nom).size();
+        if (!copieParMorceaux(nom, {Morceau{0, taille, {}}})) {
+            CopieActuelle() = {};
+            return;
+        }
+    } else if (!copieEntiere(nom)) {
+        CopieActuelle() = {};
+        return;
+    }
+    noteCopie(nom);
+}
+
+bool ChargeLignesWin(const QString &nom)
 {
     QFile fichier(nom);
     if (!fichier.open(QIODevice::ReadOnly))
@@ -113,14 +342,5 @@ bool ChargeLignesWin(const QString &nom, QByteArray *travail)
     if (fichier.error() != QFileDevice::NoError)
         return false;
     ChargeTravailWin(texte);
-    if (travail != nullptr)
-        *travail = texte;
     return true;
-}
-
-void EcritCopieTravail(const QByteArray &travail)
-{
-    // The recovery copy only: a failure here does not undo the save or the read.
-    if (!NomFichierTravail.isEmpty())
-        EcritAtomique(NomFichierTravail, travail);
 }

@@ -43,6 +43,11 @@ public:
     bool AjouteWin(const QString &NomFichier);
     // Appending an XML document is not offered: nothing happens.
     void AjouteXML(const QString &NomFichier);
+    // Reads a CSV file: an oscilloscope's, spectrophotometer's or data logger's layout,
+    // else a table of named columns; into the emptied document (NouveauFichier) or
+    // appended to the open one. True when data were read; otherwise false, ErreurFichier
+    // set and the document as it was.
+    bool LitCSV(const QString &NomFichier, bool NouveauFichier);
 
     // Writes the open document as an XML document (UTF-8) under NomFichier, replaced only
     // once it is whole; ModifFichier is cleared after a successful save. False after an

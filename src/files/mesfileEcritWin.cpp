@@ -163,18 +163,27 @@ void sectionsReglages()
     }
 }
 
-// One row of numbers in the rows' own form: the user's decimal separator, "NAN" for a
-// missing value, each number followed by one blank.
-void ecritRangee(const PVecteur *colonnes, int nbre, int ligne)
+// The rows 0..N-1 in the rows' own form, as one block of lines sent to the file: the user's decimal separator,
+// "NAN" for a missing value, each number followed by one blank.
+void ecritRangees(const PVecteur *colonnes, int nbre, int N, TecritureWin &ecriture)
 {
-    QByteArray rangee;
-    rangee.reserve(nbre * 18);
-    for (int j = 0; j < nbre; ++j) {
-        const double x = colonnes[j] ? (*colonnes[j])[ligne] : std::nan("");
-        rangee += affichenombre::Fichier(x, SeparateurDecimal).toLatin1();
-        rangee += ' ';
+    const char sep = SeparateurDecimal == u',' ? ',' : '.';
+    // A number takes at most 24 bytes ("-1,23456789012345E-308" has 22, the shortest text of
+    // one next to the largest double 24), and its blank one more; the margin covers the work
+    // space of FichierOctets.
+    QByteArray bloc(qsizetype(N) * (nbre * 25 + 1) + 64, Qt::Uninitialized);
+    char *o = bloc.data();
+    for (int i = 0; i < N; ++i) {
+        if (i > 0)
+            *o++ = '\n';
+        for (int j = 0; j < nbre; ++j) {
+            const double x = colonnes[j] ? (*colonnes[j])[i] : std::nan("");
+            o += affichenombre::FichierOctets(o, x, sep);
+            *o++ = ' ';
+        }
     }
-    LignesWin.append(std::move(rangee));
+    bloc.truncate(o - bloc.data());
+    ecriture.EnvoieAscii(bloc);
 }
 
 bool avecIncertitudes(const Tpage &p)
@@ -190,7 +199,7 @@ bool avecIncertitudes(const Tpage &p)
     return false;
 }
 
-void sectionsLignes(Tpage &p)
+void sectionsLignes(Tpage &p, TecritureWin &ecriture)
 {
     const int N = p.nmes();
     if (N == 0)
@@ -202,8 +211,7 @@ void sectionsLignes(Tpage &p)
         incertitudes[j] = p.IncertVar[indexVariabExp[j]];
     }
     EcritSousSectionWin(N, TagSousSection(TsousSection::ValeurVar));
-    for (int i = 0; i < N; ++i)
-        ecritRangee(valeurs.data(), NbreVariabExp, i);
+    ecritRangees(valeurs.data(), NbreVariabExp, N, ecriture);
     if (NbreVariabTexte > 0) {
         EcritSousSectionWin(N, TagSousSection(TsousSection::TexteVar));
         for (int k = 0; k < NbreVariabTexte; ++k)
@@ -213,17 +221,16 @@ void sectionsLignes(Tpage &p)
     // Uncertainties typed for the rows, whatever the page's length.
     if (avecIncertitudes(p)) {
         EcritSousSectionWin(N, TagSousSection(TsousSection::IncertVar));
-        for (int i = 0; i < N; ++i)
-            ecritRangee(incertitudes.data(), NbreVariabExp, i);
+        ecritRangees(incertitudes.data(), NbreVariabExp, N, ecriture);
     }
 }
 
-void sectionsPage(Tpage &p)
+void sectionsPage(Tpage &p, TecritureWin &ecriture)
 {
     EcritSectionWin(1, TagSection(Tsection::Page));
     EcritChaineWin(p.CommentaireP);
     RetireLignesVides(p);
-    sectionsLignes(p);
+    sectionsLignes(p, ecriture);
     if (NbreConstExp > 0) {
         EcritSousSectionWin(NbreConstExp, TagSousSection(TsousSection::ValeurConst));
         for (int k = 0; k < NbreConstExp; ++k)
@@ -271,7 +278,8 @@ void sectionsPage(Tpage &p)
     }
 }
 
-void construitLignes()
+// The lines go to the file section by section; a page's rows as one block.
+void construitLignes(TecritureWin &ecriture)
 {
     LignesWin.clear();
     EcritLigneWin(QString::fromLatin1(EnteteWin));
@@ -279,8 +287,11 @@ void construitLignes()
     sectionsConstantes();
     sectionsOptions();
     sectionsReglages();
-    for (int p = 1; p <= NbrePages; ++p)
-        sectionsPage(*pages[p]);
+    ecriture.Envoie();
+    for (int p = 1; p <= NbrePages; ++p) {
+        sectionsPage(*pages[p], ecriture);
+        ecriture.Envoie();
+    }
 }
 
 } // namespace
@@ -294,14 +305,16 @@ QString SansResultat(const QString &ligne)
 bool TFichierMesuriel::EcritWin(const QString &NomFichier)
 {
     const QString cible = ChangeExtension(NomFichier, u".mw3");
-    bool ok = true;
-    try {
-        construitLignes();
-    } catch (const std::exception &) {
-        ok = false; // nothing is written from a half-built document
+    bool ok = false;
+    {
+        TecritureWin ecriture(cible);
+        try {
+            construitLignes(ecriture);
+            ok = ecriture.Termine();
+        } catch (const std::exception &) {
+            ok = false; // nothing is written from a half-built document
+        }
     }
-    ok = ok && EnregistreLignesWin(cible);
-    LignesWin = QList<QByteArray>();
     if (!ok) {
         AfficheErreur(constmes::erEcritureFichier);
         return false;

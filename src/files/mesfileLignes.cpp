@@ -10,6 +10,7 @@
 #include "numerics/mesutil.h"
 #include "numerics/saisienombre.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -81,7 +82,17 @@ bool valeur(const Jeton &j, double &x)
         x = NaN;
         return true;
     }
-    if (!saisienombre::lireReel(j.debut, j.fin, x))
+    // The usual number, read at once; anything else (a sign '+', a value out of range, a
+    // text) by the general conversion.
+    bool lu = false;
+    if (const std::size_t n = j.fin - j.debut; n < 32 && *j.debut != '+') {
+        char buf[32];
+        for (std::size_t i = 0; i < n; ++i)
+            buf[i] = j.debut[i] == ',' ? '.' : j.debut[i];
+        const auto r = std::from_chars(buf, buf + n, x);
+        lu = r.ptr == buf + n && r.ec == std::errc();
+    }
+    if (!lu && !saisienombre::lireReel(j.debut, j.fin, x))
         return false;
     if (x == 1e-26)
         x = NaN;
@@ -159,10 +170,9 @@ void LitValeursWin(Tpage &p, int n, std::span<const CodeGrandeur> codes)
     std::vector<double> rangee(codes.size());
     int lues = 0;
     for (int i = 0; i < n; ++i) {
-        LitLigneWin();
+        const QByteArray brute = LitOctetsWin(); // the rows are never made text
         if (FinFichierWin)
             break;
-        const QByteArray brute = ligneBrute();
         const int k = decoupe(brute, jetons);
         for (size_t j = 0; j < codes.size(); ++j) {
             if (int(j) >= k) {
@@ -189,12 +199,11 @@ void LitIncertitudesWin(Tpage &p, int n, std::span<const CodeGrandeur> codes)
     const std::vector<double *> c = colonnes(p.IncertVar, codes);
     std::vector<Jeton> jetons(codes.size());
     for (int i = 0; i < n; ++i) {
-        LitLigneWin();
+        const QByteArray brute = LitOctetsWin();
         if (FinFichierWin)
             break;
         if (i >= lignes)
             continue;
-        const QByteArray brute = ligneBrute();
         const int k = decoupe(brute, jetons);
         for (size_t j = 0; j < codes.size(); ++j) {
             double x = NaN;
@@ -294,5 +303,5 @@ TlectureEnCours::~TlectureEnCours()
     LectureEnCours = false;
     if (ajout_)
         AjoutEnCours = false;
-    LignesWin = QList<QByteArray>();
+    FermeFluxWin(); // the lines, and the file read as the reader goes
 }

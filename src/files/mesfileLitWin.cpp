@@ -407,13 +407,21 @@ bool TFichierMesuriel::LitWin()
     const TetatLecture avant;
     ErreurFichier = constmes::erDonneesFichier;
     ModeAcquisition = AcqClavier;
-    QByteArray travail;
-    if (!ChargeLignesWin(NomFichierDonnees, &travail)) {
+    TlectureWin fichier;
+    if (!fichier.Ouvre(NomFichierDonnees)) {
         ErreurFichier = constmes::erLectureFichier;
         avant.restaureReglages();
         return false;
     }
-    if (!LitEnteteWin()) {
+    bool entete = false;
+    try {
+        entete = LitEnteteWin();
+    } catch (const std::exception &) {
+        ErreurFichier = constmes::erLectureFichier;
+        avant.restaureReglages();
+        return false;
+    }
+    if (!entete) {
         AfficheErreur(constmes::erFormatFichier);
         ErreurFichier.clear(); // shown here already
         avant.restaureReglages();
@@ -428,7 +436,7 @@ bool TFichierMesuriel::LitWin()
         ErreurFichier = constmes::erLectureFichier;
     }
     if (ok)
-        EcritCopieTravail(travail);
+        fichier.CopieTravail();
     else
         avant.restaure();
     return ok;

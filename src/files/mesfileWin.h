@@ -129,17 +129,50 @@ Tsection ClasseSection(const QString &ligne);
 TsousSection ClasseSousSection(const QString &ligne, int n);
 
 // --- the file on disk
+// The native file written as it is built: Envoie passes the lines of LignesWin (then
+// emptied) to the file, recoded where a byte needs it; Termine replaces the file only once
+// every byte is written, then writes the recovery copy (NomFichierTravail, in working form:
+// a copy of the file itself when no byte was recoded). False when the file could not be
+// written; the recovery copy never fails a save.
+class TecritureWin
+{
+public:
+    explicit TecritureWin(const QString &nom);
+    ~TecritureWin();
+    bool Envoie();
+    // Lines of plain ASCII (rows of numbers) joined by LF, after the lines of LignesWin: they
+    // need no recode and are not scanned for one.
+    bool EnvoieAscii(const QByteArray &lignes);
+    bool Termine();
+
+private:
+    struct Etat;
+    Etat *etat_;
+};
+
+// The native file read as the reader goes (OuvreFluxWin), recoded piece by piece. Ouvre is
+// false when the file cannot be opened; a failure of the disk later raises EMesuriel
+// "Erreur de lecture du fichier". After a successful read, CopieTravail writes the recovery
+// copy, unless it already holds this very file unchanged.
+class TlectureWin
+{
+public:
+    TlectureWin();
+    ~TlectureWin();
+    bool Ouvre(const QString &nom);
+    void CopieTravail();
+
+private:
+    struct Etat;
+    Etat *etat_;
+};
+
 // Writes the bytes in place of the file, only once they are all written (every document
 // and table writer goes through it). False when the file could not be written.
 bool EcritAtomique(const QString &nom, const QByteArray &octets);
-// LignesWin recoded into the file, which is replaced only once the whole text is written;
-// then the recovery copy. False when the file could not be written.
-bool EnregistreLignesWin(const QString &nom);
-// The file recoded into LignesWin, the reader at line 0; its working form in *travail.
+// The file recoded into LignesWin, the reader at line 0 (the append reads it whole).
 // False when the file could not be read.
-bool ChargeLignesWin(const QString &nom, QByteArray *travail = nullptr);
-// The recovery copy of the current document (NomFichierTravail), in working form.
-void EcritCopieTravail(const QByteArray &travail);
+bool ChargeLignesWin(const QString &nom);
 
 // --- reading
 // The next line of a section's data, decoded or plain. A leading '#' or "Â£" is data

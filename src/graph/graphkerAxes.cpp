@@ -20,28 +20,36 @@ bool estTexte(const Tgrandeur *g)
     return g && g->fonct.genreC == g_texte;
 }
 
-// v, v + pas, ... while v < fin, at least once; a step that no longer moves v (large
-// values, tiny steps) or that is not positive ends the walk.
-template <typename F>
-void parcours(double debut, double pas, double fin, int t0, F f)
-{
-    double v = debut;
-    int t = t0;
-    for (int n = 0; n < 100000; ++n) {
-        f(v, t);
-        const double suivant = v + pas;
-        if (!(suivant > v))
-            return;
-        v = suivant;
-        ++t;
-        if (!(v < fin))
-            return;
-    }
-}
-
 bool majeur(int t, int Nticks)
 {
     return t % std::max(Nticks, 1) == 0;
+}
+
+// The ticks of world w below fin, at least one: v = pointDebut + k·deltaAxe counted from an
+// integer index, so that no sum of steps drifts or stalls, and no more than the world allows.
+// Where the minor step no longer moves a value (a narrow range far from zero) only the
+// labelled ticks are drawn, each once.
+template <typename F>
+void parcours(const Tmonde &w, double fin, F f)
+{
+    const int n = w.nombreTicks(fin);
+    const bool mineurs = w.pasMineurAvance(fin);
+    double dernier = -INFINITY;
+    for (int k = 0; k < n; ++k) {
+        const int t = w.TickDebut + k;
+        const double v = w.tick(k);
+        if (!mineurs && !(majeur(t, w.Nticks) && v > dernier))
+            continue;
+        dernier = v;
+        f(v, t);
+    }
+}
+
+// A label within 1/diviseur of the range from 0 reads 0: a sum of steps that missed zero.
+// By halves, so that the widest ranges do not make every label 0.
+bool presqueZero(const Tmonde &w, double v, double diviseur)
+{
+    return std::fabs(v) < DemiEtendue(w.mini, w.maxi) / (diviseur / 2);
 }
 
 class TtraceAxes
@@ -224,15 +232,15 @@ void TtraceAxes::graduationX()
     const QRectF &C = g.LimiteCourbe;
     const bool grille = g.OptionGraphe.contient(OgQuadrillage) && init;
     const double fin = w.Orthonorme ? w.maxiOrtho : w.maxi;
-    parcours(w.pointDebut, w.deltaAxe, fin, w.TickDebut, [&](double v, int t) {
+    parcours(w, fin, [&](double v, int t) {
         const float x = w.affecte(v);
         if (!(x >= C.left() && x < C.right() && x != float(xAxeY)))
             return;
         const bool major = majeur(t, w.Nticks);
         tickX(x, major, grille);
         if (x > lblLeft && x < lblRight && (major || !w.autoTick)) {
-            if (std::fabs(v) < (w.maxi - w.mini) / 100)
-                v = 0; // a sum of steps that missed zero
+            if (presqueZero(w, v, 100))
+                v = 0;
             g.MyDrawText(QPointF(x, yAxeX + 2 * g.Marge), texte(w, v));
         }
     });
@@ -378,13 +386,13 @@ void TtraceAxes::graduationLinY(TindiceMonde m)
     premierY = false;
     const double fin = w.Orthonorme ? w.maxiOrtho : w.maxi;
     const double xTexte = xAxeY + dirY * 2.5 * g.Marge;
-    parcours(w.pointDebut, w.deltaAxe, fin, w.TickDebut, [&](double v, int t) {
+    parcours(w, fin, [&](double v, int t) {
         const float y = w.affecte(v);
         if (!dansBande(w, y))
             return;
         const bool major = majeur(t, w.Nticks);
         if (major || !w.autoTick) {
-            if (std::fabs(v) < (w.maxi - w.mini) / 1000)
+            if (presqueZero(w, v, 1000))
                 v = 0;
             g.MyDrawText(QPointF(xTexte, y), texte(w, v));
         }
@@ -465,8 +473,8 @@ void TtraceAxes::polaire()
     const QRectF &F = g.LimiteFenetre;
     Tmonde &w0 = g.monde[0], &w1 = g.monde[1];
     // Pixels without the mapping limits: circles may pass beyond the box.
-    auto px = [&](double v) { return w0.a * v + w0.b; };
-    auto py = [&](double v) { return w1.a * v + w1.b; };
+    auto px = [&](double v) { return w0.pixel(v); };
+    auto py = [&](double v) { return w1.pixel(v); };
     const QPointF O(px(0), py(0));
     w1.PTitre = QPointF(g.LimiteCourbe.right(), O.y());
     if (!g.avecAxeX) {
@@ -485,7 +493,7 @@ void TtraceAxes::polaire()
     const double labelRight = F.right() - (T.size() + s.NbreChiffres) * g.LargCarac;
     if (g.OptionGraphe.contient(OgQuadrillage) && init) {
         g.SetTextAlign(TTextAlign::Leading, TTextAlign::Leading);
-        parcours(s.pointDebut, s.deltaAxe, R, s.TickDebut, [&](double v, int t) {
+        parcours(s, R, [&](double v, int t) {
             const QPointF P(px(v), py(v));
             if (majeur(t, s.Nticks))
                 g.CreatePen(TStrokeDash::Solid, tick, ReglagesGraphe.CouleurGrille);
@@ -497,7 +505,7 @@ void TtraceAxes::polaire()
         g.SetTextAlign(TTextAlign::Center, TTextAlign::Leading);
     g.CreatePen(TStrokeDash::Solid, tick, Noir);
     const float m = g.Marge;
-    parcours(s.pointDebut, s.deltaAxe, R, s.TickDebut, [&](double v, int t) {
+    parcours(s, R, [&](double v, int t) {
         const QPointF P(px(v), py(v)), Q(px(-v), py(-v));
         if (majeur(t, s.Nticks) && P.x() <= labelRight)
             g.MyDrawText(QPointF(P.x(), O.y() + m), s.FormatMonde(v));

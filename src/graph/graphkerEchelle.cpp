@@ -91,9 +91,10 @@ void TgrapheMes::chercheVecteurs()
 }
 
 // Whether the range holds zero, or comes within 1/100 of it (the range then reaches it).
+// Signs rather than a product, which underflows to 0 on a tiny range far from zero.
 bool TgrapheMes::testZero(Tmonde &m) const
 {
-    if (m.mini * m.maxi <= 0)
+    if ((m.mini <= 0 && m.maxi >= 0) || (m.mini >= 0 && m.maxi <= 0))
         return true;
     if (m.mini > 0 && m.maxi > 0 && m.mini < m.maxi / 100) {
         m.mini = 0;
@@ -117,20 +118,26 @@ void TgrapheMes::graduationsZero()
     GraduationZeroX = z && monde[0].Graduation == gLin && testZero(monde[0]);
 }
 
+// A small positive minimum (below 1/100 of the range) snaps to 0; a negative one never does,
+// it would hide its points.
+static void rameneAZero(Tmonde &w)
+{
+    if (w.mini > 0 && w.mini < DemiEtendue(w.mini, w.maxi) / 50)
+        w.mini = 0;
+}
+
 void TgrapheMes::echelleX()
 {
     Tmonde &w = monde[0];
-    if (std::fabs(w.mini) < (w.maxi - w.mini) / 100)
-        w.mini = 0;
+    rameneAZero(w);
     if (w.maxi - w.mini < 1e-9)
-        w.maxi = w.mini + 1e-6;
+        w.elargitLin(1e-6);
     if (w.Axe) {
         const TnombreFormat f = w.Axe->FormatU;
         if (f == fDateTime || f == fDate || f == fTime)
             w.zeroInclus = false;
     }
-    w.a = LimiteCourbe.width() / (w.maxi - w.mini);
-    w.b = LimiteCourbe.left() - w.mini * w.a;
+    w.etaleSur(LimiteCourbe.left(), LimiteCourbe.right());
     w.miniOrtho = w.mini;
     w.maxiOrtho = w.maxi;
     w.setDelta(grandAxeX);
@@ -142,9 +149,8 @@ void TgrapheMes::echelleY(TindiceMonde m)
     switch (w.Graduation) {
     case gLin:
         if (w.maxi - w.mini < 1e-30)
-            w.maxi = w.mini + 1;
-        if (std::fabs(w.mini) < (w.maxi - w.mini) / 100)
-            w.mini = 0;
+            w.elargitLin(1);
+        rameneAZero(w);
         break;
     case gLog:
         if (w.maxi - w.mini < 0.1)
@@ -155,8 +161,7 @@ void TgrapheMes::echelleY(TindiceMonde m)
             w.maxi = w.mini + 20;
         break;
     }
-    w.a = (w.courbeTop - w.courbeBottom) / (w.maxi - w.mini);
-    w.b = w.courbeBottom - w.mini * w.a;
+    w.etaleSur(w.courbeBottom, w.courbeTop); // a negative: values grow upwards
     w.miniOrtho = w.mini;
     w.maxiOrtho = w.maxi;
     if (estPolaire() || OptionGraphe.contient(OgOrthonorme))
@@ -173,21 +178,19 @@ void TgrapheMes::orthonorme(TindiceMonde m)
                         wm.Graduation != gLin;
     const double rho = std::fabs(w0.a / wm.a);
     verifierOrtho = verifierOrtho || rho > 100 || rho < 0.01;
+    // The world that changes scale keeps the pixel of its centre.
     if (rho > 1.002) {
-        // X takes Y's scale, keeping the pixel of its centre.
-        const double c0 = (w0.mini + w0.maxi) / 2;
-        w0.b += (w0.a - std::fabs(wm.a)) * c0;
-        w0.a = -wm.a;
-        w0.miniOrtho = (LimiteCourbe.left() - w0.b) / w0.a;
-        w0.maxiOrtho = (LimiteCourbe.right() - w0.b) / w0.a;
+        const double c0 = w0.mini / 2 + w0.maxi / 2;
+        w0.fixeEchelle(-wm.a, c0, w0.pixel(c0));
+        w0.miniOrtho = w0.valeur(LimiteCourbe.left());
+        w0.maxiOrtho = w0.valeur(LimiteCourbe.right());
         w0.Orthonorme = true;
         w0.setDelta(grandAxeX);
     } else if (rho < 0.998) {
-        const double cm = (wm.mini + wm.maxi) / 2;
-        wm.b = cm * (wm.a + w0.a) + wm.b;
-        wm.a = -w0.a;
-        wm.maxiOrtho = (wm.courbeTop - wm.b) / wm.a;
-        wm.miniOrtho = (wm.courbeBottom - wm.b) / wm.a;
+        const double cm = wm.mini / 2 + wm.maxi / 2;
+        wm.fixeEchelle(-w0.a, cm, wm.pixel(cm));
+        wm.maxiOrtho = wm.valeur(wm.courbeTop);
+        wm.miniOrtho = wm.valeur(wm.courbeBottom);
         wm.Orthonorme = true;
     }
 }
@@ -219,24 +222,30 @@ void TgrapheMes::memeZero()
         if (!w.defini || w.Graduation != gLin)
             continue;
         lin.push_back(&w);
-        s += std::clamp(std::nearbyint(w.b), double(w.courbeTop), double(w.courbeBottom));
+        s += std::clamp(std::nearbyint(w.pixel(0)), double(w.courbeTop), double(w.courbeBottom));
     }
     if (lin.size() < 2)
         return;
     const double mid = (monde[1].courbeTop + monde[1].courbeBottom) / 2.0;
     double cible = s / double(lin.size());
     for (Tmonde *w : lin)
-        if (std::fabs(w->b - mid) < std::fabs(cible - mid))
-            cible = std::nearbyint(w->b);
+        if (std::fabs(w->pixel(0) - mid) < std::fabs(cible - mid))
+            cible = std::nearbyint(w->pixel(0));
     for (Tmonde *w : lin) {
-        w->b = cible;
-        if (w->a * w->mini + w->b > w->courbeBottom)
-            w->a = (w->courbeBottom - w->b) / w->mini;
-        if (w->courbeTop > w->a * w->maxi + w->b)
-            w->a = (w->courbeTop - w->b) / w->maxi;
-        w->mini = (w->courbeBottom - w->b) / w->a;
-        w->maxi = (w->courbeTop - w->b) / w->a;
+        w->fixeEchelle(w->a, 0, cible); // the maps now meet at zero
+        if (w->pixel(w->mini) > w->courbeBottom)
+            w->a = (w->courbeBottom - cible) / w->mini;
+        if (w->courbeTop > w->pixel(w->maxi))
+            w->a = (w->courbeTop - cible) / w->maxi;
+        w->mini = w->valeur(w->courbeBottom);
+        w->maxi = w->valeur(w->courbeTop);
     }
+}
+
+// Where zero lies along the range, from mini (0) to maxi (1); by halves, which cannot overflow.
+static double fractionZero(const Tmonde &w)
+{
+    return w.mini / 2 / -DemiEtendue(w.mini, w.maxi);
 }
 
 void TgrapheMes::ChercheMonde()
@@ -312,7 +321,7 @@ void TgrapheMes::ChercheMonde()
     if (avecAxeY) {
         const double wY = (monde[1].NbreChiffres + 1) * LargCarac + HautCarac;
         const Tmonde &w0 = monde[0];
-        const double zeroX = std::nearbyint(LimiteCourbe.width() * w0.mini / (w0.mini - w0.maxi));
+        const double zeroX = std::nearbyint(LimiteCourbe.width() * fractionZero(w0));
         if ((monde[1].defini && !polaire && !GraduationZeroX) || (GraduationZeroX && zeroX < wY))
             LimiteCourbe.setLeft(LimiteCourbe.left() + wY);
         if (monde[2].defini && !empile)
@@ -320,7 +329,7 @@ void TgrapheMes::ChercheMonde()
     }
     {
         const Tmonde &w1 = monde[1];
-        const double zeroY = std::nearbyint(LimiteCourbe.height() * w1.mini / (w1.mini - w1.maxi));
+        const double zeroY = std::nearbyint(LimiteCourbe.height() * fractionZero(w1));
         if ((avecAxeX && !polaire && !GraduationZeroY) || (GraduationZeroY && zeroY < 2 * HautCarac))
             LimiteCourbe.setBottom(LimiteCourbe.bottom() - 2 * HautCarac);
     }

@@ -10,6 +10,7 @@
 #include <QLocale>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -46,6 +47,13 @@ int plafond(double x, int sinon = 0)
     return VersEntier(std::ceil(x)).value_or(sinon);
 }
 
+// v pulled back within the finite doubles.
+double borne(double v)
+{
+    constexpr double M = std::numeric_limits<double>::max();
+    return std::clamp(v, -M, M);
+}
+
 // Integer division rounded down (-4 div 3 = -2).
 int divPlancher(int a, int b)
 {
@@ -53,6 +61,11 @@ int divPlancher(int a, int b)
 }
 
 } // namespace
+
+double ElargitDegenere(double v, double absolu)
+{
+    return v + std::max(absolu, std::fabs(v) * 1e-9);
+}
 
 Tmonde::Tmonde(TPaintBox *)
 {
@@ -69,6 +82,7 @@ void Tmonde::reset(bool IsPolaire)
     exposant = 1;
     a = 1;
     b = 0;
+    origine = 0;
     Polaire = IsPolaire;
     if (IsPolaire)
         zeroInclus = true;
@@ -120,13 +134,13 @@ void Tmonde::Trouve(std::span<const double> V, int Debut, int Fin)
         }
         if (!change)
             break;
-        // A margin of 1/25 at each end, which never crosses zero.
-        const double m = (maxi - mini) / 25;
+        // A margin of 1/25 at each end, which never crosses zero nor leaves the doubles.
+        const double m = DemiEtendue(mini, maxi) / 12.5;
         const double avantMaxi = maxi, avantMini = mini;
-        maxi += m;
+        maxi = borne(maxi + m);
         if (avantMaxi <= 0 && maxi > 0)
             maxi = 0;
-        mini -= m;
+        mini = borne(mini - m);
         if (avantMini >= 0 && mini < 0)
             mini = 0;
         break;
@@ -161,7 +175,7 @@ float Tmonde::affecte(double r) const
 {
     // In double: on date axes (values near 45,000 days over minutes) single precision
     // would put the pixel hundreds of pixels away.
-    const double p = a * r + b;
+    const double p = pixel(r);
     if (std::isnan(p) || p < minInt || p > maxInt)
         return -1;
     return float(p);
@@ -176,7 +190,7 @@ void Tmonde::setDefaut()
     switch (Graduation) {
     case gLin:
         if (maxi - mini < 1e-30)
-            maxi = mini + 1;
+            elargitLin(1);
         break;
     case gLog:
         if (maxi - mini < 0.1)
@@ -187,6 +201,52 @@ void Tmonde::setDefaut()
             maxi = mini + 20;
         break;
     }
+}
+
+void Tmonde::elargitLin(double absolu)
+{
+    maxi = ElargitDegenere(mini, absolu);
+    if (std::isinf(maxi)) { // mini near the largest double: the range grows downwards
+        maxi = mini;
+        mini = -ElargitDegenere(-maxi, absolu);
+    }
+}
+
+void Tmonde::fixeEchelle(double pente, double v0, double p0)
+{
+    a = pente;
+    origine = v0;
+    b = p0;
+}
+
+void Tmonde::etaleSur(double pMini, double pMaxi)
+{
+    // Halves, so that neither the span nor the pixels of the far end overflow; anchored at
+    // the centre c, whose pixel is measured from mini (c − mini is exact on a narrow range).
+    const double pente = (pMaxi - pMini) / 2 / DemiEtendue(mini, maxi);
+    const double c = mini / 2 + maxi / 2;
+    fixeEchelle(pente, c, pMini + (c - mini) * pente);
+}
+
+int Tmonde::nombreTicks(double fin) const
+{
+    if (!(deltaAxe > 0) || !std::isfinite(pointDebut))
+        return 1;
+    // (fin − pointDebut)/deltaAxe by halves: infinite for a tiny step, never an overflow of
+    // the difference; NaN (no end) gives one tick.
+    const double q = 2 * (DemiEtendue(pointDebut, fin) / deltaAxe);
+    if (!(q > 1))
+        return 1;
+    int n = q >= TicksMax ? TicksMax : int(std::ceil(q));
+    while (n > 1 && !(tick(n - 1) < fin))
+        --n;
+    return n;
+}
+
+bool Tmonde::pasMineurAvance(double fin) const
+{
+    const double e = std::max(std::fabs(pointDebut), std::fabs(fin));
+    return e + deltaAxe > e;
 }
 
 void Tmonde::SetMinMaxDefaut(double min, double max)
@@ -386,6 +446,22 @@ TpasGraduation PasGraduation(double etendue, double pasManuel, bool manuel, doub
     return r;
 }
 
+// PasGraduation of ranges that may lie beyond the largest double (whose spans are not
+// doubles): those are taken a tenth, whose 1, 2, 5 step is ten times smaller.
+static TpasGraduation pasDesEtendues(double mini, double maxi, double bas, double haut, double pasManuel,
+                                     bool manuel, bool grandAxe)
+{
+    const bool dixieme = std::isinf(maxi - mini) || std::isinf(haut - bas);
+    const double f = dixieme ? 10 : 1;
+    TpasGraduation r = PasGraduation(DemiEtendue(mini, maxi) / (f / 2), pasManuel / f, manuel,
+                                     DemiEtendue(bas, haut) / (f / 2), grandAxe);
+    if (dixieme) {
+        r.pas = r.statut == TstatutPas::Manuel ? pasManuel : r.pas * f;
+        ++r.puissance;
+    }
+    return r;
+}
+
 void Tmonde::setDelta(bool grandAxe)
 {
     graduationPiActive = false;
@@ -402,7 +478,7 @@ void Tmonde::setDelta(bool grandAxe)
     autoTick = autoTick || Graduation == gLog;
     if (!autoTick)
         deltaAxe = std::fabs(deltaAxe);
-    const TpasGraduation pas = PasGraduation(maxi - mini, deltaAxe, !autoTick, haut - bas, grandAxe);
+    const TpasGraduation pas = pasDesEtendues(mini, maxi, bas, haut, deltaAxe, !autoTick, grandAxe);
     if (pas.statut == TstatutPas::Refuse) {
         autoTick = true;
         DiffereMessage(constmes::erNombreGraduations); // shown after the painting

@@ -29,6 +29,18 @@ struct TpasGraduation {
 TpasGraduation PasGraduation(double etendue, double pasManuel, bool manuel, double etendueAuto,
                              bool grandAxe);
 
+// (hi − lo)/2 of a range, exact and finite even where hi − lo lies beyond the largest double.
+inline double DemiEtendue(double lo, double hi)
+{
+    return hi / 2 - lo / 2;
+}
+// The end of a degenerate linear range [v, v]: v + absolu, or v + |v|/10⁹ when that is larger
+// (beyond 2⁵³, v + 1 is v again; a span of a few gaps between doubles leaves nothing to graduate).
+double ElargitDegenere(double v, double absolu);
+
+// No graduation loop draws more ticks than this.
+inline constexpr int TicksMax = 400;
+
 class Tmonde
 {
 public:
@@ -44,6 +56,22 @@ public:
     QString FormatMonde(double x) const;
     void SetMinMaxDefaut(double min, double max);
     void GetMinMaxDefaut();
+    // The pixel map: pixel = a·(v − origine) + b, anchored at a world value of the range so
+    // that it keeps its precision on a narrow range far from zero.
+    double pixel(double v) const { return a * (v - origine) + b; }
+    double valeur(double p) const { return (p - b) / a + origine; }
+    void fixeEchelle(double pente, double v0, double p0); // pixel(v0) = p0, slope pente
+    void etaleSur(double pMini, double pMaxi);            // mini on pixel pMini, maxi on pMaxi
+    // The ticks of a linear graduation, v(k) = pointDebut + k·deltaAxe: how many lie below fin
+    // (at least one, at most TicksMax), and whether the minor step still moves a value
+    // between pointDebut and fin (else only labelled ticks are drawn).
+    int nombreTicks(double fin) const;
+    bool pasMineurAvance(double fin) const;
+    // pointDebut + k·deltaAxe, by halves: the same double, without overflow on the widest ranges.
+    double tick(int k) const { return 2 * (pointDebut / 2 + k * (deltaAxe / 2)); }
+    // Widens a degenerate linear range [mini, mini] (ElargitDegenere), downwards when it
+    // would leave the doubles.
+    void elargitLin(double absolu);
 
     double minDefaut = 0, maxDefaut = 1; // user's range, in user units
     double mini = 0, maxi = 0;           // current range, in world values
@@ -51,7 +79,8 @@ public:
     bool horizontal = false;
     double miniOrtho = 0, maxiOrtho = 0;
     double MinidB = 1e-6;
-    double a = 1, b = 0; // pixel = a·v + b
+    double a = 1, b = 0;  // pixels per world unit; the pixel of world value origine
+    double origine = 0;   // with origine 0, pixel = a·v + b
     double az = 0, bz = 0;
     Tgraduation Graduation = gLin;
     bool defini = false;

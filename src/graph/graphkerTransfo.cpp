@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 void TgrapheMes::WindowXY(double xr, double yr, TindiceMonde m, QPointF &P) const
@@ -65,8 +66,8 @@ float TgrapheMes::WindowY(double yr, TindiceMonde m) const
 
 void TgrapheMes::MondeXY(QPointF Pint, TindiceMonde m, double &xr, double &yr) const
 {
-    xr = (Pint.x() - monde[0].b) / monde[0].a;
-    yr = (Pint.y() - monde[m].b) / monde[m].a;
+    xr = monde[0].valeur(Pint.x());
+    yr = monde[m].valeur(Pint.y());
 }
 
 // World value back to a data value.
@@ -132,27 +133,25 @@ void TgrapheMes::AffecteZoomGesture(const TGestureEventInfo &EventInfo)
     const double hauteur = paintBox ? paintBox->height() : LimiteFenetre.height();
     const double fx = 1 - dx / largeur;
     const double fy = 1 - dy / hauteur;
+    // Each map is scaled about the world value under P, which keeps its pixel.
+    auto zoom = [](Tmonde &w, double v, double f) { w.fixeEchelle(w.a * f, v, w.pixel(v)); };
     double x, y;
-    MondeRT(P, 1, x, y);
-    Tmonde &w0 = monde[0];
-    w0.b = (1 - fx) * w0.a * x + w0.b;
-    w0.a *= fx;
+    MondeXY(P, 1, x, y);
+    zoom(monde[0], x, fx);
     for (int i = 1; i <= mondeMax; ++i)
         if (monde[i].defini) {
-            MondeRT(P, i, x, y);
-            Tmonde &w = monde[i];
-            w.b = (1 - fy) * w.a * y + w.b;
-            w.a *= fy;
+            MondeXY(P, i, x, y);
+            zoom(monde[i], y, fy);
         }
 }
 
 // Zoom out by 2 about the centre of the range, between pixel edges e1 and e2.
 static void elargit(Tmonde &w, double e1, double e2)
 {
-    w.a /= 2;
-    w.b += w.a * (w.mini + w.maxi) / 2;
-    w.mini = (e1 - w.b) / w.a;
-    w.maxi = (e2 - w.b) / w.a;
+    const double c = w.mini / 2 + w.maxi / 2; // keeps its pixel
+    w.fixeEchelle(w.a / 2, c, w.pixel(c));
+    w.mini = w.valeur(e1);
+    w.maxi = w.valeur(e2);
     if (w.graduationPiActive) {
         const double M = std::max(std::fabs(w.mini), std::fabs(w.maxi));
         w.graduationPiActive = AngleEnDegre ? (M > 45 && M < 720) : (M > 0.8 && M < 13);
@@ -176,8 +175,8 @@ void TgrapheMes::changeEchelleX(float xnew, float xold)
     if (xnew - L < 16 || xold - L <= 0)
         return;
     Tmonde &w = monde[0];
-    w.a = (xnew - L) * w.a / (xold - L);
-    w.maxi = LimiteCourbe.width() / w.a + w.mini;
+    w.fixeEchelle((xnew - L) * w.a / (xold - L), w.mini, L);
+    w.maxi = w.valeur(LimiteCourbe.right());
     w.maxDefaut = w.maxi;
 }
 
@@ -215,6 +214,12 @@ static bool etendPoint(Tmonde &w, double v)
     return grandi;
 }
 
+// Both non-zero and of one sign (a product would underflow on tiny values).
+static bool memeSigne(double u, double v)
+{
+    return (u > 0 && v > 0) || (u < 0 && v < 0);
+}
+
 bool TgrapheMes::AjusteMonde()
 {
     bool grandi = false;
@@ -246,11 +251,14 @@ bool TgrapheMes::AjusteMonde()
         return false;
     for (int m = 1; m <= mondeMax; ++m) {
         Tmonde &w = monde[m];
-        const double d = (w.maxi - w.mini) / 64; // never across or onto zero
-        if (w.mini * (w.mini - d) > 0)
-            w.mini -= d;
-        if (w.maxi * (w.maxi + d) > 0)
-            w.maxi += d;
+        // Never across or onto zero, nor beyond the doubles.
+        const double d = DemiEtendue(w.mini, w.maxi) / 32;
+        const double mini = std::max(w.mini - d, -std::numeric_limits<double>::max());
+        const double maxi = std::min(w.maxi + d, std::numeric_limits<double>::max());
+        if (memeSigne(w.mini, mini))
+            w.mini = mini;
+        if (memeSigne(w.maxi, maxi))
+            w.maxi = maxi;
     }
     return true;
 }

@@ -267,7 +267,7 @@ void TmodeleNum::CalculValeursFonction(int k1, int k2, bool derivees)
         if (m.indexY < 0 || m.indexY >= NbreGrandeurs || !p.ValeurVar[m.indexY])
             continue;
         const TVecteur &y = *p.ValeurVar[m.indexY];
-        TVecteur &theorique = *p.ValeurTheorique[k];
+        TVecteur &theorique = p.Theorique(k);
         if (derivees)
             for (int j : courant.parametres)
                 derivParam[k][j].resize(capacite);
@@ -319,7 +319,7 @@ void TmodeleNum::AccumuleMoindresCarres(bool derivees)
             S[k] = 0;
             p.Chi2[k] = 0;
             const TVecteur &y = *p.ValeurVar[m.indexY];
-            const TVecteur &theorique = *p.ValeurTheorique[k];
+            const TVecteur &theorique = p.Theorique(k);
             const PVecteur &uy = p.IncertVar[m.indexY];
             const PVecteur &ux = m.indexX >= 0 && m.indexX < NbreGrandeurs ? p.IncertVar[m.indexX] : nullptr;
             for (int i = p.Debut[k]; i <= p.Fin[k]; ++i) {

@@ -42,7 +42,7 @@ void TmodeleNum::verifieValeurs(int k1, int k2, bool derivees) const
     for (int k = k1; k <= k2; ++k) {
         const Tmodele &m = *Modeles[k];
         const TVecteur &y = *p.ValeurVar[m.indexY];
-        const TVecteur &theorique = *p.ValeurTheorique[k];
+        const TVecteur &theorique = p.Theorique(k);
         for (int i = p.Debut[k]; i <= p.Fin[k]; ++i) {
             if (std::isnan(y[i]) || !p.getPointActif(i))
                 continue;

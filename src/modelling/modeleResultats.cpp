@@ -81,7 +81,7 @@ void TmodeleNum::ExtrapoleModele()
     p.affecteConstParam();
     p.affecteVariableP(false);
     for (int k = 1; k <= NbreModele; ++k) {
-        TVecteur &theorique = *p.ValeurTheorique[k];
+        TVecteur &theorique = p.Theorique(k);
         for (int i = 0; i < p.nmes(); ++i) {
             if (i >= p.Debut[k] && i <= p.Fin[k])
                 continue;

@@ -6,8 +6,10 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <string>
 
@@ -21,6 +23,7 @@ QChar separateurSysteme()
 } // namespace
 
 QChar SeparateurDecimal = separateurSysteme();
+QString FormatDateCourte = QLocale::system().dateFormat(QLocale::ShortFormat);
 
 namespace {
 
@@ -36,21 +39,73 @@ struct Decimale
     int exposant = 0;
 };
 
-Decimale decompose(double x, int chiffres)
+// The digits and exponent of a text in scientific notation ("-d.ddde+xx") into d.
+void litScientifique(const char *buf, const char *fin, Decimale &d)
 {
-    char buf[64];
-    auto fin = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, chiffres - 1).ptr;
-    Decimale d;
     const char *p = buf;
     if (*p == '-') {
         d.negatif = true;
         ++p;
     }
+    int n = 0; // counted apart: a char store could alias the count
     for (; p < fin && *p != 'e'; ++p)
         if (*p != '.')
-            d.chiffres[d.nombre++] = *p;
-    if (p < fin)
-        std::from_chars(*(p + 1) == '+' ? p + 2 : p + 1, fin, d.exposant);
+            d.chiffres[n++] = *p;
+    d.nombre = n;
+    if (p < fin) {
+        // "e+dd" or "e-ddd"
+        const bool negatif = p[1] == '-';
+        int e = 0;
+        for (const char *q = p + 2; q < fin; ++q)
+            e = e * 10 + (*q - '0');
+        d.exposant = negatif ? -e : e;
+    }
+}
+
+// x rounded to `chiffres` <= 15 digits from its shortest text, which is quicker to get than a
+// text of given precision: a shortest text of at most `chiffres` digits is that rounding
+// itself (a normal double holds more than 15 digits); a longer one is x rounded to its
+// length, and rounding it again gives the same digits unless its tail is exactly 5 (x may
+// then lie on either side of the midpoint): false in that case only.
+bool decomposeCourt(double x, int chiffres, Decimale &d)
+{
+    char buf[64];
+    const char *fin = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific).ptr;
+    litScientifique(buf, fin, d);
+    if (d.nombre > chiffres) {
+        const char *queue = d.chiffres + chiffres;
+        if (queue[0] == '5' && d.nombre == chiffres + 1)
+            return false;
+        const bool plus = queue[0] >= '5';
+        d.nombre = chiffres;
+        if (plus) {
+            int i = chiffres - 1;
+            while (i >= 0 && d.chiffres[i] == '9')
+                d.chiffres[i--] = '0';
+            if (i >= 0)
+                ++d.chiffres[i];
+            else { // 9.99... became 10.0...
+                d.chiffres[0] = '1';
+                ++d.exposant;
+            }
+        }
+    }
+    while (d.nombre < chiffres)
+        d.chiffres[d.nombre++] = '0';
+    return true;
+}
+
+Decimale decompose(double x, int chiffres)
+{
+    // Subnormal numbers hold fewer digits than their shortest text suggests.
+    Decimale d; // one object, built in place of the result
+    if (chiffres <= 15 && std::isfinite(x) && (x == 0 || std::abs(x) >= std::numeric_limits<double>::min())
+        && decomposeCourt(x, chiffres, d))
+        return d;
+    d = Decimale{};
+    char buf[64];
+    auto fin = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, chiffres - 1).ptr;
+    litScientifique(buf, fin, d);
     return d;
 }
 
@@ -69,13 +124,6 @@ struct Tampon
     }
     QString texte() const { return QString::fromLatin1(c, n); }
 };
-
-QString entierTexte(long long n)
-{
-    char buf[24];
-    auto fin = std::to_chars(buf, buf + sizeof buf, n).ptr;
-    return QString::fromLatin1(buf, fin - buf);
-}
 
 void exposantTexte(Tampon &t, int e, int chiffresExposant)
 {
@@ -104,17 +152,18 @@ void signe(Tampon &t, const Decimale &d)
 // Digits of d laid out in fixed notation with `decimales` decimals (missing digits are 0).
 void disposeFixe(Tampon &t, const Decimale &d, int decimales, char sep)
 {
-    auto chiffre = [&](int rang) { // rang 0 is the units digit, -1 the tenths...
-        int i = d.exposant - rang;
-        return (i >= 0 && i < d.nombre) ? d.chiffres[i] : '0';
-    };
-    for (int rang = d.exposant > 0 ? d.exposant : 0; rang >= 0; --rang)
-        t.ajoute(chiffre(rang));
+    // Written through a local pointer: a char store could alias the counts.
+    char *o = t.c + t.n;
+    const int e = d.exposant, nombre = d.nombre;
+    const auto chiffre = [&](int i) { return i >= 0 && i < nombre ? d.chiffres[i] : '0'; };
+    for (int rang = e > 0 ? e : 0; rang >= 0; --rang) // rang 0 is the units digit
+        *o++ = chiffre(e - rang);
     if (decimales > 0) {
-        t.ajoute(sep);
-        for (int rang = -1; rang >= -decimales; --rang)
-            t.ajoute(chiffre(rang));
+        *o++ = sep;
+        for (int k = 1; k <= decimales; ++k) // the tenths, the hundredths...
+            *o++ = chiffre(e + k);
     }
+    t.n = int(o - t.c);
 }
 
 QString signeTexte(bool negatif, const QString &t)
@@ -127,11 +176,22 @@ QString signeTexte(bool negatif, const QString &t)
 
 QString nonFini(double x) { return std::isnan(x) ? QString() : (x < 0 ? u'-' + infini : infini); }
 
-// The general notation of a finite x into t; true when it takes an exponent, given apart.
-bool generale(Tampon &t, double x, int chiffres, char sep, int &exposant)
+// What the general notation wrote: its significant digits (a lone 0 counts as one), and
+// whether it holds the separator.
+struct Ecrit
 {
+    int significatifs = 1;
+    bool separateur = false;
+};
+
+// The general notation of a finite x into t; true when it takes an exponent, given apart.
+bool generale(Tampon &t, double x, int chiffres, char sep, int &exposant, Ecrit *ecrit = nullptr)
+{
+    Ecrit e;
     if (x == 0) {
         t.ajoute('0');
+        if (ecrit)
+            *ecrit = e;
         return false;
     }
     chiffres = borne(chiffres, 1, 17);
@@ -139,6 +199,7 @@ bool generale(Tampon &t, double x, int chiffres, char sep, int &exposant)
     while (d.nombre > 1 && d.chiffres[d.nombre - 1] == '0')
         --d.nombre;
     signe(t, d);
+    bool aExposant = false;
     if (d.exposant + 1 > chiffres || d.exposant < -5) {
         t.ajoute(d.chiffres[0]);
         if (d.nombre > 1) {
@@ -146,14 +207,34 @@ bool generale(Tampon &t, double x, int chiffres, char sep, int &exposant)
             t.ajoute(d.chiffres + 1, d.chiffres + d.nombre);
         }
         exposant = d.exposant;
-        return true;
+        aExposant = true;
+        e = {d.nombre, d.nombre > 1};
+    } else {
+        int decimales = d.nombre - 1 - d.exposant;
+        disposeFixe(t, d, decimales > 0 ? decimales : 0, sep);
+        // The leading zeros of 0.00ddd do not count, the trailing ones of dd00 do.
+        e = {d.exposant >= d.nombre ? d.exposant + 1 : d.nombre, decimales > 0};
     }
-    int decimales = d.nombre - 1 - d.exposant;
-    disposeFixe(t, d, decimales > 0 ? decimales : 0, sep);
-    return false;
+    if (ecrit)
+        *ecrit = e;
+    return aExposant;
 }
 
 char ascii(QChar sep) { return sep == u',' ? ',' : '.'; }
+
+// n in superscript digits into u (at most 12 characters), nothing for 0; their number.
+int exposantSuperieur(int n, char16_t *u)
+{
+    static const char16_t chiffres[] = u"⁰¹²³⁴⁵⁶⁷⁸⁹";
+    if (n == 0)
+        return 0;
+    char buf[16];
+    const char *const fin = std::to_chars(buf, buf + sizeof buf, n).ptr;
+    int k = 0;
+    for (const char *c = buf; c < fin; ++c)
+        u[k++] = *c == '-' ? char16_t(0x207B) : chiffres[*c - '0'];
+    return k;
+}
 
 } // namespace
 
@@ -161,32 +242,47 @@ namespace affichenombre {
 
 QString Generale(double x, int chiffres, int chiffresExposant, QChar sep)
 {
+    char buf[64];
+    return QString::fromLatin1(buf, GeneraleOctets(buf, x, chiffres, chiffresExposant, ascii(sep)));
+}
+
+int GeneraleOctets(char *buf, double x, int chiffres, int chiffresExposant, char sep)
+{
+    const auto copie = [buf](const char *texte, int n) {
+        std::copy_n(texte, n, buf);
+        return n;
+    };
     if (std::isnan(x))
-        return QStringLiteral("NAN");
+        return copie("NAN", 3);
     if (std::isinf(x))
-        return x < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
+        return x < 0 ? copie("-INF", 4) : copie("INF", 3);
     Tampon t;
     int e;
-    if (generale(t, x, chiffres, ascii(sep), e))
-        exposantTexte(t, e, chiffresExposant);
-    return t.texte();
+    if (generale(t, x, chiffres, sep, e))
+        exposantTexte(t, e, borne(chiffresExposant, 0, 20));
+    return copie(t.c, t.n);
 }
 
 QString Fichier(double x, QChar sep)
 {
-    if (!std::isfinite(x) || std::fabs(x) < 1e308)
-        return Generale(x, 15, 0, sep);
     char buf[64];
-    auto fin = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, 14).ptr;
+    return QString::fromLatin1(buf, FichierOctets(buf, x, ascii(sep)));
+}
+
+int FichierOctets(char *buf, double x, char sep)
+{
+    if (!std::isfinite(x) || std::fabs(x) < 1e308)
+        return GeneraleOctets(buf, x, 15, 0, sep);
+    auto fin = std::to_chars(buf, buf + 64, x, std::chars_format::scientific, 14).ptr;
     double relu;
     if (std::from_chars(buf, fin, relu).ec == std::errc())
-        return Generale(x, 15, 0, sep);
+        return GeneraleOctets(buf, x, 15, 0, sep);
     // The shortest text that reads back as x, in the file's own notation.
-    fin = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific).ptr;
+    fin = std::to_chars(buf, buf + 64, x, std::chars_format::scientific).ptr;
     int chiffres = 0;
     for (const char *p = buf; p < fin && *p != 'e'; ++p)
         chiffres += *p >= '0' && *p <= '9';
-    return Generale(x, chiffres, 0, sep);
+    return GeneraleOctets(buf, x, chiffres, 0, sep);
 }
 
 } // namespace affichenombre
@@ -238,19 +334,8 @@ QString ReelVersChaineFixe(double x, int precision, int digits)
 
 QString ChiffresEnExposant(int n)
 {
-    static const char16_t chiffres[] = u"⁰¹²³⁴⁵⁶⁷⁸⁹";
-    if (n == 0)
-        return {};
-    QString t;
-    for (QChar c : entierTexte(n)) {
-        if (c == u'-')
-            t += QChar(0x207B);
-        else if (c == u'+')
-            t += QChar(0x207A);
-        else
-            t += QChar(chiffres[c.unicode() - u'0']);
-    }
-    return t;
+    char16_t u[16];
+    return QString(reinterpret_cast<const QChar *>(u), exposantSuperieur(n, u));
 }
 
 QString ExtraitExposant(int n) { return ChiffresEnExposant(n); }
@@ -263,28 +348,28 @@ QString FormatChiffres(double x, int n)
     const char sep = ascii(SeparateurDecimal);
     Tampon t;
     int exposant = 0;
-    const bool aExposant = generale(t, x, n, sep, exposant);
-    // Zeros up to n significant digits (leading zeros do not count, a lone 0 does).
-    int significatifs = 0;
-    bool debut = false, separateur = false;
-    for (int i = 0; i < t.n; ++i) {
-        char c = t.c[i];
-        separateur = separateur || c == sep;
-        if (c >= '1' && c <= '9')
-            debut = true;
-        if (debut && c >= '0' && c <= '9')
-            ++significatifs;
-    }
-    int manque = n - (debut ? significatifs : 1);
+    Ecrit ecrit;
+    const bool aExposant = generale(t, x, n, sep, exposant, &ecrit);
+    // Zeros up to n significant digits.
+    int manque = n - ecrit.significatifs;
     if (manque > 0) {
-        if (!separateur)
+        if (!ecrit.separateur)
             t.ajoute(sep);
         while (manque-- > 0)
             t.ajoute('0');
     }
     if (!aExposant)
         return t.texte();
-    return t.texte() + pointMedian + QStringLiteral("10") + ChiffresEnExposant(exposant);
+    // "·10" and the superscript exponent, on the stack too: the text is built once.
+    char16_t u[440];
+    int n16 = 0;
+    for (int i = 0; i < t.n; ++i)
+        u[n16++] = static_cast<unsigned char>(t.c[i]);
+    u[n16++] = pointMedian.unicode();
+    u[n16++] = u'1';
+    u[n16++] = u'0';
+    n16 += exposantSuperieur(exposant, u + n16);
+    return QString(reinterpret_cast<const QChar *>(u), n16);
 }
 
 QString FormatChiffresZeros(double x, int n)

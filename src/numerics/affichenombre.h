@@ -8,6 +8,9 @@
 // The decimal separator of display texts and of the rows of page values: ',' or '.',
 // initialised from the system locale at start; tests set it explicitly. Entry accepts both.
 extern QChar SeparateurDecimal;
+// The short date format of the system (Qt's notation: "dd/MM/yyyy"), with which the table
+// imports read a date cell; initialised from the system locale at start; tests set it.
+extern QString FormatDateCourte;
 
 // File forms: "." as decimal separator.
 QString ReelVersChaine(double x);      // up to 15 significant digits; empty for NaN
@@ -30,8 +33,12 @@ namespace affichenombre {
 // `chiffres` significant digits (exponent form beyond `chiffres` integer digits or
 // below 0.00001), exponent written with at least `chiffresExposant` digits.
 QString Generale(double x, int chiffres, int chiffresExposant, QChar separateur);
+// The same bytes into buf, which receives exactly the bytes counted (at most 64); their number.
+int GeneraleOctets(char *buf, double x, int chiffres, int chiffresExposant, char separateur);
 // The text of a value in a file: Generale with 15 digits, the rule files rely on; the few
 // values next to the largest double, whose 15-digit text is above it and would read back
 // infinite, get the shortest text that reads back as themselves.
 QString Fichier(double x, QChar separateur);
+// The same bytes into buf (at most 64); their number.
+int FichierOctets(char *buf, double x, char separateur);
 } // namespace affichenombre

@@ -1,6 +1,7 @@
 #include "numerics/derivee.h"
 
-#include "numerics/maths.h"
+#include "numerics/constmes.h"
+#include "numerics/exceptions.h"
 #include "numerics/reglagesCalcul.h"
 
 #include <algorithm>
@@ -26,6 +27,32 @@ struct Parabole
     double courbure() const { return 2 * c2; }
     bool valide() const { return std::isfinite(c0) && std::isfinite(c1) && std::isfinite(c2); }
 };
+
+// The 3×3 normal equations solved by elimination with partial pivoting, unrolled, in
+// double: a pivot that vanishes (every abscissa alike) raises the solver's error.
+void resoud3(const double (&a)[3][4], double (&c)[3])
+{
+    double m[3][4];
+    std::copy(&a[0][0], &a[0][0] + 12, &m[0][0]);
+    for (int k = 0; k < 3; ++k) {
+        int p = k;
+        for (int i = k + 1; i < 3; ++i)
+            if (std::abs(m[i][k]) > std::abs(m[p][k]))
+                p = i;
+        if (std::abs(m[p][k]) <= 1e-100)
+            throw EsystemeLineaireError(constmes::erSystemeLineaire);
+        if (p != k)
+            std::swap(m[p], m[k]);
+        for (int i = k + 1; i < 3; ++i) {
+            const double f = m[i][k] / m[k][k];
+            for (int j = k + 1; j < 4; ++j)
+                m[i][j] -= f * m[k][j];
+        }
+    }
+    c[2] = m[2][3] / m[2][2];
+    c[1] = (m[1][3] - m[1][2] * c[2]) / m[1][1];
+    c[0] = (m[0][3] - m[0][1] * c[1] - m[0][2] * c[2]) / m[0][0];
+}
 
 // Least-squares parabola over the points lo..hi, those with a missing coordinate skipped.
 // The sums are taken on x − xc and y − yc about a point of the window (its middle one when
@@ -71,18 +98,13 @@ Parabole ajusteParabole(std::span<const double> x, std::span<const double> y, in
         if (k < 3)
             T[k] *= echelle;
     }
-    matrice m{};
-    for (int i = 1; i <= 3; ++i) {
-        for (int j = 1; j <= 3; ++j)
-            m[i][j] = S[i + j - 2];
-        m[i][4] = T[i - 1];
-    }
-    matriceLigne c{};
-    ResoudSysteme(m, 3, c);
+    const double m[3][4] = {{S[0], S[1], S[2], T[0]}, {S[1], S[2], S[3], T[1]}, {S[2], S[3], S[4], T[2]}};
+    double c[3];
+    resoud3(m, c);
     p.xc = xc;
-    p.c0 = c[1] + yc;
-    p.c1 = c[2] / s;
-    p.c2 = c[3] / (s * s);
+    p.c0 = c[0] + yc;
+    p.c1 = c[1] / s;
+    p.c2 = c[2] / (s * s);
     return p;
 }
 
@@ -107,6 +129,70 @@ void parcourtFenetres(std::span<const double> x, std::span<const double> y, int 
     }
 }
 
+constexpr int maxiDemiFenetreReguliere = 15;
+
+// Step of x[0..n-1] when the abscissas are an arithmetic sequence to the rounding of their
+// values (within 1e-8 of the step, as 45,000 + i·0.001 days are), 0 otherwise or when one is
+// missing. The fit of a window on such abscissas differs from the fixed weights below only by
+// that rounding.
+double pasRegulier(std::span<const double> x, int n)
+{
+    if (n < 2)
+        return 0;
+    const double x0 = x[0], pas = (x[n - 1] - x0) / (n - 1);
+    if (!std::isfinite(pas) || pas == 0)
+        return 0;
+    const double tolerance = 1e-8 * std::abs(pas);
+    constexpr int bloc = 1024;
+    for (int debut = 0; debut < n; debut += bloc) {
+        const int fin = std::min(n, debut + bloc);
+        int ecarts = 0;
+        for (int i = debut; i < fin; ++i)
+            ecarts += !(std::abs(x[i] - (x0 + i * pas)) <= tolerance); // NaN counts
+        if (ecarts)
+            return 0;
+    }
+    return pas;
+}
+
+// Inner slopes d[h..n−h−1] on evenly spaced abscissas: the parabola fitted on 2h+1 points
+// of step pas has the slope Σ k·(y[j+k] − y[j−k]) / (pas·Σk²) at its centre, a fixed
+// convolution. A window holding a missing or infinite value gets a non-finite sum: that row
+// is handed to general(j) instead.
+template <class General>
+void pentesRegulieres(std::span<const double> y, int n, int h, double pas, std::vector<double> &d,
+                      General general)
+{
+    double somme = 0;
+    for (int k = 1; k <= h; ++k)
+        somme += 2.0 * k * k;
+    double poids[maxiDemiFenetreReguliere + 1];
+    for (int k = 1; k <= h; ++k)
+        poids[k] = k / (pas * somme);
+    constexpr int bloc = 512;
+    const double *const v = y.data();
+    for (int debut = h; debut < n - h; debut += bloc) {
+        const int m = std::min(bloc, n - h - debut);
+        const double *const c = v + debut;
+        double *const s = d.data() + debut;
+        // c − c is 0, or NaN for a missing or infinite centre, which has no weight of its own.
+        for (int i = 0; i < m; ++i)
+            s[i] = poids[1] * (c[i + 1] - c[i - 1]) + (c[i] - c[i]);
+        for (int k = 2; k <= h; ++k) {
+            const double p = poids[k];
+            for (int i = 0; i < m; ++i)
+                s[i] += p * (c[i + k] - c[i - k]);
+        }
+        bool finis = true;
+        for (int i = 0; i < m; ++i)
+            finis &= std::abs(s[i]) <= std::numeric_limits<double>::max();
+        if (!finis)
+            for (int i = 0; i < m; ++i)
+                if (!std::isfinite(s[i]))
+                    s[i] = general(debut + i);
+    }
+}
+
 void prepare(std::vector<double> &d, int n)
 {
     if (d.size() < static_cast<std::size_t>(n))
@@ -120,16 +206,46 @@ void CalculDerivee(std::span<const double> x, std::span<const double> y, int n,
                    std::vector<double> &d, int w)
 {
     n = nombreUtile(n, x.size(), y.size());
-    prepare(d, n);
+    if (d.size() < static_cast<std::size_t>(n))
+        d.resize(n);
     w = std::max(w, 3);
     if (w % 2 == 0)
         ++w; // an even window is taken as the next odd one, as the quantity definitions do
     if (n < w)
         w = std::max(3, n % 2 == 0 ? n - 1 : n); // a short curve gets the widest window it holds
-    if (n < w)
+    if (n < w) {
+        prepare(d, n);
         return;
-    parcourtFenetres(x, y, n, w / 2, ReglagesCalcul.ExtrapoleDerivee, d,
-                     [](const Parabole &p, double xj) { return p.pente(xj); });
+    }
+    const int h = w / 2;
+    const auto pente = [](const Parabole &p, double xj) { return p.pente(xj); };
+    const double pas = h <= maxiDemiFenetreReguliere ? pasRegulier(x, n) : 0;
+    if (pas == 0) {
+        prepare(d, n);
+        parcourtFenetres(x, y, n, h, ReglagesCalcul.ExtrapoleDerivee, d, pente);
+        return;
+    }
+    pentesRegulieres(y, n, h, pas, d,
+                     [&](int j) { return pente(ajusteParabole(x, y, j - h, j + h), x[j]); });
+    if (ReglagesCalcul.ExtrapoleDerivee) {
+        const Parabole debut = ajusteParabole(x, y, 0, 2 * h), fin = ajusteParabole(x, y, n - 2 * h - 1, n - 1);
+        for (int j = 0; j < h; ++j) {
+            d[j] = pente(debut, x[j]);
+            d[n - 1 - j] = pente(fin, x[n - 1 - j]);
+        }
+    } else
+        for (int j = 0; j < h; ++j)
+            d[j] = d[n - 1 - j] = NaN;
+}
+
+void derivee::CalculDeriveeParFenetres(std::span<const double> x, std::span<const double> y, int n,
+                                       std::vector<double> &d, int w)
+{
+    n = nombreUtile(n, x.size(), y.size());
+    prepare(d, n);
+    if (n >= w && w >= 3 && w % 2 == 1)
+        parcourtFenetres(x, y, n, w / 2, ReglagesCalcul.ExtrapoleDerivee, d,
+                         [](const Parabole &p, double xj) { return p.pente(xj); });
 }
 
 void CalculDeriveeSeconde(std::span<const double> x, std::span<const double> y, int n,
@@ -187,18 +303,16 @@ void IncertitudeDerivee(std::span<const double> x, std::span<const double> y,
     if (u.size() < static_cast<std::size_t>(n))
         u.resize(n);
     auto carre = [](double v) { return v * v; };
+    // Averaging over the derivative's window divides the uncertainty by √w.
+    const double gain = std::sqrt(double(std::max(w, 1)));
     for (int i = 1; i <= n - 2; ++i) {
         const double dx = std::abs(x[i - 1] - x[i + 1]), dy = std::abs(y[i - 1] - y[i + 1]);
         u[i] = std::sqrt((carre(ux[i + 1]) + carre(ux[i - 1])) * dy * dy
                          + (carre(uy[i + 1]) + carre(uy[i - 1])) * dx * dx)
-               / (dx * dx);
+               / (dx * dx) / gain; // a NaN stays NaN
     }
     u[0] = u[1];
     u[n - 1] = u[n - 2];
-    // Averaging over the derivative's window divides the uncertainty by √w.
-    const double gain = std::sqrt(double(std::max(w, 1)));
-    for (int i = 0; i < n; ++i)
-        u[i] /= gain; // a NaN stays NaN
 }
 
 void ChercheExtremum(std::span<const double> x, std::span<const double> y, int n, bool maxi,

@@ -11,6 +11,12 @@
 // d[0..n-1] := dy/dx by windows of w points (w is reduced to fit a short curve).
 void CalculDerivee(std::span<const double> x, std::span<const double> y, int n,
                    std::vector<double> &d, int w);
+// Evenly spaced abscissas (to the rounding of their values) take a fixed convolution for the
+// inner rows whose window is complete; this is the fit of every window, for comparison.
+namespace derivee {
+void CalculDeriveeParFenetres(std::span<const double> x, std::span<const double> y, int n,
+                              std::vector<double> &d, int w);
+} // namespace derivee
 // d[0..n-1] := d²y/dx² by windows of w points (at least 5); the ends are always filled.
 void CalculDeriveeSeconde(std::span<const double> x, std::span<const double> y, int n,
                           std::vector<double> &d, int w);

@@ -29,7 +29,24 @@ int NbreEtages(int N)
 // the window is about 0.001 at its ends and 1.0003 at its centre.
 constexpr double c4FlatTop = 0.006947368;
 
+// The butterflies are compiled twice on x86-64, for AVX2 and for the baseline, the better
+// one chosen at load time. No FMA: both give the same bits.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define MESURIEL_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define MESURIEL_CLONES
+#endif
+// The quarters of a group never overlap: no dependence between the iterations of k.
+#if defined(__clang__)
+#define SANS_DEPENDANCE _Pragma("clang loop vectorize(assume_safety)")
+#elif defined(__GNUC__)
+#define SANS_DEPENDANCE _Pragma("GCC ivdep")
+#else
+#define SANS_DEPENDANCE
+#endif
+
 // The butterflies of one group: the halves a and b never overlap, which lets them vectorise.
+MESURIEL_CLONES
 void Papillons(double *__restrict ra, double *__restrict ma, double *__restrict rb,
                double *__restrict mb, const double *__restrict c, const double *__restrict s,
                int moitie)
@@ -41,6 +58,124 @@ void Papillons(double *__restrict ra, double *__restrict ma, double *__restrict 
         mb[k] = ma[k] - ti;
         ra[k] += tr;
         ma[k] += ti;
+    }
+}
+
+// Two stages at once on groups of 4q points (quarters a, b, c, d): the stage of half-size q
+// pairs (a, b) and (c, d) with the factors w1, then the stage of half-size 2q pairs (a, c)
+// with w2 and (b, d) with w3. The same operations as the two stages one after the other, in
+// one pass over the data.
+MESURIEL_CLONES
+void EtagesDoubles(double *__restrict r, double *__restrict m, int n, int q,
+                   const double *__restrict c1, const double *__restrict s1,
+                   const double *__restrict c2, const double *__restrict s2,
+                   const double *__restrict c3, const double *__restrict s3)
+{
+    for (int g = 0; g < n; g += 4 * q) {
+        double *const ra = r + g, *const ma = m + g;
+        double *const rb = ra + q, *const mb = ma + q;
+        double *const rc = rb + q, *const mc = mb + q;
+        double *const rd = rc + q, *const md = mc + q;
+        SANS_DEPENDANCE
+        for (int k = 0; k < q; ++k) {
+            double tr = rb[k] * c1[k] - mb[k] * s1[k];
+            double ti = mb[k] * c1[k] + rb[k] * s1[k];
+            const double ar = ra[k] + tr, ai = ma[k] + ti, br = ra[k] - tr, bi = ma[k] - ti;
+            tr = rd[k] * c1[k] - md[k] * s1[k];
+            ti = md[k] * c1[k] + rd[k] * s1[k];
+            const double cr = rc[k] + tr, ci = mc[k] + ti, dr = rc[k] - tr, di = mc[k] - ti;
+            tr = cr * c2[k] - ci * s2[k];
+            ti = ci * c2[k] + cr * s2[k];
+            ra[k] = ar + tr;
+            ma[k] = ai + ti;
+            rc[k] = ar - tr;
+            mc[k] = ai - ti;
+            tr = dr * c3[k] - di * s3[k];
+            ti = di * c3[k] + dr * s3[k];
+            rb[k] = br + tr;
+            mb[k] = bi + ti;
+            rd[k] = br - tr;
+            md[k] = bi - ti;
+        }
+    }
+}
+
+// The first two stages on groups of four points: factor 1 for the first, then the factors
+// (c[0], s[0]) and (c[1], s[1]) of the stage of half-size 2.
+MESURIEL_CLONES
+void DeuxPremiersEtages(double *__restrict r, double *__restrict m, int n, const double *c,
+                        const double *s)
+{
+    for (int g = 0; g + 3 < n; g += 4) {
+        const double ar = r[g] + r[g + 1], ai = m[g] + m[g + 1];
+        const double br = r[g] - r[g + 1], bi = m[g] - m[g + 1];
+        const double cr = r[g + 2] + r[g + 3], ci = m[g + 2] + m[g + 3];
+        const double dr = r[g + 2] - r[g + 3], di = m[g + 2] - m[g + 3];
+        double tr = cr * c[0] - ci * s[0], ti = ci * c[0] + cr * s[0];
+        r[g] = ar + tr;
+        m[g] = ai + ti;
+        r[g + 2] = ar - tr;
+        m[g + 2] = ai - ti;
+        tr = dr * c[1] - di * s[1];
+        ti = di * c[1] + dr * s[1];
+        r[g + 1] = br + tr;
+        m[g + 1] = bi + ti;
+        r[g + 3] = br - tr;
+        m[g + 3] = bi - ti;
+    }
+}
+
+// The stages from half-size 4 on, by pairs, the last one alone when their number is odd.
+void EtagesSuivants(double *r, double *m, int n, const double *cosE, const double *sinE)
+{
+    int q = 4;
+    for (; 4 * q <= n; q *= 4) {
+        const double *c2 = cosE + 2 * q - 1, *s2 = sinE + 2 * q - 1;
+        EtagesDoubles(r, m, n, q, cosE + q - 1, sinE + q - 1, c2, s2, c2 + q, s2 + q);
+    }
+    if (q < n) // one stage left, of half-size n/2
+        Papillons(r, m, r + q, m + q, cosE + q - 1, sinE + q - 1, q);
+}
+
+// Decimation in time on bit-reversed input of n points, unscaled: stage after stage, groups
+// of 2·moitie points are combined by butterflies whose factors, for the stage of half-size
+// moitie, are the tables' entries from moitie − 1 on (cosE, sinE). Stages go by pairs.
+void Transforme(double *r, double *m, int n, const double *cosE, const double *sinE)
+{
+    if (n < 2)
+        return;
+    if (n == 2) {
+        const double tr = r[1], ti = m[1];
+        r[1] = r[0] - tr;
+        m[1] = m[0] - ti;
+        r[0] += tr;
+        m[0] += ti;
+        return;
+    }
+    DeuxPremiersEtages(r, m, n, cosE + 1, sinE + 1);
+    EtagesSuivants(r, m, n, cosE, sinE);
+}
+
+// The N/2 complex points z[p] = x[2p] + i·x[2p+1] in bit-reversed order (p of position j is
+// entry 2j of the N-point reversal table) through the first two stages of a forward transform,
+// with their exact factors 1 and −i. Positions 4g..4g+3 hold p0, p0 + n/2, p0 + n/4, p0 + 3n/4.
+void RassembleDeuxEtages(const double *x, const int *permutation, double *__restrict r,
+                         double *__restrict m, int n)
+{
+    const int h = n / 2, u = n / 4;
+    for (int g = 0; g < n; g += 4) {
+        const double *const z0 = x + 2 * permutation[2 * g];
+        const double *const z1 = z0 + 2 * h, *const z2 = z0 + 2 * u, *const z3 = z0 + 2 * (h + u);
+        const double ar = z0[0] + z1[0], ai = z0[1] + z1[1], br = z0[0] - z1[0], bi = z0[1] - z1[1];
+        const double cr = z2[0] + z3[0], ci = z2[1] + z3[1], dr = z2[0] - z3[0], di = z2[1] - z3[1];
+        r[g] = ar + cr;
+        m[g] = ai + ci;
+        r[g + 2] = ar - cr;
+        m[g + 2] = ai - ci;
+        r[g + 1] = br + di;
+        m[g + 1] = bi - dr;
+        r[g + 3] = br - di;
+        m[g + 3] = bi + dr;
     }
 }
 
@@ -174,8 +309,6 @@ void Tfourier::PermuteInverse(TVecteur &re, TVecteur &im, int N)
     }
 }
 
-// Decimation in time on bit-reversed input: stage after stage, groups of 2·moitie points
-// are combined by butterflies whose twiddle factor k is entry k·N/(2·moitie) of the tables.
 void Tfourier::TransformeeFFT(int N, TVecteur &re, TVecteur &im, bool normalise)
 {
     if (!LongueurValide(N) || cosEtages_.size() < static_cast<size_t>(N))
@@ -184,23 +317,7 @@ void Tfourier::TransformeeFFT(int N, TVecteur &re, TVecteur &im, bool normalise)
     Allonge(im, N);
     double *const r = re.data();
     double *const m = im.data();
-    // First stage: pairs, twiddle factor 1.
-    for (int a = 0; a + 1 < N; a += 2) {
-        const double tr = r[a + 1], ti = m[a + 1];
-        r[a + 1] = r[a] - tr;
-        m[a + 1] = m[a] - ti;
-        r[a] += tr;
-        m[a] += ti;
-    }
-    // Later stages: the twiddle factors of a stage of half-size moitie are entries k·h of the
-    // tables, copied contiguously (at offset moitie − 1) when the tables were built.
-    for (int moitie = 2; moitie < N; moitie *= 2) {
-        const double *const c = cosEtages_.data() + (moitie - 1);
-        const double *const s = sinEtages_.data() + (moitie - 1);
-        for (int g = 0; g < N; g += 2 * moitie) {
-            Papillons(r + g, m + g, r + g + moitie, m + g + moitie, c, s, moitie);
-        }
-    }
+    Transforme(r, m, N, cosEtages_.data(), sinEtages_.data());
     // Forward: one-sided amplitudes (a sine of amplitude A gives A at its bin, the constant
     // part stays at index 0). Inverse: halves, matching the doubling of index 0.
     double facteur = 0.5;
@@ -212,4 +329,57 @@ void Tfourier::TransformeeFFT(int N, TVecteur &re, TVecteur &im, bool normalise)
         r[i] *= facteur;
         m[i] *= facteur;
     }
+}
+
+// The N real samples are taken as N/2 complex points z[j] = x[2j] + i·x[2j+1], gathered in
+// bit-reversed order (the reversal of j on n − 1 bits is entry 2j of the N-point table) and
+// transformed; the spectrum of x follows by X[k] = E[k] + e^(−2πik/N)·O[k], where
+// E[k] = (Z[k] + conj Z[N/2−k])/2 and O[k] = (Z[k] − conj Z[N/2−k])/2i are the spectra of
+// the even and odd samples. The upper half is the conjugate of the lower one.
+void Tfourier::TransformeeReelle(TVecteur &x, TVecteur &re, TVecteur &im, int N)
+{
+    if (!LongueurValide(N) || N != NbrePointsTables || PermutationFFT.size() < static_cast<size_t>(N))
+        return;
+    if (N < 8) {
+        FenetrePermute(x, re, im, N);
+        TransformeeFFT(N, re, im, true);
+        return;
+    }
+    Allonge(x, N);
+    Allonge(re, N);
+    Allonge(im, N);
+    CorrectionFenetre = CorrectionDe(FenetreTables);
+    if (FenetreTables != Tfenetre::rectangulaire && FenetreTables != Tfenetre::rectangleAjuste)
+        for (int i = 0; i < N; ++i)
+            x[i] *= FenetreCalculee[i];
+    if (CorrectionFenetre != 1)
+        for (int i = 0; i < N; ++i)
+            x[i] *= CorrectionFenetre;
+    const int n = N / 2;
+    double *const r = re.data();
+    double *const m = im.data();
+    RassembleDeuxEtages(x.data(), PermutationFFT.data(), r, m, n);
+    EtagesSuivants(r, m, n, cosEtages_.data(), sinEtages_.data());
+    // k and n − k together: E[n−k] = conj E[k], O[n−k] = conj O[k], and the factor of n − k
+    // is −conj of that of k. The scale 2/N of the forward amplitudes is applied on the way
+    // (f = 1/N, E and O being taken doubled); the upper half is the conjugate of the lower.
+    const double f = 1.0 / N;
+    const double z0r = r[0], z0i = m[0];
+    const double *const c = CosFFT.data(), *const s = SinFFT.data();
+    for (int k = 1; k <= n / 2; ++k) {
+        const int l = n - k;
+        const double ar = r[k], ai = m[k], br = r[l], bi = m[l];
+        const double er = ar + br, ei = ai - bi, or_ = ai + bi, oi = br - ar;
+        const double tr = c[k] * or_ - s[k] * oi, ti = c[k] * oi + s[k] * or_;
+        r[k] = r[N - k] = f * (er + tr);
+        m[k] = f * (ei + ti);
+        m[N - k] = -m[k];
+        r[l] = r[N - l] = f * (er - tr);
+        m[l] = f * (ti - ei);
+        m[N - l] = -m[l];
+    }
+    r[0] = f * (z0r + z0i); // the mean
+    m[0] = 0;
+    r[n] = 2 * f * (z0r - z0i);
+    m[n] = 0;
 }

@@ -54,6 +54,10 @@ public:
     void FenetrePermute(TVecteur &x, TVecteur &re, TVecteur &im, int N);
     void PermuteInverse(TVecteur &re, TVecteur &im, int N);
     void TransformeeFFT(int N, TVecteur &re, TVecteur &im, bool normalise);
+    // The forward spectrum of the real samples x[0..N-1], windowed in place as FenetrePermute
+    // does: the values of FenetrePermute then TransformeeFFT(N, re, im, true) up to rounding,
+    // through a transform of N/2 points. The tables must be prepared for N.
+    void TransformeeReelle(TVecteur &x, TVecteur &re, TVecteur &im, int N);
 
     // --- spectra, inverse transform, envelope. mode 0: zero padding to the next power of two,
     // 1: the same doubled when nMax allows it, 2: linear resampling on the power of two below.

@@ -153,8 +153,7 @@ Tspectre Tfourier::CalculSpectre(int debut, int fin, int nMax, const TVecteur &t
         SignalComplete = true;
     }
     PrepareTablesFFT(M);
-    FenetrePermute(yOut, re, im, M);
-    TransformeeFFT(M, re, im, true);
+    TransformeeReelle(yOut, re, im, M);
     if (SignalComplete) {
         // The zeros lower the amplitudes by N/M. Both halves are corrected, so that the
         // spectrum stays that of a real signal and transforms back to the samples.
@@ -188,8 +187,7 @@ void Tfourier::SpectreRectangle(int n, int M, const TVecteur &y, TVecteur &freq,
     const Tfenetre fenetre = FenetreFFT;
     FenetreFFT = Tfenetre::rectangulaire;
     PrepareTablesFFT(M);
-    FenetrePermute(x, re, im, M);
-    TransformeeFFT(M, re, im, true);
+    TransformeeReelle(x, re, im, M);
     FenetreFFT = fenetre;
     Allonge(freq, M / 2 + 1);
     Allonge(amp, M / 2 + 1);

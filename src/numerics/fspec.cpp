@@ -292,10 +292,6 @@ double GammaIncompleteComplement(double a, double x)
     return static_cast<double>(r * e);
 }
 
-double CalculErf(double x)
-{
-    if (std::isnan(x))
-        return NaN;
-    const double p = GammaIncomplete(0.5, x * x); // x² = +inf gives 1
-    return x >= 0 ? p : -p;
-}
+// The C library's erf: within an ulp of the true value, several times faster than the
+// incomplete gamma function P(1/2, x²), which stays for its own callers.
+double CalculErf(double x) { return std::erf(x); }

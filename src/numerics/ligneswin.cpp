@@ -5,8 +5,11 @@
 #include "numerics/exceptions.h"
 #include "numerics/saisienombre.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 QList<QByteArray> LignesWin;
@@ -103,12 +106,89 @@ QByteArray tag(char premier, int n, const QString &cle)
 }
 
 // The next line as bytes, with the old forms of the section tag turned into '£'.
-QByteArray ligneSuivante()
+// --- the file read as the reader goes
+
+std::function<QByteArray()> fluxWin; // the next piece of the file; none once it is all read
+QByteArray tamponWin;                // the bytes the lines of LignesWin point into
+QByteArray resteWin;                 // the start of a line that the next piece completes
+
+// Lines of texte from `debut` on, as views into it, appended to `lignes`: a line ends at LF,
+// CR or CR LF. Without `fin`, the bytes after the last complete line are left (a CR at the
+// very end too, since an LF may follow it); returns where they start.
+qsizetype coupeLignes(const QByteArray &texte, bool fin, QList<QByteArray> &lignes)
 {
+    const char *const d = texte.constData();
+    const qsizetype n = texte.size();
+    qsizetype debut = 0;
+    const char *lf = static_cast<const char *>(std::memchr(d, '\n', n));
+    const char *cr = static_cast<const char *>(std::memchr(d, '\r', n));
+    while (lf != nullptr || cr != nullptr) {
+        const char *coupure = lf == nullptr ? cr : cr == nullptr ? lf : std::min(lf, cr);
+        qsizetype i = coupure - d;
+        if (*coupure == '\r' && i + 1 == n && !fin)
+            break;
+        lignes.append(QByteArray::fromRawData(d + debut, i - debut));
+        if (*coupure == '\r' && i + 1 < n && d[i + 1] == '\n')
+            ++i;
+        debut = i + 1;
+        if (lf != nullptr && lf - d < debut)
+            lf = static_cast<const char *>(std::memchr(d + debut, '\n', n - debut));
+        if (cr != nullptr && cr - d < debut)
+            cr = static_cast<const char *>(std::memchr(d + debut, '\r', n - debut));
+    }
+    if (fin && debut < n) {
+        lignes.append(QByteArray::fromRawData(d + debut, n - debut));
+        debut = n;
+    }
+    return debut;
+}
+
+// The next window of lines, at least 5 of them unless the file ends; false when none came.
+bool rechargeWin()
+{
+    if (!fluxWin)
+        return false;
+    QList<QByteArray> lignes;
+    if (IndexLigneWin >= 1 && IndexLigneWin <= LignesWin.size()) {
+        const QByteArray &derniere = LignesWin.at(IndexLigneWin - 1);
+        lignes.append(QByteArray(derniere.constData(), derniere.size())); // its bytes go
+    }
+    const qsizetype avant = lignes.size();
+    QByteArray texte = std::move(resteWin);
+    bool fin = false;
+    qsizetype reste = 0;
+    for (;;) {
+        const QByteArray piece = fluxWin();
+        fin = piece.isEmpty();
+        texte += piece;
+        lignes.resize(avant);
+        reste = coupeLignes(texte, fin, lignes);
+        if (fin || lignes.size() - avant >= 5)
+            break;
+    }
+    tamponWin = std::move(texte);
+    resteWin = QByteArray(tamponWin.constData() + reste, tamponWin.size() - reste);
+    if (fin)
+        fluxWin = nullptr;
+    LignesWin = std::move(lignes);
+    IndexLigneWin = int(avant);
+    return LignesWin.size() > avant;
+}
+
+// The next line as it stands in the file; empty past the end.
+QByteArray ligneBruteSuivante()
+{
+    if (!FinFichierWin && IndexLigneWin >= LignesWin.size())
+        rechargeWin();
     FinFichierWin = FinFichierWin || IndexLigneWin < 0 || IndexLigneWin >= LignesWin.size();
     if (FinFichierWin)
         return {};
-    QByteArray ligne = LignesWin.at(IndexLigneWin++);
+    return LignesWin.at(IndexLigneWin++);
+}
+
+QByteArray ligneSuivante()
+{
+    QByteArray ligne = ligneBruteSuivante();
     if (ligne.startsWith('#'))
         ligne[0] = char(0xA3);
     if (ligne.startsWith("\xC2\xA3"))
@@ -118,15 +198,19 @@ QByteArray ligneSuivante()
 
 QByteArray recode(const QByteArray &source, const unsigned char (&de)[4], const unsigned char (&vers)[4])
 {
+    if (!OctetsEtendus(source))
+        return source; // shared, not copied
+    unsigned char table[256];
+    for (int b = 0; b < 256; ++b)
+        table[b] = static_cast<unsigned char>(b);
+    for (int i = 0; i < 4; ++i)
+        table[de[i]] = vers[i];
     QByteArray cible = source;
     for (char &c : cible)
-        for (int i = 0; i < 4; ++i)
-            if (static_cast<unsigned char>(c) == de[i]) {
-                c = char(vers[i]);
-                break;
-            }
+        c = char(table[static_cast<unsigned char>(c)]);
     return cible;
 }
+
 
 const unsigned char travailCodes[4] = {0x97, 0x9A, 0x9B, 0x9E};
 const unsigned char fichierCodes[4] = {0x8D, 0x8F, 0x9D, 0x90};
@@ -227,8 +311,47 @@ TAlphaColor CouleurVisible(TAlphaColor v)
     return somme > 650 ? 0xFF000000u : (0xFF000000u | (v & 0xFFFFFFu));
 }
 
+void OuvreFluxWin(std::function<QByteArray()> piece)
+{
+    LignesWin.clear();
+    tamponWin.clear();
+    resteWin.clear();
+    fluxWin = std::move(piece);
+    IndexLigneWin = 0;
+    FinFichierWin = false;
+}
+
+void FermeFluxWin()
+{
+    fluxWin = nullptr;
+    LignesWin = QList<QByteArray>();
+    tamponWin = QByteArray();
+    resteWin = QByteArray();
+}
+
+QByteArray LitOctetsWin() { return ligneBruteSuivante(); }
+
+bool OctetsEtendus(const QByteArray &octets)
+{
+    // Eight bytes at a time: the high bit of any of them.
+    const char *p = octets.constData();
+    const qsizetype n = octets.size();
+    qsizetype i = 0;
+    std::uint64_t ou = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t m;
+        std::memcpy(&m, p + i, 8);
+        ou |= m;
+    }
+    for (; i < n; ++i)
+        ou |= static_cast<unsigned char>(p[i]);
+    return (ou & 0x8080808080808080ull) != 0;
+}
+
 bool LitEnteteWin()
 {
+    if (LignesWin.isEmpty())
+        rechargeWin();
     if (LignesWin.isEmpty()) {
         LigneWin.clear();
         FinFichierWin = true;
@@ -317,6 +440,7 @@ QByteArray TexteTravailWin()
 
 void ChargeTravailWin(const QByteArray &travail)
 {
+    fluxWin = nullptr;
     LignesWin.clear();
     qsizetype debut = 0;
     const qsizetype n = travail.size();

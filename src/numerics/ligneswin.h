@@ -10,6 +10,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 #include "numerics/mesutil.h" // TAlphaColor
 
 inline constexpr QChar CarSection(0x00A3); // '£'
@@ -49,9 +51,22 @@ QString DecodeChaineWin(const QByteArray &ligne);
 QByteArray VersWindows1252(const QString &s);
 QString DeWindows1252(const QByteArray &ligne);
 
-// Whole-file byte recode, in memory: working form -> disk, and disk -> working form.
+// A file read as the reader goes: piece() gives the next bytes of the file in working form
+// (empty at its end). LignesWin then holds a window of the file's lines, refilled when the
+// reader passes its last one (IndexLigneWin starts again at 1, the line just read kept at
+// index 0); the lines point into the piece they came from and are valid until the next
+// refill. LitEnteteWin reads the first window.
+void OuvreFluxWin(std::function<QByteArray()> piece);
+void FermeFluxWin();
+// The next line as bytes, as LitLigneWin reads it but without making it LigneWin.
+QByteArray LitOctetsWin();
+
+// Whole-file byte recode, in memory: working form -> disk, and disk -> working form. Text
+// without a byte from 0x80 on is returned as it is, without a copy.
 QByteArray RecodeFichierEcriture(const QByteArray &travail);
 QByteArray RecodeFichierLecture(const QByteArray &fichier);
+// Whether the bytes hold one from 0x80 on (the only ones the recode changes).
+bool OctetsEtendus(const QByteArray &octets);
 // The working form of LignesWin (LF after every line), and LignesWin loaded from one
 // (lines end at LF, CR or CR LF; the reader starts again at line 0).
 QByteArray TexteTravailWin();

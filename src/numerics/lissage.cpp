@@ -172,8 +172,10 @@ namespace {
 class Pointes
 {
 public:
-    Pointes(std::vector<double> &c, int a) : c_(c), d_(c.size(), 0.0), a_(a)
+    // d: a work buffer, kept by the caller from one call to the next.
+    Pointes(std::span<double> c, std::vector<double> &d, int a) : c_(c), d_(d), a_(a)
     {
+        d_.assign(c.size(), 0.0);
         for (std::size_t i = 1; i < c.size(); ++i)
             d_[i] = c[i] - c[i - 1];
     }
@@ -218,17 +220,18 @@ private:
     {
         return std::abs(d) > 1.5 * std::abs(ref) || std::abs(d) < 0.5 * std::abs(ref);
     }
-    std::vector<double> &c_;
-    std::vector<double> d_;
+    std::span<double> c_;
+    std::vector<double> &d_;
     int a_;
 };
 
-void retirePointes(std::vector<double> &c, int a)
+void retirePointes(std::span<double> c, int a)
 {
     const int n = static_cast<int>(c.size());
     if (n < 2 * a + 1)
         return; // too short for a neighbourhood of 2a differences: left as it is
-    Pointes p(c, a);
+    thread_local std::vector<double> differences;
+    Pointes p(c, differences, a);
     for (int i = a; i <= n - a - 1; ++i)
         p.teste(i, i - a + 1, i + a);
     for (int i = n - a; i <= n - 2; ++i)
@@ -248,7 +251,9 @@ void FiltrePasseBas(std::span<const double> y, std::vector<double> &f, int ordre
         return;
     ordre = bornee(ordre, 1, 32);
     const int a = std::max(3, ordre / 3);
-    std::vector<double> c(y.begin(), y.begin() + n);
+    // Work columns kept from one call to the next: a page recalculation smooths long columns.
+    thread_local std::vector<double> c;
+    c.assign(y.begin(), y.begin() + n);
     retirePointes(c, a);
     if (f.size() < static_cast<std::size_t>(n))
         f.resize(n);

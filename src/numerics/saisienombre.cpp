@@ -478,8 +478,37 @@ double ChaineVersReel(const QString &s)
     return x;
 }
 
+namespace {
+
+// The usual entry, a plain number with either separator (blanks and control characters
+// ignored, as GetFloat does), read at once by from_chars. False for anything else, left to
+// the evaluator: signs, prefix letters, operators, pi, values out of range.
+bool nombreSimple(const QString &s, double &x)
+{
+    char buf[64];
+    int n = 0;
+    for (const QChar c : s) {
+        const char16_t u = c.unicode();
+        if (u <= 32)
+            continue;
+        const bool permis = (u >= u'0' && u <= u'9') || u == u'.' || u == u',' || u == u'e'
+                            || u == u'E' || u == u'-' || u == u'+'; // never "inf" nor "nan"
+        if (!permis || n == int(sizeof buf))
+            return false;
+        buf[n++] = u == u',' ? '.' : char(u);
+    }
+    if (n == 0)
+        return false;
+    const auto r = std::from_chars(buf, buf + n, x);
+    return r.ec == std::errc() && r.ptr == buf + n && std::isfinite(x);
+}
+
+} // namespace
+
 double GetFloat(const QString &s)
 {
+    if (double x; nombreSimple(s, x))
+        return x;
     QString t = s;
     SupprimeEspaces(t);
     if (t.isEmpty())

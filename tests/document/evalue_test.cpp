@@ -231,7 +231,7 @@ TEST_F(Evaluation, SharedSubtreeComputedOncePerEvaluation)
     // t + MOY(x) - t: the mean evaluates x on every row in evaluations of its own
     Pelement moyenne = CreeFonctionGlb(CodeFonctionGlb::Moyenne, X(), nullptr, nullptr, nullptr, nullptr);
     Pelement autour = Op('-', Op('+', PartageElement(tirage), moyenne), PartageElement(tirage));
-    EXPECT_DOUBLE_EQ(Evalue(autour), 2);
+    EXPECT_NEAR(Evalue(autour), 2, 1e-9); // (t + 2) - t rounds at the scale of t
     for (Pelement t : {ecart, rapport, autour})
         LibereArbre(t);
     LibereArbre(tirage);

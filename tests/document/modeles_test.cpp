@@ -192,7 +192,7 @@ TEST_F(Modele, ResidualsUpTo1024Points)
     p->SetNmes(1100);
     for (int i = 0; i < 1100; ++i) {
         (*p->ValeurVar[y])[i] = i;
-        (*p->ValeurTheorique[1])[i] = i + (i % 2 == 0 ? 0.5 : -0.5);
+        p->Theorique(1)[i] = i + (i % 2 == 0 ? 0.5 : -0.5);
     }
     Definit(G(x));
     M->NbreParamModele = 2;

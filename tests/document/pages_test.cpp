@@ -35,7 +35,7 @@ TEST_F(Pages, CapacityGrowsInPowersOfTwoAndNewRowsReadNaN)
     EXPECT_EQ(p->ValeurVar[t]->size(), 2049u);
     EXPECT_EQ(p->IncertVar[t]->size(), 2049u);
     EXPECT_EQ(p->FPointActif.size(), 2049u);
-    EXPECT_EQ(p->ValeurTheorique[1]->size(), 2049u);
+    EXPECT_EQ(p->Theorique(1).size(), 2049u);
     EXPECT_TRUE(p->changeAdresse);
     EXPECT_TRUE(std::all_of(p->ValeurVar[t]->begin() + 1025, p->ValeurVar[t]->end(), EstNaN));
     EXPECT_TRUE(std::all_of(p->FPointActif.begin(), p->FPointActif.end(), [](bool b) { return b; }));
@@ -49,6 +49,20 @@ TEST_F(Pages, CapacityGrowsInPowersOfTwoAndNewRowsReadNaN)
     EXPECT_EQ(p->SetNmes(0), 0);
     EXPECT_EQ(p->NmesMax, 131072); // setting 0 rows keeps capacity and columns
     EXPECT_EQ(p->ValeurVar[t]->size(), 131073u);
+}
+
+// A page without models holds no model column: the first use makes it, NaN, as long as the
+// other columns, and it grows with them.
+TEST_F(Pages, ModelColumnsAreMadeByTheirFirstUse)
+{
+    EXPECT_FALSE(p->ValeurTheorique[2]);
+    EXPECT_EQ(p->Theorique(2).size(), std::size_t(p->NmesMax + 1));
+    EXPECT_TRUE(std::all_of(p->Theorique(2).begin(), p->Theorique(2).end(), EstNaN));
+    p->Theorique(2)[3] = 1.5;
+    p->SetNmes(5000);
+    EXPECT_EQ(p->Theorique(2).size(), 8193u);
+    EXPECT_EQ(p->Theorique(2)[3], 1.5);
+    EXPECT_FALSE(p->ValeurTheorique[1]);
 }
 
 TEST_F(Pages, RowsDroppedByTheCountReadNaNWhenTheyComeBack)

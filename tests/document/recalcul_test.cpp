@@ -7,9 +7,13 @@
 #include "numerics/fmath.h"
 #include "numerics/lissage.h"
 #include "numerics/reglagesCalcul.h"
+#include "formule_outils.h"
 #include "recalcul_fixture.h"
 
+#include <bit>
+#include <cstdint>
 #include <numbers>
+#include <random>
 
 namespace {
 
@@ -250,7 +254,7 @@ TEST_F(Page, ModelCurvesAsSmoothedColumns)
     Modeles[1]->indexX = t;
     Modeles[1]->indexY = x;
     const TVecteur modele{0.5, 1.5, 3.5, 8.5};
-    std::copy(modele.begin(), modele.end(), p->ValeurTheorique[1]->begin());
+    std::copy(modele.begin(), modele.end(), p->Theorique(1).begin());
     p->RemplitVarLisse();
     ASSERT_NE(p->ValeurLisse[x], p->ValeurVar[x]);
     EXPECT_EQ((*p->ValeurLisse[x])[2], 3.5);
@@ -262,3 +266,146 @@ TEST_F(Page, ModelCurvesAsSmoothedColumns)
 }
 
 } // namespace
+
+namespace {
+
+// A bit-for-bit comparison that takes every NaN as equal.
+bool memes(double a, double b)
+{
+    return (std::isnan(a) && std::isnan(b)) || std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
+} // namespace
+
+// Blocks of rows against the row walk on random columns with missing values: every block
+// gives the values of its rows, and raises exactly when one of its rows does.
+TEST_F(Page, BlocksGiveTheValuesOfTheRowWalk)
+{
+    const int n = 1000;
+    std::mt19937 gen(9);
+    std::uniform_real_distribution<double> u(-3, 3);
+    RemplitAvec(*p, t, n, [&](int r) { return r % 97 == 5 ? NaN : 1e-3 * r; });
+    RemplitAvec(*p, x, n, [&](int r) { return r % 61 == 7 ? NaN : std::round(u(gen) * 4) / 4; });
+    for (int r = 0; r < n; ++r)
+        (*p->IncertVar[x])[r] = r % 13 == 0 ? NaN : 0.01 * r;
+    const CodeGrandeur k = NouvelleGrandeur(QStringLiteral("k"), Constante);
+    p->ValeurConst[k] = 2.5;
+    MajIndexGrandeurs();
+    p->affecteConstParam();
+    p->affecteVariableP(false);
+    const auto F = [](CodeFonction c, Pelement a) { return CreeFonction(c, a); };
+    const auto indice = [] { return CreeGrandeur(grandeurs[cIndice]); };
+    // The benchmark's formula, divisions by zero, comparisons with missing values, bitwise
+    // operators on large values, functions out of their domain, the row index, uncertainties.
+    Pelement arbres[] = {
+        Op(u'+', Op(u'*', Op(u'*', Q(k), F(exponentielle, F(oppose, Op(u'/', Q(t), N(0.05))))),
+                    F(cosinus, Op(u'+', Op(u'*', Op(u'*', Op(u'*', N(2), ElementPi), N(50)), Q(t)), N(0.3)))),
+           Op(u'*', N(0.5), F(Carre, Q(t)))),
+        Op(u'/', Q(t), Q(x)),
+        Op(u'*', Op(u'>', Q(x), N(0.5)), Q(t)),
+        Op(u'A', Op(u'*', Q(x), N(4)), indice()),
+        Op(u'A', Op(u'*', Q(x), N(1e12)), N(3)),
+        F(lognep, Q(x)),
+        F(racine, Op(u'-', Q(x), Q(k))),
+        Op(u'^', Q(x), Op(u'/', Q(t), N(0.01))),
+        Op(u'+', Op(u'*', CreeIncert(grandeurs[x]), N(2)), Op(u'-', indice(), Q(k))),
+        Op(u'#', Q(x), Op(u'*', Q(t), N(100))),
+        Op(u'*', Q(k), F(sinus, Q(k))), // the same on every row
+        nullptr, nullptr, // below: a subtree held twice, and a tree 3,000 levels deep
+    };
+    const Pelement partage = Op(u'/', Q(t), Op(u'-', Q(x), N(0.25)));
+    arbres[std::size(arbres) - 2] = Op(u'+', F(exponentielle, partage), Op(u'*', PartageElement(partage), Q(x)));
+    Pelement profond = Q(t);
+    for (int i = 0; i < 3000; ++i)
+        profond = Op(i % 2 ? u'+' : u'*', profond, i % 3 ? Q(x) : N(0.999));
+    arbres[std::size(arbres) - 1] = profond;
+    for (const Pelement arbre : arbres) {
+        ASSERT_TRUE(EvaluableParBlocs(arbre));
+        std::vector<double> ligne(n);
+        std::vector<bool> erreur(n);
+        for (int r = 0; r < n; ++r) {
+            affecteLigne(r);
+            try {
+                ligne[r] = Evalue(arbre);
+            } catch (const Exception &) {
+                erreur[r] = true;
+            }
+        }
+        int blocsEnErreur = 0;
+        for (int debut = 0; debut < n; debut += TailleBloc) {
+            const int m = std::min(TailleBloc, n - debut);
+            bool attendue = false;
+            for (int r = debut; r < debut + m; ++r)
+                attendue = attendue || erreur[r];
+            double v[TailleBloc];
+            bool levee = false;
+            try {
+                EvalueBloc(arbre, debut, m, v);
+            } catch (const Exception &) {
+                levee = true;
+            }
+            ASSERT_EQ(levee, attendue) << formule::TexteArbre(arbre).toStdString() << " block " << debut;
+            blocsEnErreur += levee;
+            for (int j = 0; j < m && !levee; ++j)
+                ASSERT_TRUE(memes(v[j], ligne[debut + j])) << formule::TexteArbre(arbre).toStdString() << " row " << debut + j;
+        }
+        std::vector<double> colonne(n);
+        MessageErreurCalcul.clear();
+        EvalueColonneOuNaN(arbre, n, colonne.data());
+        for (int r = 0; r < n; ++r)
+            ASSERT_TRUE(memes(colonne[r], erreur[r] ? NaN : ligne[r])) << r;
+        EXPECT_EQ(MessageErreurCalcul.isEmpty(), blocsEnErreur == 0);
+    }
+    for (const Pelement arbre : arbres)
+        LibereArbre(arbre);
+    // Tests, indexed values and random numbers stay with the row walk.
+    const formule::Arbre test(CreeIfThenElse(Q(x), Q(t), N(0))), hasard(F(aleatoire, Q(x))),
+        indicee(CreeGrandeurIndicee(grandeurs[x], Op(u'-', indice(), N(1)), 0));
+    EXPECT_FALSE(EvaluableParBlocs(test.t));
+    EXPECT_FALSE(EvaluableParBlocs(hasard.t));
+    EXPECT_FALSE(EvaluableParBlocs(indicee.t));
+}
+
+// A page computed by blocks against the same formulas forced row by row (behind a test that
+// always holds): values, uncertainties, rows in error and the message.
+TEST_F(Page, RecalculationByBlocksMatchesTheRowWalk)
+{
+    const int n = 3000;
+    std::mt19937 gen(4);
+    std::uniform_real_distribution<double> u(-3, 3);
+    RemplitAvec(*p, t, n, [](int r) { return 0.01 * r; });
+    RemplitAvec(*p, x, n, [&](int r) { return r % 211 == 3 ? NaN : r % 400 == 17 ? 2.0 : u(gen); });
+    for (int r = 0; r < n; ++r)
+        (*p->IncertVar[x])[r] = 0.1;
+    const auto formule = [&] { return Op(u'/', N(1), Op(u'-', Q(x), N(2))); };
+    const auto incertitude = [&] {
+        return CreeFonction(racine, CreeFonction(Carre, Op(u'/', CreeIncert(grandeurs[x]),
+                                                           CreeFonction(Carre, Op(u'-', Q(x), N(2))))));
+    };
+    const CodeGrandeur y = Calculee(QStringLiteral("y"), Variable, g_fonction, formule(), {x});
+    const CodeGrandeur z = Calculee(QStringLiteral("z"), Variable, g_fonction,
+                                    CreeIfThenElse(N(1), formule(), N(0)), {x});
+    grandeurs[y]->IncertCalc.calcul = incertitude();
+    grandeurs[z]->IncertCalc.calcul = incertitude();
+    const CodeGrandeur a = Calculee(QStringLiteral("a"), Variable, g_integrale,
+                                    Glb(CodeFonctionGlb::Integrale, t, grandeurInconnue, Q(x)), {t, x});
+    const CodeGrandeur b = Calculee(QStringLiteral("b"), Variable, g_integrale,
+                                    Glb(CodeFonctionGlb::Integrale, t, grandeurInconnue,
+                                        CreeIfThenElse(N(1), Q(x), N(0))),
+                                    {t, x});
+    MajIndexGrandeurs();
+    MessageErreurCalcul.clear();
+    p->RecalculP();
+    EXPECT_EQ(MessageErreurCalcul, constmes::erValeurInfinie);
+    int enErreur = 0;
+    for (int r = 0; r < n; ++r) {
+        ASSERT_TRUE(memes(Col(1, y)[r], Col(1, z)[r])) << r;
+        ASSERT_TRUE(memes(Inc(1, y)[r], Inc(1, z)[r])) << r;
+        ASSERT_TRUE(memes(Col(1, a)[r], Col(1, b)[r])) << r;
+        enErreur += std::isnan(Col(1, y)[r]);
+        const double v = Col(1, x)[r];
+        EXPECT_EQ(std::isnan(Col(1, y)[r]), std::isnan(v) || v == 2) << r;
+    }
+    EXPECT_GT(enErreur, 20);
+    EXPECT_EQ(grandeurs[y]->valCourante, grandeurs[z]->valCourante);
+}

@@ -53,7 +53,7 @@ protected:
         p->affecteConstParam();
         p->affecteVariableP(false);
     }
-    double Theorique(int m, int r) const { return (*p->ValeurTheorique[m])[r]; }
+    double Theorique(int m, int r) const { return p->Theorique(m)[r]; }
     CodeGrandeur t = grandeurInconnue, y = grandeurInconnue;
     Tpage *p = nullptr;
 };

@@ -5,6 +5,10 @@
 #include "files/reglagesfichier.h"
 #include "numerics/fmath.h"
 #include "numerics/ligneswin.h"
+#include "numerics/saisienombre.h"
+
+#include <charconv>
+#include <random>
 
 namespace {
 
@@ -218,6 +222,54 @@ TEST_F(LitWin, SettingsGoToTheirOwnerOrArePassedOverWithTheirSubSections)
                          "£1 TRIGO", "1"}));
     EXPECT_EQ(lus, QStringList({"&1 Y", "2"}));
     EXPECT_TRUE(AngleEnDegre);
+}
+
+} // namespace
+
+namespace {
+
+// Row values read at once against the general conversion of every reader: random numbers
+// with either separator, signs, exponents, values out of range, missing markers and quoted
+// tokens, on a page of 2,000 rows.
+TEST_F(LitWin, RowValuesReadAtOnceAsTheGeneralConversionReadsThem)
+{
+    std::mt19937_64 gen(17);
+    std::uniform_real_distribution<double> mantisse(-10, 10);
+    std::uniform_int_distribution<int> exposant(-320, 320), chiffres(1, 17), forme(0, 9);
+    QStringList lignes{"£1 PAGE COMMENT", "", "&2000 VALEUR VAR"};
+    std::vector<QByteArray> jetons;
+    for (int i = 0; i < 2 * 2000; ++i) {
+        char buf[64];
+        const double x = mantisse(gen) * std::pow(10.0, exposant(gen) / 10.0 * (forme(gen) == 0 ? 10 : 1));
+        QByteArray t(buf, std::to_chars(buf, buf + 64, x, std::chars_format::general, chiffres(gen)).ptr - buf);
+        switch (forme(gen)) {
+        case 0: t.replace('.', ','); break;
+        case 1: t = t.startsWith('-') ? t : '+' + t; break;
+        case 2: t = "1e400"; break;
+        case 3: t = "-1E-400"; break;
+        case 4: t = "1E-26"; break;
+        case 5: t = "NAN"; break;
+        case 6: t = '"' + t + '"'; break;
+        default: break;
+        }
+        jetons.push_back(t);
+    }
+    for (int i = 0; i < 2000; ++i)
+        lignes << QString::fromLatin1(jetons[2 * i] + ' ' + jetons[2 * i + 1]);
+    lignes << "&2 OPTIONS" << "1" << "1";
+    ASSERT_TRUE(LitAvec({}, lignes));
+    ASSERT_EQ(pages[1]->nmes(), 2000);
+    for (int i = 0; i < 2 * 2000; ++i) {
+        QByteArray t = jetons[i];
+        if (t.startsWith('"'))
+            t = t.mid(1, t.size() - 2);
+        double attendu = NaN;
+        ASSERT_TRUE(saisienombre::lireReel(t.constData(), t.constData() + t.size(), attendu)) << t.constData();
+        if (attendu == 1e-26)
+            attendu = NaN;
+        const double lu = (*pages[1]->ValeurVar[i % 2])[i / 2];
+        ASSERT_TRUE((std::isnan(lu) && std::isnan(attendu)) || lu == attendu) << t.constData() << " " << lu;
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // and polar graphs, and values that would not let a graduation end.
 #include "dessin_fixture.h"
 
+#include "extremes.h"
 #include "graph/graphkerTrace.h"
 
 namespace {
@@ -35,8 +36,7 @@ TEST_F(Dessin, ATickSummedNearZeroReadsZero)
     w.mini = -0.5;
     w.maxi = 0.5;
     w.exposant = 1;
-    w.a = g.LimiteCourbe.width();
-    w.b = g.LimiteCourbe.left() + 0.5 * w.a;
+    w.fixeEchelle(g.LimiteCourbe.width(), -0.5, g.LimiteCourbe.left());
     rec.primitives.clear();
     g.canvas = &rec;
     g.DrawAxis(true);
@@ -50,6 +50,42 @@ TEST_F(Dessin, ATickSummedNearZeroReadsZero)
         if (t.alH == TTextAlign::Center)
             x << t.texte;
     EXPECT_EQ(x, QStringList{QStringLiteral("0")}); // -0.5 and 0.5 lie on the edges
+}
+
+// 1e18..1e18 + 1024 with a minor step of 50, below the gap between doubles there (128):
+// only the labelled ticks (every 200) are drawn, each once, where their rounded values lie.
+TEST_F(Dessin, AStepLostInTheRoundingDrawsItsLabelledTicksOnce)
+{
+    Page(1);
+    Points({0, 1}, {0, 1});
+    Dessine();
+    Tmonde &w = g.monde[0];
+    w.mini = 1e18;
+    w.maxi = 1e18 + 1024;
+    w.pointDebut = 1e18;
+    w.deltaAxe = 50;
+    w.TickDebut = 0;
+    w.Nticks = 4;
+    w.exposant = 1e3;
+    w.fixeEchelle(g.LimiteCourbe.width() / 1024, 1e18, g.LimiteCourbe.left());
+    rec.primitives.clear();
+    g.canvas = &rec;
+    g.DrawAxis(true);
+    g.canvas = nullptr;
+    const double y = g.LimiteCourbe.bottom();
+    std::vector<double> ticks;
+    for (const Tprimitive &l : De(Tprimitive::Ligne))
+        if (verticale(l) && proche(l.p1.y(), y) && proche(l.p2.y(), y + 2 * g.Marge))
+            ticks.push_back(l.p1.x());
+        else
+            EXPECT_FALSE(verticale(l) && proche(l.p1.y(), y) && l.p2.y() > y) << "minor tick at " << l.p1.x();
+    // 200..800 rounded to multiples of 128; 0 lies on the Y axis, 1000 becomes 1024, the end.
+    std::vector<double> attendus;
+    for (double d : {256, 384, 640, 768})
+        attendus.push_back(g.LimiteCourbe.left() + d * g.LimiteCourbe.width() / 1024);
+    ASSERT_EQ(ticks.size(), attendus.size());
+    for (std::size_t i = 0; i < ticks.size(); ++i)
+        EXPECT_NEAR(ticks[i], attendus[i], 1e-3) << i;
 }
 
 struct Grille : Dessin
@@ -231,6 +267,55 @@ TEST_F(Dessin, HugeValuesOverATinyRangeDrawAndReturn)
     EXPECT_LT(rec.primitives.size(), 2000u);
 }
 
+// Each extreme range painted with its grid, as data and on both axes, linear and (positive
+// values) logarithmic: the painting returns, each point is a red square inside the curve
+// area, the graduations stay few.
+TEST_F(Dessin, ExtremeRangesPaintTheirPoints)
+{
+    Page(1);
+    for (const Extreme &e : extremes)
+        for (const int cas : {0, 1, 2}) {
+            const bool zero = cas == 1, log = cas == 2;
+            if (log && e.v[0] <= 0)
+                continue;
+            SCOPED_TRACE(std::string(e.nom) + (log ? " log" : zero ? " avec zero" : " sans zero"));
+            g.Reset();
+            auto c = Points(e.v, e.v);
+            c->Motif = mCarrePlein;
+            c->Couleur = 0xFFFF0000;
+            g.OptionGraphe = {OgQuadrillage};
+            for (TindiceMonde m : {0, 1}) {
+                g.monde[m].Graduation = log ? gLog : gLin;
+                g.monde[m].zeroInclus = zero;
+            }
+            g.useDefaut = g.useDefautX = e.plage;
+            if (e.plage) {
+                g.monde[0].SetMinMaxDefaut(e.v[0], e.v[1]);
+                g.monde[1].SetMinMaxDefaut(e.v[0], e.v[1]);
+            }
+            Dessine();
+            ASSERT_TRUE(g.grapheOK);
+            std::vector<QPointF> points;
+            for (const Tprimitive &p : De(Tprimitive::RectanglePlein))
+                if (p.couleur == 0xFFFF0000u)
+                    points.push_back(p.rect.center());
+            ASSERT_EQ(points.size(), e.v.size());
+            const QRectF C = g.LimiteCourbe.adjusted(-1, -1, 1, 1);
+            for (const QPointF &P : points)
+                EXPECT_TRUE(C.contains(P)) << P.x() << ' ' << P.y();
+            EXPECT_LT(rec.primitives.size(), 1000u);
+        }
+    g.Reset();
+    g.useDefautX = false;
+    g.monde[0].Graduation = g.monde[1].Graduation = gLin;
+    g.monde[0].zeroInclus = false; // the narrow range alone
+    auto c = Points({1e18, 1e18 + 256, 1e18 + 1024}, {-1e308, 0, 1e308});
+    c->Motif = mCarrePlein;
+    c->Couleur = 0xFFFF0000;
+    g.OptionGraphe = {OgQuadrillage};
+    Image(QStringLiteral("extremes"));
+}
+
 TEST_F(Dessin, StackedWorldsEachWithItsGraduationAndSeparator)
 {
     Page(1);
@@ -264,7 +349,7 @@ TEST_F(Dessin, PolarGridCirclesAboutThePole)
     Dessine();
     const auto cercles = De(Tprimitive::Ellipse);
     ASSERT_GE(cercles.size(), 3u);
-    const QPointF O(g.monde[0].a * 0 + g.monde[0].b, g.monde[1].b);
+    const QPointF O(g.monde[0].pixel(0), g.monde[1].pixel(0));
     for (const Tprimitive &e : cercles) {
         EXPECT_NEAR(e.rect.center().x(), O.x(), 1e-3);
         EXPECT_NEAR(e.rect.center().y(), O.y(), 1e-3);

@@ -83,7 +83,7 @@ TEST_F(DessinSimple, ImageHasAWhiteBackgroundABlackAxisAndTheCurvesColour)
         noir = noir || image.pixel(600, y + dy) == 0xFF000000u;
     EXPECT_TRUE(noir);
     // Point (5, 25): a filled red square around its pixel.
-    const double px = g.monde[0].a * 5 + g.monde[0].b, py = g.monde[1].a * 25 + g.monde[1].b;
+    const double px = g.monde[0].pixel(5), py = g.monde[1].pixel(25);
     EXPECT_EQ(image.pixel(int(std::lround(px)), int(std::lround(py))), 0xFFFF0000u);
 }
 
@@ -179,7 +179,7 @@ TEST_F(DessinSimple, PaintBoxPaintsTheGraphWithItsOverlays)
         image.save(QDir(dossier).filePath(QStringLiteral("boite.png")));
     EXPECT_EQ(image.pixel(320, 240), 0xFFFF00FFu);
     EXPECT_EQ(image.pixel(630, 10), 0xFFFFFFFFu);
-    const QPointF P(vue.monde[0].a * 10 + vue.monde[0].b, vue.monde[1].a * 100 + vue.monde[1].b);
+    const QPointF P(vue.monde[0].pixel(10), vue.monde[1].pixel(100));
     EXPECT_EQ(image.pixel(int(P.x()), int(P.y())), 0xFF008000u); // the last point's marker
     vue.Reset();
 }

@@ -5,6 +5,7 @@
 #include "document/modele/registre.h"
 #include "graph/graphker.h"
 #include "graph/graphkerEchelle.h"
+#include "extremes.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -75,10 +76,10 @@ TEST_F(Echelle, RangesAndPixelMapsFromTheCurves)
     EXPECT_NEAR(L.top(), 3.2, 1e-5);
     EXPECT_NEAR(L.bottom(), 300 - 3.2 - 32, 1e-5);
     const Tmonde &x = g.monde[0], &y = g.monde[1];
-    EXPECT_NEAR(x.a * x.mini + x.b, L.left(), 1e-9);
-    EXPECT_NEAR(x.a * x.maxi + x.b, L.right(), 1e-9);
-    EXPECT_NEAR(y.a * y.mini + y.b, L.bottom(), 1e-4);
-    EXPECT_NEAR(y.a * y.maxi + y.b, L.top(), 1e-4);
+    EXPECT_NEAR(x.pixel(x.mini), L.left(), 1e-9);
+    EXPECT_NEAR(x.pixel(x.maxi), L.right(), 1e-9);
+    EXPECT_NEAR(y.pixel(y.mini), L.bottom(), 1e-4);
+    EXPECT_NEAR(y.pixel(y.maxi), L.top(), 1e-4);
     EXPECT_EQ(y.courbeTop, float(L.top()));
     EXPECT_EQ(y.deltaAxe, 0.5); // tick steps chosen
     EXPECT_FLOAT_EQ(g.mondeVecteur[1].Dimension, float(L.width() + L.height()));
@@ -136,8 +137,8 @@ TEST_F(Echelle, OrthonormalWidensXAboutItsCentre)
     EXPECT_NEAR(x.a, -y.a, 1e-12);
     EXPECT_NEAR((x.miniOrtho + x.maxiOrtho) / 2, 5, 1e-9);
     EXPECT_LT(x.miniOrtho, -1);
-    EXPECT_NEAR(x.a * 5 + x.b, (g.LimiteCourbe.left() + g.LimiteCourbe.right()) / 2, 1e-9);
-    EXPECT_NEAR(x.a * x.miniOrtho + x.b, g.LimiteCourbe.left(), 1e-9);
+    EXPECT_NEAR(x.pixel(5), (g.LimiteCourbe.left() + g.LimiteCourbe.right()) / 2, 1e-9);
+    EXPECT_NEAR(x.pixel(x.miniOrtho), g.LimiteCourbe.left(), 1e-9);
     EXPECT_FALSE(g.verifierOrtho);
 }
 
@@ -156,7 +157,7 @@ TEST_F(Echelle, StackedBandsGetTheirOwnWorlds)
         const Tmonde &w = g.monde[m];
         EXPECT_NEAR(w.courbeTop, g.LimiteCourbe.top() + (m - 1) * bande + m * ecart, 1e-3) << m;
         EXPECT_NEAR(w.courbeBottom - w.courbeTop, bande, 1e-3) << m;
-        EXPECT_NEAR(w.a * w.mini + w.b, w.courbeBottom, 1e-3);
+        EXPECT_NEAR(w.pixel(w.mini), w.courbeBottom, 1e-3);
     }
     EXPECT_NEAR(g.monde[2].maxi, 52, 1e-12);
     EXPECT_NEAR(g.monde[3].mini, -5.4, 1e-12);
@@ -176,10 +177,10 @@ TEST_F(Echelle, CommonZero)
     g.OptionGraphe.inclut(OgMemeZero);
     g.ChercheMonde();
     const Tmonde &w1 = g.monde[1], &w2 = g.monde[2];
-    EXPECT_EQ(w1.b, w2.b);
-    EXPECT_EQ(w1.b, std::nearbyint(w1.b));
-    EXPECT_NEAR(w2.a * w2.mini + w2.b, w2.courbeBottom, 1e-9); // ranges fill the band
-    EXPECT_NEAR(w1.a * w1.maxi + w1.b, w1.courbeTop, 1e-9);
+    EXPECT_EQ(w1.pixel(0), w2.pixel(0));
+    EXPECT_EQ(w1.pixel(0), std::nearbyint(w1.pixel(0)));
+    EXPECT_NEAR(w2.pixel(w2.mini), w2.courbeBottom, 1e-9); // ranges fill the band
+    EXPECT_NEAR(w1.pixel(w1.maxi), w1.courbeTop, 1e-9);
     EXPECT_LE(w1.mini, -5);
     EXPECT_GE(w2.maxi, 100);
 }
@@ -251,6 +252,130 @@ TEST_F(Echelle, VelocityVectorsOfAPageComeFromTheDocumentWithoutAHook)
     EXPECT_NEAR((*c->valYder)[3], -2, 1e-12);
     EXPECT_TRUE(g.mondeVecteur[1].defini);
     FinDocument();
+}
+
+
+// Degenerate and extreme ranges, on both axes, zero included or not, linear and (for
+// positive values) logarithmic: every finite point inside the curve area, finite maps that
+// bring a pixel back to its value within half a pixel, graduations that end within the
+// rule's count (fewer than 10 labelled steps over the range, plus the first tick).
+void verifieMonde(const TgrapheMes &g, TindiceMonde m, const TVecteur &v, const std::string &cas)
+{
+    const Tmonde &w = g.monde[m];
+    SCOPED_TRACE(cas + (m == 0 ? " X" : " Y"));
+    ASSERT_TRUE(std::isfinite(w.a) && w.a != 0 && std::isfinite(w.b) && std::isfinite(w.origine));
+    const QRectF &C = g.LimiteCourbe;
+    const double bas = m == 0 ? C.left() : w.courbeTop, haut = m == 0 ? C.right() : w.courbeBottom;
+    TVecteur valeurs = v;
+    for (double &x : valeurs)
+        if (w.Graduation == gLog)
+            x = std::log10(x);
+    valeurs.push_back(w.mini);
+    valeurs.push_back(w.maxi);
+    for (double x : valeurs) {
+        EXPECT_GE(w.pixel(x), bas - 1e-6) << x;
+        EXPECT_LE(w.pixel(x), haut + 1e-6) << x;
+        QPointF P; // through the pixels handed to the canvas, single precision
+        g.WindowXY(x, x, m, P);
+        double xr, yr;
+        g.MondeXY(P, m, xr, yr);
+        EXPECT_LE(std::fabs(((m == 0 ? xr : yr) - x) * w.a), 0.5) << x;
+    }
+    if (w.Graduation == gLin) {
+        EXPECT_LE(w.nombreTicks(w.maxi), 10 * w.Nticks + 1);
+        EXPECT_GE(w.nombreTicks(w.maxi), 2); // something to graduate
+    } else {
+        EXPECT_LE(std::ceil(w.maxi) - std::floor(w.mini), 700); // decades
+    }
+}
+
+TEST_F(Echelle, ExtremeRangesStayWithinTheCurveArea)
+{
+    for (const Extreme &e : extremes)
+        for (const Tgraduation grad : {gLin, gLog})
+            for (const bool zero : {false, true}) {
+                if (grad == gLog && e.v[0] <= 0)
+                    continue;
+                TgrapheMes h(nullptr);
+                h.LimiteFenetre = QRectF(0, 0, 600, 400);
+                h.HautCarac = 16;
+                h.LargCarac = 8;
+                h.Marge = 16 / 5.0f;
+                h.monde[0].minInt = -600 / 16.0f; // as the painting sets them
+                h.monde[0].maxInt = 600 + 600 / 16.0f;
+                h.monde[1].minInt = -400;
+                h.monde[1].maxInt = 800;
+                TVecteur x = e.v, y = e.v;
+                h.AjouteCourbe(std::make_shared<TVecteur>(x), std::make_shared<TVecteur>(y), 1, int(x.size()),
+                               nullptr, nullptr, 1);
+                for (TindiceMonde m : {0, 1}) {
+                    h.monde[m].Graduation = grad;
+                    h.monde[m].zeroInclus = zero;
+                }
+                if (e.plage) {
+                    h.useDefaut = h.useDefautX = true;
+                    h.monde[0].SetMinMaxDefaut(e.v[0], e.v[1]);
+                    h.monde[1].SetMinMaxDefaut(e.v[0], e.v[1]);
+                }
+                h.ChercheMonde();
+                const std::string cas =
+                    std::string(e.nom) + (grad == gLog ? " log" : "") + (zero ? " avec zero" : " sans zero");
+                ASSERT_TRUE(h.grapheOK) << cas;
+                verifieMonde(h, 0, e.v, cas);
+                verifieMonde(h, 1, e.v, cas);
+            }
+}
+
+// The worlds these ranges get (margins of 1/25, a constant widened by 1 or by a billionth
+// of itself, nothing snapped to 0 that would hide a point).
+TEST_F(Echelle, ExtremeRangesGetTheirWorlds)
+{
+    struct Attendu
+    {
+        TVecteur v;
+        bool plage;
+        double mini, maxi;
+    };
+    const Attendu cas[] = {
+        {{-0.005, -0.005}, false, -0.005, 0.995},
+        {{-0.001, 5}, true, -0.001, 5},
+        {{1e17, 1e17}, false, 1e17, 1.000000001e17},
+        {{6.02214076e23}, false, 6.02214076e23, 6.0221407660221406e23},
+        {{1e300, 1e300}, true, 1e300, 1.000000001e300},
+        {{-1e308, 1e308}, false, -1.08e308, 1.08e308},
+        {{-1.3978525972144052e308, 3.9859703296489092e307}, false, -1.4697105824215771e308, 4.704550181720628e307},
+    };
+    for (const Attendu &c : cas) {
+        TgrapheMes h(nullptr);
+        h.LimiteFenetre = QRectF(0, 0, 600, 400);
+        h.HautCarac = 16;
+        h.LargCarac = 8;
+        h.Marge = 3.2f;
+        auto x = std::make_shared<TVecteur>(TVecteur{0, 1});
+        h.AjouteCourbe(x, std::make_shared<TVecteur>(c.v), 1, int(c.v.size()), nullptr, nullptr, 1);
+        h.monde[1].zeroInclus = false;
+        if (c.plage) {
+            h.useDefaut = true;
+            h.monde[1].SetMinMaxDefaut(c.v[0], c.v[1]);
+        }
+        h.ChercheMonde();
+        EXPECT_DOUBLE_EQ(h.monde[1].mini, c.mini) << c.v[0];
+        EXPECT_DOUBLE_EQ(h.monde[1].maxi, c.maxi) << c.v[0];
+    }
+    // A narrow range far from zero fills the curve area: 364.8 (bottom) to 3.2 (top).
+    TgrapheMes h(nullptr);
+    h.LimiteFenetre = QRectF(0, 0, 600, 400);
+    h.HautCarac = 16;
+    h.LargCarac = 8;
+    h.Marge = 3.2f;
+    auto x = std::make_shared<TVecteur>(TVecteur{0, 1});
+    h.AjouteCourbe(x, std::make_shared<TVecteur>(TVecteur{1e18, 1e18 + 1024}), 1, 2, nullptr, nullptr, 1);
+    h.monde[1].zeroInclus = false;
+    h.monde[1].maxInt = 400;
+    h.ChercheMonde();
+    EXPECT_NEAR(h.monde[1].pixel(1e18), 364.8, 1e-4);
+    EXPECT_NEAR(h.monde[1].pixel(1e18 + 1024), 3.2, 1e-4);
+    EXPECT_NEAR(h.WindowY(1e18 + 512, 1), (364.8 + 3.2) / 2, 1e-4);
 }
 
 } // namespace

@@ -216,6 +216,31 @@ TEST(Monde, TickStepAsAPureFunction)
     }
 }
 
+// Ticks counted from an index, v = pointDebut + k·deltaAxe below fin: at least one, at most
+// TicksMax, and a minor step lost in the rounding of the values is known.
+TEST(Monde, TickCountFromAnIndex)
+{
+    const double inf = INFINITY;
+    const struct { double debut, pas, fin; int n; bool avance; } cas[] = {
+        {0, 0.5, 10.4, 21, true},
+        {0, 1, 10, 10, true},    // fin itself is not a tick
+        {5, 1, 2, 1, true},      // at least one
+        {0, 0, 1, 1, false},     // no step
+        {0, NAN, 1, 1, false},
+        {0, 1e-300, 1, TicksMax, false}, // lost at 1
+        {1e18, 50, 1e18 + 1024, 20, false}, // 50 is below half the gap between doubles there
+        {-1.6e308, 5e306, 1.08e308, 54, true}, // a span beyond the largest double
+        {0, 1, inf, TicksMax, false},
+    };
+    for (const auto &c : cas) {
+        Tmonde m;
+        m.pointDebut = c.debut;
+        m.deltaAxe = c.pas;
+        EXPECT_EQ(m.nombreTicks(c.fin), c.n) << c.debut << ' ' << c.pas;
+        EXPECT_EQ(m.pasMineurAvance(c.fin), c.avance) << c.debut << ' ' << c.pas;
+    }
+}
+
 TEST(Monde, DurationAndDateTicks)
 {
     Tunite duree;

@@ -186,8 +186,24 @@ TEST_F(Transfo, ModelRangeAndGesture)
     e.Distance = 50;
     g.AffecteZoomGesture(e);
     EXPECT_NEAR(g.monde[0].a, 50 * 0.9, 1e-12);
-    EXPECT_NEAR(g.monde[0].a * 5 + g.monde[0].b, 300, 1e-9);
+    EXPECT_NEAR(g.monde[0].pixel(5), 300, 1e-9);
     EXPECT_NEAR(g.monde[1].a, -30, 1e-12); // no vertical motion
+}
+
+// The pinch scales each map about the world value under the fingers, the logarithm on a log
+// axis (its data value, 10 here, would move the graph away).
+TEST_F(Transfo, PinchOnALogAxisKeepsThePointUnderTheFingers)
+{
+    g.monde[0].Graduation = gLog;
+    carte(0, 0, 2); // 1..100 on 50..550: 10 at pixel 300
+    g.LimiteFenetre = QRectF(0, 0, 500, 320);
+    TGestureEventInfo e;
+    e.Location = QPointF(350, 160);
+    e.Angle = 0;
+    e.Distance = 50;
+    g.AffecteZoomGesture(e);
+    EXPECT_NEAR(g.monde[0].a, 250 * 0.9, 1e-12);
+    EXPECT_NEAR(g.WindowX(10), 300, 1e-3);
 }
 
 TEST(CanvasPainter, SegmentFromWorldValuesLandsOnItsPixels)

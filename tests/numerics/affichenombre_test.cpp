@@ -8,7 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <limits>
+#include <random>
 
 namespace {
 
@@ -107,6 +111,88 @@ TEST(FormatChiffres, ZerosAndPrecision)
     ReglagesCalcul.Precision = 2;
     EXPECT_EQ(FormatPrecision(3.14159), u"3.1");
     ReglagesCalcul.Precision = 4;
+}
+
+// The display form built on the stack against the same text composed from the general
+// notation: its mantissa padded with zeros up to n significant digits (a lone 0 counting as
+// one), then "·10" and the exponent in superscript.
+TEST(FormatChiffres, MatchesTheGeneralNotationPaddedOnRandomValues)
+{
+    const auto compose = [](double x, int n) {
+        const QString g = affichenombre::Generale(x, n, 0, SeparateurDecimal);
+        const qsizetype e = g.indexOf(u'E');
+        QString t = e < 0 ? g : g.left(e);
+        int significatifs = 0;
+        bool debut = false;
+        for (QChar c : t) {
+            debut = debut || (c >= u'1' && c <= u'9');
+            significatifs += debut && c.isDigit();
+        }
+        int manque = n - (debut ? significatifs : 1);
+        if (manque > 0 && !t.contains(SeparateurDecimal))
+            t += SeparateurDecimal;
+        for (; manque > 0; --manque)
+            t += u'0';
+        return e < 0 ? t : t + QChar(0x00B7) + QStringLiteral("10") + ChiffresEnExposant(g.mid(e + 1).toInt());
+    };
+    std::mt19937_64 gen(11);
+    std::uniform_real_distribution<double> mantisse(-10, 10);
+    std::uniform_int_distribution<int> exposant(-30, 30), chiffres(1, 17);
+    for (QChar sep : {u',', u'.'}) {
+        SeparateurDecimal = sep;
+        for (int i = 0; i < 20000; ++i) {
+            double x = mantisse(gen) * std::pow(10.0, exposant(gen));
+            if (i % 7 == 0)
+                x = std::round(x); // whole numbers, 0 among them
+            const int n = chiffres(gen);
+            ASSERT_EQ(FormatChiffres(x, n), compose(x, n)) << x << " " << n;
+        }
+    }
+}
+
+// Rounding to n digits from the shortest text against rounding by a text of precision n,
+// on random doubles of every magnitude and on exact halves (x.5 with n digits before it),
+// where the shortest text cannot decide.
+TEST(ReelVersChaine, DigitsRoundedFromTheShortestTextAreTheDigitsOfPrecisionN)
+{
+    std::mt19937_64 gen(13);
+    std::uniform_int_distribution<int> chiffres(1, 15), entiers(1, 20);
+    // The significant digits of a text, without its leading and trailing zeros.
+    const auto chiffresDe = [](QByteArrayView t) {
+        t = t.first(t.indexOf('e') < 0 ? t.size() : t.indexOf('e'));
+        QByteArray c;
+        for (char o : t.first(t.indexOf('E') < 0 ? t.size() : t.indexOf('E')))
+            if (o >= '0' && o <= '9' && (o != '0' || !c.isEmpty()))
+                c += o;
+        while (c.endsWith('0'))
+            c.chop(1);
+        return c;
+    };
+    for (int i = 0; i < 200000; ++i) {
+        double x;
+        const int n = chiffres(gen);
+        if (i % 4 == 0) { // k.5 scaled by a power of two: exact, and a tie at digit n + 1
+            double k = 1;
+            for (int c = 1; c < n; ++c)
+                k = k * 10 + double(gen() % 10);
+            x = std::ldexp(k + 0.5, -int(gen() % 3));
+        } else {
+            const std::uint64_t bits = i % 4 == 1 ? gen() >> 12 : gen(); // subnormal, or any
+            if (i % 4 == 1 && bits == 0)
+                continue;
+            std::memcpy(&x, &bits, sizeof x);
+            if (!std::isfinite(x))
+                continue;
+        }
+        char buf[64];
+        const char *fin = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, n - 1).ptr;
+        const QByteArray texte = affichenombre::Generale(x, n, 0, u'.').toLatin1();
+        ASSERT_EQ(chiffresDe(texte), chiffresDe(QByteArrayView(buf, fin - buf))) << texte.constData() << " n " << n;
+        double lu = 0, attendu = 0; // and the same magnitude
+        std::from_chars(texte.constData(), texte.constData() + texte.size(), lu);
+        std::from_chars(buf, fin, attendu);
+        ASSERT_EQ(lu, attendu) << texte.constData() << " n " << n;
+    }
 }
 
 TEST(FormatPuissanceDix, TwoSignificantDigits)

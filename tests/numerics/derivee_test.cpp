@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <random>
 #include <vector>
 
 namespace {
@@ -188,4 +189,49 @@ TEST_F(Derivee, LocalTangentFitStaysInsideTheCurve)
     EXPECT_EQ(X[40], c.x[7]);
     EXPECT_FALSE(CubiqueLocale(c.x, c.y, 5, 8, X, Y, D));
     EXPECT_TRUE(X.empty());
+}
+
+TEST_F(Derivee, EvenlySpacedShortcutMatchesTheFitOfEveryWindow)
+{
+    // Random curves on dates 45,000 + i·0.001 days, on exact steps, on a falling abscissa and on
+    // uneven abscissas, with and without missing or infinite values: the fixed convolution of
+    // the evenly spaced abscissas stays within 1e-8 of the fit of each window, the rest is the
+    // fit itself.
+    struct Cas
+    {
+        double x0, pas, irregulier;
+        int nManquants;
+    };
+    const Cas cas[] = {{45000, 1e-3, 0, 0}, {45000, 1e-3, 0, 7}, {0, 0.1, 0, 0},
+                       {3, -0.01, 0, 3},    {0, 1, 0.3, 0},      {1.7e9, 1e-3, 0, 2}};
+    std::mt19937 gen(7);
+    std::uniform_real_distribution<double> u(-1, 1);
+    const int n = 3000;
+    for (const Cas &k : cas) {
+        Courbe c;
+        for (int i = 0; i < n; ++i) {
+            c.x.push_back(k.x0 + i * k.pas + k.irregulier * k.pas * u(gen));
+            c.y.push_back(std::sin(i * 0.01) + 1e-2 * u(gen));
+        }
+        for (int m = 0; m < k.nManquants; ++m)
+            c.y[std::uniform_int_distribution<int>(0, n - 1)(gen)] = m % 3 == 2 ? INFINITY : NaN;
+        const double echelle = 1 / std::abs(k.pas); // |dy/dx| reaches about that
+        for (bool bouts : {true, false})
+            for (int w : {3, 5, 9, 15, 31}) {
+                ReglagesCalcul.ExtrapoleDerivee = bouts;
+                V rapide, general;
+                CalculDerivee(c.x, c.y, n, rapide, w);
+                derivee::CalculDeriveeParFenetres(c.x, c.y, n, general, w);
+                ASSERT_EQ(rapide.size(), general.size());
+                for (int i = 0; i < n; ++i) {
+                    if (std::isnan(general[i]))
+                        ASSERT_TRUE(std::isnan(rapide[i])) << k.x0 << " w " << w << " i " << i;
+                    else if (std::isinf(general[i]))
+                        ASSERT_EQ(rapide[i], general[i]) << k.x0 << " w " << w << " i " << i;
+                    else
+                        ASSERT_NEAR(rapide[i], general[i], 1e-8 * (std::abs(general[i]) + echelle))
+                            << k.x0 << " w " << w << " i " << i;
+                }
+            }
+    }
 }

@@ -203,6 +203,22 @@ TEST(Erf, MatchesReferenceValues)
     EXPECT_EQ(CalculErf(26), 1);
 }
 
+// Reference: mpmath.erf with 50 digits, rounded to the nearest double.
+TEST(Erf, WithinTwoUlpOfTheTrueValue)
+{
+    const Cas cas[] = {
+        {1e-300, 1.1283791670955126e-300}, {1e-08, 1.1283791670955126e-08}, {0.01, 0.011283415555849618},
+        {0.3, 0.3286267594591274},         {0.47, 0.4937450508860821},      {0.9, 0.7969082124228322},
+        {1.3, 0.9340079449406524},         {2.5, 0.999593047982555},        {3.7, 0.9999998328489421},
+        {5.5, 0.9999999999999927},         {5.9, 0.9999999999999999},
+    };
+    for (const auto &c : cas) {
+        const double ulp = std::nextafter(c.attendu, INFINITY) - c.attendu;
+        EXPECT_LE(std::abs(CalculErf(c.x) - c.attendu), 2 * ulp) << "erf(" << c.x << ")";
+        EXPECT_LE(std::abs(CalculErf(-c.x) + c.attendu), 2 * ulp) << "erf(" << -c.x << ")";
+    }
+}
+
 TEST(Erf, MissingAndInfiniteValuesEndAtOnce)
 {
     EXPECT_TRUE(std::isnan(CalculErf(NaN)));

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -284,4 +286,66 @@ TEST(TexteUtil, LitAttributCouleur)
     EXPECT_EQ(c, 0xFF0000FFu);
     litAttributCouleur(ini, "Texte", c);
     EXPECT_EQ(c, 0xFF0000FFu);
+}
+
+// The file read as the reader goes, in pieces of any size, against the whole file loaded at
+// once: the same lines (LF, CR and CR LF, a CR LF cut between two pieces, a last line without
+// its end, empty lines, '#' tags), the same raw bytes, the same end of file.
+TEST_F(LignesWinTest, FileReadInPiecesGivesTheLinesOfTheWholeFile)
+{
+    std::mt19937 gen(2);
+    const char *const fins[] = {"\n", "\r", "\r\n"};
+    for (int essai = 0; essai < 200; ++essai) {
+        QByteArray texte = "MESURIEL WINDOWS 1.0\n";
+        const int lignes = std::uniform_int_distribution<int>(0, 40)(gen);
+        for (int l = 0; l < lignes; ++l) {
+            const int longueur = std::uniform_int_distribution<int>(0, 12)(gen);
+            for (int c = 0; c < longueur; ++c)
+                texte += char(std::uniform_int_distribution<int>(0, 3)(gen) == 0 ? '#' : 'a' + c % 26);
+            if (l + 1 < lignes || essai % 3)
+                texte += fins[std::uniform_int_distribution<int>(0, 2)(gen)];
+        }
+        ChargeTravailWin(texte);
+        std::vector<QByteArray> attendues;
+        const bool enteteAttendu = LitEnteteWin();
+        const bool finAttendue = FinFichierWin;
+        // The line read, then its raw bytes (read after it: the window may have moved).
+        const auto lue = [](const QByteArray &texte) {
+            return texte + '|' + QByteArray(LignesWin.value(IndexLigneWin - 1));
+        };
+        for (;;) {
+            const QByteArray l = LitLigneWin().toLatin1();
+            if (FinFichierWin)
+                break;
+            attendues.push_back(lue(l));
+        }
+
+        qsizetype position = 0;
+        const int taille = std::uniform_int_distribution<int>(1, 9)(gen);
+        OuvreFluxWin([&] {
+            const QByteArray piece = texte.mid(position, taille);
+            position += piece.size();
+            return piece;
+        });
+        ASSERT_EQ(LitEnteteWin(), enteteAttendu);
+        ASSERT_EQ(FinFichierWin, finAttendue) << essai;
+        std::vector<QByteArray> lues;
+        for (int k = 0; !FinFichierWin; ++k) {
+            if (k % 2) {
+                const QByteArray brute = LitOctetsWin();
+                if (!FinFichierWin)
+                    lues.push_back(lue(DeWindows1252(brute).toLatin1()));
+            } else {
+                const QByteArray l = LitLigneWin().toLatin1();
+                if (!FinFichierWin)
+                    lues.push_back(lue(l));
+            }
+        }
+        FermeFluxWin();
+        // LitOctetsWin does not mend tags: the raw bytes are compared.
+        ASSERT_EQ(lues.size(), attendues.size()) << essai;
+        for (std::size_t i = 0; i < lues.size(); ++i)
+            ASSERT_EQ(lues[i].mid(lues[i].indexOf('|')), attendues[i].mid(attendues[i].indexOf('|')))
+                << essai << " line " << i;
+    }
 }

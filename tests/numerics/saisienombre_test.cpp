@@ -7,9 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <numbers>
+#include <random>
 
 namespace {
 
@@ -45,6 +49,42 @@ TEST(GetFloat, ValuesWithEitherSeparator)
         for (const Cas &c : cas)
             EXPECT_DOUBLE_EQ(GetFloat(QString::fromUtf16(c.texte)), c.attendu)
                 << QString::fromUtf16(c.texte).toStdString();
+    }
+}
+
+// A plain number is read directly; between parentheses the same text goes through the
+// evaluator: both must give the same double, or both refuse the text.
+TEST(GetFloat, PlainNumbersReadDirectlyAsTheEvaluatorReadsThem)
+{
+    const auto parEvaluateur = [](const QString &t) { return GetFloat(u'(' + t + u')'); };
+    std::mt19937_64 gen(5);
+    std::uniform_real_distribution<double> mantisse(-10, 10);
+    std::uniform_int_distribution<int> exposant(-320, 308), chiffres(1, 17);
+    for (int i = 0; i < 20000; ++i) {
+        const double x = mantisse(gen) * std::pow(10.0, exposant(gen));
+        char buf[64];
+        char *fin = i % 3 == 0 ? std::to_chars(buf, buf + 64, x).ptr
+                               : std::to_chars(buf, buf + 64, x, std::chars_format::general, chiffres(gen)).ptr;
+        QString t = QString::fromLatin1(buf, fin - buf);
+        if (i % 2)
+            t.replace(u'.', u',');
+        if (i % 5 == 0)
+            t = u' ' + t + u'\t';
+        if (!std::isfinite(x))
+            continue;
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(GetFloat(t)), std::bit_cast<std::uint64_t>(parEvaluateur(t)))
+            << t.toStdString();
+    }
+    for (const char16_t *c : {u"-0", u"1e400", u"-1e400", u"1e-400", u"inf", u"nan", u"-inf", u"1.2.3",
+                              u"1e", u"--5", u"+-3", u"1,5,2", u"1e+", u"0x10", u"5.", u"007", u"1 e 3"}) {
+        const QString t = QString::fromUtf16(c);
+        const QString direct = messageDe(t), evalue = messageDe(u'(' + t + u')');
+        ASSERT_EQ(direct == QStringLiteral("(pas d'erreur)"), evalue == QStringLiteral("(pas d'erreur)"))
+            << t.toStdString();
+        if (direct == QStringLiteral("(pas d'erreur)")) {
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(GetFloat(t)), std::bit_cast<std::uint64_t>(parEvaluateur(t)))
+                << t.toStdString();
+        }
     }
 }
 

@@ -41,10 +41,17 @@ int FenetreDerivee(double v, bool avecValeur, int maxi, int defaut)
 LignesValides Valides(std::span<const double> x, std::span<const double> y, int n)
 {
     LignesValides l;
+    // Missing values counted by blocks, a loop without branches.
+    bool toutes = true;
+    for (int debut = 0; debut < n && toutes; debut += 1024) {
+        const int fin = std::min(n, debut + 1024);
+        int manquants = 0;
+        for (int r = debut; r < fin; ++r)
+            manquants += std::isnan(x[r]) | std::isnan(y[r]);
+        toutes = manquants == 0;
+    }
     int r = 0;
-    while (r < n && !std::isnan(x[r]) && !std::isnan(y[r]))
-        ++r;
-    if (r == n) { // the usual case: nothing to copy
+    if (toutes) { // the usual case: nothing to copy
         l.x = x.first(n);
         l.y = y.first(n);
         return l;

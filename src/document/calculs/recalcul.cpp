@@ -17,12 +17,14 @@
 #include "numerics/lissage.h"
 #include "numerics/mesutil.h"
 #include "numerics/pile.h"
+#include "numerics/pile.h"
 #include "numerics/reglagesCalcul.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <unordered_set>
 
 namespace {
 
@@ -44,6 +46,14 @@ std::vector<double> &Tampon()
 {
     static std::vector<double> tampon;
     return tampon;
+}
+
+// The quantities whose uncertainty column the computation of the page under way has just
+// filled with NaN, so that the end of the page need not do it again.
+TsetGrandeur &IncertitudesVides()
+{
+    static TsetGrandeur vides;
+    return vides;
 }
 
 bool estUtilisateur(CodeGrandeur c)
@@ -85,6 +95,29 @@ void RemplitNaN(const PVecteur &v, int n)
 {
     if (v)
         std::fill(v->begin(), v->begin() + std::min<int>(n, int(v->size())), NaN);
+}
+
+// Does the tree name the quantity g anywhere? A node that several trees hold is looked at once.
+bool ContientGrandeur(Pelement t, const Tgrandeur *g, std::unordered_set<const Telement *> &vus)
+{
+    if (PileBasse()) [[unlikely]]
+        return SurPileNeuve([&] { return ContientGrandeur(t, g, vus); });
+    if (t == nullptr || (t->detenteurs > 1 && !vus.insert(t).second))
+        return false;
+    if (t->Pvar == g || t->varx == g || t->vary == g)
+        return true;
+    for (Pelement e : {t->OperG, t->OperD, t->Operand, t->test, t->positif, t->negatif, t->PWtest,
+                       t->PWthen, t->PWtestElse, t->OperandGlb, t->OperandDer, t->OperandDebut,
+                       t->OperandFin, t->IndexLigne, t->IndexLigneE})
+        if (ContientGrandeur(e, g, vus))
+            return true;
+    return false;
+}
+
+bool ContientGrandeur(Pelement t, const Tgrandeur *g)
+{
+    std::unordered_set<const Telement *> vus;
+    return ContientGrandeur(t, g, vus);
 }
 
 // Does the tree hold a column-wide function anywhere (MOY and the like included)?
@@ -175,9 +208,13 @@ void IncertitudesFormule(Tpage &p, CodeGrandeur i)
     if (!p.IncertVar[i])
         return;
     TVecteur &u = *p.IncertVar[i];
+    if (t != nullptr) {
+        EvalueColonneOuNaN(t, p.nmes(), u.data());
+        return;
+    }
     for (int r = 0; r < p.nmes(); ++r) {
         affecteLigne(r);
-        u[r] = t != nullptr ? EvalueOuNaN(t) : NaN;
+        u[r] = NaN;
     }
 }
 
@@ -186,15 +223,21 @@ void IncertitudesFormule(Tpage &p, CodeGrandeur i)
 void IncertitudeDeDerivee(Tpage &p, CodeGrandeur index)
 {
     Tgrandeur &g = *grandeurs[index];
-    RemplitNaN(p.IncertVar[index], p.nmes() + 1);
     const Pelement t = g.fonct.calcul;
-    if (t == nullptr || !p.IncertVar[index])
+    if (t == nullptr || !p.IncertVar[index]) {
+        RemplitNaN(p.IncertVar[index], p.nmes() + 1);
         return;
+    }
     const CodeGrandeur cx = CodeDeGrandeur(t->varx);
     const CodeGrandeur cy = CodeDeGrandeur(t->vary);
     if (!estUtilisateur(cx) || !estUtilisateur(cy) || !p.ValeurVar[cx] || !p.ValeurVar[cy]
-        || !p.IncertVar[cx] || !p.IncertVar[cy])
+        || !p.IncertVar[cx] || !p.IncertVar[cy]) {
+        RemplitNaN(p.IncertVar[index], p.nmes() + 1);
         return;
+    }
+    // Row n is NaN too, as the rows left out below.
+    if (p.IncertVar[index]->size() > std::size_t(p.nmes()))
+        (*p.IncertVar[index])[p.nmes()] = NaN;
     const double v = t->OperandGlb != nullptr ? EvalueOuNaN(t->OperandGlb) : NaN;
     const int w = FenetreDerivee(v, t->OperandGlb != nullptr, 11, ReglagesCalcul.NbreDerivee);
     const int n = p.nmes();
@@ -207,26 +250,34 @@ void IncertitudeDeDerivee(Tpage &p, CodeGrandeur index)
     }
     const std::span<const double> ux = l.toutes ? std::span<const double>(*p.IncertVar[cx]) : uxs;
     const std::span<const double> uy = l.toutes ? std::span<const double>(*p.IncertVar[cy]) : uys;
+    TVecteur &sortie = *p.IncertVar[index];
+    if (l.toutes && m > 2 && sortie.size() >= std::size_t(m)) {
+        IncertitudeDerivee(l.x, l.y, ux, uy, m, sortie, w); // every row written
+        return;
+    }
     std::vector<double> &u = Tampon();
     u.assign(m, NaN);
     IncertitudeDerivee(l.x, l.y, ux, uy, m, u, w);
-    Depaquete(l, u, *p.IncertVar[index], n);
+    Depaquete(l, u, sortie, n);
 }
 
 void Derivee(Tpage &p, CodeGrandeur index, const Colonnes &c, TVecteur &sortie, bool seconde)
 {
     const int n = p.nmes();
-    std::fill(sortie.begin(), sortie.begin() + n, NaN);
     const Pelement t = grandeurs[index]->fonct.calcul;
     const PVecteur &x = c.de(CodeDeGrandeur(t->varx));
     const PVecteur &y = c.de(CodeDeGrandeur(t->vary));
-    if (!x || !y)
+    if (!x || !y) {
+        std::fill(sortie.begin(), sortie.begin() + n, NaN);
         return;
+    }
     const double v = t->OperandGlb != nullptr ? EvalueOuNaN(t->OperandGlb) : NaN;
     const int w = FenetreDerivee(v, t->OperandGlb != nullptr, 15, ReglagesCalcul.NbreDerivee);
     const LignesValides l = Valides(*x, *y, n);
     const int m = l.nombre();
-    std::vector<double> &d = Tampon();
+    // With every row known, straight into the column (the sources are other columns).
+    const bool direct = l.toutes && x != y && &sortie != &*x && &sortie != &*y;
+    std::vector<double> &d = direct ? sortie : Tampon();
     try {
         if (seconde)
             CalculDeriveeSeconde(l.x, l.y, m, d, w);
@@ -234,33 +285,40 @@ void Derivee(Tpage &p, CodeGrandeur index, const Colonnes &c, TVecteur &sortie, 
             CalculDerivee(l.x, l.y, m, d, w);
     } catch (const Exception &e) {
         MessageErreurCalcul = e.Message;
+        std::fill(sortie.begin(), sortie.begin() + n, NaN);
         return;
     }
-    Depaquete(l, d, sortie, n);
+    if (!direct)
+        Depaquete(l, d, sortie, n);
 }
 
 void Lissage(Tpage &p, CodeGrandeur index, const Colonnes &c, TVecteur &sortie)
 {
     const int n = p.nmes();
-    std::fill(sortie.begin(), sortie.begin() + n, NaN);
+    const auto vide = [&] { std::fill(sortie.begin(), sortie.begin() + n, NaN); };
     const Pelement t = grandeurs[index]->fonct.calcul;
     const PVecteur &y = c.de(CodeDeGrandeur(t->varx));
     if (!y)
-        return;
+        return vide();
     int ordre = ReglagesCalcul.OrdreFiltrage;
     if (t->OperandDebut != nullptr) {
         const auto o = ArrondiEntier<int>(EvalueOuNaN(t->OperandDebut));
         if (!o) { // no order to smooth with
             MessageErreurCalcul = constmes::erOrdreLissage;
-            return;
+            return vide();
         }
         if (*o < OrdreLissageMini || *o > OrdreLissageMaxi)
             MessageErreurCalcul = constmes::erOrdreLissage;
         ordre = std::clamp(*o, OrdreLissageMini, OrdreLissageMaxi);
     }
-    std::vector<double> &f = Tampon();
-    FiltrePasseBas(*y, f, ordre, n);
-    std::copy_n(f.begin(), std::min<int>(n, int(f.size())), sortie.begin());
+    if (&*y == &sortie || sortie.size() < std::size_t(n) || y->size() < std::size_t(n)) {
+        vide();
+        std::vector<double> &f = Tampon();
+        FiltrePasseBas(*y, f, ordre, n);
+        std::copy_n(f.begin(), std::min<int>(n, int(f.size())), sortie.begin());
+        return;
+    }
+    FiltrePasseBas(*y, sortie, ordre, n); // every row written
 }
 
 void FreqInst(Tpage &p, CodeGrandeur index, const Colonnes &c, TVecteur &sortie)
@@ -308,20 +366,28 @@ void Integrale(Tpage &p, CodeGrandeur index, const Colonnes &c, TVecteur &sortie
         return;
     }
     const TVecteur &x = *xv;
-    affecteLigne(0);
-    double precedent = 0;
-    try {
-        precedent = Evalue(t->OperandGlb);
-    } catch (const Exception &e) {
-        MessageErreurCalcul = e.Message;
+    // The integrand on every row, read in place when it is a quantity; the first row in
+    // error counts as 0.
+    const TVecteur *colonne = ColonneLue(t->OperandGlb);
+    if (colonne != nullptr && (colonne->size() < std::size_t(n) || colonne == &sortie))
+        colonne = nullptr;
+    std::vector<double> &tampon = Tampon();
+    if (colonne == nullptr) {
+        tampon.resize(n);
+        EvalueColonneOuNaN(t->OperandGlb, n, tampon.data());
+        if (std::isnan(tampon[0])) {
+            affecteLigne(0);
+            try {
+                tampon[0] = Evalue(t->OperandGlb);
+            } catch (const Exception &) {
+                tampon[0] = 0; // its message is kept from the row walk
+            }
+        }
     }
+    const double *const f = colonne != nullptr ? colonne->data() : tampon.data();
     sortie[0] = 0;
-    for (int r = 1; r < n; ++r) {
-        affecteLigne(r);
-        const double f = EvalueOuNaN(t->OperandGlb);
-        sortie[r] = sortie[r - 1] + (f + precedent) * (x[r] - x[r - 1]) / 2;
-        precedent = f;
-    }
+    for (int r = 1; r < n; ++r)
+        sortie[r] = sortie[r - 1] + (f[r] + f[r - 1]) * (x[r] - x[r - 1]) / 2;
     affecteLigne(0);
 }
 
@@ -374,6 +440,54 @@ void EnveloppeExtremums(Tpage &p, CodeGrandeur index, const Colonnes &c, TVecteu
     Depaquete(l, env, sortie, n);
 }
 
+// Rows debut..debut+m-1 of a formula by blocks, as the row loop computes them: the value (an
+// infinity is an error there), then the uncertainty u (NaN without a formula), which may read
+// the new values. False when a row would raise: the column is then left as it was.
+// The old values are needed back only when the uncertainty reads the new ones (litLaValeur)
+// and raises; an uncertainty that does not name the quantity is computed first. A formula
+// that does not name its own quantity (surPlace) is evaluated straight into the column: a
+// block that raises is computed again row by row, which writes every row of it.
+bool BlocFormule(Tpage &p, CodeGrandeur index, Pelement t, Pelement u, bool litLaValeur, bool surPlace,
+                 bool lisse, TVecteur &sortie, int debut, int m)
+{
+    double valeurs[TailleBloc], anciennes[TailleBloc], incertitudes[TailleBloc];
+    double *const cible = sortie.data() + debut;
+    const bool avecIncertitude = !lisse && p.IncertVar[index];
+    if (litLaValeur)
+        std::copy_n(cible, m, anciennes);
+    else if (avecIncertitude) {
+        try {
+            if (u != nullptr)
+                EvalueBloc(u, debut, m, incertitudes);
+            else
+                std::fill_n(incertitudes, m, NaN);
+        } catch (const Exception &) {
+            return false;
+        }
+    }
+    double *const v = surPlace && !litLaValeur ? cible : valeurs;
+    try {
+        EvalueBloc(t, debut, m, v);
+        bool finies = true;
+        for (int k = 0; k < m; ++k)
+            finies &= !std::isinf(v[k]);
+        if (!finies)
+            return false;
+        if (v != cible)
+            std::copy_n(v, m, cible);
+        if (!avecIncertitude)
+            return true;
+        if (litLaValeur)
+            EvalueBloc(u, debut, m, incertitudes);
+    } catch (const Exception &) {
+        if (litLaValeur)
+            std::copy_n(anciennes, m, cible);
+        return false;
+    }
+    std::copy_n(incertitudes, m, p.IncertVar[index]->data() + debut);
+    return true;
+}
+
 } // namespace
 
 void Tpage::calcColonneP(CodeGrandeur index, bool lisse)
@@ -417,7 +531,7 @@ void Tpage::calcColonneP(CodeGrandeur index, bool lisse)
     TVecteur &sortie = *(lisse ? ValeurLisse[index] : ValeurVar[index]);
     const int n = Fnmes;
     if (FormuleLigneALigne(genre)) {
-        for (int r = 0; r < n; ++r) {
+        const auto ligne = [&](int r) {
             affecteLigne(r);
             double v;
             bool erreur = false;
@@ -431,11 +545,35 @@ void Tpage::calcColonneP(CodeGrandeur index, bool lisse)
             sortie[r] = v;
             g.valCourante = v;
             if (lisse)
-                continue; // a model curve has no uncertainty of its own
+                return; // a model curve has no uncertainty of its own
             if (erreur)
                 (*IncertVar[index])[r] = NaN;
             else
                 CalculIncertFonction(index, r);
+        };
+        const Pelement u = lisse || !IncertVar[index] ? nullptr : g.IncertCalc.calcul;
+        if (n == 0 || !EvaluableParBlocs(t) || (u != nullptr && !EvaluableParBlocs(u))) {
+            for (int r = 0; r < n; ++r)
+                ligne(r);
+            return;
+        }
+        // By blocks; the row loop leaves the last row loaded, the quantity's value set and
+        // its uncertainty as it was read before being replaced.
+        const double incertDerniere = g.ValIncert ? (*g.ValIncert)[n - 1] : g.IncertCourante;
+        const bool litLaValeur = u != nullptr && ContientGrandeur(u, &g);
+        const bool surPlace = !ContientGrandeur(t, &g);
+        bool dernierParBloc = false;
+        for (int debut = 0; debut < n; debut += TailleBloc) {
+            const int m = std::min(TailleBloc, n - debut);
+            dernierParBloc = BlocFormule(*this, index, t, u, litLaValeur, surPlace, lisse, sortie, debut, m);
+            if (!dernierParBloc)
+                for (int r = debut; r < debut + m; ++r)
+                    ligne(r);
+        }
+        if (dernierParBloc) {
+            affecteLigne(n - 1);
+            g.valCourante = sortie[n - 1];
+            g.IncertCourante = incertDerniere;
         }
         return;
     }
@@ -488,8 +626,10 @@ void Tpage::calcColonneP(CodeGrandeur index, bool lisse)
     default:
         return;
     }
-    if (!lisse)
+    if (!lisse) {
         RemplitNaN(IncertVar[index], n + 1);
+        IncertitudesVides().set(index);
+    }
 }
 
 // --- the whole page
@@ -498,6 +638,7 @@ void Tpage::RecalculP()
 {
     if (NbreGrandeurs == 0)
         return;
+    IncertitudesVides().reset();
     affecteConstParam();
     affecteVariableP(false);
     if (ModeAcquisition == AcqSimulation)
@@ -546,7 +687,8 @@ void Tpage::RecalculP()
             case g_texte:
                 break;
             default:
-                RemplitNaN(IncertVar[i], Fnmes + 1);
+                if (!IncertitudesVides().test(i)) // not already, by the computation above
+                    RemplitNaN(IncertVar[i], Fnmes + 1);
             }
             break;
         default:
@@ -670,14 +812,14 @@ void Tpage::RemplitVarLisse()
             LibereLisseP(modele(m)->indexX);
     }
     for (int m = 1; m <= NbreModele; ++m) {
-        if (modele(m) == nullptr || !variable(modele(m)->indexY) || !ValeurTheorique[m])
+        if (modele(m) == nullptr || !variable(modele(m)->indexY))
             continue;
         const CodeGrandeur y = modele(m)->indexY;
         const CodeGrandeur x = modele(m)->indexX;
         bool suite = false;
         for (int k = 1; k < m; ++k)
             suite = suite || (modele(k) != nullptr && modele(k)->indexY == y);
-        const TVecteur &theorique = *ValeurTheorique[m];
+        const TVecteur &theorique = Theorique(m);
         if (suite) {
             // The later piece takes over from the crossing with the earlier one.
             int s = Debut[m];

@@ -176,7 +176,7 @@ void ecritLigne(const TsystemeModeles &S, std::span<const double> v, int r, Matr
 {
     const Tpage &page = S.page;
     for (int m = S.premier; m < S.premier + S.nModeles; ++m) {
-        (*page.ValeurTheorique[m])[r] = v[S.indexY(m, 0)];
+        page.Theorique(m)[r] = v[S.indexY(m, 0)];
         if (S.ordre == 2) {
             const CodeGrandeur yp = Modeles[m]->indexYp;
             if (yp < NbreGrandeurs && page.ValeurLisse[yp])

@@ -9,6 +9,7 @@
 #include "numerics/maths.h"
 #include "numerics/pile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -432,6 +433,30 @@ void affecteLigneFFT(int i)
     Tgrandeur *f = grandeurs[cFrequence];
     if (f->valeur)
         f->valCourante = (*f->valeur)[i];
+}
+
+double OperationReelle(char16_t op, double a, double b) { return Operation(op, a, b); }
+
+void EvalueColonneOuNaN(Pelement t, int n, double *v)
+{
+    const bool blocs = EvaluableParBlocs(t);
+    for (int debut = 0; debut < n; debut += TailleBloc) {
+        const int m = std::min(TailleBloc, n - debut);
+        if (blocs) {
+            try {
+                EvalueBloc(t, debut, m, v + debut);
+                continue;
+            } catch (const Exception &) {
+                // walked again row by row below, for each row's message
+            }
+        }
+        for (int r = debut; r < debut + m; ++r) {
+            affecteLigne(r);
+            v[r] = EvalueOuNaN(t);
+        }
+    }
+    if (n > 0)
+        affecteLigne(n - 1);
 }
 
 double ValeurLigne(Pelement g, int i)

@@ -30,5 +30,27 @@ void affecteLigneFFT(int i);
 // g evaluated at row i (affecteLigne then Evalue).
 double ValeurLigne(Pelement g, int i);
 
+// The binary operators of the trees (+ - * / ^, comparisons, bitwise, angles), as Evalue
+// applies them; a comparison with a missing operand raises.
+double OperationReelle(char16_t op, double a, double b);
+
+// --- Evaluation by blocks of rows: each node over the whole block, read from the columns.
+inline constexpr int TailleBloc = 256;
+// Whether t can be evaluated by blocks: numbers, quantities and their uncertainties,
+// operators and functions (random numbers aside). Tests, recurrences, indexed and
+// column-wide nodes are evaluated row by row.
+bool EvaluableParBlocs(Pelement t);
+// v[0..n-1] := t at rows debut..debut+n-1 of the page last loaded (n <= TailleBloc), the same
+// values as affecteLigne then Evalue row by row, sub-trees that do not change along the rows
+// being evaluated once. Raises when one row would; v is then undefined and the caller walks
+// the block row by row for each row's NaN and message.
+void EvalueBloc(Pelement t, int debut, int n, double *v);
+// The column a quantity node reads row by row (a Variable that affecteLigne loads), or none.
+const TVecteur *ColonneLue(Pelement t);
+// v[0..n-1] := t at each row of the page last loaded, as affecteLigne then EvalueOuNaN give
+// them row after row (a row in error is NaN, the message kept), by blocks where the tree
+// allows it. Leaves row n-1 loaded.
+void EvalueColonneOuNaN(Pelement t, int n, double *v);
+
 // x brought into one turn about 0 (360 or 2π, by the document's angle unit), ties to even.
 double ModuloTour(double x);

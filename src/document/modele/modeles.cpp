@@ -651,7 +651,7 @@ void Tmodele::CalculResidu(int mC, int /*Classe*/)
         return;
     ResiduStat->SetValeur(n, NbreParamModele);
     for (int i = 0; i < n; ++i)
-        ResiduStat->Residus[i] = (*p.ValeurVar[indexY])[debut + i] - (*p.ValeurTheorique[mC])[debut + i];
+        ResiduStat->Residus[i] = (*p.ValeurVar[indexY])[debut + i] - p.Theorique(mC)[debut + i];
     ResiduStat->Calcul();
 }
 

@@ -55,7 +55,6 @@ Tpage::Tpage()
     for (CodeGrandeur i = 0; i < NbreGrandeurs; ++i)
         AjouteGrandeurP(i);
     for (int m = 1; m <= NbreIntervalles; ++m) {
-        ValeurTheorique[m] = nouvelleColonne(NmesMax + 1);
         X_inter[m] = NaN;
         Y_inter[m] = NaN;
     }
@@ -63,6 +62,14 @@ Tpage::Tpage()
 }
 
 Tpage::~Tpage() = default;
+
+TVecteur &Tpage::Theorique(int m) const
+{
+    PVecteur &v = ValeurTheorique[std::clamp(m, 1, int(NbreIntervalles))];
+    if (!v)
+        v = nouvelleColonne(NmesMax + 1);
+    return *v;
+}
 
 // --- storage per quantity code
 

@@ -143,7 +143,10 @@ public:
     ParGrandeur<PVecteur> FFTimag;
     ParGrandeur<PVecteur> FFTreel;
     ParGrandeur<PVecteur> FFTampl;
-    std::array<PVecteur, NbreIntervalles + 1> ValeurTheorique; // 1..4
+    // Model curves 1..4 at the rows, made (NaN) by the first use: a page without models
+    // holds none.
+    mutable std::array<PVecteur, NbreIntervalles + 1> ValeurTheorique;
+    TVecteur &Theorique(int m) const;
     int debutFFT = 0;
     int finFFT = -1;
     bool AllDataFFT = true;

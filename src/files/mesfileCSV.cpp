@@ -1,0 +1,829 @@
+// The CSV import: the choice between the instrument and data-logger layouts and the
+// ordinary table (a header line of names with optional "(unit)", an optional line of unit
+// words, rows of numbers, dates or times), read into a new document or merged as a page.
+#include "files/mesfileCSV.h"
+
+#include "files/memovaleurs.h"
+#include "files/mesfile.h"
+#include "files/mesfileWin.h"
+
+#include "document/modele/cycledoc.h"
+#include "document/formules/grandeurs.h"
+#include "document/modele/registre.h"
+#include "document/modele/pages.h"
+#include "document/modele/sauvegarde.h"
+#include "numerics/affichenombre.h"
+#include "numerics/constmes.h"
+#include "numerics/exceptions.h"
+#include "numerics/ligneswin.h"
+#include "numerics/mesutil.h"
+#include "numerics/saisienombre.h"
+
+#include <QDate>
+#include <QFile>
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <span>
+#include <string_view>
+
+namespace {
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+bool estBlanc(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+// The characters a number, a date or a time is written with.
+constexpr std::array<bool, 256> caracteresNumeriques = [] {
+    std::array<bool, 256> t{};
+    for (char c : std::string_view("+,-./0123456789:Ee"))
+        t[static_cast<unsigned char>(c)] = true;
+    return t;
+}();
+
+// A missing value written as a word (NAN) or an infinity (INF), as other exports write them.
+bool motNumerique(QByteArrayView c)
+{
+    if (!c.empty() && (c.front() == '+' || c.front() == '-'))
+        c = c.sliced(1);
+    return c.compare("nan", Qt::CaseInsensitive) == 0 || c.compare("inf", Qt::CaseInsensitive) == 0;
+}
+
+bool champNumerique(QByteArrayView c)
+{
+    for (char b : c)
+        if (!caracteresNumeriques[static_cast<unsigned char>(b)])
+            return motNumerique(c);
+    return true;
+}
+
+// --- dates and times
+
+bool entier(QByteArrayView t, int maxChiffres, int &n)
+{
+    if (t.empty() || t.size() > maxChiffres)
+        return false;
+    n = 0;
+    for (char c : t) {
+        if (c < '0' || c > '9')
+            return false;
+        n = n * 10 + (c - '0');
+    }
+    return true;
+}
+
+// The order of day, month and year in the short date format; day, month, year when the
+// format does not name all three.
+std::array<char, 3> ordreDate()
+{
+    std::array<char, 3> ordre{};
+    int n = 0;
+    for (QChar c : FormatDateCourte) {
+        const char a = c == u'd' ? 'd' : c == u'M' ? 'M' : c == u'y' ? 'y' : 0;
+        if (a != 0 && n < 3 && std::find(ordre.begin(), ordre.begin() + n, a) == ordre.begin() + n)
+            ordre[n++] = a;
+    }
+    if (n < 3)
+        ordre = {'d', 'M', 'y'};
+    return ordre;
+}
+
+// A two-digit year is the one at most 50 years ahead of today.
+int anneeComplete(int annee, qsizetype chiffres)
+{
+    if (chiffres > 2)
+        return annee;
+    const int siecle = QDate::currentDate().year() / 100 * 100;
+    return siecle + annee > QDate::currentDate().year() + 50 ? siecle - 100 + annee : siecle + annee;
+}
+
+// Day number from 30 December 1899 of a date written with '/' in the order of the short
+// date format.
+bool litDate(QByteArrayView t, double &jours)
+{
+    const auto ordre = ordreDate();
+    int jour = 0, mois = 0, annee = 0;
+    for (int k = 0; k < 3; ++k) {
+        const qsizetype barre = k < 2 ? t.indexOf('/') : t.size();
+        if (barre < 0)
+            return false;
+        const QByteArrayView partie = t.first(barre);
+        int v;
+        if (!entier(partie, ordre[k] == 'y' ? 4 : 2, v))
+            return false;
+        if (ordre[k] == 'd')
+            jour = v;
+        else if (ordre[k] == 'M')
+            mois = v;
+        else
+            annee = anneeComplete(v, partie.size());
+        t = k < 2 ? t.sliced(barre + 1) : QByteArrayView();
+    }
+    const QDate d(annee, mois, jour);
+    if (!d.isValid())
+        return false;
+    jours = double(QDate(1899, 12, 30).daysTo(d));
+    return true;
+}
+
+// Fraction of a day of a time h:mm or h:mm:ss (seconds may have decimals).
+bool litHeure(QByteArrayView t, double &fraction)
+{
+    const qsizetype p1 = t.indexOf(':');
+    const qsizetype p2 = t.indexOf(':', p1 + 1);
+    int h, m;
+    double s = 0;
+    if (!entier(t.first(p1), 6, h))
+        return false;
+    const QByteArrayView minutes = p2 < 0 ? t.sliced(p1 + 1) : t.sliced(p1 + 1, p2 - p1 - 1);
+    if (!entier(minutes, 2, m) || m >= 60)
+        return false;
+    if (p2 >= 0) {
+        const QByteArrayView secondes = t.sliced(p2 + 1);
+        if (secondes.empty() || secondes.front() < '0' || secondes.front() > '9'
+            || !LitReelCSV(secondes, s) || !(s < 60))
+            return false;
+    }
+    fraction = (h * 3600.0 + m * 60.0 + s) / 86400.0;
+    return true;
+}
+
+// A date and a time in one field ("12/03/2021-10:15"): the hour is the run of digits
+// before the first ':', the date what precedes it less one joining character.
+bool litDateHeure(QByteArrayView t, double &jours)
+{
+    const qsizetype deuxPoints = t.indexOf(':');
+    qsizetype h = deuxPoints;
+    while (h > 0 && t[h - 1] >= '0' && t[h - 1] <= '9')
+        --h;
+    qsizetype finDate = h;
+    if (finDate > 0 && t[finDate - 1] != '/' && (t[finDate - 1] < '0' || t[finDate - 1] > '9'))
+        --finDate;
+    double date, heure;
+    if (!litDate(t.first(finDate), date) || !litHeure(t.sliced(h), heure))
+        return false;
+    jours = date + heure;
+    return true;
+}
+
+// --- the header
+
+struct TchampEntete
+{
+    QString nom;
+    QString unite;
+    bool uniteTrouvee = false;
+};
+
+// "Temps(s)" gives Temps and s; "T(max)" gives Tmax with no unit.
+TchampEntete extraitUnite(QString champ)
+{
+    const qsizetype ouvre = champ.indexOf(u'(');
+    const qsizetype ferme = ouvre >= 1 ? champ.indexOf(u')', ouvre + 1) : -1;
+    if (ferme < 0)
+        return {champ, {}, false};
+    QString unite = champ.mid(ouvre + 1, ferme - ouvre - 1);
+    champ.truncate(ouvre);
+    static const std::array<std::pair<QStringView, QStringView>, 4> reecritures{{
+        {u"Second", u"s"}, {u"degrees", u"°"}, {u"Volt", u"V"}, {u"n", u"N"}}};
+    for (const auto &[de, vers] : reecritures)
+        if (unite == de) {
+            unite = vers.toString();
+            break;
+        }
+    if (const qsizetype a = unite.indexOf(u'Â'); a >= 0)
+        unite.remove(a, 1);
+    if (unite == u"max" || unite == u"min")
+        return {champ + unite, {}, false};
+    return {champ, unite, true};
+}
+
+// The decoded fields of the current line as a header: a bare "(unit)" that only blanks
+// part from a name joins it, so that "Temps (s)" stays one column.
+QStringList champsEntete(const TlectureCSV &l)
+{
+    std::vector<QByteArrayView> champs;
+    std::vector<bool> apresBlanc;
+    QStringList r;
+    qsizetype i = 0;
+    const QByteArrayView ligne = l.ligne;
+    for (const QByteArrayView &c : l.champs) {
+        // The field follows blanks alone when no separator lies between it and the last one.
+        const qsizetype debut = c.data() - ligne.data();
+        bool blanc = !r.isEmpty();
+        for (qsizetype k = i; k < debut && blanc; ++k)
+            blanc = ligne[k] != l.separateur;
+        i = debut + c.size();
+        const QString texte = TexteCSV(c);
+        if (blanc && texte.startsWith(u'(') && texte.endsWith(u')') && !r.last().isEmpty()
+            && !r.last().contains(u'('))
+            r.last() += u' ' + texte;
+        else
+            r.append(texte);
+    }
+    return r;
+}
+
+bool enteteUtilisable(const QStringList &champs)
+{
+    return champs.size() >= 2 && std::any_of(champs.begin(), champs.end(), [](const QString &c) { return !c.isEmpty(); });
+}
+
+void nommeChampsVides(QStringList &champs)
+{
+    for (qsizetype i = 0; i < champs.size(); ++i)
+        if (champs[i].isEmpty())
+            champs[i] = NomParDefautCSV(int(i) + 1);
+}
+
+QString nomColonne(const QString &champ) { return FiltreAlphaNum(champ).left(16); }
+
+// The line after the header holds the units when the header had none and the line is no
+// row of numbers; a line of empty fields (what an export writes for quantities without
+// unit) is a units line too.
+bool ligneUnites(const TlectureCSV &l, bool uniteTrouvee)
+{
+    if (uniteTrouvee || l.fin)
+        return false;
+    return !l.donnees || std::all_of(l.champs.begin(), l.champs.end(), [](QByteArrayView c) { return c.empty(); });
+}
+
+QString motUnite(const QString &mot)
+{
+    static const std::array<std::pair<QStringView, QStringView>, 7> mots{{
+        {u"second", u"s"}, {u"Ampere", u"A"}, {u"Watt", u"W"}, {u"Volt", u"V"},
+        {u"Volt²", u"V2"}, {u"Ampere²", u"A2"}, {u"Hertz", u"Hz"}}};
+    for (const auto &[de, vers] : mots)
+        if (mot == de)
+            return vers.toString();
+    return mot;
+}
+
+// --- the rows
+
+class Tlignes
+{
+public:
+    Tlignes(TlectureCSV &l, TFichierMesuriel &f, std::span<const int> groupe)
+        : l_(l), f_(f), groupe_(groupe)
+    {
+        f.indexDate = f.indexTime = f.indexDateTime = grandeurInconnue;
+    }
+
+    // The rows while the current line is a data line: each one a row of every page read.
+    void lit()
+    {
+        const std::vector<Tpage *> &pg = l_.pagesLues;
+        while (!l_.fin && l_.donnees) {
+            const int r = pg.front()->nmes();
+            if (r >= NmesMaxAbsolu)
+                break; // the page is full
+            for (Tpage *p : pg)
+                p->SetNmes(r + 1);
+            const int n = std::min<int>(int(l_.champs.size()), grandeurInconnue);
+            for (int i = 0; i < n; ++i) {
+                const CodeGrandeur c = f_.DecodeVariab[i];
+                if (c != grandeurInconnue)
+                    (*pg[groupe_[i] - 1]->ValeurVar[c])[r] = valeur(l_.champs[i], c);
+            }
+            l_.Lit();
+        }
+        if (f_.indexDate != grandeurInconnue && f_.indexTime != grandeurInconnue
+            && f_.indexDateTime == grandeurInconnue) {
+            MemoValeurs().Ajoute(QStringLiteral("t=") + grandeurs[f_.indexDate]->nom + u'+'
+                                 + grandeurs[f_.indexTime]->nom);
+            MemoValeurs().Ajoute(QStringLiteral("'t=date et heure"));
+        }
+    }
+
+private:
+    TlectureCSV &l_;
+    TFichierMesuriel &f_;
+    std::span<const int> groupe_;
+
+    double valeur(QByteArrayView champ, CodeGrandeur c)
+    {
+        if (champ.empty())
+            return NaN;
+        const bool date = champ.contains('/'), heure = champ.contains(':');
+        double x = NaN;
+        bool lu;
+        if (!date && !heure)
+            return LitReelCSV(champ, x) ? x : NaN;
+        if (date && heure) {
+            f_.indexDateTime = c;
+            grandeurs[c]->FormatU = fDateTime;
+            lu = litDateHeure(champ, x);
+        } else if (date) {
+            f_.indexDate = c;
+            grandeurs[c]->FormatU = fDate;
+            lu = litDate(champ, x);
+        } else {
+            f_.indexTime = c;
+            grandeurs[c]->FormatU = fTime;
+            lu = litHeure(champ, x);
+        }
+        return lu ? x : NaN;
+    }
+};
+
+// The first rows (four at most) of the Variable are empty on every page read.
+bool colonneVide(const TlectureCSV &l, CodeGrandeur c)
+{
+    for (const Tpage *p : l.pagesLues) {
+        const int n = std::min(4, p->nmes());
+        for (int i = 0; i < n; ++i)
+            if (!std::isnan((*p->ValeurVar[c])[i]))
+                return false;
+    }
+    return true;
+}
+
+// The deletions at the end of the rows: the names listed, then the Variables this import
+// created whose first four values are all missing.
+void supprimeColonnes(TlectureCSV &l, TFichierMesuriel &f, const TsetGrandeur &creees)
+{
+    const QString date = f.indexDate != grandeurInconnue ? grandeurs[f.indexDate]->nom : QString();
+    const QString heure = f.indexTime != grandeurInconnue ? grandeurs[f.indexTime]->nom : QString();
+    const QString dateHeure = f.indexDateTime != grandeurInconnue ? grandeurs[f.indexDateTime]->nom : QString();
+    for (const QString &nom : l.aSupprimer)
+        SupprimeGrandeurCSV(IndexNomGrandeur(nom));
+    l.aSupprimer.clear();
+    for (CodeGrandeur c = NbreGrandeurs - 1; c >= 0; --c)
+        if (creees[c] && grandeurs[c]->genreG == Variable && colonneVide(l, c))
+            SupprimeGrandeurCSV(c);
+    // The codes moved down with the deletions.
+    f.indexDate = IndexNomGrandeur(date);
+    f.indexTime = IndexNomGrandeur(heure);
+    f.indexDateTime = IndexNomGrandeur(dateHeure);
+}
+
+// --- new document
+
+// The columns of a new document's header: the quantity and the group of each.
+struct TcolonnesNouvelles
+{
+    std::array<int, grandeurInconnue + 1> groupe{}; // of each column, from 1; 0: none
+    int groupes = 1;
+    bool uniteTrouvee = false;
+    TsetGrandeur creees;
+};
+
+// A new name is a new Variable; a name already in the current group opens the next one (at
+// most 8), read into a page of its own, so that t;x;t;x gives two pages of t and x.
+TcolonnesNouvelles colonnesNouvelles(const QStringList &entete, TFichierMesuriel &f)
+{
+    constexpr int maxGroupes = 8;
+    std::array<QStringList, maxGroupes + 1> noms;
+    TcolonnesNouvelles r;
+    int &g = r.groupes;
+    for (qsizetype i = 0; i < entete.size() && i < grandeurInconnue; ++i) {
+        const TchampEntete champ = extraitUnite(entete[i]);
+        r.uniteTrouvee = r.uniteTrouvee || champ.uniteTrouvee;
+        const QString nom = nomColonne(champ.nom);
+        if (nom.isEmpty())
+            continue;
+        CodeGrandeur code = IndexNom(nom);
+        if (code >= MaxGrandeurs) {
+            // Unknown, or the name of a special quantity or a parameter: a Variable of its own.
+            code = AjouteExperimentale(nom, Variable);
+            if (code == grandeurInconnue)
+                continue; // the table is full
+            r.creees.set(code);
+            UniteCSV(*grandeurs[code], champ.unite);
+            grandeurs[code]->fonct.expression = entete[i];
+        } else if (!VariableExperimentale(code)) {
+            continue;
+        } else if (noms[g].contains(nom)) {
+            if (g == maxGroupes)
+                continue;
+            ++g;
+        }
+        noms[g].append(nom);
+        f.DecodeVariab[i] = code;
+        r.groupe[i] = g;
+    }
+    return r;
+}
+
+// One page a group; the columns of a group that gets none read nothing.
+bool pagesDesGroupes(TlectureCSV &l, TFichierMesuriel &f, TcolonnesNouvelles &c)
+{
+    if (!AjoutePage())
+        return false;
+    l.pagesLues.push_back(pages[pageCourante]);
+    for (int k = 2; k <= c.groupes && NouvellePage(); ++k)
+        l.pagesLues.push_back(pages[pageCourante]);
+    for (size_t i = 0; i < c.groupe.size(); ++i)
+        if (c.groupe[i] > int(l.pagesLues.size())) {
+            c.groupe[i] = 0;
+            f.DecodeVariab[i] = grandeurInconnue;
+        }
+    return true;
+}
+
+bool litNouveau(TlectureCSV &l, TFichierMesuriel &f)
+{
+    f.DecodeVariab.fill(grandeurInconnue);
+    QStringList entete;
+    do {
+        l.Lit();
+        if (l.fin)
+            return false;
+        entete = champsEntete(l);
+    } while (!enteteUtilisable(entete));
+    nommeChampsVides(entete);
+    TcolonnesNouvelles c = colonnesNouvelles(entete, f);
+    l.Lit();
+    if (ligneUnites(l, c.uniteTrouvee)) {
+        for (size_t i = 0; i < l.champs.size() && i < grandeurInconnue; ++i)
+            if (const CodeGrandeur code = f.DecodeVariab[i]; code != grandeurInconnue && c.creees[code])
+                UniteCSV(*grandeurs[code], motUnite(TexteCSV(l.champs[i])));
+        l.Lit();
+    }
+    if (!pagesDesGroupes(l, f, c))
+        return false;
+    Tlignes(l, f, c.groupe).lit();
+    supprimeColonnes(l, f, c.creees);
+    MajIndexGrandeurs();
+    return NbreGrandeurs > 0 && l.pagesLues.front()->nmes() > 0;
+}
+
+// --- merge
+
+bool litAjout(TlectureCSV &l, TFichierMesuriel &f)
+{
+    f.DecodeVariab.fill(grandeurInconnue);
+    l.Lit();
+    QStringList entete = champsEntete(l);
+    nommeChampsVides(entete);
+    if (l.fin || entete.size() != NbreVariabExp)
+        return false;
+    bool uniteTrouvee = false;
+    for (qsizetype i = 0; i < entete.size(); ++i) {
+        const TchampEntete champ = extraitUnite(entete[i]);
+        uniteTrouvee = uniteTrouvee || champ.uniteTrouvee;
+        const CodeGrandeur code = IndexNom(nomColonne(champ.nom));
+        // Only the document's experimental Variables take values.
+        if (!VariableExperimentale(code))
+            return false;
+        f.DecodeVariab[i] = code;
+    }
+    l.Lit();
+    if (ligneUnites(l, uniteTrouvee))
+        l.Lit();
+    if (!AjoutePage())
+        return false;
+    l.pagesLues.push_back(pages[pageCourante]);
+    std::array<int, grandeurInconnue + 1> groupe;
+    groupe.fill(1);
+    Tlignes(l, f, groupe).lit();
+    supprimeColonnes(l, f, TsetGrandeur());
+    return l.pagesLues.front()->nmes() > 0;
+}
+
+// --- the choice of the reader
+
+bool contient(QByteArrayView ligne, QByteArrayView mot) { return ligne.indexOf(mot) >= 0; }
+
+char separateur(QByteArrayView ligne) { return ligne.contains(';') ? ';' : ','; }
+
+bool enregistreur(QByteArrayView ligne)
+{
+    for (QByteArrayView mot : {QByteArrayView("Set"), QByteArrayView("Calibrate"), QByteArrayView("Run #"),
+                               QByteArrayView("Monitor Run"), QByteArrayView("Ex\xC3\xA9" "cuter")})
+        if (OccurrencesCSV(ligne, mot) > 5)
+            return true;
+    return false;
+}
+
+bool litTable(TlectureCSV &l, TFichierMesuriel &f)
+{
+    l.Lit();
+    l.separateur = separateur(l.ligne);
+    f.separateurCsv = QLatin1Char(l.separateur);
+    if (enregistreur(l.ligne))
+        return LitEnregistreur(l);
+    if (contient(l.ligne, "Record Length"))
+        return LitOscilloEnregistrement(l);
+    if (contient(l.ligne, "Memory Length"))
+        return LitOscilloMemoire(l);
+    if (contient(l.ligne, "DESCRIPTION")) {
+        l.Lit();
+        if (contient(l.ligne, "MANUFACTURE"))
+            return LitOscilloDescription(l);
+    }
+    int ligneTitre = 0;
+    QString titre;
+    if (!l.ligne.contains(';') && !l.ligne.contains(',')) {
+        ligneTitre = l.Numero();
+        titre = TexteCSV(l.ligne).trimmed();
+        l.Lit();
+        l.separateur = separateur(l.ligne);
+        f.separateurCsv = QLatin1Char(l.separateur);
+    }
+    QByteArray brute;
+    for (int k = 0; k < 4 && l.LitBrute(brute); ++k)
+        if (brute.contains("UviLine"))
+            return LitSpectrophotometre(l);
+    l.Rembobine();
+    while (l.Numero() < ligneTitre)
+        l.Lit();
+    const bool ok = l.nouveau ? litNouveau(l, f) : litAjout(l, f);
+    if (ok) {
+        for (Tpage *p : l.pagesLues)
+            p->CommentaireP = titre;
+    }
+    return ok;
+}
+
+QByteArray litFichier(const QString &nom)
+{
+    QFile fichier(nom);
+    if (!fichier.open(QIODevice::ReadOnly))
+        throw EMesuriel(constmes::erLectureFichier);
+    QByteArray texte = fichier.readAll();
+    if (fichier.error() != QFileDevice::NoError)
+        throw EMesuriel(constmes::erLectureFichier);
+    return texte;
+}
+
+// The way back after a failed import: a new document is emptied again with the settings
+// it had (the shared read state); a merge loses the page it added, and gets back its memo,
+// its data source and the formats its date columns took.
+class TetatCSV
+{
+public:
+    explicit TetatCSV(bool nouveau) : nouveau_(nouveau)
+    {
+        if (NbrePages > 0) {
+            derniereVide_ = pages[NbrePages]->nmes() == 0;
+            commentaire_ = pages[NbrePages]->CommentaireP;
+        }
+        for (CodeGrandeur c = 0; c < NbreGrandeurs; ++c)
+            formats_.push_back(grandeurs[c]->FormatU);
+    }
+
+    void restaure() const
+    {
+        if (nouveau_) {
+            lecture_.restaure();
+            return;
+        }
+        restaureAjout();
+        lecture_.memo.restaure();
+        ModeAcquisition = lecture_.mode;
+    }
+
+private:
+    bool nouveau_;
+    TetatLecture lecture_;
+    int nbrePages_ = NbrePages;
+    int courante_ = pageCourante;
+    bool derniereVide_ = false;
+    QString commentaire_;
+    std::vector<TnombreFormat> formats_;
+
+    void restaureAjout() const
+    {
+        while (NbrePages > nbrePages_) {
+            if (NbrePages > 1) {
+                pageCourante = std::min(courante_, NbrePages - 1);
+                SupprimePage(NbrePages, false);
+            } else { // the document had no page
+                delete pages[1];
+                pages[1] = nullptr;
+                NbrePages = 0;
+            }
+        }
+        if (derniereVide_) { // the empty last page was used
+            pages[NbrePages]->SetNmes(0);
+            pages[NbrePages]->CommentaireP = commentaire_;
+        }
+        for (CodeGrandeur c = 0; c < int(formats_.size()) && c < NbreGrandeurs; ++c)
+            grandeurs[c]->FormatU = formats_[c];
+        pageCourante = courante_;
+        if (pageCourante > 0) {
+            pages[pageCourante]->affecteConstParam();
+            pages[pageCourante]->affecteVariableP(false);
+        }
+    }
+};
+
+} // namespace
+
+// --- the reading state
+
+TlectureCSV::TlectureCSV(QByteArray texte, bool nouveauFichier) : nouveau(nouveauFichier)
+{
+    // A file of 16-bit characters with its byte order mark is read as its UTF-8 text.
+    auto utf16 = [&texte](QStringDecoder::Encoding codage) {
+        QStringDecoder decodeur(codage);
+        const QString s = decodeur(texte.sliced(2));
+        texte = s.toUtf8();
+    };
+    if (texte.startsWith("\xEF\xBB\xBF"))
+        texte.remove(0, 3);
+    else if (texte.startsWith("\xFF\xFE"))
+        utf16(QStringDecoder::Utf16LE);
+    else if (texte.startsWith("\xFE\xFF"))
+        utf16(QStringDecoder::Utf16BE);
+    texte_ = std::move(texte);
+    champs.reserve(MaxChampsCSV + 1);
+}
+
+bool TlectureCSV::ligneSuivante(QByteArrayView &l)
+{
+    const qsizetype n = texte_.size();
+    if (position_ >= n)
+        return false;
+    const char *d = texte_.constData();
+    const char *fin = std::find_if(d + position_, d + n, [](char c) { return c == '\n' || c == '\r'; });
+    l = QByteArrayView(d + position_, fin);
+    position_ = fin - d;
+    if (position_ < n && d[position_] == '\r' && position_ + 1 < n && d[position_ + 1] == '\n')
+        ++position_;
+    ++position_;
+    ++numero_;
+    return true;
+}
+
+void TlectureCSV::Lit()
+{
+    if (!ligneSuivante(ligne)) {
+        fin = true;
+        ligne = {};
+        champs.clear();
+        donnees = false;
+        return;
+    }
+    DecoupeCSV(ligne, separateur, champs);
+    donnees = !champs.empty() && std::all_of(champs.begin(), champs.end(), champNumerique);
+}
+
+bool TlectureCSV::LitBrute(QByteArray &brute)
+{
+    if (!ligneSuivante(ligne)) {
+        fin = true;
+        return false;
+    }
+    brute = ligne.toByteArray();
+    brute.removeIf([](char c) { return c == 0 || c == 1; });
+    return true;
+}
+
+void TlectureCSV::Rembobine()
+{
+    position_ = 0;
+    numero_ = 0;
+    fin = false;
+    donnees = false;
+    ligne = {};
+    champs.clear();
+}
+
+// --- shared routines
+
+void DecoupeCSV(QByteArrayView ligne, char separateur, std::vector<QByteArrayView> &champs)
+{
+    champs.clear();
+    const qsizetype n = ligne.size();
+    qsizetype i = 0;
+    auto passeBlancs = [&] {
+        while (i < n && estBlanc(ligne[i]))
+            ++i;
+    };
+    passeBlancs();
+    if (i == n)
+        return;
+    while (int(champs.size()) < MaxChampsCSV) {
+        const qsizetype debut = i;
+        while (i < n && ligne[i] != separateur && !estBlanc(ligne[i]))
+            ++i;
+        champs.push_back(ligne.sliced(debut, i - debut));
+        passeBlancs();
+        if (i < n && ligne[i] == separateur) {
+            ++i;
+            passeBlancs();
+            if (i == n) {
+                champs.push_back({}); // a separator ends the line: an empty last field
+                break;
+            }
+        } else if (i == n) {
+            break;
+        }
+    }
+    if (!champs.empty() && champs.back().empty())
+        champs.pop_back();
+    if (int(champs.size()) > MaxChampsCSV)
+        champs.resize(MaxChampsCSV);
+}
+
+std::vector<QByteArrayView> DecoupeSeparateur(QByteArrayView ligne, char separateur)
+{
+    std::vector<QByteArrayView> champs;
+    while (int(champs.size()) < MaxChampsCSV) {
+        const qsizetype s = ligne.indexOf(separateur);
+        champs.push_back(ligne.first(s < 0 ? ligne.size() : s).trimmed());
+        if (s < 0)
+            break;
+        ligne = ligne.sliced(s + 1);
+    }
+    if (!champs.empty() && champs.back().empty())
+        champs.pop_back();
+    return champs;
+}
+
+QString TexteCSV(QByteArrayView octets)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString texte = utf8(octets);
+    if (!utf8.hasError())
+        return texte;
+    return DeWindows1252(octets.toByteArray());
+}
+
+bool LitReelCSV(QByteArrayView texte, double &x)
+{
+    return saisienombre::lireReel(texte.data(), texte.data() + texte.size(), x);
+}
+
+double ReelCSV(QByteArrayView texte)
+{
+    double x;
+    if (!LitReelCSV(texte, x))
+        throw EGetFloatError(constmes::erNombreMalEcrit);
+    return x;
+}
+
+int OccurrencesCSV(QByteArrayView texte, QByteArrayView mot)
+{
+    int n = 0;
+    for (qsizetype k = texte.indexOf(mot); k >= 0; k = texte.indexOf(mot, k + mot.size()))
+        ++n;
+    return n;
+}
+
+QString NomParDefautCSV(int n)
+{
+    switch (n) {
+    case 1: return QStringLiteral("t");
+    case 2: return QStringLiteral("V1");
+    case 3: return QStringLiteral("V2");
+    default: return QStringLiteral("Var") + QString::number(n - 1);
+    }
+}
+
+void UniteCSV(Tunite &u, const QString &texte)
+{
+    try {
+        u.setNomUnite(texte);
+    } catch (const EUniteError &) {
+    }
+}
+
+void SupprimeGrandeurCSV(CodeGrandeur code)
+{
+    if (code < 0 || code >= NbreGrandeurs)
+        return;
+    // SupprimeGrandeur keeps an undo record of an experimental quantity: a column the
+    // import itself dropped is nothing the user could want back.
+    const size_t avant = PileSauvegarde.size();
+    SupprimeGrandeur(code);
+    while (PileSauvegarde.size() > avant) {
+        PileSauvegarde.back()->Libere();
+        PileSauvegarde.pop_back();
+    }
+}
+
+bool VariableExperimentale(CodeGrandeur code)
+{
+    return code >= 0 && code < NbreGrandeurs && grandeurs[code]->genreG == Variable
+        && grandeurs[code]->fonct.genreC == g_experimentale;
+}
+
+// --- the import
+
+bool TFichierMesuriel::LitCSV(const QString &NomFichier, bool NouveauFichier)
+{
+    const TlectureEnCours lecture(!NouveauFichier);
+    const TetatCSV avant(NouveauFichier);
+    ErreurFichier = constmes::erDonneesFichier;
+    ModeAcquisition = AcqFichier;
+    bool ok = false;
+    try {
+        TlectureCSV l(litFichier(NomFichier), NouveauFichier);
+        ok = litTable(l, *this);
+        if (ok && pageCourante > 0)
+            pages[pageCourante]->affecteVariableP(false);
+    } catch (const std::exception &) {
+        ErreurFichier = constmes::erLectureFichier;
+        ok = false;
+    }
+    if (!ok)
+        avant.restaure();
+    return ok;
+}

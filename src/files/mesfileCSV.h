@@ -1,0 +1,81 @@
+#pragma once
+// The CSV import: what the ordinary table reader (mesfileCSV.cpp) and the instrument and
+// data-logger readers (mesfileCSVDialectes.cpp) share during one call of LitCSV. The file
+// is read as bytes, so that the tests on its first lines see each byte as one character;
+// names, units and comments are decoded as UTF-8 when they are valid UTF-8, else as
+// Windows-1252.
+#include "document/genres.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+class Tpage;
+class Tunite;
+
+inline constexpr int MaxChampsCSV = 127;
+
+// The file's lines and the current one, split into fields.
+class TlectureCSV
+{
+public:
+    TlectureCSV(QByteArray texte, bool nouveauFichier);
+
+    // The next line, split at the separator and at every run of blanks (bytes up to the
+    // space); at the end of the file nothing is read and fin is set.
+    void Lit();
+    // The next line unsplit, bytes 0 and 1 removed and its line end dropped; false at the
+    // end of the file.
+    bool LitBrute(QByteArray &ligne);
+    // Back before the first line.
+    void Rembobine();
+    // Number of the current line, from 1 (0 before the first).
+    int Numero() const { return numero_; }
+
+    QByteArrayView ligne;               // the current line, without its end
+    std::vector<QByteArrayView> champs; // its fields: at most 127, an empty last one dropped
+    bool fin = false;                   // the file has ended
+    bool donnees = false;               // every field is a number, a date or a time
+    char separateur = ',';
+    const bool nouveau;                 // a new document, else a merge
+    std::vector<Tpage *> pagesLues;     // the pages this import filled
+    QStringList aSupprimer;             // names of the quantities deleted at the end
+
+private:
+    bool ligneSuivante(QByteArrayView &ligne);
+    QByteArray texte_;
+    qsizetype position_ = 0;
+    int numero_ = 0;
+};
+
+// --- shared by the readers
+// The fields of a line: at the separator and at blanks outside a field (no quote).
+void DecoupeCSV(QByteArrayView ligne, char separateur, std::vector<QByteArrayView> &champs);
+// The fields of a line at the separator alone, blanks around them trimmed.
+std::vector<QByteArrayView> DecoupeSeparateur(QByteArrayView ligne, char separateur);
+QString TexteCSV(QByteArrayView octets);
+// A number with '.' or ',' as decimal separator; false when the text is none.
+bool LitReelCSV(QByteArrayView texte, double &x);
+// The same, raising EGetFloatError.
+double ReelCSV(QByteArrayView texte);
+// Non-overlapping occurrences of mot in texte.
+int OccurrencesCSV(QByteArrayView texte, QByteArrayView mot);
+// The name of an empty header field n (from 1): t, V1, V2, then Var3, Var4...
+QString NomParDefautCSV(int n);
+// A unit text that the parser cannot read stays as written, marked incorrect.
+void UniteCSV(Tunite &u, const QString &texte);
+// A quantity this import created, deleted with its columns and no undo record.
+void SupprimeGrandeurCSV(CodeGrandeur code);
+// The user quantity code is an experimental Variable.
+bool VariableExperimentale(CodeGrandeur code);
+
+// --- the instrument and data-logger readers; each answers the result of LitCSV
+bool LitOscilloMemoire(TlectureCSV &l);
+bool LitOscilloDescription(TlectureCSV &l);
+bool LitOscilloEnregistrement(TlectureCSV &l);
+// The current line is the one that named the instrument.
+bool LitSpectrophotometre(TlectureCSV &l);
+bool LitEnregistreur(TlectureCSV &l);

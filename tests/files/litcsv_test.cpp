@@ -1,0 +1,315 @@
+// The CSV import of ordinary tables: header forms, units, titles, dates and times, the
+// columns dropped, groups of repeated names, and the merge with its refusals.
+#include "lectureCSV.h"
+
+#include "document/modele/sauvegarde.h"
+#include "numerics/constmes.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+
+struct CasEntete
+{
+    const char *fixture;
+    QStringList noms;
+    QStringList unites;
+    const char *colonne;
+    std::vector<double> valeurs;
+    QChar separateur;
+};
+
+void PrintTo(const CasEntete &c, std::ostream *os) { *os << c.fixture; }
+
+class EnteteCSV : public LectureCSV, public ::testing::WithParamInterface<CasEntete>
+{
+};
+
+TEST_P(EnteteCSV, NamesUnitsAndValues)
+{
+    const CasEntete &c = GetParam();
+    ASSERT_TRUE(OuvreFixture(c.fixture)) << ErreurFichier.toStdString();
+    EXPECT_EQ(Noms(), c.noms);
+    QStringList unites;
+    for (CodeGrandeur k = 0; k < NbreGrandeurs; ++k)
+        unites.append(grandeurs[k]->nomUnite());
+    EXPECT_EQ(unites, c.unites);
+    EXPECT_EQ(Colonne(QString::fromUtf8(c.colonne)), c.valeurs);
+    EXPECT_EQ(FichierMesuriel.separateurCsv, c.separateur);
+    EXPECT_EQ(NbrePages, 1);
+    EXPECT_EQ(ModeAcquisition, AcqFichier);
+    EXPECT_FALSE(LectureEnCours);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, EnteteCSV,
+    ::testing::Values(
+        CasEntete{"semicolon_comma", {"t", "x"}, {"", ""}, "x", {1.2, 2.5}, u';'},
+        CasEntete{"comma_point", {"t", "x"}, {"", ""}, "t", {0.5, 1}, u','},
+        CasEntete{"units_paren", {"Temps", "U"}, {"s", "V"}, "U", {1.5, 2}, u';'},
+        // Only blanks part "(s)" from Temps: it is Temps's unit, and U keeps its values.
+        CasEntete{"blank_in_header", {"Temps", "U"}, {"s", "V"}, "U", {1.5, 2}, u';'},
+        CasEntete{"maxmin", {"Tmax", "Tmin"}, {"", ""}, "Tmin", {12, 13}, u','},
+        CasEntete{"unit_words", {"t", "x"}, {"s", "V"}, "x", {1, 2}, u','},
+        CasEntete{"empty_header_fields", {"t", "V1", "x"}, {"", "", ""}, "x", {3, 6}, u','},
+        CasEntete{"utf8_degree", {"t", "T"}, {"s", "°C"}, "T", {20.5, 21}, u';'},
+        // A first line of numbers is the header: names of their digits.
+        CasEntete{"numbers_first", {"0", "1"}, {"", ""}, "1", {2, 3}, u';'}),
+    [](const auto &info) { return std::string(info.param.fixture); });
+
+TEST_F(LectureCSV, TitleLineIsThePageComment)
+{
+    ASSERT_TRUE(OuvreFixture("title_line"));
+    EXPECT_EQ(pages[1]->CommentaireP, u"Chute libre du 12 mars"_s);
+    EXPECT_EQ(Colonne("x"), (std::vector<double>{1, 2}));
+}
+
+TEST_F(LectureCSV, TextsThatAreNotUtf8AreWindows1252)
+{
+    ASSERT_TRUE(Ouvre(Fichier("Essai n\xB0 2\nt;T(\xB0" "C)\n0;1\n")));
+    EXPECT_EQ(pages[1]->CommentaireP, u"Essai n° 2"_s);
+    EXPECT_EQ(G("T").nomUnite(), u"°C"_s);
+}
+
+TEST_F(LectureCSV, DatesAndTimesAreDayNumbersWithTheirFormatsAndMemoLines)
+{
+    memo.lignes = {"'mesures"};
+    ASSERT_TRUE(OuvreFixture("date_time"));
+    // Days from 30 December 1899; the time is the fraction of the day.
+    EXPECT_THAT(Colonne("jour"), ElementsAre(44267, 44267));
+    EXPECT_THAT(Colonne("heure"), ElementsAre(::testing::DoubleNear(0.4270833333333333, 1e-12),
+                                              ::testing::DoubleNear(0.428125, 1e-12)));
+    EXPECT_EQ(G("jour").FormatU, fDate);
+    EXPECT_EQ(G("heure").FormatU, fTime);
+    EXPECT_EQ(G("T").FormatU, fDefaut);
+    EXPECT_EQ(memo.lignes, QStringList({"'mesures", "t=jour+heure", "'t=date et heure"}));
+}
+
+TEST_F(LectureCSV, DateFollowsTheShortDateFormat)
+{
+    FormatDateCourte = QStringLiteral("M/d/yy");
+    ASSERT_TRUE(Ouvre(Fichier("d;x\n3/12/21;1\n12/31/99;2\n13/1/21;3\n")));
+    EXPECT_THAT(Colonne("d"), Valeurs({44267, 36525, NaN})); // no month 13
+}
+
+TEST_F(LectureCSV, ColumnsWithoutValuesAreDropped)
+{
+    // The first four values of y are missing: y goes, whatever comes later.
+    ASSERT_TRUE(OuvreFixture("empty_column"));
+    EXPECT_EQ(Noms(), QStringList({"t", "x"}));
+    EXPECT_EQ(Colonne("x"), (std::vector<double>{1, 2, 3, 4, 5}));
+    // With fewer than four rows only a column without any value goes.
+    ASSERT_TRUE(OuvreFixture("short_rows"));
+    EXPECT_EQ(Noms(), QStringList({"t", "x", "y"}));
+    EXPECT_THAT(Colonne("x"), Valeurs({1, NaN}));
+    EXPECT_THAT(Colonne("y"), Valeurs({NaN, 5}));
+    EXPECT_TRUE(PileSauvegarde.empty()); // the import's own deletions cannot be undone
+}
+
+TEST_F(LectureCSV, EmptyOrMissingFileIsRefusedWithItsMessage)
+{
+    EXPECT_FALSE(OuvreFixture("empty"));
+    EXPECT_EQ(ErreurFichier, constmes::erDonneesFichier);
+    EXPECT_EQ(NbreGrandeurs, 0);
+    EXPECT_EQ(NbrePages, 0);
+    EXPECT_FALSE(LectureEnCours);
+    EXPECT_EQ(ModeAcquisition, AcqClavier);
+    EXPECT_FALSE(Ouvre(chemin("absent.csv")));
+    EXPECT_EQ(ErreurFichier, constmes::erLectureFichier);
+}
+
+TEST_F(LectureCSV, RepeatedNamesOpenAPagePerGroup)
+{
+    ASSERT_TRUE(Ouvre(Fichier("t;x;t;x\n0;1;10;11\n1;2;12;13\n")));
+    EXPECT_EQ(Noms(), QStringList({"t", "x"}));
+    ASSERT_EQ(NbrePages, 2);
+    EXPECT_EQ(Colonne("t", 1), (std::vector<double>{0, 1}));
+    EXPECT_EQ(Colonne("x", 1), (std::vector<double>{1, 2}));
+    EXPECT_EQ(Colonne("t", 2), (std::vector<double>{10, 12}));
+    EXPECT_EQ(Colonne("x", 2), (std::vector<double>{11, 13}));
+}
+
+TEST_F(LectureCSV, NamesOfSpecialQuantitiesGetVariablesOfTheirOwn)
+{
+    ASSERT_TRUE(Ouvre(Fichier("f;i;x\n1;2;3\n4;5;6\n")));
+    EXPECT_EQ(Noms(), QStringList({"f", "i", "x"}));
+    EXPECT_EQ(Colonne("i"), (std::vector<double>{2, 5}));
+    EXPECT_EQ(Colonne("x"), (std::vector<double>{3, 6}));
+}
+
+TEST_F(LectureCSV, MissingValueWordsAreRowsOfNumbers)
+{
+    ASSERT_TRUE(Ouvre(Fichier("t,x\n0,NAN\n1,nan\n2,2.5\n3,abc\n4,5\n")));
+    EXPECT_THAT(Colonne("x"), Valeurs({NaN, NaN, 2.5})); // a cell of letters ends the rows
+}
+
+// --- merge
+
+class AjouteCSV : public LectureCSV
+{
+protected:
+    // The open document: t and x, one page of two rows.
+    void DocumentTX()
+    {
+        t = Exp("t", Variable, "s");
+        x = Exp("x");
+        Page({t, x}, {{0, 1}, {1, 2}});
+        memo.lignes = {"v=dx/dt"};
+    }
+    void AttendInchange(int nbrePages = 1)
+    {
+        EXPECT_EQ(NbrePages, nbrePages);
+        EXPECT_EQ(pageCourante, nbrePages);
+        EXPECT_EQ(pages[1]->nmes(), 2);
+        EXPECT_EQ(memo.lignes, QStringList({"v=dx/dt"}));
+        EXPECT_FALSE(LectureEnCours);
+    }
+    CodeGrandeur t = 0, x = 0;
+};
+
+TEST_F(AjouteCSV, PageIsAddedWithColumnsMatchedByName)
+{
+    DocumentTX();
+    ASSERT_TRUE(Ajoute(Fichier("Second essai\nx(m);t(s)\n5;6\n7;8\n")));
+    ASSERT_EQ(NbrePages, 2);
+    EXPECT_EQ(pageCourante, 2);
+    EXPECT_EQ(pages[2]->CommentaireP, u"Second essai"_s);
+    EXPECT_EQ(Colonne("t", 2), (std::vector<double>{6, 8}));
+    EXPECT_EQ(Colonne("x", 2), (std::vector<double>{5, 7}));
+    EXPECT_EQ(G("t").nomUnite(), u"s"_s); // the file's units change nothing
+    EXPECT_EQ(G("x").nomUnite(), QString());
+    EXPECT_EQ(Colonne("t", 1), (std::vector<double>{0, 1}));
+}
+
+TEST_F(AjouteCSV, OtherColumnsOrNamesAreRefusedWithoutAPage)
+{
+    DocumentTX();
+    const CodeGrandeur v = Exp("v");
+    grandeurs[v]->fonct.genreC = g_fonction;
+    Exp("k", Constante);
+    MajIndexGrandeurs();
+    for (const QString &f : {Fixture("append_mismatch"), Fichier("t;z\n0;1\n"), Fichier("t;v\n0;1\n"),
+                             Fichier("t;k\n0;1\n"), Fichier("t;f\n0;1\n")}) {
+        EXPECT_FALSE(Ajoute(f)) << f.toStdString();
+        EXPECT_EQ(ErreurFichier, constmes::erDonneesFichier);
+        AttendInchange();
+    }
+}
+
+TEST_F(AjouteCSV, FailedMergeTakesBackItsPage)
+{
+    DocumentTX();
+    EXPECT_FALSE(Ajoute(Fichier("t;x\nm;s\n")));
+    AttendInchange();
+    // An empty last page is the one the merge fills: it is emptied again.
+    ASSERT_TRUE(NouvellePage());
+    pages[2]->CommentaireP = u"à remplir"_s;
+    EXPECT_FALSE(Ajoute(Fichier("Titre\nt;x\nm;s\n")));
+    AttendInchange(2);
+    EXPECT_EQ(pages[2]->nmes(), 0);
+    EXPECT_EQ(pages[2]->CommentaireP, u"à remplir"_s);
+}
+
+TEST_F(AjouteCSV, MergeDeletesNoQuantityOfTheDocument)
+{
+    DocumentTX();
+    const CodeGrandeur v = Exp("v");
+    grandeurs[v]->fonct.genreC = g_fonction;
+    MajIndexGrandeurs();
+    ASSERT_TRUE(Ajoute(Fichier("t;x\n0;\n1;\n2;\n3;\n")));
+    EXPECT_EQ(Noms(), QStringList({"t", "x", "v"}));
+    EXPECT_THAT(Colonne("x", 2), Valeurs({NaN, NaN, NaN, NaN}));
+}
+
+TEST_F(AjouteCSV, DatesOfAMergeSetTheirFormat)
+{
+    DocumentTX();
+    ASSERT_TRUE(Ajoute(Fichier("t;x\n12/03/2021;10:15\n")));
+    EXPECT_EQ(Colonne("t", 2), (std::vector<double>{44267}));
+    EXPECT_EQ(G("t").FormatU, fDate);
+    EXPECT_EQ(G("x").FormatU, fTime);
+}
+
+} // namespace
+
+namespace {
+
+// --- the table export read back
+
+// Texts in the export's two CSV forms (comma and point; semicolon and the decimal comma)
+// of a page t (s), x (m), y with missing values, and the same without units, whose units
+// line is then a line of empty fields.
+struct CasExport
+{
+    const char *nom;
+    QByteArray texte;
+    QStringList unites;
+};
+
+void PrintTo(const CasExport &c, std::ostream *os) { *os << c.nom; }
+
+class ExportRelu : public LectureCSV, public ::testing::WithParamInterface<CasExport>
+{
+};
+
+TEST_P(ExportRelu, NamesUnitsAndValuesComeBack)
+{
+    const CasExport &c = GetParam();
+    ASSERT_TRUE(Ouvre(Fichier(c.texte))) << ErreurFichier.toStdString();
+    EXPECT_EQ(Noms(), QStringList({"t", "x", "y"}));
+    QStringList unites;
+    for (CodeGrandeur k = 0; k < NbreGrandeurs; ++k)
+        unites.append(grandeurs[k]->nomUnite());
+    EXPECT_EQ(unites, c.unites);
+    EXPECT_THAT(Colonne("t"), Valeurs({0, 0.5, 1e-5, NaN}));
+    EXPECT_THAT(Colonne("x"), Valeurs({1.25, NaN, -3.5, 4}));
+    EXPECT_THAT(Colonne("y"), Valeurs({NaN, 2, 4.75, NaN}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CSV, ExportRelu,
+    ::testing::Values(
+        CasExport{"virgule", "t,x,y\ns,m,\n0,1.25,\n0.5,,2\n1E-5,-3.5,4.75\n,4,\n", {"s", "m", ""}},
+        CasExport{"pointvirgule", "t;x;y\ns;m;\n0;1,25;\n0,5;;2\n1E-5;-3,5;4,75\n;4;\n", {"s", "m", ""}},
+        CasExport{"pointvirguleNAN", "t;x;y\ns;m;\n0;1,25;NAN\n0,5;NAN;2\n1E-5;-3,5;4,75\nNAN;4;NAN\n",
+                  {"s", "m", ""}},
+        CasExport{"sansUnites", "t,x,y\n,,\n0,1.25,\n0.5,,2\n1E-5,-3.5,4.75\n,4,\n", {"", "", ""}},
+        CasExport{"sansUnitesPointVirgule", "t;x;y\n;;\n0;1,25;\n0,5;;2\n1E-5;-3,5;4,75\n;4;\n", {"", "", ""}}),
+    [](const auto &info) { return std::string(info.param.nom); });
+
+} // namespace
+
+namespace {
+
+// A page written by the table export, in both CSV forms, reads back whole.
+class AllerRetourCSV : public LectureCSV, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(AllerRetourCSV, ExportedPageReadsBack)
+{
+    ReglagesFichiers.VraiCSV = GetParam();
+    SeparateurDecimal = u',';
+    for (const bool avecUnites : {true, false}) {
+        ResetDocument();
+        const CodeGrandeur t = Exp("t", Variable, avecUnites ? "s" : "");
+        const CodeGrandeur x = Exp("x", Variable, avecUnites ? "m" : "");
+        const CodeGrandeur y = Exp("y");
+        Page({t, x, y}, {{0, 1.25, NaN}, {0.5, NaN, 2}, {1e-5, -3.5, 4.75}, {NaN, 4e12, NaN}});
+        const QString f = chemin("export.csv");
+        FichierMesuriel.EcritTableur(f);
+        ASSERT_TRUE(Ouvre(f)) << ErreurFichier.toStdString();
+        EXPECT_EQ(FichierMesuriel.separateurCsv, GetParam() ? u',' : u';');
+        EXPECT_EQ(Noms(), QStringList({"t", "x", "y"}));
+        EXPECT_EQ(G("t").nomUnite(), avecUnites ? u"s"_s : QString());
+        EXPECT_EQ(G("x").nomUnite(), avecUnites ? u"m"_s : QString());
+        EXPECT_THAT(Colonne("t"), Valeurs({0, 0.5, 1e-5, NaN}));
+        EXPECT_THAT(Colonne("x"), Valeurs({1.25, NaN, -3.5, 4e12}));
+        EXPECT_THAT(Colonne("y"), Valeurs({NaN, 2, 4.75, NaN}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formes, AllerRetourCSV, ::testing::Bool(),
+                         [](const auto &info) { return info.param ? "VraiCSV" : "PointVirgule"; });
+
+} // namespace
