@@ -99,11 +99,12 @@ void CourbeProche(benchmark::State &state)
         benchmark::DoNotOptimize(g.CourbeProche(Souris(n++)));
 }
 
-// The anchor: the worlds' a and b read once, one loop over the page's points.
+// The anchor: each world's map as a·v + b, read once, one loop over the page's points.
 void BouclePlate(benchmark::State &state)
 {
     TgrapheMes &g = *LaScene().g;
     const Tmonde &wx = g.monde[0];
+    const double ax = wx.a, bx = wx.pixel(0);
     std::size_t n = 0;
     for (auto _ : state) {
         const QPointF P = Souris(n++);
@@ -112,9 +113,10 @@ void BouclePlate(benchmark::State &state)
         for (int k = 0; k < int(g.courbes.size()); ++k) {
             const TCourbe &c = *g.courbes[std::size_t(k)];
             const Tmonde &wy = g.monde[c.iMondeC];
+            const double ay = wy.a, by = wy.pixel(0);
             const double *X = c.valX->data(), *Y = c.valY->data();
             for (int i = c.DebutC; i <= c.finC; ++i) {
-                const double dx = P.x() - (wx.a * X[i] + wx.b), dy = P.y() - (wy.a * Y[i] + wy.b);
+                const double dx = P.x() - (ax * X[i] + bx), dy = P.y() - (ay * Y[i] + by);
                 const double d = dx * dx + dy * dy;
                 if (d < best) {
                     best = d;

@@ -39,7 +39,7 @@ private:
     // Tmonde::affecte: -1 off the valid pixels.
     static float pixel(const Tmonde &w, double r)
     {
-        const double p = w.a * r + w.b;
+        const double p = w.pixel(r);
         if (std::isnan(p) || p < w.minInt || p > w.maxInt)
             return -1;
         return float(p);
