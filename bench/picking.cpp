@@ -145,13 +145,10 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     Rapport rapport;
     benchmark::RunSpecifiedBenchmarks(&rapport);
-    std::printf("\nPicking over %d curves of %d points, per mouse move\n", Courbes, Points);
-    const auto ancre = rapport.temps.find("BouclePlate");
-    for (const char *nom : {"PointProcheGrandeur", "CourbeProche"}) {
-        const auto a = rapport.temps.find(nom);
-        if (a != rapport.temps.end() && ancre != rapport.temps.end())
-            std::printf("%-22s %8.3f ms   ratio to the plain loop %6.2f\n", nom, a->second * 1e3,
-                        a->second / ancre->second);
-    }
+    std::printf("\nPicking over %d curves of %d points, per mouse move: PointProcheGrandeur %.3f ms, "
+                "CourbeProche %.3f ms\n",
+                Courbes, Points, rapport.Temps("PointProcheGrandeur") * 1e3, rapport.Temps("CourbeProche") * 1e3);
+    LigneRatio("PointProcheGrandeur / plain loop", rapport.Ratio("PointProcheGrandeur", "BouclePlate"), 2);
+    LigneRatio("CourbeProche / plain loop", rapport.Ratio("CourbeProche", "BouclePlate"), 2);
     return 0;
 }

@@ -15,38 +15,47 @@ namespace {
 
 constexpr double Portee = 64; // pixels: farther points are never picked
 
-// The screen point of (x, y) in world m exactly as WindowRT gives it; the linear worlds of
-// a cartesian graph, the common case of long signals, are mapped in line.
+// Whether pixel p of w is one WindowRT maps; off them its -1 would bring a point far off
+// the graph to its edge.
+inline bool pixelValide(const Tmonde &w, double p)
+{
+    return p >= w.minInt && p <= w.maxInt; // not NaN
+}
+
+// The screen point of (x, y) in world m as WindowRT gives it, before its rounding to single
+// precision; false for a missing value. The linear worlds of a cartesian graph, the common
+// case of long signals, skip the conversion of logarithms and angles.
 class Tprojection
 {
 public:
     Tprojection(const TgrapheMes &g, TindiceMonde m)
-        : g_(g), m_(m), wx_(g.monde[0]), wy_(g.monde[m]),
-          enLigne_(!g.OptionGraphe.contient(OgPolaire) && wx_.Graduation == gLin && wy_.Graduation == gLin)
+        : g_(g), m_(m), wx(g.monde[0]), wy(g.monde[m]),
+          enLigne_(!g.OptionGraphe.contient(OgPolaire) && wx.Graduation == gLin && wy.Graduation == gLin)
     {
     }
-    QPointF operator()(double x, double y) const
+    bool enLigne() const { return enLigne_; }
+    template <bool EnLigne>
+    bool ecran(double x, double y, double &px, double &py) const
     {
-        if (!enLigne_) {
-            QPointF P;
-            g_.WindowRT(x, y, m_, P);
-            return P;
+        if constexpr (!EnLigne) {
+            if (std::isnan(x) || std::isnan(y)) // a polar graph would put it on the pole
+                return false;
+            g_.RTversXY(x, y, m_);
         }
-        return QPointF(pixel(wx_, x), pixel(wy_, y));
+        px = wx.pixel(x);
+        py = wy.pixel(y);
+        return true;
     }
+    bool valide(double px, double py) const { return pixelValide(wx, px) && pixelValide(wy, py); }
 
 private:
-    // Tmonde::affecte: -1 off the valid pixels.
-    static float pixel(const Tmonde &w, double r)
-    {
-        const double p = w.pixel(r);
-        if (std::isnan(p) || p < w.minInt || p > w.maxInt)
-            return -1;
-        return float(p);
-    }
     const TgrapheMes &g_;
     TindiceMonde m_;
-    const Tmonde &wx_, &wy_;
+
+public:
+    const Tmonde &wx, &wy;
+
+private:
     bool enLigne_;
 };
 
@@ -70,27 +79,38 @@ int lignesPageCourante()
     return pages[std::size_t(pageCourante)]->nmes();
 }
 
-// The nearest point of c's indexes debut..fin to P below the squared distance best2, which
-// it lowers; its index or -1, and its screen point in S.
-int plusProche(const TgrapheMes &g, const TCourbe &c, int debut, int fin, QPointF P, double &best2, QPointF &S)
+// The nearest point of c's indexes debut..fin to P below the distance whose square best2
+// holds (by abscissa only with Xseul), which it lowers; its index or -1, its screen point in S.
+template <bool EnLigne, bool Xseul>
+int plusProche(const Tprojection &proj, const TCourbe &c, int debut, int fin, QPointF P, double &best2, QPointF &S)
 {
-    if (c.iMondeC < 0 || c.iMondeC > mondeMax)
-        return -1;
-    const Tprojection ecran(g, c.iMondeC);
     const double *X = c.valX->data(), *Y = c.valY->data();
+    const double x0 = P.x(), y0 = P.y();
     int trouve = -1;
     for (int i = std::max(debut, 0); i <= fin; ++i) {
-        if (std::isnan(X[i]) || std::isnan(Y[i])) // missing: WindowRT would put it in the corner
+        double px, py;
+        if (!proj.ecran<EnLigne>(X[i], Y[i], px, py))
             continue;
-        const QPointF Q = ecran(X[i], Y[i]);
-        const double d2 = carre(P.x() - Q.x()) + carre(P.y() - Q.y());
-        if (d2 < best2) {
+        // NaN values give a NaN distance, never below best2; the pixels are checked only for
+        // the few points that come nearer.
+        const double d2 = Xseul ? carre(x0 - px) : carre(x0 - px) + carre(y0 - py);
+        if (d2 < best2 && proj.valide(px, py)) {
             best2 = d2;
             trouve = i;
-            S = Q;
+            S = QPointF(float(px), float(py)); // as WindowRT gives it
         }
     }
     return trouve;
+}
+
+template <bool Xseul = false>
+int plusProche(const TgrapheMes &g, const TCourbe &c, int debut, int fin, QPointF P, double &best2, QPointF &S)
+{
+    if (c.iMondeC < 0 || c.iMondeC > mondeMax || fin < 0)
+        return -1;
+    const Tprojection proj(g, c.iMondeC);
+    return proj.enLigne() ? plusProche<true, Xseul>(proj, c, debut, fin, P, best2, S)
+                          : plusProche<false, Xseul>(proj, c, debut, fin, P, best2, S);
 }
 
 // The value range a search by value starts from on world w.
@@ -118,28 +138,9 @@ int TgrapheMes::PointProche(QPointF &P, int indexCourbe, bool limite, bool Xseul
     if (fin < 0)
         return -1;
     QPointF S;
-    int trouve = -1;
-    if (Xseul) {
-        if (c.iMondeC < 0 || c.iMondeC > mondeMax)
-            return -1;
-        const Tprojection ecran(*this, c.iMondeC);
-        double best = Portee;
-        for (int i = std::max(debut, 0); i <= fin; ++i) {
-            const double x = (*c.valX)[std::size_t(i)], y = (*c.valY)[std::size_t(i)];
-            if (std::isnan(x) || std::isnan(y))
-                continue;
-            const QPointF Q = ecran(x, y);
-            const double d = std::fabs(P.x() - Q.x());
-            if (d < best) {
-                best = d;
-                trouve = i;
-                S = Q;
-            }
-        }
-    } else {
-        double best2 = Portee * Portee;
-        trouve = plusProche(*this, c, debut, fin, P, best2, S);
-    }
+    double best2 = Portee * Portee;
+    const int trouve = Xseul ? plusProche<true>(*this, c, debut, fin, P, best2, S)
+                             : plusProche<false>(*this, c, debut, fin, P, best2, S);
     if (trouve >= 0)
         P = S;
     return trouve;

@@ -100,11 +100,20 @@ TEST_F(Picking, AWholePageLongerThanTheCurveStopsAtItsEnd)
     EXPECT_EQ(g.PointProche(P, 0, false, true), 1024);
 }
 
-TEST_F(Picking, MissingValuesAreNotPicked)
+TEST_F(Picking, MissingValuesAndPointsOffTheGraphAreNotPicked)
 {
-    Surpage({NaN, 30}, {NaN, 30}); // WindowRT puts the missing one at (-1, -1)
+    // WindowRT puts both at the edge: the missing one at (-1, -1), the far one at x -1.
+    Surpage({NaN, 30, 5000}, {NaN, 30, 100});
+    g.monde[0].minInt = -50;
+    g.monde[0].maxInt = 850;
     QPointF P(0, 0);
     EXPECT_EQ(g.PointProche(P, 0, true, false), 1);
+    P = QPointF(10, 100);
+    EXPECT_EQ(g.PointProche(P, 0, true, false), -1);
+    EXPECT_EQ(g.PointProche(P, 0, true, true), 1); // 20 pixels across, not the far one's 11
+    g.OptionGraphe.inclut(OgPolaire); // a missing radius would be the pole
+    P = QPointF(0, 0);
+    EXPECT_NE(g.PointProche(P, 0, true, false), 0);
 }
 
 TEST_F(Picking, XAxisBandStopsEightCharactersBeforeTheEnd)
