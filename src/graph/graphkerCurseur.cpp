@@ -72,6 +72,8 @@ void TcurseurDonnees::Maj()
 {
     if (!graphe)
         return;
+    Width = float(graphe->LimiteFenetre.width());
+    Height = float(graphe->LimiteFenetre.height());
     positionX = Xauto;
     positionY = Yauto;
     FisPolaire = graphe->OptionGraphe.contient(OgPolaire);

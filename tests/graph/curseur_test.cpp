@@ -242,10 +242,12 @@ TEST_F(Curseur, AfterScalingTheLabelsSideAutomaticallyAndPolarModeFollowsTheGrap
     c().ic = 45;
     Image(QStringLiteral("curseur_donnees"));
     g.OptionGraphe.inclut(OgPolaire);
+    g.monde[0].defini = false; // scaled again, as polar
     Dessine();
     EXPECT_TRUE(c().isPolaire());
     g.WindowXY(0, 0, 1, P);
     EXPECT_EQ(c().origine(), P);
+    Image(QStringLiteral("curseur_polaire"));
 }
 
 // --- range markers and selection
