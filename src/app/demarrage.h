@@ -13,7 +13,7 @@ class TmemoValeurs;
 // 5. the messages queued while a graph paints, shown in the error box after the paint;
 // 6. the velocity and acceleration columns of curves, from the document;
 // 7. the model colours of the graph options, for the XML variant of the document;
-// 8. the values memo of the files;
+// 8. the values memo of the files (the values window puts its own in place while it exists);
 // 9. the refresh broadcast, which reaches the main window once it exists.
 // The clock that dates XML documents keeps its default, the current local time.
 void Demarrage();

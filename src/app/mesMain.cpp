@@ -1,7 +1,31 @@
 #include "app/mesMain.h"
 
-#include "numerics/dialogue.h"
-#include "numerics/exceptions.h"
+#include "app/options.h"
+#include "app/reglagesProgramme.h"
+#include "app/servicesVues.h"
+#include "app/valeurs.h"
+#include "document/modele/cycledoc.h"
+#include "document/modele/pages.h"
+#include "document/modele/modeles.h"
+#include "document/modele/registre.h"
+#include "document/modele/pages.h"
+#include "graph/graphker.h"
+#include "graph/graphkerDefs.h"
+#include "numerics/affichenombre.h"
+#include "numerics/constmes.h"
+#include "numerics/fichierIni.h"
+#include "numerics/fmath.h"
+#include "numerics/mesutil.h"
+#include "numerics/reglagesCalcul.h"
+#include "platform/fiche.h"
+#include "platform/impression.h"
+
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScreen>
+#include <QStatusTipEvent>
 
 TApplicationMesuriel::TApplicationMesuriel(int &argc, char **argv) : QApplication(argc, argv)
 {
@@ -22,12 +46,695 @@ bool TApplicationMesuriel::notify(QObject *receiver, QEvent *event)
     return false;
 }
 
-TFMesurielMain::TFMesurielMain(QWidget *parent) : QMainWindow(parent)
+void TransfereControles(QWidget *form, QWidget *panel)
 {
-    setWindowTitle(QStringLiteral("Mesuriel"));
-    resize(1024, 700);
+    QLayout *disposition = panel->layout();
+    const QList<QWidget *> enfants = form->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    for (QWidget *enfant : enfants) {
+        enfant->setParent(panel);
+        if (disposition != nullptr)
+            disposition->addWidget(enfant);
+        enfant->show();
+    }
 }
 
-void TFMesurielMain::WMMesMaj(TtypeMaj)
+namespace {
+
+// A handler: the command runs under Protege.
+template <class F>
+auto commande(F f)
 {
+    return [f] { Protege(f); };
+}
+
+bool estCode(TtypeMaj typeMaj, std::initializer_list<TtypeMaj> codes)
+{
+    return std::find(codes.begin(), codes.end(), typeMaj) != codes.end();
+}
+
+// The graph a service made, or a plain one when it made none.
+std::unique_ptr<TgrapheMes> ouGrapheSimple(std::unique_ptr<TgrapheMes> graphe, TPaintBox *paintBox)
+{
+    return graphe ? std::move(graphe) : std::make_unique<TgrapheMes>(paintBox);
+}
+
+Tpage *pageEnCours() { return pageCourante > 0 && pageCourante <= NbrePages ? pages[pageCourante] : nullptr; }
+
+QByteArray cleMRU(int i) { return "MRU" + QByteArray::number(i); }
+
+} // namespace
+
+TFMesurielMain::TFMesurielMain(QWidget *parent) : QMainWindow(parent)
+{
+    setupUi(this);
+    FMesurielMain = this;
+    FormCreate();
+}
+
+// The graphs go before the paint boxes they draw on; the preferences dialog, a child of the
+// window, writes the end keys when it goes.
+TFMesurielMain::~TFMesurielMain()
+{
+    GrapheVariab = nullptr;
+    GrapheParam = nullptr;
+    GrapheResidu = nullptr;
+    GrapheStat = nullptr;
+    FGrapheFFT = nullptr;
+    grapheVariab_.reset();
+    grapheResidu_.reset();
+    grapheStat_.reset();
+    grapheParam_.reset();
+    fourier_.reset();
+    FValeurs = nullptr;
+    valeurs_.reset();
+    if (FMesurielMain == this)
+        FMesurielMain = nullptr;
+}
+
+void TFMesurielMain::FormCreate()
+{
+    if (const QScreen *ecran = screen())
+        move(ecran->availableGeometry().center() - rect().center());
+    ModeAcquisition = AcqSimulation;
+    // The hints of the controls go to the help line (event).
+    Aide = new QLabel(constmes::AideInitiale, StatusBar);
+    StatusBar->addWidget(Aide, 1);
+    MonteCarloActif = false;
+    premiereFois = true;
+    ReglagesProgramme.LanguePstCirc = TLanguagePstCirc::fr;
+    ReglagesProgramme.Langue = QStringLiteral("fr");
+    MRUseparator->setSeparator(true);
+    InitMRU();
+    PanelAnimation->hide();
+    ModifFichier = false;
+    NomFichierDonnees.clear();
+    UpdateMenuItems();
+
+    valeurs_ = std::make_unique<TFValeurs>();
+    FValeurs = valeurs_.get();
+    TransfereControles(FValeurs, ValeursPanel);
+    fourier_ = ServiceVues().CreeFGrapheFFT();
+    FGrapheFFT = fourier_.get();
+    if (FGrapheFFT != nullptr)
+        TransfereControles(FGrapheFFT, FourierPanel);
+
+    creeMenusGraphe();
+    PanelAjuste->setEnabled(true);
+    SelectItem->setChecked(true);
+    PanelModele->hide();
+    PanelPage->hide();
+    majFichierEnCours = true;
+
+    grapheResidu_ = ouGrapheSimple(ServiceVues().CreeGrapheResidu(PaintBoxResidu), PaintBoxResidu);
+    GrapheResidu = grapheResidu_.get();
+    grapheVariab_ = ouGrapheSimple(ServiceVues().CreeGrapheVariab(PaintBox1), PaintBox1);
+    GrapheVariab = grapheVariab_.get();
+    ServiceModelisation().CreeGroupesAnimation(PanelAnimation);
+    grapheParam_ = ouGrapheSimple(
+        ServiceModelisation().CreeGrapheParam(PaintBoxParam, paramGlbGrid, MemoModeleGlb, MemoResultatGlb),
+        PaintBoxParam);
+    GrapheParam = grapheParam_.get();
+
+    OpenDialog.dossier = RepDocuments;
+    OpenDialog.filtres = QStringList(std::begin(constmes::FiltresOuvrir), std::end(constmes::FiltresOuvrir));
+    WindowTab->setCurrentWidget(ValeursTab);
+    ResiduVisible(false);
+
+    grapheStat_ = ouGrapheSimple(ServiceVues().CreeGrapheStat(PaintBoxStat), PaintBoxStat);
+    GrapheStat = grapheStat_.get();
+
+    // Keys on the graph tab go to the graph; the central panel's size is the graph's.
+    PanelCentral->installEventFilter(this);
+    GraphePanel->installEventFilter(this);
+
+    TimerDemarrage = new QTimer(this);
+    TimerDemarrage->setInterval(300);
+    TimerDemarrage->setSingleShot(true);
+    TimerAnimation = new QTimer(this);
+    TimerLoupe = new QTimer(this);
+    TimerLoupe->setInterval(100);
+    connecteCommandes();
+}
+
+void TFMesurielMain::creeMenusGraphe()
+{
+    CurseurMenu = new QMenu(this);
+    SelectItem = CurseurMenu->addAction(QStringLiteral("Standard"));
+    SelectItem->setCheckable(true);
+    AxesMenu = new QMenu(this);
+    PrintGraphItem = AxesMenu->addAction(QStringLiteral("Imprimer graphe"));
+    PopupMenuModele = new QMenu(this);
+    ResidusItem = PopupMenuModele->addAction(QStringLiteral("Avec résidus"));
+    ResidusItem->setCheckable(true);
+    connect(OptionsModeleBtn, &QToolButton::clicked, this,
+            [this] { PopupMenuModele->popup(OptionsModeleBtn->mapToGlobal(QPoint(0, OptionsModeleBtn->height()))); });
+}
+
+void TFMesurielMain::connecteCommandes()
+{
+    connect(ExitItem, &QAction::triggered, this, &TFMesurielMain::FileExitItemClick);
+    connect(OptionsItem, &QAction::triggered, this, commande([this] { OptionsItemClick(); }));
+    connect(FileNewSimulationItem, &QAction::triggered, this, commande([this] { FileNewSimulationItemClick(); }));
+    connect(TrigoBtn, &QToolButton::clicked, this, commande([this] { TrigoBtnClick(); }));
+    connect(WindowTab, &QTabWidget::currentChanged, this, commande([this] { WindowTabChange(); }));
+    connect(FileItem, &QMenu::aboutToShow, this, commande([this] { UpdateMenuItems(); }));
+    connect(EditionItem, &QMenu::aboutToShow, this, commande([this] { EditionItemClick(); }));
+    connect(PagesItem, &QMenu::aboutToShow, this, commande([this] { PagesItemClick(); }));
+    connect(TimerDemarrage, &QTimer::timeout, this, commande([this] { TimerDemarrageTimer(); }));
+}
+
+// --- start-up
+
+void TFMesurielMain::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    Protege([this] { FormActivate(); });
+}
+
+void TFMesurielMain::FormActivate()
+{
+    if (!premiereFois)
+        return;
+    premiereFois = false;
+    ServiceVues().CreeDialoguesPermanents();
+    if (OptionsDlg == nullptr)
+        OptionsDlg = new TOptionsDlg(this);
+    PrintGraphItem->setEnabled(ImprimanteOK);
+    FilePrintItem->setEnabled(ImprimanteOK);
+    TimerDemarrage->start();
+}
+
+void TFMesurielMain::TimerDemarrageTimer()
+{
+    TimerDemarrage->stop();
+    if (!appelExterieur)
+        FileNewSimulationItemClick();
+}
+
+void TFMesurielMain::FileNewSimulationItemClick()
+{
+    if (!VerifSauve())
+        return;
+    majFichierEnCours = true;
+    TOptionsDlg::LitConfig();
+    GrapheVariab->configCharge = true;
+    GrapheVariab->useDefaut = false;
+    TriDonnees = true;
+    NomFichierDonnees.clear();
+    ModeAcquisition = AcqSimulation;
+    const CodeGrandeur t = AjouteExperimentale(QStringLiteral("t"), Variable);
+    if (t != grandeurInconnue) {
+        grandeurs[t]->fonct.expression = constmes::VariableControle;
+        grandeurs[t]->setNomUnite(QStringLiteral("s"));
+    }
+    FValeurs->nomXedit->setText(QStringLiteral("t"));
+    FValeurs->UniteXedit->setText(QStringLiteral("s"));
+    FValeurs->MiniXEdit->setText(affichenombre::Generale(MinSimulation, 15, 1, SeparateurDecimal));
+    FValeurs->MaxiXedit->setText(affichenombre::Generale(MaxSimulation, 15, 1, SeparateurDecimal));
+    if (AjoutePage()) {
+        pages[pageCourante]->SetNmes(FValeurs->NombreXSB->value());
+        pages[pageCourante]->affecteVariableP(false);
+    }
+    ModifFichier = false;
+    LectureEnCours = false;
+    AjoutEnCours = false;
+    majFichierEnCours = true;
+    WMMesMaj(TtypeMaj::NouvellesDonnees);
+    for (const QString &ligne : constmes::MemoSimulation)
+        FValeurs->Memo->appendPlainText(ligne);
+    Aide->setText(constmes::AideNouveauOuvrir);
+    WindowTab->setCurrentWidget(ValeursTab);
+}
+
+void TFMesurielMain::TrigoBtnClick()
+{
+    if (OKMes(AngleEnDegre ? constmes::QuestionAngleRadian : constmes::QuestionAngleDegre))
+        FValeurs->ChangeAngle(!AngleEnDegre);
+    TrigoBtn->setText(constmes::NomAngle[AngleEnDegre]);
+    TrigoBtn->setToolTip(constmes::HintAngle[AngleEnDegre]);
+    TrigoBtn->setStatusTip(constmes::HintAngle[AngleEnDegre]);
+}
+
+// --- layout and tabs
+
+void TFMesurielMain::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    Protege([this] { FormResize(); });
+}
+
+void TFMesurielMain::FormResize()
+{
+    if (PanelModele->isVisible())
+        ServiceModelisation().AjustePanelModele();
+    if (PanelModeleGlb->isVisible())
+        ServiceModelisation().AjustePanelModeleGlb();
+    if (!PaintBoxResidu->isHidden()) {
+        const int residu = PanelCentral->height() / 3;
+        const int graphe = SplitterResidu->height() - residu - SplitterResidu->handleWidth();
+        SplitterResidu->setSizes({std::max(graphe, 0), residu});
+    }
+    TailleFenetreGraphe = QPointF(PanelCentral->width(), PanelCentral->height());
+}
+
+void TFMesurielMain::ResiduVisible(bool visible)
+{
+    PaintBoxResidu->setVisible(visible);
+    if (visible)
+        FormResize();
+}
+
+void TFMesurielMain::WindowTabChange()
+{
+    QWidget *onglet = WindowTab->currentWidget();
+    if (onglet != ValeursTab)
+        FValeurs->Recalculer();
+    if (onglet == StatTab) {
+        ServiceVues().OuvreStatistique();
+        remplitListeNom();
+    } else if (onglet == FFTtab) {
+        ServiceVues().ResetTempsFourier();
+        FourierPanel->update();
+    } else if (onglet == ValeursTab) {
+        FValeurs->ExpressionsToolBar->setEnabled(pageCourante > 0 && NbrePages > 0);
+        FValeurs->ImprimeGridMenu->setEnabled(ImprimanteOK);
+        FValeurs->ImprimeMenu->setEnabled(ImprimanteOK);
+        FValeurs->SimulationGB->setVisible(ModeAcquisition == AcqSimulation);
+    }
+}
+
+// The quantities of kind Variable, the one the statistics show selected: the second when
+// that one is absent, the first when there is only one.
+void TFMesurielMain::remplitListeNom()
+{
+    ListeNom->setEnabled(false);
+    {
+        const QSignalBlocker bloque(ListeNom);
+        ListeNom->clear();
+        for (CodeGrandeur i = 0; i < NbreGrandeurs; ++i)
+            if (grandeurs[i]->genreG == Variable)
+                ListeNom->addItem(grandeurs[i]->nom);
+        int index = ListeNom->findText(ServiceVues().NomStat());
+        if (index < 0)
+            index = std::min(1, ListeNom->count() - 1);
+        ListeNom->setCurrentIndex(index);
+    }
+    ListeNom->setEnabled(true);
+    ServiceVues().ListeNomChange();
+}
+
+// --- closing
+
+// Closing the main window ends the program.
+void TFMesurielMain::FileExitItemClick() { close(); }
+
+void TFMesurielMain::closeEvent(QCloseEvent *event)
+{
+    bool fermer = false;
+    Protege([this, &fermer] {
+        fermer = VerifSauve();
+        if (!fermer)
+            return;
+        GrapheVariab->Reset();
+        GrapheResidu->Reset();
+        ServiceVues().FermeStatOptDlg();
+        EcritMRU();
+    });
+    // A cancelled question keeps the window, its document and its graphs.
+    if (fermer)
+        event->accept();
+    else
+        event->ignore();
+}
+
+// --- hints and keys
+
+bool TFMesurielMain::event(QEvent *event)
+{
+    if (event->type() == QEvent::StatusTip) {
+        AfficheHint(static_cast<QStatusTipEvent *>(event)->tip());
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+// The hint of the control under the mouse goes to the help line, which keeps its text when
+// the mouse leaves the control.
+void TFMesurielMain::AfficheHint(const QString &texte)
+{
+    if (!texte.isEmpty())
+        Aide->setText(texte);
+}
+
+bool TFMesurielMain::eventFilter(QObject *objet, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && (objet == PanelCentral || objet == GraphePanel)) {
+        bool utilisee = false;
+        Protege([&] { utilisee = ServiceVues().ToucheGraphe(static_cast<QKeyEvent *>(event)); });
+        return utilisee;
+    }
+    if (event->type() == QEvent::Resize && objet == PanelCentral)
+        Protege([this] { FormResize(); });
+    return QMainWindow::eventFilter(objet, event);
+}
+
+// --- preferences
+
+void TFMesurielMain::OptionsItemClick()
+{
+    if (OptionsDlg == nullptr)
+        OptionsDlg = new TOptionsDlg(this);
+    CentreFiche(OptionsDlg);
+    if (OptionsDlg->exec() == QDialog::Accepted)
+        AppliqueOptions();
+}
+
+void TFMesurielMain::AppliqueOptions()
+{
+    for (CodeGrandeur i = 0; i < NbreGrandeurs; ++i)
+        if (grandeurs[i]->FormatU == fDefaut)
+            grandeurs[i]->PrecisionU = ReglagesCalcul.Precision;
+    if (OptionsDlg->modifDerivee) {
+        RecalculToutesPages();
+        WMMesMaj(TtypeMaj::ValeursRecalculees);
+    }
+    if (OptionsDlg->modifGraphe)
+        for (ToptionGraphe o : {OgQuadrillage, OgZeroGradue}) {
+            if (ReglagesGraphe.OptionGrapheDefaut.contient(o))
+                GrapheVariab->OptionGraphe.inclut(o);
+            else
+                GrapheVariab->OptionGraphe.exclut(o);
+        }
+}
+
+// --- the refresh
+
+void TFMesurielMain::WMMesMaj(TtypeMaj typeMaj)
+{
+    using enum TtypeMaj;
+    if (estCode(typeMaj, {NouvellesDonnees, PageCourante, NouvellePage, PageSupprimee, SelectionPages}))
+        MajBarrePage();
+    UpdateMenuItems();
+    MajParType(typeMaj);
+    if (WindowTab->currentWidget() == StatTab)
+        ServiceVues().MajStatistique(typeMaj);
+    ServiceVues().MajFourier(typeMaj);
+    if (MajOngletGrapheParam())
+        ServiceModelisation().MajGrapheParam(typeMaj);
+}
+
+bool TFMesurielMain::MajOngletGrapheParam()
+{
+    const bool visible = NbrePages >= 3 && NbreConst + NbreParam > 1;
+    const int onglet = WindowTab->indexOf(GrapheParamTab);
+    if (WindowTab->isTabVisible(onglet) != visible) // the tabs are laid out again
+        WindowTab->setTabVisible(onglet, visible);
+    return visible;
+}
+
+void TFMesurielMain::MajParType(TtypeMaj typeMaj)
+{
+    using enum TtypeMaj;
+    TsetModifGraphe &modif = GrapheVariab->modif;
+    TserviceModelisation &modelisation = ServiceModelisation();
+    const bool modeleEnCours = ServiceVues().ModeleEnCours();
+    modif.inclut(gmXY);
+    // When pages are drawn together, another page changes nothing on the graph unless the
+    // data cursor follows the current page.
+    const auto modifPage = [this, &modif] {
+        if (GrapheVariab->superposePage && GrapheVariab->curseur != curReticuleData)
+            modif = {};
+        else
+            modif.inclut(gmPage);
+    };
+    const auto estAjuste = [](const Tpage *p) { return p != nullptr && p->ModeleCalcule; };
+    switch (typeMaj) {
+    case ModeleAjuste:
+        FValeurs->TraceGridParam();
+        if (!PanelModele->isHidden() && ResidusItem->isChecked()) {
+            ResiduVisible(true);
+            ServiceVues().SetCoordonneeResidu(GrapheVariab->monde[mondeX].mini, GrapheVariab->monde[mondeX].maxi);
+        } else if (!ResidusItem->isChecked())
+            ResiduVisible(false);
+        break;
+    case ValeursRecalculees:
+    case ValeurEditee:
+    case ValeursModifiees:
+    case ParametresEdites:
+        modif = {gmValeurs};
+        break;
+    case NouvellesDonnees:
+        if (!majFichierEnCours)
+            return;
+        modelisation.ChargeModeleDocument();
+        break;
+    case PageCourante: {
+        modifPage();
+        const setEtatModele etat = GrapheVariab->etatModele;
+        const bool defini = etat.contient(ModeleConstruit) && etat.contient(ModeleDefini);
+        if (modeleEnCours) {
+            modelisation.RemplitParamGrid();
+            GrapheVariab->modif.inclut(gmValeurModele);
+            if (defini && estAjuste(pageEnCours()))
+                modelisation.MajResultat();
+        }
+        Tpage *p = pageEnCours();
+        if (defini && p != nullptr && !p->ModeleCalcule && !p->ModeleErrone && modeleEnCours) {
+            if (modelisation.IsModeleMagnum())
+                modelisation.RecalculModeleMagnum();
+            else if (NbrePages > 0 && pages[1]->ModeleCalcule)
+                modelisation.LanceModele(true);
+        }
+        if (Tpage *courante = pageEnCours())
+            courante->affecteVariableP(false);
+        FValeurs->TraceGridVariab();
+        break;
+    }
+    case NouvellePage: {
+        modifPage();
+        if (Tpage *p = pageEnCours(); p != nullptr && NbrePages > 0)
+            p->ModeleErrone = pages[1]->ModeleErrone;
+        if (modeleEnCours) {
+            modelisation.RemplitParamGrid();
+            GrapheVariab->modif.inclut(gmValeurModele);
+        }
+        const setEtatModele etat = GrapheVariab->etatModele;
+        if (etat.contient(ModeleConstruit) && etat.contient(ModeleDefini) && NbrePages > 0 &&
+            !pages[1]->ModeleErrone && modeleEnCours) {
+            if (modelisation.IsModeleMagnum())
+                modelisation.RecalculModeleMagnum();
+            else if (pages[1]->ModeleCalcule)
+                modelisation.LanceModele(true);
+        }
+        break;
+    }
+    case DocumentFerme:
+        modelisation.RazGrapheEtModele();
+        break;
+    case DocumentTrie:
+        grandeurs[cDeltaT]->nom = QStringLiteral("Δ") + grandeurs[0]->nom;
+        FValeurs->TraceGridVariab();
+        return;
+    case UniteGrandeur:
+        GrapheVariab->etatModele.exclut(UniteParamDefinie);
+        break;
+    case UniteParametre:
+        modelisation.MajResultat();
+        FValeurs->TraceGridParam();
+        break;
+    case ValeursGraphe:
+    case ValeursEtGrille:
+        modif = {gmValeurs};
+        FValeurs->TraceGridVariab();
+        break;
+    case NomGrandeur:
+        GrapheVariab->MajNomGr();
+        break;
+    case LignesModifiees:
+        modif = {gmValeurs};
+        if (Tpage *p = pageEnCours()) {
+            // A fit range that covered the page before a row was added covers it again.
+            const int n = p->nmes();
+            for (int k = 1; k <= std::min(NbreModele, int(NbreIntervalles)); ++k)
+                if (p->Debut[k] == 0 && (p->Fin[k] == -1 || p->Fin[k] == n - 2))
+                    p->Fin[k] = n - 1;
+        }
+        break;
+    case SelectionPages:
+        modif = {gmOptions, gmXY};
+        break;
+    case AvantChangePage:
+        modif = {};
+        break;
+    default: // the common steps only
+        break;
+    }
+
+    AnimationBtn->setVisible(NbreConstExp > 0);
+    if (NbreConstExp == 0)
+        AnimationBtn->setChecked(false);
+    if (estCode(typeMaj, {ValeursRecalculees, ValeurEditee, ValeursModifiees}))
+        if (Tpage *p = pageEnCours()) {
+            p->ModeleCalcule = false;
+            p->ModeleErrone = false;
+        }
+    if (estCode(typeMaj, {ModeleAjuste, PageSupprimee}) && ServiceVues().ModeleEnCours()) {
+        modelisation.RemplitParamGrid();
+        modelisation.MajResultat();
+        GrapheVariab->modif.inclut(gmValeurModele);
+    }
+    if (typeMaj == ValeursGraphe) {
+        const setEtatModele etat = GrapheVariab->etatModele;
+        if (etat.contient(ModeleConstruit) && etat.contient(ModeleLineaire))
+            modelisation.LanceModele(true);
+    } else if (!estCode(typeMaj, {ModeleAjuste, PageCourante, NouvellePage, AvantChangePage})) {
+        if (Tpage *p = pageEnCours())
+            p->ModeleCalcule = false;
+        GrapheVariab->etatModele = {};
+    }
+    if (!GrapheVariab->modif.vide() && !majFichierEnCours)
+        PaintBox1->update();
+    if (estCode(typeMaj, {PageCourante, NouvellePage, PageSupprimee, SelectionPages}) &&
+        WindowTab->currentWidget() == ValeursTab && FValeurs->Feuillets->currentWidget() == FValeurs->VariabSheet)
+        FValeurs->MajGraphe(typeMaj);
+}
+
+void TFMesurielMain::MajBarrePage()
+{
+    LectureEnCours = false;
+    AjoutEnCours = false;
+    if (pageCourante > NbrePages)
+        pageCourante = NbrePages;
+    PanelPage->setVisible(NbrePages > 1);
+    if (Tpage *p = pageEnCours())
+        CommentaireEdit->setText(p->CommentaireP);
+    for (int i = 1; i <= NbrePages; ++i)
+        pages[i]->Numero = i;
+    PanelNumPage->setText(QString::number(pageCourante) + u'/' + QString::number(NbrePages));
+    QPalette palette = CommentaireEdit->palette();
+    palette.setColor(QPalette::Text, QColor::fromRgba(GetCouleurPage(pageCourante)));
+    CommentaireEdit->setPalette(palette);
+}
+
+void TFMesurielMain::UpdateMenuItems()
+{
+    const bool page = pageCourante > 0;
+    for (QAction *item : {FileSaveItem, FileSaveAsItem, FileAddItem, FilePrintItem})
+        item->setEnabled(page);
+    PagesItem->menuAction()->setEnabled(page);
+    PageSelectItem->setEnabled(NbrePages > 1);
+    MajMenuMRU();
+}
+
+// The states of the Edit and Pages items come with the page commands.
+void TFMesurielMain::EditionItemClick() {}
+void TFMesurielMain::PagesItemClick() {}
+
+// --- the document
+
+bool TFMesurielMain::VerifSauve()
+{
+    bool reponse = true;
+    if (pageCourante > 0 && ModifFichier) {
+        const QString question =
+            constmes::SauvegardeDes + (NomFichierDonnees.isEmpty()
+                                           ? constmes::DonneesSansNom
+                                           : constmes::ModificationsDe + QFileInfo(NomFichierDonnees).fileName());
+        switch (ServiceDialogue().QuestionAnnuler(question)) {
+        case TreponseDialogue::Oui:
+            reponse = EnregistreDocument();
+            break;
+        case TreponseDialogue::Non:
+            break;
+        case TreponseDialogue::Annuler:
+            reponse = false;
+            break;
+        }
+    }
+    if (reponse && pageCourante > 0)
+        FermeDocument();
+    return reponse;
+}
+
+bool TFMesurielMain::EnregistreDocument() { return false; }
+
+void TFMesurielMain::FermeDocument()
+{
+    setWindowTitle(constmes::TitreProgramme);
+    BornesBtn->setEnabled(false);
+    ModeleBtn->setChecked(false);
+    PanelModele->hide();
+    PanelModeleGlb->hide();
+    for (QPlainTextEdit *memo : {MemoModele, MemoResultat, MemoModeleGlb, MemoResultatGlb})
+        memo->clear();
+    GrapheVariab->etatModele = {};
+    ResiduVisible(false);
+    FValeurs->Feuillets->setCurrentWidget(FValeurs->ExpSheet);
+    FValeurs->Memo->clear();
+    WindowTab->setCurrentWidget(ValeursTab);
+    WMMesMaj(TtypeMaj::DocumentFerme);
+    ResetDocument();
+    // The views show the emptied document, not the one that was closed.
+    MajBarrePage();
+    UpdateMenuItems();
+    MajOngletGrapheParam();
+    FValeurs->TraceGridVariab();
+    FValeurs->TraceGridParam();
+}
+
+// --- recent files
+
+void TFMesurielMain::InitMRU()
+{
+    MruList.clear();
+    const std::array<QAction *, 8> items{MenuItem0, MenuItem1, MenuItem2, MenuItem3,
+                                          MenuItem4, MenuItem5, MenuItem6, MenuItem7};
+    MRUitem = items;
+    for (QAction *item : MRUitem) {
+        item->setVisible(false);
+        item->setText({});
+    }
+    MRUseparator->setVisible(false);
+    LitMRU();
+}
+
+// Only files of the user's home folder: an entry on a volume that is gone is dropped.
+void TFMesurielMain::LitMRU()
+{
+    if (!QFileInfo::exists(NomFichierIni))
+        return;
+    const TfichierIni ini(NomFichierIni);
+    for (int i = 0; i < int(MRUitem.size()); ++i) {
+        const QString nom = ini.LitChaine("Fichier", cleMRU(i).constData());
+        if (!nom.isEmpty() && nom.contains(RepHome))
+            MruList.append(nom);
+    }
+}
+
+void TFMesurielMain::MajMenuMRU()
+{
+    while (MruList.size() > int(MRUitem.size()))
+        MruList.removeLast();
+    for (int i = 0; i < int(MRUitem.size()); ++i) {
+        const bool present = i < MruList.size();
+        if (present)
+            MRUitem[i]->setText(QFileInfo(MruList[i]).fileName());
+        MRUitem[i]->setVisible(present);
+    }
+    MRUseparator->setVisible(!MruList.isEmpty());
+}
+
+// The keys beyond the list are deleted: an entry removed during the run does not come back
+// at the next start.
+void TFMesurielMain::EcritMRU() const
+{
+    TfichierIni ini(NomFichierIni);
+    for (int i = 0; i < int(MRUitem.size()); ++i) {
+        const QByteArray cle = cleMRU(i);
+        if (i < MruList.size())
+            ini.EcritChaine("Fichier", cle.constData(), MruList[i]);
+        else
+            ini.SupprimeCle("Fichier", cle.constData());
+    }
+    ini.Enregistre();
 }

@@ -4,9 +4,8 @@
 #include "graph/graphker.h"
 #include "graph/graphkerCurseur.h"
 
-#include <QColorDialog>
-#include <QPainter>
-#include <QPixmap>
+#include "platform/boutonCouleur.h"
+
 #include <algorithm>
 
 namespace {
@@ -23,8 +22,6 @@ TReticuleDataDlg::TReticuleDataDlg(QWidget *parent)
     connect(OKBtn, &QPushButton::clicked, this, &TReticuleDataDlg::OKBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(HelpBtn, &QPushButton::clicked, this, [this] { done(ResultatAide); });
-    connect(ReticuleColor, &QPushButton::clicked, this, &TReticuleDataDlg::choisitCouleur);
-    SetCouleur(couleur_);
 }
 
 TReticuleDataDlg::~TReticuleDataDlg() = default;
@@ -35,38 +32,18 @@ void TReticuleDataDlg::showEvent(QShowEvent *event)
     FormShow();
 }
 
-void TReticuleDataDlg::SetCouleur(TAlphaColor c)
-{
-    couleur_ = c;
-    QPixmap pastille(ReticuleColor->iconSize());
-    pastille.fill(QColor::fromRgba(QRgb(c)));
-    {
-        QPainter p(&pastille);
-        p.setPen(Qt::darkGray);
-        p.drawRect(pastille.rect().adjusted(0, 0, -1, -1));
-    }
-    ReticuleColor->setIcon(QIcon(pastille));
-}
-
-void TReticuleDataDlg::choisitCouleur()
-{
-    const QColor c = QColorDialog::getColor(QColor::fromRgba(QRgb(couleur_)), this);
-    if (c.isValid())
-        SetCouleur(TAlphaColor(c.rgba()));
-}
-
 void TReticuleDataDlg::FormShow()
 {
     if (Agraphe && Agraphe->CurseurOsc)
         ReticuleCB->setChecked(Agraphe->CurseurOsc->complet());
-    SetCouleur(ReglagesGraphe.CouleurReticule);
+    ReticuleColor->setCouleur(ReglagesGraphe.CouleurReticule);
     LigneCombo->setCurrentIndex(std::clamp(ReglagesGraphe.StyleReticule, 0, LigneCombo->count() - 1));
 }
 
 void TReticuleDataDlg::OKBtnClick()
 {
     ReglagesGraphe.StyleReticule = std::max(LigneCombo->currentIndex(), 0);
-    ReglagesGraphe.CouleurReticule = couleur_;
+    ReglagesGraphe.CouleurReticule = ReticuleColor->couleur();
     if (Agraphe && Agraphe->CurseurOsc) {
         TcurseurDonnees &c = *Agraphe->CurseurOsc;
         c.SetComplet(ReticuleCB->isChecked());

@@ -10,6 +10,7 @@
 class QCheckBox;
 class QComboBox;
 class QPushButton;
+class TboutonCouleur;
 class TgrapheMes;
 namespace Ui {
 class TReticuleDataDlg;
@@ -27,23 +28,17 @@ public:
     // The settings and the cursor from the controls: a visible cursor on the data, free of
     // any curve until the view places it; the dialog closes with OK.
     void OKBtnClick();
-    // The colour the picker shows.
-    TAlphaColor couleur() const { return couleur_; }
-    void SetCouleur(TAlphaColor c);
-
     TgrapheMes *Agraphe = nullptr;
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void choisitCouleur();
     std::unique_ptr<Ui::TReticuleDataDlg> ui_;
-    TAlphaColor couleur_ = 0xFF000000;
 
 public:
     QCheckBox *const ReticuleCB;
-    QPushButton *const ReticuleColor;
+    TboutonCouleur *const ReticuleColor;
     QComboBox *const LigneCombo;
     QCheckBox *const XCB;
     QCheckBox *const YCB;

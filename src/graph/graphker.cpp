@@ -10,6 +10,8 @@ TgrapheMes::TgrapheMes(TPaintBox *apaintBox)
 {
     modif = {gmXY};
     paintBox = apaintBox;
+    DessinTexts.notification = [this](TdessinText &t, TnotificationListe a) { NotifyText(t, a); };
+    DessinLines.notification = [this](TdessinLine &l, TnotificationListe a) { NotifyLine(l, a); };
     mondeDerivee = 1;
     UnitePente = std::make_unique<Tunite>();
     monde[0].horizontal = true;
@@ -61,17 +63,27 @@ TgrapheMes::~TgrapheMes()
     }
 }
 
+namespace {
+
+template <class T>
+void gardeDessinsFichier(TlisteDessins<T> &liste)
+{
+    for (auto i = liste.size(); i-- > 0;) {
+        if (liste[i]->dataFile)
+            liste[i]->dataFile = false;
+        else
+            liste.erase(liste.begin() + std::ptrdiff_t(i));
+    }
+}
+
+} // namespace
+
 void TgrapheMes::Reset()
 {
     courbes.clear();
     // Annotations just read from a file survive this one reset.
-    for (auto i = DessinTexts.size(); i-- > 0;) {
-        if (DessinTexts[i]->dataFile)
-            DessinTexts[i]->dataFile = false;
-        else
-            DessinTexts.erase(DessinTexts.begin() + std::ptrdiff_t(i));
-    }
-    DessinLines.clear();
+    gardeDessinsFichier(DessinTexts);
+    gardeDessinsFichier(DessinLines);
     TitreY.clear();
     monde[0].defini = false;
     grapheOK = false;

@@ -5,6 +5,7 @@
 #include "graphkerCanvas.h"
 #include "graphkerCourbe.h"
 #include "graphkerDefs.h"
+#include "graphkerListe.h"
 #include "graphkerMonde.h"
 
 #include <QPointF>
@@ -146,8 +147,12 @@ public:
     Ttableau<Tmonde, 0, 10> monde;
     Ttableau<TmondeVecteur, 1, 2> mondeVecteur;
     std::vector<std::shared_ptr<TCourbe>> courbes;
-    std::vector<std::unique_ptr<TdessinText>> DessinTexts;
-    std::vector<std::unique_ptr<TdessinLine>> DessinLines;
+    // The annotations: adding one puts it on the overlay layer, in front, and asks for a
+    // repaint; removing or extracting one takes it off.
+    TlisteDessins<TdessinText> DessinTexts;
+    TlisteDessins<TdessinLine> DessinLines;
+    void NotifyText(TdessinText &item, TnotificationListe action);
+    void NotifyLine(TdessinLine &item, TnotificationListe action);
     QRectF LimiteCourbe;
     QRectF LimiteFenetre;
     QRectF BorneFenetre;
@@ -166,6 +171,9 @@ public:
     bool AutoTick = true;
     bool GraduationZeroX = false, GraduationZeroY = false;
     bool useDefaut = false, useDefautX = false;
+    // The graph's settings are in place (from a file, an acquisition, the default document):
+    // when false, the new-data refresh gives the graph default coordinates.
+    bool configCharge = false;
     bool useZoom = false;
     int NbreOrdonnee = 1;
     float penWidth = 1;

@@ -4,16 +4,6 @@
 // lifecycle, painting and zoom read.
 #include "graphkerCalque.h"
 #include "graphkerCurseur.h"
+#include "graphkerDessin.h"
 #include "graphkerEquivalence.h"
 #include "graphkerShape.h"
-
-class TdessinText : public TobjetCalque
-{
-public:
-    bool dataFile = false; // loaded from a document file: survives the next Reset once
-};
-
-class TdessinLine : public TobjetCalque
-{
-};
-

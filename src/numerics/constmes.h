@@ -18,6 +18,33 @@ inline const QString NomAngle[2] = {QStringLiteral("Radian"), QStringLiteral("De
 inline const QString HintAngle[2] = {QStringLiteral("Cliquer pour passer en °"),
                                      QStringLiteral("Cliquer pour passer en radian")};
 
+// --- uncertainty display of the value grids, indexed by its state (shown or not)
+inline const QString TexteIncertitude[2] = {QStringLiteral("Afficher les incertitudes"),
+                                            QStringLiteral("Masquer les incertitudes")};
+
+// --- preferences file: followed by X, Y or T, the keys of the image windows' units
+inline const QString stUniteIni = QStringLiteral("Unite");
+
+// --- main window
+inline const QString TitreProgramme = QStringLiteral("Mesuriel");
+inline const QString AideInitiale = QStringLiteral("Sélectionner Fichier/(Nouveau ou Ouvrir)");
+inline const QString SauvegardeDes = QStringLiteral("Sauvegarde des ");
+inline const QString ModificationsDe = QStringLiteral("modifications de "); // + file name
+inline const QString DonneesSansNom = QStringLiteral("données");
+inline const QString QuestionAngleRadian = QStringLiteral("Angle en radian");
+inline const QString QuestionAngleDegre = QStringLiteral("Angle en degré");
+inline const QString AideNouveauOuvrir = QStringLiteral("Sélectionner Fichier Nouveau ou Ouvrir");
+inline const QString VariableControle = QStringLiteral("Variable de contrôle");
+// The expressions memo of the default simulation document.
+inline const QString MemoSimulation[3] = {QStringLiteral("'Tapez sur une ligne des expressions du type"),
+                                          QStringLiteral("'y=3*sin(t)"),
+                                          QStringLiteral("'ou sélectionner Fichier/Ouvrir")};
+// The file kinds of the open dialog, the first one selected.
+inline const QString FiltresOuvrir[5] = {
+    QStringLiteral("Mesuriel (*.mxml)"), QStringLiteral("Mesuriel Windows (*.mw3)"),
+    QStringLiteral("Tableur csv (*.csv)"), QStringLiteral("Fichier son WAV (*.wav)"),
+    QStringLiteral("Texte (Tab) (*.txt)")};
+
 // --- WAV sound reader
 inline const QString erWavPCM = QStringLiteral("Format de fichier attendu : PCM");
 inline const QString erWavPCMLineaire = QStringLiteral("Format de fichier attendu : PCM linéaire");

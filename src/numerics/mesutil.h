@@ -78,6 +78,9 @@ inline bool LectureEnCours = false;                   // a file is being read
 inline bool AjoutEnCours = false;                     // data are being appended
 inline bool ModifFichier = false;                     // the document changed since it was saved
 inline bool ErreurCompileAffichee = false;
+// The last compilation of the expressions memo failed or asked for a missing parameter
+// value; the main window clears it before reading a file and reads it after.
+inline bool ErreurExpressions = false;
 inline int32_t NbreParamAnim = 0;
 // The animated parameters 1..6 (slot 0 unused), created by the main variables graph.
 class TparamAnimation;

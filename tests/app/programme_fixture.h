@@ -1,13 +1,25 @@
 #pragma once
 // The program started as main() starts it (Demarrage), in a private HOME: the documents
 // folder, the preferences file and the recovery copy are built inside it.
+//
+// FenetreDemarree goes on as the program does: the main window on that start-up, under a
+// scripted dialog service (answers and file names queued, messages recorded). Tests press
+// keys and click with QTest, call the timer slots directly, run dialog logic without
+// exec() (a real modal is answered by QTimer::singleShot(0, ...) on
+// QApplication::activeModalWidget()), and write images with capture() for a look.
 #include "app/demarrage.h"
+#include "app/mesMain.h"
 #include "document/modele/cycledoc.h"
+#include "numerics/dialogueScripte.h"
 #include "numerics/mesutil.h"
 
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 class ProgrammeDemarre : public ::testing::Test
 {
@@ -33,4 +45,54 @@ protected:
     QByteArray homeAvant = qgetenv("HOME");
     QByteArray configAvant = qgetenv("XDG_CONFIG_HOME");
     QTemporaryDir home;
+};
+
+class FenetreDemarree : public ProgrammeDemarre
+{
+protected:
+    void SetUp() override
+    {
+        ProgrammeDemarre::SetUp();
+        // The preferences a test writes before the window reads them.
+        if (!iniAvant.isEmpty())
+            ecritIni(iniAvant);
+        dialogues = std::make_unique<TServiceDialogueScripte>();
+        fenetre = std::make_unique<TFMesurielMain>();
+    }
+    void TearDown() override
+    {
+        fenetre.reset();
+        dialogues.reset();
+        ProgrammeDemarre::TearDown();
+    }
+
+    // The first activation and the start-up tick, as 300 ms after the window shows.
+    void demarre()
+    {
+        fenetre->show();
+        fenetre->TimerDemarrageTimer();
+    }
+    static void ecritIni(const QByteArray &texte)
+    {
+        QFile f(NomFichierIni);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(texte);
+    }
+    static QByteArray litIni()
+    {
+        QFile f(NomFichierIni);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // The widget drawn into captures/<nom>.png of the build tree; the image is returned.
+    static QImage capture(QWidget *w, const QString &nom)
+    {
+        const QImage image = w->grab().toImage();
+        QDir().mkpath(QStringLiteral(MESURIEL_CAPTURES));
+        image.save(QStringLiteral(MESURIEL_CAPTURES "/") + nom + QStringLiteral(".png"));
+        return image;
+    }
+
+    QByteArray iniAvant; // set in the test's constructor to start with a preferences file
+    std::unique_ptr<TServiceDialogueScripte> dialogues;
+    std::unique_ptr<TFMesurielMain> fenetre;
 };

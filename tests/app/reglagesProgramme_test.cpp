@@ -6,5 +6,5 @@ TEST(ReglagesProgramme, StartAtTheirInitialValues)
 {
     EXPECT_TRUE(ReglagesProgramme.Langue.isEmpty());
     EXPECT_EQ(ReglagesProgramme.LanguePstCirc, TLanguagePstCirc::fr);
-    EXPECT_EQ(ReglagesProgramme.DateVerifVersion, 0);
+    EXPECT_FALSE(ReglagesProgramme.DateVerifVersion.isValid()); // none yet
 }

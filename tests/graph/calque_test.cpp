@@ -168,7 +168,11 @@ template <class Base>
 class Tjournal : public Base
 {
 public:
-    Tjournal(QStringList &journal, QString nom) : journal(journal), nom(std::move(nom)) {}
+    template <class... Args>
+    Tjournal(QStringList &journal, QString nom, Args &&...args)
+        : Base(std::forward<Args>(args)...), journal(journal), nom(std::move(nom))
+    {
+    }
     void Maj() override { journal << nom + " maj"; }
     void Paint(TcanvasGraphe &) override { journal << nom + " peint"; }
     QStringList &journal;
@@ -180,15 +184,13 @@ TEST_F(Dessin, AnnotationsAndCursorTakeTheirPlaceAfterTheCurves)
     QStringList journal;
     Page(1);
     Points({0, 1}, {0, 1});
-    auto texte = std::make_unique<Tjournal<TdessinText>>(journal, "texte");
-    auto ligne = std::make_unique<Tjournal<TdessinLine>>(journal, "ligne");
+    auto texte = std::make_unique<Tjournal<TdessinText>>(journal, "texte", g);
+    auto ligne = std::make_unique<Tjournal<TdessinLine>>(journal, "ligne", g);
     Tjournal<TcurseurDonnees> curseur(journal, "curseur");
     curseur.Visible = true; // a data cursor starts hidden
-    g.AjouteCalque(ligne.get());
-    g.AjouteCalque(texte.get());
+    g.DessinLines.Add(std::move(ligne)); // each in front when added
+    g.DessinTexts.Add(std::move(texte));
     g.AjouteCalque(&curseur);
-    g.DessinTexts.push_back(std::move(texte));
-    g.DessinLines.push_back(std::move(ligne));
     g.CurseurOsc = &curseur;
     Dessine();
     EXPECT_EQ(journal, (QStringList{"texte maj", "ligne maj", "curseur maj", "ligne peint", "texte peint",

@@ -5,6 +5,7 @@
 #include "graph/cursdata.h"
 #include "graph/graphkerFormes.h"
 #include "graph/graphkerPaintBox.h"
+#include "platform/boutonCouleur.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -390,7 +391,7 @@ TEST_F(Curseur, DialogSetsTheCursorAndItsSettings)
     dlg.FormShow();
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Curseur données"));
     EXPECT_FALSE(dlg.ReticuleCB->isChecked());
-    EXPECT_EQ(dlg.couleur(), 0xFF008000u);
+    EXPECT_EQ(dlg.ReticuleColor->couleur(), 0xFF008000u);
     EXPECT_EQ(dlg.LigneCombo->currentIndex(), 2);
     EXPECT_EQ(dlg.LigneCombo->count(), 5);
     EXPECT_EQ(dlg.LigneCombo->itemText(4), QStringLiteral("Dash-Dot-Dot"));
@@ -401,7 +402,7 @@ TEST_F(Curseur, DialogSetsTheCursorAndItsSettings)
         dlg.grab().save(QDir(dossier).filePath(QStringLiteral("cursdata.png")));
     dlg.ReticuleCB->setChecked(true);
     dlg.LigneCombo->setCurrentIndex(3);
-    dlg.SetCouleur(0xFF0000FF);
+    dlg.ReticuleColor->setCouleur(0xFF0000FF);
     c().indexCourbe = 2;
     dlg.OKBtnClick();
     EXPECT_EQ(dlg.result(), QDialog::Accepted);

@@ -1,0 +1,20 @@
+#pragma once
+// The handlers of the windows run their command through Protege: an error the command
+// raises is shown in the error box and the program goes on, so that no exception leaves
+// an event handler.
+#include "numerics/dialogue.h"
+#include "numerics/exceptions.h"
+
+#include <exception>
+
+template <class F>
+void Protege(F &&commande)
+{
+    try {
+        commande();
+    } catch (const Exception &e) {
+        AfficheErreur(e.Message);
+    } catch (const std::exception &e) {
+        AfficheErreur(QString::fromUtf8(e.what()));
+    }
+}

@@ -1,0 +1,96 @@
+#pragma once
+// What the main window asks of the libraries built on it: the graph views (variables,
+// residuals, statistics and Fourier views, the coordinates dialog) and modelling (model
+// panel, fits, parameter animation, the parameters graph). Each library derives its
+// service from the class below and installs it at start-up; until then the base classes
+// answer: plain graphs on the paint boxes, no Fourier window, no dialog, nothing to fit,
+// and for a new document or a closed one only the main window's own flag
+// (majFichierEnCours) and the reset of the graph.
+#include "numerics/garde.h"
+#include "numerics/servicesPrincipal.h"
+
+#include <QString>
+
+#include <memory>
+
+class QKeyEvent;
+class QPlainTextEdit;
+class QTableWidget;
+class QWidget;
+class TPaintBox;
+class TgrapheMes;
+
+class TserviceVues
+{
+public:
+    virtual ~TserviceVues() = default;
+
+    // --- made by the main window's creation, owned by it
+    virtual std::unique_ptr<TgrapheMes> CreeGrapheVariab(TPaintBox *paintBox);
+    virtual std::unique_ptr<TgrapheMes> CreeGrapheResidu(TPaintBox *paintBox);
+    virtual std::unique_ptr<TgrapheMes> CreeGrapheStat(TPaintBox *paintBox);
+    // The Fourier window, whose controls move into the Fourier tab; none by default.
+    virtual std::unique_ptr<QWidget> CreeFGrapheFFT() { return nullptr; }
+    // The statistics options and coordinates dialogs, made at the first activation.
+    virtual void CreeDialoguesPermanents() {}
+
+    // --- the refresh and the tabs
+    // The modelling panel is open (the coordinates dialog's modeleEnCours).
+    virtual bool ModeleEnCours() const { return false; }
+    // The residuals graph takes the abscissa range of the variables graph.
+    virtual void SetCoordonneeResidu(double /*mini*/, double /*maxi*/) {}
+    virtual void MajStatistique(TtypeMaj) {}
+    // The Fourier window's own refresh, and the reset of its time panel.
+    virtual void MajFourier(TtypeMaj) {}
+    virtual void ResetTempsFourier() {}
+    // The statistics options dialog, made when the statistics tab is first shown.
+    virtual void OuvreStatistique() {}
+    // The quantity the statistics show (empty: none yet).
+    virtual QString NomStat() const { return {}; }
+    // The statistics tab's quantity list changed.
+    virtual void ListeNomChange() {}
+    virtual void FermeStatOptDlg() {}
+    // A key pressed on the graph tab; true when the graph used it.
+    virtual bool ToucheGraphe(QKeyEvent *) { return false; }
+};
+
+// The service in use (never null): the installed one, else the base class.
+TserviceVues &ServiceVues();
+// Installs a service (nullptr: the base class) and returns the one it replaces.
+TserviceVues *InstalleServiceVues(TserviceVues *service);
+using TgardeServiceVues = Tgarde<InstalleServiceVues>;
+
+class TserviceModelisation
+{
+public:
+    virtual ~TserviceModelisation() = default;
+
+    // --- made by the main window's creation, owned by it
+    virtual std::unique_ptr<TgrapheMes> CreeGrapheParam(TPaintBox *paintBox, QTableWidget *paramGlbGrid,
+                                                        QPlainTextEdit *MemoModeleGlb, QPlainTextEdit *MemoResultatGlb);
+    // The six animation groups, in the animation panel.
+    virtual void CreeGroupesAnimation(QWidget * /*PanelAnimation*/) {}
+
+    // --- the refresh
+    // A new document: loads its model text and graph settings, then clears
+    // majFichierEnCours (which is all the base class does).
+    virtual void ChargeModeleDocument();
+    // A closed document: empties the graph and the model and sets majFichierEnCours (the
+    // base class resets the variables graph and sets the flag).
+    virtual void RazGrapheEtModele();
+    virtual void MajResultat() {}
+    virtual void RemplitParamGrid() {}
+    // Fits the models again (ajuste), or only draws them.
+    virtual void LanceModele(bool /*ajuste*/) {}
+    virtual void RecalculModeleMagnum() {}
+    // The models are predefined shapes.
+    virtual bool IsModeleMagnum() const { return false; }
+    virtual void MajGrapheParam(TtypeMaj) {}
+    // Layout of the modelling and global-model panels after a resize.
+    virtual void AjustePanelModele() {}
+    virtual void AjustePanelModeleGlb() {}
+};
+
+TserviceModelisation &ServiceModelisation();
+TserviceModelisation *InstalleServiceModelisation(TserviceModelisation *service);
+using TgardeServiceModelisation = Tgarde<InstalleServiceModelisation>;

@@ -1,0 +1,109 @@
+#include "numerics/fichierIni.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <SimpleIni.h>
+
+#include <charconv>
+#include <limits>
+#include <string>
+
+struct TfichierIni::Tdonnees
+{
+    CSimpleIniA ini{true, false, false}; // UTF-8, one value per key, no multi-line values
+};
+
+TfichierIni::TfichierIni(const QString &nom) : nom_(nom), d_(std::make_unique<Tdonnees>())
+{
+    d_->ini.SetSpaces(false); // "key=value", as the file has always been written
+    QFile f(nom);
+    if (!f.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray texte = f.readAll();
+    if (d_->ini.LoadData(texte.constData(), std::size_t(texte.size())) < 0)
+        d_->ini.Reset();
+}
+
+TfichierIni::~TfichierIni() = default;
+
+bool TfichierIni::ExisteCle(const char *section, const char *cle) const
+{
+    return d_->ini.GetValue(section, cle, nullptr) != nullptr;
+}
+
+QString TfichierIni::LitChaine(const char *section, const char *cle, const QString &defaut) const
+{
+    const char *v = d_->ini.GetValue(section, cle, nullptr);
+    return v ? QString::fromUtf8(v) : defaut;
+}
+
+long TfichierIni::GetLongValue(const char *section, const char *cle, long defaut) const
+{
+    const char *v = d_->ini.GetValue(section, cle, nullptr);
+    if (v == nullptr)
+        return defaut;
+    const std::string_view texte(v);
+    long n = 0;
+    const auto [fin, erreur] = std::from_chars(texte.data(), texte.data() + texte.size(), n);
+    return erreur == std::errc() && fin == texte.data() + texte.size() && !texte.empty() ? n : defaut;
+}
+
+int TfichierIni::LitEntier(const char *section, const char *cle, int defaut) const
+{
+    const long n = GetLongValue(section, cle, defaut);
+    return n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max() ? int(n) : defaut;
+}
+
+bool TfichierIni::LitBooleen(const char *section, const char *cle, bool defaut) const
+{
+    return GetLongValue(section, cle, defaut ? 1 : 0) != 0;
+}
+
+QDateTime TfichierIni::LitDate(const char *section, const char *cle, const QDateTime &defaut) const
+{
+    const QDateTime d = QDateTime::fromString(LitChaine(section, cle), Qt::ISODate);
+    return d.isValid() ? d : defaut;
+}
+
+void TfichierIni::EcritChaine(const char *section, const char *cle, const QString &valeur)
+{
+    d_->ini.SetValue(section, cle, valeur.toUtf8().constData());
+}
+
+void TfichierIni::EcritEntier(const char *section, const char *cle, long valeur)
+{
+    char tampon[24];
+    const auto r = std::to_chars(tampon, tampon + sizeof tampon, valeur);
+    d_->ini.SetValue(section, cle, std::string(tampon, r.ptr).c_str());
+}
+
+void TfichierIni::EcritBooleen(const char *section, const char *cle, bool valeur)
+{
+    d_->ini.SetValue(section, cle, valeur ? "1" : "0");
+}
+
+void TfichierIni::EcritDate(const char *section, const char *cle, const QDateTime &valeur)
+{
+    EcritChaine(section, cle, valeur.toString(Qt::ISODate));
+}
+
+void TfichierIni::SupprimeCle(const char *section, const char *cle)
+{
+    d_->ini.Delete(section, cle, false);
+}
+
+bool TfichierIni::Enregistre() const
+{
+    std::string texte;
+    if (d_->ini.Save(texte) < 0)
+        return false;
+    QSaveFile f(nom_);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    if (f.write(texte.data(), qint64(texte.size())) != qint64(texte.size())) {
+        f.cancelWriting();
+        return false;
+    }
+    return f.commit();
+}
