@@ -5,6 +5,7 @@
 #include "graphkerCalque.h"
 #include "graphkerDessin.h"
 
+#include <QStringList>
 #include <QWidget>
 
 // The origin cross: an overlay item over the whole paint box, hidden at creation.
@@ -23,6 +24,8 @@ class Tequivalence
 public:
     virtual ~Tequivalence() = default;
     virtual void Draw() {}
+    // The point's lines of the graph's LaTeX export, in place of what latexStr held.
+    virtual void DrawLatex(QStringList &latexStr) { latexStr.clear(); }
 };
 
 // The zoom selection rectangle: a hidden child of the paint box; its position is its
