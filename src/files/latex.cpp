@@ -185,7 +185,8 @@ void AjouteGrandeurLatex(int code)
                          + QStringLiteral("^2}=") + FormuleLatex(glb ? glb->OperandGlb : nullptr) + fin);
         break;
     case g_integrale:
-        AjouteLigneLatex(H + QStringLiteral("\\int") + FormuleLatex(glb ? glb->OperandGlb : nullptr)
+        // A blank after \int, which would otherwise run into a name: \intx.
+        AjouteLigneLatex(H + QStringLiteral("\\int ") + FormuleLatex(glb ? glb->OperandGlb : nullptr)
                          + QStringLiteral("\\, \\mathrm{d} ") + nom(glb ? glb->varx : nullptr) + fin);
         break;
     case g_a_affecter: case g_forward: case g_euler:

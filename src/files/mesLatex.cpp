@@ -16,7 +16,6 @@ TLatexDlg::TLatexDlg(TcontexteLatex contexte, QWidget *parent)
 {
     PrintBtn->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
     CancelBtn->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
-    HelpBtn->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
     connect(PrintBtn, &QPushButton::clicked, this, &TLatexDlg::PrintBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     LatexDlg = this;

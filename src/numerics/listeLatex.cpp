@@ -21,6 +21,8 @@ QString EchappeLatex(const QString &s)
         case u'_': r += QStringLiteral("\\_"); break;
         case u'^': r += QStringLiteral("\\textasciicircum{}"); break;
         case u'~': r += QStringLiteral("\\textasciitilde{}"); break;
+        // After \\ (a table's row) or \item, a [ would open an optional argument.
+        case u'[': r += QStringLiteral("{[}"); break;
         default: r += c; break;
         }
     }

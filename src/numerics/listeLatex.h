@@ -19,7 +19,8 @@ void AjouteTexteLatex(const QString &s);
 void AjouteItemLatex(const QString &s);
 
 // The user's own text (comments, titles, meanings, cells, axis titles) with the characters
-// LaTeX reads as commands, \ { } $ _ ^ ~, written as characters; to be put in text form next.
+// LaTeX reads as commands, \ { } $ _ ^ ~, written as characters, and [ kept from opening an
+// optional argument; to be put in text form next.
 QString EchappeLatex(const QString &s);
 // EchappeLatex, then the text form: what a user's text becomes in the document.
 QString TexteUtilisateurLatex(const QString &s);

@@ -41,6 +41,13 @@ protected:
         ListeLatex.clear();
     }
 
+    void TearDown() override
+    {
+        FinDocument();
+        ListeLatex.clear();
+        ModeLatex = false;
+    }
+
     QString chemin(const QString &nom) const { return dossier.filePath(nom); }
 
     static CodeGrandeur Exp(const QString &nom, TgenreGrandeur genre = Variable, const QString &signification = {})
