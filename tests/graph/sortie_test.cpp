@@ -212,7 +212,16 @@ TEST_F(Sortie, ACurveOnWorldTwoAddsAnAxisOnTheRight)
     Remplit(*pages[pageCourante], y, [](int i) { return -i; });
     Courbe(t, y, 2);
     Dessine();
+    // A marked point of the current page: in each axis, before its end.
+    g.Equivalences[pageCourante].push_back(std::make_shared<Tequivalence>(5, 5, 1, &g));
     g.VersLatex(Fichier(u"a.tex"_s), u'V');
+    int points = 0;
+    for (qsizetype i = 0; i + 1 < ListeLatex.size(); ++i)
+        if (ListeLatex[i].startsWith(u"\\draw[dash dot,thick] "_s)) {
+            ++points;
+            EXPECT_EQ(ListeLatex[i + 1], u"\\end{axis}"_s);
+        }
+    EXPECT_EQ(points, 2);
     EXPECT_EQ(Compte(u"\\begin{axis}["_s), 2);
     EXPECT_EQ(Compte(u"\\end{axis}"_s), 2);
     EXPECT_EQ(Compte(u",xlabel="_s), 1);

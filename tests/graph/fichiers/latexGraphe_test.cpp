@@ -5,6 +5,7 @@
 
 #include "files/latex.h"
 #include "graph/graphker.h"
+#include "graph/graphkerEquivalence.h"
 #include "graph/graphkerPainter.h"
 
 #include <QDir>
@@ -81,6 +82,11 @@ TEST_F(LatexGraphe, DocumentWithItsGraphCompiles)
     c3->incertY = std::make_shared<TVecteur>(300, 0.02);
     g.OptionGraphe.inclut(OgQuadrillage);
     Peint();
+    // A marked point with its reminder lines, and one with its tangent and slope.
+    g.Equivalences[pageCourante].push_back(std::make_shared<Tequivalence>(1.5, 1.2, 2, &g));
+    auto tangente = std::make_shared<Tequivalence>(0.5, 1.4, 2, &g);
+    tangente->LigneRappel = lrTangente;
+    g.Equivalences[pageCourante].push_back(tangente);
 
     TcontexteLatex contexte;
     contexte.aujourdhui = [] { return QDate(2024, 5, 3); };
