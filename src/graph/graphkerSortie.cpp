@@ -234,6 +234,8 @@ QImage TgrapheMes::ImageGraphe()
         taille = boite_ ? QSizeF(boite_->size()) : LimiteFenetre.size();
     const QSize t = taille.toSize().expandedTo(QSize(1, 1));
     QImage image(t, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull()) // no memory for so large an area
+        return image;
     image.fill(Qt::white);
     QPainter painter(&image);
     TcanvasPainter surface(painter);
@@ -249,6 +251,8 @@ void TgrapheMes::VersImprimante(float &Bas)
         return;
     }
     const QImage image = ImageGraphe();
+    if (image.isNull())
+        return;
     const QPaintDevice *page = p->device();
     const TplaceImpression place = PlaceImpression(QSizeF(page->width(), page->height()), QSizeF(image.size()), Bas);
     if (place.nouvellePage)
