@@ -6,19 +6,38 @@
 #include "files/memovaleurs.h"
 #include "platform/impression.h"
 
+#include <QAbstractTableModel>
 #include <QPrinter>
 
-TvisibiliteImpression VisibiliteImpression(const TcontexteImpression &contexte)
+TvisibiliteImpression VisibiliteImpression(const TcontexteLatex &contexte)
 {
     TvisibiliteImpression v;
     v.modele = contexte.panelModeleVisible || contexte.modeleDefini;
-    v.grapheFourier = contexte.fourierExiste();
-    v.grapheStat = contexte.statExiste();
+    v.grapheFourier = contexte.grapheFourier || contexte.imprimeFourier || contexte.imageFourier;
+    v.grapheStat = contexte.grapheStat || contexte.imprimeStat || contexte.imageStat;
     v.gridParam = NbrePages >= 2 && NbreConst + NbreParam > 0;
     return v;
 }
 
 namespace {
+
+// A grid of the context as the item model the line printing reads.
+class TmodeleGrille final : public QAbstractTableModel
+{
+public:
+    explicit TmodeleGrille(const TgrilleLatex &grille) : grille_(grille) {}
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : grille_.Lignes(); }
+    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : grille_.Colonnes(); }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role != Qt::DisplayRole || !index.isValid())
+            return {};
+        return grille_.Cellule(index.row(), index.column());
+    }
+
+private:
+    const TgrilleLatex &grille_;
+};
 
 // The model lines, then each active page's fit results under its title.
 void imprimeModele(float &y)
@@ -40,7 +59,7 @@ void imprimeGraphe(bool coche, const TimprimeGraphe &imprime, float &y)
 } // namespace
 
 bool ImprimeDocument(QPrinter &printer, const QString &entete, const TchoixImpression &choix,
-                     const TcontexteImpression &contexte)
+                     const TcontexteLatex &contexte)
 {
     printer.setDocName(QStringLiteral("Mesuriel ") + NomFichierDonnees);
     if (!DebutImpression(printer))
@@ -53,7 +72,7 @@ bool ImprimeDocument(QPrinter &printer, const QString &entete, const TchoixImpre
         ImprimeLignes(MemoValeurs().Lignes(), QString(), y);
     // The parameters grid where the LaTeX export puts it: right after the expressions.
     if (choix.gridParam && offert.gridParam && contexte.gridParam != nullptr)
-        ImprimeGrille(*contexte.gridParam, y);
+        ImprimeGrille(TmodeleGrille(*contexte.gridParam), y);
     if (choix.modele && offert.modele)
         imprimeModele(y);
     imprimeGraphe(choix.grapheVariab, contexte.imprimeVariab, y);

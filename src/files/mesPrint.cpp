@@ -19,7 +19,7 @@ constexpr int ResultatAide = 9;
 bool coche(const QCheckBox *boite) { return !boite->isHidden() && boite->isChecked(); }
 } // namespace
 
-TPrintDlg::TPrintDlg(TcontexteImpression contexte, QWidget *parent)
+TPrintDlg::TPrintDlg(TcontexteLatex contexte, QWidget *parent)
     : QDialog(parent), ui_(std::make_unique<Ui::TPrintDlg>()), contexte_(std::move(contexte)),
       PanelOption((ui_->setupUi(this), ui_->PanelOption)), PrintBtn(ui_->PrintBtn), CancelBtn(ui_->CancelBtn),
       HelpBtn(ui_->HelpBtn), Panel1(ui_->Panel1), GrandeursCB(ui_->GrandeursCB), ModeleVariabCB(ui_->ModeleVariabCB),

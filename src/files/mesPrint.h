@@ -22,7 +22,7 @@ class TPrintDlg : public QDialog
     Q_OBJECT
 public:
     // contexte: the graphs, grids and model state the print reaches.
-    explicit TPrintDlg(TcontexteImpression contexte, QWidget *parent = nullptr);
+    explicit TPrintDlg(TcontexteLatex contexte, QWidget *parent = nullptr);
     ~TPrintDlg() override;
 
     // The printers (shown when there are several, the active one selected) and the optional
@@ -43,7 +43,7 @@ protected:
 
 private:
     std::unique_ptr<Ui::TPrintDlg> ui_;
-    TcontexteImpression contexte_;
+    TcontexteLatex contexte_;
 
 public:
     QWidget *const PanelOption;

@@ -24,7 +24,7 @@ bool coche(const QCheckBox *boite) { return !boite->isHidden() && boite->isCheck
 
 } // namespace
 
-TPrintPdfForm::TPrintPdfForm(TcontexteImpression contexte, QWidget *parent)
+TPrintPdfForm::TPrintPdfForm(TcontexteLatex contexte, QWidget *parent)
     : QDialog(parent), ui_(std::make_unique<Ui::TPrintPdfForm>()), contexte_(std::move(contexte)),
       Editor((ui_->setupUi(this), ui_->Editor)), PdfBtn(ui_->PdfBtn), Panel1(ui_->Panel1), GrandeursCB(ui_->GrandeursCB),
       ModeleVariabCB(ui_->ModeleVariabCB), GrapheVariabCB(ui_->GrapheVariabCB), GrapheFourierCB(ui_->GrapheFourierCB),

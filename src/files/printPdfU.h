@@ -23,7 +23,7 @@ class TPrintPdfForm : public QDialog
     Q_OBJECT
 public:
     // contexte: the graphs, grids and model state the report reaches. Reads the ticks.
-    explicit TPrintPdfForm(TcontexteImpression contexte, QWidget *parent = nullptr);
+    explicit TPrintPdfForm(TcontexteLatex contexte, QWidget *parent = nullptr);
     // Writes the ticks back.
     ~TPrintPdfForm() override;
 
@@ -53,7 +53,7 @@ private:
     void majFormat();
 
     std::unique_ptr<Ui::TPrintPdfForm> ui_;
-    TcontexteImpression contexte_;
+    TcontexteLatex contexte_;
     QString nomFichier;
 
 public:

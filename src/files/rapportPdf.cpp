@@ -7,7 +7,6 @@
 #include "numerics/constmes.h"
 #include "numerics/exceptions.h"
 
-#include <QAbstractItemModel>
 #include <QBuffer>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -93,10 +92,10 @@ void AjouteImageRapport(QTextCursor &curseur, const QImage &image)
     curseur.endEditBlock();
 }
 
-QStringList GrilleEnTexte(const QAbstractItemModel &grille)
+QStringList GrilleEnTexte(const TgrilleLatex &grille)
 {
-    const int lignes = grille.rowCount(), colonnes = grille.columnCount();
-    auto cellule = [&](int l, int c) { return grille.index(l, c).data().toString(); };
+    const int lignes = grille.Lignes(), colonnes = grille.Colonnes();
+    auto cellule = [&](int l, int c) { return grille.Cellule(l, c); };
     std::vector<qsizetype> largeur(std::size_t(std::max(colonnes, 0)), 0);
     for (int c = 0; c < colonnes; ++c) {
         qsizetype plusLongue = 0;
@@ -116,7 +115,7 @@ QStringList GrilleEnTexte(const QAbstractItemModel &grille)
     return texte;
 }
 
-void ConstruitRapport(QTextDocument &document, const TchoixImpression &choix, const TcontexteImpression &contexte)
+void ConstruitRapport(QTextDocument &document, const TchoixImpression &choix, const TcontexteLatex &contexte)
 {
     document.clear();
     // A TAB is five characters wide, as the grids are laid out.
@@ -150,7 +149,7 @@ void ConstruitRapport(QTextDocument &document, const TchoixImpression &choix, co
     if (choix.grapheStat && contexte.imageStat) {
         AjouteTitreRapport(curseur, QStringLiteral("Statistique"));
         AjouteImageRapport(curseur, contexte.imageStat());
-        for (const QAbstractItemModel *grille : {contexte.statGrid, contexte.distGrid})
+        for (const TgrilleLatex *grille : {contexte.statGrid, contexte.distGrid})
             if (grille != nullptr)
                 AjouteLignesRapport(curseur, GrilleEnTexte(*grille));
     }

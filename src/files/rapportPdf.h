@@ -6,7 +6,6 @@
 #include <QString>
 #include <QStringList>
 
-class QAbstractItemModel;
 class QImage;
 class QTextCursor;
 class QTextDocument;
@@ -25,13 +24,13 @@ void AjouteImageRapport(QTextCursor &curseur, const QImage &image);
 // A grid as lines of text where a TAB counts for five characters: column c is
 // w(c) = 1 + (its longest cell's length div 5) TABs wide and each cell is followed by
 // w(c) - (its length div 5) TABs.
-QStringList GrilleEnTexte(const QAbstractItemModel &grille);
+QStringList GrilleEnTexte(const TgrilleLatex &grille);
 
 // Empties the document, then: the expressions under "Grandeurs"; the model lines under
 // "Modélisation", then each active page's title and fit results; the variables graph; the
 // Fourier graph under "Fourier"; the statistics graph and both grids under "Statistique".
 // A part is there only when ticked and offered (VisibiliteImpression).
-void ConstruitRapport(QTextDocument &document, const TchoixImpression &choix, const TcontexteImpression &contexte);
+void ConstruitRapport(QTextDocument &document, const TchoixImpression &choix, const TcontexteLatex &contexte);
 
 // The document on A4 pages, without header, footer or page numbers, as the PDF file nom
 // (replaced only once whole). EMesuriel "Erreur d'écriture du fichier" when it cannot be written.

@@ -106,7 +106,7 @@ protected:
     TjournalImpression journal;
     QStringList demandees, appels;
     std::optional<TgardeServiceImprimantes> garde;
-    TcontexteImpression contexte;
+    TcontexteLatex contexte;
 };
 
 // Writes a picture for a look when MESURIEL_CAPTURES names a folder.

@@ -215,7 +215,8 @@ TEST_F(PrintDlgTest, TickedParametersGridFollowsTheExpressions)
     for (int l = 0; l < 2; ++l)
         for (int c = 0; c < 2; ++c)
             grille.setItem(l, c, new QStandardItem(QString::fromUtf16(cellules[l][c])));
-    contexte.gridParam = &grille;
+    const TgrilleModele grilleParam(grille);
+    contexte.gridParam = &grilleParam;
     contexte.panelModeleVisible = true;
     contexte.imprimeVariab = Graphe(u"V"_s, {100, 50});
     TPrintDlg dlg(contexte);

@@ -75,9 +75,10 @@ TEST(GrilleEnTexte, ATabCountsForFiveCharacters)
     // 4 - 2 = 2 TABs, a 17-character one 4 - 3 = 1, an empty one 4. Column 1: longest 4, w = 1.
     const QString c17 = u"abcdefghijklmnopq"_s, c12 = u"123456789012"_s;
     const auto g = Grille({{c17, u"mmmm"_s}, {c12, u"é"_s}, {QString(), u""_s}, {u"12345"_s, u"x"_s}});
-    EXPECT_EQ(GrilleEnTexte(*g), (QStringList{c17 + u"\t"_s + u"mmmm\t"_s, c12 + u"\t\t"_s + u"é\t"_s,
+    EXPECT_EQ(GrilleEnTexte(TgrilleModele(*g)), (QStringList{c17 + u"\t"_s + u"mmmm\t"_s, c12 + u"\t\t"_s + u"é\t"_s,
                                               u"\t\t\t\t\t"_s, u"12345\t\t\t"_s + u"x\t"_s}));
-    EXPECT_TRUE(GrilleEnTexte(QStandardItemModel(0, 3)).isEmpty());
+    const QStandardItemModel vide(0, 3);
+    EXPECT_TRUE(GrilleEnTexte(TgrilleModele(vide)).isEmpty());
 }
 
 class RapportTest : public ImpressionTest
@@ -119,8 +120,10 @@ protected:
         contexte.imageStat = [] { return Image(400, 400, Qt::darkGreen); };
         statGrid = Grille({{u"Moyenne"_s, u"2,51 m"_s}, {u"Écart-type"_s, u"0,12 m"_s}});
         distGrid = Grille({{u"Classe"_s, u"Effectif"_s}, {u"[2,4 ; 2,6["_s, u"7"_s}});
-        contexte.statGrid = statGrid.get();
-        contexte.distGrid = distGrid.get();
+        stat.emplace(*statGrid);
+        dist.emplace(*distGrid);
+        contexte.statGrid = &*stat;
+        contexte.distGrid = &*dist;
     }
     static int Pages(const QByteArray &pdf)
     {
@@ -129,6 +132,7 @@ protected:
 
     TSaveAsForm nom;
     std::unique_ptr<QStandardItemModel> statGrid, distGrid;
+    std::optional<TgrilleModele> stat, dist;
 };
 
 TEST_F(RapportTest, HeadingsTextImagesAndGridsInOrder)
@@ -236,7 +240,7 @@ TEST_F(RapportTest, CaptionsPreferencesAndTheBoxesTheDocumentShows)
     };
     for (const Cas &cas : {Cas{true, false, false, false}, Cas{false, true, false, false}, Cas{false, false, true, false},
                            Cas{false, false, false, true}}) {
-        TcontexteImpression x;
+        TcontexteLatex x;
         if (cas.stat)
             x.imageStat = [] { return QImage(); };
         if (cas.fourier)
