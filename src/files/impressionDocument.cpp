@@ -64,6 +64,11 @@ bool ImprimeDocument(QPrinter &printer, const QString &entete, const TchoixImpre
     printer.setDocName(QStringLiteral("Mesuriel ") + NomFichierDonnees);
     if (!DebutImpression(printer))
         return false;
+    // The job ends however the parts end (a graph may fail).
+    struct Tfin
+    {
+        ~Tfin() { FinImpression(); }
+    } fin;
     const TvisibiliteImpression offert = VisibiliteImpression(contexte);
     float y = 0;
     InitImpression(y);
@@ -78,6 +83,5 @@ bool ImprimeDocument(QPrinter &printer, const QString &entete, const TchoixImpre
     imprimeGraphe(choix.grapheVariab, contexte.imprimeVariab, y);
     imprimeGraphe(choix.grapheFourier, contexte.imprimeFourier, y);
     imprimeGraphe(choix.grapheStat, contexte.imprimeStat, y);
-    FinImpression();
     return true;
 }

@@ -1,6 +1,8 @@
 #include "files/mesPrint.h"
 #include "ui_mesPrint.h"
 
+#include "numerics/dialogue.h"
+#include "numerics/exceptions.h"
 #include "platform/impression.h"
 #include "platform/imprimantes.h"
 
@@ -95,9 +97,15 @@ TchoixImpression TPrintDlg::Choix() const
 
 void TPrintDlg::PrintBtnClick()
 {
-    if (NomImprimanteActive().isEmpty())
-        ImprimanteOK = false; // no printer: nothing can start
-    else
-        ImprimeDocument(ImprimanteActive(), EnteteEdit->text(), Choix(), contexte_);
+    try {
+        if (NomImprimanteActive().isEmpty())
+            ImprimanteOK = false; // no printer: nothing can start
+        else
+            ImprimeDocument(ImprimanteActive(), EnteteEdit->text(), Choix(), contexte_);
+    } catch (const Exception &e) {
+        AfficheErreur(e.Message);
+    } catch (const std::exception &e) {
+        AfficheErreur(QString::fromUtf8(e.what()));
+    }
     accept();
 }

@@ -165,7 +165,15 @@ TchoixImpression TPrintPdfForm::Choix() const
 
 void TPrintPdfForm::TestBtnClick()
 {
-    ConstruitRapport(*Editor->document(), Choix(), contexte_);
+    try {
+        ConstruitRapport(*Editor->document(), Choix(), contexte_);
+    } catch (const Exception &e) {
+        AfficheErreur(e.Message);
+        return;
+    } catch (const std::exception &e) {
+        AfficheErreur(QString::fromUtf8(e.what()));
+        return;
+    }
     QTextCursor curseur = Editor->textCursor();
     curseur.movePosition(QTextCursor::Start); // no text stays selected; the report from its top
     Editor->setTextCursor(curseur);
@@ -188,6 +196,9 @@ void TPrintPdfForm::PdfBtnClick()
         EcritRapportPdf(*Editor->document(), f->nomFichier);
     } catch (const Exception &e) {
         AfficheErreur(e.Message);
+        return;
+    } catch (const std::exception &e) {
+        AfficheErreur(QString::fromUtf8(e.what()));
         return;
     }
     nomFichier = f->nomFichier;

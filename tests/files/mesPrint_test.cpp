@@ -3,15 +3,19 @@
 #include "impression_fixture.h"
 
 #include "files/mesPrint.h"
+#include "numerics/constmes.h"
+#include "numerics/exceptions.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
+#include <QApplication>
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QPageSetupDialog>
 #include <QStandardItemModel>
+#include <QTimer>
 
 namespace {
 
@@ -297,6 +301,41 @@ TEST_F(PrintDlgTest, AJobThatCannotStartPrintsNothing)
     EXPECT_TRUE(appels.isEmpty());
     EXPECT_FALSE(QFile::exists(absent));
     EXPECT_TRUE(CanevasImpression() == nullptr || !CanevasImpression()->isActive());
+}
+
+TEST_F(PrintDlgTest, AGraphThatFailsEndsTheJobWithItsMessage)
+{
+    Imprimantes({u"A"_s});
+    contexte.imprimeVariab = [](float &) { throw EMesuriel(constmes::erEcritureFichier); };
+    contexte.imprimeStat = Graphe(u"S"_s, {10, 10});
+    TPrintDlg dlg(contexte);
+    dlg.GrapheStatCB->setChecked(true);
+    Imprime(dlg);
+    EXPECT_EQ(journal.fins, 1);
+    EXPECT_TRUE(appels.isEmpty());
+    ASSERT_EQ(dialogues.vus.size(), 1u);
+    EXPECT_EQ(dialogues.vus[0].message, constmes::erEcritureFichier);
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+}
+
+TEST_F(PrintDlgTest, PrinterSetupOpensOnTheActivePrinter)
+{
+    garde.emplace(TserviceImprimantes{[] { return QStringList{u"PDF"_s}; }, [](const QString &) {
+                                          auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
+                                          p->setOutputFormat(QPrinter::PdfFormat);
+                                          return p;
+                                      }});
+    TPrintDlg dlg(contexte);
+    dlg.show();
+    bool vu = false;
+    QTimer::singleShot(0, [&vu] {
+        auto *reglage = qobject_cast<QPageSetupDialog *>(QApplication::activeModalWidget());
+        vu = reglage != nullptr && reglage->printer() == &ImprimanteActive();
+        if (QWidget *w = QApplication::activeModalWidget())
+            qobject_cast<QDialog *>(w)->reject();
+    });
+    dlg.PrinterBtnClick();
+    EXPECT_TRUE(vu);
 }
 
 TEST_F(PrintDlgTest, SmokePrintToAPdfFile)
