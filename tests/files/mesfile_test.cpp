@@ -1,6 +1,8 @@
 // The method a file's extension selects, and the name it is given.
 #include "files/mesfile.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -32,6 +34,26 @@ TEST(Dispatch, OpenChoosesByExtensionInAnyCase)
                              {"/d/son.WAV", M::LitWav, "/d/son.WAV"},
                              {"/d/doc.mxml", M::LitXML, "/d/doc.mxml"},
                              {"/d/table.txt", M::LitTableur, "/d/table.txt"}});
+}
+
+// A name without extension is the file on disk that will be read: ".mw3" first, then an
+// older ".MW3"; a name that exists under neither gets the lower-case extension.
+TEST(Dispatch, ANameWithoutExtensionIsTheNativeFileOnDisk)
+{
+    QTemporaryDir dossier;
+    ASSERT_TRUE(dossier.isValid());
+    const QString base = dossier.filePath(QStringLiteral("essai"));
+    const auto cree = [](const QString &nom) {
+        QFile f(nom);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    };
+    EXPECT_EQ(ChoixOuverture(base).nom, base + QStringLiteral(".mw3"));
+    cree(base + QStringLiteral(".MW3"));
+    EXPECT_EQ(ChoixOuverture(base).nom, base + QStringLiteral(".MW3"));
+    EXPECT_EQ(ChoixAjout(base).nom, base + QStringLiteral(".MW3"));
+    cree(base + QStringLiteral(".mw3"));
+    EXPECT_EQ(ChoixOuverture(base).nom, base + QStringLiteral(".mw3"));
+    EXPECT_EQ(ChoixOuverture(base).methode, M::LitWin);
 }
 
 TEST(Dispatch, SaveWritesNativeOnlyForTheNativeExtension)
