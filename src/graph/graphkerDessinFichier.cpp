@@ -139,6 +139,10 @@ void TdessinLine::StoreXML(QDomElement &noeud) const
     ecritCoulXML(noeud, QStringLiteral("Couleur"), couleur);
     ecritEntXML(noeud, QStringLiteral("PenStyle"), int(strokeDash));
     ecritEntXML(noeud, QStringLiteral("PenWidth"), ArrondiEntier(epaisseur).value_or(1));
+    // Direction and heads, which the elements above cannot tell: without them a reopened
+    // arrow would point down-right with no head. Readers ignore names they do not know.
+    ecritReelXML(noeud, QStringLiteral("Rotation"), RotationAngle);
+    ecritEntXML(noeud, QStringLiteral("Fleche"), int(motifLigne));
 }
 
 void TdessinLine::LoadXML(const QDomElement &noeud)
@@ -167,6 +171,12 @@ void TdessinLine::LoadXML(const QDomElement &noeud)
             epaisseur = float(litEntXML(e));
         else if (nom == u"TexteLigne" || nom == u"Motif")
             texteLigne = enumere<TtexteLigne>(litEntXML(e), tlEcartX);
+        else if (nom == u"Rotation") {
+            const double angle = litReelXML(e);
+            if (std::isfinite(angle) && std::abs(angle) <= 360)
+                RotationAngle = float(angle);
+        } else if (nom == u"Fleche")
+            motifLigne = enumere<TmotifLigne>(litEntXML(e), mlFlecheFin);
     }
 }
 

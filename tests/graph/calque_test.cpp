@@ -108,7 +108,7 @@ TEST(Calque, ItemsAndGraphMayGoInEitherOrder)
         g->AjouteCalque(&a);
         EXPECT_EQ(a.Graphe(), g.get());
     }
-    EXPECT_EQ(g->Calque().size(), 2u); // the two deviation lines
+    EXPECT_EQ(g->Calque().size(), 5u); // deviation lines, data cursor, origin cross, selection
     Tessai b(journal, "b", QRectF(0, 0, 10, 10));
     g->AjouteCalque(&b);
     g.reset();
@@ -187,6 +187,7 @@ TEST_F(Dessin, AnnotationsAndCursorTakeTheirPlaceAfterTheCurves)
     auto texte = std::make_unique<Tjournal<TdessinText>>(journal, "texte", g);
     auto ligne = std::make_unique<Tjournal<TdessinLine>>(journal, "ligne", g);
     Tjournal<TcurseurDonnees> curseur(journal, "curseur");
+    curseur.Visible = true; // a data cursor starts hidden
     g.DessinLines.Add(std::move(ligne)); // each in front when added
     g.DessinTexts.Add(std::move(texte));
     g.AjouteCalque(&curseur);

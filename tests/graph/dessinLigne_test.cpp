@@ -318,7 +318,7 @@ TEST_F(DessinLigne, HeadsOfAHorizontalLineAndOfALineOfNoLength)
             EXPECT_EQ(q, QPointF(0, 0)); // collapsed on its end, no NaN
 }
 
-TEST_F(DessinLigne, XmlKeepsNeitherAngleNorHeads)
+TEST_F(DessinLigne, XmlKeepsAngleAndHeads)
 {
     TdessinLine l(g);
     l.Position = QPointF(100, 100);
@@ -338,15 +338,15 @@ TEST_F(DessinLigne, XmlKeepsNeitherAngleNorHeads)
     for (QDomElement e = noeud.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
         noms << e.tagName();
     EXPECT_EQ(noms, (QStringList{"x1", "y1", "x2", "y2", "H", "W", "Monde", "TexteLigne", "Couleur", "PenStyle",
-                                 "PenWidth"}));
+                                 "PenWidth", "Rotation", "Fleche"}));
     EXPECT_EQ(noeud.firstChildElement("PenWidth").text(), "2"); // nearest, halves to even
     TdessinLine lu(g);
     lu.LoadXML(noeud);
     EXPECT_EQ(lu.Position, QPointF(100, 100));
     EXPECT_EQ(lu.Width, 40);
     EXPECT_EQ(lu.Height, 30);
-    EXPECT_EQ(lu.RotationAngle, 0);
-    EXPECT_EQ(lu.motifLigne, mlNone);
+    EXPECT_EQ(lu.RotationAngle, 180);
+    EXPECT_EQ(lu.motifLigne, mlDoubleFleche);
     EXPECT_EQ(lu.texteLigne, tlEcartY);
     EXPECT_EQ(lu.xReal, 1.5);
     EXPECT_EQ(lu.yReal, -2);
@@ -377,12 +377,15 @@ TEST_F(DessinLigne, XmlOlderKeysFractionalSizesAndValuesOutOfRange)
     EXPECT_EQ(l.Width, 12.5f);
     EXPECT_EQ(l.Height, 0); // no negative extent
     EXPECT_EQ(l.texteLigne, tlEquation);
+    EXPECT_EQ(l.RotationAngle, 0); // a file without direction or heads
+    EXPECT_EQ(l.motifLigne, mlNone);
     struct Cas
     {
         const char *nom, *texte;
     };
     for (const Cas &c : {Cas{"Monde", "abc"}, Cas{"Monde", "11"}, Cas{"PenStyle", "7"}, Cas{"PenStyle", "5"},
-                         Cas{"TexteLigne", "5"}, Cas{"Motif", "-1"}, Cas{"PenWidth", "1.5"}}) {
+                         Cas{"TexteLigne", "5"}, Cas{"Motif", "-1"}, Cas{"PenWidth", "1.5"},
+                         Cas{"Fleche", "4"}}) {
         TdessinLine u(g);
         EXPECT_THROW(u.LoadXML(Noeud(doc, {{c.nom, c.texte}})), Exception) << c.nom << ' ' << c.texte;
     }

@@ -280,11 +280,13 @@ TEST_F(DessinTexte, FileTextsSurviveOneResetXmlOnesNone)
     EXPECT_EQ(g.DessinTexts[0].get(), f);
     ASSERT_EQ(g.DessinLines.size(), 1u);
     EXPECT_EQ(g.DessinLines[0].get(), l);
-    EXPECT_EQ(g.Calque().size(), 4u); // the two deviation lines, the text and the line
+    // The graph's own items (two deviation lines, the data cursor, the origin cross, the
+    // selection), the text and the line.
+    EXPECT_EQ(g.Calque().size(), 7u);
     g.Reset();
     EXPECT_TRUE(g.DessinTexts.empty());
     EXPECT_TRUE(g.DessinLines.empty());
-    EXPECT_EQ(g.Calque().size(), 2u);
+    EXPECT_EQ(g.Calque().size(), 5u);
 }
 
 } // namespace

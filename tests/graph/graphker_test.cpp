@@ -39,8 +39,8 @@ TEST(Graphe, CreateLeavesTheDocumentedState)
     EXPECT_TRUE(g.UnAxeX && g.AutoTick && g.avecAxeX && g.avecAxeY);
     EXPECT_EQ(g.mondeDerivee, 1);
     ASSERT_NE(g.Selection, nullptr);
-    EXPECT_EQ(g.Selection->parentWidget(), &boite);
-    EXPECT_TRUE(g.Selection->isHidden());
+    EXPECT_EQ(g.Selection->Graphe(), &g); // an item of the graph's layer
+    EXPECT_FALSE(g.Selection->Visible);
     EXPECT_TRUE(g.UnitePente != nullptr);
 }
 
