@@ -61,7 +61,9 @@ bool litDocument(const TchoixFichier &choix)
     case TmethodeFichier::LitWin: return f.LitWin();
     case TmethodeFichier::LitCSV: return f.LitCSV(choix.nom, true);
     case TmethodeFichier::LitXML: return f.LitXML(choix.nom, true);
-    default: // sounds and text tables: no reader yet
+    case TmethodeFichier::LitWav: return f.LitWav(choix.nom);
+    case TmethodeFichier::LitTableur: return f.LitTableur(choix.nom);
+    default:
         ErreurFichier = constmes::erFormatFichier;
         return false;
     }
@@ -75,17 +77,13 @@ bool ajouteDocument(const TchoixFichier &choix, bool &isTableur)
     switch (choix.methode) {
     case TmethodeFichier::AjouteWin: return f.AjouteWin(choix.nom);
     case TmethodeFichier::AjouteCSV: return f.LitCSV(choix.nom, false);
-    default: // sounds and text tables: no reader yet
+    case TmethodeFichier::AjouteXML: return f.AjouteXML(choix.nom);
+    case TmethodeFichier::AjouteTableur: return f.AjouteTableur(choix.nom);
+    case TmethodeFichier::LitWav: return f.LitWav(choix.nom); // a page of the open document
+    default:
         ErreurFichier = constmes::erFormatFichier;
         return false;
     }
-}
-
-// The clipboard's text as a new document: comes with the text-table reader.
-bool litPressePapier()
-{
-    ErreurFichier = constmes::erFormatFichier;
-    return false;
 }
 
 // The recovery copy holds the document's own file.
@@ -319,7 +317,7 @@ void TFMesurielMain::FileNewClipItemClick()
         return;
     ModifFichier = true;
     NomFichierDonnees.clear(); // a failure takes no file out of the recent files
-    const bool ok = litSansException(litPressePapier);
+    const bool ok = litSansException([] { return FichierMesuriel.LitPressePapier(); });
     FinOuvertureFichier(ok);
     // Data that exist in no file count as changed, so that closing asks to save them.
     if (ok)

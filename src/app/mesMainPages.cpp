@@ -9,19 +9,13 @@
 #include "document/modele/cycledoc.h"
 #include "document/modele/pages.h"
 #include "document/modele/sauvegarde.h"
+#include "files/mesfile.h"
 #include "numerics/constmes.h"
 #include "numerics/dialogue.h"
 #include "numerics/mesutil.h"
 #include "platform/fiche.h"
 
 namespace {
-
-// The clipboard's text appended as pages: comes with the text-table reader.
-bool ajoutePressePapier()
-{
-    ErreurFichier = constmes::erFormatFichier;
-    return false;
-}
 
 // The caption of the undo item for the deletion on top of the stack; empty: left unchanged.
 QString texteAnnulation(const Tsauvegarde &s)
@@ -165,8 +159,11 @@ void TFMesurielMain::UndoItemClick()
 
 void TFMesurielMain::CollerPageItemClick()
 {
-    if (ajoutePressePapier())
+    const int avant = NbrePages;
+    if (FichierMesuriel.AjoutePressePapier()) {
+        if (NbrePages > avant) // the page bar and the views show the new pages
+            WMMesMaj(TtypeMaj::NouvellePage);
         WindowTab->setCurrentWidget(GrapheTab);
-    else if (!ErreurFichier.isEmpty())
+    } else if (!ErreurFichier.isEmpty())
         AfficheErreur(ErreurFichier);
 }

@@ -11,7 +11,9 @@
 #include "files/saveasU.h"
 #include "platform/bureauScripte.h"
 
+#include <QClipboard>
 #include <QDropEvent>
+#include <QGuiApplication>
 #include <QFileInfo>
 #include <QMimeData>
 #include <QTimer>
@@ -466,6 +468,67 @@ TEST_F(Documents, RecoveryBringsBackTheSavedData)
     EXPECT_TRUE(NomFichierDonnees.isEmpty());
     EXPECT_TRUE(ModifFichier);
     EXPECT_FALSE(fenetre->RecupItem->isEnabled());
+}
+
+} // namespace
+
+namespace {
+
+// A document from the clipboard has no file: its caption is "Mesuriel []" and closing it
+// asks to save it. Unusable text says so and gives the simulation document.
+TEST_F(Documents, TheClipboardDocumentHasNoFile)
+{
+    const QString fichier = copieFixture(QStringLiteral("ouvert.mw3"));
+    ouvre(fichier);
+    QGuiApplication::clipboard()->setText(QStringLiteral("t\tx\r\n0\t1,5\r\n1\t2,5\r\n2\t4\r\n"));
+    fenetre->CollerNewDocItem->trigger();
+    EXPECT_TRUE(erreurs().empty());
+    ASSERT_EQ(NbrePages, 1);
+    EXPECT_EQ(pages[1]->nmes(), 3);
+    EXPECT_EQ(fenetre->windowTitle(), u"Mesuriel []");
+    EXPECT_EQ(ModeAcquisition, AcqClipBoard);
+    EXPECT_TRUE(NomFichierDonnees.isEmpty());
+    EXPECT_TRUE(ModifFichier);
+    EXPECT_EQ(fenetre->MruList, QStringList{fichier});
+    fenetre->PagesItemClick();
+    EXPECT_TRUE(fenetre->PageNewClipItem->isVisible());
+
+    // Another table pasted as a page.
+    QGuiApplication::clipboard()->setText(QStringLiteral("t\tx\r\n0\t3\r\n1\t5\r\n"));
+    fenetre->PageNewClipItem->trigger();
+    ASSERT_EQ(NbrePages, 2);
+    EXPECT_EQ(pageCourante, 2);
+    EXPECT_EQ(pages[2]->nmes(), 2);
+    EXPECT_EQ(fenetre->PanelNumPage->text(), u"2/2");
+    EXPECT_EQ(fenetre->WindowTab->currentWidget(), fenetre->GrapheTab);
+
+    ModifFichier = false;
+    QGuiApplication::clipboard()->setText(QStringLiteral("rien à lire ici"));
+    fenetre->FileNewClipItem->trigger();
+    EXPECT_EQ(erreurs(), std::vector<QString>{QStringLiteral("Format fichier incorrect")});
+    EXPECT_EQ(ModeAcquisition, AcqSimulation);
+    EXPECT_EQ(fenetre->windowTitle(), u"Mesuriel");
+    EXPECT_EQ(fenetre->MruList, QStringList{fichier});
+}
+
+// A text table opens by its reader and merges as a page, with the refresh of a new page.
+TEST_F(Documents, TextTablesOpenAndMerge)
+{
+    const QString table = dossier->filePath(QStringLiteral("sections.txt"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(MESURIEL_FIXTURES "/txt/sections.txt"), table));
+    ouvre(table);
+    EXPECT_TRUE(erreurs().empty());
+    ASSERT_EQ(NbrePages, 1);
+    EXPECT_EQ(NomFichierDonnees, table);
+    const int lignes = pages[1]->nmes();
+    CodesVus vues;
+    const TgardeServiceVues garde(&vues);
+    dialogues->noms = {table};
+    fenetre->PageNewItem->trigger(); // a file document: a new page is a merge
+    EXPECT_EQ(NbrePages, 2);
+    EXPECT_EQ(pages[2]->nmes(), lignes);
+    EXPECT_EQ(vues.codes, (std::vector<TtypeMaj>{TtypeMaj::NouvellePage, TtypeMaj::NouvellesDonnees}));
+    EXPECT_TRUE(ModifFichier);
 }
 
 } // namespace
