@@ -19,6 +19,8 @@ constexpr char OngletsFrancais[] = "ongletsFrancais";
 
 bool anglais() { return ReglagesProgramme.LanguePstCirc == TLanguagePstCirc::en; }
 
+const QHash<QString, QString> &tableAnglaise() { return Lang1(TLanguagePstCirc::en); }
+
 // One text of an object, in English or back in French. Back in French, a text changed since
 // the switch is left as it is.
 template <class Lire, class Ecrire>
@@ -26,8 +28,8 @@ void changeTexte(QObject *objet, bool versAnglais, Lire lire, Ecrire ecrire)
 {
     if (versAnglais) {
         const QString texte = lire();
-        const auto traduction = TableAnglaise().constFind(texte);
-        if (traduction == TableAnglaise().cend())
+        const auto traduction = tableAnglaise().constFind(texte);
+        if (traduction == tableAnglaise().cend())
             return;
         objet->setProperty(TexteFrancais, texte);
         ecrire(*traduction);
@@ -37,7 +39,7 @@ void changeTexte(QObject *objet, bool versAnglais, Lire lire, Ecrire ecrire)
     if (!francais.isValid())
         return;
     objet->setProperty(TexteFrancais, QVariant());
-    if (lire() == TableAnglaise().value(francais.toString()))
+    if (lire() == tableAnglaise().value(francais.toString()))
         ecrire(francais.toString());
 }
 
@@ -48,8 +50,8 @@ void changeOnglets(QTabBar *onglets, bool versAnglais)
         bool traduit = false;
         francais.resize(onglets->count());
         for (int i = 0; i < onglets->count(); ++i) {
-            const auto traduction = TableAnglaise().constFind(onglets->tabText(i));
-            if (traduction == TableAnglaise().cend())
+            const auto traduction = tableAnglaise().constFind(onglets->tabText(i));
+            if (traduction == tableAnglaise().cend())
                 continue;
             francais[i] = onglets->tabText(i);
             onglets->setTabText(i, *traduction);
@@ -61,7 +63,7 @@ void changeOnglets(QTabBar *onglets, bool versAnglais)
     }
     onglets->setProperty(OngletsFrancais, QVariant());
     for (int i = 0; i < std::min(int(francais.size()), onglets->count()); ++i)
-        if (!francais[i].isEmpty() && onglets->tabText(i) == TableAnglaise().value(francais[i]))
+        if (!francais[i].isEmpty() && onglets->tabText(i) == tableAnglaise().value(francais[i]))
             onglets->setTabText(i, francais[i]);
 }
 
@@ -108,8 +110,11 @@ void installeFiltre()
 
 } // namespace
 
-const QHash<QString, QString> &TableAnglaise()
+const QHash<QString, QString> &Lang1(TLanguagePstCirc langue)
 {
+    static const QHash<QString, QString> francais;
+    if (langue == TLanguagePstCirc::fr)
+        return francais;
     static const QHash<QString, QString> table{
         {QStringLiteral("Loupe"), QStringLiteral("Magnifier")},
         {QStringLiteral("Bornes"), QStringLiteral("Boundaries")},

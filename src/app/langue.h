@@ -8,8 +8,8 @@
 #include <QHash>
 #include <QString>
 
-// The "en" table (Lang1): French text, English text. The French table maps nothing.
-const QHash<QString, QString> &TableAnglaise();
+// The translation store: for English, French text → English text; French maps nothing.
+const QHash<QString, QString> &Lang1(TLanguagePstCirc langue);
 // Shows the texts of the windows in the language and records it in ReglagesProgramme
 // (LanguePstCirc). Texts that are not in the table keep their language.
 void ChoisitLangue(TLanguagePstCirc langue);

@@ -178,8 +178,9 @@ TEST(Langue, ATextChangedInEnglishIsLeftAsItIs)
     bouton.setText(QStringLiteral("Autre"));
     ChoisitLangue(TLanguagePstCirc::fr);
     EXPECT_EQ(bouton.text(), u"Autre");
-    EXPECT_EQ(TableAnglaise().value(QStringLiteral("Début")), u"Start");
-    EXPECT_EQ(TableAnglaise().size(), 43);
+    EXPECT_EQ(Lang1(TLanguagePstCirc::en).value(QStringLiteral("Début")), u"Start");
+    EXPECT_EQ(Lang1(TLanguagePstCirc::en).size(), 43);
+    EXPECT_TRUE(Lang1(TLanguagePstCirc::fr).isEmpty());
 }
 
 } // namespace
