@@ -238,6 +238,7 @@ void TFMesurielMain::connecteDocument()
     relie(FileSaveItem, [this] { FileSaveItemClick(); });
     relie(FileSaveAsItem, [this] { FileSaveAsItemClick(); });
     relie(SaveCSVItem, [this] { SaveCSVItemClick(); });
+    relie(LatexMenu, [this] { LatexMenuClick(); });
     relie(fileCloseItem, [this] { fileCloseItemClick(); });
     relie(FileAddItem, [this] { FileAddItemClick(); });
     relie(FileNewClavierItem, [this] { FileNewClavierItemClick(); });

@@ -90,6 +90,8 @@ public:
     bool FileSaveItemClick();
     bool FileSaveAsItemClick();
     void SaveCSVItemClick();
+    // The LaTeX export dialog, centred and modal.
+    void LatexMenuClick();
     void fileCloseItemClick();
     // Merges the chosen files into the open document, and marks it modified even when the
     // choice was cancelled.

@@ -9,10 +9,12 @@
 #include "document/formules/grandeurs.h"
 #include "document/modele/cycledoc.h"
 #include "document/modele/pages.h"
+#include "files/mesLatex.h"
 #include "files/mesfile.h"
 #include "files/mesfileWin.h"
 #include "files/saveasU.h"
 #include "graph/graphker.h"
+#include "graph/graphkerDefs.h"
 #include "numerics/constmes.h"
 #include "numerics/exceptions.h"
 #include "numerics/fft.h"
@@ -253,6 +255,20 @@ void TFMesurielMain::SaveCSVItemClick()
         FichierMesuriel.EcritTableur(nom);
 }
 
+// The export reaches the variables graph and the model panel; the Fourier and statistics
+// graphs and the parameters grid belong to windows built on the main window, which hand
+// them over when they are there.
+void TFMesurielMain::LatexMenuClick()
+{
+    TcontexteLatex contexte;
+    contexte.grapheVariab = [](const QString &nom, QChar suffixe) { GrapheVariab->VersLatex(nom, suffixe); };
+    contexte.panelModeleVisible = !PanelModele->isHidden();
+    contexte.modeleDefini = GrapheVariab->etatModele.contient(ModeleDefini);
+    TLatexDlg dialogue(contexte, this);
+    CentreFiche(&dialogue);
+    dialogue.exec();
+}
+
 void TFMesurielMain::fileCloseItemClick()
 {
     FileNewSimulationItemClick();
@@ -456,10 +472,10 @@ void TFMesurielMain::MruItemClick(int i)
 void TFMesurielMain::MajMenusFichier()
 {
     const bool page = pageCourante > 0;
-    for (QAction *item : {FileSaveItem, FileSaveAsItem, FileAddItem, SaveCSVItem})
+    for (QAction *item : {FileSaveItem, FileSaveAsItem, FileAddItem, SaveCSVItem, LatexMenu})
         item->setEnabled(page);
-    // The print, LaTeX and PDF dialogs are not part of the program yet.
-    for (QAction *item : {FilePrintItem, LatexMenu, PrintPdfItem})
+    // The print and PDF dialogs are not part of the program yet.
+    for (QAction *item : {FilePrintItem, PrintPdfItem})
         item->setEnabled(false);
     RecupItem->setEnabled(copieDuDocument());
     FiltreItem->setEnabled(ServiceVues().OptionsFiltreDisponibles());

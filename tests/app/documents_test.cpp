@@ -7,6 +7,7 @@
 #include "app/valeurs.h"
 #include "document/formules/grandeurs.h"
 #include "document/modele/pages.h"
+#include "files/mesLatex.h"
 #include "files/mesfile.h"
 #include "files/saveasU.h"
 #include "platform/bureauScripte.h"
@@ -529,6 +530,38 @@ TEST_F(Documents, TextTablesOpenAndMerge)
     EXPECT_EQ(pages[2]->nmes(), lignes);
     EXPECT_EQ(vues.codes, (std::vector<TtypeMaj>{TtypeMaj::NouvellePage, TtypeMaj::NouvellesDonnees}));
     EXPECT_TRUE(ModifFichier);
+}
+
+} // namespace
+
+namespace {
+
+// "Exporter Latex" opens the export dialog on the document, which writes the file named.
+TEST_F(Documents, TheLatexExportFromTheFileMenu)
+{
+    EXPECT_TRUE(fenetre->LatexMenu->isEnabled());
+    EXPECT_FALSE(fenetre->FilePrintItem->isEnabled());
+    EXPECT_FALSE(fenetre->PrintPdfItem->isEnabled());
+    bool montre = false;
+    QTimer::singleShot(0, [&] {
+        auto *dialogue = qobject_cast<TLatexDlg *>(QApplication::activeModalWidget());
+        if (dialogue == nullptr) {
+            ADD_FAILURE() << "no LaTeX dialog";
+            return;
+        }
+        montre = true;
+        EXPECT_TRUE(dialogue->GrapheVariabCB->isVisibleTo(dialogue));
+        EXPECT_FALSE(dialogue->ModeleVariabCB->isVisibleTo(dialogue)); // no model
+        repondNom(QStringLiteral("export"));
+        dialogue->PrintBtnClick();
+    });
+    fenetre->LatexMenu->trigger();
+    EXPECT_TRUE(montre);
+    EXPECT_EQ(titreNom, u"Sauvegarde au format Latex");
+    EXPECT_TRUE(contenu(RepDocuments + QStringLiteral("export.tex")).contains("\\begin{document}"));
+    fenetre->VerifSauve();
+    fenetre->UpdateMenuItems();
+    EXPECT_FALSE(fenetre->LatexMenu->isEnabled()); // no page
 }
 
 } // namespace
