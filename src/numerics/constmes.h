@@ -170,6 +170,8 @@ inline const QString erFormatFichier = QStringLiteral("Format fichier incorrect"
 inline const QString erDonneesFichier = QStringLiteral("Données du fichier incorrectes");
 inline const QString erLectureFichier = QStringLiteral("Erreur de lecture du fichier");
 inline const QString erLectureAjout = QStringLiteral("Erreur à la lecture du fichier");
+// %1: the page limit, %2: the runs left out
+inline const QString erRunsIgnores = QStringLiteral("%1 pages au maximum : les %2 derniers essais ne sont pas lus");
 
 // --- XML variant of the document
 inline const QString erPasFichierXML = QStringLiteral("N'est pas un fichier XML Mesuriel");
