@@ -48,6 +48,8 @@ inline const QString FiltresOuvrir[5] = {
 // --- WAV sound reader
 inline const QString erWavPCM = QStringLiteral("Format de fichier attendu : PCM");
 inline const QString erWavPCMLineaire = QStringLiteral("Format de fichier attendu : PCM linéaire");
+inline const QString erWavSousFormat =
+    QStringLiteral("Format de fichier attendu : PCM linéaire (format du fichier : %1)"); // %1: its format
 inline const QString erWavBits = QStringLiteral("Format de fichier attendu : PCM 8/16/24/32 bits");
 inline const QString erWavCanaux = QStringLiteral("Format de fichier attendu : mono ou stéréo");
 inline const QString erWavInexistant = QStringLiteral("Le fichier %1 n'existe pas"); // %1: name
