@@ -3,17 +3,12 @@
 // row per line) and std::from_chars. Prints the time ratio ours / anchor, the cost per row
 // from 1,024 to 131,072 rows per page, and the peak memory of a save and an open of the
 // whole document (measured in a process of its own) as a ratio to the numbers' size.
-#include "document/formules/grandeurs.h"
-#include "document/modele/cycledoc.h"
-#include "document/modele/pages.h"
-#include "document/modele/registre.h"
 #include "files/mesfile.h"
-#include "numerics/affichenombre.h"
 #include "numerics/mesutil.h"
 
-#include <QDir>
 #include <QTemporaryDir>
 
+#include "mesures.h"
 #include "rapport.h"
 
 #include <benchmark/benchmark.h>
@@ -35,20 +30,8 @@ namespace {
 
 constexpr int nPages = 32;
 constexpr int nLignes = 131072;
-constexpr int nVariables = 4;
+constexpr int nVariables = nVariablesMesure;
 constexpr double tailleNombres = double(nPages) * nLignes * nVariables * sizeof(double);
-
-// Time, a position, a measured voltage and a count, as acquisitions give them.
-double valeur(int page, int ligne, int j)
-{
-    const double t = ligne * 1e-3;
-    switch (j) {
-    case 0: return t;
-    case 1: return std::sin(t * (page + 1)) * 0.25;
-    case 2: return 4.2 + 1e-3 * std::cos(t * 7.0 + page);
-    default: return double((ligne * 37 + page) % 1000);
-    }
-}
 
 // Every value of the document, page by page and row by row (the anchor's input).
 const std::vector<double> &nombres()
@@ -59,27 +42,10 @@ const std::vector<double> &nombres()
         for (int p = 0; p < nPages; ++p)
             for (int i = 0; i < nLignes; ++i)
                 for (int j = 0; j < nVariables; ++j)
-                    r.push_back(valeur(p, i, j));
+                    r.push_back(ValeurMesure(p, i, j));
         return r;
     }();
     return v;
-}
-
-void construitDocument(int n)
-{
-    DebutDocument();
-    ResetDocument();
-    SeparateurDecimal = u',';
-    for (const char *nom : {"t", "x", "U", "N"})
-        AjouteExperimentale(QString::fromLatin1(nom), Variable);
-    for (int p = 0; p < nPages; ++p) {
-        NouvellePage();
-        Tpage &page = *pages[pageCourante];
-        page.SetNmes(n);
-        for (int i = 0; i < n; ++i)
-            for (int j = 0; j < nVariables; ++j)
-                (*page.ValeurVar[j])[i] = valeur(p, i, j);
-    }
 }
 
 void ToCharsFromChars(benchmark::State &state)
@@ -126,7 +92,7 @@ bool EcritLit(const QString &nom, int n)
 void EcritLitWin(benchmark::State &state)
 {
     const int n = int(state.range(0));
-    construitDocument(n);
+    ConstruitMesures(nPages, n);
     QTemporaryDir dossier;
     NomFichierTravail = dossier.filePath(QStringLiteral("mesWinMac.mw3"));
     const QString nom = dossier.filePath(QStringLiteral("grand.mw3"));
@@ -144,7 +110,7 @@ BENCHMARK(EcritLitWin)->Arg(nLignes)->Unit(benchmark::kSecond)->Iterations(2);
 // size in bytes on standard output.
 int MesureMemoire()
 {
-    construitDocument(nLignes);
+    ConstruitMesures(nPages, nLignes);
     QTemporaryDir dossier;
     NomFichierTravail = dossier.filePath(QStringLiteral("mesWinMac.mw3"));
     if (!EcritLit(dossier.filePath(QStringLiteral("grand.mw3")), nLignes))

@@ -1,18 +1,13 @@
 // Save then open of an XML document of 32 pages x 131,072 rows x 4 Variables, against one
 // pass of QXmlStreamReader over the same file that converts every value with
 // std::from_chars. Prints the time ratio ours / anchor.
-#include "document/formules/grandeurs.h"
-#include "document/modele/cycledoc.h"
-#include "document/modele/pages.h"
-#include "document/modele/registre.h"
 #include "files/mesfile.h"
-#include "numerics/affichenombre.h"
-#include "numerics/mesutil.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
+#include "mesures.h"
 #include "rapport.h"
 
 #include <benchmark/benchmark.h>
@@ -25,36 +20,7 @@ namespace {
 
 constexpr int nPages = 32;
 constexpr int nLignes = 131072;
-constexpr int nVariables = 4;
-
-// Time, a position, a measured voltage and a count, as acquisitions give them.
-double valeur(int page, int ligne, int j)
-{
-    const double t = ligne * 1e-3;
-    switch (j) {
-    case 0: return t;
-    case 1: return std::sin(t * (page + 1)) * 0.25;
-    case 2: return 4.2 + 1e-3 * std::cos(t * 7.0 + page);
-    default: return double((ligne * 37 + page) % 1000);
-    }
-}
-
-void construitDocument()
-{
-    DebutDocument();
-    ResetDocument();
-    SeparateurDecimal = u',';
-    for (const char *nom : {"t", "x", "U", "N"})
-        AjouteExperimentale(QString::fromLatin1(nom), Variable);
-    for (int p = 0; p < nPages; ++p) {
-        NouvellePage();
-        Tpage &page = *pages[pageCourante];
-        page.SetNmes(nLignes);
-        for (int i = 0; i < nLignes; ++i)
-            for (int j = 0; j < nVariables; ++j)
-                (*page.ValeurVar[j])[i] = valeur(p, i, j);
-    }
-}
+constexpr int nVariables = nVariablesMesure;
 
 struct Tfichier
 {
@@ -70,7 +36,7 @@ Tfichier &fichier()
 
 void EcritLitXML(benchmark::State &state)
 {
-    construitDocument();
+    ConstruitMesures(nPages, nLignes);
     const QString nom = fichier().nom;
     for (auto _ : state) {
         if (!FichierMesuriel.EcritXML(nom))

@@ -3,22 +3,15 @@
 // mapped by a·v + b and drawn as one polyline; an XY zig-zag of 4,000 points over the full
 // height (the pixel trace then holds about 2.4 million points) against the same; a
 // spectrogram of 256 columns of 511 bins against an image of its cells drawn once.
-#include "document/modele/cycledoc.h"
-#include "document/formules/grandeurs.h"
-#include "document/modele/pages.h"
-#include "document/modele/registre.h"
-#include "graph/graphker.h"
-#include "graph/graphkerPainter.h"
 #include "graph/graphkerTrace.h"
 #include "numerics/fft.h"
 
+#include "peinture.h"
 #include "rapport.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QImage>
-#include <QPainter>
 
 #include <algorithm>
 #include <cmath>
@@ -30,33 +23,19 @@ constexpr int Largeur = 800, Hauteur = 600;
 constexpr int PointsTemps = 131072, PointsZigzag = 4000;
 constexpr int ColonnesSon = 256, BinsSon = 511, PasSon = 32;
 
-QImage Image()
-{
-    QImage image(Largeur, Hauteur, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
-    return image;
-}
-
 // One document: t (sort) and the signal x; u and the zig-zag y.
 struct Document
 {
     CodeGrandeur t = 0, x = 0, u = 0, y = 0;
     Document()
     {
-        DebutDocument();
-        TailleFenetreGraphe = QPointF(Largeur, Hauteur);
-        t = AjouteExperimentale(QStringLiteral("t"), Variable);
-        x = AjouteExperimentale(QStringLiteral("x"), Variable);
-        u = AjouteExperimentale(QStringLiteral("u"), Variable);
-        y = AjouteExperimentale(QStringLiteral("y"), Variable);
-        NouvellePage();
-        Tpage &p = *pages[pageCourante];
-        p.SetNmes(PointsTemps);
-        for (int i = 0; i < PointsTemps; ++i) {
-            (*p.ValeurVar[std::size_t(t)])[std::size_t(i)] = i * 1e-4;
-            (*p.ValeurVar[std::size_t(x)])[std::size_t(i)] = std::sin(i * 2e-3) + 0.3 * std::sin(i * 0.7);
-            (*p.ValeurVar[std::size_t(u)])[std::size_t(i)] = i;
-            (*p.ValeurVar[std::size_t(y)])[std::size_t(i)] = i % 2;
+        const auto codes = PageDeVariables({"t", "x", "u", "y"}, PointsTemps, Largeur, Hauteur);
+        t = codes[0], x = codes[1], u = codes[2], y = codes[3];
+        for (std::size_t i = 0; i < PointsTemps; ++i) {
+            Colonne(t)[i] = double(i) * 1e-4;
+            Colonne(x)[i] = std::sin(double(i) * 2e-3) + 0.3 * std::sin(double(i) * 0.7);
+            Colonne(u)[i] = double(i);
+            Colonne(y)[i] = double(i % 2);
         }
     }
     ~Document() { FinDocument(); }
@@ -80,13 +59,9 @@ void Graphe(benchmark::State &state, CodeGrandeur cx, CodeGrandeur cy, int n)
     c->Couleur = 0xFF0000FF;
     c->StyleT = TStrokeDash::Solid; // the anchor's pen
     (void)d;
-    QImage image = Image();
-    for (auto _ : state) {
-        QPainter painter(&image);
-        TcanvasPainter canvas(painter);
-        g.grapheOK = true;
-        g.Draw(canvas, QSizeF(Largeur, Hauteur));
-    }
+    QImage image = ImageBlanche(Largeur, Hauteur);
+    for (auto _ : state)
+        PeintGraphe(g, image);
     state.counters["trace"] = double(c->NbreExtrapole);
 }
 
@@ -100,7 +75,7 @@ void Ancre(benchmark::State &state, CodeGrandeur cx, CodeGrandeur cy, int n)
     const double ax = (Largeur - 60) / (X[std::size_t(n - 1)] - X[0]), bx = 50 - ax * X[0];
     const double ay = -(Hauteur - 60) / (*ymax - *ymin), by = Hauteur - 40 - ay * *ymin;
     std::vector<QPointF> points(static_cast<std::size_t>(n));
-    QImage image = Image();
+    QImage image = ImageBlanche(Largeur, Hauteur);
     for (auto _ : state) {
         QPainter painter(&image);
         QPen pen(QColor::fromRgba(0xFF0000FF));
@@ -143,13 +118,9 @@ void GrapheSonagramme(benchmark::State &state)
     auto c = g.AjouteCourbe(std::make_shared<TVecteur>(temps), std::make_shared<TVecteur>(freq), 1,
                             int(freq.size()), nullptr, nullptr, 0);
     c->trace = {trSonagramme};
-    QImage image = Image();
-    for (auto _ : state) {
-        QPainter painter(&image);
-        TcanvasPainter canvas(painter);
-        g.grapheOK = true;
-        g.Draw(canvas, QSizeF(Largeur, Hauteur));
-    }
+    QImage image = ImageBlanche(Largeur, Hauteur);
+    for (auto _ : state)
+        PeintGraphe(g, image);
 }
 
 // The cells as the pixels of an image, coloured the same way, drawn once over the area.
@@ -158,7 +129,7 @@ void AncreSonagramme(benchmark::State &state)
     PrepareSonagramme();
     const Tfourier &F = Fourier();
     QImage cellules(ColonnesSon, BinsSon, QImage::Format_ARGB32_Premultiplied);
-    QImage image = Image();
+    QImage image = ImageBlanche(Largeur, Hauteur);
     for (auto _ : state) {
         for (int j = 1; j <= ColonnesSon; ++j)
             for (int k = 1; k <= BinsSon; ++k)
@@ -180,8 +151,7 @@ BENCHMARK(AncreSonagramme)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv)
 {
     // Text needs fonts, hence a GUI application, offscreen.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    PlateformeHorsEcran();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     Rapport rapport;
@@ -191,9 +161,9 @@ int main(int argc, char **argv)
                             {"GrapheZigzag", "AncreZigzag", "XY zig-zag, 4000 points"},
                             {"GrapheSonagramme", "AncreSonagramme", "spectrogram, 256 x 511"}};
     for (const auto &k : cas) {
-        const auto a = rapport.temps.find(k[0]), b = rapport.temps.find(k[1]);
-        if (a != rapport.temps.end() && b != rapport.temps.end())
-            std::printf("%-30s %8.2f\n", k[2], a->second / b->second);
+        const double ratio = rapport.Ratio(k[0], k[1]);
+        if (!std::isnan(ratio))
+            std::printf("%-30s %8.2f\n", k[2], ratio);
     }
     return 0;
 }

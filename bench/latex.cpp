@@ -1,22 +1,14 @@
 // The LaTeX picture of a long curve (131,072 points): VersLatex, which writes its side file
 // reduced by bins (a time signal) or thinned (a trajectory), against writing every point of
 // the curve with std::to_chars (4 significant digits) to a file the same way.
-#include "document/formules/grandeurs.h"
-#include "document/modele/cycledoc.h"
-#include "document/modele/pages.h"
-#include "document/modele/registre.h"
-#include "graph/graphker.h"
-#include "graph/graphkerPainter.h"
 #include "numerics/listeLatex.h"
 
+#include "peinture.h"
 #include "rapport.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QDir>
-#include <QImage>
-#include <QPainter>
 #include <QSaveFile>
 #include <QTemporaryDir>
 
@@ -35,21 +27,14 @@ struct Document
     QTemporaryDir dossier;
     Document()
     {
-        DebutDocument();
-        TailleFenetreGraphe = QPointF(800, 600);
-        t = AjouteExperimentale(QStringLiteral("t"), Variable);
-        x = AjouteExperimentale(QStringLiteral("x"), Variable);
-        u = AjouteExperimentale(QStringLiteral("u"), Variable);
-        v = AjouteExperimentale(QStringLiteral("v"), Variable);
-        NouvellePage();
-        Tpage &p = *pages[pageCourante];
-        p.SetNmes(Points);
-        for (int i = 0; i < Points; ++i) {
-            const std::size_t k = std::size_t(i);
-            (*p.ValeurVar[std::size_t(t)])[k] = i * 1e-4;
-            (*p.ValeurVar[std::size_t(x)])[k] = std::sin(i * 2e-3) + 0.3 * std::sin(i * 0.7);
-            (*p.ValeurVar[std::size_t(u)])[k] = std::cos(i * 1e-3) * (1 + 1e-5 * i);
-            (*p.ValeurVar[std::size_t(v)])[k] = std::sin(i * 1e-3) * (1 + 1e-5 * i);
+        const auto codes = PageDeVariables({"t", "x", "u", "v"}, Points, 800, 600);
+        t = codes[0], x = codes[1], u = codes[2], v = codes[3];
+        for (std::size_t k = 0; k < Points; ++k) {
+            const double i = double(k);
+            Colonne(t)[k] = i * 1e-4;
+            Colonne(x)[k] = std::sin(i * 2e-3) + 0.3 * std::sin(i * 0.7);
+            Colonne(u)[k] = std::cos(i * 1e-3) * (1 + 1e-5 * i);
+            Colonne(v)[k] = std::sin(i * 1e-3) * (1 + 1e-5 * i);
         }
     }
     ~Document() { FinDocument(); }
@@ -70,13 +55,8 @@ void VersLatex(benchmark::State &state, CodeGrandeur cx, CodeGrandeur cy)
     auto c = g.AjouteCourbe(p.ValeurVar[std::size_t(cx)], p.ValeurVar[std::size_t(cy)], 1, Points,
                             grandeurs[std::size_t(cx)], grandeurs[std::size_t(cy)], pageCourante);
     c->trace = {trLigne};
-    {
-        QImage image(800, 600, QImage::Format_ARGB32_Premultiplied);
-        QPainter painter(&image);
-        TcanvasPainter canvas(painter);
-        g.grapheOK = true;
-        g.Draw(canvas, QSizeF(800, 600)); // the worlds of the last scaling
-    }
+    QImage image = ImageBlanche(800, 600);
+    PeintGraphe(g, image); // the worlds of the last scaling
     for (auto _ : state) {
         ListeLatex.clear();
         g.VersLatex(d.Nom(), QChar(u'V'));
@@ -125,8 +105,7 @@ BENCHMARK(AncreTrajectoire)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv)
 {
     // The scaling paints text: a GUI application, offscreen.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    PlateformeHorsEcran();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     Rapport rapport;

@@ -1,88 +1,26 @@
 // CSV import of a table of 131,072 rows x 4 columns, against a bare loop that reads the
 // same file and converts each field with std::from_chars. Prints the time ratio
 // ours / anchor.
-#include "document/modele/cycledoc.h"
-#include "document/formules/grandeurs.h"
-#include "document/modele/pages.h"
 #include "files/mesfile.h"
-#include "numerics/mesutil.h"
 
-#include <QFile>
-#include <QTemporaryDir>
-
+#include "mesures.h"
 #include "rapport.h"
 
 #include <benchmark/benchmark.h>
 
-#include <charconv>
-#include <cmath>
 #include <cstdio>
-#include <string>
 
 namespace {
 
 constexpr int nLignes = 131072;
-constexpr int nColonnes = 4;
-
-// Time, a position, a measured voltage and a count, as acquisitions give them.
-double valeur(int ligne, int j)
-{
-    const double t = ligne * 1e-3;
-    switch (j) {
-    case 0: return t;
-    case 1: return std::sin(t) * 0.25;
-    case 2: return 4.2 + 1e-3 * std::cos(t * 7.0);
-    default: return double((ligne * 37) % 1000);
-    }
-}
-
-QTemporaryDir &dossier()
-{
-    static QTemporaryDir d;
-    return d;
-}
 
 const QString &fichier()
 {
-    static const QString nom = [] {
-        std::string texte = "t,x,U,N\n";
-        char buf[32];
-        for (int i = 0; i < nLignes; ++i)
-            for (int j = 0; j < nColonnes; ++j) {
-                texte.append(buf, std::to_chars(buf, buf + sizeof buf, valeur(i, j), std::chars_format::general, 15).ptr);
-                texte += j + 1 < nColonnes ? ',' : '\n';
-            }
-        const QString n = dossier().filePath(QStringLiteral("grand.csv"));
-        QFile f(n);
-        if (f.open(QIODevice::WriteOnly))
-            f.write(texte.data(), qint64(texte.size()));
-        return n;
-    }();
+    static const QString nom = FichierMesures(QStringLiteral("grand.csv"), "t,x,U,N\n", ',', nLignes);
     return nom;
 }
 
-void FromChars(benchmark::State &state)
-{
-    fichier();
-    for (auto _ : state) {
-        QFile f(fichier());
-        if (!f.open(QIODevice::ReadOnly))
-            state.SkipWithError("read failed");
-        const QByteArray texte = f.readAll();
-        const char *c = texte.constData();
-        const char *const e = c + texte.size();
-        while (c < e && *c != '\n') // the header
-            ++c;
-        double s = 0;
-        while (c < e) {
-            ++c;
-            double x = 0;
-            c = std::from_chars(c, e, x).ptr;
-            s += x;
-        }
-        benchmark::DoNotOptimize(s);
-    }
-}
+void FromChars(benchmark::State &state) { AncreFromChars(state, fichier(), 1); }
 
 void LitCSV(benchmark::State &state)
 {
@@ -90,7 +28,8 @@ void LitCSV(benchmark::State &state)
     DebutDocument();
     for (auto _ : state) {
         ResetDocument();
-        if (!FichierMesuriel.LitCSV(fichier(), true) || pages[1]->nmes() != nLignes || NbreGrandeurs != nColonnes)
+        if (!FichierMesuriel.LitCSV(fichier(), true) || pages[1]->nmes() != nLignes
+            || NbreGrandeurs != nVariablesMesure)
             state.SkipWithError("import failed");
     }
 }
@@ -105,11 +44,10 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     Rapport rapport;
     benchmark::RunSpecifiedBenchmarks(&rapport);
-    const auto a = rapport.temps.find("LitCSV");
-    const auto b = rapport.temps.find("FromChars");
-    if (a != rapport.temps.end() && b != rapport.temps.end())
-        std::printf("\nCSV import, %d rows x %d columns (ours / from_chars): %.1f\n", nLignes, nColonnes,
-                    a->second / b->second);
+    const double ratio = rapport.Ratio("LitCSV", "FromChars");
+    if (!std::isnan(ratio))
+        std::printf("\nCSV import, %d rows x %d columns (ours / from_chars): %.1f\n", nLignes, nVariablesMesure,
+                    ratio);
     benchmark::Shutdown();
     return 0;
 }

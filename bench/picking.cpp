@@ -2,22 +2,13 @@
 // nearest curve (CourbeProche) over 6 curves of 131,072 points in an 800 x 600 graph, one
 // call per mouse move, against the same search written as one plain loop: each point mapped
 // by a·v + b, squared distances, no calls.
-#include "document/formules/grandeurs.h"
-#include "document/modele/cycledoc.h"
-#include "document/modele/pages.h"
-#include "document/modele/registre.h"
-#include "graph/graphker.h"
-#include "graph/graphkerPainter.h"
-
+#include "peinture.h"
 #include "rapport.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QImage>
-#include <QPainter>
 
-#include <array>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -33,32 +24,26 @@ struct Scene
     std::unique_ptr<TgrapheMes> g;
     Scene()
     {
-        DebutDocument();
-        TailleFenetreGraphe = QPointF(Largeur, Hauteur);
-        const CodeGrandeur t = AjouteExperimentale(QStringLiteral("t"), Variable);
-        std::array<CodeGrandeur, Courbes> y{};
+        QStringList noms{QStringLiteral("t")};
         for (int k = 0; k < Courbes; ++k)
-            y[std::size_t(k)] = AjouteExperimentale(QStringLiteral("y%1").arg(k), Variable);
-        NouvellePage();
-        Tpage &p = *pages[pageCourante];
-        p.SetNmes(Points);
-        for (int i = 0; i < Points; ++i) {
-            (*p.ValeurVar[std::size_t(t)])[std::size_t(i)] = i * 1e-4;
+            noms << QStringLiteral("y%1").arg(k);
+        const std::vector<CodeGrandeur> codes = PageDeVariables(noms, Points, Largeur, Hauteur);
+        const CodeGrandeur t = codes[0];
+        for (std::size_t i = 0; i < Points; ++i) {
+            Colonne(t)[i] = double(i) * 1e-4;
             for (int k = 0; k < Courbes; ++k)
-                (*p.ValeurVar[std::size_t(y[std::size_t(k)])])[std::size_t(i)] = k + std::sin(i * 1e-3 * (k + 1));
+                Colonne(codes[std::size_t(k) + 1])[i] = k + std::sin(double(i) * 1e-3 * (k + 1));
         }
+        Tpage &p = *pages[pageCourante];
         g = std::make_unique<TgrapheMes>(nullptr);
-        for (int k = 0; k < Courbes; ++k) {
-            const CodeGrandeur c = y[std::size_t(k)];
+        for (std::size_t k = 1; k <= Courbes; ++k) {
+            const CodeGrandeur c = codes[k];
             g->AjouteCourbe(p.ValeurVar[std::size_t(t)], p.ValeurVar[std::size_t(c)], 1, Points,
                             grandeurs[std::size_t(t)], grandeurs[std::size_t(c)], pageCourante)
                 ->trace = {trLigne};
         }
-        QImage image(Largeur, Hauteur, QImage::Format_ARGB32_Premultiplied);
-        QPainter painter(&image);
-        TcanvasPainter canvas(painter);
-        g->grapheOK = true;
-        g->Draw(canvas, QSizeF(Largeur, Hauteur));
+        QImage image = ImageBlanche(Largeur, Hauteur);
+        PeintGraphe(*g, image); // scales the worlds
     }
     ~Scene()
     {
@@ -139,8 +124,7 @@ BENCHMARK(BouclePlate)->Unit(benchmark::kMicrosecond);
 int main(int argc, char **argv)
 {
     // Fonts for the scaling painting: a GUI application, offscreen.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    PlateformeHorsEcran();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     Rapport rapport;
