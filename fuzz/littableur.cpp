@@ -5,29 +5,12 @@
 #include "document/modele/cycledoc.h"
 #include "document/modele/pages.h"
 #include "document/modele/registre.h"
-#include "files/memovaleurs.h"
 #include "files/mesfile.h"
 #include "numerics/affichenombre.h"
-#include "numerics/dialogueScripte.h"
-#include "numerics/mesutil.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-
-#include <cstddef>
-#include <cstdint>
+#include "essai.h"
 
 namespace {
-
-QString fichierEssai()
-{
-    static const QString nom = [] {
-        const QString dossier = QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
-        return dossier + QStringLiteral("/mesuriel-fuzz-%1.txt").arg(QCoreApplication::applicationPid());
-    }();
-    return nom;
-}
 
 // t and x on one page of two rows, and a constant k.
 void petitDocument()
@@ -50,23 +33,12 @@ void petitDocument()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *donnees, size_t taille)
 {
-    static TServiceDialogueScripte *dialogues = [] {
-        DebutDocument();
-        NomFichierTravail.clear(); // no recovery copy
-        FormatDateCourte = QStringLiteral("dd/MM/yyyy");
-        return new TServiceDialogueScripte;
-    }();
-    dialogues->vus.clear();
-    {
-        QFile f(fichierEssai());
-        if (!f.open(QIODevice::WriteOnly))
-            return 0;
-        f.write(reinterpret_cast<const char *>(donnees), qint64(taille));
-    }
-    ResetDocument();
-    MemoValeurs().Vide();
-    if (!FichierMesuriel.LitTableur(fichierEssai()))
+    static const QString nom = FichierEssai("txt");
+    FormatDateCourte = QStringLiteral("dd/MM/yyyy"); // the dates of the corpus, day first
+    if (!PrepareEssai(nom, donnees, taille))
+        return 0;
+    if (!FichierMesuriel.LitTableur(nom))
         petitDocument();
-    FichierMesuriel.AjouteTableur(fichierEssai());
+    FichierMesuriel.AjouteTableur(nom);
     return 0;
 }
