@@ -155,12 +155,26 @@ Pelement carre(Pelement a)
     return fn(Carre, a);
 }
 
+// SQR(re) + SQR(im)
+Pelement sommeCarres(Pelement re, Pelement im)
+{
+    return op(u'+', carre(re), carre(im));
+}
+
 // SQR(Re a) + SQR(Im a)
 Pelement sommeCarres(Pelement a)
 {
     auto re = tenir(PartieReelleArbre(a));
     auto im = tenir(PartieImaginaireArbre(a));
-    return op(u'+', carre(re.release()), carre(im.release()));
+    return sommeCarres(re.release(), im.release());
+}
+
+// partie(L) code partie(R)
+Pelement parTermes(Partie partie, char16_t code, Pelement L, Pelement R)
+{
+    auto a = tenir(partie(L));
+    auto b = tenir(partie(R));
+    return op(code, a.release(), b.release());
 }
 
 bool estBranche(Pelement z)
@@ -194,7 +208,7 @@ Pelement reelleDivision(Pelement L, Pelement R)
     }
     auto rl = tenir(PartieReelleArbre(L));
     auto il = tenir(PartieImaginaireArbre(L));
-    auto den = tenir(op(u'+', carre(CopieElement(rr.get())), carre(CopieElement(ir.get()))));
+    auto den = tenir(sommeCarres(CopieElement(rr.get()), CopieElement(ir.get())));
     Pelement num = op(u'+', op(u'*', rl.release(), rr.release()), op(u'*', il.release(), ir.release()));
     return op(u'/', num, den.release());
 }
@@ -213,7 +227,7 @@ Pelement imaginaireDivision(Pelement L, Pelement R)
     }
     auto rl = tenir(PartieReelleArbre(L));
     auto il = tenir(PartieImaginaireArbre(L));
-    auto den = tenir(op(u'+', carre(CopieElement(rr.get())), carre(CopieElement(ir.get()))));
+    auto den = tenir(sommeCarres(CopieElement(rr.get()), CopieElement(ir.get())));
     Pelement num = op(u'-', op(u'*', rr.release(), il.release()), op(u'*', rl.release(), ir.release()));
     return op(u'/', num, den.release());
 }
@@ -242,11 +256,8 @@ Pelement reelleOperateur(Pelement z)
     Pelement R = z->OperD;
     switch (z->CodeOp.unicode()) {
     case u'+':
-    case u'-': {
-        auto a = tenir(PartieReelleArbre(L));
-        auto b = tenir(PartieReelleArbre(R));
-        return op(z->CodeOp.unicode(), a.release(), b.release());
-    }
+    case u'-':
+        return parTermes(PartieReelleArbre, z->CodeOp.unicode(), L, R);
     case u'*': {
         auto rl = tenir(PartieReelleArbre(L));
         auto rr = tenir(PartieReelleArbre(R));
@@ -300,11 +311,8 @@ Pelement imaginaireOperateur(Pelement z)
     Pelement R = z->OperD;
     switch (z->CodeOp.unicode()) {
     case u'+':
-    case u'-': {
-        auto a = tenir(PartieImaginaireArbre(L));
-        auto b = tenir(PartieImaginaireArbre(R));
-        return op(z->CodeOp.unicode(), a.release(), b.release());
-    }
+    case u'-':
+        return parTermes(PartieImaginaireArbre, z->CodeOp.unicode(), L, R);
     case u'*': {
         auto il = tenir(PartieImaginaireArbre(L));
         auto rr = tenir(PartieReelleArbre(R));
@@ -370,14 +378,11 @@ Pelement moduleOperateur(Pelement z)
             return fn(absolue, op(code, il.release(), ir.release()));
         Pelement re = op(code, rl.release(), rr.release());
         Pelement im = op(code, il.release(), ir.release());
-        return fn(racine, op(u'+', carre(re), carre(im)));
+        return fn(racine, sommeCarres(re, im));
     }
     case u'*':
-    case u'/': {
-        auto a = tenir(ModuleArbre(L));
-        auto b = tenir(ModuleArbre(R));
-        return op(code, a.release(), b.release());
-    }
+    case u'/':
+        return parTermes(ModuleArbre, code, L, R);
     case u'^': {
         const double n = exposant(R);
         auto module = tenir(ModuleArbre(L));
@@ -425,11 +430,8 @@ Pelement argumentOperateur(Pelement z)
         return op(u'&', im, op(code, rl.release(), rr.release()));
     }
     case u'*':
-    case u'/': {
-        auto a = tenir(ArgumentArbre(L));
-        auto b = tenir(ArgumentArbre(R));
-        return op(code == u'*' ? u'@' : u'#', a.release(), b.release());
-    }
+    case u'/':
+        return parTermes(ArgumentArbre, code == u'*' ? u'@' : u'#', L, R);
     case u'^': {
         const double n = exposant(R);
         auto angle = tenir(ArgumentArbre(L));
@@ -494,18 +496,9 @@ Pelement EnReel(Pelement t)
         default:
             return CreeFonction(t->CodeF, EnReel(t->Operand));
         }
-    case IfThenElse: {
-        auto test = tenir(EnReel(t->test));
-        auto alors = tenir(EnReel(t->positif));
-        auto sinon = tenir(EnReel(t->negatif));
-        return CreeIfThenElse(test.release(), alors.release(), sinon.release());
-    }
-    case PieceWise: {
-        auto test = tenir(EnReel(t->PWtest));
-        auto alors = tenir(EnReel(t->PWthen));
-        auto suite = tenir(EnReel(t->PWtestElse));
-        return CreePieceWise(test.release(), alors.release(), suite.release());
-    }
+    case IfThenElse:
+    case PieceWise:
+        return parBranches(EnReel, t);
     case FonctionGlb: {
         auto g = tenir(EnReel(t->OperandGlb));
         auto debut = tenir(EnReel(t->OperandDebut));

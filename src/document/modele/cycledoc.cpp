@@ -191,14 +191,23 @@ bool NouvellePage()
 
 // --- velocity and acceleration
 
+namespace {
+
+// The derivative of the user quantity g over the first one (the time), when it exists.
+CodeGrandeur deriveeTemporelle(CodeGrandeur g)
+{
+    if (!estUtilisateur(g) || NbreGrandeurs == 0)
+        return grandeurInconnue;
+    return DeriveeGrandeur(*grandeurs[g], *grandeurs[0], false, false);
+}
+
+} // namespace
+
 CodeGrandeur GrandeurVitesse(const QString &nom)
 {
     if (const CodeGrandeur v = Designee(gm_vitesse, nom); v != grandeurInconnue)
         return v;
-    const CodeGrandeur position = IndexNomGrandeur(nom);
-    if (!estUtilisateur(position) || NbreGrandeurs == 0)
-        return grandeurInconnue;
-    const CodeGrandeur v = DeriveeGrandeur(*grandeurs[position], *grandeurs[0], false, false);
+    const CodeGrandeur v = deriveeTemporelle(IndexNomGrandeur(nom));
     Designe(v, gm_vitesse, nom);
     return v;
 }
@@ -207,13 +216,7 @@ CodeGrandeur GrandeurAcceleration(const QString &nom)
 {
     if (const CodeGrandeur a = Designee(gm_acceleration, nom); a != grandeurInconnue)
         return a;
-    const CodeGrandeur position = IndexNomGrandeur(nom);
-    if (!estUtilisateur(position) || NbreGrandeurs == 0)
-        return grandeurInconnue;
-    const CodeGrandeur v = DeriveeGrandeur(*grandeurs[position], *grandeurs[0], false, false);
-    if (!estUtilisateur(v))
-        return grandeurInconnue;
-    const CodeGrandeur a = DeriveeGrandeur(*grandeurs[v], *grandeurs[0], false, false);
+    const CodeGrandeur a = deriveeTemporelle(deriveeTemporelle(IndexNomGrandeur(nom)));
     Designe(a, gm_acceleration, nom);
     return a;
 }
