@@ -114,7 +114,6 @@ private:
     void appliquePas(double facteur);
     void sauve();
     void restaure();
-    bool optimumAuDepart() const;
     void normaliseSinusoides();
     double sommeY2(int k) const;
 

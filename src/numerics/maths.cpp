@@ -66,7 +66,6 @@ void OrdonneReels(double &a, double &b)
         std::swap(a, b);
 }
 
-void EchangeReels(double &a, double &b) { std::swap(a, b); }
 void EchangeEntiers(int &a, int &b) { std::swap(a, b); }
 void EchangeVecteurs(TVecteur &a, TVecteur &b) { a.swap(b); }
 void CopieVecteur(TVecteur &dest, const TVecteur &src) { dest = src; }

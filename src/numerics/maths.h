@@ -44,7 +44,6 @@ void MinMaxTableau(std::span<const double> values, int n, double &mini, double &
 void OrdonneEntiers(int &a, int &b);
 // Leaves both unchanged when either is NaN.
 void OrdonneReels(double &a, double &b);
-void EchangeReels(double &a, double &b);
 void EchangeEntiers(int &a, int &b);
 // Exchanges the storage of the two columns, no element is copied.
 void EchangeVecteurs(TVecteur &a, TVecteur &b);

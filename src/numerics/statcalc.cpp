@@ -149,22 +149,10 @@ void TcalculStatistique::Calcul()
     }
 }
 
-bool TcalculStatistique::TestDataEntier()
-{
-    preparer();
-    return donneesEntieres();
-}
-
 bool TcalculStatistique::TestEffectif()
 {
     preparer();
     return effectifsEntiers();
-}
-
-bool TcalculStatistique::TestFrequence()
-{
-    preparer();
-    return frequencesCompletes();
 }
 
 bool TcalculStatistique::donneesEntieres()

@@ -47,10 +47,8 @@ public:
     void SetValeur(const TVecteur &Valeur, int Nmes, bool wTri);
     void SetValeurEffectif(const TVecteur &Valeur, const TVecteur &valEff, int Nmes);
     void Calcul();
-    // Tests on the first FNbre values and counts (missing values left out):
-    bool TestDataEntier(); // every value a whole number; sets DataInteger
-    bool TestEffectif();   // every count a whole number >= 0, no value twice
-    bool TestFrequence();  // frequencies summing to 1 or to 100; sets FpourCent
+    // Every count of the first FNbre (missing values left out) a whole number >= 0, no value twice.
+    bool TestEffectif();
 
 private:
     // The numbers being computed: sorted with their counts, missing values left out.

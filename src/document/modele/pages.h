@@ -88,7 +88,6 @@ public:
     void calculLigne(int numeroLigne);
     // What depends on whole columns, after rows were deleted.
     void calculGlb();
-    void RecalculIncert(CodeGrandeur index);
     void CalculIncertFonction(CodeGrandeur index, int j);
     void CalculIncertConst(CodeGrandeur i);
     // The model curves as smoothed columns, and the formulas that use them.
@@ -187,10 +186,8 @@ inline int NbreHarmAff = 0;
 inline bool OptimiseFFT = false;
 inline bool CompileAfaire = false;
 
-// Every page computed again (calculs/recalcul.cpp), the current one loaded back; the same
-// for the Fourier-based quantities alone.
+// Every page computed again (calculs/recalcul.cpp), the current one loaded back.
 void RecalculToutesPages();
-void RecalculFourier();
 
 // Runs f on every page holding data, the spare page excepted.
 template <class F>
