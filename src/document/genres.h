@@ -2,8 +2,6 @@
 // Codes and kinds shared by the whole document: quantity codes, page and parameter
 // numbers, the kinds of quantities and of computations. Kept apart so that the
 // expression trees and the pages can name them without pulling in each other.
-#include "numerics/maths.h" // CodeIntervalle
-
 #include <bitset>
 #include <cstdint>
 

@@ -8,6 +8,7 @@
 #include "document/modele/pages.h"
 #include "document/modele/uniteParametres.h"
 #include "document/reglagesAjustement.h"
+#include "modelling/hoteModele.h"
 #include "numerics/constmes.h"
 #include "numerics/dialogue.h"
 #include "numerics/exceptions.h"

@@ -7,7 +7,6 @@
 // flags record the outcome. The graph it serves is reached through HoteModele().
 #include "document/genres.h"
 #include "document/calculs/systdiff.h"
-#include "modelling/hoteModele.h"
 #include "numerics/maths.h"
 
 #include <QStringList>

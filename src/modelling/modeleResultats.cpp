@@ -7,6 +7,7 @@
 #include "document/formules/grandeurs.h"
 #include "document/modele/modeles.h"
 #include "document/modele/pages.h"
+#include "modelling/hoteModele.h"
 #include "numerics/exceptions.h"
 #include "numerics/fmath.h"
 

@@ -3,7 +3,6 @@
 // previous one) and first- or second-order differential equations, grouped with the
 // formulas that depend on them into a system solved row by row; and the simulated abscissa
 // of a simulation document.
-#include "document/formules/compile.h"
 #include "document/genres.h"
 
 class Tgrandeur;

@@ -5,6 +5,7 @@
 // switch and no allocation. Math errors raise EMathError (or the numerics' own errors); the
 // caller makes the value NaN and keeps the message.
 #include "document/formules/compile.h"
+#include "numerics/maths.h"
 
 #include <span>
 

@@ -9,7 +9,6 @@
 #include "numerics/uniteker.h"
 
 #include <QString>
-#include <QStringList>
 
 #include <array>
 #include <memory>
