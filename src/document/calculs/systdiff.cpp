@@ -22,16 +22,6 @@ constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 std::array<CodeGrandeur, MaxGrandeurs> VariablesUtilisees{};
 int NbreVariablesUtilisees = 0;
 
-double evalueSansErreur(Pelement t)
-{
-    try {
-        return Evalue(t);
-    } catch (const Exception &e) {
-        MessageErreurCalcul = e.Message;
-        return NaN;
-    }
-}
-
 // One integration of models first..last of order 1 or 2 on a page: the state is
 // y (and y') of each model, then the sensitivities s (and s') of each model and parameter.
 class TsystemeModeles
@@ -139,7 +129,7 @@ private:
                     ParametresDiff2[p]->valCourante = e[indexS(m, p, 1)];
             }
             const Pelement c = Modeles[m]->calcul;
-            const double f = c != nullptr ? evalueSansErreur(c->OperandGlb) : NaN;
+            const double f = c != nullptr ? EvalueOuNaN(c->OperandGlb) : NaN;
             if (ordre == 1) {
                 k[indexY(m, 0)] = f;
             } else {
@@ -148,7 +138,7 @@ private:
             }
             for (int p = 1; p <= nParam; ++p) {
                 const Pelement d = (*derivees)[m][p];
-                const double g = d != nullptr ? evalueSansErreur(d->OperandGlb) : 0;
+                const double g = d != nullptr ? EvalueOuNaN(d->OperandGlb) : 0;
                 if (ordre == 1) {
                     k[indexS(m, p, 0)] = g;
                 } else {
