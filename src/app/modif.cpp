@@ -142,8 +142,7 @@ void TModifDlg::FormShow()
     EditUnite->setText(g.nomUnite());
     EditUnite->setEnabled(experimentale);
     const bool texte = g.fonct.genreC == g_texte;
-    UniteLabel->setVisible(!texte);
-    EditUnite->setVisible(!texte);
+    ModifForme->setRowVisible(EditUnite, !texte);
     EditComm->setText(g.fonct.expression);
     EditComm->setEnabled(experimentale);
     // A format without an item of the list (binary, hexadecimal) shows none and is kept.
@@ -153,17 +152,14 @@ void TModifDlg::FormShow()
     PrecisionSE->setValue(g.PrecisionU);
     EditIncertitude->setText(g.IncertCalc.expression);
     const bool incertitude = indexV < MaxGrandeurs && experimentale;
-    for (QWidget *w : {static_cast<QWidget *>(IncertitudeLabel), static_cast<QWidget *>(EditIncertitude),
-                       static_cast<QWidget *>(RazIncertitudeBtn)})
-        w->setVisible(incertitude);
+    ModifForme->setRowVisible(IncertitudeLayout, incertitude);
     AffSignifCB->setChecked(g.AffSignif);
 }
 
 void TModifDlg::PrecisionCBChange()
 {
     const Tchiffres *chiffres = chiffresDuFormat(PrecisionCB->currentIndex());
-    LabelPrecision->setVisible(chiffres != nullptr);
-    PrecisionSE->setVisible(chiffres != nullptr);
+    ModifForme->setRowVisible(PrecisionSE, chiffres != nullptr);
     if (chiffres == nullptr)
         return;
     LabelPrecision->setText(constmes::NombreDe + *chiffres->mot);

@@ -29,9 +29,15 @@ void prepareGrille(TgrilleSaisie *grille, int lignes)
     for (int l = 0; l < lignes; ++l)
         for (int c = 0; c < 3; ++c)
             grille->setItem(l, c, new QTableWidgetItem);
-    grille->setFixedHeight(grille->horizontalHeader()->sizeHint().height() +
-                           lignes * grille->verticalHeader()->defaultSectionSize() + 2 * grille->frameWidth());
+    // Every row shown, without scrolling: rows of a height of our own, the grid's from them.
+    grille->ensurePolished();
+    QHeaderView *lignesV = grille->verticalHeader();
+    lignesV->setSectionResizeMode(QHeaderView::Fixed);
+    lignesV->setDefaultSectionSize(grille->fontMetrics().height() + 10);
     grille->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grille->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grille->setFixedHeight(grille->horizontalHeader()->sizeHint().height() + lignes * lignesV->defaultSectionSize() +
+                           2 * grille->frameWidth());
 }
 
 QString texte(const TgrilleSaisie *grille, int ligne, int colonne)
@@ -62,9 +68,9 @@ void TNewClavierDlg::showEvent(QShowEvent *event)
 
 void TNewClavierDlg::FormShow()
 {
-    GridVariab->setCurrentCell(0, ColSymbole);
     TriCB->setChecked(!ReglagesFichiers.DataTrie);
     GridVariab->setFocus();
+    GridVariab->setCurrentCell(0, ColSymbole); // its edit takes the focus
 }
 
 void TNewClavierDlg::OKBtnClick()

@@ -56,7 +56,8 @@ protected:
         g->fonct.SetDependF();
         const CodeGrandeur c = AjouteGrandeur(g);
         g->indexG = c;
-        g->SetUnite();
+        if (!g->UniteDonnee)
+            g->SetUnite();
         RecalculToutesPages();
         return c;
     }
