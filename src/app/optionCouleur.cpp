@@ -44,16 +44,16 @@ TOptionCouleurDlg::TOptionCouleurDlg(QWidget *parent) : QDialog(parent)
     connect(ResetBtn, &QPushButton::clicked, this, protege([this] { ResetBtnClick(); }));
     connect(PageSE, &QSpinBox::valueChanged, this, protege([this](int) { PageSEChange(); }));
     connect(CourbeSE, &QSpinBox::valueChanged, this, protege([this](int) { CourbeSEClick(); }));
-    connect(CouleurComboPage, &TChoixCouleur::couleurChoisie, this,
+    connect(CouleurComboPage, &TboutonCouleur::couleurChoisie, this,
             protege([this](TAlphaColor c) { CouleurComboPageColorSelected(c); }));
     connect(LigneCombo, &QComboBox::activated, this, protege([this](int i) { LigneComboChange(i); }));
     connect(PointCombo, &QComboBox::activated, this, protege([this](int i) { PointComboChange(i); }));
-    connect(CouleurComboCourbe, &TChoixCouleur::couleurChoisie, this,
+    connect(CouleurComboCourbe, &TboutonCouleur::couleurChoisie, this,
             protege([this](TAlphaColor c) { CouleurComboCourbeColorSelected(c); }));
     connect(LigneComboBis, &QComboBox::activated, this, protege([this](int i) { LigneComboBisClick(i); }));
     connect(PointComboBis, &QComboBox::activated, this, protege([this](int i) { PointComboBisClick(i); }));
     for (int tag : {1, 2, 3, 4, -1, -2, -3, -4})
-        connect(choixModele(tag), &TChoixCouleur::couleurChoisie, this,
+        connect(choixModele(tag), &TboutonCouleur::couleurChoisie, this,
                 protege([this, tag](TAlphaColor c) { ColorModeleChange(tag, c); }));
 }
 
@@ -64,9 +64,9 @@ void TOptionCouleurDlg::showEvent(QShowEvent *event)
         Protege([this] { FormActivate(); });
 }
 
-TChoixCouleur *TOptionCouleurDlg::choixModele(int tag) const
+TboutonCouleur *TOptionCouleurDlg::choixModele(int tag) const
 {
-    static constexpr TChoixCouleur *TOptionCouleurDlg::*modeles[] = {
+    static constexpr TboutonCouleur *TOptionCouleurDlg::*modeles[] = {
         &TOptionCouleurDlg::ColorComboSup4, &TOptionCouleurDlg::ColorComboSup3, &TOptionCouleurDlg::ColorComboSup2,
         &TOptionCouleurDlg::ColorComboSup1, nullptr,                            &TOptionCouleurDlg::ColorComboMod1,
         &TOptionCouleurDlg::ColorComboMod2, &TOptionCouleurDlg::ColorComboMod3, &TOptionCouleurDlg::ColorComboMod4};

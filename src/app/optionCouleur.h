@@ -50,5 +50,5 @@ private:
     int courbe() const;
     // Ordinate n of the graph, when there is one, takes the defaults of n.
     void courbeVersGraphe(int n);
-    TChoixCouleur *choixModele(int tag) const;
+    TboutonCouleur *choixModele(int tag) const;
 };

@@ -2,7 +2,7 @@
 // graph whose ordinates follow; its opening from the preferences.
 #include "programme_fixture.h"
 
-#include "app/choixCouleur.h"
+#include "platform/boutonCouleur.h"
 #include "app/optionCouleur.h"
 #include "app/options.h"
 #include "graph/graphker.h"
@@ -54,7 +54,7 @@ TEST_F(CouleursParDefaut, ShowsTheOptions)
     // Page 13 is drawn with entry 0, so it edits entry 0.
     dlg.PageSE->setValue(13);
     EXPECT_EQ(dlg.CouleurComboPage->couleur(), G.CouleurPages[0]);
-    dlg.CouleurComboPage->choisit(rouge);
+    dlg.CouleurComboPage->choisitCouleur(rouge);
     EXPECT_EQ(G.CouleurPages[0], rouge);
     dlg.PageSE->setValue(2);
     dlg.LigneCombo->setCurrentIndex(3);
@@ -97,11 +97,11 @@ TEST_F(CouleursParDefaut, ResetGivesThePagesTheOrdinateDefaults)
 TEST_F(CouleursParDefaut, TheLabelBackgroundIsTheEtiquettePickers)
 {
     const TAlphaColor fond = ReglagesGraphe.CouleurFondReticule;
-    dlg.FondReticuleColor->choisit(jaune);
+    dlg.FondReticuleColor->choisitCouleur(jaune);
     dlg.OKBtnClick();
     EXPECT_EQ(ReglagesGraphe.CouleurFondReticule, fond);
     dlg.FormActivate();
-    dlg.FondColor->choisit(jaune);
+    dlg.FondColor->choisitCouleur(jaune);
     dlg.OKBtnClick();
     EXPECT_EQ(ReglagesGraphe.CouleurFondReticule, jaune);
 }
@@ -111,7 +111,7 @@ TEST_F(CouleursParDefaut, AnOrdinateWithoutAndWithAGraph)
     TCoordonnee &c3 = GrapheVariab->coordonnee[3];
     c3.couleur = vert;
     dlg.CourbeSE->setValue(3);
-    dlg.CouleurComboCourbe->choisit(rouge);
+    dlg.CouleurComboCourbe->choisitCouleur(rouge);
     emit dlg.PointComboBis->activated(2);
     EXPECT_EQ(ReglagesGraphe.CouleurCoord[3], rouge);
     EXPECT_EQ(ReglagesGraphe.MotifCoord[3], mCercle);
@@ -125,7 +125,7 @@ TEST_F(CouleursParDefaut, AnOrdinateWithoutAndWithAGraph)
     avecGraphe.FormActivate();
     avecGraphe.CourbeSE->setValue(3);
     EXPECT_EQ(avecGraphe.CouleurComboCourbe->couleur(), rouge);
-    avecGraphe.CouleurComboCourbe->choisit(jaune);
+    avecGraphe.CouleurComboCourbe->choisitCouleur(jaune);
     emit avecGraphe.LigneComboBis->activated(1);
     EXPECT_EQ(c3.couleur, jaune);
     EXPECT_EQ(c3.styleT, TStrokeDash::Dash);
@@ -142,13 +142,13 @@ TEST_F(CouleursParDefaut, AbandonKeepsWhatIsStoredAtOnce)
 {
     const TreglagesGraphe G0 = ReglagesGraphe;
     dlg.PageSE->setValue(1);
-    dlg.CouleurComboPage->choisit(rouge);
+    dlg.CouleurComboPage->choisitCouleur(rouge);
     dlg.CourbeSE->setValue(2);
-    dlg.CouleurComboCourbe->choisit(vert);
-    dlg.ColorComboMod1->choisit(jaune);
-    dlg.ColorComboSup3->choisit(rouge);
-    dlg.GrilleColor->choisit(rouge);
-    dlg.ReticuleColor->choisit(vert);
+    dlg.CouleurComboCourbe->choisitCouleur(vert);
+    dlg.ColorComboMod1->choisitCouleur(jaune);
+    dlg.ColorComboSup3->choisitCouleur(rouge);
+    dlg.GrilleColor->choisitCouleur(rouge);
+    dlg.ReticuleColor->choisitCouleur(vert);
     dlg.ReticuleCB->setCurrentIndex(4);
     dlg.WidthEcranSE->setValue(G0.WidthEcran >= 9 ? 1 : 9);
     (G0.ReperePage == SPmotif ? dlg.TraitRB : dlg.MotifRB)->setChecked(true);
