@@ -59,6 +59,12 @@ TNewClavierDlg::TNewClavierDlg(QWidget *parent) : QDialog(parent)
     connect(HelpBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+TNewClavierDlg::~TNewClavierDlg()
+{
+    if (NewClavierDlg == this)
+        NewClavierDlg = nullptr;
+}
+
 void TNewClavierDlg::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);

@@ -19,6 +19,7 @@ public:
 
     // FormCreate: headers, widths, empty cells.
     explicit TNewClavierDlg(QWidget *parent = nullptr);
+    ~TNewClavierDlg() override;
 
     // The first symbol cell focused, the sort box from the preferences.
     void FormShow();

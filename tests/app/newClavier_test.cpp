@@ -3,12 +3,15 @@
 #include "grandeurs_fixture.h"
 
 #include "app/newClavier.h"
+#include "app/valeurs.h"
+#include "graph/graphker.h"
 #include "files/mesfile.h"
 #include "numerics/constmes.h"
 #include "numerics/fmath.h"
 
 #include <QHeaderView>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -165,6 +168,62 @@ TEST_F(SaisieClavier, EnterGoesToTheNextColumn)
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("s"));
     ASSERT_TRUE(valide());
     EXPECT_EQ(grandeurs[0]->nomUnite(), u"s");
+}
+
+// "Clavier…" of the File menu, the dialog answered as the user would.
+class CommandeClavier : public DocumentGrandeurs
+{
+protected:
+    CommandeClavier() { iniAvant = "[Mesuriel]\nDataTrie=1\n[Calcul]\nDegre=1\n"; }
+    // The command, the modal dialog answered by repondre.
+    template <class F>
+    void clavier(F repondre)
+    {
+        bool vu = false;
+        QTimer::singleShot(0, [&] {
+            auto *d = qobject_cast<TNewClavierDlg *>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            vu = true;
+            repondre(*d);
+        });
+        fenetre->FileNewClavierItem->trigger();
+        EXPECT_TRUE(vu);
+    }
+};
+
+TEST_F(CommandeClavier, OKMakesTheTypedDocument)
+{
+    ReglagesFichiers.DataTrie = false;
+    GrapheVariab->configCharge = false;
+    clavier([](TNewClavierDlg &d) {
+        EXPECT_FALSE(d.TriCB->isChecked()); // the preferences were read: sorting off
+        d.GridVariab->item(0, 0)->setText(QStringLiteral("t"));
+        d.GridVariab->item(1, 0)->setText(QStringLiteral("phi"));
+        d.GridVariab->item(1, 1)->setText(QStringLiteral("rad"));
+        d.OKBtn->click();
+    });
+    ASSERT_EQ(NbreGrandeurs, 2);
+    EXPECT_EQ(NbrePages, 1);
+    EXPECT_EQ(ModeAcquisition, AcqClavier);
+    EXPECT_TRUE(TriDonnees);
+    EXPECT_FALSE(AngleEnDegre); // the unit typed, though the preferences say degrees
+    EXPECT_TRUE(GrapheVariab->configCharge);
+    EXPECT_FALSE(GrapheVariab->useDefaut);
+    EXPECT_EQ(fenetre->PanelNumPage->text(), u"1/1"); // the refresh of a new document
+    EXPECT_EQ(fenetre->WindowTab->currentWidget(), fenetre->ValeursTab);
+    EXPECT_EQ(FValeurs->Feuillets->currentWidget(), FValeurs->VariabSheet);
+    // The dialog is kept with its cells for the next time.
+    ASSERT_NE(NewClavierDlg, nullptr);
+    EXPECT_EQ(NewClavierDlg->GridVariab->item(1, 0)->text(), u"phi");
+}
+
+TEST_F(CommandeClavier, CancelBuildsTheSimulationDocument)
+{
+    clavier([](TNewClavierDlg &d) { d.CancelBtn->click(); });
+    EXPECT_EQ(ModeAcquisition, AcqSimulation);
+    ASSERT_EQ(NbreGrandeurs, 1);
+    EXPECT_EQ(grandeurs[0]->nom, u"t");
+    EXPECT_EQ(NbrePages, 1);
 }
 
 TEST_F(SaisieClavier, AsAUserSeesIt)
