@@ -112,7 +112,8 @@ void TFValeurs::FormCreate()
     creeAides();
     connecteCommandes();
     connecteSimulation();
-    for (QObject *o : std::initializer_list<QObject *>{Memo, MiniXEdit, MaxiXedit, nomXedit, UniteXedit, NombreXSB})
+    for (QObject *o : std::initializer_list<QObject *>{Memo, MiniXEdit, MaxiXedit, nomXedit, UniteXedit, NombreXSB,
+                                                       GridVariab})
         o->installEventFilter(this);
     majTexteIncertitude();
     majBoutonsAngle();
@@ -198,7 +199,10 @@ bool TFValeurs::eventFilter(QObject *objet, QEvent *event)
 {
     bool utilisee = false;
     Protege([&] {
-        if (event->type() == QEvent::KeyPress) {
+        if (event->type() == QEvent::Show && objet == GridVariab) {
+            // Shown again after the page changed behind it (another tab was in front).
+            TraceGridVariab();
+        } else if (event->type() == QEvent::KeyPress) {
             auto *touche = static_cast<QKeyEvent *>(event);
             if (objet == Memo)
                 utilisee = MemoKeyDown(touche);
@@ -208,7 +212,8 @@ bool TFValeurs::eventFilter(QObject *objet, QEvent *event)
             // Leaving the field for another control of the program, not for a menu or
             // another window.
             const Qt::FocusReason raison = static_cast<QFocusEvent *>(event)->reason();
-            if (raison != Qt::ActiveWindowFocusReason && raison != Qt::PopupFocusReason && objet != Memo)
+            if (raison != Qt::ActiveWindowFocusReason && raison != Qt::PopupFocusReason && objet != Memo &&
+                objet != GridVariab)
                 SortieSimulation(objet);
         }
     });

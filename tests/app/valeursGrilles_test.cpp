@@ -223,6 +223,25 @@ TEST_F(GrilleVariab, LeavingTheSheetCancelsTheEntry)
     EXPECT_FALSE(grille()->EnEdition());
 }
 
+// The model keeps only its sizes: a page changed behind another tab shows empty cells
+// until the grid shows again and takes its new size.
+TEST_F(GrilleVariab, TheGridAsksTheDocumentAndKeepsNothing)
+{
+    document(AcqFichier, {QStringLiteral("x")});
+    remplit(0, {1, 2, 3});
+    montre(f->VariabSheet);
+    ASSERT_EQ(lignesModele(), 3);
+    fenetre->WindowTab->setCurrentWidget(fenetre->GrapheTab);
+    pages[1]->SetNmes(1);
+    EXPECT_EQ(grille()->model()->index(2, 0).data().toString(), u"");
+    EXPECT_EQ(grille()->model()->index(0, 0).data().toString(), u"1,000");
+    fenetre->WindowTab->setCurrentWidget(fenetre->ValeursTab);
+    EXPECT_EQ(lignesModele(), 1);
+    ResetDocument(); // no page, no quantity
+    EXPECT_EQ(grille()->model()->index(0, 0).data().toString(), u"");
+    EXPECT_EQ(grille()->model()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), u"\n");
+}
+
 class GrilleParam : public FenetreValeurs
 {
 protected:
@@ -260,6 +279,15 @@ TEST_F(GrilleParam, RowsArePagesAndEntriesAreRead)
     EXPECT_EQ(pages[2]->ValeurConst[k], 9);
     EXPECT_NEAR(pages[2]->ValeurConst[r], 3, 1e-9); // the page was computed again
     EXPECT_EQ(codes, std::vector<TtypeMaj>{ParametresEdites});
+    // A model parameter shows its fitted value and takes no entry.
+    NbreParam = 1;
+    Parametres[1]->init(QStringLiteral("A"), QString(), QString(), ParamNormal);
+    pages[2]->ValeurParam[1] = 0.5;
+    f->TraceGridParam();
+    ASSERT_EQ(grille()->model()->columnCount(), 4);
+    EXPECT_EQ(cellule(grille(), 0, 4), u"A");
+    EXPECT_EQ(cellule(grille(), 3, 4), u"0,5000");
+    EXPECT_FALSE(grille()->model()->flags(grille()->model()->index(1, 3)) & Qt::ItemIsEditable);
     codes.clear();
     tape(grille(), 2, 1, QStringLiteral("abc")); // an experimental constant keeps its value
     EXPECT_EQ(pages[1]->ValeurConst[k], 4);
