@@ -179,8 +179,7 @@ BENCHMARK(AncreSonagramme)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    // Text needs fonts, hence a GUI application, offscreen; a widgets one, for the zoom
-    // selection a graph still keeps as a hidden widget.
+    // Text needs fonts, hence a GUI application, offscreen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

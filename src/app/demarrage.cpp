@@ -1,5 +1,6 @@
 #include "app/demarrage.h"
 
+#include "app/grec.h"
 #include "app/mesMain.h"
 #include "document/modele/cycledoc.h"
 #include "files/memovaleurs.h"
@@ -35,4 +36,5 @@ void Demarrage()
                             [](int i, TAlphaColor c) { ReglagesGraphe.CouleurModele[i] = c; }});
     InstalleMemoValeurs(&MemoProgramme());
     InstalleMajGenerale(&MajGenerale);
+    InstalleFiltreGrec();
 }

@@ -14,7 +14,8 @@ class TmemoValeurs;
 // 6. the velocity and acceleration columns of curves, from the document;
 // 7. the model colours of the graph options, for the XML variant of the document;
 // 8. the values memo of the files (the values window puts its own in place while it exists);
-// 9. the refresh broadcast, which reaches the main window once it exists.
+// 9. the refresh broadcast, which reaches the main window once it exists;
+// 10. the Greek letters of the edits that ask for them (app/grec.h).
 // The clock that dates XML documents keeps its default, the current local time.
 void Demarrage();
 

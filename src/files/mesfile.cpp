@@ -1,6 +1,7 @@
 #include "files/mesfile.h"
 
 #include "files/mesfileWin.h"
+#include "numerics/constmes.h"
 #include "numerics/ligneswin.h"
 #include "numerics/mesutil.h"
 
@@ -98,10 +99,18 @@ TchoixFichier ChoixAjout(const QString &nom)
         return {TmethodeFichier::AjouteWin, n};
     if (extensionEst(n, u".csv"))
         return {TmethodeFichier::AjouteCSV, n};
+    if (extensionEst(n, u".wav"))
+        return {TmethodeFichier::LitWav, n};
+    if (extensionEst(n, u".mxml"))
+        return {TmethodeFichier::AjouteXML, n};
     return {TmethodeFichier::AjouteTableur, n};
 }
 
-void TFichierMesuriel::AjouteXML(const QString &) {}
+bool TFichierMesuriel::AjouteXML(const QString &)
+{
+    ErreurFichier = constmes::erFormatFichier;
+    return false;
+}
 
 // --- the native file on disk
 

@@ -4,6 +4,7 @@
 // and the choice of the method from a file's extension; the other formats add their
 // methods to the class.
 #include "document/genres.h"
+#include "files/texteFichier.h"
 
 #include <QString>
 #include <QStringList>
@@ -41,8 +42,9 @@ public:
     // Appends the pages of another native file to the open document. True when a page
     // was appended; otherwise false with ErreurFichier set like LitWin.
     bool AjouteWin(const QString &NomFichier);
-    // Appending an XML document is not offered: nothing happens.
-    void AjouteXML(const QString &NomFichier);
+    // An XML document is never merged into another: false, ErreurFichier "Format fichier
+    // incorrect", and the document unchanged.
+    bool AjouteXML(const QString &NomFichier);
     // Reads a CSV file: an oscilloscope's, spectrophotometer's or data logger's layout,
     // else a table of named columns; into the emptied document (NouveauFichier) or
     // appended to the open one. True when data were read; otherwise false, ErreurFichier
@@ -58,6 +60,27 @@ public:
     // and the document empty again. An XML document is never merged into another:
     // NouveauFichier, the readers' common argument, changes nothing.
     bool LitXML(const QString &NomFichier, bool NouveauFichier);
+    // A text table (any extension that no other reader takes), read into the emptied
+    // document. True when a page was read; otherwise false, ErreurFichier "Format fichier
+    // incorrect" (or the read error) and the document empty again.
+    bool LitTableur(const QString &NomFichier);
+    // A text table appended to the open document as a page, its columns matched by name.
+    // True when a page with rows was appended; otherwise false with ErreurFichier set and
+    // the document as it was.
+    bool AjouteTableur(const QString &NomFichier);
+    // The clipboard's text read like LitTableur; the document then has no file name, its
+    // data come from the clipboard and it is marked modified.
+    bool LitPressePapier();
+    // The clipboard's text appended like AjouteTableur; into a document without a page it is
+    // LitPressePapier.
+    bool AjoutePressePapier();
+    // A WAV sound file as a page: the time t (s) and the samples of each channel (s, or sD
+    // and sG), at most 131,072 rows. A document without a page gets these quantities; into an
+    // open document the columns go to its quantities 0, 1 (and 2), which must be
+    // experimental Variables. False, with ErreurFichier set and nothing created, when the
+    // file is refused or the document cannot take it.
+    bool LitWav(const QString &Nom);
+
     // Writes the current page as a table: CSV for ".csv", tab-separated for ".txt", with
     // titles, meanings and constants for any other extension. The file is replaced only
     // once it is whole; raises EMesuriel ("Erreur d'écriture du fichier") otherwise.
@@ -77,8 +100,7 @@ public:
     int indexDateTime = grandeurInconnue;
     int indexTime = grandeurInconnue;
     int indexTexte = grandeurInconnue;
-    QStringList donnees;
-    QStringList ligneList;
+    TlignesTexte donnees; // the line store of the text tables, empty between two reads
     QStringList listeNom;
     QStringList listeUnite;
 };
@@ -90,7 +112,7 @@ inline TFichierMesuriel FichierMesuriel;
 enum class TmethodeFichier : std::uint8_t {
     LitWin, LitCSV, LitWav, LitXML, LitTableur,  // open
     EcritWin, EcritXML,                          // save
-    AjouteWin, AjouteCSV, AjouteTableur          // append
+    AjouteWin, AjouteCSV, AjouteXML, AjouteTableur  // append
 };
 
 struct TchoixFichier
@@ -106,8 +128,9 @@ TchoixFichier ChoixOuverture(const QString &nom);
 TchoixFichier ChoixEnregistrement(const QString &nom);
 // Save as: always the native file, the name with .mw3.
 TchoixFichier ChoixEnregistrementSous(const QString &nom);
-// Append: no extension or .mw3 (the name gets .mw3 when it has none), .csv, anything
-// else a text table.
+// Append: no extension or .mw3 (the name gets .mw3 when it has none), .csv, .wav (read by
+// LitWav as a page of the open document), .mxml (refused by AjouteXML), anything else a
+// text table.
 TchoixFichier ChoixAjout(const QString &nom);
 
 // The name with its extension replaced by ext (".mw3"); kept when it already has that

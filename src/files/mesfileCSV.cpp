@@ -6,12 +6,12 @@
 #include "files/memovaleurs.h"
 #include "files/mesfile.h"
 #include "files/mesfileWin.h"
+#include "files/texteFichier.h"
 
 #include "document/modele/cycledoc.h"
 #include "document/formules/grandeurs.h"
 #include "document/modele/registre.h"
 #include "document/modele/pages.h"
-#include "document/modele/sauvegarde.h"
 #include "numerics/affichenombre.h"
 #include "numerics/constmes.h"
 #include "numerics/exceptions.h"
@@ -19,7 +19,6 @@
 #include "numerics/mesutil.h"
 #include "numerics/saisienombre.h"
 
-#include <QDate>
 #include <QFile>
 #include <QStringDecoder>
 
@@ -57,115 +56,6 @@ bool champNumerique(QByteArrayView c)
     for (char b : c)
         if (!caracteresNumeriques[static_cast<unsigned char>(b)])
             return motNumerique(c);
-    return true;
-}
-
-// --- dates and times
-
-bool entier(QByteArrayView t, int maxChiffres, int &n)
-{
-    if (t.empty() || t.size() > maxChiffres)
-        return false;
-    n = 0;
-    for (char c : t) {
-        if (c < '0' || c > '9')
-            return false;
-        n = n * 10 + (c - '0');
-    }
-    return true;
-}
-
-// The order of day, month and year in the short date format; day, month, year when the
-// format does not name all three.
-std::array<char, 3> ordreDate()
-{
-    std::array<char, 3> ordre{};
-    int n = 0;
-    for (QChar c : FormatDateCourte) {
-        const char a = c == u'd' ? 'd' : c == u'M' ? 'M' : c == u'y' ? 'y' : 0;
-        if (a != 0 && n < 3 && std::find(ordre.begin(), ordre.begin() + n, a) == ordre.begin() + n)
-            ordre[n++] = a;
-    }
-    if (n < 3)
-        ordre = {'d', 'M', 'y'};
-    return ordre;
-}
-
-// A two-digit year is the one at most 50 years ahead of today.
-int anneeComplete(int annee, qsizetype chiffres)
-{
-    if (chiffres > 2)
-        return annee;
-    const int siecle = QDate::currentDate().year() / 100 * 100;
-    return siecle + annee > QDate::currentDate().year() + 50 ? siecle - 100 + annee : siecle + annee;
-}
-
-// Day number from 30 December 1899 of a date written with '/' in the order of the short
-// date format.
-bool litDate(QByteArrayView t, double &jours)
-{
-    const auto ordre = ordreDate();
-    int jour = 0, mois = 0, annee = 0;
-    for (int k = 0; k < 3; ++k) {
-        const qsizetype barre = k < 2 ? t.indexOf('/') : t.size();
-        if (barre < 0)
-            return false;
-        const QByteArrayView partie = t.first(barre);
-        int v;
-        if (!entier(partie, ordre[k] == 'y' ? 4 : 2, v))
-            return false;
-        if (ordre[k] == 'd')
-            jour = v;
-        else if (ordre[k] == 'M')
-            mois = v;
-        else
-            annee = anneeComplete(v, partie.size());
-        t = k < 2 ? t.sliced(barre + 1) : QByteArrayView();
-    }
-    const QDate d(annee, mois, jour);
-    if (!d.isValid())
-        return false;
-    jours = double(QDate(1899, 12, 30).daysTo(d));
-    return true;
-}
-
-// Fraction of a day of a time h:mm or h:mm:ss (seconds may have decimals).
-bool litHeure(QByteArrayView t, double &fraction)
-{
-    const qsizetype p1 = t.indexOf(':');
-    const qsizetype p2 = t.indexOf(':', p1 + 1);
-    int h, m;
-    double s = 0;
-    if (!entier(t.first(p1), 6, h))
-        return false;
-    const QByteArrayView minutes = p2 < 0 ? t.sliced(p1 + 1) : t.sliced(p1 + 1, p2 - p1 - 1);
-    if (!entier(minutes, 2, m) || m >= 60)
-        return false;
-    if (p2 >= 0) {
-        const QByteArrayView secondes = t.sliced(p2 + 1);
-        if (secondes.empty() || secondes.front() < '0' || secondes.front() > '9'
-            || !LitReelCSV(secondes, s) || !(s < 60))
-            return false;
-    }
-    fraction = (h * 3600.0 + m * 60.0 + s) / 86400.0;
-    return true;
-}
-
-// A date and a time in one field ("12/03/2021-10:15"): the hour is the run of digits
-// before the first ':', the date what precedes it less one joining character.
-bool litDateHeure(QByteArrayView t, double &jours)
-{
-    const qsizetype deuxPoints = t.indexOf(':');
-    qsizetype h = deuxPoints;
-    while (h > 0 && t[h - 1] >= '0' && t[h - 1] <= '9')
-        --h;
-    qsizetype finDate = h;
-    if (finDate > 0 && t[finDate - 1] != '/' && (t[finDate - 1] < '0' || t[finDate - 1] > '9'))
-        --finDate;
-    double date, heure;
-    if (!litDate(t.first(finDate), date) || !litHeure(t.sliced(h), heure))
-        return false;
-    jours = date + heure;
     return true;
 }
 
@@ -316,15 +206,15 @@ private:
         if (date && heure) {
             f_.indexDateTime = c;
             grandeurs[c]->FormatU = fDateTime;
-            lu = litDateHeure(champ, x);
+            lu = LitDateHeureCourte(champ, x);
         } else if (date) {
             f_.indexDate = c;
             grandeurs[c]->FormatU = fDate;
-            lu = litDate(champ, x);
+            lu = LitDateCourte(champ, x);
         } else {
             f_.indexTime = c;
             grandeurs[c]->FormatU = fTime;
-            lu = litHeure(champ, x);
+            lu = LitHeureCourte(champ, x);
         }
         return lu ? x : NaN;
     }
@@ -350,11 +240,11 @@ void supprimeColonnes(TlectureCSV &l, TFichierMesuriel &f, const TsetGrandeur &c
     const QString heure = f.indexTime != grandeurInconnue ? grandeurs[f.indexTime]->nom : QString();
     const QString dateHeure = f.indexDateTime != grandeurInconnue ? grandeurs[f.indexDateTime]->nom : QString();
     for (const QString &nom : l.aSupprimer)
-        SupprimeGrandeurCSV(IndexNomGrandeur(nom));
+        SupprimeGrandeurLue(IndexNomGrandeur(nom));
     l.aSupprimer.clear();
     for (CodeGrandeur c = NbreGrandeurs - 1; c >= 0; --c)
         if (creees[c] && grandeurs[c]->genreG == Variable && colonneVide(l, c))
-            SupprimeGrandeurCSV(c);
+            SupprimeGrandeurLue(c);
     // The codes moved down with the deletions.
     f.indexDate = IndexNomGrandeur(date);
     f.indexTime = IndexNomGrandeur(heure);
@@ -557,81 +447,30 @@ QByteArray litFichier(const QString &nom)
 class TetatCSV
 {
 public:
-    explicit TetatCSV(bool nouveau) : nouveau_(nouveau)
-    {
-        if (NbrePages > 0) {
-            derniereVide_ = pages[NbrePages]->nmes() == 0;
-            commentaire_ = pages[NbrePages]->CommentaireP;
-        }
-        for (CodeGrandeur c = 0; c < NbreGrandeurs; ++c)
-            formats_.push_back(grandeurs[c]->FormatU);
-    }
+    explicit TetatCSV(bool nouveau) : nouveau_(nouveau) {}
 
     void restaure() const
     {
-        if (nouveau_) {
+        if (nouveau_)
             lecture_.restaure();
-            return;
-        }
-        restaureAjout();
-        lecture_.memo.restaure();
-        ModeAcquisition = lecture_.mode;
+        else
+            ajout_.restaure();
     }
 
 private:
     bool nouveau_;
     TetatLecture lecture_;
-    int nbrePages_ = NbrePages;
-    int courante_ = pageCourante;
-    bool derniereVide_ = false;
-    QString commentaire_;
-    std::vector<TnombreFormat> formats_;
-
-    void restaureAjout() const
-    {
-        while (NbrePages > nbrePages_) {
-            if (NbrePages > 1) {
-                pageCourante = std::min(courante_, NbrePages - 1);
-                SupprimePage(NbrePages, false);
-            } else { // the document had no page
-                delete pages[1];
-                pages[1] = nullptr;
-                NbrePages = 0;
-            }
-        }
-        if (derniereVide_) { // the empty last page was used
-            pages[NbrePages]->SetNmes(0);
-            pages[NbrePages]->CommentaireP = commentaire_;
-        }
-        for (CodeGrandeur c = 0; c < int(formats_.size()) && c < NbreGrandeurs; ++c)
-            grandeurs[c]->FormatU = formats_[c];
-        pageCourante = courante_;
-        if (pageCourante > 0) {
-            pages[pageCourante]->affecteConstParam();
-            pages[pageCourante]->affecteVariableP(false);
-        }
-    }
+    TetatAjout ajout_;
 };
 
 } // namespace
 
 // --- the reading state
 
-TlectureCSV::TlectureCSV(QByteArray texte, bool nouveauFichier) : nouveau(nouveauFichier)
+TlectureCSV::TlectureCSV(QByteArray texte, bool nouveauFichier)
+    : nouveau(nouveauFichier), texte_(Utf8SansMarque(std::move(texte)))
 {
     // A file of 16-bit characters with its byte order mark is read as its UTF-8 text.
-    auto utf16 = [&texte](QStringDecoder::Encoding codage) {
-        QStringDecoder decodeur(codage);
-        const QString s = decodeur(texte.sliced(2));
-        texte = s.toUtf8();
-    };
-    if (texte.startsWith("\xEF\xBB\xBF"))
-        texte.remove(0, 3);
-    else if (texte.startsWith("\xFF\xFE"))
-        utf16(QStringDecoder::Utf16LE);
-    else if (texte.startsWith("\xFE\xFF"))
-        utf16(QStringDecoder::Utf16BE);
-    texte_ = std::move(texte);
     champs.reserve(MaxChampsCSV + 1);
 }
 
@@ -782,20 +621,6 @@ void UniteCSV(Tunite &u, const QString &texte)
     try {
         u.setNomUnite(texte);
     } catch (const EUniteError &) {
-    }
-}
-
-void SupprimeGrandeurCSV(CodeGrandeur code)
-{
-    if (code < 0 || code >= NbreGrandeurs)
-        return;
-    // SupprimeGrandeur keeps an undo record of an experimental quantity: a column the
-    // import itself dropped is nothing the user could want back.
-    const size_t avant = PileSauvegarde.size();
-    SupprimeGrandeur(code);
-    while (PileSauvegarde.size() > avant) {
-        PileSauvegarde.back()->Libere();
-        PileSauvegarde.pop_back();
     }
 }
 

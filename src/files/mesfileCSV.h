@@ -67,8 +67,6 @@ int OccurrencesCSV(QByteArrayView texte, QByteArrayView mot);
 QString NomParDefautCSV(int n);
 // A unit text that the parser cannot read stays as written, marked incorrect.
 void UniteCSV(Tunite &u, const QString &texte);
-// A quantity this import created, deleted with its columns and no undo record.
-void SupprimeGrandeurCSV(CodeGrandeur code);
 // The user quantity code is an experimental Variable.
 bool VariableExperimentale(CodeGrandeur code);
 

@@ -2,6 +2,7 @@
 // description, record length) and a spectrophotometer's, each one page of two Variables;
 // and a multi-run data logger's, one page per run.
 #include "files/mesfileCSV.h"
+#include "files/mesfileWin.h"
 
 #include "document/modele/cycledoc.h"
 #include "document/formules/fonction.h"
@@ -291,7 +292,7 @@ public:
         videsOuNuls();
         l_.aSupprimer.removeDuplicates();
         for (const QString &nom : l_.aSupprimer)
-            SupprimeGrandeurCSV(IndexNomGrandeur(nom));
+            SupprimeGrandeurLue(IndexNomGrandeur(nom));
         l_.aSupprimer.clear();
         MajIndexGrandeurs();
         return NbrePages >= 1 && pages[1]->nmes() >= 1 && NbreGrandeurs > 1;

@@ -3,6 +3,7 @@
 #include "document/formules/grandeurs.h"
 #include "document/modele/cycledoc.h"
 #include "document/modele/pages.h"
+#include "document/modele/sauvegarde.h"
 #include "document/reglagesAjustement.h"
 #include "files/memovaleurs.h"
 #include "numerics/ligneswin.h"
@@ -289,6 +290,66 @@ void TetatLecture::restaureReglages() const
     MinSimulation = mini;
     MaxSimulation = maxi;
     nomGrandeurTri = nomTri;
+}
+
+void SupprimeGrandeurLue(CodeGrandeur code)
+{
+    if (code < 0 || code >= NbreGrandeurs)
+        return;
+    // SupprimeGrandeur keeps an undo record of an experimental quantity.
+    const size_t avant = PileSauvegarde.size();
+    SupprimeGrandeur(code);
+    while (PileSauvegarde.size() > avant) {
+        PileSauvegarde.back()->Libere();
+        PileSauvegarde.pop_back();
+    }
+}
+
+TetatAjout::TetatAjout()
+    : mode_(ModeAcquisition), angle_(AngleEnDegre), nbreGrandeurs_(NbreGrandeurs), nbrePages_(NbrePages),
+      courante_(pageCourante)
+{
+    if (NbrePages > 0) {
+        derniereVide_ = pages[NbrePages]->nmes() == 0;
+        commentaire_ = pages[NbrePages]->CommentaireP;
+    }
+    for (CodeGrandeur c = 0; c < NbreGrandeurs; ++c) {
+        formats_.push_back(grandeurs[c]->FormatU);
+        calculs_.push_back(grandeurs[c]->fonct.genreC);
+    }
+}
+
+void TetatAjout::restaure() const
+{
+    while (NbrePages > nbrePages_) {
+        if (NbrePages > 1) {
+            pageCourante = std::min(courante_, NbrePages - 1);
+            SupprimePage(NbrePages, false);
+        } else { // the document had no page
+            delete pages[1];
+            pages[1] = nullptr;
+            NbrePages = 0;
+        }
+    }
+    if (derniereVide_) { // the empty last page was used
+        pages[NbrePages]->SetNmes(0);
+        pages[NbrePages]->CommentaireP = commentaire_;
+    }
+    for (CodeGrandeur c = NbreGrandeurs - 1; c >= nbreGrandeurs_; --c)
+        SupprimeGrandeurLue(c);
+    for (CodeGrandeur c = 0; c < int(formats_.size()) && c < NbreGrandeurs; ++c) {
+        grandeurs[c]->FormatU = formats_[c];
+        grandeurs[c]->fonct.genreC = TgenreCalcul(calculs_[c]);
+    }
+    MajIndexGrandeurs();
+    pageCourante = courante_;
+    if (pageCourante > 0) {
+        pages[pageCourante]->affecteConstParam();
+        pages[pageCourante]->affecteVariableP(false);
+    }
+    memo_.restaure();
+    ModeAcquisition = mode_;
+    ChangeUniteAngle(angle_);
 }
 
 TlectureEnCours::TlectureEnCours(bool ajout) : ajout_(ajout)

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 class Tpage;
 
@@ -233,6 +234,33 @@ struct TetatLecture
     bool angle, ellipse, tri, echelleLog;
     double mini, maxi;
     QString nomTri;
+};
+
+// A quantity the read itself created (or a column it dropped), deleted with its columns and
+// no undo record: nothing the user could want back.
+void SupprimeGrandeurLue(CodeGrandeur code);
+
+// What an append changes besides the pages it adds, taken when it starts, put back when it
+// fails: the pages added (or the empty last page filled), the quantities created, the kinds
+// of computation and display formats given to the quantities, the memo, the data source and
+// the angle unit.
+class TetatAjout
+{
+public:
+    TetatAjout();
+    void restaure() const;
+
+private:
+    TmemoSauve memo_;
+    TmodeAcquisition mode_;
+    bool angle_;
+    int nbreGrandeurs_;
+    int nbrePages_;
+    int courante_;
+    bool derniereVide_ = false;
+    QString commentaire_;
+    std::vector<TnombreFormat> formats_;
+    std::vector<std::uint8_t> calculs_;
 };
 
 // For the time of a read (ajout: of an append): the flags that tell the program a file is

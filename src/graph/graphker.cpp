@@ -2,6 +2,7 @@
 #include "graphker.h"
 #include "numerics/uniteker.h"
 #include "document/formules/grandeurs.h"
+#include "graphkerCurseur.h"
 #include "graphkerFormes.h"
 #include "graphkerPaintBox.h"
 
@@ -9,6 +10,8 @@ TgrapheMes::TgrapheMes(TPaintBox *apaintBox)
 {
     modif = {gmXY};
     paintBox = apaintBox;
+    DessinTexts.notification = [this](TdessinText &t, TnotificationListe a) { NotifyText(t, a); };
+    DessinLines.notification = [this](TdessinLine &l, TnotificationListe a) { NotifyLine(l, a); };
     mondeDerivee = 1;
     UnitePente = std::make_unique<Tunite>();
     monde[0].horizontal = true;
@@ -29,12 +32,16 @@ TgrapheMes::TgrapheMes(TPaintBox *apaintBox)
         paintBox->OnMouseMove = [this](const TsourisGraphe &e) { SourisDeplace(e); };
         paintBox->OnMouseUp = [this](const TsourisGraphe &e) { SourisHaut(e); };
         paintBox->OnDblClick = [this](const TsourisGraphe &e) { DoubleClic(e); };
-        Selection = new TRectSelect(paintBox); // the paint box owns it
-    } else {
-        selectionPropre_ = std::make_unique<TRectSelect>(nullptr);
-        Selection = selectionPropre_.get();
     }
-    Selection->hide();
+    curseurPropre_ = std::make_unique<TcurseurDonnees>(this);
+    CurseurOsc = curseurPropre_.get();
+    CurseurOsc->Stroke.couleur = 0xFFFF0000;
+    reticulePropre_ = std::make_unique<TReticuleShape>(this);
+    ReticuleOrigine = reticulePropre_.get();
+    ReticuleOrigine->Visible = false;
+    selectionPropre_ = std::make_unique<TRectSelect>(this);
+    Selection = selectionPropre_.get();
+    Selection->Visible = false;
     OptionGraphe = ReglagesGraphe.OptionGrapheDefaut;
     OptionModele = {OmExtrapole};
     PasPoint = 1;
@@ -56,17 +63,27 @@ TgrapheMes::~TgrapheMes()
     }
 }
 
+namespace {
+
+template <class T>
+void gardeDessinsFichier(TlisteDessins<T> &liste)
+{
+    for (auto i = liste.size(); i-- > 0;) {
+        if (liste[i]->dataFile)
+            liste[i]->dataFile = false;
+        else
+            liste.erase(liste.begin() + std::ptrdiff_t(i));
+    }
+}
+
+} // namespace
+
 void TgrapheMes::Reset()
 {
     courbes.clear();
     // Annotations just read from a file survive this one reset.
-    for (auto i = DessinTexts.size(); i-- > 0;) {
-        if (DessinTexts[i]->dataFile)
-            DessinTexts[i]->dataFile = false;
-        else
-            DessinTexts.erase(DessinTexts.begin() + std::ptrdiff_t(i));
-    }
-    DessinLines.clear();
+    gardeDessinsFichier(DessinTexts);
+    gardeDessinsFichier(DessinLines);
     TitreY.clear();
     monde[0].defini = false;
     grapheOK = false;
@@ -77,8 +94,7 @@ void TgrapheMes::Reset()
         monde[m].Axe = nullptr;
     }
     modif = {gmXY};
-    for (int p = 0; p <= 32; ++p)
-        Equivalences[p].clear();
+    ResetEquivalence();
 }
 
 std::shared_ptr<TCourbe> TgrapheMes::AjouteCourbe(TVecteurPartage AX, TVecteurPartage AY, TindiceMonde Am, int Nbre,

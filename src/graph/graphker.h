@@ -5,6 +5,7 @@
 #include "graphkerCanvas.h"
 #include "graphkerCourbe.h"
 #include "graphkerDefs.h"
+#include "graphkerListe.h"
 #include "graphkerMonde.h"
 
 #include <QPointF>
@@ -106,6 +107,31 @@ public:
     void chercheMinMax();
     void SetUnitePente(TindiceMonde iMonde);
 
+    // Picking (graphkerPicking.cpp): distances in paint box pixels, below 64; the first
+    // candidate wins between equals. P moves onto the point found.
+    int PointProche(QPointF &P, int indexCourbe, bool limite, bool Xseul);
+    // Among the curves of the current page; at most -1 when none.
+    int PointProcheGrandeur(QPointF &P, int &indexCourbe, TindiceMonde &aMonde);
+    int CourbeProche(QPointF P);
+    int PointProcheReal(double x, double y, const TCourbe &Acourbe, TindiceMonde m) const;
+    bool isAxeX(QPointF P) const;
+    void GetCurseurProche(QPointF P, bool force);
+    bool InitReticule();
+    void SetSegmentInt(QPointF P);
+    void SetReticuleModele(QPointF &OrigineP);
+
+    // Marked points (graphkerEquivalence.cpp).
+    void ResetEquivalence();
+    void AjouteEquivalence(int i, bool effaceDouble);
+    void traceUneCourbe(const TVecteur &xvecteur, const TVecteur &yvecteur, int N, int Neq, TAlphaColor aColor,
+                        TindiceMonde m = 1);
+    // The list of page p, or none outside pages 1..32.
+    std::vector<std::shared_ptr<Tequivalence>> *EquivalencesPage(int p);
+
+    // Asks the view to paint again: OnRepaint when installed, else the paint box.
+    void Repaint();
+    std::function<void()> OnRepaint;
+
     Tmonde &mondeX() { return monde[0]; }
 
     QRectF zoneClipBoard;
@@ -121,14 +147,18 @@ public:
     Ttableau<Tmonde, 0, 10> monde;
     Ttableau<TmondeVecteur, 1, 2> mondeVecteur;
     std::vector<std::shared_ptr<TCourbe>> courbes;
-    std::vector<std::unique_ptr<TdessinText>> DessinTexts;
-    std::vector<std::unique_ptr<TdessinLine>> DessinLines;
+    // The annotations: adding one puts it on the overlay layer, in front, and asks for a
+    // repaint; removing or extracting one takes it off.
+    TlisteDessins<TdessinText> DessinTexts;
+    TlisteDessins<TdessinLine> DessinLines;
+    void NotifyText(TdessinText &item, TnotificationListe action);
+    void NotifyLine(TdessinLine &item, TnotificationListe action);
     QRectF LimiteCourbe;
     QRectF LimiteFenetre;
     QRectF BorneFenetre;
     float LargCarac = 8, HautCarac = 16;
     float Marge = 3;
-    TcurseurDonnees *CurseurOsc = nullptr; // made by the cursor code on the graph
+    TcurseurDonnees *CurseurOsc = nullptr; // the graph's own, hidden at creation
     QPointF CurseurDebut;
     std::unique_ptr<Tunite> UnitePente;
     Tcurseur curseur = curSelect;
@@ -159,8 +189,8 @@ public:
     std::shared_ptr<TCourbe> courbeModele; // may outlive Reset
     int indexCourbeModele = 0;
     std::vector<TtitreY> TitreY;
-    TReticuleShape *ReticuleOrigine = nullptr;      // made by the cursor code, hidden
-    TRectSelect *Selection = nullptr;               // on the paint box, hidden
+    TReticuleShape *ReticuleOrigine = nullptr;      // the graph's own, hidden at creation
+    TRectSelect *Selection = nullptr;               // the graph's own, hidden at creation
     std::unique_ptr<TligneEcart> LineEcartX, LineEcartY; // overlay lines, hidden
     Ttableau<std::vector<std::shared_ptr<Tequivalence>>, 0, 32> Equivalences;
     Tequivalence *EquivalenceCourante = nullptr;
@@ -180,7 +210,9 @@ private:
     void echellesVecteurs();
     void memeZero();
     void peintTitresY();
-    std::unique_ptr<TRectSelect> selectionPropre_; // when there is no paint box
+    std::unique_ptr<TRectSelect> selectionPropre_;
+    std::unique_ptr<TReticuleShape> reticulePropre_;
+    std::unique_ptr<TcurseurDonnees> curseurPropre_;
     std::vector<TobjetCalque *> calque_;
     TobjetCalque *capture_ = nullptr; // the item the mouse pressed
     QPointer<TPaintBox> boite_;        // the paint box while it lives

@@ -34,8 +34,8 @@ void TobjetCalque::BringToFront()
 
 void TobjetCalque::Repaint() const
 {
-    if (graphe_ && graphe_->paintBox)
-        graphe_->paintBox->update();
+    if (graphe_)
+        graphe_->Repaint();
 }
 
 void TligneEcart::Paint(TcanvasGraphe &g)
@@ -45,6 +45,14 @@ void TligneEcart::Paint(TcanvasGraphe &g)
 }
 
 // --- the graph's side
+
+void TgrapheMes::Repaint()
+{
+    if (OnRepaint)
+        OnRepaint();
+    else if (paintBox)
+        paintBox->update();
+}
 
 void TgrapheMes::AjouteCalque(TobjetCalque *objet)
 {

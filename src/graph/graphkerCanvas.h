@@ -25,6 +25,9 @@ public:
     virtual void drawLine(QPointF p1, QPointF p2) = 0;
     virtual void drawRect(const QRectF &r) = 0;
     virtual void drawEllipse(const QRectF &r) = 0;
+    // Arc of the circle of radius `rayon` about `centre`, from angle `debut` over `balayage`
+    // degrees; angles from the +x axis, clockwise on screen as the y axis points down.
+    virtual void drawArc(QPointF centre, float rayon, float debut, float balayage) = 0;
     virtual void fillRect(const QRectF &r) = 0;
     virtual void fillEllipse(const QRectF &r) = 0;
     // Filled with the current fill, no outline (diamonds, arrow heads).

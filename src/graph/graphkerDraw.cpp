@@ -64,11 +64,8 @@ void TgrapheMes::Draw(Tcanvas &surface, QSizeF taille)
         NbrePointsTrace = 4096;
     if (ReticuleOrigine && ReticuleOrigine->Visible)
         ReticuleOrigine->BringToFront();
-    // 5. Marked points of the current page.
+    // 5. Marked points of the current page are painted once the worlds are scaled (8).
     grapheOK = grapheOK && !courbes.empty() && pageCourante > 0;
-    if (grapheOK && pageCourante <= Equivalences.fin())
-        for (const auto &e : Equivalences[pageCourante])
-            e->Draw();
     // 6. Text measures.
     CreatePen(TStrokeDash::Dot, penWidth, Noir);
     LargCarac = canvas->textWidth(QStringLiteral("A"));
@@ -83,6 +80,10 @@ void TgrapheMes::Draw(Tcanvas &surface, QSizeF taille)
     // 8.
     if (grapheOK)
         ChercheMonde();
+    if (grapheOK)
+        if (auto *liste = EquivalencesPage(pageCourante))
+            for (const auto &e : *liste)
+                e->Paint();
     if (!grapheOK) {
         SetTextAlign(TTextAlign::Center, TTextAlign::Center);
         MyDrawText(LimiteFenetre.center(), constmes::PasDeDonnees);

@@ -51,6 +51,15 @@ void TcanvasEnregistreur::drawEllipse(const QRectF &r)
     ajoute(Tprimitive::Ellipse).rect = r;
 }
 
+void TcanvasEnregistreur::drawArc(QPointF centre, float rayon, float debut, float balayage)
+{
+    Tprimitive &p = ajoute(Tprimitive::Arc);
+    p.ancre = centre;
+    p.rect = QRectF(centre.x() - rayon, centre.y() - rayon, 2.0 * rayon, 2.0 * rayon);
+    p.angle = debut;
+    p.balayage = balayage;
+}
+
 void TcanvasEnregistreur::fillRect(const QRectF &r)
 {
     ajoute(Tprimitive::RectanglePlein).rect = r;

@@ -9,12 +9,12 @@ struct Tprimitive
 {
     enum Genre {
         Trait, Remplissage, Police, Ligne, Rectangle, Ellipse, RectanglePlein, Polyligne, Texte,
-        EllipsePleine, PolygonePlein, Lignes, TexteVertical, Opacite, Repere
+        EllipsePleine, PolygonePlein, Lignes, TexteVertical, Opacite, Repere, Arc
     };
     Genre genre;
     QPointF p1, p2;              // Ligne
     QRectF rect;                 // Rectangle, Ellipse, RectanglePlein, EllipsePleine, Texte (its box),
-                                 // TexteVertical (the screen box it covers)
+                                 // TexteVertical (the screen box it covers), Arc (its circle's box)
     std::vector<QPointF> points; // Polyligne, PolygonePlein
     std::vector<QLineF> traits;  // Lignes
     QString texte;
@@ -25,7 +25,8 @@ struct Tprimitive
     float taille = 0;            // Police
     QPointF ancre;               // Texte; TexteVertical, Repere: the corner, the origin
     float opacite = 1;           // in force when drawn
-    float angle = 0;             // Repere
+    float angle = 0;             // Repere; Arc: its start
+    float balayage = 0;          // Arc: its sweep, degrees clockwise on screen
     TTextAlign alH = TTextAlign::Leading, alV = TTextAlign::Leading;
 };
 
@@ -42,6 +43,7 @@ public:
     void drawLine(QPointF p1, QPointF p2) override;
     void drawRect(const QRectF &r) override;
     void drawEllipse(const QRectF &r) override;
+    void drawArc(QPointF centre, float rayon, float debut, float balayage) override;
     void fillRect(const QRectF &r) override;
     void fillEllipse(const QRectF &r) override;
     void fillPolygon(std::span<const QPointF> points) override;

@@ -3,41 +3,7 @@
 // cursor and equivalence code builds them out; the graph object only needs what its
 // lifecycle, painting and zoom read.
 #include "graphkerCalque.h"
-
-#include <QWidget>
-
-class TdessinText : public TobjetCalque
-{
-public:
-    bool dataFile = false; // loaded from a document file: survives the next Reset once
-};
-
-class TdessinLine : public TobjetCalque
-{
-};
-
-// The origin cross: an overlay item over the whole paint box, hidden at creation.
-class TReticuleShape : public TobjetCalque
-{
-};
-
-// The data cursor: an overlay item that follows the curves.
-class TcurseurDonnees : public TobjetCalque
-{
-};
-
-// A marked point of a page (equivalence); painted under the axes at each painting.
-class Tequivalence
-{
-public:
-    virtual ~Tequivalence() = default;
-    virtual void Draw() {}
-};
-
-// The zoom selection rectangle: a hidden child of the paint box; its position is its
-// top-left corner.
-class TRectSelect : public QWidget
-{
-public:
-    explicit TRectSelect(QWidget *parent) : QWidget(parent) {}
-};
+#include "graphkerCurseur.h"
+#include "graphkerDessin.h"
+#include "graphkerEquivalence.h"
+#include "graphkerShape.h"

@@ -1,4 +1,5 @@
 #include "graphkerPainter.h"
+#include "numerics/entiers.h"
 
 #include <QColor>
 #include <QFontMetricsF>
@@ -64,6 +65,15 @@ void TcanvasPainter::drawRect(const QRectF &r)
 void TcanvasPainter::drawEllipse(const QRectF &r)
 {
     p_.drawEllipse(r);
+}
+
+void TcanvasPainter::drawArc(QPointF centre, float rayon, float debut, float balayage)
+{
+    // QPainter counts sixteenths of a degree, counter-clockwise on screen.
+    const auto a = ArrondiEntier(-16.0 * debut), b = ArrondiEntier(-16.0 * balayage);
+    if (!a || !b || !std::isfinite(rayon))
+        return;
+    p_.drawArc(QRectF(centre.x() - rayon, centre.y() - rayon, 2.0 * rayon, 2.0 * rayon), *a, *b);
 }
 
 void TcanvasPainter::fillRect(const QRectF &r)

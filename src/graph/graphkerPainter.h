@@ -16,6 +16,7 @@ public:
     void drawLine(QPointF p1, QPointF p2) override;
     void drawRect(const QRectF &r) override;
     void drawEllipse(const QRectF &r) override;
+    void drawArc(QPointF centre, float rayon, float debut, float balayage) override;
     void fillRect(const QRectF &r) override;
     void fillEllipse(const QRectF &r) override;
     void fillPolygon(std::span<const QPointF> points) override;

@@ -107,8 +107,8 @@ static void restreint(Tmonde &w, double v1, double v2)
 
 void TgrapheMes::AffecteZoomAvant(bool avecY)
 {
-    const QPointF P1 = Selection->pos();
-    const QPointF P2 = P1 + QPointF(Selection->width(), Selection->height());
+    const QPointF P1 = Selection->Position;
+    const QPointF P2 = P1 + QPointF(Selection->Width, Selection->Height);
     double x1, y1, x2, y2;
     MondeXY(P1, 1, x1, y1);
     MondeXY(P2, 1, x2, y2);

@@ -1,5 +1,7 @@
 // The method a file's extension selects, and the name it is given.
 #include "files/mesfile.h"
+#include "numerics/constmes.h"
+#include "numerics/mesutil.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +50,18 @@ TEST(Dispatch, AppendChoosesByExtension)
     Verifie(ChoixAjout, {{"/d/autre", M::AjouteWin, "/d/autre.mw3"},
                          {"/d/autre.Mw3", M::AjouteWin, "/d/autre.Mw3"},
                          {"/d/t.CSV", M::AjouteCSV, "/d/t.CSV"},
-                         {"/d/t.dat", M::AjouteTableur, "/d/t.dat"}});
+                         {"/d/t.dat", M::AjouteTableur, "/d/t.dat"},
+                         {"a.WAV", M::LitWav, "a.WAV"},
+                         {"b.mxml", M::AjouteXML, "b.mxml"},
+                         {"c.txt", M::AjouteTableur, "c.txt"},
+                         {"d", M::AjouteWin, "d.mw3"}});
+}
+
+TEST(Dispatch, XmlDocumentIsNeverMerged)
+{
+    ErreurFichier.clear();
+    EXPECT_FALSE(FichierMesuriel.AjouteXML(QStringLiteral("/d/b.mxml")));
+    EXPECT_EQ(ErreurFichier, constmes::erFormatFichier);
 }
 
 } // namespace

@@ -108,7 +108,7 @@ TEST(Calque, ItemsAndGraphMayGoInEitherOrder)
         g->AjouteCalque(&a);
         EXPECT_EQ(a.Graphe(), g.get());
     }
-    EXPECT_EQ(g->Calque().size(), 2u); // the two deviation lines
+    EXPECT_EQ(g->Calque().size(), 5u); // deviation lines, data cursor, origin cross, selection
     Tessai b(journal, "b", QRectF(0, 0, 10, 10));
     g->AjouteCalque(&b);
     g.reset();
@@ -168,7 +168,11 @@ template <class Base>
 class Tjournal : public Base
 {
 public:
-    Tjournal(QStringList &journal, QString nom) : journal(journal), nom(std::move(nom)) {}
+    template <class... Args>
+    Tjournal(QStringList &journal, QString nom, Args &&...args)
+        : Base(std::forward<Args>(args)...), journal(journal), nom(std::move(nom))
+    {
+    }
     void Maj() override { journal << nom + " maj"; }
     void Paint(TcanvasGraphe &) override { journal << nom + " peint"; }
     QStringList &journal;
@@ -180,14 +184,13 @@ TEST_F(Dessin, AnnotationsAndCursorTakeTheirPlaceAfterTheCurves)
     QStringList journal;
     Page(1);
     Points({0, 1}, {0, 1});
-    auto texte = std::make_unique<Tjournal<TdessinText>>(journal, "texte");
-    auto ligne = std::make_unique<Tjournal<TdessinLine>>(journal, "ligne");
+    auto texte = std::make_unique<Tjournal<TdessinText>>(journal, "texte", g);
+    auto ligne = std::make_unique<Tjournal<TdessinLine>>(journal, "ligne", g);
     Tjournal<TcurseurDonnees> curseur(journal, "curseur");
-    g.AjouteCalque(ligne.get());
-    g.AjouteCalque(texte.get());
+    curseur.Visible = true; // a data cursor starts hidden
+    g.DessinLines.Add(std::move(ligne)); // each in front when added
+    g.DessinTexts.Add(std::move(texte));
     g.AjouteCalque(&curseur);
-    g.DessinTexts.push_back(std::move(texte));
-    g.DessinLines.push_back(std::move(ligne));
     g.CurseurOsc = &curseur;
     Dessine();
     EXPECT_EQ(journal, (QStringList{"texte maj", "ligne maj", "curseur maj", "ligne peint", "texte peint",

@@ -38,6 +38,13 @@ struct Transfo : ::testing::Test
         w.minInt = -1000;
         w.maxInt = 2000;
     }
+    // The selection rectangle, as the zoom tool leaves it.
+    void selectionne(double x, double y, double w, double h)
+    {
+        g.Selection->Position = QPointF(x, y);
+        g.Selection->Width = float(w);
+        g.Selection->Height = float(h);
+    }
 };
 
 TEST_F(Transfo, WindowRTOfMissingValues)
@@ -100,14 +107,14 @@ TEST_F(Transfo, ZoomOutDoublesTheRangeAboutItsCentre)
 
 TEST_F(Transfo, ZoomToTheSelectionOnlyNarrows)
 {
-    g.Selection->setGeometry(100, 40, 200, 150); // x 1..5, y 9..4
+    selectionne(100, 40, 200, 150); // x 1..5, y 9..4
     g.AffecteZoomAvant(true);
     EXPECT_NEAR(g.monde[0].mini, 1, 1e-12);
     EXPECT_NEAR(g.monde[0].maxi, 5, 1e-12);
     EXPECT_NEAR(g.monde[1].mini, 4, 1e-12);
     EXPECT_NEAR(g.monde[1].maxi, 9, 1e-12);
     SetUp();
-    g.Selection->setGeometry(0, 0, 600, 400); // wider than the range
+    selectionne(0, 0, 600, 400); // wider than the range
     g.AffecteZoomAvant(true);
     EXPECT_EQ(g.monde[0].mini, 0);
     EXPECT_EQ(g.monde[0].maxi, 10);

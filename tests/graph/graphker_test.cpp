@@ -39,8 +39,8 @@ TEST(Graphe, CreateLeavesTheDocumentedState)
     EXPECT_TRUE(g.UnAxeX && g.AutoTick && g.avecAxeX && g.avecAxeY);
     EXPECT_EQ(g.mondeDerivee, 1);
     ASSERT_NE(g.Selection, nullptr);
-    EXPECT_EQ(g.Selection->parentWidget(), &boite);
-    EXPECT_TRUE(g.Selection->isHidden());
+    EXPECT_EQ(g.Selection->Graphe(), &g); // an item of the graph's layer
+    EXPECT_FALSE(g.Selection->Visible);
     EXPECT_TRUE(g.UnitePente != nullptr);
 }
 
@@ -126,12 +126,12 @@ TEST(Graphe, WhitePageColourBecomesBlackForGood)
 TEST(Graphe, ResetKeepsFileAnnotationsOnceAndModelCurves)
 {
     TgrapheMes g(nullptr);
-    auto lu = std::make_unique<TdessinText>();
+    auto lu = std::make_unique<TdessinText>(g);
     lu->dataFile = true;
     TdessinText *fichier = lu.get();
-    g.DessinTexts.push_back(std::make_unique<TdessinText>());
-    g.DessinTexts.push_back(std::move(lu));
-    g.DessinLines.push_back(std::make_unique<TdessinLine>());
+    g.DessinTexts.Add(std::make_unique<TdessinText>(g));
+    g.DessinTexts.Add(std::move(lu));
+    g.DessinLines.Add(std::make_unique<TdessinLine>(g));
     auto x = colonne({0, 1}), y = colonne({1, 2});
     g.courbeModele = g.AjouteCourbe(x, y, 1, 2, nullptr, nullptr, 1);
     g.AutoTick = false;

@@ -1,0 +1,126 @@
+#include "files/celluleTableur.h"
+
+#include "files/texteFichier.h"
+#include "numerics/saisienombre.h"
+
+#include <QByteArray>
+
+#include <limits>
+
+namespace {
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+bool chiffre(QChar c) { return c >= u'0' && c <= u'9'; }
+
+struct TmotMeteo
+{
+    QStringView mot, abrege;
+};
+constexpr std::array<TmotMeteo, 9> motsMeteo{{
+    {u"TEMPERATURE", u"T"}, {u"HAUT", u"max"}, {u"BAS", u"min"}, {u"VITESSE", u"V"},
+    {u"BAROMETRE", u"P"}, {u"HUMIDITE", u"Hum"}, {u"EXTERIEURE", u"ext"},
+    {u"INTERIEURE", u"int"}, {u"REFROIDISSEMENT", u"Refr"}}};
+constexpr std::array<TmotMeteo, 4> unitesMeteo{{{u"V", u"m/s"}, {u"T", u"°C"}, {u"P", u"hPa"}, {u"Hum", u"%"}}};
+
+QString reduitNom(QStringView mot)
+{
+    QString r;
+    for (QChar c : mot)
+        if (isCaractereNom(c))
+            r += c;
+    return r;
+}
+
+bool motNaN(QStringView champ) { return champ.trimmed().compare(u"NAN", Qt::CaseInsensitive) == 0; }
+
+} // namespace
+
+bool LigneNombre(QStringView ligne, bool pur)
+{
+    bool nombre = false;
+    QChar precedent;
+    for (QChar c : ligne) {
+        const std::uint8_t k = ClasseCaractere(c);
+        if (k & cNombre)
+            nombre = true;
+        else if (k & cSeparateur)
+            ;
+        else if (pur)
+            return false;
+        else if (k & cDateHeure)
+            ;
+        else if (chiffre(precedent) && CarPrefixeUnite.contains(c))
+            nombre = true;
+        else
+            return false;
+        precedent = c;
+    }
+    return nombre;
+}
+
+bool LigneExe(QStringView ligne)
+{
+    return ligne.size() >= 5 && ligne.last(4).compare(u".EXE", Qt::CaseInsensitive) == 0;
+}
+
+QString MotMeteo(QStringView mot, bool *connu)
+{
+    const QString r = reduitNom(mot);
+    const QString majuscules = r.toUpper();
+    for (const TmotMeteo &m : motsMeteo)
+        if (majuscules == m.mot) {
+            if (connu != nullptr)
+                *connu = true;
+            return m.abrege.toString();
+        }
+    return r;
+}
+
+QString UniteMeteo(const QString &abrege)
+{
+    for (const TmotMeteo &u : unitesMeteo)
+        if (abrege == u.mot)
+            return u.abrege.toString();
+    return {};
+}
+
+Tcellule LitCellule(QStringView champ)
+{
+    std::array<char, 128> t;
+    int n = 0;
+    bool contenu = false, barre = false, deuxPoints = false;
+    for (QChar c : champ) {
+        if (c.unicode() > u' ')
+            contenu = true;
+        if (!(ClasseCaractere(c) & (cNombre | cDateHeure)))
+            continue;
+        if (n == int(t.size()))
+            return {NaN, true, Tcase::nombre};
+        t[n++] = char(c.unicode());
+        barre = barre || c == u'/';
+        deuxPoints = deuxPoints || c == u':';
+    }
+    if (n == 0)
+        return {NaN, contenu && !motNaN(champ), Tcase::nombre};
+    double x = NaN;
+    bool lu;
+    Tcase genre = Tcase::nombre;
+    if (barre && deuxPoints) {
+        // The date and the time are read from the cell as written, the character that
+        // joins them included.
+        genre = Tcase::dateHeure;
+        const QByteArray brut = champ.trimmed().toLatin1();
+        lu = LitDateHeureCourte(brut, x);
+    } else if (barre) {
+        genre = Tcase::date;
+        lu = LitDateCourte(QByteArrayView(t.data(), n), x);
+    } else if (deuxPoints) {
+        genre = Tcase::heure;
+        lu = LitHeureCourte(QByteArrayView(t.data(), n), x);
+    } else {
+        lu = saisienombre::lireReel(t.data(), t.data() + n, x);
+    }
+    return {lu ? x : NaN, !lu, genre};
+}
+

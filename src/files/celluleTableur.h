@@ -1,0 +1,61 @@
+#pragma once
+// The lines and cells of a text table: which line is a row of numbers or a program's name,
+// the weather-station words of a header written on two lines, and a cell read as a number,
+// a date or a time.
+#include "numerics/mesutil.h"
+
+#include <QString>
+#include <QStringView>
+
+#include <array>
+#include <cstdint>
+
+// --- characters
+enum : std::uint8_t { cNombre = 1, cDateHeure = 2, cSeparateur = 4 };
+
+// Classes of the ASCII characters: those of a number, '/' and ':' of dates and times, the
+// separators.
+inline constexpr std::array<std::uint8_t, 128> ClassesCaracteres = [] {
+    std::array<std::uint8_t, 128> t{};
+    for (qsizetype i = 0; i < CarNombre.size(); ++i)
+        t[CarNombre[i].unicode()] |= cNombre;
+    for (qsizetype i = 0; i < CarSeparateur.size(); ++i)
+        t[CarSeparateur[i].unicode()] |= cSeparateur;
+    t['/'] |= cDateHeure;
+    t[':'] |= cDateHeure;
+    return t;
+}();
+
+inline std::uint8_t ClasseCaractere(QChar c)
+{
+    return c.unicode() < 128 ? ClassesCaracteres[c.unicode()] : 0;
+}
+
+// --- lines
+// A row of values: numbers, dates and times, a prefix letter right after a digit ("5m"),
+// separators, and at least one number. With pur, no date, time or prefix letter.
+bool LigneNombre(QStringView ligne, bool pur = false);
+// The name of a program ("…\MESURE.EXE") that some instruments put in their header.
+bool LigneExe(QStringView ligne);
+
+// --- the weather-station headers, whose columns are named on two lines
+// The word reduced to the characters of a name, then abridged when it is a word of the
+// table ("TEMPERATURE" gives T, "EXTERIEURE" ext); *connu tells it was.
+QString MotMeteo(QStringView mot, bool *connu = nullptr);
+// The unit of an abridged word: V m/s, T °C, P hPa, Hum %; empty for any other.
+QString UniteMeteo(const QString &abrege);
+
+// --- cells
+enum class Tcase : std::uint8_t { nombre, date, heure, dateHeure };
+
+struct Tcellule
+{
+    double valeur;
+    bool echec; // the cell held a text that is no number: NaN in its place
+    Tcase genre;
+};
+
+// A cell of a row. Every character that is not one of a number, a date or a time is left
+// out ("2.5k" reads 2.5: "5m" may be metres as well as milli); an empty cell or "NAN" is
+// missing. Dates and times are day numbers and fractions of a day.
+Tcellule LitCellule(QStringView champ);

@@ -1,0 +1,859 @@
+// The text tables: a file that no other reader takes, or the text of the clipboard, read as
+// a new document or appended as a page. A table is a few optional comment lines, a names
+// line with optional units and meanings lines, rows of numbers, then optionally a block of
+// page constants and "&" sections of uncertainties and texts; TAB, blanks or commas
+// separate the columns.
+#include "files/mesfileTableur.h"
+
+#include "files/celluleTableur.h"
+#include "files/coordonneesfichier.h"
+#include "files/memovaleurs.h"
+#include "files/mesfile.h"
+#include "files/mesfileCSV.h"
+#include "files/mesfileWin.h"
+#include "files/texteFichier.h"
+
+#include "document/formules/grandeurs.h"
+#include "document/modele/cycledoc.h"
+#include "document/modele/pages.h"
+#include "document/modele/registre.h"
+#include "numerics/constmes.h"
+#include "numerics/ligneswin.h"
+#include "numerics/mesutil.h"
+#include "numerics/saisienombre.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+namespace {
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+constexpr int MaxColonnes = grandeurInconnue + 1;
+constexpr QStringView PrefixeIncertitude = u"sigma_";
+
+bool ligneSection(QStringView ligne) { return ligne.startsWith(CarSousSection); }
+
+// --- quantities
+
+bool estGenre(CodeGrandeur code, TgenreGrandeur genre)
+{
+    return code >= 0 && code < NbreGrandeurs && grandeurs[code]->genreG == genre;
+}
+
+bool experimentale(CodeGrandeur code, TgenreGrandeur genre)
+{
+    return estGenre(code, genre) && grandeurs[code]->fonct.genreC == g_experimentale;
+}
+
+// The quantity of that name and genre, found or created; none (128) for an empty name, a
+// name of another kind of quantity, or a full table.
+CodeGrandeur quantite(const QString &nom, TgenreGrandeur genre)
+{
+    if (nom.isEmpty())
+        return grandeurInconnue;
+    const CodeGrandeur code = IndexNomGrandeur(nom);
+    if (code != grandeurInconnue)
+        return estGenre(code, genre) ? code : grandeurInconnue;
+    return AjouteExperimentale(nom, genre);
+}
+
+// The unit of a column; "°" and "rad" alone are also the document's angle unit.
+void donneUnite(CodeGrandeur code, QStringView texte, bool angle)
+{
+    const QString t = texte.trimmed().toString();
+    if (t.isEmpty())
+        return;
+    if (angle && t == u"°")
+        ChangeUniteAngle(true);
+    else if (angle && t == u"rad")
+        ChangeUniteAngle(false);
+    UniteCSV(*grandeurs[code], t);
+}
+
+// --- the reader
+
+class TlectureTableur
+{
+public:
+    explicit TlectureTableur(TFichierMesuriel &f) : f_(f), l_(f.donnees), n_(int(f.donnees.size())) {}
+
+    bool nouveau();
+    bool ajoute();
+
+private:
+    TFichierMesuriel &f_;
+    const TlignesTexte &l_;
+    const int n_;
+    const int nbreGrandeursAvant_ = NbreGrandeurs;
+    bool entete_ = false;      // the header gave the Variables
+    int colonnes_ = 0;         // columns of values of a row
+    QString commentaire_;
+    bool avecCommentaire_ = false;
+    QStringList premiersNoms_; // the names line's names, as written (no default names)
+    QStringList bruts_;        // the same for the last names line
+    std::vector<QStringView> champs_;
+    std::vector<Tcellule> rangee_;
+
+    bool vide(QStringView ligne) const;
+    void choixSeparateur();
+    void decoupe(QStringView ligne, std::vector<QStringView> &champs) const;
+    std::vector<QStringView> champsTab(QStringView ligne) const;
+    void noms(QStringView ligne, bool defauts);
+    int creeQuantites(TgenreGrandeur genre);
+    void unites(QStringView ligne, TgenreGrandeur genre, bool creesSeules);
+    void significations(QStringView ligne, TgenreGrandeur genre, bool creesSeules);
+    bool ligneMeteo(QStringView ligne) const;
+    void secondsNoms(QStringView ligne);
+    int entete();
+    void sansEntete(QStringView ligne);
+    void assemble(QStringView ligne, int attendu);
+    int rangees(Tpage &p, int debut, int attendu);
+    void valeursConstantes(Tpage &p, QStringView ligne);
+    void dateEtHeure() const;
+    int constantes(Tpage &p, int k);
+    void correspondance();
+    int constantesAjout(Tpage &p, int k);
+    void sections(Tpage &p, int k, bool ajout);
+    int incertitudes(Tpage &p, int debut, int n);
+    int textes(Tpage &p, int debut, int n, bool ajout);
+
+    bool creeIci(CodeGrandeur code) const { return code >= nbreGrandeursAvant_ && code < NbreGrandeurs; }
+    int finSection(int debut, int n) const
+    {
+        return int(std::clamp<qint64>(qint64(debut) + std::max(n, 0), 0, n_));
+    }
+    auto &decode(TgenreGrandeur genre) { return genre == Variable ? f_.DecodeVariab : f_.DecodeConst; }
+    auto &precision(TgenreGrandeur genre) { return genre == Variable ? f_.isPrecVariab : f_.isPrecConst; }
+};
+
+// An empty line; with TAB separation, a line of TAB characters is a row of missing values.
+bool TlectureTableur::vide(QStringView ligne) const
+{
+    const bool tab = f_.avecTab == sTab;
+    return std::all_of(ligne.begin(), ligne.end(), [tab](QChar c) { return tab ? c == u' ' : c.unicode() <= u' '; });
+}
+
+// TAB when one of the first five lines holds one; else commas (with '.' decimals) or
+// semicolons (with ',' decimals) when the first row of pure numbers among lines 2 to 4 (or
+// line 1) shows them; blanks otherwise. Chosen for every text, however short.
+void TlectureTableur::choixSeparateur()
+{
+    f_.avecTab = sBlanc;
+    QChar separateur = u',';
+    for (int i = 0; i < std::min(5, n_); ++i)
+        if (l_[i].contains(u'\t')) {
+            f_.avecTab = sTab;
+            break;
+        }
+    if (f_.avecTab != sTab)
+        for (int i : {1, 2, 3, 0}) {
+            if (i >= n_ || !LigneNombre(l_[i], true))
+                continue;
+            const QStringView t = l_[i];
+            if (t.contains(u';')) {
+                f_.avecTab = sCSV;
+                separateur = u';';
+            } else if (t.contains(u',') && t.contains(u'.')) {
+                f_.avecTab = sCSV;
+                separateur = u',';
+            }
+            break;
+        }
+    f_.separateurCsv = f_.avecTab == sTab ? QChar(u'\t') : f_.avecTab == sBlanc ? QChar(u' ') : separateur;
+}
+
+// The fields of a line: at every separator (an ending separator makes no empty last field),
+// or at runs of blanks for blank separation.
+void TlectureTableur::decoupe(QStringView ligne, std::vector<QStringView> &champs) const
+{
+    champs.clear();
+    const qsizetype n = ligne.size();
+    if (f_.avecTab == sBlanc) {
+        qsizetype i = 0;
+        while (int(champs.size()) < MaxColonnes) {
+            while (i < n && ligne[i].unicode() <= u' ')
+                ++i;
+            if (i == n)
+                break;
+            const qsizetype debut = i;
+            while (i < n && ligne[i].unicode() > u' ')
+                ++i;
+            champs.push_back(ligne.sliced(debut, i - debut));
+        }
+        return;
+    }
+    const char16_t separateur = f_.separateurCsv.unicode();
+    const QChar *const d = ligne.data();
+    qsizetype debut = 0;
+    for (qsizetype i = 0; i <= n && int(champs.size()) < MaxColonnes; ++i)
+        if (i == n || d[i].unicode() == separateur) {
+            champs.push_back(ligne.sliced(debut, i - debut));
+            debut = i + 1;
+        }
+    if (!champs.empty() && champs.back().isEmpty())
+        champs.pop_back();
+}
+
+// The fields of a units or meanings line: at TAB characters, at the separator for comma
+// separation.
+std::vector<QStringView> TlectureTableur::champsTab(QStringView ligne) const
+{
+    const QChar separateur = f_.avecTab == sCSV ? f_.separateurCsv : QChar(u'\t');
+    std::vector<QStringView> champs;
+    for (qsizetype debut = 0; int(champs.size()) < MaxColonnes;) {
+        const qsizetype s = ligne.indexOf(separateur, debut);
+        champs.push_back(s < 0 ? ligne.sliced(debut) : ligne.sliced(debut, s - debut));
+        if (s < 0)
+            break;
+        debut = s + 1;
+    }
+    return champs;
+}
+
+// The names and units of a names line into listeNom and listeUnite: "Temps(s)" and "Temps
+// in s" give Temps and s. With defauts an empty name becomes x and its column number.
+void TlectureTableur::noms(QStringView ligne, bool defauts)
+{
+    f_.listeNom.clear();
+    f_.listeUnite.clear();
+    bruts_.clear();
+    std::vector<QStringView> champs;
+    decoupe(ligne, champs);
+    QStringList textes;
+    for (QStringView c : champs) {
+        // Blank separation: "(s)" after a name is its unit, not a column of its own.
+        if (f_.avecTab == sBlanc && c.startsWith(u'(') && c.endsWith(u')') && !textes.isEmpty()
+            && !textes.last().contains(u'('))
+            textes.last() += c;
+        else
+            textes.append(c.toString());
+    }
+    for (QString s : textes) {
+        if (f_.avecTab == sTab) {
+            if (const qsizetype k = s.indexOf(u" in "); k >= 0)
+                s = s.left(k) + u'(' + s.mid(k + 4) + u')';
+        }
+        if (f_.avecTab != sBlanc)
+            SupprimeEspaces(s);
+        if (f_.avecTab == sTab && s == u"Magnum")
+            s = QStringLiteral("x");
+        QString nom = s, unite;
+        const qsizetype p = s.indexOf(u'(');
+        const qsizetype q = s.lastIndexOf(u')');
+        if (p > 0 && (f_.avecTab == sBlanc ? q > p : q > p + 1)) {
+            unite = s.mid(p + 1, q - p - 1);
+            nom = s.left(p);
+        }
+        bruts_.append(nom);
+        if (defauts && nom.isEmpty())
+            nom = QStringLiteral("x") + QString::number(f_.listeNom.size());
+        f_.listeNom.append(nom);
+        f_.listeUnite.append(unite);
+    }
+}
+
+// The quantities of the names parsed (Variables of the header, Constantes of the constants
+// block): column i gets the quantity of name i, or the uncertainties of X for "sigma_X".
+// Returns the number of columns that got a quantity of their own.
+int TlectureTableur::creeQuantites(TgenreGrandeur genre)
+{
+    auto &codes = decode(genre);
+    auto &prec = precision(genre);
+    int &nPrec = genre == Variable ? f_.NbrePrecVariab : f_.NbrePrecConst;
+    const int n = std::min(int(f_.listeNom.size()), MaxColonnes);
+    int crees = 0;
+    for (int i = 0; i < MaxColonnes; ++i) {
+        codes[i] = grandeurInconnue;
+        prec[i] = false;
+        if (i >= n)
+            continue;
+        const QString &nom = f_.listeNom[i];
+        if (nom.startsWith(PrefixeIncertitude)) {
+            const CodeGrandeur x = IndexNomGrandeur(nom.mid(PrefixeIncertitude.size()));
+            if (estGenre(x, genre)) {
+                codes[i] = x;
+                prec[i] = true;
+                ++nPrec;
+                continue;
+            }
+        }
+        codes[i] = quantite(nom, genre); // 128 once the table is full: the column reads nothing
+        if (codes[i] == grandeurInconnue)
+            continue;
+        ++crees;
+        donneUnite(codes[i], f_.listeUnite[i], false);
+    }
+    return crees;
+}
+
+// A units line: field i sets the unit of the quantity of column i (with creesSeules, only of
+// a quantity this read created).
+void TlectureTableur::unites(QStringView ligne, TgenreGrandeur genre, bool creesSeules)
+{
+    const std::vector<QStringView> champs = champsTab(ligne);
+    for (int i = 0; i < int(champs.size()); ++i) {
+        const CodeGrandeur code = decode(genre)[i];
+        if (!precision(genre)[i] && estGenre(code, genre) && (!creesSeules || creeIci(code)))
+            donneUnite(code, champs[i], true);
+    }
+}
+
+// A meanings line: field i is the meaning of the quantity of column i, and a memo line.
+void TlectureTableur::significations(QStringView ligne, TgenreGrandeur genre, bool creesSeules)
+{
+    const std::vector<QStringView> champs = champsTab(ligne);
+    for (int i = 0; i < int(champs.size()); ++i) {
+        const CodeGrandeur code = decode(genre)[i];
+        const QString texte = champs[i].trimmed().toString();
+        if (texte.isEmpty() || precision(genre)[i] || !estGenre(code, genre) || (creesSeules && !creeIci(code)))
+            continue;
+        MemoValeurs().Ajoute(u'\'' + grandeurs[code]->nom + u'=' + texte);
+        grandeurs[code]->fonct.expression = texte;
+    }
+}
+
+bool TlectureTableur::ligneMeteo(QStringView ligne) const
+{
+    std::vector<QStringView> champs;
+    decoupe(ligne, champs);
+    bool connu = false;
+    for (QStringView c : champs)
+        MotMeteo(c, &connu);
+    return connu;
+}
+
+// A second names line (weather stations: "TEMPERATURE" over "EXTERIEURE"): the two words of
+// each column, abridged through the table, make its name ("Text") and its meaning; the
+// table gives the unit of a temperature, a speed, a pressure or a humidity without one.
+void TlectureTableur::secondsNoms(QStringView ligne)
+{
+    noms(ligne, false);
+    const QStringList seconds = bruts_;
+    const int n = std::min(int(seconds.size()), NbreVariab);
+    for (int i = 0; i < n; ++i) {
+        const CodeGrandeur code = f_.DecodeVariab[i];
+        if (f_.isPrecVariab[i] || !estGenre(code, Variable))
+            continue;
+        Tgrandeur &g = *grandeurs[code];
+        const QString premier = premiersNoms_.value(i);
+        g.fonct.expression = (premier + u' ' + seconds[i]).trimmed();
+        const QString m1 = MotMeteo(premier), m2 = MotMeteo(seconds[i]);
+        for (const QString &m : {m1, m2})
+            if (const QString u = UniteMeteo(m); !u.isEmpty() && g.nomUnite().isEmpty())
+                UniteCSV(g, u);
+        const QString nom = m1.size() + m2.size() >= 17 ? m1.left(8) + m2.left(8) : m1 + m2;
+        const CodeGrandeur autre = IndexNomGrandeur(nom);
+        if (!nom.isEmpty() && (autre == grandeurInconnue || autre == code))
+            g.nom = nom;
+    }
+}
+
+// The lines before the first row: comment lines (TAB separation: lines without TAB), the
+// names line, then the units and meanings lines. Returns the index of the first row.
+int TlectureTableur::entete()
+{
+    enum { Noms, Unites, Significations, Fini } etape = Noms;
+    const bool dejaVariables = NbreVariab > 0;
+    bool secondePossible = false, nomVide = false, premiereMeteo = false;
+    int i = 0;
+    for (; i < n_ && !LigneNombre(l_[i]); ++i) {
+        const QStringView ligne = l_[i];
+        if (LigneExe(ligne))
+            continue;
+        if (f_.avecTab == sTab && !ligne.contains(u'\t')) {
+            if (!ligne.isEmpty())
+                MemoValeurs().Ajoute(u'\'' + ligne.toString());
+            commentaire_ = ligne.toString();
+            avecCommentaire_ = true;
+            continue;
+        }
+        if (f_.avecTab != sTab && vide(ligne))
+            continue;
+        switch (etape) {
+        case Noms:
+            if (dejaVariables) {
+                // Names for the Variables the document has.
+                for (int k = 0; k < MaxColonnes; ++k)
+                    f_.DecodeVariab[k] = k < NbreVariab ? indexVariab[k] : grandeurInconnue;
+                secondsNoms(ligne);
+                entete_ = true;
+                colonnes_ = NbreVariab;
+            } else {
+                noms(ligne, true);
+                premiersNoms_ = bruts_;
+                entete_ = creeQuantites(Variable) > 0;
+                colonnes_ = std::min(int(f_.listeNom.size()), MaxColonnes);
+                secondePossible = true;
+                nomVide = bruts_.contains(QString());
+                premiereMeteo = ligneMeteo(ligne);
+            }
+            etape = Unites;
+            break;
+        case Unites:
+            if (secondePossible && (ligneMeteo(ligne) || (nomVide && premiereMeteo))) {
+                secondsNoms(ligne);
+                secondePossible = false;
+                break;
+            }
+            unites(ligne, Variable, false);
+            etape = Significations;
+            break;
+        case Significations:
+            significations(ligne, Variable, false);
+            etape = Fini;
+            break;
+        case Fini:
+            break;
+        }
+    }
+    return i;
+}
+
+// Rows without a header: one Variable a value of the first row, var1, var2...
+void TlectureTableur::sansEntete(QStringView ligne)
+{
+    if (f_.avecTab != sCSV) {
+        f_.avecTab = ligne.contains(u'\t') ? sTab : sBlanc;
+        f_.separateurCsv = f_.avecTab == sTab ? QChar(u'\t') : QChar(u' ');
+    }
+    decoupe(ligne, champs_);
+    colonnes_ = int(champs_.size());
+    for (int j = 0; j < MaxColonnes; ++j) {
+        f_.isPrecVariab[j] = false;
+        f_.DecodeVariab[j] = grandeurInconnue;
+        if (j < colonnes_)
+            f_.DecodeVariab[j] = j < NbreVariab ? indexVariab[j] : quantite(QStringLiteral("var") + QString::number(j + 1), Variable);
+    }
+}
+
+// The cells of a row into rangee_. With TAB or comma separation, a row that has its expected
+// number of values while fields remain loses the first cell that did not convert, so that
+// the remaining fields still fill it (a unit written in a cell of its own); values beyond the
+// expected ones are dropped.
+void TlectureTableur::assemble(QStringView ligne, int attendu)
+{
+    decoupe(ligne, champs_);
+    rangee_.clear();
+    for (QStringView c : champs_) {
+        const Tcellule v = LitCellule(c);
+        if (int(rangee_.size()) >= attendu) {
+            if (f_.avecTab == sBlanc)
+                break;
+            const auto echec = std::find_if(rangee_.begin(), rangee_.end(), [](const Tcellule &x) { return x.echec; });
+            if (echec == rangee_.end())
+                break;
+            rangee_.erase(echec);
+        }
+        rangee_.push_back(v);
+    }
+}
+
+// The rows from line debut up to an empty line, a line beginning with '&' or the end: each
+// a new row of the page (at most 131,072). Returns the line after them.
+int TlectureTableur::rangees(Tpage &p, int debut, int attendu)
+{
+    int fin = debut;
+    while (fin < n_ && !vide(l_[fin]) && !ligneSection(l_[fin]))
+        ++fin;
+    const int r0 = p.nmes();
+    const int lignes = std::min(fin - debut, NmesMaxAbsolu - r0);
+    p.SetNmes(r0 + lignes);
+    std::array<double *, MaxColonnes> cible{};
+    for (int j = 0; j < MaxColonnes; ++j) {
+        const CodeGrandeur c = f_.DecodeVariab[j];
+        if (estGenre(c, Variable) && p.ValeurVar[c] && p.IncertVar[c])
+            cible[j] = (f_.isPrecVariab[j] ? p.IncertVar[c] : p.ValeurVar[c])->data();
+    }
+    for (int r = 0; r < lignes; ++r) {
+        assemble(l_[debut + r], attendu);
+        for (int j = 0; j < int(rangee_.size()); ++j) {
+            if (cible[j] == nullptr)
+                continue;
+            const Tcellule &v = rangee_[j];
+            cible[j][r0 + r] = v.valeur;
+            if (v.genre == Tcase::nombre || f_.isPrecVariab[j])
+                continue;
+            const CodeGrandeur c = f_.DecodeVariab[j];
+            switch (v.genre) {
+            case Tcase::date: f_.indexDate = c; grandeurs[c]->FormatU = fDate; break;
+            case Tcase::heure: f_.indexTime = c; grandeurs[c]->FormatU = fTime; break;
+            default: f_.indexDateTime = c; grandeurs[c]->FormatU = fDateTime; break;
+            }
+        }
+    }
+    return fin;
+}
+
+// The constants row: the page's values of the constants of its columns, or their
+// uncertainties.
+void TlectureTableur::valeursConstantes(Tpage &p, QStringView ligne)
+{
+    assemble(ligne, std::min(int(f_.listeNom.size()), MaxColonnes));
+    for (int j = 0; j < int(rangee_.size()); ++j) {
+        const CodeGrandeur c = f_.DecodeConst[j];
+        if (estGenre(c, Constante))
+            (f_.isPrecConst[j] ? p.IncertConst : p.ValeurConst)[c] = rangee_[j].valeur;
+    }
+}
+
+// A date column and a time column make the time t = date + time, the main graph's abscissa.
+void TlectureTableur::dateEtHeure() const
+{
+    if (f_.indexDate == grandeurInconnue || f_.indexTime == grandeurInconnue || f_.indexDateTime != grandeurInconnue)
+        return;
+    MemoValeurs().Ajoute(QStringLiteral("t=") + grandeurs[f_.indexDate]->nom + u'+' + grandeurs[f_.indexTime]->nom);
+    MemoValeurs().Ajoute(QStringLiteral("'t=date et heure"));
+    TsuggestionCoordonnees s;
+    s.abscisse = QStringLiteral("t");
+    for (CodeGrandeur c = 0; c < NbreGrandeurs && s.ordonnees.size() < 6; ++c)
+        if (grandeurs[c]->genreG == Variable && c != f_.indexDate && c != f_.indexTime)
+            s.ordonnees.append(grandeurs[c]->nom);
+    SuggereCoordonnees(s);
+}
+
+// The constants block of a new document, after blank lines: names, units, meanings (when
+// the line is no row of numbers) and the row of values. Returns the line after it.
+int TlectureTableur::constantes(Tpage &p, int k)
+{
+    if (n_ - k < 3)
+        return k;
+    while (k < n_ && vide(l_[k]))
+        ++k;
+    if (k >= n_ || ligneSection(l_[k]))
+        return k;
+    noms(l_[k++], true);
+    if (creeQuantites(Constante) == 0)
+        return k;
+    if (k < n_ && !ligneSection(l_[k]) && !LigneNombre(l_[k]))
+        unites(l_[k++], Constante, false);
+    if (k < n_ && !ligneSection(l_[k]) && !LigneNombre(l_[k]))
+        significations(l_[k++], Constante, false);
+    if (k < n_ && LigneNombre(l_[k]))
+        valeursConstantes(p, l_[k++]);
+    return k;
+}
+
+// The sections of uncertainties and text columns; other lines are passed over.
+void TlectureTableur::sections(Tpage &p, int k, bool ajout)
+{
+    while (k < n_) {
+        const QStringView ligne = l_[k];
+        if (ligneSection(ligne)) {
+            const int n = NbreLignesSection(ligne.toString());
+            if (ligne.contains(u"INCERT")) {
+                k = incertitudes(p, k + 1, n);
+                continue;
+            }
+            if (ligne.contains(u"VARIAB_TEXTE")) {
+                k = textes(p, k + 1, n, ajout);
+                continue;
+            }
+        }
+        ++k;
+    }
+}
+
+// n lines of uncertainties of rows 1..n: the runs of number characters of a line are those
+// of the value columns in order. Lines beyond the page's rows are dropped.
+int TlectureTableur::incertitudes(Tpage &p, int debut, int n)
+{
+    const int fin = finSection(debut, n);
+    std::vector<double *> colonnes;
+    for (int j = 0; j < MaxColonnes && int(colonnes.size()) < NbreVariab; ++j) {
+        const CodeGrandeur c = f_.DecodeVariab[j];
+        if (!f_.isPrecVariab[j] && estGenre(c, Variable) && p.IncertVar[c])
+            colonnes.push_back(p.IncertVar[c]->data());
+    }
+    for (int r = 0; r < fin - debut && r < p.nmes(); ++r) {
+        const QStringView ligne = l_[debut + r];
+        size_t j = 0;
+        for (qsizetype i = 0; i < ligne.size() && j < colonnes.size();) {
+            if (!(ClasseCaractere(ligne[i]) & cNombre)) {
+                ++i;
+                continue;
+            }
+            const qsizetype d = i;
+            while (i < ligne.size() && (ClasseCaractere(ligne[i]) & cNombre))
+                ++i;
+            const QByteArray nombre = ligne.sliced(d, i - d).toLatin1();
+            double x;
+            if (!saisienombre::lireReel(nombre.constData(), nombre.constData() + nombre.size(), x))
+                x = NaN;
+            colonnes[j++][r] = x;
+        }
+    }
+    return fin;
+}
+
+// A text column: n lines, the name of a quantity then the text of each row; taken only when
+// there is one line a row. An append makes text only of a text Variable or one it created.
+int TlectureTableur::textes(Tpage &p, int debut, int n, bool ajout)
+{
+    const int fin = finSection(debut, n);
+    if (n != p.nmes() + 1 || debut >= n_)
+        return fin;
+    const CodeGrandeur code = IndexNomGrandeur(l_[debut].trimmed().toString());
+    if (!estGenre(code, Variable))
+        return fin;
+    const TgenreCalcul genre = grandeurs[code]->fonct.genreC;
+    if (genre != g_texte && !(genre == g_experimentale && (!ajout || creeIci(code))))
+        return fin;
+    grandeurs[code]->fonct.genreC = g_texte;
+    MajIndexGrandeurs();
+    for (int r = 0; debut + 1 + r < fin; ++r)
+        p.setTexteVar(code, r, l_[debut + 1 + r].toString());
+    return fin;
+}
+
+bool TlectureTableur::nouveau()
+{
+    TriDonnees = ReglagesFichiers.DataTrie;
+    for (int i = 0; i < MaxColonnes; ++i) {
+        f_.DecodeVariab[i] = i <= MaxGrandeurs ? i : grandeurInconnue;
+        f_.DecodeConst[i] = i < NbreConstExp ? indexConstExp[i] : grandeurInconnue;
+        f_.isPrecVariab[i] = f_.isPrecConst[i] = false;
+    }
+    f_.NbrePrecVariab = f_.NbrePrecConst = 0;
+    f_.listeNom.clear();
+    f_.listeUnite.clear();
+    choixSeparateur();
+    f_.indexDate = f_.indexTime = f_.indexDateTime = f_.indexTexte = grandeurInconnue;
+    // A table without a row of numbers is no table (a file of another kind opened as one).
+    const int premiere = entete();
+    if (premiere >= n_)
+        return false;
+    if (!entete_) {
+        sansEntete(l_[premiere]);
+        if (colonnes_ == 0)
+            return false;
+    }
+    if (!AjoutePage())
+        return false;
+    Tpage &p = *pages[pageCourante];
+    if (avecCommentaire_)
+        p.CommentaireP = commentaire_;
+    const int k = rangees(p, premiere, colonnes_);
+    if (entete_) {
+        dateEtHeure();
+        sections(p, constantes(p, k), false);
+    }
+    MajIndexGrandeurs();
+    p.affecteConstParam();
+    p.affecteVariableP(false);
+    return true;
+}
+
+// The columns of an appended table: a name of the document's experimental Variables goes
+// to it, "sigma_X" to the uncertainties of X, an unknown name to the first experimental
+// Variable no column took; with more columns than expected, an unknown name left over is a
+// new Variable. A name of another kind of quantity reads nothing. The columns beyond the
+// names keep the Variables of their position that no column took.
+void TlectureTableur::correspondance()
+{
+    const int n = std::min(int(f_.listeNom.size()), MaxColonnes);
+    const int attendu = f_.NbreVariabAlire;
+    TsetGrandeur prises;
+    std::vector<int> inconnues;
+    for (int i = 0; i < MaxColonnes; ++i) {
+        f_.DecodeVariab[i] = grandeurInconnue;
+        f_.isPrecVariab[i] = false;
+    }
+    for (int i = 0; i < n; ++i) {
+        const QString &nom = f_.listeNom[i];
+        const CodeGrandeur code = IndexNom(nom);
+        if (experimentale(code, Variable)) {
+            if (!prises[code]) {
+                f_.DecodeVariab[i] = code;
+                prises.set(code);
+            }
+        } else if (nom.startsWith(PrefixeIncertitude)) {
+            const CodeGrandeur x = IndexNomGrandeur(nom.mid(PrefixeIncertitude.size()));
+            if (experimentale(x, Variable)) {
+                f_.DecodeVariab[i] = x;
+                f_.isPrecVariab[i] = true;
+                ++f_.NbrePrecVariab;
+            } else if (code == grandeurInconnue) {
+                inconnues.push_back(i);
+            }
+        } else if (code == grandeurInconnue) {
+            inconnues.push_back(i);
+        }
+    }
+    auto premiereLibre = [&prises]() -> CodeGrandeur {
+        for (int j = 0; j < NbreVariabExp; ++j)
+            if (!prises[indexVariabExp[j]])
+                return indexVariabExp[j];
+        return grandeurInconnue;
+    };
+    for (int i : inconnues) {
+        CodeGrandeur code = premiereLibre();
+        if (code == grandeurInconnue && n > attendu) {
+            code = quantite(f_.listeNom[i], Variable);
+            if (code != grandeurInconnue)
+                donneUnite(code, f_.listeUnite[i], false);
+        }
+        if (code != grandeurInconnue) {
+            f_.DecodeVariab[i] = code;
+            prises.set(code);
+        }
+    }
+    for (int i = n; i < MaxColonnes && i < NbreVariabExp; ++i)
+        if (!prises[indexVariabExp[i]]) {
+            f_.DecodeVariab[i] = indexVariabExp[i];
+            prises.set(indexVariabExp[i]);
+        }
+    f_.NbreVariabAlire = std::max(attendu, n);
+}
+
+// The constants block of an append: the names of the document's experimental constants go
+// to them; further names are new constants, with the units and meanings of the lines that
+// follow.
+int TlectureTableur::constantesAjout(Tpage &p, int k)
+{
+    while (k < n_ && vide(l_[k]))
+        ++k;
+    if (k >= n_ || ligneSection(l_[k]))
+        return k;
+    noms(l_[k++], true);
+    const int n = std::min(int(f_.listeNom.size()), MaxColonnes);
+    const int connues = NbreConstExp;
+    for (int i = 0; i < MaxColonnes; ++i) {
+        f_.DecodeConst[i] = grandeurInconnue;
+        f_.isPrecConst[i] = false;
+        if (i >= n)
+            continue;
+        const QString &nom = f_.listeNom[i];
+        const CodeGrandeur code = IndexNom(nom);
+        const CodeGrandeur x = nom.startsWith(PrefixeIncertitude)
+                                 ? IndexNomGrandeur(nom.mid(PrefixeIncertitude.size()))
+                                 : grandeurInconnue;
+        if (experimentale(code, Constante)) {
+            f_.DecodeConst[i] = code;
+        } else if (experimentale(x, Constante)) {
+            f_.DecodeConst[i] = x;
+            f_.isPrecConst[i] = true;
+            ++f_.NbrePrecConst;
+        } else if (i >= connues && code == grandeurInconnue) {
+            f_.DecodeConst[i] = quantite(nom, Constante);
+            if (f_.DecodeConst[i] != grandeurInconnue)
+                donneUnite(f_.DecodeConst[i], f_.listeUnite[i], false);
+        }
+    }
+    if (k < n_ && !ligneSection(l_[k]) && !LigneNombre(l_[k]))
+        unites(l_[k++], Constante, true);
+    if (k < n_ && !ligneSection(l_[k]) && !LigneNombre(l_[k]))
+        significations(l_[k++], Constante, true);
+    if (k < n_ && LigneNombre(l_[k]))
+        valeursConstantes(p, l_[k++]);
+    return k;
+}
+
+bool TlectureTableur::ajoute()
+{
+    for (int i = 0; i < MaxColonnes; ++i) {
+        f_.DecodeVariab[i] = i < NbreVariabExp ? indexVariabExp[i] : grandeurInconnue;
+        f_.DecodeConst[i] = i < NbreConstExp ? indexConstExp[i] : grandeurInconnue;
+        f_.isPrecVariab[i] = f_.isPrecConst[i] = false;
+    }
+    f_.NbrePrecVariab = f_.NbrePrecConst = 0;
+    choixSeparateur();
+    f_.listeNom.clear();
+    f_.listeUnite.clear();
+    f_.indexDate = f_.indexTime = f_.indexDateTime = f_.indexTexte = grandeurInconnue;
+    // TAB separation: the lines before the first one with a TAB make the page comment.
+    int i = 0;
+    if (f_.avecTab == sTab)
+        for (; i < n_ && !l_[i].contains(u'\t'); ++i)
+            if (!LigneExe(l_[i]))
+                commentaire_ += l_[i];
+    f_.NbreVariabAlire = NbreVariabExp + NbreVariabTexte;
+    bool nomsLus = false;
+    for (; i < n_ && !LigneNombre(l_[i]); ++i) {
+        if (nomsLus || LigneExe(l_[i]) || l_[i].size() <= 2)
+            continue;
+        noms(l_[i], false);
+        correspondance();
+        nomsLus = true;
+    }
+    if (i >= n_ || !AjoutePage())
+        return false;
+    Tpage &p = *pages[pageCourante];
+    p.CommentaireP = commentaire_;
+    const int k = rangees(p, i, f_.NbreVariabAlire);
+    sections(p, constantesAjout(p, k), true);
+    p.ModifiedP = true;
+    if (p.nmes() == 0)
+        return false;
+    MajIndexGrandeurs();
+    p.RecalculP();
+    p.affecteConstParam();
+    p.affecteVariableP(false);
+    ModifFichier = true;
+    return true;
+}
+
+bool chargeTexte(const QString &nom, QString &texte)
+{
+    QFile fichier(nom);
+    if (!fichier.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray octets = fichier.readAll();
+    if (fichier.error() != QFileDevice::NoError)
+        return false;
+    texte = DecodeTexteFichier(std::move(octets));
+    return true;
+}
+
+} // namespace
+
+bool LitTexteTableur(TFichierMesuriel &f, QString texte, bool ajout)
+{
+    const TlectureEnCours lecture(ajout);
+    const TetatLecture avant;
+    const TetatAjout avantAjout;
+    ErreurFichier = constmes::erFormatFichier;
+    f.donnees.charge(std::move(texte));
+    bool ok = false;
+    try {
+        TlectureTableur t(f);
+        ok = ajout ? t.ajoute() : t.nouveau();
+    } catch (const std::exception &) {
+        ok = false;
+    }
+    f.donnees.vide();
+    if (!ok) {
+        if (ajout)
+            avantAjout.restaure();
+        else
+            avant.restaure();
+    }
+    return ok;
+}
+
+bool TFichierMesuriel::LitTableur(const QString &NomFichier)
+{
+    QString texte;
+    if (!chargeTexte(NomFichier, texte)) {
+        ErreurFichier = constmes::erLectureFichier;
+        return false;
+    }
+    const bool ok = LitTexteTableur(*this, std::move(texte), false);
+    if (ok)
+        ModeAcquisition = AcqFichier;
+    return ok;
+}
+
+bool TFichierMesuriel::AjouteTableur(const QString &NomFichier)
+{
+    QString texte;
+    if (!chargeTexte(NomFichier, texte)) {
+        ErreurFichier = constmes::erLectureFichier;
+        return false;
+    }
+    return LitTexteTableur(*this, std::move(texte), true);
+}

@@ -1,0 +1,15 @@
+#pragma once
+// The text tables, read from a file (mesfileTableur.cpp) or from the clipboard
+// (mesfilePressePapier.cpp) by the same reader.
+#include <QString>
+
+class TFichierMesuriel;
+
+// A text table loaded into the line store f.donnees, then read as a new document or
+// appended as a page. The flags of a read are set for its time; the line store is emptied after it. On
+// false ErreurFichier is "Format fichier incorrect" and the document is as it was given: a
+// new document is emptied again, an append loses what it added.
+bool LitTexteTableur(TFichierMesuriel &f, QString texte, bool ajout);
+
+// The text of the clipboard; empty when it holds none or when no GUI application runs.
+QString TextePressePapier();

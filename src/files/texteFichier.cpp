@@ -1,0 +1,174 @@
+#include "files/texteFichier.h"
+
+#include "numerics/affichenombre.h"
+#include "numerics/ligneswin.h"
+#include "numerics/saisienombre.h"
+
+#include <QDate>
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+bool entier(QByteArrayView t, int maxChiffres, int &n)
+{
+    if (t.empty() || t.size() > maxChiffres)
+        return false;
+    n = 0;
+    for (char c : t) {
+        if (c < '0' || c > '9')
+            return false;
+        n = n * 10 + (c - '0');
+    }
+    return true;
+}
+
+// The order of day, month and year in the short date format; day, month, year when the
+// format does not name all three.
+std::array<char, 3> ordreDate()
+{
+    std::array<char, 3> ordre{};
+    int n = 0;
+    for (QChar c : FormatDateCourte) {
+        const char a = c == u'd' ? 'd' : c == u'M' ? 'M' : c == u'y' ? 'y' : 0;
+        if (a != 0 && n < 3 && std::find(ordre.begin(), ordre.begin() + n, a) == ordre.begin() + n)
+            ordre[n++] = a;
+    }
+    if (n < 3)
+        ordre = {'d', 'M', 'y'};
+    return ordre;
+}
+
+int anneeComplete(int annee, qsizetype chiffres)
+{
+    if (chiffres > 2)
+        return annee;
+    const int siecle = QDate::currentDate().year() / 100 * 100;
+    return siecle + annee > QDate::currentDate().year() + 50 ? siecle - 100 + annee : siecle + annee;
+}
+
+bool chiffre(char c) { return c >= '0' && c <= '9'; }
+
+} // namespace
+
+QByteArray Utf8SansMarque(QByteArray texte)
+{
+    auto utf16 = [&texte](QStringDecoder::Encoding codage) {
+        QStringDecoder decodeur(codage);
+        const QString s = decodeur(texte.sliced(2));
+        texte = s.toUtf8();
+    };
+    if (texte.startsWith("\xEF\xBB\xBF"))
+        texte.remove(0, 3);
+    else if (texte.startsWith("\xFF\xFE"))
+        utf16(QStringDecoder::Utf16LE);
+    else if (texte.startsWith("\xFE\xFF"))
+        utf16(QStringDecoder::Utf16BE);
+    return texte;
+}
+
+QString DecodeTexteFichier(QByteArray octets)
+{
+    const bool marque = octets.startsWith("\xEF\xBB\xBF") || octets.startsWith("\xFF\xFE")
+                     || octets.startsWith("\xFE\xFF");
+    octets = Utf8SansMarque(std::move(octets));
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString texte = utf8(octets);
+    if (marque || !utf8.hasError())
+        return texte;
+    return DeWindows1252(octets);
+}
+
+void TlignesTexte::charge(QString texte)
+{
+    texte_ = std::move(texte);
+    lignes_.clear();
+    const QStringView t(texte_);
+    const qsizetype n = t.size();
+    qsizetype debut = 0;
+    while (debut < n) {
+        qsizetype fin = debut;
+        while (fin < n && t[fin] != u'\n' && t[fin] != u'\r')
+            ++fin;
+        lignes_.push_back(t.sliced(debut, fin - debut));
+        if (fin < n && t[fin] == u'\r' && fin + 1 < n && t[fin + 1] == u'\n')
+            ++fin;
+        debut = fin + 1;
+    }
+}
+
+void TlignesTexte::vide()
+{
+    lignes_ = {};
+    texte_ = QString();
+}
+
+bool LitDateCourte(QByteArrayView t, double &jours)
+{
+    const auto ordre = ordreDate();
+    int jour = 0, mois = 0, annee = 0;
+    for (int k = 0; k < 3; ++k) {
+        const qsizetype barre = k < 2 ? t.indexOf('/') : t.size();
+        if (barre < 0)
+            return false;
+        const QByteArrayView partie = t.first(barre);
+        int v;
+        if (!entier(partie, ordre[k] == 'y' ? 4 : 2, v))
+            return false;
+        if (ordre[k] == 'd')
+            jour = v;
+        else if (ordre[k] == 'M')
+            mois = v;
+        else
+            annee = anneeComplete(v, partie.size());
+        t = k < 2 ? t.sliced(barre + 1) : QByteArrayView();
+    }
+    const QDate d(annee, mois, jour);
+    if (!d.isValid())
+        return false;
+    jours = double(QDate(1899, 12, 30).daysTo(d));
+    return true;
+}
+
+bool LitHeureCourte(QByteArrayView t, double &fraction)
+{
+    const qsizetype p1 = t.indexOf(':');
+    if (p1 < 0)
+        return false;
+    const qsizetype p2 = t.indexOf(':', p1 + 1);
+    int h, m;
+    double s = 0;
+    if (!entier(t.first(p1), 6, h))
+        return false;
+    const QByteArrayView minutes = p2 < 0 ? t.sliced(p1 + 1) : t.sliced(p1 + 1, p2 - p1 - 1);
+    if (!entier(minutes, 2, m) || m >= 60)
+        return false;
+    if (p2 >= 0) {
+        const QByteArrayView secondes = t.sliced(p2 + 1);
+        if (secondes.empty() || !chiffre(secondes.front())
+            || !saisienombre::lireReel(secondes.data(), secondes.data() + secondes.size(), s) || !(s < 60))
+            return false;
+    }
+    fraction = (h * 3600.0 + m * 60.0 + s) / 86400.0;
+    return true;
+}
+
+bool LitDateHeureCourte(QByteArrayView t, double &jours)
+{
+    const qsizetype deuxPoints = t.indexOf(':');
+    if (deuxPoints < 0)
+        return false;
+    qsizetype h = deuxPoints;
+    while (h > 0 && chiffre(t[h - 1]))
+        --h;
+    qsizetype finDate = h;
+    if (finDate > 0 && t[finDate - 1] != '/' && !chiffre(t[finDate - 1]))
+        --finDate;
+    double date, heure;
+    if (!LitDateCourte(t.first(finDate), date) || !LitHeureCourte(t.sliced(h), heure))
+        return false;
+    jours = date + heure;
+    return true;
+}

@@ -1,0 +1,41 @@
+#pragma once
+// What the text imports (the CSV import, the text tables and the clipboard) share: the
+// decoding of a file's bytes, the cutting into lines, and the dates and times of a cell,
+// read in the order of the short date format (FormatDateCourte).
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <vector>
+
+// The bytes of a text as UTF-8 without a byte order mark: a UTF-16 text with its mark is
+// converted, a UTF-8 mark dropped; a text without a mark is left as it is.
+QByteArray Utf8SansMarque(QByteArray texte);
+// The text of a file: a byte order mark chooses its coding; without one it is UTF-8, or
+// Windows-1252 when the bytes are not valid UTF-8.
+QString DecodeTexteFichier(QByteArray octets);
+// A text and its lines, cut at CR LF, LF or CR (the end of the last line makes no empty
+// line); the lines view the text, which stays as it was loaded.
+class TlignesTexte
+{
+public:
+    void charge(QString texte);
+    void vide();
+    int size() const { return int(lignes_.size()); }
+    QStringView operator[](int i) const { return lignes_[size_t(i)]; }
+
+private:
+    QString texte_;
+    std::vector<QStringView> lignes_;
+};
+
+// Day number (from 30 December 1899) of a date written with '/' in the order of the short
+// date format; a two-digit year is the one at most 50 years ahead of today.
+bool LitDateCourte(QByteArrayView t, double &jours);
+// Fraction of a day of a time h:mm or h:mm:ss (seconds may have decimals).
+bool LitHeureCourte(QByteArrayView t, double &fraction);
+// A date and a time in one field ("12/03/2021-10:15", "12/03/2021 10:15"): the hour is the
+// run of digits before the first ':', the date what precedes it less one joining character.
+bool LitDateHeureCourte(QByteArrayView t, double &jours);

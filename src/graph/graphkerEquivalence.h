@@ -1,0 +1,75 @@
+#pragma once
+// Marked points of a page: equivalence points found by parallel tangents, points with their
+// tangent, plain points with reminder lines to the axes. Painted under the axes, written
+// into the LaTeX export and kept in the XML document.
+#include "graphkerDefs.h"
+
+#include <QPointF>
+#include <QString>
+#include <QStringList>
+
+class QDomElement;
+class TgrapheMes;
+class Tgrandeur;
+
+// Colour of the tangent lines.
+inline constexpr TAlphaColor CouleurEquivalence = 0xFFFF0000;
+
+class Tequivalence
+{
+public:
+    // Create: every value 0, on world 1; used before LoadXML.
+    explicit Tequivalence(TgrapheMes *gr);
+    // CreateEq: the point (v, ph) of slope p, a plain point in the current page's colour.
+    Tequivalence(double v, double ph, double p, TgrapheMes *gr);
+
+    // Moves the point to data index i (the arrow keys).
+    void SetValeurEquivalence(int i);
+    void Paint();
+    // The point's lines of the graph's LaTeX export, in place of what latexStr held.
+    void DrawLatex(QStringList &latexStr);
+    // The child elements of an "Index" node; LoadXML raises the reader's error on a world
+    // or a kind out of range.
+    void StoreXML(QDomElement &noeud) const;
+    void LoadXML(const QDomElement &noeud);
+
+    double pente = 0;
+    bool modelisee = false;
+    Tgrandeur *varY = nullptr; // from the Y world 1 when first needed
+    TgrapheMes *aGraphe = nullptr;
+    TAlphaColor couleur = 0;
+    int index1 = 0, index2 = 0;
+    QString commentaire;
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0; // tangent points
+    double ve = 0, phe = 0;
+    TindiceMonde mondepH = 1;
+    TligneRappel LigneRappel = lrXdeY;
+    bool isIntersection = false;
+    // False for a point read from a file that did not keep its tangent points: it keeps its
+    // values and draws no tangent.
+    bool tangentesConnues = true;
+
+    // varY, filled from the Y world 1 when still none.
+    Tgrandeur *grandeurY();
+
+private:
+    struct Tboite
+    {
+        double xa, xb, ya, yb;
+    };
+    void recalcule();
+    void rappels(QPointF P);
+    void etiquettes(QPointF P);
+    void droite(double a, double b, double c, const Tboite &boite);
+    void etiquettePente();
+    Tboite boiteTangente() const;
+    QString coordLatex(double x, double y) const;
+    QString ligneLatex(double a, double b, double c, const Tboite &boite) const;
+    QPointF dernierMilieu_; // middle of the last line drawn, for the slope label
+};
+
+// The XML of the marked points: an "Index" node with the "Page" attribute for each point of
+// pages 1..NbrePages; reading one back puts it on its page, or ignores it (false) when the
+// page is outside 1..32.
+void EcritEquivalencesXML(TgrapheMes &g, QDomElement &parent);
+bool LitEquivalenceXML(TgrapheMes &g, const QDomElement &noeud);

@@ -1,0 +1,219 @@
+// The text tables read as a new document: separators, names lines, units, comments, rows
+// with their repairs, the constants block, the sections, dates and times, and the round trip
+// through the table export.
+#include "lectureTableur.h"
+
+#include "files/coordonneesfichier.h"
+#include "numerics/constmes.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+
+struct CasTable
+{
+    const char *nom;
+    QByteArray texte; // empty: the fixture of that name
+    QStringList noms;
+    QStringList unites;
+    const char *colonne;
+    std::vector<double> valeurs;
+    TformatSepare separation;
+};
+
+void PrintTo(const CasTable &c, std::ostream *os) { *os << c.nom; }
+
+class Table : public LectureTableur, public ::testing::WithParamInterface<CasTable>
+{
+};
+
+TEST_P(Table, NamesUnitsAndValues)
+{
+    const CasTable &c = GetParam();
+    ASSERT_TRUE(c.texte.isEmpty() ? OuvreTableur(FixtureTxt(c.nom)) : OuvreTexte(c.texte))
+        << ErreurFichier.toStdString();
+    EXPECT_EQ(Noms(), c.noms);
+    EXPECT_EQ(Unites(), c.unites);
+    EXPECT_EQ(Colonne(QString::fromUtf8(c.colonne)), c.valeurs);
+    EXPECT_EQ(FichierMesuriel.avecTab, c.separation);
+    EXPECT_EQ(NbrePages, 1);
+    EXPECT_EQ(ModeAcquisition, AcqFichier);
+    EXPECT_FALSE(LectureEnCours || AjoutEnCours);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Textes, Table,
+    ::testing::Values(
+        CasTable{"units_line", "t\tx\ns\tm\n0\t1,5\n1\t2,5\n", {"t", "x"}, {"s", "m"}, "x", {1.5, 2.5}, sTab},
+        CasTable{"units_in", "Temps in s\tU in V\n0\t1\n", {"Temps", "U"}, {"s", "V"}, "U", {1}, sTab},
+        CasTable{"comma_point", "t,x\n1.5,2.5\n3.5,4.5\n", {"t", "x"}, {"", ""}, "x", {2.5, 4.5}, sCSV},
+        CasTable{"semicolon_comma", "t;x\n0,5;1,5\n1,0;2,5\n", {"t", "x"}, {"", ""}, "t", {0.5, 1}, sCSV},
+        // Two lines: the separator is chosen all the same.
+        CasTable{"deux_lignes", {}, {"t", "x"}, {"", ""}, "x", {2.5}, sCSV},
+        // Blank separation; "(s)" after a name is its unit.
+        CasTable{"blanks", "t (s)   x(m)\n  0   1.5\n  1   2.5\n", {"t", "x"}, {"s", "m"}, "x", {1.5, 2.5}, sBlanc},
+        CasTable{"meteo", {}, {"Text", "Humext"}, {u"°C"_s, "%"}, "Humext", {80, 78}, sTab},
+        CasTable{"utf16", {}, {"T", "p"}, {u"°C"_s, "hPa"}, "T", {20.5, 21}, sTab},
+        CasTable{"utf8_bom", {}, {"T", "p"}, {u"°C"_s, "hPa"}, "p", {1013, 1012}, sTab},
+        CasTable{"windows1252", {}, {"T", "p"}, {u"°C"_s, "hPa"}, "T", {20.5, 21}, sTab}),
+    [](const auto &info) { return std::string(info.param.nom); });
+
+TEST_F(LectureTableur, SigmaColumnHoldsTheUncertaintiesOfItsQuantity)
+{
+    ASSERT_TRUE(OuvreTexte("t\tx\tsigma_x\n0\t1\t0.1\n1\t2\t0.2\n"));
+    EXPECT_EQ(Noms(), QStringList({"t", "x"}));
+    EXPECT_EQ(Colonne("x"), (std::vector<double>{1, 2}));
+    EXPECT_EQ(Incertitudes("x"), (std::vector<double>{0.1, 0.2}));
+    EXPECT_EQ(FichierMesuriel.NbrePrecVariab, 1);
+}
+
+TEST_F(LectureTableur, WeatherWordsMakeNameMeaningAndUnit)
+{
+    ASSERT_TRUE(OuvreTableur(FixtureTxt("meteo")));
+    EXPECT_EQ(G("Text").fonct.expression, u"TEMPERATURE EXTERIEURE"_s);
+    EXPECT_EQ(Colonne("Text"), (std::vector<double>{12.5, 13}));
+}
+
+TEST_F(LectureTableur, CommentLineBeforeTheHeaderIsAMemoLineAndThePageComment)
+{
+    memo.lignes = {"'avant"};
+    ASSERT_TRUE(OuvreTexte("Chute libre du 12 mars\nt\tx\n0\t1\n"));
+    EXPECT_EQ(memo.lignes, QStringList({"'avant", "'Chute libre du 12 mars"}));
+    EXPECT_EQ(pages[1]->CommentaireP, u"Chute libre du 12 mars"_s);
+    EXPECT_EQ(Noms(), QStringList({"t", "x"}));
+}
+
+TEST_F(LectureTableur, MeaningsLineGivesMeaningsAndMemoLines)
+{
+    ASSERT_TRUE(OuvreTexte("t\tx\ns\tm\ntemps\tposition\n0\t1\n"));
+    EXPECT_EQ(G("x").fonct.expression, u"position"_s);
+    EXPECT_EQ(memo.lignes, QStringList({"'t=temps", "'x=position"}));
+}
+
+TEST_F(LectureTableur, RowsWithoutHeaderMakeVar1Var2Var3)
+{
+    ASSERT_TRUE(OuvreTexte("1 2 3\n4 5 6\n7 8 9\n"));
+    EXPECT_EQ(Noms(), QStringList({"var1", "var2", "var3"}));
+    EXPECT_EQ(Colonne("var3"), (std::vector<double>{3, 6, 9}));
+    EXPECT_EQ(FichierMesuriel.avecTab, sBlanc);
+    // Comma separation is kept: "1.5,2.5" is two values, not one.
+    ASSERT_TRUE(OuvreTexte("1.5,2.5\n3.5,4.5\n"));
+    EXPECT_EQ(Noms(), QStringList({"var1", "var2"}));
+    EXPECT_EQ(Colonne("var2"), (std::vector<double>{2.5, 4.5}));
+}
+
+TEST_F(LectureTableur, ProgramLineOfTheHeaderIsIgnored)
+{
+    ASSERT_TRUE(OuvreTexte("C:\\MESURE.EXE\nt x\n0 1\n"));
+    EXPECT_EQ(Noms(), QStringList({"t", "x"}));
+    EXPECT_EQ(Colonne("x"), (std::vector<double>{1}));
+}
+
+TEST_F(LectureTableur, TextWithoutRowsIsRefusedAndTheDocumentStaysEmpty)
+{
+    memo.lignes = {"'gardée"};
+    ModeAcquisition = AcqClavier;
+    for (const QByteArray &texte : {QByteArray("bonjour\nle monde\n"), QByteArray("t\tx\ns\tm\n"), QByteArray()}) {
+        EXPECT_FALSE(OuvreTexte(texte)) << texte.constData();
+        EXPECT_EQ(ErreurFichier, constmes::erFormatFichier);
+        EXPECT_EQ(NbreGrandeurs, 0);
+        EXPECT_EQ(NbrePages, 0);
+        EXPECT_EQ(memo.lignes, QStringList({"'gardée"}));
+        EXPECT_EQ(ModeAcquisition, AcqClavier);
+        EXPECT_FALSE(LectureEnCours);
+    }
+    EXPECT_FALSE(OuvreTableur(chemin("absent.txt")));
+    EXPECT_EQ(ErreurFichier, constmes::erLectureFichier);
+}
+
+TEST_F(LectureTableur, CellsKeepTheirNumberAndMissOtherwise)
+{
+    // A prefix letter is dropped (2.5k reads 2.5), an empty or wordy cell is missing, and a
+    // unit written in a cell of its own gives way to the values that follow it.
+    ASSERT_TRUE(OuvreTexte("t\tU\n0\t2.5k\n1\t\n2\tabc\n3\tV\t4.5\n4\tNAN\t5\n"));
+    EXPECT_THAT(Colonne("U"), Valeurs({2.5, NaN, NaN, 4.5, NaN}));
+    EXPECT_THAT(Colonne("t"), Valeurs({0, 1, 2, 3, 4}));
+}
+
+TEST_F(LectureTableur, ColumnsBeyondTheQuantityTableReadNothing)
+{
+    QByteArray noms, rangee;
+    for (int i = 0; i <= MaxGrandeurs; ++i) {
+        noms += "x" + QByteArray::number(i) + '\t';
+        rangee += QByteArray::number(i) + '\t';
+    }
+    ASSERT_TRUE(OuvreTexte(noms + '\n' + rangee + '\n'));
+    EXPECT_EQ(NbreGrandeurs, MaxGrandeurs);
+    EXPECT_EQ(Colonne("x99"), (std::vector<double>{99}));
+}
+
+TEST_F(LectureTableur, SectionsFillUncertaintiesAndTexts)
+{
+    ASSERT_TRUE(OuvreTableur(FixtureTxt("sections")));
+    ASSERT_EQ(pages[1]->nmes(), 3);
+    // The fourth line of uncertainties has no row: dropped.
+    EXPECT_EQ(Incertitudes("t"), (std::vector<double>{0.1, 0.2, 0.3}));
+    EXPECT_EQ(Incertitudes("x"), (std::vector<double>{0.01, 0.02, 0.03}));
+    EXPECT_EQ(G("nom").fonct.genreC, g_texte);
+    EXPECT_EQ(NbreVariabTexte, 1);
+    EXPECT_EQ(pages[1]->getTexteVar(IndexNomGrandeur("nom"), 2), u"trois"_s);
+}
+
+TEST_F(LectureTableur, DatesAndTimesMakeTheTimeAndSuggestTheCoordinates)
+{
+    std::vector<TsuggestionCoordonnees> suggestions;
+    const TgardeSuggereCoordonnees garde([&](const TsuggestionCoordonnees &s) { suggestions.push_back(s); });
+    ASSERT_TRUE(OuvreTableur(FixtureTxt("dates")));
+    EXPECT_THAT(Colonne("date"), ElementsAre(44267, 44267));
+    EXPECT_THAT(Colonne("heure"), ElementsAre(::testing::DoubleNear(0.4270833333333333, 1e-12),
+                                              ::testing::DoubleNear(0.428125, 1e-12)));
+    EXPECT_EQ(G("date").FormatU, fDate);
+    EXPECT_EQ(G("heure").FormatU, fTime);
+    EXPECT_EQ(memo.lignes, QStringList({"t=date+heure", "'t=date et heure"}));
+    ASSERT_EQ(suggestions.size(), 1u);
+    const TsuggestionCoordonnees &s = suggestions.front();
+    EXPECT_EQ(s.abscisse, u"t"_s);
+    EXPECT_EQ(s.ordonnees, QStringList({"T"}));
+    EXPECT_EQ(s.graduationX, gLin);
+    EXPECT_FALSE(s.zeroInclus);
+    EXPECT_TRUE(s.configCharge);
+}
+
+TEST_F(LectureTableur, ExportedTableReadsBackTheSame)
+{
+    const CodeGrandeur t = Exp("t", Variable, "s");
+    const CodeGrandeur x = Exp("x", Variable, "m");
+    const CodeGrandeur k = Exp("k", Constante, "N/m");
+    const CodeGrandeur m = Exp("m", Constante, "kg");
+    grandeurs[x]->fonct.expression = "position";
+    grandeurs[k]->fonct.expression = "raideur";
+    Tpage &p = Page({t, x}, {{0, 1.5}, {0.5, NaN}, {1, -2.25e-7}});
+    p.CommentaireP = u"ressort n°2"_s;
+    p.ValeurConst[k] = 25;
+    p.ValeurConst[m] = 0.125;
+    const QString nom = chemin("export.dat");
+    FichierMesuriel.EcritTableur(nom);
+
+    ASSERT_TRUE(OuvreTableur(nom)) << ErreurFichier.toStdString();
+    EXPECT_EQ(Noms(), QStringList({"t", "x", "k", "m"})); // the ending TABs create nothing
+    EXPECT_EQ(Unites(), QStringList({"s", "m", "N/m", "kg"}));
+    EXPECT_EQ(G("t").genreG, Variable);
+    EXPECT_EQ(G("k").genreG, Constante);
+    EXPECT_EQ(G("x").fonct.expression, u"position"_s);
+    EXPECT_EQ(G("k").fonct.expression, u"raideur"_s);
+    EXPECT_EQ(pages[1]->CommentaireP, u"ressort n°2"_s);
+    EXPECT_THAT(Colonne("x"), Valeurs({1.5, NaN, -2.25e-7}));
+    EXPECT_EQ(Colonne("t"), (std::vector<double>{0, 0.5, 1}));
+    EXPECT_EQ(pages[1]->ValeurConst[IndexNomGrandeur("k")], 25);
+    EXPECT_EQ(pages[1]->ValeurConst[IndexNomGrandeur("m")], 0.125);
+}
+
+TEST_F(LectureTableur, DegreeUnitSetsTheAngleUnit)
+{
+    ASSERT_TRUE(OuvreTexte("t\ttheta\ns\t\xC2\xB0\n0\t30\n"));
+    EXPECT_TRUE(AngleEnDegre);
+    ASSERT_TRUE(OuvreTexte("t\ttheta\ns\trad\n0\t3\n"));
+    EXPECT_FALSE(AngleEnDegre);
+}
+
+} // namespace

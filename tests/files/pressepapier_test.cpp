@@ -1,0 +1,69 @@
+// The clipboard as a text table, offscreen: pasted text reads like the same file, as a new
+// document or appended.
+#include "lectureTableur.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+namespace {
+
+class PressePapier : public LectureTableur
+{
+protected:
+    static void Colle(const QString &texte) { QGuiApplication::clipboard()->setText(texte); }
+};
+
+TEST_F(PressePapier, PastedTableReadsLikeTheSameFile)
+{
+    const QByteArray texte = "t\tx\r\ns\tm\r\n0\t1,5\r\n1\t2,5\r\n";
+    ASSERT_TRUE(OuvreTexte(texte));
+    const QStringList noms = Noms(), unites = Unites();
+    const std::vector<double> x = Colonne("x");
+
+    ResetDocument();
+    NomFichierDonnees = QStringLiteral("ancien.mw3");
+    ModifFichier = false;
+    Colle(QString::fromUtf8(texte));
+    ASSERT_TRUE(FichierMesuriel.LitPressePapier());
+    EXPECT_EQ(Noms(), noms);
+    EXPECT_EQ(Unites(), unites);
+    EXPECT_EQ(Colonne("x"), x);
+    EXPECT_EQ(x, (std::vector<double>{1.5, 2.5}));
+    EXPECT_TRUE(NomFichierDonnees.isEmpty());
+    EXPECT_EQ(ModeAcquisition, AcqClipBoard);
+    EXPECT_TRUE(ModifFichier);
+    EXPECT_FALSE(LectureEnCours);
+}
+
+TEST_F(PressePapier, SingleRowOfTabSeparatedValues)
+{
+    Colle(QStringLiteral("1,5\t2,5\t3,5"));
+    ASSERT_TRUE(FichierMesuriel.LitPressePapier());
+    EXPECT_EQ(Noms(), QStringList({"var1", "var2", "var3"}));
+    EXPECT_EQ(Colonne("var2"), (std::vector<double>{2.5}));
+}
+
+TEST_F(PressePapier, AppendIntoADocumentWithoutPageIsANewDocument)
+{
+    Colle(QStringLiteral("t\tx\r0\t1\r1\t2"));
+    ASSERT_TRUE(FichierMesuriel.AjoutePressePapier());
+    EXPECT_EQ(NbrePages, 1);
+    EXPECT_EQ(Noms(), QStringList({"t", "x"}));
+    EXPECT_EQ(ModeAcquisition, AcqClipBoard);
+    // With a page, the pasted rows are a new page.
+    Colle(QStringLiteral("x\tt\n5\t4\n"));
+    ASSERT_TRUE(FichierMesuriel.AjoutePressePapier());
+    ASSERT_EQ(NbrePages, 2);
+    EXPECT_EQ(Colonne("t", 2), (std::vector<double>{4}));
+    EXPECT_EQ(Colonne("x", 2), (std::vector<double>{5}));
+}
+
+TEST_F(PressePapier, EmptyClipboardIsRefused)
+{
+    Colle(QString());
+    EXPECT_FALSE(FichierMesuriel.LitPressePapier());
+    EXPECT_EQ(NbrePages, 0);
+    EXPECT_EQ(NbreGrandeurs, 0);
+}
+
+} // namespace
