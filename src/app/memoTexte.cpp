@@ -4,6 +4,13 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+TlignesDocument::TlignesDocument(QTextDocument &document) : document_(document)
+{
+    suivi_ = QObject::connect(&document_, &QTextDocument::contentsChanged, [this] { ligneVide_ = false; });
+}
+
+TlignesDocument::~TlignesDocument() { QObject::disconnect(suivi_); }
+
 int TlignesDocument::Nombre() const
 {
     if (document_.isEmpty())

@@ -4,6 +4,7 @@
 // the text counts one separator per line.
 #include "app/expressions.h"
 
+#include <QMetaObject>
 #include <QStringList>
 
 class QTextDocument;
@@ -11,7 +12,10 @@ class QTextDocument;
 class TlignesDocument final : public TlignesMemo
 {
 public:
-    explicit TlignesDocument(QTextDocument &document) : document_(document) {}
+    explicit TlignesDocument(QTextDocument &document);
+    ~TlignesDocument() override;
+    TlignesDocument(const TlignesDocument &) = delete;
+    TlignesDocument &operator=(const TlignesDocument &) = delete;
 
     int Nombre() const override;
     QString Ligne(int i) const override;
@@ -30,6 +34,7 @@ public:
 private:
     QTextDocument &document_;
     // The document holds one empty line that was added (an empty document has one empty
-    // block too, but no line).
+    // block too, but no line); any other change of the text forgets it.
     bool ligneVide_ = false;
+    QMetaObject::Connection suivi_;
 };

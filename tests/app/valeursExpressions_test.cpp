@@ -231,6 +231,32 @@ TEST_F(Expressions, TheFilesSeeTheLinesAsWritten)
         }
         EXPECT_EQ(MemoValeurs().Lignes(), liste.Lignes());
     }
+    // The empty line added is the memo's until its text changes.
+    MemoValeurs().Vide();
+    MemoValeurs().Ajoute(QString());
+    f->Memo->clear();
+    EXPECT_TRUE(MemoValeurs().Lignes().isEmpty());
+    MemoValeurs().Ajoute(QString());
+    QTest::keyClicks(f->Memo, QStringLiteral("a"));
+    EXPECT_EQ(MemoValeurs().Lignes(), QStringList{QStringLiteral("a")});
+}
+
+// Alt with a letter types the Greek letter in the memo and in a grid's editor.
+TEST_F(Expressions, GreekLettersFromTheKeyboard)
+{
+    QTest::keyClick(f->Memo, Qt::Key_P, Qt::AltModifier);
+    EXPECT_EQ(f->Memo->toPlainText(), u"π");
+    document(AcqClavier, {QStringLiteral("x")}, 1);
+    montre(f->VariabSheet);
+    QLineEdit *editeur = ouvre(f->GridVariab, 2, 1);
+    ASSERT_NE(editeur, nullptr);
+    editeur->clear();
+    QTest::keyClicks(editeur, QStringLiteral("2*"));
+    QTest::keyClick(editeur, Qt::Key_P, Qt::AltModifier);
+    QTest::keyClick(editeur, Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(valeur(0, 0), 2 * M_PI);
+    EXPECT_EQ(f->AidesToolBox->itemToolTip(f->AidesToolBox->indexOf(f->GrecExpander)),
+              u"Taper Alt+lettre latine associée pour obtenir une lettre grecque");
 }
 
 } // namespace
