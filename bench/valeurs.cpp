@@ -20,6 +20,7 @@
 #include <QApplication>
 
 #include <charconv>
+#include <cstdio>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -153,6 +154,7 @@ int main(int argc, char **argv)
     Rapport rapport;
     benchmark::RunSpecifiedBenchmarks(&rapport);
     Ferme();
+    std::printf("\n"); // the summary lines start their own lines
     LigneRatio("value typed, 131072 / 100 rows", rapport.Ratio("SaisieGrande", "SaisiePetite"), 2);
     LigneRatio("value typed and painted, 131072 / 100 rows",
                rapport.Ratio("SaisieGrandePeinte", "SaisiePetitePeinte"), 2);
