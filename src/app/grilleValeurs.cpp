@@ -195,7 +195,10 @@ QWidget *TdelegueGrille::createEditor(QWidget *parent, const QStyleOptionViewIte
 {
     auto *editeur = new QLineEdit(parent);
     editeur->setFrame(false);
-    editeur->setProperty("nombre", index.data(TmodeleGrille::RoleNombre).toBool());
+    const bool nombre = index.data(TmodeleGrille::RoleNombre).toBool();
+    editeur->setProperty("nombre", nombre);
+    if (nombre)
+        editeur->setAlignment(Qt::AlignRight | Qt::AlignVCenter); // where the number shows
     editeur_ = editeur;
     return editeur;
 }

@@ -52,6 +52,11 @@ TEST_F(GrilleVariab, KeyboardEntryAddsARowOnlyFromTheLastTypedColumn)
     EXPECT_EQ(lignesModele(), 2);
     EXPECT_FALSE(grille()->EnEdition());
     EXPECT_EQ(grille()->ColonneCourante(), 2);
+    QTest::keyClicks(grille(), QStringLiteral("7"));
+    QTest::keyClicks(grille()->Editeur(), QStringLiteral(",2"));
+    EXPECT_EQ(grille()->Editeur()->text(), u"7,2");
+    capture(fenetre.get(), QStringLiteral("valeurs_saisie"));
+    grille()->AnnuleEdition();
     // Typing starts an edit; the last column completes the row.
     QTest::keyClicks(grille(), QStringLiteral("7"));
     ASSERT_TRUE(grille()->EnEdition());
@@ -146,6 +151,14 @@ TEST_F(GrilleVariab, TheEditorTakesNumbersAndTheFormatReadsThem)
     EXPECT_EQ(valeur(0, 1), 2000);
     tape(grille(), 2, 2, QStringLiteral("12°30'"));
     EXPECT_EQ(valeur(1, 0), 12.5);
+
+    // Typing on a cell replaces its text.
+    grille()->AnnuleEdition();
+    grille()->setCurrentIndex(grille()->model()->index(1, 0));
+    QTest::keyClicks(grille(), QStringLiteral("5"));
+    QTest::keyClick(grille()->Editeur(), Qt::Key_Return);
+    EXPECT_EQ(valeur(0, 1), 5);
+    tape(grille(), 3, 1, QStringLiteral("2k"));
 
     grille()->AnnuleEdition();
     codes.clear();
