@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+class QImage;
 class TPaintBox;
 class TdessinText;
 class TdessinLine;
@@ -71,6 +72,19 @@ public:
     void TraceTitreAxeX(Tgrandeur *g, int indexCourbe);
     // Positions of the Y titles stacked along the left side, centred on the height.
     void EmpileTitresY();
+
+    // Output (graphkerSortie.cpp). The bitmap is the graph painted with its overlay layer into an
+    // image the size of zoneClipBoard (of the paint box when that is empty).
+    QImage ImageGraphe();
+    // The bitmap on the print job's page below Bas (printer pixels), 19/21 of the page wide
+    // after a margin of 1/21, on a new page when it would pass the bottom; Bas := its bottom.
+    void VersImprimante(float &Bas);
+    // The bitmap on the clipboard.
+    void VersPressePapier();
+    // The graph as a pgfplots picture appended to ListeLatex, the points of each curve in a
+    // side file beside NomFichier named after it, suffixe and the curve's index. Nothing when
+    // the graph is not drawable. EMesuriel when a side file cannot be written.
+    void VersLatex(const QString &NomFichier, QChar suffixe);
 
     // Overlay layer, in z-order (the last on top). The items are owned elsewhere and leave
     // the layer when they are destroyed.

@@ -1,0 +1,299 @@
+// The LaTeX export: the document's lines, its file, and the export of the ticked parts.
+#include "files/latex.h"
+
+#include "document/formules/grandeurs.h"
+#include "document/modele/modeles.h"
+#include "document/modele/pages.h"
+#include "files/latexFormule.h"
+#include "files/memovaleurs.h"
+#include "files/mesfileWin.h"
+#include "numerics/affichenombre.h"
+#include "numerics/constmes.h"
+#include "numerics/exceptions.h"
+#include "numerics/listeLatex.h"
+#include "numerics/mesutil.h"
+
+#include <QAbstractItemModel>
+
+#include <array>
+#include <utility>
+
+namespace {
+
+TmajResultatLatex majResultat;
+
+QString nom(const Tgrandeur *g) { return g != nullptr ? ChaineLatexMath(g->nom) : QString(); }
+
+const Tgrandeur *grandeurDe(int code)
+{
+    return code >= 0 && code < NbreGrandeurs ? grandeurs[std::size_t(code)] : nullptr;
+}
+
+// The column-wide function at the root of a tree, if that is what it is.
+Pelement racineGlb(Pelement t) { return t != nullptr && t->TypeElement == FonctionGlb ? t : nullptr; }
+
+// --- the parts of the document
+
+// The lines of the expressions memo: comments as text, definitions from their quantities.
+void expressions()
+{
+    for (const QString &ligne : MemoValeurs().Lignes()) {
+        if (isCommentaire(ligne)) {
+            // The marker (' or ;) goes with the blanks before it; a blank line stays empty.
+            qsizetype i = 0;
+            while (i < ligne.size() && ligne[i] == u' ')
+                ++i;
+            AjouteTexteLatex(EchappeLatex(ligne.mid(i + 1)));
+            continue;
+        }
+        const qsizetype p = ligne.indexOf(u'=');
+        if (p < 0)
+            continue;
+        QString nomLigne = ligne.left(p);
+        nomLigne.removeIf([](QChar c) { return c.unicode() <= u' '; });
+        for (int i = 0; i < 2; ++i)
+            if (nomLigne.endsWith(u'\''))
+                nomLigne.chop(1);
+        if (nomLigne.isEmpty() || p + 1 >= ligne.size())
+            continue;
+        const CodeGrandeur code = IndexNom(nomLigne);
+        if (code != grandeurInconnue)
+            AjouteGrandeurLatex(code);
+    }
+}
+
+// The meanings of the experimental quantities, in table order.
+void significations()
+{
+    QStringList lignes;
+    for (CodeGrandeur code = 0; code < NbreGrandeurs; ++code) {
+        const Tgrandeur *g = grandeurs[std::size_t(code)];
+        if (g != nullptr && g->fonct.genreC == g_experimentale && !g->fonct.expression.isEmpty())
+            lignes.append(EchappeLatex(g->nom + QStringLiteral(" : ") + g->fonct.expression));
+    }
+    if (lignes.size() == 1) {
+        AjouteLigneLatex(QString());
+        AjouteTexteLatex(lignes.front());
+        AjouteLigneLatex(QString());
+    } else if (lignes.size() > 1) {
+        AjouteTexteLatex(QStringLiteral("\\begin{itemize}"));
+        for (const QString &l : lignes)
+            AjouteItemLatex(l);
+        AjouteTexteLatex(QStringLiteral("\\end{itemize}"));
+    }
+}
+
+// The models, then the title and results of each active page. An inactive page gets neither,
+// as in print; a page without result lines gets no list (an empty itemize does not compile).
+void modelisation()
+{
+    AjouteTexteLatex(QStringLiteral("Modélisation"));
+    const bool couleur = NbreModele + NbreFonctionSuperposee > 1;
+    for (int i = 1; i <= NbreModele && i <= NbreIntervalles; ++i)
+        if (Modeles[std::size_t(i)] != nullptr)
+            AjouteModeleLatex(*Modeles[std::size_t(i)], couleur);
+    for (int i = 1; i <= NbreFonctionSuperposee && i <= NbreIntervalles; ++i)
+        if (FonctionsSuperposees[std::size_t(i)] != nullptr)
+            AjouteModeleLatex(*FonctionsSuperposees[std::size_t(i)], couleur);
+    AjouteLigneLatex(QString());
+    for (int j = 1; j <= NbrePages; ++j) {
+        Tpage *page = pages[std::size_t(j)];
+        if (page == nullptr || !page->Active)
+            continue;
+        AjouteTexteLatex(EchappeLatex(page->TitrePage()));
+        // The results in LaTeX form from modelling; else the display lines, as plain text.
+        const bool latex = MajResultatLatex(j);
+        if (page->TexteResultatModele.isEmpty())
+            continue;
+        AjouteTexteLatex(QStringLiteral("\\begin{itemize}"));
+        for (const QString &l : std::as_const(page->TexteResultatModele))
+            AjouteItemLatex(latex ? l : EchappeLatex(l));
+        AjouteTexteLatex(QStringLiteral("\\end{itemize}"));
+    }
+}
+
+// The result lines of every page, given back at the end of the export: modelling leaves
+// them in LaTeX form, which print and PDF must never show.
+class TresultatsSauves
+{
+public:
+    TresultatsSauves()
+    {
+        for (int j = 1; j <= NbrePages; ++j)
+            if (pages[std::size_t(j)] != nullptr)
+                lignes_[std::size_t(j)] = pages[std::size_t(j)]->TexteResultatModele;
+    }
+    ~TresultatsSauves()
+    {
+        for (int j = 1; j <= NbrePages; ++j)
+            if (pages[std::size_t(j)] != nullptr)
+                pages[std::size_t(j)]->TexteResultatModele = lignes_[std::size_t(j)];
+    }
+    TresultatsSauves(const TresultatsSauves &) = delete;
+    TresultatsSauves &operator=(const TresultatsSauves &) = delete;
+
+private:
+    std::array<QStringList, MaxPages + 1> lignes_;
+};
+
+} // namespace
+
+void DebutDocumentLatex(const QString &titre, const QDate &date)
+{
+    ListeLatex.clear();
+    ListeLatex << QStringLiteral("%!TEX encoding = UTF-8 Unicode") << QStringLiteral("\\documentclass[french]{article}")
+               << QStringLiteral("\\usepackage[utf8]{inputenc}") << QStringLiteral("\\usepackage[T1]{fontenc}")
+               << QStringLiteral("\\usepackage[french]{babel}") << QStringLiteral("\\usepackage{tikz}")
+               << QStringLiteral("\\usepackage{mathtools}") << QStringLiteral("\\usepackage{amsmath}")
+               << QStringLiteral("\\usepackage{pgfplots}") << QStringLiteral("\\usetikzlibrary{plotmarks}")
+               << QStringLiteral("%\\usepackage[locale=FR]{siunitx}")
+               << QStringLiteral("%\\sisetup{exponent-product=\\cdot,output-decimal-marker={,},separate-uncertainty}")
+               << QStringLiteral("%\\title{") + titre + u'}' << QStringLiteral("%\\author{}")
+               << QStringLiteral("%\\date{") + date.toString(FormatDateCourte) + u'}'
+               << QStringLiteral("\\pgfplotsset{compat=1.9}%ligne que je ne comprends pas trop")
+               << QStringLiteral("\\begin{document}") << QStringLiteral("%\\maketitle");
+}
+
+void FinDocumentLatex() { AjouteLigneLatex(QStringLiteral("\\end{document}")); }
+
+void AjouteGrandeurLatex(int code)
+{
+    const Tgrandeur *g = grandeurDe(code);
+    if (g == nullptr)
+        return;
+    const QString N = nom(g);
+    const QString &E = g->fonct.expression;
+    const Pelement C = g->fonct.calcul;
+    const Pelement glb = racineGlb(C);
+    const QString N0 = nom(grandeurDe(0));
+    const QString H = QStringLiteral("\\[ ") + N + u'=';
+    const QString fin = QStringLiteral(" \\]");
+    switch (g->fonct.genreC) {
+    case g_fonction: case g_derivee: case g_equation: case g_filtrage: case g_definitionFiltre:
+        AjouteLigneLatex(H + FormuleLatex(C) + fin);
+        break;
+    case g_deriveeSeconde:
+        AjouteLigneLatex(H + QStringLiteral("\\frac{ \\mathrm{d} ^2") + nom(glb ? glb->vary : nullptr)
+                         + QStringLiteral("}{ \\mathrm{d} ") + nom(glb ? glb->varx : nullptr) + QStringLiteral("^2}") + fin);
+        break;
+    case g_diff1:
+        AjouteLigneLatex(QStringLiteral("\\[ \\frac{ \\mathrm{d} ") + N + QStringLiteral("}{ \\mathrm{d} ") + N0
+                         + QStringLiteral("}=") + FormuleLatex(glb ? glb->OperandGlb : nullptr) + fin);
+        break;
+    case g_diff2:
+        AjouteLigneLatex(QStringLiteral("\\[ \\frac{ \\mathrm{d} ^2") + N + QStringLiteral("}{ \\mathrm{d} ") + N0
+                         + QStringLiteral("^2}=") + FormuleLatex(glb ? glb->OperandGlb : nullptr) + fin);
+        break;
+    case g_integrale:
+        // A blank after \int, which would otherwise run into a name: \intx.
+        AjouteLigneLatex(H + QStringLiteral("\\int ") + FormuleLatex(glb ? glb->OperandGlb : nullptr)
+                         + QStringLiteral("\\, \\mathrm{d} ") + nom(glb ? glb->varx : nullptr) + fin);
+        break;
+    case g_a_affecter: case g_forward: case g_euler:
+        break;
+    default:
+        // A meaning, or a formula written as typed: plain text inside the mathematics.
+        if (!E.isEmpty())
+            AjouteLigneLatex(H + QStringLiteral("\\text{") + TexteUtilisateurLatex(E) + u'}' + fin);
+        break;
+    }
+}
+
+void AjouteModeleLatex(const Tmodele &modele, bool couleur)
+{
+    const Tgrandeur *y = modele.addrY != nullptr ? modele.addrY : grandeurDe(modele.indexY);
+    QString ligne = QStringLiteral("\\[ ");
+    if (couleur)
+        ligne += QStringLiteral("{\\color{") + NomCouleurLatex(modele.couleurM) + QStringLiteral("} ");
+    ligne += nom(y) + u'=' + FormuleLatex(modele.calcul);
+    if (couleur)
+        ligne += u'}';
+    AjouteLigneLatex(ligne + QStringLiteral(" \\]"));
+}
+
+int TgrilleModele::Lignes() const { return modele_.rowCount(); }
+int TgrilleModele::Colonnes() const { return modele_.columnCount(); }
+QString TgrilleModele::Cellule(int ligne, int colonne) const
+{
+    return modele_.index(ligne, colonne).data().toString();
+}
+
+void AjouteTableauLatex(const TgrilleLatex &grille)
+{
+    const int c = grille.Colonnes(), r = grille.Lignes();
+    if (c <= 0)
+        return;
+    AjouteLigneLatex(QString());
+    AjouteLigneLatex(QStringLiteral("\\begin{tabular}{") + QStringLiteral("|c").repeated(c) + QStringLiteral("|}"));
+    for (int i = 0; i < r; ++i) {
+        QStringList cellules;
+        for (int j = 0; j < c; ++j)
+            cellules.append(TexteUtilisateurLatex(grille.Cellule(i, j)));
+        AjouteLigneLatex(cellules.join(QStringLiteral(" & ")) + QStringLiteral("\\\\"));
+    }
+    AjouteLigneLatex(QStringLiteral("\\end{tabular}"));
+}
+
+void SauveLatex(const QString &nom)
+{
+    QByteArray octets;
+    for (const QString &l : std::as_const(ListeLatex)) {
+        octets += l.toUtf8();
+        octets += '\n';
+    }
+    if (!EcritAtomique(nom, octets))
+        throw EMesuriel(constmes::erEcritureFichier);
+}
+
+TmajResultatLatex InstalleMajResultatLatex(TmajResultatLatex maj) { return std::exchange(majResultat, std::move(maj)); }
+
+bool MajResultatLatex(int page)
+{
+    if (!majResultat)
+        return false;
+    majResultat(page);
+    return true;
+}
+
+TvisibiliteLatex VisibiliteLatex(const TcontexteLatex &contexte)
+{
+    TvisibiliteLatex v;
+    v.grapheFourier = bool(contexte.grapheFourier);
+    v.grapheStat = bool(contexte.grapheStat);
+    v.modele = NbreModele + NbreFonctionSuperposee >= 1 && (contexte.panelModeleVisible || contexte.modeleDefini);
+    v.gridParam = NbrePages >= 2 && NbreConst + NbreParam > 0;
+    return v;
+}
+
+void ConstruitDocumentLatex(const QString &nomFichier, const TchoixLatex &choix, const TcontexteLatex &contexte)
+{
+    const TgardeModeLatex mode;
+    const TresultatsSauves resultats;
+    DebutDocumentLatex(QString(), contexte.aujourdhui ? contexte.aujourdhui() : QDate::currentDate());
+    if (choix.grandeurs) {
+        expressions();
+        significations();
+    }
+    if (choix.gridParam && contexte.gridParam != nullptr)
+        AjouteTableauLatex(*contexte.gridParam);
+    if (choix.modele)
+        modelisation();
+    if (choix.grapheVariab && contexte.grapheVariab)
+        contexte.grapheVariab(nomFichier, u'V');
+    if (choix.grapheFourier && contexte.grapheFourier)
+        contexte.grapheFourier(nomFichier, u'F');
+    if (choix.grapheStat && contexte.grapheStat) {
+        contexte.grapheStat(nomFichier, u'S');
+        for (const TgrilleLatex *grille : {contexte.statGrid, contexte.distGrid})
+            if (grille != nullptr)
+                AjouteTableauLatex(*grille);
+    }
+    FinDocumentLatex();
+}
+
+void ExporteLatex(const QString &nomFichier, const TchoixLatex &choix, const TcontexteLatex &contexte)
+{
+    const TgardeModeLatex mode;
+    ConstruitDocumentLatex(nomFichier, choix, contexte);
+    SauveLatex(nomFichier);
+}

@@ -1,0 +1,87 @@
+#include "files/mesLatex.h"
+#include "ui_mesLatex.h"
+
+#include "files/saveasU.h"
+#include "numerics/dialogue.h"
+#include "numerics/exceptions.h"
+
+#include <QStyle>
+
+TLatexDlg::TLatexDlg(TcontexteLatex contexte, QWidget *parent)
+    : QDialog(parent), ui_(std::make_unique<Ui::TLatexDlg>()), contexte_(std::move(contexte)),
+      PanelOption((ui_->setupUi(this), ui_->PanelOption)), PrintBtn(ui_->PrintBtn), CancelBtn(ui_->CancelBtn),
+      HelpBtn(ui_->HelpBtn), Panel1(ui_->Panel1), GrandeursCB(ui_->GrandeursCB), ModeleVariabCB(ui_->ModeleVariabCB),
+      GrapheVariabCB(ui_->GrapheVariabCB), GrapheFourierCB(ui_->GrapheFourierCB), GrapheStatCB(ui_->GrapheStatCB),
+      GridParamCB(ui_->GridParamCB)
+{
+    PrintBtn->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    CancelBtn->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    connect(PrintBtn, &QPushButton::clicked, this, &TLatexDlg::PrintBtnClick);
+    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    LatexDlg = this;
+}
+
+TLatexDlg::~TLatexDlg()
+{
+    if (LatexDlg == this)
+        LatexDlg = nullptr;
+}
+
+void TLatexDlg::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    FormActivate();
+}
+
+void TLatexDlg::FormActivate()
+{
+    const TvisibiliteLatex v = VisibiliteLatex(contexte_);
+    const std::pair<QCheckBox *, bool> optionnelles[] = {
+        {GrapheFourierCB, v.grapheFourier},
+        {GrapheStatCB, v.grapheStat},
+        {ModeleVariabCB, v.modele},
+        {GridParamCB, v.gridParam},
+    };
+    for (const auto &[boite, visible] : optionnelles) {
+        boite->setVisible(visible);
+        if (!visible)
+            boite->setChecked(false);
+    }
+    GrandeursCB->setVisible(true);
+    GrapheVariabCB->setVisible(true);
+}
+
+TchoixLatex TLatexDlg::Choix() const
+{
+    TchoixLatex c;
+    c.grandeurs = GrandeursCB->isChecked();
+    c.modele = ModeleVariabCB->isChecked();
+    c.grapheVariab = GrapheVariabCB->isChecked();
+    c.grapheFourier = GrapheFourierCB->isChecked();
+    c.grapheStat = GrapheStatCB->isChecked();
+    c.gridParam = GridParamCB->isChecked();
+    return c;
+}
+
+void TLatexDlg::PrintBtnClick()
+{
+    std::unique_ptr<TSaveAsForm> propre; // when the program's own one does not exist (yet)
+    TSaveAsForm *f = SaveAsForm;
+    if (f == nullptr) {
+        propre = std::make_unique<TSaveAsForm>(this);
+        f = propre.get();
+    }
+    f->setWindowTitle(QStringLiteral("Sauvegarde au format Latex"));
+    f->extension = QStringLiteral(".tex");
+    if (f->exec() != QDialog::Accepted)
+        return;
+    nomFichier = f->nomFichier;
+    try {
+        ExporteLatex(nomFichier, Choix(), contexte_);
+    } catch (const Exception &e) {
+        AfficheErreur(e.Message);
+    } catch (const std::exception &e) {
+        AfficheErreur(QString::fromUtf8(e.what()));
+    }
+    accept();
+}

@@ -1,0 +1,172 @@
+// The LaTeX export dialog, offscreen and without exec(): its boxes, which of them the
+// document shows, and the file name asked through the shared file-name dialog (answered
+// once it is open): written, cancelled, or failing to be written.
+#include "files/mesLatex.h"
+#include "latexDocument.h"
+
+#include "files/saveasU.h"
+#include "numerics/constmes.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+class LatexDlgTest : public LatexTest
+{
+protected:
+    void SetUp() override
+    {
+        LatexTest::SetUp();
+        SaveAsForm = &nom;
+        contexte.aujourdhui = [] { return QDate(2024, 5, 3); };
+        contexte.grapheVariab = [this](const QString &fichier, QChar suffixe) {
+            appels.append(QFileInfo(fichier).fileName() + suffixe);
+            modeLatexVu = ModeLatex;
+        };
+    }
+    void TearDown() override
+    {
+        SaveAsForm = nullptr;
+        LatexTest::TearDown();
+    }
+    // The file-name dialog, once open, gets texte and OK (or Cancel when texte is empty).
+    void Repond(const QString &texte)
+    {
+        QTimer::singleShot(0, [texte] {
+            auto *f = qobject_cast<TSaveAsForm *>(QApplication::activeModalWidget());
+            ASSERT_NE(f, nullptr);
+            EXPECT_EQ(f->windowTitle(), u"Sauvegarde au format Latex"_s);
+            EXPECT_EQ(f->extension, u".tex"_s);
+            if (texte.isEmpty())
+                f->CancelBtn->click();
+            else {
+                f->NomEdit->setText(texte);
+                f->OkBtn->click();
+            }
+        });
+    }
+
+    TSaveAsForm nom;
+    TcontexteLatex contexte;
+    QStringList appels;
+    bool modeLatexVu = false;
+};
+
+TEST_F(LatexDlgTest, CaptionsAndDefaultTicks)
+{
+    contexte.grapheFourier = [](const QString &, QChar) {};
+    contexte.grapheStat = [](const QString &, QChar) {};
+    contexte.modeleDefini = true;
+    Exp(u"t"_s);
+    Exp(u"x"_s);
+    int pos = 0, lon = 0;
+    ASSERT_TRUE(Modeles[1]->compileM(u"x(t)=a*t+b"_s, pos, lon));
+    NbreModele = 1;
+    NouvellePage();
+    NouvellePage();
+    TLatexDlg dlg(contexte);
+    EXPECT_EQ(LatexDlg, &dlg);
+    EXPECT_EQ(dlg.windowTitle(), u"Export Latex"_s);
+    const std::tuple<QCheckBox *, QString, bool> cases[] = {
+        {dlg.GrandeursCB, u"Expressions"_s, true},          {dlg.ModeleVariabCB, u"Modélisation"_s, true},
+        {dlg.GrapheVariabCB, u"Graphe"_s, true},            {dlg.GrapheFourierCB, u"Graphe Fourier"_s, false},
+        {dlg.GrapheStatCB, u"Statistique"_s, false},        {dlg.GridParamCB, u"Tableau paramètres"_s, false},
+    };
+    for (const auto &[boite, texte, coche] : cases) {
+        EXPECT_EQ(boite->text(), texte);
+        EXPECT_EQ(boite->isChecked(), coche) << texte.toStdString();
+    }
+    EXPECT_EQ(dlg.PrintBtn->text(), u"Enregistrer"_s);
+    EXPECT_EQ(dlg.CancelBtn->text(), u"Abandon"_s);
+    EXPECT_EQ(dlg.HelpBtn->text(), u"Aide"_s);
+    dlg.GrapheStatCB->setChecked(true);
+    dlg.show(); // FormActivate: every part exists here
+    for (const auto &[boite, texte, coche] : cases)
+        EXPECT_TRUE(boite->isVisible()) << texte.toStdString();
+    EXPECT_TRUE(dlg.GrapheStatCB->isChecked());
+    const QImage image = dlg.grab().toImage();
+    EXPECT_GE(image.width(), 286);
+    EXPECT_GE(image.height(), 200);
+    if (const QByteArray dossier = qgetenv("MESURIEL_CAPTURES"); !dossier.isEmpty())
+        image.save(QString::fromLocal8Bit(dossier) + u"/latex.png"_s);
+}
+
+TEST_F(LatexDlgTest, PartsThatDoNotExistAreHiddenAndUnticked)
+{
+    Exp(u"t"_s);
+    Exp(u"m"_s, Constante);
+    NouvellePage(); // one page: no parameter table
+    TLatexDlg dlg(contexte);
+    for (QCheckBox *b : {dlg.GrapheFourierCB, dlg.GrapheStatCB, dlg.GridParamCB, dlg.ModeleVariabCB})
+        b->setChecked(true);
+    dlg.show();
+    for (QCheckBox *b : {dlg.GrapheFourierCB, dlg.GrapheStatCB, dlg.GridParamCB, dlg.ModeleVariabCB}) {
+        EXPECT_FALSE(b->isVisible()) << b->text().toStdString();
+        EXPECT_FALSE(b->isChecked()) << b->text().toStdString();
+    }
+    EXPECT_TRUE(dlg.GrandeursCB->isVisible() && dlg.GrapheVariabCB->isVisible());
+    const TchoixLatex c = dlg.Choix();
+    EXPECT_TRUE(c.grandeurs && c.grapheVariab && !c.modele && !c.grapheFourier && !c.grapheStat && !c.gridParam);
+    QCoreApplication::processEvents(); // the layout closes the gaps of the hidden boxes
+    if (const QByteArray dossier = qgetenv("MESURIEL_CAPTURES"); !dossier.isEmpty())
+        dlg.grab().toImage().save(QString::fromLocal8Bit(dossier) + u"/latex_reduit.png"_s);
+}
+
+TEST_F(LatexDlgTest, SaveWritesTheTickedPartsAndCloses)
+{
+    Exp(u"t"_s);
+    memo.lignes = {u"'Mesures du 3 mai"_s};
+    TLatexDlg dlg(contexte);
+    dlg.show();
+    Repond(u"séance 1"_s);
+    dlg.PrintBtnClick();
+    const QString fichier = chemin(u"séance 1.tex"_s);
+    EXPECT_EQ(dlg.NomFichier(), fichier);
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_FALSE(ModeLatex);
+    EXPECT_TRUE(modeLatexVu);
+    EXPECT_EQ(appels, QStringList{u"séance 1.texV"_s});
+    const QStringList lignes = QString::fromUtf8(Octets(fichier)).split(u'\n');
+    // No model: its box was hidden and unticked.
+    EXPECT_EQ(lignes.mid(18), (QStringList{u"Mesures du 3 mai"_s, u"\\end{document}"_s, QString()}));
+    EXPECT_TRUE(dialogues.vus.empty());
+}
+
+TEST_F(LatexDlgTest, CancelWritesNothing)
+{
+    TLatexDlg dlg(contexte);
+    dlg.show();
+    Repond(QString());
+    dlg.PrintBtnClick();
+    EXPECT_TRUE(dlg.NomFichier().isEmpty());
+    EXPECT_TRUE(dlg.isVisible()); // back to the choice of parts
+    EXPECT_FALSE(ModeLatex);
+    EXPECT_TRUE(appels.isEmpty());
+    EXPECT_TRUE(QDir(dossier.path()).entryList(QDir::Files).isEmpty());
+    dlg.CancelBtn->click();
+    EXPECT_EQ(dlg.result(), QDialog::Rejected);
+}
+
+TEST_F(LatexDlgTest, AWriteErrorIsShownThenTheDialogCloses)
+{
+    TLatexDlg dlg(contexte);
+    dlg.show();
+    Repond(u"absent/rapport"_s); // a folder that does not exist
+    dlg.PrintBtnClick();
+    ASSERT_EQ(dialogues.vus.size(), 1u);
+    EXPECT_EQ(dialogues.vus[0].genre, TServiceDialogueScripte::Erreur_);
+    EXPECT_EQ(dialogues.vus[0].message, constmes::erEcritureFichier);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_FALSE(ModeLatex);
+    // A unit shown after the export is in its display form again.
+    Tunite u;
+    u.setNomUnite(u"m/s²"_s);
+    EXPECT_FALSE(u.UniteAxe(1).contains(u"\\si"_s));
+}
+
+} // namespace
