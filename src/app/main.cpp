@@ -1,6 +1,10 @@
 // Mesuriel: the program block. Sets up the application, runs the start-up and creates the
-// main window, the shared pictures and the shared file-name dialog. The window goes before the application
-// object and the document, so that the preferences it writes at its end are written.
+// main window, the shared pictures and the shared file-name dialog, then hands the window the
+// files named on the command line (the desktop's "mesuriel %F") or sent by the desktop
+// meanwhile: after its first activation, before its start-up tick, which then builds no
+// default document. The window goes before the application object and the document, so that
+// the preferences it writes at its end are written.
+#include "app/aPropos.h"
 #include "app/demarrage.h"
 #include "app/images.h"
 #include "app/mesMain.h"
@@ -18,7 +22,10 @@ int main(int argc, char **argv)
     ImagesData = images.get();
     auto saveAs = std::make_unique<TSaveAsForm>(fenetre.get());
     SaveAsForm = saveAs.get();
+    app.setWindowIcon(QIcon(IconeProgramme(64)));
     fenetre->show();
+    Protege([&] { fenetre->OuvreFichiersExterieurs(FichiersLigneCommande(QApplication::arguments()) + app.FichiersRecus); });
+    app.FichiersRecus.clear();
     const int code = app.exec();
     SaveAsForm = nullptr;
     saveAs.reset();

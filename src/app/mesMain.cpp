@@ -1,6 +1,7 @@
 #include "app/mesMain.h"
 
 #include "app/options.h"
+#include "files/saveasU.h"
 #include "app/reglagesProgramme.h"
 #include "app/servicesVues.h"
 #include "app/valeurs.h"
@@ -21,6 +22,7 @@
 #include "platform/impression.h"
 
 #include <QCloseEvent>
+#include <QFileOpenEvent>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -44,6 +46,18 @@ bool TApplicationMesuriel::notify(QObject *receiver, QEvent *event)
         AfficheErreur(QString::fromUtf8(e.what()));
     }
     return false;
+}
+
+bool TApplicationMesuriel::event(QEvent *event)
+{
+    if (event->type() != QEvent::FileOpen)
+        return QApplication::event(event);
+    const QString nom = static_cast<QFileOpenEvent *>(event)->file();
+    if (FMesurielMain != nullptr)
+        Protege([&] { FMesurielMain->OuvreFichierExterieur(nom); });
+    else if (!nom.isEmpty())
+        FichiersRecus.append(nom);
+    return true;
 }
 
 void TransfereControles(QWidget *form, QWidget *panel)
@@ -107,6 +121,8 @@ TFMesurielMain::~TFMesurielMain()
     fourier_.reset();
     FValeurs = nullptr;
     valeurs_.reset();
+    if (SaveAsForm != nullptr && SaveAsForm->parent() == this) // the one a save made here
+        SaveAsForm = nullptr;
     if (FMesurielMain == this)
         FMesurielMain = nullptr;
 }
@@ -126,6 +142,9 @@ void TFMesurielMain::FormCreate()
     MRUseparator->setSeparator(true);
     InitMRU();
     PanelAnimation->hide();
+    setAcceptDrops(true);
+    // "Clavier…" waits for the keyboard-entry dialog (SaisieClavier).
+    FileNewClavierItem->setEnabled(false);
     ModifFichier = false;
     NomFichierDonnees.clear();
     UpdateMenuItems();
@@ -201,6 +220,79 @@ void TFMesurielMain::connecteCommandes()
     connect(EditionItem, &QMenu::aboutToShow, this, commande([this] { EditionItemClick(); }));
     connect(PagesItem, &QMenu::aboutToShow, this, commande([this] { PagesItemClick(); }));
     connect(TimerDemarrage, &QTimer::timeout, this, commande([this] { TimerDemarrageTimer(); }));
+    connecteDocument();
+    connectePages();
+    connecteAide();
+}
+
+// A menu item or button runs its command under Protege.
+template <class F>
+void TFMesurielMain::relie(QAction *item, F f)
+{
+    connect(item, &QAction::triggered, this, commande(f));
+}
+
+void TFMesurielMain::connecteDocument()
+{
+    relie(FileOpenItem, [this] { FileOpenItemClick(); });
+    relie(FileSaveItem, [this] { FileSaveItemClick(); });
+    relie(FileSaveAsItem, [this] { FileSaveAsItemClick(); });
+    relie(SaveCSVItem, [this] { SaveCSVItemClick(); });
+    relie(LatexMenu, [this] { LatexMenuClick(); });
+    relie(fileCloseItem, [this] { fileCloseItemClick(); });
+    relie(FileAddItem, [this] { FileAddItemClick(); });
+    relie(FileNewClavierItem, [this] { FileNewClavierItemClick(); });
+    relie(FileNewClipItem, [this] { FileNewClipItemClick(); });
+    relie(CollerNewDocItem, [this] { FileNewClipItemClick(); });
+    relie(RecupItem, [this] { RecupItemClick(); });
+    relie(FiltreItem, [this] { FiltreItemClick(); });
+    const std::pair<QAction *, TfenetreAcquisition> acquisitions[] = {
+        {ChronoPhotoMenu, TfenetreAcquisition::Chronophotographie},
+        {ImageItem, TfenetreAcquisition::Courbes},
+        {OptiqueItem, TfenetreAcquisition::Interferences},
+        {VideoItem, TfenetreAcquisition::Video},
+        {ArduinoItem, TfenetreAcquisition::Arduino},
+        {OscilloArduinoItem, TfenetreAcquisition::OscilloArduino}};
+    for (const auto &[item, fenetre] : acquisitions)
+        relie(item, [this, f = fenetre] { OuvreAcquisition(f); });
+    for (int i = 0; i < int(MRUitem.size()); ++i)
+        relie(MRUitem[i], [this, i] { MruItemClick(i); });
+    for (QAction *item : {CutItem, CopyItem, PasteItem, DeleteItem})
+        relie(item, [this, item] { EditeTexte(item); });
+}
+
+void TFMesurielMain::connectePages()
+{
+    relie(PageSuivItem, [this] { PageSuivClick(); });
+    relie(PagePrecItem, [this] { PagePrecClick(); });
+    relie(PageNewItem, [this] { PageAddClick(); });
+    relie(PageDelItem, [this] { PageDelClick(); });
+    relie(PageSelectItem, [this] { PageSelectItemClick(); });
+    relie(UndoItem, [this] { UndoItemClick(); });
+    relie(CollerPageItem, [this] { CollerPageItemClick(); });
+    relie(PageNewClipItem, [this] { CollerPageItemClick(); });
+    connect(PageSuivBtn, &QToolButton::clicked, this, commande([this] { PageSuivClick(); }));
+    connect(PagePrecBtn, &QToolButton::clicked, this, commande([this] { PagePrecClick(); }));
+    connect(PageAddBtn, &QToolButton::clicked, this, commande([this] { PageAddClick(); }));
+    connect(PagesBtn, &QToolButton::clicked, this, commande([this] { PageSelectItemClick(); }));
+    connect(CommentaireEdit, &QLineEdit::textChanged, this, commande([this] { CommentaireEditChange(); }));
+    // A comment typed by the user changes the document.
+    connect(CommentaireEdit, &QLineEdit::textEdited, this, [] {
+        if (pageCourante > 0)
+            ModifFichier = true;
+    });
+}
+
+void TFMesurielMain::connecteAide()
+{
+    relie(AideItem, [this] { AideItemClick(); });
+    relie(TOCitem, [this] { TOCitemClick(); });
+    relie(ListeMesItem, [this] { ListeMesItemClick(); });
+    relie(WebItem, [this] { WebItemClick(); });
+    relie(ExemplesItem, [this] { ExemplesItemClick(); });
+    relie(AboutItem, [this] { AboutItemClick(); });
+    relie(EnglishAction, [this] { EnglishActionExecute(); });
+    relie(FrenchAction, [this] { FrenchActionExecute(); });
 }
 
 // --- start-up
@@ -220,7 +312,6 @@ void TFMesurielMain::FormActivate()
     if (OptionsDlg == nullptr)
         OptionsDlg = new TOptionsDlg(this);
     PrintGraphItem->setEnabled(ImprimanteOK);
-    FilePrintItem->setEnabled(ImprimanteOK);
     TimerDemarrage->start();
 }
 
@@ -619,17 +710,13 @@ void TFMesurielMain::MajBarrePage()
 
 void TFMesurielMain::UpdateMenuItems()
 {
-    const bool page = pageCourante > 0;
-    for (QAction *item : {FileSaveItem, FileSaveAsItem, FileAddItem, FilePrintItem})
-        item->setEnabled(page);
-    PagesItem->menuAction()->setEnabled(page);
+    MajMenusFichier();
+    PagesItem->menuAction()->setEnabled(pageCourante > 0);
     PageSelectItem->setEnabled(NbrePages > 1);
+    PagesItemClick();
+    EditionItemClick();
     MajMenuMRU();
 }
-
-// The states of the Edit and Pages items come with the page commands.
-void TFMesurielMain::EditionItemClick() {}
-void TFMesurielMain::PagesItemClick() {}
 
 // --- the document
 
@@ -643,7 +730,7 @@ bool TFMesurielMain::VerifSauve()
                                            : constmes::ModificationsDe + QFileInfo(NomFichierDonnees).fileName());
         switch (ServiceDialogue().QuestionAnnuler(question)) {
         case TreponseDialogue::Oui:
-            reponse = EnregistreDocument();
+            reponse = FileSaveItemClick(); // true only when the file was written
             break;
         case TreponseDialogue::Non:
             break;
@@ -656,8 +743,6 @@ bool TFMesurielMain::VerifSauve()
         FermeDocument();
     return reponse;
 }
-
-bool TFMesurielMain::EnregistreDocument() { return false; }
 
 void TFMesurielMain::FermeDocument()
 {

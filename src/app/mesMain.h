@@ -17,9 +17,13 @@
 #include <array>
 #include <memory>
 
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
 class QLabel;
 class QMenu;
 class TFValeurs;
+enum class TfenetreAcquisition; // app/servicesVues.h
 class TgrapheMes;
 
 // The application object keeps the program alive when an exception escapes an event
@@ -29,7 +33,18 @@ class TApplicationMesuriel : public QApplication
 public:
     TApplicationMesuriel(int &argc, char **argv);
     bool notify(QObject *receiver, QEvent *event) override;
+    // Documents the desktop hands over before the main window exists; the program block
+    // passes them on with the command line's.
+    QStringList FichiersRecus;
+
+protected:
+    // A document handed over by the desktop (QEvent::FileOpen) goes to the main window.
+    bool event(QEvent *event) override;
 };
+
+// The files named on the command line (arguments after the program's name), as absolute
+// paths.
+QStringList FichiersLigneCommande(const QStringList &arguments);
 
 class TFMesurielMain : public QMainWindow, public Ui::TFMesurielMain
 {
@@ -54,26 +69,87 @@ public:
     void AfficheHint(const QString &texte);
     // After OK in the preferences: digits of the quantities, derivatives, graph options.
     void AppliqueOptions();
-    // The states of the Edit and Pages menus, when they open.
-    void EditionItemClick();
-    void PagesItemClick();
 
     // --- the refresh (reached through WMMesMaj of numerics/servicesPrincipal.h)
     void WMMesMaj(TtypeMaj typeMaj);
     void MajBarrePage();
     void UpdateMenuItems();
 
-    // --- the document
+    // --- the document (mesMainDocument.cpp)
     // Before a command replaces the document: asks to save a modified one and closes it.
-    // False when the user cancelled, or chose to save and the save failed.
+    // False when the user cancelled, or chose to save and nothing was written.
     bool VerifSauve();
     void FermeDocument();
+    // Reads a file of any kind into the closed document (its callers close it); a file that
+    // is missing or that its reader refuses gives the default simulation document.
+    void OuvreFichier(const QString &nom);
+    // The common end of every open, of the clipboard document and of the recovery.
+    void FinOuvertureFichier(bool LectureOK);
+    void FileOpenItemClick();
+    // True when the document was written (Save As when it has no name yet).
+    bool FileSaveItemClick();
+    bool FileSaveAsItemClick();
+    void SaveCSVItemClick();
+    // The LaTeX export dialog, centred and modal.
+    void LatexMenuClick();
+    void fileCloseItemClick();
+    // Merges the chosen files into the open document, and marks it modified even when the
+    // choice was cancelled.
+    void FileAddItemClick();
+    void FusionneFichier(const QString &nom);
+    void FileNewClavierItemClick();
+    void FileNewClipItemClick();
+    // Reads the recovery copy of the document's file again; the data then have no name.
+    void RecupItemClick();
+    void FiltreItemClick();
+    // File > Nouveau acquisition items, and the new page of a document they made.
+    void OuvreAcquisition(TfenetreAcquisition fenetre);
+    // Cut, Copy, Paste and Delete of the Edit menu act on the text control with the focus.
+    void EditeTexte(QAction *item);
+
+    // --- files from the desktop: the command line, QEvent::FileOpen, drops
+    // One file handed over; the start-up tick then builds no default document.
+    void OuvreFichierExterieur(const QString &nom);
+    // The save question once, then each file in order in place of the open document.
+    void OuvreFichiersExterieurs(const QStringList &noms);
 
     // --- recent files: read at creation, shown in the File menu, written at closing
     void InitMRU();
     void LitMRU();
     void MajMenuMRU();
     void EcritMRU() const;
+    // Puts the file first; an entry of the same name without folder goes.
+    void AjouteMRU(const QString &nom);
+    void SupprimeMRU(const QString &nom);
+    void MruItemClick(int i);
+
+    // --- pages and the Edit menu (mesMainPages.cpp)
+    void PageSuivClick();
+    void PagePrecClick();
+    void MajPageCourante();
+    // A new page as the document's source makes one.
+    void PageAddClick();
+    void PageDelClick();
+    void PageSelectItemClick();
+    void CommentaireEditChange();
+    void UndoItemClick();
+    void CollerPageItemClick();
+    // The states of the Edit and Pages menus: when they open and at every refresh, so that
+    // their shortcuts follow.
+    void EditionItemClick();
+    void PagesItemClick();
+
+    // --- Help menu and language (mesMainAide.cpp)
+    void AideItemClick();
+    void TOCitemClick();
+    void ListeMesItemClick();
+    void WebItemClick();
+    void ExemplesItemClick();
+    void AboutItemClick();
+    void EnglishActionExecute();
+    void FrenchActionExecute();
+    // The captions of the menus and tabs in the current language.
+    void TraduitMenus();
 
     // --- fields
     QLabel *Aide = nullptr; // the help line of the status bar
@@ -102,6 +178,9 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool event(QEvent *event) override;
@@ -111,6 +190,11 @@ private:
     void FormCreate();
     void creeMenusGraphe();
     void connecteCommandes();
+    void connecteDocument();
+    void connectePages();
+    void connecteAide();
+    template <class F>
+    void relie(QAction *item, F f);
     void FormResize();
     // The per-code part of WMMesMaj.
     void MajParType(TtypeMaj typeMaj);
@@ -119,8 +203,12 @@ private:
     // true when shown.
     bool MajOngletGrapheParam();
     void remplitListeNom();
-    // Saving a document comes with the document commands; until then nothing is saved.
-    bool EnregistreDocument();
+    // The keyboard-entry dialog, created if needed, centred and shown modally; true when it
+    // closed with OK. The item stays disabled until the dialog is there.
+    bool SaisieClavier();
+    // The shared file-name dialog for a save: true with the chosen name.
+    bool DemandeNom(const QString &extension, const QString &titre, QString &nom);
+    void MajMenusFichier();
 
     std::unique_ptr<TFValeurs> valeurs_;
     std::unique_ptr<TgrapheMes> grapheVariab_, grapheResidu_, grapheStat_, grapheParam_;

@@ -8,6 +8,7 @@
 namespace {
 TserviceVues *serviceVues = nullptr;
 TserviceModelisation *serviceModelisation = nullptr;
+TserviceAcquisition *serviceAcquisition = nullptr;
 } // namespace
 
 std::unique_ptr<TgrapheMes> TserviceVues::CreeGrapheVariab(TPaintBox *paintBox)
@@ -62,4 +63,15 @@ TserviceModelisation &ServiceModelisation()
 TserviceModelisation *InstalleServiceModelisation(TserviceModelisation *service)
 {
     return std::exchange(serviceModelisation, service);
+}
+
+TserviceAcquisition &ServiceAcquisition()
+{
+    static TserviceAcquisition base;
+    return serviceAcquisition ? *serviceAcquisition : base;
+}
+
+TserviceAcquisition *InstalleServiceAcquisition(TserviceAcquisition *service)
+{
+    return std::exchange(serviceAcquisition, service);
 }

@@ -1,11 +1,11 @@
 #pragma once
 // What the main window asks of the libraries built on it: the graph views (variables,
-// residuals, statistics and Fourier views, the coordinates dialog) and modelling (model
-// panel, fits, parameter animation, the parameters graph). Each library derives its
-// service from the class below and installs it at start-up; until then the base classes
-// answer: plain graphs on the paint boxes, no Fourier window, no dialog, nothing to fit,
-// and for a new document or a closed one only the main window's own flag
-// (majFichierEnCours) and the reset of the graph.
+// residuals, statistics and Fourier views, the coordinates dialog, the filter options),
+// modelling (model panel, fits, parameter animation, the parameters graph) and acquisition
+// (its windows). Each library derives its service from the classes below and installs it at
+// start-up; until then the base classes answer: plain graphs on the paint boxes, no Fourier
+// window, no dialog, nothing to fit, no acquisition window, and for a new document or a
+// closed one only the main window's own flag (majFichierEnCours) and the reset of the graph.
 #include "numerics/garde.h"
 #include "numerics/servicesPrincipal.h"
 
@@ -52,6 +52,10 @@ public:
     virtual void FermeStatOptDlg() {}
     // A key pressed on the graph tab; true when the graph used it.
     virtual bool ToucheGraphe(QKeyEvent *) { return false; }
+    // The filter options dialog: whether the program has one (its item is enabled), and
+    // showing it modally, true when it closed with OK.
+    virtual bool OptionsFiltreDisponibles() const { return false; }
+    virtual bool OptionsFiltre() { return false; }
 };
 
 // The service in use (never null): the installed one, else the base class.
@@ -94,3 +98,22 @@ public:
 TserviceModelisation &ServiceModelisation();
 TserviceModelisation *InstalleServiceModelisation(TserviceModelisation *service);
 using TgardeServiceModelisation = Tgarde<InstalleServiceModelisation>;
+
+// The acquisition windows, which build their documents themselves (File > Nouveau, and the
+// new page of a document they made).
+enum class TfenetreAcquisition { Chronophotographie, Courbes, Interferences, Video, Arduino, OscilloArduino };
+
+class TserviceAcquisition
+{
+public:
+    virtual ~TserviceAcquisition() = default;
+    // The window exists in the program: its item is enabled.
+    virtual bool Disponible(TfenetreAcquisition) const { return false; }
+    // Creates the window on first use, centres it on the main window and shows it without
+    // making it modal.
+    virtual void Montre(TfenetreAcquisition) {}
+};
+
+TserviceAcquisition &ServiceAcquisition();
+TserviceAcquisition *InstalleServiceAcquisition(TserviceAcquisition *service);
+using TgardeServiceAcquisition = Tgarde<InstalleServiceAcquisition>;

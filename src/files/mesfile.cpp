@@ -33,9 +33,15 @@ bool extensionEst(const QString &nom, QStringView ext)
     return ExtensionMajuscule(nom) == ext.toString().toUpper();
 }
 
+// A name without extension names a native file: the one on disk with ".mw3", or with ".MW3"
+// as older files have it, else the new name with ".mw3".
 QString avecExtensionParDefaut(const QString &nom)
 {
-    return pointExtension(nom) < 0 ? nom + QStringLiteral(".mw3") : nom;
+    if (pointExtension(nom) >= 0)
+        return nom;
+    const QString minuscule = nom + QStringLiteral(".mw3");
+    const QString majuscule = nom + QStringLiteral(".MW3");
+    return !QFileInfo::exists(minuscule) && QFileInfo::exists(majuscule) ? majuscule : minuscule;
 }
 
 } // namespace
@@ -139,6 +145,11 @@ void noteCopie(const QString &nom)
 {
     const QFileInfo f(nom), c(NomFichierTravail);
     CopieActuelle() = {f.absoluteFilePath(), f.size(), f.lastModified(), c.size(), c.lastModified()};
+}
+
+bool estCopieTravail(const QString &nom)
+{
+    return !NomFichierTravail.isEmpty() && QFileInfo(nom).absoluteFilePath() == QFileInfo(NomFichierTravail).absoluteFilePath();
 }
 
 bool copieAJour(const QString &nom)
@@ -326,8 +337,8 @@ void TlectureWin::CopieTravail()
 {
     Etat &e = *etat_;
     const QString nom = e.fichier.fileName();
-    if (NomFichierTravail.isEmpty() || copieAJour(nom))
-        return; // it holds this file already
+    if (NomFichierTravail.isEmpty() || estCopieTravail(nom) || copieAJour(nom))
+        return; // it holds this file already, or it is the file read
     // Whether a byte needs recoding is known for the pieces read; the copy reads the rest.
     if (e.recode || !e.fichier.atEnd()) {
         const qint64 taille = QFileInfo(nom).size();
@@ -341,6 +352,8 @@ void TlectureWin::CopieTravail()
     }
     noteCopie(nom);
 }
+
+QString OrigineCopieTravail() { return CopieActuelle().chemin; }
 
 bool ChargeLignesWin(const QString &nom)
 {

@@ -121,8 +121,9 @@ struct TchoixFichier
     QString nom; // the name the method is given
 };
 
-// Open: no extension or .mw3 (the name gets .mw3 when it has none), .csv, .wav, .mxml,
-// anything else a text table.
+// Open: no extension or .mw3, .csv, .wav, .mxml, anything else a text table. A name without
+// extension is the native file of that name with ".mw3", or with ".MW3" when only that one
+// exists.
 TchoixFichier ChoixOuverture(const QString &nom);
 // Save: .mw3 is written natively; any other name is written as XML with .mxml.
 TchoixFichier ChoixEnregistrement(const QString &nom);

@@ -154,7 +154,7 @@ private:
 // The native file read as the reader goes (OuvreFluxWin), recoded piece by piece. Ouvre is
 // false when the file cannot be opened; a failure of the disk later raises EMesuriel
 // "Erreur de lecture du fichier". After a successful read, CopieTravail writes the recovery
-// copy, unless it already holds this very file unchanged.
+// copy, unless it already holds this very file unchanged or the file read is that copy.
 class TlectureWin
 {
 public:
@@ -167,6 +167,10 @@ private:
     struct Etat;
     Etat *etat_;
 };
+
+// The file (absolute path) whose bytes the recovery copy NomFichierTravail holds, as this run
+// wrote or read it last; empty when the copy is not known to hold a file of this run.
+QString OrigineCopieTravail();
 
 // Writes the bytes in place of the file, only once they are all written (every document
 // and table writer goes through it). False when the file could not be written.

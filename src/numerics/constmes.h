@@ -45,6 +45,27 @@ inline const QString FiltresOuvrir[5] = {
     QStringLiteral("Tableur csv (*.csv)"), QStringLiteral("Fichier son WAV (*.wav)"),
     QStringLiteral("Texte (Tab) (*.txt)")};
 
+// --- document, recent-file and page commands of the main window
+inline const QString FichierNonTrouve = QStringLiteral("Fichier non trouvé"); // + " : " + name
+inline const QString NExistePlus = QStringLiteral(" n'existe plus");         // after a file name
+inline const QString TitreOuvrir = QStringLiteral("Ouvrir");
+inline const QString TitreFusionner = QStringLiteral("Fusionner");
+inline const QString TitreSauvegardeMesuriel = QStringLiteral("Sauvegarde au format Mesuriel");
+inline const QString TitreSauvegardeCSV = QStringLiteral("Sauvegarde au format CSV");
+inline const QString SuppressionPage = QStringLiteral("Suppression de la page n°%s"); // %s: number
+inline const QString AnnulerSuppression = QStringLiteral("Annuler suppression");
+inline const QString AnnulerSuppressionDe = QStringLiteral("Annuler suppression de "); // + what
+inline const QString UndoPage = QStringLiteral("page");
+inline const QString UndoPoints = QStringLiteral("points");
+inline const QString ChoixPagesActives = QStringLiteral("Choix des pages actives");
+
+// --- Help menu and about box
+inline const QString AideIntrouvable = QStringLiteral("impossible de trouver l'aide");
+inline const QString ImpossibleAcceder = QStringLiteral("Impossible d'accéder à "); // + what
+inline const QString AideMesuriel = QStringLiteral("Aide Mesuriel");
+inline const QString AccesImpossible = QStringLiteral("Accès impossible à "); // + address
+inline const QString NomProduit = QStringLiteral("Mesuriel pour Linux");
+
 // --- WAV sound reader
 inline const QString erWavPCM = QStringLiteral("Format de fichier attendu : PCM");
 inline const QString erWavPCMLineaire = QStringLiteral("Format de fichier attendu : PCM linéaire");

@@ -111,6 +111,14 @@ QString NomFichierOuvrir(const TdemandeFichier &demande) { return ServiceDialogu
 
 QString NomFichierEnregistrer(const TdemandeFichier &demande) { return ServiceDialogue().ChoixEnregistrer(demande); }
 
+QStringList TServiceDialogue::ChoixOuvrirPlusieurs(const TdemandeFichier &demande)
+{
+    const QString nom = ChoixOuvrir(demande);
+    return nom.isEmpty() ? QStringList() : QStringList{nom};
+}
+
+QStringList NomsFichiersOuvrir(const TdemandeFichier &demande) { return ServiceDialogue().ChoixOuvrirPlusieurs(demande); }
+
 QString FormatMes(const QString &format, std::initializer_list<TargFormat> arguments)
 {
     QString r;

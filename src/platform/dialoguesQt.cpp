@@ -19,18 +19,20 @@ QMessageBox::StandardButton montre(QMessageBox::Icon icone, const QString &messa
     return boite.standardButton(boite.clickedButton());
 }
 
-QString choisit(const TdemandeFichier &demande, QFileDialog::AcceptMode mode)
+QStringList choisit(const TdemandeFichier &demande, QFileDialog::AcceptMode mode, QFileDialog::FileMode fichiers)
 {
     QFileDialog dialogue(QApplication::activeWindow(), demande.titre, demande.dossier,
                          demande.filtres.join(QStringLiteral(";;")));
     dialogue.setAcceptMode(mode);
-    dialogue.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialogue.setFileMode(fichiers);
     if (!demande.nom.isEmpty())
         dialogue.selectFile(demande.nom);
-    if (dialogue.exec() != QDialog::Accepted || dialogue.selectedFiles().isEmpty())
+    if (dialogue.exec() != QDialog::Accepted)
         return {};
-    return dialogue.selectedFiles().constFirst();
+    return dialogue.selectedFiles();
 }
+
+QString premier(const QStringList &noms) { return noms.isEmpty() ? QString() : noms.constFirst(); }
 
 } // namespace
 
@@ -67,12 +69,17 @@ void TServiceDialogueQt::Information(const QString &message)
 
 QString TServiceDialogueQt::ChoixOuvrir(const TdemandeFichier &demande)
 {
-    return choisit(demande, QFileDialog::AcceptOpen);
+    return premier(choisit(demande, QFileDialog::AcceptOpen, QFileDialog::ExistingFile));
 }
 
 QString TServiceDialogueQt::ChoixEnregistrer(const TdemandeFichier &demande)
 {
-    return choisit(demande, QFileDialog::AcceptSave);
+    return premier(choisit(demande, QFileDialog::AcceptSave, QFileDialog::AnyFile));
+}
+
+QStringList TServiceDialogueQt::ChoixOuvrirPlusieurs(const TdemandeFichier &demande)
+{
+    return choisit(demande, QFileDialog::AcceptOpen, QFileDialog::ExistingFiles);
 }
 
 TServiceDialogue *InstalleDialoguesQt()

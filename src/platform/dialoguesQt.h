@@ -13,6 +13,7 @@ public:
     void Information(const QString &message) override;
     QString ChoixOuvrir(const TdemandeFichier &demande) override;
     QString ChoixEnregistrer(const TdemandeFichier &demande) override;
+    QStringList ChoixOuvrirPlusieurs(const TdemandeFichier &demande) override;
 };
 
 // Installs the Qt service for the rest of the run; returns the one it replaces.

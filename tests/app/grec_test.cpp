@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -119,6 +120,10 @@ TEST_F(FenetreDemarree, CtrlLetterStillReachesTheMenusFromAGreekEdit)
     edit->setFocus();
     edit->clear();
     QSignalSpy enregistre(fenetre->FileSaveItem, &QAction::triggered);
+    QTimer::singleShot(0, [] { // a document without a name: Save asks for one, cancelled
+        if (QWidget *modal = QApplication::activeModalWidget())
+            modal->close();
+    });
     QTest::keyClick(edit, Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(enregistre.count(), 1);
     EXPECT_TRUE(edit->text().isEmpty());

@@ -101,6 +101,9 @@ TEST_F(FenetreDemarree, TheFirstShowStartsTheTimerOnce)
 TEST_F(FenetreDemarree, ShortcutsReachTheirItems)
 {
     demarre();
+    AjoutePage(); // two pages: the page items are enabled
+    pages[pageCourante]->SetNmes(4);
+    fenetre->WMMesMaj(TtypeMaj::NouvellePage);
     QApplication::setActiveWindow(fenetre.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(fenetre.get()));
     const struct
@@ -112,7 +115,12 @@ TEST_F(FenetreDemarree, ShortcutsReachTheirItems)
                {fenetre->PageSuivItem, QKeyCombination(Qt::Key_F8)},
                {fenetre->ExitItem, Qt::CTRL | Qt::Key_Q}};
     for (const auto &c : cas) {
+        QApplication::setActiveWindow(fenetre.get()); // again, after the dialog
         QSignalSpy declenche(c.item, &QAction::triggered);
+        QTimer::singleShot(0, [] { // Save As opens the file-name dialog: cancelled
+            if (QWidget *modal = QApplication::activeModalWidget())
+                modal->close();
+        });
         QTest::keyClick(fenetre.get(), c.touches.key(), c.touches.keyboardModifiers());
         EXPECT_EQ(declenche.count(), 1) << c.item->text().toStdString();
     }
@@ -177,20 +185,23 @@ TEST_F(FenetreDemarree, ClosingAModifiedDocumentKeepsItUnlessTheUserSaysNo)
         QString nomFichier;
         QString question;
     } gardent[] = {{TreponseDialogue::Annuler, {}, QStringLiteral("Sauvegarde des données")},
-                   {TreponseDialogue::Oui, RepDocuments + QStringLiteral("essai.mw3"),
+                   // a folder that does not exist: the save fails and says so
+                   {TreponseDialogue::Oui, RepDocuments + QStringLiteral("absent/essai.mw3"),
                     QStringLiteral("Sauvegarde des modifications de essai.mw3")}};
     for (const auto &c : gardent) {
         NomFichierDonnees = c.nomFichier;
         dialogues->reponses = {c.reponse};
+        dialogues->vus.clear();
         EXPECT_FALSE(fenetre->close());
         EXPECT_TRUE(fenetre->isVisible());
         EXPECT_EQ(NbrePages, 1);
         EXPECT_TRUE(ModifFichier);
         EXPECT_EQ(litIni(), iniAvant);
         ASSERT_FALSE(dialogues->vus.empty());
-        EXPECT_EQ(dialogues->vus.back().genre, TServiceDialogueScripte::QuestionAnnuler_);
-        EXPECT_EQ(dialogues->vus.back().message, c.question);
+        EXPECT_EQ(dialogues->vus.front().genre, TServiceDialogueScripte::QuestionAnnuler_);
+        EXPECT_EQ(dialogues->vus.front().message, c.question);
     }
+    EXPECT_EQ(dialogues->vus.back().genre, TServiceDialogueScripte::Erreur_); // the failed save
     dialogues->reponses = {TreponseDialogue::Non};
     EXPECT_TRUE(fenetre->close());
     EXPECT_FALSE(fenetre->isVisible());

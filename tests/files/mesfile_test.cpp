@@ -3,6 +3,8 @@
 #include "numerics/constmes.h"
 #include "numerics/mesutil.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -34,6 +36,26 @@ TEST(Dispatch, OpenChoosesByExtensionInAnyCase)
                              {"/d/son.WAV", M::LitWav, "/d/son.WAV"},
                              {"/d/doc.mxml", M::LitXML, "/d/doc.mxml"},
                              {"/d/table.txt", M::LitTableur, "/d/table.txt"}});
+}
+
+// A name without extension is the file on disk that will be read: ".mw3" first, then an
+// older ".MW3"; a name that exists under neither gets the lower-case extension.
+TEST(Dispatch, ANameWithoutExtensionIsTheNativeFileOnDisk)
+{
+    QTemporaryDir dossier;
+    ASSERT_TRUE(dossier.isValid());
+    const QString base = dossier.filePath(QStringLiteral("essai"));
+    const auto cree = [](const QString &nom) {
+        QFile f(nom);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    };
+    EXPECT_EQ(ChoixOuverture(base).nom, base + QStringLiteral(".mw3"));
+    cree(base + QStringLiteral(".MW3"));
+    EXPECT_EQ(ChoixOuverture(base).nom, base + QStringLiteral(".MW3"));
+    EXPECT_EQ(ChoixAjout(base).nom, base + QStringLiteral(".MW3"));
+    cree(base + QStringLiteral(".mw3"));
+    EXPECT_EQ(ChoixOuverture(base).nom, base + QStringLiteral(".mw3"));
+    EXPECT_EQ(ChoixOuverture(base).methode, M::LitWin);
 }
 
 TEST(Dispatch, SaveWritesNativeOnlyForTheNativeExtension)

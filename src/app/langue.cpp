@@ -1,0 +1,173 @@
+#include "app/langue.h"
+
+#include "app/protege.h"
+#include "app/reglagesProgramme.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPointer>
+#include <QTabBar>
+
+namespace {
+
+// The French text a translated control showed, kept on the control itself.
+constexpr char TexteFrancais[] = "texteFrancais";
+constexpr char OngletsFrancais[] = "ongletsFrancais";
+
+bool anglais() { return ReglagesProgramme.LanguePstCirc == TLanguagePstCirc::en; }
+
+const QHash<QString, QString> &tableAnglaise() { return Lang1(TLanguagePstCirc::en); }
+
+// One text of an object, in English or back in French. Back in French, a text changed since
+// the switch is left as it is.
+template <class Lire, class Ecrire>
+void changeTexte(QObject *objet, bool versAnglais, Lire lire, Ecrire ecrire)
+{
+    if (versAnglais) {
+        const QString texte = lire();
+        const auto traduction = tableAnglaise().constFind(texte);
+        if (traduction == tableAnglaise().cend())
+            return;
+        objet->setProperty(TexteFrancais, texte);
+        ecrire(*traduction);
+        return;
+    }
+    const QVariant francais = objet->property(TexteFrancais);
+    if (!francais.isValid())
+        return;
+    objet->setProperty(TexteFrancais, QVariant());
+    if (lire() == tableAnglaise().value(francais.toString()))
+        ecrire(francais.toString());
+}
+
+void changeOnglets(QTabBar *onglets, bool versAnglais)
+{
+    QStringList francais = onglets->property(OngletsFrancais).toStringList();
+    if (versAnglais) {
+        bool traduit = false;
+        francais.resize(onglets->count());
+        for (int i = 0; i < onglets->count(); ++i) {
+            const auto traduction = tableAnglaise().constFind(onglets->tabText(i));
+            if (traduction == tableAnglaise().cend())
+                continue;
+            francais[i] = onglets->tabText(i);
+            onglets->setTabText(i, *traduction);
+            traduit = true;
+        }
+        if (traduit)
+            onglets->setProperty(OngletsFrancais, francais);
+        return;
+    }
+    onglets->setProperty(OngletsFrancais, QVariant());
+    for (int i = 0; i < std::min(int(francais.size()), onglets->count()); ++i)
+        if (!francais[i].isEmpty() && onglets->tabText(i) == tableAnglaise().value(francais[i]))
+            onglets->setTabText(i, francais[i]);
+}
+
+// The texts of one widget and of its actions (a menu's items, a menu bar's menus).
+void changeWidget(QWidget *w, bool versAnglais)
+{
+    if (auto *bouton = qobject_cast<QAbstractButton *>(w))
+        changeTexte(w, versAnglais, [bouton] { return bouton->text(); }, [bouton](const QString &t) { bouton->setText(t); });
+    else if (auto *etiquette = qobject_cast<QLabel *>(w))
+        changeTexte(w, versAnglais, [etiquette] { return etiquette->text(); },
+                    [etiquette](const QString &t) { etiquette->setText(t); });
+    else if (auto *groupe = qobject_cast<QGroupBox *>(w))
+        changeTexte(w, versAnglais, [groupe] { return groupe->title(); }, [groupe](const QString &t) { groupe->setTitle(t); });
+    else if (auto *onglets = qobject_cast<QTabBar *>(w))
+        changeOnglets(onglets, versAnglais);
+    for (QAction *action : w->actions())
+        changeTexte(action, versAnglais, [action] { return action->text(); },
+                    [action](const QString &t) { action->setText(t); });
+}
+
+// Windows and controls shown after the switch take the language too.
+class TfiltreLangue final : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *objet, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && objet->isWidgetType() && anglais())
+            Protege([objet] { changeWidget(static_cast<QWidget *>(objet), true); });
+        return false;
+    }
+};
+
+void installeFiltre()
+{
+    static QPointer<TfiltreLangue> filtre;
+    if (filtre != nullptr || QCoreApplication::instance() == nullptr)
+        return;
+    filtre = new TfiltreLangue(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(filtre);
+}
+
+} // namespace
+
+const QHash<QString, QString> &Lang1(TLanguagePstCirc langue)
+{
+    static const QHash<QString, QString> francais;
+    if (langue == TLanguagePstCirc::fr)
+        return francais;
+    static const QHash<QString, QString> table{
+        {QStringLiteral("Loupe"), QStringLiteral("Magnifier")},
+        {QStringLiteral("Bornes"), QStringLiteral("Boundaries")},
+        {QStringLiteral("Statistique"), QStringLiteral("Statistics")},
+        {QStringLiteral("Ajuster"), QStringLiteral("Boundary")},
+        {QStringLiteral("Aide"), QStringLiteral("Help")},
+        {QStringLiteral("Vecteurs"), QStringLiteral("Vectors")},
+        {QStringLiteral("Dodgerblue"), QStringLiteral("Boundary")},
+        {QStringLiteral("RàZ"), QStringLiteral("Reset")},
+        {QStringLiteral("Temps"), QStringLiteral("Time")},
+        {QStringLiteral("Toit plat"), QStringLiteral("Flat top")},
+        {QStringLiteral("Enregistrer"), QStringLiteral("Save")},
+        {QStringLiteral("Charger"), QStringLiteral("Open")},
+        {QStringLiteral("Unité"), QStringLiteral("Unit")},
+        {QStringLiteral("Mesuriel Mac"), QStringLiteral("Mesuriel")},
+        {QStringLiteral("Mesure"), QStringLiteral("Measure")},
+        {QStringLiteral("Intensité"), QStringLiteral("Intensity")},
+        {QStringLiteral("Couleur de tracé"), QStringLiteral("Plot color")},
+        {QStringLiteral("Modèles"), QStringLiteral("Models")},
+        {QStringLiteral("Caractéristiques"), QStringLiteral("Characteristics")},
+        {QStringLiteral("Résultats de la modélisation"), QStringLiteral("Result of fitting")},
+        {QStringLiteral("Sonag."), QStringLiteral("Sonogram")},
+        {QStringLiteral("Période"), QStringLiteral("Period")},
+        {QStringLiteral("Curseur"), QStringLiteral("Cursor")},
+        {QStringLiteral("Traitements"), QStringLiteral("Processing")},
+        {QStringLiteral("Lissage"), QStringLiteral("Smoothing")},
+        {QStringLiteral("Longueur de l'échelle"), QStringLiteral("Scale length")},
+        {QStringLiteral("Echelle"), QStringLiteral("Scale")},
+        {QStringLiteral("Origine de l'échelle"), QStringLiteral("Scale origin")},
+        {QStringLiteral("Nombre de classes imposé"), QStringLiteral("number of classes imposed")},
+        {QStringLiteral("Amplitude des classes imposée"), QStringLiteral("imposed class amplitude")},
+        {QStringLiteral("Tracé de grille"), QStringLiteral("grid layout")},
+        {QStringLiteral("Moyenne m"), QStringLiteral("Mean m")},
+        {QStringLiteral("Médiane"), QStringLiteral("Median")},
+        {QStringLiteral("Courbe de Gauss"), QStringLiteral("Gauss curve")},
+        {QStringLiteral("Nom"), QStringLiteral("Name")},
+        {QStringLiteral("Abandon"), QStringLiteral("Escape")},
+        {QStringLiteral("Automatique"), QStringLiteral("Automatic")},
+        {QStringLiteral("Distribution de Poisson"), QStringLiteral("Poisson distribution")},
+        {QStringLiteral("Affichage graphique"), QStringLiteral("Graphic display")},
+        {QStringLiteral("Nombre"), QStringLiteral("Number")},
+        {QStringLiteral("Outils gr."), QStringLiteral("Tools")},
+        {QStringLiteral("Début"), QStringLiteral("Start")},
+        {QStringLiteral("Distribution binomiale"), QStringLiteral("Binomial distribution")},
+    };
+    return table;
+}
+
+void ChoisitLangue(TLanguagePstCirc langue)
+{
+    installeFiltre();
+    ReglagesProgramme.LanguePstCirc = langue;
+    const bool versAnglais = langue == TLanguagePstCirc::en;
+    for (QWidget *w : QApplication::allWidgets())
+        changeWidget(w, versAnglais);
+}

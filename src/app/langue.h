@@ -1,0 +1,15 @@
+#pragma once
+// The language of the interface for this run: French, in which every text is written, or
+// English. In English, every widget, action and tab text equal to an entry of the English
+// table shows its translation, in the windows open at the switch and in the windows shown
+// later; back in French, the texts it changed come back. Every start is in French.
+#include "numerics/mesutil.h"
+
+#include <QHash>
+#include <QString>
+
+// The translation store: for English, French text → English text; French maps nothing.
+const QHash<QString, QString> &Lang1(TLanguagePstCirc langue);
+// Shows the texts of the windows in the language and records it in ReglagesProgramme
+// (LanguePstCirc). Texts that are not in the table keep their language.
+void ChoisitLangue(TLanguagePstCirc langue);

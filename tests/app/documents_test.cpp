@@ -1,0 +1,567 @@
+// The document commands of the main window: open, save, save as, merge, recovery, the
+// recent files, and the files the desktop hands over or drops, with the data they must not
+// lose.
+#include "programme_fixture.h"
+
+#include "app/servicesVues.h"
+#include "app/valeurs.h"
+#include "document/formules/grandeurs.h"
+#include "document/modele/pages.h"
+#include "files/mesLatex.h"
+#include "files/mesfile.h"
+#include "files/saveasU.h"
+#include "platform/bureauScripte.h"
+
+#include <QClipboard>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QTimer>
+#include <QUrl>
+
+#include <unistd.h>
+
+namespace {
+
+using Vu = TServiceDialogueScripte;
+
+QString titre(const QString &fichier) { return QStringLiteral("Mesuriel [") + fichier + u']'; }
+
+// Records the refresh codes as the views see them.
+class CodesVus : public TserviceVues
+{
+public:
+    std::vector<TtypeMaj> codes;
+    void MajFourier(TtypeMaj code) override { codes.push_back(code); }
+};
+
+class Documents : public FenetreDemarree
+{
+protected:
+    void SetUp() override
+    {
+        FenetreDemarree::SetUp();
+        dossier = std::make_unique<QTemporaryDir>(QDir::home().filePath(QStringLiteral("mesures-XXXXXX")));
+        ASSERT_TRUE(dossier->isValid());
+        demarre();
+    }
+    // The window started again on this preferences file.
+    void redemarre(const QByteArray &ini)
+    {
+        fenetre.reset();
+        ResetDocument();
+        ecritIni(ini);
+        fenetre = std::make_unique<TFMesurielMain>();
+        demarre();
+    }
+    // A copy of the two-page native fixture (t, x and computed quantities).
+    QString copieFixture(const QString &nom) const
+    {
+        const QString chemin = dossier->filePath(nom);
+        QFile::remove(chemin);
+        EXPECT_TRUE(QFile::copy(QStringLiteral(MESURIEL_FIXTURES "/complet.mw3"), chemin));
+        QFile(chemin).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        return chemin;
+    }
+    static QByteArray contenu(const QString &chemin)
+    {
+        QFile f(chemin);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // Answers the next file-name dialog: the name typed and OK, or Cancel for an empty name.
+    void repondNom(const QString &nom)
+    {
+        QTimer::singleShot(0, [this, nom] {
+            auto *dialogue = qobject_cast<TSaveAsForm *>(QApplication::activeModalWidget());
+            if (dialogue == nullptr) {
+                ADD_FAILURE() << "no file-name dialog";
+                return;
+            }
+            titreNom = dialogue->windowTitle();
+            if (nom.isEmpty()) {
+                dialogue->reject();
+                return;
+            }
+            dialogue->NomEdit->setText(nom);
+            dialogue->OkBtnClick();
+        });
+    }
+    std::vector<QString> erreurs() const
+    {
+        std::vector<QString> r;
+        for (const Vu::Tvu &v : dialogues->vus)
+            if (v.genre == Vu::Erreur_)
+                r.push_back(v.message);
+        return r;
+    }
+    void ouvre(const QString &nom)
+    {
+        dialogues->noms = {nom};
+        fenetre->FileOpenItem->trigger();
+    }
+
+    std::unique_ptr<QTemporaryDir> dossier; // under the test's HOME
+    QString titreNom;
+};
+
+// Opening "dir/data" reads dir/data.mw3, lists it first and shows the graph of its variables.
+TEST_F(Documents, OpeningANameWithoutExtensionReadsTheNativeFile)
+{
+    const QString fichier = copieFixture(QStringLiteral("data.mw3"));
+    fenetre->MruList = {dossier->filePath(QStringLiteral("autre.mw3"))};
+    ouvre(dossier->filePath(QStringLiteral("data")));
+    ASSERT_EQ(dialogues->demandes.size(), 1u);
+    EXPECT_EQ(dialogues->demandes[0].fichier.titre, u"Ouvrir");
+    EXPECT_TRUE(erreurs().empty());
+    EXPECT_EQ(NbrePages, 2);
+    EXPECT_EQ(pageCourante, 1);
+    EXPECT_EQ(NomFichierDonnees, fichier);
+    EXPECT_FALSE(ModifFichier);
+    EXPECT_EQ(fenetre->MruList, (QStringList{fichier, dossier->filePath(QStringLiteral("autre.mw3"))}));
+    EXPECT_EQ(fenetre->windowTitle(), titre(fichier));
+    EXPECT_EQ(fenetre->WindowTab->currentWidget(), fenetre->GrapheTab);
+    EXPECT_TRUE(fenetre->PanelPage->isVisibleTo(fenetre.get()));
+    EXPECT_EQ(fenetre->MenuItem0->text(), u"data.mw3");
+    EXPECT_TRUE(fenetre->MenuItem0->isVisible());
+    EXPECT_EQ(fenetre->OpenDialog.dossier, dossier->path());
+    capture(fenetre.get(), QStringLiteral("document_ouvert"));
+}
+
+// A missing file and a file its reader refuses: the message, the name out of the recent
+// files, and the default simulation document; the file that was open stays listed.
+TEST_F(Documents, AFailedOpenFallsBackToTheSimulationDocument)
+{
+    const QString bon = copieFixture(QStringLiteral("bon.mw3"));
+    const QString mauvais = dossier->filePath(QStringLiteral("mauvais.mw3"));
+    {
+        QFile f(mauvais);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("pas un document\n1 2 3\n");
+    }
+    const QString absent = dossier->filePath(QStringLiteral("absent"));
+    const struct
+    {
+        QString nom, message, liste;
+    } cas[] = {{absent, QStringLiteral("Fichier non trouvé : ") + absent, absent + QStringLiteral(".mw3")},
+               {mauvais, QStringLiteral("Format fichier incorrect"), mauvais}};
+    for (const auto &c : cas) {
+        ouvre(bon);
+        fenetre->MruList.append(c.liste);
+        dialogues->vus.clear();
+        ouvre(c.nom);
+        EXPECT_EQ(erreurs(), std::vector<QString>{c.message});
+        EXPECT_EQ(fenetre->MruList, QStringList{bon});
+        EXPECT_EQ(NbrePages, 1);
+        ASSERT_GE(NbreGrandeurs, 1);
+        EXPECT_EQ(grandeurs[0]->nom, u"t");
+        EXPECT_EQ(ModeAcquisition, AcqSimulation);
+        EXPECT_TRUE(NomFichierDonnees.isEmpty());
+        EXPECT_EQ(fenetre->windowTitle(), u"Mesuriel");
+        EXPECT_FALSE(ModifFichier);
+    }
+}
+
+// Save of a CSV document writes the XML variant beside it; Save As writes the native file
+// and names the document after it.
+TEST_F(Documents, SaveWritesXmlForAnotherFormatAndSaveAsTheNativeFile)
+{
+    const QString csv = dossier->filePath(QStringLiteral("mesures.csv"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(MESURIEL_FIXTURES "/csv/comma_point.csv"), csv));
+    ouvre(csv);
+    ASSERT_GE(NbrePages, 1);
+    ModifFichier = true;
+    EXPECT_TRUE(fenetre->FileSaveItemClick());
+    const QString xml = dossier->filePath(QStringLiteral("mesures.mxml"));
+    EXPECT_TRUE(contenu(xml).startsWith("<?xml"));
+    EXPECT_TRUE(contenu(xml).contains("<Mesuriel"));
+    EXPECT_EQ(NomFichierDonnees, xml);
+    EXPECT_EQ(fenetre->windowTitle(), titre(xml));
+    EXPECT_FALSE(ModifFichier);
+
+    ModifFichier = true;
+    repondNom(QStringLiteral("copie"));
+    EXPECT_TRUE(fenetre->FileSaveAsItemClick());
+    EXPECT_EQ(titreNom, u"Sauvegarde au format Mesuriel");
+    const QString natif = RepDocuments + QStringLiteral("copie.mw3");
+    EXPECT_TRUE(contenu(natif).startsWith("ORBELINE MESURIEL WINDOWS 1.0"));
+    EXPECT_EQ(NomFichierDonnees, natif);
+    EXPECT_EQ(fenetre->MruList.value(0), natif);
+    EXPECT_EQ(fenetre->windowTitle(), titre(natif));
+    EXPECT_FALSE(ModifFichier);
+
+    repondNom(QStringLiteral("table")); // the current page as CSV; the document stays as it is
+    fenetre->SaveCSVItem->trigger();
+    EXPECT_EQ(titreNom, u"Sauvegarde au format CSV");
+    EXPECT_TRUE(contenu(RepDocuments + QStringLiteral("table.csv")).startsWith("t,x"));
+    EXPECT_EQ(NomFichierDonnees, natif);
+}
+
+// A save that cannot write shows the error, leaves the file on disk and the modified mark.
+TEST_F(Documents, AFailedSaveKeepsTheFileAndTheModifiedMark)
+{
+    const QString fichier = copieFixture(QStringLiteral("garde.mw3"));
+    ouvre(fichier);
+    const QByteArray avant = contenu(fichier);
+    const QString sansDossier = dossier->filePath(QStringLiteral("absent/garde.mw3"));
+    // Where the superuser writes anyway: a folder in the place of the file.
+    const QString occupe = dossier->filePath(QStringLiteral("occupe.mw3"));
+    ASSERT_TRUE(QDir().mkpath(occupe + QStringLiteral("/dedans")));
+    QFile(dossier->path()).setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const bool dossierProtege = ::access(dossier->path().toLocal8Bit().constData(), W_OK) != 0;
+    for (const QString &nom : {fichier, sansDossier, occupe}) {
+        if (nom == fichier && !dossierProtege)
+            continue; // the superuser writes anywhere
+        NomFichierDonnees = nom;
+        ModifFichier = true;
+        dialogues->vus.clear();
+        EXPECT_FALSE(fenetre->FileSaveItemClick());
+        EXPECT_EQ(erreurs().size(), 1u);
+        EXPECT_TRUE(ModifFichier);
+        EXPECT_EQ(NomFichierDonnees, nom);
+    }
+    QFile(dossier->path()).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(contenu(fichier), avant);
+    EXPECT_FALSE(QFileInfo::exists(sansDossier));
+    EXPECT_TRUE(QFileInfo::exists(occupe + QStringLiteral("/dedans")));
+}
+
+// Cancel at the save question stops every command that replaces the document.
+TEST_F(Documents, CancelAtTheSaveQuestionStopsTheCommand)
+{
+    const QString fichier = copieFixture(QStringLiteral("essai.mw3"));
+    fenetre->MruList = {fichier};
+    fenetre->UpdateMenuItems();
+    QAction *commandes[] = {fenetre->FileOpenItem, fenetre->FileNewSimulationItem, fenetre->FileNewClipItem,
+                            fenetre->CollerNewDocItem, fenetre->MenuItem0, fenetre->ExemplesItem};
+    for (QAction *commande : commandes) {
+        ModifFichier = true;
+        dialogues->reponses = {TreponseDialogue::Annuler};
+        dialogues->noms = {fichier};
+        dialogues->vus.clear();
+        commande->trigger();
+        ASSERT_EQ(dialogues->vus.size(), 1u) << commande->text().toStdString();
+        EXPECT_EQ(dialogues->vus[0].message, u"Sauvegarde des données");
+        EXPECT_EQ(NbrePages, 1);
+        EXPECT_TRUE(ModifFichier);
+        EXPECT_EQ(fenetre->windowTitle(), u"Mesuriel");
+        EXPECT_EQ(dialogues->noms.size(), 1u); // no file was asked for
+    }
+}
+
+// Yes on a document without a name asks for one; cancelling that keeps the document.
+TEST_F(Documents, YesThenACancelledSaveAsKeepsTheDocument)
+{
+    AjoutePage();
+    pages[2]->SetNmes(5);
+    fenetre->WMMesMaj(TtypeMaj::NouvellePage);
+    ModifFichier = true;
+    dialogues->reponses = {TreponseDialogue::Oui};
+    dialogues->noms = {copieFixture(QStringLiteral("x.mw3"))};
+    repondNom({});
+    fenetre->FileOpenItem->trigger();
+    EXPECT_EQ(titreNom, u"Sauvegarde au format Mesuriel");
+    EXPECT_EQ(NbrePages, 2);
+    EXPECT_TRUE(ModifFichier);
+    EXPECT_TRUE(dialogues->demandes.empty());
+    EXPECT_EQ(dialogues->noms.size(), 1u);
+}
+
+class Depot : public Documents
+{
+protected:
+    // Drags the files onto the window and drops them; the files open once the drop is over.
+    void depose(const QStringList &noms)
+    {
+        QMimeData donnees;
+        QList<QUrl> urls;
+        for (const QString &n : noms)
+            urls.append(QUrl::fromLocalFile(n));
+        donnees.setUrls(urls);
+        const QPoint centre = fenetre->rect().center();
+        QDragEnterEvent entre(centre, Qt::CopyAction, &donnees, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(fenetre.get(), &entre);
+        EXPECT_TRUE(entre.isAccepted());
+        QDropEvent depot(centre, Qt::CopyAction, &donnees, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(fenetre.get(), &depot);
+        QCoreApplication::processEvents();
+    }
+};
+
+TEST_F(Depot, DroppedFilesAskOnceThenOpenInOrder)
+{
+    const QString a = copieFixture(QStringLiteral("a.mw3"));
+    const QString b = copieFixture(QStringLiteral("b.mw3"));
+    ModifFichier = true;
+    dialogues->reponses = {TreponseDialogue::Annuler};
+    depose({a, b});
+    ASSERT_EQ(dialogues->vus.size(), 1u);
+    EXPECT_EQ(dialogues->vus[0].genre, Vu::QuestionAnnuler_);
+    EXPECT_EQ(NbrePages, 1);
+    EXPECT_TRUE(ModifFichier);
+    EXPECT_TRUE(fenetre->MruList.isEmpty());
+
+    ModifFichier = false;
+    dialogues->vus.clear();
+    depose({a, b});
+    EXPECT_TRUE(dialogues->vus.empty());
+    EXPECT_EQ(fenetre->MruList, (QStringList{b, a}));
+    EXPECT_EQ(NomFichierDonnees, b);
+    EXPECT_EQ(NbrePages, 2);
+
+    // A drag of text is not a file: the window leaves it alone.
+    QMimeData texte;
+    texte.setText(QStringLiteral("y=2*t"));
+    QDragEnterEvent entre(QPoint(5, 5), Qt::CopyAction, &texte, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(fenetre.get(), &entre);
+    EXPECT_FALSE(fenetre->FHandleDragDirectly);
+}
+
+// A file handed over by the desktop onto a modified document asks first; the command line
+// opens its file and the start-up tick then builds no simulation document.
+TEST_F(Documents, FilesHandedOverAskFirstAndKeepTheStartUpDocument)
+{
+    const QString fichier = copieFixture(QStringLiteral("donne.mw3"));
+    ModifFichier = true;
+    dialogues->reponses = {TreponseDialogue::Annuler};
+    fenetre->OuvreFichierExterieur(fichier);
+    EXPECT_EQ(dialogues->vus.size(), 1u);
+    EXPECT_EQ(NbrePages, 1);
+    EXPECT_TRUE(NomFichierDonnees.isEmpty());
+
+    fenetre.reset();
+    ResetDocument();
+    fenetre = std::make_unique<TFMesurielMain>();
+    fenetre->show();
+    QDir::setCurrent(dossier->path());
+    const QStringList noms = FichiersLigneCommande({QStringLiteral("mesuriel"), QStringLiteral("donne.mw3")});
+    EXPECT_EQ(noms, QStringList{fichier});
+    fenetre->OuvreFichiersExterieurs(noms);
+    fenetre->TimerDemarrageTimer();
+    EXPECT_EQ(NbrePages, 2);
+    EXPECT_EQ(NomFichierDonnees, fichier);
+    EXPECT_EQ(fenetre->windowTitle(), titre(fichier));
+}
+
+// Eight recent files, one of which is gone: choosing it says so and leaves seven, which is
+// what closing writes and the next start reads. A ninth file drops the oldest.
+class FichiersRecents : public Documents
+{
+protected:
+    void SetUp() override
+    {
+        Documents::SetUp();
+        QByteArray ini = "[Fichier]\n";
+        for (int i = 0; i < 8; ++i)
+            ini += "MRU" + QByteArray::number(i) + '=' + nom(i).toUtf8() + '\n';
+        redemarre(ini + "[Autre]\ncle=1\n");
+    }
+    static QString nom(int i) { return QDir::home().filePath(QStringLiteral("recent%1.mw3").arg(i)); }
+};
+
+TEST_F(FichiersRecents, AMissingRecentFileLeavesTheListAndTheFile)
+{
+    ASSERT_EQ(fenetre->MruList.size(), 8);
+    for (int i = 0; i < 8; ++i) {
+        if (i != 3) {
+            ASSERT_TRUE(QFile::copy(QStringLiteral(MESURIEL_FIXTURES "/complet.mw3"), nom(i)));
+        }
+    }
+    fenetre->UpdateMenuItems();
+    EXPECT_EQ(fenetre->MenuItem3->text(), u"recent3.mw3");
+    fenetre->MenuItem3->trigger();
+    EXPECT_EQ(erreurs(), std::vector<QString>{QStringLiteral("recent3.mw3 n'existe plus")});
+    EXPECT_EQ(fenetre->MruList.size(), 7);
+    EXPECT_FALSE(fenetre->MruList.contains(nom(3)));
+    EXPECT_FALSE(fenetre->MenuItem7->isVisible());
+
+    fenetre->MenuItem0->trigger(); // an entry that exists opens
+    EXPECT_EQ(NomFichierDonnees, nom(0));
+    EXPECT_EQ(fenetre->MruList.size(), 7);
+
+    ASSERT_TRUE(fenetre->close());
+    const QByteArray ini = litIni();
+    for (int i = 0; i < 7; ++i)
+        EXPECT_TRUE(ini.contains("MRU" + QByteArray::number(i) + '=')) << i;
+    EXPECT_FALSE(ini.contains("MRU7"));
+    EXPECT_TRUE(ini.contains("[Autre]\ncle=1"));
+    fenetre = std::make_unique<TFMesurielMain>();
+    EXPECT_EQ(fenetre->MruList.size(), 7);
+    EXPECT_FALSE(fenetre->MruList.contains(nom(3)));
+}
+
+TEST_F(FichiersRecents, ANinthFileDropsTheOldestAndAnotherFolderReplacesItsNamesake)
+{
+    const QString neuvieme = copieFixture(QStringLiteral("neuf.mw3"));
+    ouvre(neuvieme);
+    ASSERT_EQ(fenetre->MruList.size(), 8);
+    EXPECT_EQ(fenetre->MruList.first(), neuvieme);
+    EXPECT_FALSE(fenetre->MruList.contains(nom(7)));
+    // The same name in another folder takes the older entry's place.
+    fenetre->AjouteMRU(dossier->filePath(QStringLiteral("RECENT2.mw3")));
+    EXPECT_EQ(fenetre->MruList.size(), 8);
+    EXPECT_FALSE(fenetre->MruList.contains(nom(2)));
+    EXPECT_EQ(fenetre->MruList.first(), dossier->filePath(QStringLiteral("RECENT2.mw3")));
+}
+
+TEST_F(Documents, AnEntryOutsideTheHomeFolderIsDroppedAtStart)
+{
+    redemarre("[Fichier]\nMRU0=/media/cle/a.mw3\nMRU1=" + QDir::home().filePath(QStringLiteral("b.mw3")).toUtf8() +
+              "\nMRU2=\n");
+    EXPECT_EQ(fenetre->MruList, QStringList{QDir::home().filePath(QStringLiteral("b.mw3"))});
+}
+
+// Merge: a cancelled choice still refreshes and marks the document; a native file adds its
+// pages.
+TEST_F(Documents, MergeAddsThePagesAndMarksTheDocument)
+{
+    CodesVus vues;
+    const TgardeServiceVues garde(&vues);
+    fenetre->FileAddItem->trigger();
+    ASSERT_EQ(dialogues->demandes.size(), 1u);
+    EXPECT_EQ(dialogues->demandes[0].fichier.titre, u"Fusionner");
+    EXPECT_EQ(vues.codes, std::vector<TtypeMaj>{TtypeMaj::NouvellesDonnees});
+    EXPECT_TRUE(ModifFichier);
+    EXPECT_EQ(NbrePages, 1);
+
+    // The fixture as typed at the keyboard: a simulation would make its abscissa again.
+    const QString fichier = copieFixture(QStringLiteral("fusion.mw3"));
+    {
+        QByteArray texte = contenu(fichier);
+        texte.replace("\nSIMULATION\n", "\nCLAVIER\n");
+        QFile f(fichier);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(texte);
+    }
+    ouvre(fichier);
+    ASSERT_EQ(ModeAcquisition, AcqClavier);
+    ASSERT_EQ(NbrePages, 2);
+    dialogues->noms = {fichier};
+    fenetre->FileAddItem->trigger();
+    EXPECT_EQ(NbrePages, 4);
+    EXPECT_TRUE(ModifFichier);
+    EXPECT_EQ(pages[3]->nmes(), pages[1]->nmes());
+    EXPECT_EQ(pages[4]->nmes(), pages[2]->nmes());
+    EXPECT_EQ(pages[3]->getTexteVar(IndexNom(QStringLiteral("nom")), 3), u"fin");
+    EXPECT_TRUE(erreurs().empty());
+}
+
+// Recovery answered No: the saved data come back under the document's name, which the data
+// then lose; the next save asks for a name. Without a file the item is disabled.
+TEST_F(Documents, RecoveryBringsBackTheSavedData)
+{
+    fenetre->UpdateMenuItems();
+    EXPECT_FALSE(fenetre->RecupItem->isEnabled());
+    const QString fichier = copieFixture(QStringLiteral("sauve.mw3"));
+    ouvre(fichier);
+    ASSERT_EQ(NbrePages, 2);
+    const int lignes = pages[2]->nmes();
+    EXPECT_TRUE(fenetre->RecupItem->isEnabled());
+    pages[2]->SetNmes(lignes + 5);
+    ModifFichier = true;
+    dialogues->reponses = {TreponseDialogue::Non};
+    fenetre->RecupItem->trigger();
+    ASSERT_EQ(dialogues->vus.size(), 1u);
+    EXPECT_EQ(dialogues->vus[0].message, u"Sauvegarde des modifications de sauve.mw3");
+    ASSERT_EQ(NbrePages, 2);
+    EXPECT_EQ(pages[2]->nmes(), lignes);
+    EXPECT_EQ(fenetre->windowTitle(), titre(fichier));
+    EXPECT_TRUE(NomFichierDonnees.isEmpty());
+    EXPECT_TRUE(ModifFichier);
+    EXPECT_FALSE(fenetre->RecupItem->isEnabled());
+}
+
+} // namespace
+
+namespace {
+
+// A document from the clipboard has no file: its caption is "Mesuriel []" and closing it
+// asks to save it. Unusable text says so and gives the simulation document.
+TEST_F(Documents, TheClipboardDocumentHasNoFile)
+{
+    const QString fichier = copieFixture(QStringLiteral("ouvert.mw3"));
+    ouvre(fichier);
+    QGuiApplication::clipboard()->setText(QStringLiteral("t\tx\r\n0\t1,5\r\n1\t2,5\r\n2\t4\r\n"));
+    fenetre->CollerNewDocItem->trigger();
+    EXPECT_TRUE(erreurs().empty());
+    ASSERT_EQ(NbrePages, 1);
+    EXPECT_EQ(pages[1]->nmes(), 3);
+    EXPECT_EQ(fenetre->windowTitle(), u"Mesuriel []");
+    EXPECT_EQ(ModeAcquisition, AcqClipBoard);
+    EXPECT_TRUE(NomFichierDonnees.isEmpty());
+    EXPECT_TRUE(ModifFichier);
+    EXPECT_EQ(fenetre->MruList, QStringList{fichier});
+    fenetre->PagesItemClick();
+    EXPECT_TRUE(fenetre->PageNewClipItem->isVisible());
+
+    // Another table pasted as a page.
+    QGuiApplication::clipboard()->setText(QStringLiteral("t\tx\r\n0\t3\r\n1\t5\r\n"));
+    fenetre->PageNewClipItem->trigger();
+    ASSERT_EQ(NbrePages, 2);
+    EXPECT_EQ(pageCourante, 2);
+    EXPECT_EQ(pages[2]->nmes(), 2);
+    EXPECT_EQ(fenetre->PanelNumPage->text(), u"2/2");
+    EXPECT_EQ(fenetre->WindowTab->currentWidget(), fenetre->GrapheTab);
+
+    ModifFichier = false;
+    QGuiApplication::clipboard()->setText(QStringLiteral("rien à lire ici"));
+    fenetre->FileNewClipItem->trigger();
+    EXPECT_EQ(erreurs(), std::vector<QString>{QStringLiteral("Format fichier incorrect")});
+    EXPECT_EQ(ModeAcquisition, AcqSimulation);
+    EXPECT_EQ(fenetre->windowTitle(), u"Mesuriel");
+    EXPECT_EQ(fenetre->MruList, QStringList{fichier});
+}
+
+// A text table opens by its reader and merges as a page, with the refresh of a new page.
+TEST_F(Documents, TextTablesOpenAndMerge)
+{
+    const QString table = dossier->filePath(QStringLiteral("sections.txt"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(MESURIEL_FIXTURES "/txt/sections.txt"), table));
+    ouvre(table);
+    EXPECT_TRUE(erreurs().empty());
+    ASSERT_EQ(NbrePages, 1);
+    EXPECT_EQ(NomFichierDonnees, table);
+    const int lignes = pages[1]->nmes();
+    CodesVus vues;
+    const TgardeServiceVues garde(&vues);
+    dialogues->noms = {table};
+    fenetre->PageNewItem->trigger(); // a file document: a new page is a merge
+    EXPECT_EQ(NbrePages, 2);
+    EXPECT_EQ(pages[2]->nmes(), lignes);
+    EXPECT_EQ(vues.codes, (std::vector<TtypeMaj>{TtypeMaj::NouvellePage, TtypeMaj::NouvellesDonnees}));
+    EXPECT_TRUE(ModifFichier);
+}
+
+} // namespace
+
+namespace {
+
+// "Exporter Latex" opens the export dialog on the document, which writes the file named.
+TEST_F(Documents, TheLatexExportFromTheFileMenu)
+{
+    EXPECT_TRUE(fenetre->LatexMenu->isEnabled());
+    EXPECT_FALSE(fenetre->FilePrintItem->isEnabled());
+    EXPECT_FALSE(fenetre->PrintPdfItem->isEnabled());
+    bool montre = false;
+    QTimer::singleShot(0, [&] {
+        auto *dialogue = qobject_cast<TLatexDlg *>(QApplication::activeModalWidget());
+        if (dialogue == nullptr) {
+            ADD_FAILURE() << "no LaTeX dialog";
+            return;
+        }
+        montre = true;
+        EXPECT_TRUE(dialogue->GrapheVariabCB->isVisibleTo(dialogue));
+        EXPECT_FALSE(dialogue->ModeleVariabCB->isVisibleTo(dialogue)); // no model
+        repondNom(QStringLiteral("export"));
+        dialogue->PrintBtnClick();
+    });
+    fenetre->LatexMenu->trigger();
+    EXPECT_TRUE(montre);
+    EXPECT_EQ(titreNom, u"Sauvegarde au format Latex");
+    EXPECT_TRUE(contenu(RepDocuments + QStringLiteral("export.tex")).contains("\\begin{document}"));
+    fenetre->VerifSauve();
+    fenetre->UpdateMenuItems();
+    EXPECT_FALSE(fenetre->LatexMenu->isEnabled()); // no page
+}
+
+} // namespace
