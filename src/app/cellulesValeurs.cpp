@@ -30,9 +30,9 @@ bool estSaisie(const Tgrandeur &g) { return g.fonct.genreC == g_experimentale &&
 
 // Durations, dates, times and degrees-minutes are written in their own form, which the
 // format reads; the number evaluator would refuse them.
-bool formatTexte(TnombreFormat f) { return f == fLongueDuree || f == fDateTime || f == fDate || f == fTime || f == fDegreMinute; }
-
 bool formatSansEchelle(TnombreFormat f) { return f == fLongueDuree || f == fDateTime || f == fDate || f == fTime; }
+
+bool formatTexte(TnombreFormat f) { return formatSansEchelle(f) || f == fDegreMinute; }
 
 void remetEchelle(Tunite &u)
 {

@@ -85,8 +85,10 @@ void TFValeurs::FormCreate()
 {
     CompileAfaire = false;
     prevenirPi = true;
-    ModeleVariab = new TmodeleGrille(TmodeleGrille::Variables, ColPermiseVariab, derniereColvariab, incertitudes_, this);
-    ModeleParam = new TmodeleGrille(TmodeleGrille::Parametres, ColPermiseParam, derniereColvariab, incertitudes_, this);
+    ModeleVariab =
+        new TmodeleGrille(TmodeleGrille::Variables, ColPermiseVariab, derniereColvariab, incertitudes_, this);
+    ModeleParam =
+        new TmodeleGrille(TmodeleGrille::Parametres, ColPermiseParam, derniereColvariab, incertitudes_, this);
     GridVariab->setModele(ModeleVariab);
     GridParam->setModele(ModeleParam);
     for (TmodeleGrille *modele : {ModeleVariab, ModeleParam})
@@ -143,17 +145,18 @@ void TFValeurs::connecteCommandes()
     const auto relie = [this](QAbstractButton *bouton, auto f) {
         connect(bouton, &QAbstractButton::clicked, this, commande(f));
     };
+    using Boutons = std::initializer_list<QAbstractButton *>;
     const auto relieAction = [this](QAction *action, auto f) {
         connect(action, &QAction::triggered, this, commande(f));
     };
-    for (QAbstractButton *b : {static_cast<QAbstractButton *>(Button1), static_cast<QAbstractButton *>(AddBtn)})
+    for (QAbstractButton *b : Boutons{Button1, AddBtn})
         relie(b, [this] { AddBtnClick(); });
     relie(AddParamBtn, [this] { AddBtnClick(true); });
     for (QAction *a : {CreerGrandeurGrid, CreerGrandeurItem})
         relieAction(a, [this] { AddBtnClick(); });
     relie(TriVarBtn, [this] { TriBtnClick(); });
     relieAction(TrierItem, [this] { TriBtnClick(); });
-    for (QAbstractButton *b : {static_cast<QAbstractButton *>(PrintVarBtn), static_cast<QAbstractButton *>(ImprimerBtn)})
+    for (QAbstractButton *b : Boutons{PrintVarBtn, ImprimerBtn})
         relie(b, [this] { ImprimeBtnClick(); });
     for (QAction *a : {ImprimeGridMenu, ImprimeMenu})
         relieAction(a, [this] { ImprimeBtnClick(); });
@@ -164,7 +167,7 @@ void TFValeurs::connecteCommandes()
         incertitudes_ = coche;
         majTexteIncertitude();
     });
-    for (QAbstractButton *b : {static_cast<QAbstractButton *>(RadDegTabBtn), static_cast<QAbstractButton *>(RadDegExpBtn)})
+    for (QAbstractButton *b : Boutons{RadDegTabBtn, RadDegExpBtn})
         relie(b, [this] { RadDegTabBtnClick(); });
     relieAction(DelGrandeurItem, [this] { DeleteBtnClick(); });
     relieAction(DelSelectItem, [this] { DelSelectItemClick(); });
@@ -354,7 +357,8 @@ void TFValeurs::DeleteBtnClick()
 
 void TFValeurs::AddBtnClick(bool parametre)
 {
-    if (const std::optional<TlignesNouvelleGrandeur> lignes = DialoguesGrandeurs().NouvelleGrandeur(parametre ? 1 : 0)) {
+    const std::optional<TlignesNouvelleGrandeur> lignes = DialoguesGrandeurs().NouvelleGrandeur(parametre ? 1 : 0);
+    if (lignes) {
         for (const QString &ligne : {lignes->LigneInit, lignes->LigneCompile, lignes->LigneSignif})
             if (!ligne.isEmpty())
                 lignes_->Ajoute(ligne);
@@ -425,8 +429,8 @@ void TFValeurs::Imprime(QPrinter &printer)
         return;
     float y = 0;
     InitImpression(y);
-    const QString titre =
-        QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat) + QStringLiteral("  ") + NomFichierDonnees;
+    const QString date = QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
+    const QString titre = date + QStringLiteral("  ") + NomFichierDonnees;
     ImprimeLignes(lignes_->Lignes(), titre, y);
     const Tpage *page = pageEnCours();
     const bool trop = NbrePages >= 2 && NbreConst + NbreParam >= 1 && page != nullptr && page->nmes() >= 60;

@@ -72,7 +72,8 @@ const std::pair<const char16_t *, const char16_t *> AidesFonctions[] = {
     {u"Arg", u"arg(x+j*y)=argument de z = x+j*y"},
     {u"Phase", u"phase(x,y)=phase(y)-phase(x)"},
     {u"Filtre", u"filtre(x,G(f))=x filtré par G(f) : gain complexe"},
-    {u"Triangle", u"triangle(t,f,r)=triangle de fréquence f et de rapport cyclique r (durée pente positive / période)"},
+    {u"Triangle",
+     u"triangle(t,f,r)=triangle de fréquence f et de rapport cyclique r (durée pente positive / période)"},
     {u"Creneau", u"creneau(t,f,r)=créneau de fréquence f et de rapport cyclique r (durée état haut / période)"},
     {u"Lisse", u"lisse(y,N)=ôte les points \"incorrects\" puis filtre avec tau=N*Tech"},
     {u"Ech", u"échelon"},
@@ -197,7 +198,8 @@ void TFValeurs::RemplitListeGrandeurs()
     ListGrandeurs->clear();
     if (grandeurs[cIndice] != nullptr) {
         const QString i = grandeurs[cIndice]->nom;
-        ListGrandeurs->addItems({i, u'[' + i + u']', u'[' + i + QStringLiteral("+1]"), u'[' + i + QStringLiteral("-1]")});
+        ListGrandeurs->addItems(
+            {i, u'[' + i + u']', u'[' + i + QStringLiteral("+1]"), u'[' + i + QStringLiteral("-1]")});
     }
     for (CodeGrandeur k = 0; k < NbreGrandeurs; ++k)
         ListGrandeurs->addItem(grandeurs[k]->nom);

@@ -96,7 +96,9 @@ TEST_F(GrilleVariab, UncertaintyColumnsAreReadOnlyUnderAFormula)
     EXPECT_EQ(cellule(grille(), 0, 2), u"u(x)");
     EXPECT_EQ(cellule(grille(), 0, 4), u"u(y)");
     EXPECT_EQ(cellule(grille(), 1, 4), u"s");
-    const auto editable = [&](int c) { return bool(grille()->model()->flags(grille()->model()->index(0, c - 1)) & Qt::ItemIsEditable); };
+    const auto editable = [&](int c) {
+        return bool(grille()->model()->flags(grille()->model()->index(0, c - 1)) & Qt::ItemIsEditable);
+    };
     EXPECT_TRUE(editable(1));
     EXPECT_TRUE(editable(2));
     EXPECT_TRUE(editable(3));
