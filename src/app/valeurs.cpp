@@ -7,6 +7,7 @@
 #include "numerics/constmes.h"
 #include "numerics/dialogue.h"
 #include "numerics/mesutil.h"
+#include "platform/imprimantes.h"
 #include "platform/impression.h"
 
 #include <QAbstractTableModel>
@@ -18,7 +19,6 @@
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMenu>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QSplitterHandle>
 
@@ -412,14 +412,22 @@ void TFValeurs::FeuilletsChange()
 
 // --- printing
 
-void TFValeurs::ImprimeBtnClick()
+// The display scaling is that of the moment the grid is written.
+int TFValeurs::TgrilleParamTexte::Lignes() const
 {
-    QPrinter printer;
-    QPrintDialog dialogue(&printer, Feuillets->window());
-    if (dialogue.exec() != QDialog::Accepted)
-        return;
-    Imprime(printer);
+    TsetColonnes permises;
+    PermisParam(incertitudes_, permises);
+    return LignesGrilleParam();
 }
+
+int TFValeurs::TgrilleParamTexte::Colonnes() const { return ColonnesGrilleParam(incertitudes_); }
+
+QString TFValeurs::TgrilleParamTexte::Cellule(int ligne, int colonne) const
+{
+    return TexteParam(colonne, ligne, incertitudes_);
+}
+
+void TFValeurs::ImprimeBtnClick() { Imprime(ImprimanteActive()); }
 
 // The expressions under the date and the file name; then the parameters of every page and
 // the current page's values, unless the table is too large for several pages.

@@ -9,6 +9,7 @@
 // computed quantity: compiling it (CompileExpressions) rebuilds them all.
 #include "app/cellulesValeurs.h"
 #include "app/memoTexte.h"
+#include "files/latex.h"
 #include "files/memovaleurs.h"
 #include "numerics/servicesPrincipal.h"
 #include "ui_valeurs.h"
@@ -70,10 +71,13 @@ public:
     void DeltaBtnClick();
     void FeuilletsChange();
     void RadDegTabBtnClick();
-    // Printing: the expressions, then the grids, on a printer the user chooses; Imprime
-    // prints on the printer given.
+    // Printing: the expressions, then the grids, on the active printer; Imprime prints on
+    // the printer given.
     void ImprimeBtnClick();
     void Imprime(QPrinter &printer);
+    // The parameters grid as the document's print and LaTeX export write it: every cell in
+    // the grid's own coordinates, with the display scaling of the moment.
+    const TgrilleLatex &GrilleParamTexte() const { return grilleParamTexte_; }
 
     // --- expressions sheet
     void CompileItemClick();
@@ -151,7 +155,20 @@ private:
     // Every line compiled: the caret, the missing parameters and the refresh.
     void compilationReussie(int nombreAvant, bool avaitFocus);
 
+    class TgrilleParamTexte final : public TgrilleLatex
+    {
+    public:
+        explicit TgrilleParamTexte(const bool &incertitudes) : incertitudes_(incertitudes) {}
+        int Lignes() const override;
+        int Colonnes() const override;
+        QString Cellule(int ligne, int colonne) const override;
+
+    private:
+        const bool &incertitudes_;
+    };
+
     bool incertitudes_ = false;
+    TgrilleParamTexte grilleParamTexte_{incertitudes_};
     bool focusEnRetour_ = false;
     bool compilationEnCours_ = false;
     std::unique_ptr<TlignesDocument> lignes_;

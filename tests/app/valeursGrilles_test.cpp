@@ -369,6 +369,22 @@ TEST_F(GrilleParam, PrintingALargeTableIsRefusedAfterTheExpressions)
     EXPECT_TRUE(ImprimanteOK);
 }
 
+// The document's print and LaTeX export write the parameters grid as the sheet shows it.
+TEST_F(GrilleParam, TheDocumentsPrintWritesTheParametersGrid)
+{
+    documentConstantes();
+    const TgrilleLatex &grille = f->GrilleParamTexte();
+    ASSERT_EQ(grille.Lignes(), 4);
+    ASSERT_EQ(grille.Colonnes(), 4);
+    EXPECT_EQ(grille.Cellule(0, 0), u"Page");
+    EXPECT_EQ(grille.Cellule(0, 3), u"r");
+    EXPECT_EQ(grille.Cellule(3, 0), u"2");
+    EXPECT_EQ(grille.Cellule(3, 1), u"4,000");
+    f->DeltaItem->setChecked(true);
+    EXPECT_EQ(grille.Colonnes(), 7);
+    EXPECT_EQ(grille.Cellule(0, 2), u"u(k)");
+}
+
 TEST_F(FenetreValeurs, ImagesOfTheSheets)
 {
     document(AcqClavier, {QStringLiteral("t:s"), QStringLiteral("x:m")});
