@@ -69,6 +69,8 @@ inline const QString NomProduit = QStringLiteral("Mesuriel pour Linux");
 // --- WAV sound reader
 inline const QString erWavPCM = QStringLiteral("Format de fichier attendu : PCM");
 inline const QString erWavPCMLineaire = QStringLiteral("Format de fichier attendu : PCM linéaire");
+inline const QString erWavSousFormat =
+    QStringLiteral("Format de fichier attendu : PCM linéaire (format du fichier : %1)"); // %1: its format
 inline const QString erWavBits = QStringLiteral("Format de fichier attendu : PCM 8/16/24/32 bits");
 inline const QString erWavCanaux = QStringLiteral("Format de fichier attendu : mono ou stéréo");
 inline const QString erWavInexistant = QStringLiteral("Le fichier %1 n'existe pas"); // %1: name
@@ -229,9 +231,29 @@ inline const QString erFormatFichier = QStringLiteral("Format fichier incorrect"
 inline const QString erDonneesFichier = QStringLiteral("Données du fichier incorrectes");
 inline const QString erLectureFichier = QStringLiteral("Erreur de lecture du fichier");
 inline const QString erLectureAjout = QStringLiteral("Erreur à la lecture du fichier");
+// %1: the page limit, %2: the runs left out
+inline const QString erRunsIgnores = QStringLiteral("%1 pages au maximum : les %2 derniers essais ne sont pas lus");
 
 // --- XML variant of the document
 inline const QString erPasFichierXML = QStringLiteral("N'est pas un fichier XML Mesuriel");
+
+// --- values window: grids, expressions, control variable
+inline const QString CommentaireEntete =
+    QStringLiteral("Cliquer pour modifier l'affichage, l'incertitude ... de la variable");
+inline const QString EffacementPage = QStringLiteral("Effacement de la page courante");
+inline const QString erGrandTableau = QStringLiteral("Impression de grand tableau interdite");
+inline const QString erSyntaxeRecurrence = QStringLiteral("Syntaxe : x[i]= et non x[i+1]=");
+inline const QString erMaxGrandeurs = QStringLiteral("100 grandeurs au maximum");
+inline const QString erValeurInitialeParam = QStringLiteral("Donnez une valeur initiale dans l'onglet paramètres");
+inline const QString erValeurParam = QStringLiteral("Donnez une valeur aux paramètres");
+inline const QString CommentaireParamModele =
+    QStringLiteral("Utilisation d'un paramètre de modélisation (donc susceptible de disparaître)");
+inline const QString PassageRadian = QStringLiteral("Passage en radian");
+inline const QString QuestionPassageRadian = QStringLiteral("Actuellement en degré. Passage en radian ?");
+inline const QString PassageEn = QStringLiteral("Passage en "); // + the other angle unit
+inline const QString UniteNonReconnue = QStringLiteral("Unité non reconnue vous confirmez ?");
+inline const QString AideGrec =
+    QStringLiteral("Taper Alt+lettre latine associée pour obtenir une lettre grecque");
 
 // --- shared file-name dialog
 inline const QString RemplacerFichier = QStringLiteral("Le fichier %s existe déjà. Le remplacer ?"); // %s: name
