@@ -2,11 +2,10 @@
 // The choice of one quantity for an operation its opener asks for: deleting a quantity,
 // sorting the rows of every page by a variable, or making the phase of a variable
 // continuous. The list offers the quantities the operation applies to; OK carries it out.
+#include "app/dialoguesGrandeurs.h"
 #include "ui_suppression.h"
 
 #include <QDialog>
-
-enum Toperation { oSuppression, oTriVariable, oPhase, oFFT };
 
 class TSuppressionDlg : public QDialog, public Ui::TSuppressionDlg
 {

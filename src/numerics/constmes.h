@@ -243,7 +243,6 @@ inline const QString CommentaireEntete =
 inline const QString EffacementPage = QStringLiteral("Effacement de la page courante");
 inline const QString erGrandTableau = QStringLiteral("Impression de grand tableau interdite");
 inline const QString erSyntaxeRecurrence = QStringLiteral("Syntaxe : x[i]= et non x[i+1]=");
-inline const QString erMaxGrandeurs = QStringLiteral("100 grandeurs au maximum");
 inline const QString erValeurInitialeParam = QStringLiteral("Donnez une valeur initiale dans l'onglet paramètres");
 inline const QString erValeurParam = QStringLiteral("Donnez une valeur aux paramètres");
 inline const QString CommentaireParamModele =
@@ -251,7 +250,6 @@ inline const QString CommentaireParamModele =
 inline const QString PassageRadian = QStringLiteral("Passage en radian");
 inline const QString QuestionPassageRadian = QStringLiteral("Actuellement en degré. Passage en radian ?");
 inline const QString PassageEn = QStringLiteral("Passage en "); // + the other angle unit
-inline const QString UniteNonReconnue = QStringLiteral("Unité non reconnue vous confirmez ?");
 inline const QString AideGrec =
     QStringLiteral("Taper Alt+lettre latine associée pour obtenir une lettre grecque");
 
