@@ -94,6 +94,16 @@ TEST_F(Expressions, RecurrencesAndTheirFirstValue)
     EXPECT_EQ(grandeurs[code]->fonct.genreC, g_euler);
     EXPECT_EQ(grandeurs[code]->fonct.expression, u"x[i-1]+1");
     EXPECT_EQ((*pages[1]->ValeurVar[code])[3], 5);
+    // A plain definition fills the quantity still to be defined the same way.
+    ecrit({QStringLiteral("x[0]=2"), QStringLiteral("a=3*t"), QStringLiteral("x=a+1")});
+    f->CompileExpressions();
+    EXPECT_TRUE(dialogues->vus.empty());
+    const CodeGrandeur simple = IndexNom(QStringLiteral("x"));
+    ASSERT_EQ(simple, NbreGrandeurs - 1);
+    EXPECT_EQ(IndexNom(QStringLiteral("a")), simple - 1);
+    EXPECT_NE(grandeurs[simple]->fonct.genreC, g_forward);
+    EXPECT_EQ(grandeurs[simple]->fonct.expression, u"a+1");
+    EXPECT_DOUBLE_EQ((*pages[1]->ValeurVar[simple])[1], 3 * (*pages[1]->ValeurVar[0])[1] + 1);
 }
 
 TEST_F(Expressions, FormulasEvaluatedOnceShowTheirValue)
