@@ -239,6 +239,8 @@ void TFMesurielMain::connecteDocument()
     relie(FileSaveAsItem, [this] { FileSaveAsItemClick(); });
     relie(SaveCSVItem, [this] { SaveCSVItemClick(); });
     relie(LatexMenu, [this] { LatexMenuClick(); });
+    relie(FilePrintItem, [this] { FilePrintItemClick(); });
+    relie(PrintPdfItem, [this] { PrintPdfItemClick(); });
     relie(fileCloseItem, [this] { fileCloseItemClick(); });
     relie(FileAddItem, [this] { FileAddItemClick(); });
     relie(FileNewClavierItem, [this] { FileNewClavierItemClick(); });

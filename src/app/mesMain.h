@@ -25,6 +25,7 @@ class QMenu;
 class TFValeurs;
 enum class TfenetreAcquisition; // app/servicesVues.h
 class TgrapheMes;
+struct TcontexteLatex;
 
 // The application object keeps the program alive when an exception escapes an event
 // handler: the error is shown and the event loop goes on.
@@ -90,8 +91,10 @@ public:
     bool FileSaveItemClick();
     bool FileSaveAsItemClick();
     void SaveCSVItemClick();
-    // The LaTeX export dialog, centred and modal.
+    // The LaTeX export, print and PDF report dialogs, centred and modal.
     void LatexMenuClick();
+    void FilePrintItemClick();
+    void PrintPdfItemClick();
     void fileCloseItemClick();
     // Merges the chosen files into the open document, and marks it modified even when the
     // choice was cancelled.
@@ -209,6 +212,8 @@ private:
     // The shared file-name dialog for a save: true with the chosen name.
     bool DemandeNom(const QString &extension, const QString &titre, QString &nom);
     void MajMenusFichier();
+    // What the LaTeX export, the print and the PDF report reach: the graphs, the model state.
+    TcontexteLatex ContexteExport() const;
 
     std::unique_ptr<TFValeurs> valeurs_;
     std::unique_ptr<TgrapheMes> grapheVariab_, grapheResidu_, grapheStat_, grapheParam_;

@@ -10,8 +10,10 @@
 #include "document/modele/cycledoc.h"
 #include "document/modele/pages.h"
 #include "files/mesLatex.h"
+#include "files/mesPrint.h"
 #include "files/mesfile.h"
 #include "files/mesfileWin.h"
+#include "files/printPdfU.h"
 #include "files/saveasU.h"
 #include "graph/graphker.h"
 #include "graph/graphkerDefs.h"
@@ -20,6 +22,7 @@
 #include "numerics/fft.h"
 #include "numerics/mesutil.h"
 #include "platform/fiche.h"
+#include "platform/impression.h"
 
 #include <QDir>
 #include <QDragEnterEvent>
@@ -255,16 +258,38 @@ void TFMesurielMain::SaveCSVItemClick()
         FichierMesuriel.EcritTableur(nom);
 }
 
-// The export reaches the variables graph and the model panel; the Fourier and statistics
-// graphs and the parameters grid belong to windows built on the main window, which hand
-// them over when they are there.
-void TFMesurielMain::LatexMenuClick()
+// The exports and the print reach the variables graph and the model panel; the Fourier and
+// statistics graphs and the parameters grid belong to windows built on the main window,
+// which hand them over when they are there.
+TcontexteLatex TFMesurielMain::ContexteExport() const
 {
     TcontexteLatex contexte;
     contexte.grapheVariab = [](const QString &nom, QChar suffixe) { GrapheVariab->VersLatex(nom, suffixe); };
+    contexte.imprimeVariab = [](float &bas) { GrapheVariab->VersImprimante(bas); };
+    contexte.imageVariab = [] { return GrapheVariab->ImageGraphe(); };
     contexte.panelModeleVisible = !PanelModele->isHidden();
     contexte.modeleDefini = GrapheVariab->etatModele.contient(ModeleDefini);
-    TLatexDlg dialogue(contexte, this);
+    return contexte;
+}
+
+void TFMesurielMain::LatexMenuClick()
+{
+    TLatexDlg dialogue(ContexteExport(), this);
+    CentreFiche(&dialogue);
+    dialogue.exec();
+}
+
+void TFMesurielMain::FilePrintItemClick()
+{
+    TPrintDlg dialogue(ContexteExport(), this);
+    CentreFiche(&dialogue);
+    dialogue.exec();
+    MajMenusFichier(); // a job that could not start leaves printing off
+}
+
+void TFMesurielMain::PrintPdfItemClick()
+{
+    TPrintPdfForm dialogue(ContexteExport(), this);
     CentreFiche(&dialogue);
     dialogue.exec();
 }
@@ -472,11 +497,9 @@ void TFMesurielMain::MruItemClick(int i)
 void TFMesurielMain::MajMenusFichier()
 {
     const bool page = pageCourante > 0;
-    for (QAction *item : {FileSaveItem, FileSaveAsItem, FileAddItem, SaveCSVItem, LatexMenu})
+    for (QAction *item : {FileSaveItem, FileSaveAsItem, FileAddItem, SaveCSVItem, LatexMenu, PrintPdfItem})
         item->setEnabled(page);
-    // The print and PDF dialogs are not part of the program yet.
-    for (QAction *item : {FilePrintItem, PrintPdfItem})
-        item->setEnabled(false);
+    FilePrintItem->setEnabled(page && ImprimanteOK);
     RecupItem->setEnabled(copieDuDocument());
     FiltreItem->setEnabled(ServiceVues().OptionsFiltreDisponibles());
     const std::pair<QAction *, TfenetreAcquisition> acquisitions[] = {

@@ -12,6 +12,7 @@
 #include <functional>
 
 class QAbstractItemModel;
+class QImage;
 class Tmodele;
 
 // --- the lines of the document
@@ -68,12 +69,26 @@ bool MajResultatLatex(int page);
 // the character that tells the graphs of one document apart.
 using TgrapheLatex = std::function<void(const QString &nomFichier, QChar suffixe)>;
 
+// Prints a graph (and what goes with it) on the print job's page below bas, on a new page
+// when it does not fit, and leaves bas below what it printed (TgrapheMes::VersImprimante).
+using TimprimeGraphe = std::function<void(float &bas)>;
+// The bitmap of a graph's drawing zone (TgrapheMes::ImageGraphe).
+using TimageGraphe = std::function<QImage()>;
+
 // What the export finds around it: the graphs and grids that exist, the model panel's state.
+// The print dialog and the PDF report take it too: a window exists when any of its graph's
+// callbacks is set.
 struct TcontexteLatex
 {
     TgrapheLatex grapheVariab;  // the variables graph
     TgrapheLatex grapheFourier; // empty: there is no Fourier window
     TgrapheLatex grapheStat;    // empty: there is no statistics options dialog
+    TimprimeGraphe imprimeVariab;
+    TimprimeGraphe imprimeFourier;
+    TimprimeGraphe imprimeStat; // the statistics graph, its caption line and both grids
+    TimageGraphe imageVariab;
+    TimageGraphe imageFourier;  // the Fourier window's spectrum
+    TimageGraphe imageStat;     // the main window's statistics graph
     const TgrilleLatex *gridParam = nullptr; // the parameters grid of the values window
     const TgrilleLatex *statGrid = nullptr;
     const TgrilleLatex *distGrid = nullptr;

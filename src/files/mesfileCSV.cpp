@@ -35,6 +35,20 @@ constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 bool estBlanc(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
+// The position of the quote that closes the one at `ouvre` (a doubled quote inside is one
+// character of the field); -1 when none closes it.
+qsizetype finGuillemets(QByteArrayView ligne, qsizetype ouvre)
+{
+    for (qsizetype k = ouvre + 1; k < ligne.size(); ++k)
+        if (ligne[k] == '"') {
+            if (k + 1 < ligne.size() && ligne[k + 1] == '"')
+                ++k;
+            else
+                return k;
+        }
+    return -1;
+}
+
 // The characters a number, a date or a time is written with.
 constexpr std::array<bool, 256> caracteresNumeriques = [] {
     std::array<bool, 256> t{};
@@ -95,21 +109,11 @@ TchampEntete extraitUnite(QString champ)
 // part from a name joins it, so that "Temps (s)" stays one column.
 QStringList champsEntete(const TlectureCSV &l)
 {
-    std::vector<QByteArrayView> champs;
-    std::vector<bool> apresBlanc;
     QStringList r;
-    qsizetype i = 0;
-    const QByteArrayView ligne = l.ligne;
-    for (const QByteArrayView &c : l.champs) {
-        // The field follows blanks alone when no separator lies between it and the last one.
-        const qsizetype debut = c.data() - ligne.data();
-        bool blanc = !r.isEmpty();
-        for (qsizetype k = i; k < debut && blanc; ++k)
-            blanc = ligne[k] != l.separateur;
-        i = debut + c.size();
-        const QString texte = TexteCSV(c);
-        if (blanc && texte.startsWith(u'(') && texte.endsWith(u')') && !r.last().isEmpty()
-            && !r.last().contains(u'('))
+    for (size_t k = 0; k < l.champs.size(); ++k) {
+        const QString texte = TexteCSV(l.champs[k]);
+        if (l.apresBlanc[k] && !l.cites[k] && texte.startsWith(u'(') && texte.endsWith(u')')
+            && !r.last().isEmpty() && !r.last().contains(u'('))
             r.last() += u' ' + texte;
         else
             r.append(texte);
@@ -139,6 +143,15 @@ bool ligneUnites(const TlectureCSV &l, bool uniteTrouvee)
     if (uniteTrouvee || l.fin)
         return false;
     return !l.donnees || std::all_of(l.champs.begin(), l.champs.end(), [](QByteArrayView c) { return c.empty(); });
+}
+
+// The next line that holds a field: the empty lines some exports put between the header
+// (or its units) and the rows do not end the table.
+void litApresVides(TlectureCSV &l)
+{
+    do
+        l.Lit();
+    while (!l.fin && l.champs.empty());
 }
 
 QString motUnite(const QString &mot)
@@ -327,12 +340,12 @@ bool litNouveau(TlectureCSV &l, TFichierMesuriel &f)
     } while (!enteteUtilisable(entete));
     nommeChampsVides(entete);
     TcolonnesNouvelles c = colonnesNouvelles(entete, f);
-    l.Lit();
+    litApresVides(l);
     if (ligneUnites(l, c.uniteTrouvee)) {
         for (size_t i = 0; i < l.champs.size() && i < grandeurInconnue; ++i)
             if (const CodeGrandeur code = f.DecodeVariab[i]; code != grandeurInconnue && c.creees[code])
                 UniteCSV(*grandeurs[code], motUnite(TexteCSV(l.champs[i])));
-        l.Lit();
+        litApresVides(l);
     }
     if (!pagesDesGroupes(l, f, c))
         return false;
@@ -362,9 +375,9 @@ bool litAjout(TlectureCSV &l, TFichierMesuriel &f)
             return false;
         f.DecodeVariab[i] = code;
     }
-    l.Lit();
+    litApresVides(l);
     if (ligneUnites(l, uniteTrouvee))
-        l.Lit();
+        litApresVides(l);
     if (!AjoutePage())
         return false;
     l.pagesLues.push_back(pages[pageCourante]);
@@ -395,6 +408,8 @@ bool litTable(TlectureCSV &l, TFichierMesuriel &f)
     l.Lit();
     l.separateur = separateur(l.ligne);
     f.separateurCsv = QLatin1Char(l.separateur);
+    if (TitreEnregistreur(l.ligne, l.separateur))
+        return LitEnregistreurTitre(l);
     if (enregistreur(l.ligne))
         return LitEnregistreur(l);
     if (contient(l.ligne, "Record Length"))
@@ -496,10 +511,12 @@ void TlectureCSV::Lit()
         fin = true;
         ligne = {};
         champs.clear();
+        cites.clear();
+        apresBlanc.clear();
         donnees = false;
         return;
     }
-    DecoupeCSV(ligne, separateur, champs);
+    decoupe();
     donnees = !champs.empty() && std::all_of(champs.begin(), champs.end(), champNumerique);
 }
 
@@ -514,6 +531,76 @@ bool TlectureCSV::LitBrute(QByteArray &brute)
     return true;
 }
 
+// A field that begins with a double quote runs to the closing one, separators and blanks
+// included, and loses its quotes; without a closing quote it is an ordinary field.
+void TlectureCSV::decoupe()
+{
+    champs.clear();
+    cites.clear();
+    apresBlanc.clear();
+    tampon_.clear();
+    // Unquoted fields never outgrow the line, so the views into the buffer stay valid.
+    tampon_.reserve(size_t(ligne.size()));
+    const qsizetype n = ligne.size();
+    qsizetype i = 0;
+    auto passeBlancs = [&] {
+        while (i < n && estBlanc(ligne[i]))
+            ++i;
+    };
+    auto ajoute = [&](QByteArrayView c, bool cite, bool blanc) {
+        champs.push_back(c);
+        cites.push_back(cite);
+        apresBlanc.push_back(blanc);
+    };
+    passeBlancs();
+    if (i == n)
+        return;
+    bool blanc = false; // the next field follows blanks alone
+    while (int(champs.size()) < maxChamps) {
+        const qsizetype ferme = ligne[i] == '"' ? finGuillemets(ligne, i) : -1;
+        if (ferme > 0) {
+            ajoute(sansGuillemets(ligne.sliced(i + 1, ferme - i - 1)), true, blanc);
+            i = ferme + 1;
+        } else {
+            const qsizetype debut = i;
+            while (i < n && ligne[i] != separateur && !estBlanc(ligne[i]))
+                ++i;
+            ajoute(ligne.sliced(debut, i - debut), false, blanc);
+        }
+        passeBlancs();
+        blanc = true;
+        if (i < n && ligne[i] == separateur) {
+            ++i;
+            passeBlancs();
+            blanc = false;
+            if (i == n) {
+                ajoute({}, false, false); // a separator ends the line: an empty last field
+                break;
+            }
+        } else if (i == n) {
+            break;
+        }
+    }
+    if (!champs.empty() && champs.back().empty()) {
+        champs.pop_back();
+        cites.pop_back();
+        apresBlanc.pop_back();
+    }
+}
+
+QByteArrayView TlectureCSV::sansGuillemets(QByteArrayView c)
+{
+    if (!c.contains("\"\""))
+        return c;
+    const size_t debut = tampon_.size();
+    for (qsizetype k = 0; k < c.size(); ++k) {
+        tampon_.push_back(c[k]);
+        if (c[k] == '"')
+            ++k; // the second quote of a doubled one
+    }
+    return QByteArrayView(tampon_.data() + debut, qsizetype(tampon_.size() - debut));
+}
+
 void TlectureCSV::Rembobine()
 {
     position_ = 0;
@@ -522,49 +609,27 @@ void TlectureCSV::Rembobine()
     donnees = false;
     ligne = {};
     champs.clear();
+    cites.clear();
+    apresBlanc.clear();
 }
 
 // --- shared routines
 
-void DecoupeCSV(QByteArrayView ligne, char separateur, std::vector<QByteArrayView> &champs)
-{
-    champs.clear();
-    const qsizetype n = ligne.size();
-    qsizetype i = 0;
-    auto passeBlancs = [&] {
-        while (i < n && estBlanc(ligne[i]))
-            ++i;
-    };
-    passeBlancs();
-    if (i == n)
-        return;
-    while (int(champs.size()) < MaxChampsCSV) {
-        const qsizetype debut = i;
-        while (i < n && ligne[i] != separateur && !estBlanc(ligne[i]))
-            ++i;
-        champs.push_back(ligne.sliced(debut, i - debut));
-        passeBlancs();
-        if (i < n && ligne[i] == separateur) {
-            ++i;
-            passeBlancs();
-            if (i == n) {
-                champs.push_back({}); // a separator ends the line: an empty last field
-                break;
-            }
-        } else if (i == n) {
-            break;
-        }
-    }
-    if (!champs.empty() && champs.back().empty())
-        champs.pop_back();
-    if (int(champs.size()) > MaxChampsCSV)
-        champs.resize(MaxChampsCSV);
-}
-
-std::vector<QByteArrayView> DecoupeSeparateur(QByteArrayView ligne, char separateur)
+std::vector<QByteArrayView> DecoupeSeparateur(QByteArrayView ligne, char separateur, int maxChamps)
 {
     std::vector<QByteArrayView> champs;
-    while (int(champs.size()) < MaxChampsCSV) {
+    while (int(champs.size()) < maxChamps) {
+        ligne = ligne.trimmed();
+        if (!ligne.empty() && ligne.front() == '"') {
+            if (const qsizetype ferme = finGuillemets(ligne, 0); ferme > 0) {
+                champs.push_back(ligne.sliced(1, ferme - 1));
+                const qsizetype s = ligne.indexOf(separateur, ferme + 1);
+                if (s < 0)
+                    break;
+                ligne = ligne.sliced(s + 1);
+                continue;
+            }
+        }
         const qsizetype s = ligne.indexOf(separateur);
         champs.push_back(ligne.first(s < 0 ? ligne.size() : s).trimmed());
         if (s < 0)

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <string>
 #include <vector>
 
 class Tpage;
@@ -25,7 +26,8 @@ public:
     TlectureCSV(QByteArray texte, bool nouveauFichier);
 
     // The next line, split at the separator and at every run of blanks (bytes up to the
-    // space); at the end of the file nothing is read and fin is set.
+    // space) outside a field written between double quotes; at the end of the file nothing
+    // is read and fin is set.
     void Lit();
     // The next line unsplit, bytes 0 and 1 removed and its line end dropped; false at the
     // end of the file.
@@ -36,7 +38,10 @@ public:
     int Numero() const { return numero_; }
 
     QByteArrayView ligne;               // the current line, without its end
-    std::vector<QByteArrayView> champs; // its fields: at most 127, an empty last one dropped
+    std::vector<QByteArrayView> champs; // its fields: at most maxChamps, an empty last one dropped
+    std::vector<bool> cites;            // the field was written between double quotes
+    std::vector<bool> apresBlanc;       // blanks alone part the field from the one before
+    int maxChamps = MaxChampsCSV;
     bool fin = false;                   // the file has ended
     bool donnees = false;               // every field is a number, a date or a time
     char separateur = ',';
@@ -46,16 +51,19 @@ public:
 
 private:
     bool ligneSuivante(QByteArrayView &ligne);
+    void decoupe();
+    QByteArrayView sansGuillemets(QByteArrayView champ);
     QByteArray texte_;
+    std::string tampon_; // the quoted fields that held doubled quotes, unquoted
     qsizetype position_ = 0;
     int numero_ = 0;
 };
 
 // --- shared by the readers
-// The fields of a line: at the separator and at blanks outside a field (no quote).
-void DecoupeCSV(QByteArrayView ligne, char separateur, std::vector<QByteArrayView> &champs);
-// The fields of a line at the separator alone, blanks around them trimmed.
-std::vector<QByteArrayView> DecoupeSeparateur(QByteArrayView ligne, char separateur);
+// The fields of a line at the separator alone, blanks around them trimmed; a field written
+// between double quotes may hold the separator and loses its quotes (a doubled quote in
+// it stays doubled). An empty last field is dropped.
+std::vector<QByteArrayView> DecoupeSeparateur(QByteArrayView ligne, char separateur, int maxChamps = MaxChampsCSV);
 QString TexteCSV(QByteArrayView octets);
 // A number with '.' or ',' as decimal separator; false when the text is none.
 bool LitReelCSV(QByteArrayView texte, double &x);
@@ -77,3 +85,6 @@ bool LitOscilloEnregistrement(TlectureCSV &l);
 // The current line is the one that named the instrument.
 bool LitSpectrophotometre(TlectureCSV &l);
 bool LitEnregistreur(TlectureCSV &l);
+// A line 1 whose fields are each "Name (unit) Run #n": the logger export with one title line.
+bool TitreEnregistreur(QByteArrayView ligne, char separateur);
+bool LitEnregistreurTitre(TlectureCSV &l);

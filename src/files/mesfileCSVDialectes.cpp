@@ -11,6 +11,7 @@
 #include "document/modele/pages.h"
 #include "document/modele/sauvegarde.h"
 #include "numerics/constmes.h"
+#include "numerics/dialogue.h"
 #include "numerics/exceptions.h"
 #include "numerics/ligneswin.h"
 #include "numerics/saisienombre.h"
@@ -128,7 +129,22 @@ struct TdispositionComptes
     const char *source;        // names the channel
     const char *finEntete;     // the last line of the header
     bool compteApresVirgule;   // the count is the second field, else the first
+    bool detail;               // a "Mode,Detail" file writes each sample as its time and value
 };
+
+// The label of a header line: the text before its first comma.
+QByteArrayView etiquette(QByteArrayView ligne)
+{
+    const qsizetype v = ligne.indexOf(',');
+    return (v < 0 ? ligne : ligne.first(v)).trimmed();
+}
+
+// A sample line of two numbers, t and V as written.
+bool paireDetail(QByteArrayView ligne, std::pair<double, double> &tv)
+{
+    const std::vector<QByteArrayView> champs = DecoupeSeparateur(ligne, ',', 3);
+    return champs.size() >= 2 && LitReelCSV(champs[0], tv.first) && LitReelCSV(champs[1], tv.second);
+}
 
 bool litComptes(TlectureCSV &l, const TdispositionComptes &d)
 {
@@ -137,6 +153,7 @@ bool litComptes(TlectureCSV &l, const TdispositionComptes &d)
     if (p == nullptr)
         return false;
     double position = 0, periode = 1e-6, voltsParCompte = 0.001;
+    bool detail = false;
     QByteArray ligne;
     while (l.LitBrute(ligne)) {
         if (contient(ligne, d.echelle))
@@ -147,23 +164,33 @@ bool litComptes(TlectureCSV &l, const TdispositionComptes &d)
             position = valeurEntete(ligne);
         if (contient(ligne, d.source))
             renommeTension(l, ligne);
+        if (d.detail && etiquette(ligne) == "Mode")
+            detail = entreVirgules(ligne).trimmed() == "Detail";
         if (contient(ligne, d.finEntete))
             break;
     }
-    // Every sample up to the rows a page can hold.
-    std::vector<int> comptes;
-    while (int(comptes.size()) < NmesMaxAbsolu && l.LitBrute(ligne)) {
+    // Every sample up to the rows a page can hold: a count, or in detail t and V as
+    // written, which a first line of two numbers shows too.
+    std::vector<std::pair<double, double>> echantillons;
+    while (int(echantillons.size()) < NmesMaxAbsolu && l.LitBrute(ligne)) {
         const QByteArrayView echantillon = QByteArrayView(ligne).trimmed();
         if (echantillon.empty())
             continue;
+        std::pair<double, double> tv;
+        if (d.detail && (detail || echantillons.empty()) && paireDetail(echantillon, tv)) {
+            detail = true;
+            echantillons.push_back(tv);
+            continue;
+        }
+        if (detail)
+            throw EGetFloatError(constmes::erNombreMalEcrit);
         const qsizetype virgule = echantillon.indexOf(',');
-        comptes.push_back(entierStrict(d.compteApresVirgule ? entreVirgules(echantillon)
-                                       : virgule < 0       ? echantillon
-                                                           : echantillon.first(virgule)));
+        const int compte = entierStrict(d.compteApresVirgule ? entreVirgules(echantillon)
+                                        : virgule < 0       ? echantillon
+                                                            : echantillon.first(virgule));
+        echantillons.emplace_back(int(echantillons.size()) * periode, compte * voltsParCompte + position);
     }
-    remplit(*p, int(comptes.size()), [&](int i) {
-        return std::pair(i * periode, comptes[i] * voltsParCompte + position);
-    });
+    remplit(*p, int(echantillons.size()), [&](int i) { return echantillons[i]; });
     return p->nmes() > 128;
 }
 
@@ -207,6 +234,43 @@ constexpr std::array<TcleEnregistreur, 13> clesEnregistreur{{
 }};
 
 constexpr int maxRuns = 13;
+// The columns of a one-title-line export: every run the pages can hold, whatever their count.
+constexpr int maxChampsTitre = 8192;
+
+// A field "Angular Velocity (rad/s) Run #2" of a one-title-line export.
+struct TchampRun
+{
+    QByteArrayView entete; // "Angular Velocity (rad/s)"
+    QByteArrayView nom;    // "Angular Velocity"
+    QByteArrayView unite;  // "rad/s"
+    int numero = 0;        // 2
+};
+
+bool champRun(QByteArrayView champ, TchampRun &f)
+{
+    const qsizetype k = champ.lastIndexOf("Run #");
+    if (k <= 0)
+        return false;
+    const QByteArrayView numero = champ.sliced(k + 5).trimmed();
+    if (numero.empty() || numero.size() > 6 || !std::all_of(numero.begin(), numero.end(), estChiffre))
+        return false;
+    f.numero = 0;
+    for (char c : numero)
+        f.numero = f.numero * 10 + (c - '0');
+    f.entete = champ.first(k).trimmed();
+    if (f.entete.empty())
+        return false;
+    const qsizetype ouvre = f.entete.indexOf('(');
+    const qsizetype ferme = f.entete.lastIndexOf(')');
+    if (ouvre >= 1 && ferme > ouvre) {
+        f.nom = f.entete.first(ouvre).trimmed();
+        f.unite = f.entete.sliced(ouvre + 1, ferme - ouvre - 1).trimmed();
+    } else {
+        f.nom = f.entete;
+        f.unite = {};
+    }
+    return true;
+}
 
 // A column name kept to ASCII letters and digits; the accented letters of UTF-8 (two
 // bytes, the first 195) become their bare letter.
@@ -266,15 +330,22 @@ class Tenregistreur
 public:
     explicit Tenregistreur(TlectureCSV &l) : l_(l) {}
 
-    bool lit()
+    // A line of run labels then a line of names; or, with titre, one line of
+    // "Name (unit) Run #n" fields.
+    bool lit(bool titre)
     {
         l_.Rembobine();
         QByteArray ligne;
         if (!l_.LitBrute(ligne))
             return false;
-        runs(ligne);
-        if (l_.LitBrute(ligne))
-            colonnes(ligne);
+        if (titre) {
+            l_.maxChamps = maxChampsTitre;
+            colonnesTitre(ligne);
+        } else {
+            runs(ligne);
+            if (l_.LitBrute(ligne))
+                colonnes(ligne);
+        }
         if (NbreGrandeurs == 0)
             return false;
         for (int r = 1; r <= int(etiquettes_.size()); ++r) {
@@ -347,6 +418,50 @@ private:
         }
     }
 
+    // Line 1 of the one-title-line export: each field names its quantity, its unit and its
+    // run; a run is a page, as many as the document can still add.
+    void colonnesTitre(QByteArrayView ligne)
+    {
+        const std::vector<QByteArrayView> champs = DecoupeSeparateur(ligne, l_.separateur, maxChampsTitre);
+        run_.assign(champs.size(), 0);
+        code_.assign(champs.size(), grandeurInconnue);
+        std::vector<int> numeros; // the run numbers in order of first appearance
+        std::vector<QStringList> noms(1);
+        const int libres = MaxPages - NbrePages;
+        for (size_t c = 0; c < champs.size(); ++c) {
+            TchampRun f;
+            if (!champRun(champs[c], f))
+                continue;
+            auto r = std::find(numeros.begin(), numeros.end(), f.numero);
+            if (r == numeros.end()) {
+                numeros.push_back(f.numero);
+                noms.emplace_back();
+                r = numeros.end() - 1;
+            }
+            const int run = int(r - numeros.begin()) + 1;
+            if (run > libres)
+                continue; // beyond the pages the document can add
+            const TnomEnregistreur n = nomEnregistreur(f.nom);
+            if (n.nom.isEmpty() || noms[run].contains(n.nom))
+                continue;
+            CodeGrandeur code = IndexNom(n.nom);
+            if (!VariableExperimentale(code)) {
+                code = AjouteExperimentale(n.nom, Variable);
+                if (code == grandeurInconnue)
+                    continue;
+                UniteCSV(*grandeurs[code], TexteCSV(f.unite));
+                grandeurs[code]->fonct.expression = n.sens.isEmpty() ? TexteCSV(f.entete) : n.sens;
+            }
+            run_[c] = run;
+            code_[c] = code;
+            noms[run].append(n.nom);
+        }
+        for (size_t r = 0; r < numeros.size() && int(r) < libres; ++r)
+            etiquettes_.append(QStringLiteral("Run #") + QString::number(numeros[r]));
+        if (const int ignores = int(numeros.size()) - libres; ignores > 0)
+            ServiceDialogue().Information(constmes::erRunsIgnores.arg(MaxPages).arg(ignores));
+    }
+
     // A name of run 1 seen before goes to the first run from 2 that lacks it, a new run
     // when there is none yet; false beyond the thirteenth.
     bool deplace(size_t c, const QString &nom, const std::array<QStringList, maxRuns + 1> &noms)
@@ -365,11 +480,17 @@ private:
     }
 
     // The rows: a cell goes to the next row of its run's page, which counts only when the
-    // line gave it three cells at least.
+    // line gave it three cells at least, or every column of a run of fewer columns.
     void valeurs()
     {
         const int premierePage = NbrePages - int(etiquettes_.size()) + 1;
         std::vector<int> cellules(etiquettes_.size() + 1);
+        std::vector<int> requises(etiquettes_.size() + 1);
+        for (size_t c = 0; c < code_.size(); ++c)
+            if (code_[c] != grandeurInconnue && run_[c] > 0 && run_[c] <= int(etiquettes_.size()))
+                ++requises[run_[c]];
+        for (int &n : requises)
+            n = std::min(n, 3);
         for (;;) {
             l_.Lit();
             if (l_.fin || l_.champs.empty())
@@ -388,7 +509,7 @@ private:
             }
             for (int r = 1; r <= int(etiquettes_.size()); ++r) {
                 Tpage &p = *pages[premierePage + r - 1];
-                if (cellules[r] >= 3)
+                if (cellules[r] >= requises[r] && cellules[r] > 0)
                     p.SetNmes(p.nmes() + 1);
                 else if (cellules[r] > 0)
                     effaceLigne(p, p.nmes()); // a row of too few cells leaves nothing behind
@@ -496,12 +617,14 @@ private:
 
 bool LitOscilloMemoire(TlectureCSV &l)
 {
-    return litComptes(l, {"Vertical Scale", "Sample Period", "Sampling Period", 1, "Source", "Waveform Data", false});
+    return litComptes(l, {"Vertical Scale", "Sample Period", "Sampling Period", 1, "Source", "Waveform Data", false,
+                          true});
 }
 
 bool LitOscilloDescription(TlectureCSV &l)
 {
-    return litComptes(l, {"VERTICAL SCALE", "TIME BASE SCALE", nullptr, 256, "Channel", "POINT,VALUE", true});
+    return litComptes(l, {"VERTICAL SCALE", "TIME BASE SCALE", nullptr, 256, "Channel", "POINT,VALUE", true,
+                          false});
 }
 
 bool LitOscilloEnregistrement(TlectureCSV &l)
@@ -511,7 +634,10 @@ bool LitOscilloEnregistrement(TlectureCSV &l)
     if (p == nullptr)
         return false;
     // A setting the file lacks leaves V as read and the period of the other layouts.
-    double echelle = 1, periode = 1e-6, decalage = 0, attenuation = 1, zero = 0;
+    double echelle = 1, periode = 1e-6, decalage = 0, attenuation = 1, zero = 0, intervalle = 0;
+    // A point format "Y" says the samples are values in the vertical unit already.
+    bool valeursY = false;
+    QByteArray source;
     std::vector<double> v;
     QByteArray ligne;
     while (l.LitBrute(ligne)) {
@@ -525,9 +651,24 @@ bool LitOscilloEnregistrement(TlectureCSV &l)
             attenuation = valeurEntete(ligne);
         if (contient(ligne, "Yzero"))
             zero = valeurEntete(ligne);
+        const QByteArrayView cle = etiquette(ligne);
+        if (cle == "Sample Interval")
+            intervalle = valeurEntete(ligne);
+        if (cle == "Pt Fmt")
+            valeursY = entreVirgules(ligne).trimmed() == "Y";
+        if (cle == "Source")
+            source = ligne;
         const QByteArrayView echantillon = echantillonFinal(ligne);
         if (!echantillon.empty() && int(v.size()) < NmesMaxAbsolu)
             v.push_back(ReelCSV(echantillon));
+    }
+    if (valeursY) {
+        if (std::isfinite(intervalle) && intervalle > 0)
+            periode = intervalle;
+        if (!source.isEmpty())
+            renommeTension(l, source);
+        remplit(*p, int(v.size()), [&](int i) { return std::pair(i * periode, v[i]); });
+        return p->nmes() > 128;
     }
     if (attenuation == 0)
         attenuation = 1;
@@ -584,5 +725,26 @@ bool LitEnregistreur(TlectureCSV &l)
     // The runs are pages of their own, numbered from the first: nothing to merge them into.
     if (!l.nouveau)
         return false;
-    return Tenregistreur(l).lit();
+    return Tenregistreur(l).lit(false);
+}
+
+bool TitreEnregistreur(QByteArrayView ligne, char separateur)
+{
+    bool run = false;
+    TchampRun f;
+    for (QByteArrayView champ : DecoupeSeparateur(ligne, separateur, maxChampsTitre)) {
+        if (champ.empty())
+            continue;
+        if (!champRun(champ, f))
+            return false;
+        run = true;
+    }
+    return run;
+}
+
+bool LitEnregistreurTitre(TlectureCSV &l)
+{
+    if (!l.nouveau)
+        return false;
+    return Tenregistreur(l).lit(true);
 }

@@ -69,6 +69,8 @@ inline const QString NomProduit = QStringLiteral("Mesuriel pour Linux");
 // --- WAV sound reader
 inline const QString erWavPCM = QStringLiteral("Format de fichier attendu : PCM");
 inline const QString erWavPCMLineaire = QStringLiteral("Format de fichier attendu : PCM linéaire");
+inline const QString erWavSousFormat =
+    QStringLiteral("Format de fichier attendu : PCM linéaire (format du fichier : %1)"); // %1: its format
 inline const QString erWavBits = QStringLiteral("Format de fichier attendu : PCM 8/16/24/32 bits");
 inline const QString erWavCanaux = QStringLiteral("Format de fichier attendu : mono ou stéréo");
 inline const QString erWavInexistant = QStringLiteral("Le fichier %1 n'existe pas"); // %1: name
@@ -191,6 +193,8 @@ inline const QString erFormatFichier = QStringLiteral("Format fichier incorrect"
 inline const QString erDonneesFichier = QStringLiteral("Données du fichier incorrectes");
 inline const QString erLectureFichier = QStringLiteral("Erreur de lecture du fichier");
 inline const QString erLectureAjout = QStringLiteral("Erreur à la lecture du fichier");
+// %1: the page limit, %2: the runs left out
+inline const QString erRunsIgnores = QStringLiteral("%1 pages au maximum : les %2 derniers essais ne sont pas lus");
 
 // --- XML variant of the document
 inline const QString erPasFichierXML = QStringLiteral("N'est pas un fichier XML Mesuriel");

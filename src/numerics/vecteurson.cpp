@@ -6,10 +6,16 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <QUuid>
+
 #include <algorithm>
 #include <bit>
+#include <cstring>
+#include <utility>
 
 namespace {
+
+constexpr uint16_t formatExtensible = 0xFFFE;
 
 uint32_t Mot32(const QByteArray &b, int position)
 {
@@ -29,12 +35,11 @@ uint16_t Mot16(const QByteArray &b, int position)
     throw EWavError(message);
 }
 
-// Finds the "data" chunk with a sliding window of four bytes that starts at offset 36 and
-// may not go past the end of the RIFF chunk nor past the end of the file. On return the file stands
-// after the "data" tag.
-bool ChercheData(QFile &fichier, QByteArray fenetre, int64_t limite)
+// Finds the "data" chunk with a sliding window of four bytes that starts at the end of the
+// fmt chunk and may not go past the end of the RIFF chunk nor past the end of the file. On
+// return the file stands after the "data" tag.
+bool ChercheData(QFile &fichier, QByteArray fenetre, int64_t position, int64_t limite)
 {
-    int64_t position = 40;
     char c;
     while (fenetre != "data" && position < limite) {
         if (!fichier.getChar(&c))
@@ -67,6 +72,32 @@ float Echantillon(const uint8_t *o, TformatWave format, bool entier32)
     }
     }
     return 0;
+}
+
+// The sub-format GUIDs of the WAVE formats: the format code, then these 14 bytes.
+bool GuidWave(const QByteArray &guid)
+{
+    static const uint8_t suffixe[14] = {0, 0, 0, 0, 0x10, 0, 0x80, 0, 0, 0xAA, 0, 0x38, 0x9B, 0x71};
+    return std::memcmp(guid.constData() + 2, suffixe, sizeof suffixe) == 0;
+}
+
+// The format an extensible file names, for the message that refuses it.
+QString NomSousFormat(uint16_t code, const QByteArray &guid)
+{
+    if (!GuidWave(guid)) {
+        const auto *o = reinterpret_cast<const uint8_t *>(guid.constData());
+        return QUuid(Mot32(guid, 0), Mot16(guid, 4), Mot16(guid, 6), o[8], o[9], o[10], o[11], o[12], o[13],
+                     o[14], o[15])
+            .toString(QUuid::WithBraces);
+    }
+    static const std::pair<uint16_t, const char *> noms[] = {
+        {0x0002, "ADPCM"}, {0x0006, "A-law"}, {0x0007, "µ-law"}, {0x0011, "IMA ADPCM"}, {0x0050, "MPEG"},
+        {0x0055, "MP3"}};
+    const QString hexa = QStringLiteral("0x") + QString::number(code, 16).toUpper().rightJustified(4, u'0');
+    for (const auto &[c, nom] : noms)
+        if (c == code)
+            return QString::fromUtf8(nom) + QStringLiteral(" (") + hexa + u')';
+    return hexa;
 }
 
 // The samples kept per channel are capped by the sampling rate.
@@ -107,15 +138,28 @@ void TvecteurSon::lit(const QString &nomFichier)
     if (!fichier.open(QIODevice::ReadOnly))
         throw EWavError(constmes::erWavOuverture);
 
-    // Canonical layout: a "fmt " chunk of 16 bytes right after the 12-byte RIFF header.
+    // Canonical layout: a "fmt " chunk of 16 bytes right after the 12-byte RIFF header; or
+    // the extensible one, whose 40 bytes end with the sub-format, the code of the samples.
     const QByteArray entete = fichier.read(40);
     if (entete.size() < 40)
         Erreur(fichier, constmes::erWavLecture);
-    if (Mot32(entete, 16) != 16)
-        Erreur(fichier, constmes::erWavPCM);
-    const uint16_t code = Mot16(entete, 20);
-    if (code != 1 && code != 3)
+    const uint32_t tailleFmt = Mot32(entete, 16);
+    uint16_t code = Mot16(entete, 20);
+    int64_t finFmt = 36;
+    if (tailleFmt != 16) {
+        if (code != formatExtensible || tailleFmt < 40 || Mot16(entete, 36) < 22)
+            Erreur(fichier, constmes::erWavPCM);
+        const QByteArray extension = fichier.read(20);
+        if (extension.size() < 20)
+            Erreur(fichier, constmes::erWavLecture);
+        const QByteArray guid = extension.mid(4, 16);
+        code = Mot16(guid, 0);
+        if ((code != 1 && code != 3) || !GuidWave(guid))
+            Erreur(fichier, constmes::erWavSousFormat.arg(NomSousFormat(code, guid)));
+        finFmt = 20 + int64_t{tailleFmt} + (tailleFmt & 1); // chunks are padded to an even size
+    } else if (code != 1 && code != 3) {
         Erreur(fichier, constmes::erWavPCMLineaire);
+    }
     const uint16_t canaux = Mot16(entete, 22);
     if (canaux != 1 && canaux != 2)
         Erreur(fichier, constmes::erWavCanaux);
@@ -132,7 +176,15 @@ void TvecteurSon::lit(const QString &nomFichier)
 
     // The RIFF size counts from offset 8.
     const int64_t limite = std::min<int64_t>(int64_t{Mot32(entete, 4)} + 8, fichier.size());
-    if (!ChercheData(fichier, entete.mid(36, 4), limite))
+    QByteArray fenetre = entete.mid(36, 4);
+    if (finFmt != 36) {
+        if (!fichier.seek(finFmt))
+            Erreur(fichier, constmes::erWavLecture);
+        fenetre = fichier.read(4);
+        if (fenetre.size() < 4)
+            Erreur(fichier, constmes::erWavLecture);
+    }
+    if (!ChercheData(fichier, fenetre, finFmt + 4, limite))
         Erreur(fichier, constmes::erWavLecture);
     const QByteArray taille = fichier.read(4);
     if (taille.size() < 4)

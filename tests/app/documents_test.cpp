@@ -8,17 +8,26 @@
 #include "document/formules/grandeurs.h"
 #include "document/modele/pages.h"
 #include "files/mesLatex.h"
+#include "files/mesPrint.h"
+#include "files/printPdfU.h"
 #include "files/mesfile.h"
 #include "files/saveasU.h"
 #include "platform/bureauScripte.h"
+#include "platform/impression.h"
+#include "platform/imprimantes.h"
 
 #include <QClipboard>
 #include <QDropEvent>
 #include <QGuiApplication>
 #include <QFileInfo>
 #include <QMimeData>
+#include <QPrinter>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QTimer>
 #include <QUrl>
+
+#include <optional>
 
 #include <unistd.h>
 
@@ -564,8 +573,6 @@ namespace {
 TEST_F(Documents, TheLatexExportFromTheFileMenu)
 {
     EXPECT_TRUE(fenetre->LatexMenu->isEnabled());
-    EXPECT_FALSE(fenetre->FilePrintItem->isEnabled());
-    EXPECT_FALSE(fenetre->PrintPdfItem->isEnabled());
     bool montre = false;
     QTimer::singleShot(0, [&] {
         auto *dialogue = qobject_cast<TLatexDlg *>(QApplication::activeModalWidget());
@@ -586,6 +593,80 @@ TEST_F(Documents, TheLatexExportFromTheFileMenu)
     fenetre->VerifSauve();
     fenetre->UpdateMenuItems();
     EXPECT_FALSE(fenetre->LatexMenu->isEnabled()); // no page
+}
+
+// A printer that writes a PDF file (the build machine has no printer).
+TserviceImprimantes ImprimantePdf(const QString &sortie)
+{
+    return {[] { return QStringList{QStringLiteral("PDF")}; }, [sortie](const QString &) {
+                auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
+                p->setOutputFormat(QPrinter::PdfFormat);
+                p->setOutputFileName(sortie);
+                return p;
+            }};
+}
+
+// "Imprimer..." prints on the active printer; a job that cannot start turns the item off.
+TEST_F(Documents, ThePrintFromTheFileMenu)
+{
+    const QString sortie = dossier->filePath(QStringLiteral("impression.pdf"));
+    std::optional<TgardeServiceImprimantes> imprimantes(std::in_place, ImprimantePdf(sortie));
+    ASSERT_TRUE(fenetre->FilePrintItem->isEnabled());
+    bool montre = false;
+    auto imprime = [&] {
+        QTimer::singleShot(0, [&] {
+            auto *dialogue = qobject_cast<TPrintDlg *>(QApplication::activeModalWidget());
+            if (dialogue == nullptr) {
+                ADD_FAILURE() << "no print dialog";
+                return;
+            }
+            montre = true;
+            EXPECT_TRUE(dialogue->GrapheVariabCB->isChecked());
+            EXPECT_FALSE(dialogue->ModeleVariabCB->isVisibleTo(dialogue)); // no model
+            dialogue->PrintBtnClick();
+        });
+        fenetre->FilePrintItem->trigger();
+    };
+    imprime();
+    EXPECT_TRUE(montre);
+    EXPECT_TRUE(ImprimanteOK);
+    EXPECT_TRUE(contenu(sortie).startsWith("%PDF"));
+
+    imprimantes.reset();
+    imprimantes.emplace(ImprimantePdf(dossier->filePath(QStringLiteral("absent/impression.pdf"))));
+    montre = false;
+    imprime();
+    EXPECT_TRUE(montre);
+    EXPECT_FALSE(ImprimanteOK);
+    EXPECT_FALSE(fenetre->FilePrintItem->isEnabled());
+    ImprimanteOK = true;
+}
+
+// "Exporter PDF..." opens the report window: Test builds the report, PDF writes it.
+TEST_F(Documents, ThePdfReportFromTheFileMenu)
+{
+    ASSERT_TRUE(fenetre->PrintPdfItem->isEnabled());
+    bool montre = false;
+    QTimer::singleShot(0, [&] {
+        auto *form = qobject_cast<TPrintPdfForm *>(QApplication::activeModalWidget());
+        if (form == nullptr) {
+            ADD_FAILURE() << "no PDF report window";
+            return;
+        }
+        montre = true;
+        form->TestBtnClick();
+        EXPECT_FALSE(form->Editor->document()->isEmpty());
+        repondNom(QStringLiteral("rapport"));
+        form->PdfBtnClick();
+    });
+    fenetre->PrintPdfItem->trigger();
+    EXPECT_TRUE(montre);
+    EXPECT_EQ(titreNom, u"Sauvegarde au format PDF");
+    EXPECT_TRUE(contenu(RepDocuments + QStringLiteral("rapport.pdf")).startsWith("%PDF"));
+    fenetre->VerifSauve();
+    fenetre->UpdateMenuItems();
+    EXPECT_FALSE(fenetre->PrintPdfItem->isEnabled()); // no page
+    EXPECT_FALSE(fenetre->FilePrintItem->isEnabled());
 }
 
 } // namespace

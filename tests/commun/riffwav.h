@@ -1,11 +1,12 @@
 #pragma once
 // A small RIFF/WAVE writer for the tests of every folder that read sound files: the header,
-// the fmt chunk, chunks placed before the data, the data chunk; sizes and format fields can
-// be made wrong on purpose.
+// the fmt chunk (plain, or extensible with its sub-format), chunks placed before the data,
+// the data chunk; sizes and format fields can be made wrong on purpose.
 #include <QByteArray>
 #include <QFile>
 #include <QString>
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
@@ -22,7 +23,22 @@ struct Wav
     QByteArray donnees;               // raw sample bytes
     std::optional<uint32_t> tailleRiff; // the RIFF size written, when not the true one
     bool avecData = true;
+    // The extension of WAVE_FORMAT_EXTENSIBLE, written when a sub-format is given: its size
+    // (22), the valid bits, the channel mask and the sub-format GUID, whose last 14 bytes
+    // are the standard ones unless guidStandard is false.
+    std::optional<uint16_t> sousFormat;
+    uint16_t bitsValides = 0; // 0: bits
+    bool guidStandard = true;
 };
+
+// The same file in the extensible format (code 0xFFFE, fmt chunk of 40 bytes).
+inline Wav Extensible(Wav w, uint16_t sousFormat)
+{
+    w.code = 0xFFFE;
+    w.tailleFmt = 40;
+    w.sousFormat = sousFormat;
+    return w;
+}
 
 inline void Ajoute32(QByteArray &b, uint32_t v)
 {
@@ -56,7 +72,18 @@ inline QByteArray OctetsWav(const Wav &w)
     Ajoute32(corps, w.freq * w.canaux * (w.bits / 8));
     Ajoute16(corps, static_cast<uint16_t>(w.canaux * (w.bits / 8)));
     Ajoute16(corps, w.bits);
-    corps += QByteArray(static_cast<int>(w.tailleFmt) - 16, '\0');
+    QByteArray extension;
+    if (w.sousFormat) {
+        Ajoute16(extension, 22);
+        Ajoute16(extension, w.bitsValides != 0 ? w.bitsValides : w.bits);
+        Ajoute32(extension, w.canaux == 2 ? 3 : 4);
+        Ajoute16(extension, *w.sousFormat);
+        extension += w.guidStandard ? Octets({0, 0, 0, 0, 0x10, 0, 0x80, 0, 0, 0xAA, 0, 0x38, 0x9B, 0x71})
+                                    : QByteArray(14, '\x55');
+    }
+    const int reste = static_cast<int>(w.tailleFmt) - 16;
+    corps += extension.left(reste);
+    corps += QByteArray(std::max<qsizetype>(0, reste - extension.size()), '\0');
     corps += w.avantData;
     if (w.avecData) {
         corps += "data";

@@ -57,6 +57,42 @@ INSTANTIATE_TEST_SUITE_P(
         CasEntete{"numbers_first", {"0", "1"}, {"", ""}, "1", {2, 3}, u';'}),
     [](const auto &info) { return std::string(info.param.fixture); });
 
+// Exports of phone-sensor apps and lab software: quoted fields (a separator or a doubled
+// quote inside), a byte order mark, an empty line before the rows.
+INSTANTIATE_TEST_SUITE_P(
+    Applications, EnteteCSV,
+    ::testing::Values(CasEntete{"phone_sensor",
+                                {"Time", "Latitude", "Longitude", "Height"},
+                                {"s", "°", "°", "m"},
+                                "Longitude",
+                                {2.3522, 2.35221, 2.35222, 2.35223},
+                                u','},
+                      CasEntete{"quoted_units", {"Upile", "Imesurée", "P"}, {"V", "A", "W"}, "P", {0.375, 1.5}, u';'}),
+    [](const auto &info) { return std::string(info.param.fixture); });
+
+TEST_F(LectureCSV, NaNCellsAreMissingValues)
+{
+    ASSERT_TRUE(OuvreFixture("phone_sensor"));
+    EXPECT_THAT(Colonne("Latitude"), Valeurs({48.8566, NaN, 48.85662, 48.85663}));
+    EXPECT_THAT(Colonne("Height"), Valeurs({35, 36, NaN, 38}));
+    EXPECT_EQ(G("Time").fonct.expression, u"Time (s)"_s);
+}
+
+TEST_F(LectureCSV, EmptyLinesBeforeTheRowsAndQuotesLeftOpen)
+{
+    // After a header with units, after a units line; the rows still end at an empty line.
+    ASSERT_TRUE(Ouvre(Fichier("t (s);x (m)\r\n\r\n\r\n0;1\r\n1;2\r\n\r\n2;3\r\n")));
+    EXPECT_EQ(Colonne("x"), (std::vector<double>{1, 2}));
+    EXPECT_EQ(G("t").nomUnite(), u"s"_s);
+    ASSERT_TRUE(Ouvre(Fichier("t,x\n\nsecond,Volt\n\n0,1\n1,2\n")));
+    EXPECT_EQ(G("x").nomUnite(), u"V"_s);
+    EXPECT_EQ(Colonne("x"), (std::vector<double>{1, 2}));
+    // A quote that nothing closes is a character of an ordinary field.
+    ASSERT_TRUE(Ouvre(Fichier("\"t,x\n0,1\n")));
+    EXPECT_EQ(Noms(), QStringList({"t", "x"}));
+    EXPECT_EQ(Colonne("x"), (std::vector<double>{1}));
+}
+
 TEST_F(LectureCSV, TitleLineIsThePageComment)
 {
     ASSERT_TRUE(OuvreFixture("title_line"));

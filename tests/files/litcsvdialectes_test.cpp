@@ -4,6 +4,7 @@
 
 #include "document/modele/sauvegarde.h"
 #include "numerics/constmes.h"
+#include "numerics/dialogueScripte.h"
 
 namespace {
 
@@ -95,6 +96,63 @@ TEST_F(LectureCSV, RecordLengthWithoutSettingsKeepsTheSamples)
     }
 }
 
+TEST_F(LectureCSV, RecordLengthInVoltsIsReadAsWritten)
+{
+    // Point format Y: the samples are volts; the period is the sample interval; the channel
+    // names V. Neither scale, offset (-10.2 V) nor zero level rescales them.
+    ASSERT_TRUE(OuvreFixture("scope_record_volts")) << ErreurFichier.toStdString();
+    EXPECT_EQ(Noms(), QStringList({"t", "CH1"}));
+    EXPECT_EQ(G("t").nomUnite(), u"s"_s);
+    EXPECT_EQ(G("CH1").nomUnite(), u"V"_s);
+    ASSERT_EQ(pages[1]->nmes(), 2500);
+    const auto t = Colonne("t");
+    const auto v = Colonne("CH1");
+    EXPECT_DOUBLE_EQ(t[1], 2e-7);
+    EXPECT_DOUBLE_EQ(t[2499], 2499 * 2e-7);
+    EXPECT_DOUBLE_EQ(v[0], -9.8);
+    EXPECT_DOUBLE_EQ(v[1], -9.79997);
+    EXPECT_DOUBLE_EQ(v[1250], -9.0);
+}
+
+TEST_F(LectureCSV, RecordLengthPointFormatYWithoutIntervalKeepsThePeriod)
+{
+    // Values as written, and without a sample interval the period of the other files (the
+    // two settings lines bring a row each).
+    ASSERT_TRUE(Ouvre(Fichier(Enregistrement(129, "Vertical Scale,5\nVertical Offset,-1\nPt Fmt,Y\n"))));
+    ASSERT_EQ(pages[1]->nmes(), 131);
+    EXPECT_DOUBLE_EQ(Colonne("V")[130], 1.28);
+    EXPECT_DOUBLE_EQ(Colonne("t")[130], 130 * 1e-6);
+}
+
+TEST_F(LectureCSV, MemoryLengthInDetailReadsTimesAndValues)
+{
+    ASSERT_TRUE(OuvreFixture("scope_memory_detail")) << ErreurFichier.toStdString();
+    EXPECT_EQ(Noms(), QStringList({"t", "CH2"}));
+    ASSERT_EQ(pages[1]->nmes(), 200);
+    const auto t = Colonne("t");
+    const auto v = Colonne("CH2");
+    EXPECT_DOUBLE_EQ(t[0], -0.08);
+    EXPECT_DOUBLE_EQ(t[1], -0.07996);
+    EXPECT_DOUBLE_EQ(t[199], -0.07204);
+    EXPECT_DOUBLE_EQ(v[0], 2.49);
+    EXPECT_DOUBLE_EQ(v[10], 2.01);
+    EXPECT_DOUBLE_EQ(v[50], -2.49);
+}
+
+TEST_F(LectureCSV, MemoryLengthSampleOfTwoNumbersIsDetailAndTheModeAsksForThem)
+{
+    // Without the mode line, a first sample line of two numbers.
+    QByteArray b = "Memory Length,129\nSource,CH1\nSampling Period,1.0e-03\nWaveform Data,\n";
+    for (int i = 0; i < 129; ++i)
+        b += QByteArray::number(i * 0.5) + "," + QByteArray::number(i % 7) + ",\n";
+    ASSERT_TRUE(Ouvre(Fichier(b)));
+    EXPECT_DOUBLE_EQ(Colonne("t")[128], 64);
+    EXPECT_DOUBLE_EQ(Colonne("CH1")[128], 128 % 7);
+    // The mode says detail: a count alone is a read error.
+    EXPECT_FALSE(Ouvre(Fichier(Memoire(129).replace("Waveform Data", "Mode,Detail,\nWaveform Data"))));
+    EXPECT_EQ(ErreurFichier, constmes::erLectureFichier);
+}
+
 TEST_F(LectureCSV, UnreadableSampleEndsTheImportWithTheReadError)
 {
     EXPECT_FALSE(Ouvre(Fichier(Enregistrement(200) + ",,,0.3,1-2,\n")));
@@ -180,6 +238,54 @@ TEST_F(LectureCSV, LoggerColumnsSeenTwiceInOneRunOpenTheNext)
     ASSERT_TRUE(Ouvre(Fichier(b)));
     EXPECT_EQ(Commentaires(), QStringList({"Set", "C"}));
     EXPECT_EQ(Colonne("v", 2), std::vector<double>(8, 4));
+}
+
+TEST_F(LectureCSV, LoggerWithOneTitleLine)
+{
+    // Byte order mark, ';' and decimal commas; run 3 shorter, its last cells empty.
+    ASSERT_TRUE(OuvreFixture("logger_title_3runs")) << ErreurFichier.toStdString();
+    EXPECT_EQ(Commentaires(), QStringList({"Run #1", "Run #2", "Run #3"}));
+    EXPECT_THAT(NomsEtSens(), ElementsAre(Sens{"t", "temps"}, Sens{"θ", "angle"}, Sens{"ω", "vitesse angulaire"}));
+    QStringList unites;
+    for (CodeGrandeur c = 0; c < NbreGrandeurs; ++c)
+        unites.append(grandeurs[c]->nomUnite());
+    EXPECT_EQ(unites, QStringList({"s", "rad", "rad/s"}));
+    EXPECT_EQ(pages[1]->nmes(), 10);
+    EXPECT_EQ(pages[3]->nmes(), 8);
+    EXPECT_THAT(Colonne("θ", 2), ElementsAre(0.2, 0.1978, 0.1911, 0.1801, 0.1651, 0.1463, 0.1243, 0.0995, 0.0725,
+                                             0.0438));
+    EXPECT_DOUBLE_EQ(Colonne("ω", 3)[7], -0.7807);
+    EXPECT_DOUBLE_EQ(Colonne("t", 3)[7], 0.35);
+}
+
+TEST_F(LectureCSV, LoggerWithOneTitleLineAndManyRuns)
+{
+    // Quoted fields, two columns a run: fourteen pages.
+    TServiceDialogueScripte dialogues;
+    ASSERT_TRUE(OuvreFixture("logger_title_14runs")) << ErreurFichier.toStdString();
+    ASSERT_EQ(NbrePages, 14);
+    EXPECT_EQ(pages[14]->CommentaireP, u"Run #14"_s);
+    EXPECT_EQ(Noms(), QStringList({"t", "d"}));
+    EXPECT_EQ(G("d").nomUnite(), u"m"_s);
+    for (int p : {1, 14})
+        EXPECT_EQ(pages[p]->nmes(), 8);
+    EXPECT_DOUBLE_EQ(Colonne("d", 14)[7], 0.5 + 0.14 + 0.14);
+    EXPECT_TRUE(dialogues.vus.empty());
+
+    // Beyond the 32 pages the runs are left out, and the user is told.
+    QByteArray b;
+    for (int r = 1; r <= 34; ++r)
+        b += "Time (s) Run #" + QByteArray::number(r) + ",Voltage (V) Run #" + QByteArray::number(r) + ",";
+    b += "\n";
+    for (int i = 0; i < 8; ++i)
+        for (int r = 1; r <= 34; ++r)
+            b += QByteArray::number(i) + "," + QByteArray::number(r + i) + (r == 34 ? "\n" : ",");
+    ASSERT_TRUE(Ouvre(Fichier(b)));
+    ASSERT_EQ(NbrePages, 32);
+    EXPECT_EQ(pages[32]->CommentaireP, u"Run #32"_s);
+    EXPECT_EQ(Colonne("Voltage", 32), (std::vector<double>{32, 33, 34, 35, 36, 37, 38, 39}));
+    ASSERT_EQ(dialogues.vus.size(), 1u);
+    EXPECT_EQ(dialogues.vus[0].message, u"32 pages au maximum : les 2 derniers essais ne sont pas lus"_s);
 }
 
 // --- merges

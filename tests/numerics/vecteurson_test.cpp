@@ -228,3 +228,72 @@ TEST_F(WavTest, MissingOrUnreadableFile)
     son.lit(Ecrit(w));
     EXPECT_EQ(son.valeur[0], 0.5f);
 }
+
+// Recorders write the extensible format even for plain PCM and float samples: the same
+// samples as the plain file.
+TEST_F(WavTest, ExtensibleFilesReadLikeTheirPlainTwins)
+{
+    Wav pcm24;
+    pcm24.bits = 24;
+    pcm24.canaux = 2;
+    pcm24.freq = 48000;
+    pcm24.donnees = Octets({0x00, 0x00, 0x80, 0xFF, 0xFF, 0x7F, 0x01, 0x00, 0x00, 0x00, 0x00, 0x40});
+    Wav flottant;
+    flottant.bits = 32;
+    flottant.code = 3;
+    for (float v : {0.1f, -0.75f, 1e-3f})
+        flottant.donnees.append(reinterpret_cast<const char *>(&v), 4);
+    Wav pcm16;
+    pcm16.donnees = Octets({0x00, 0x80, 0x00, 0x40});
+    pcm16.avantData = QByteArray("fact") + Octets({4, 0, 0, 0, 2, 0, 0, 0});
+    for (const Wav &simple : {pcm24, flottant, pcm16}) {
+        TvecteurSon a, b;
+        a.lit(Ecrit(simple));
+        b.lit(Ecrit(Extensible(simple, simple.code)));
+        EXPECT_EQ(b.valeur, a.valeur) << simple.bits;
+        EXPECT_EQ(b.valeurBis, a.valeurBis);
+        EXPECT_EQ(b.stereo, a.stereo);
+        EXPECT_EQ(b.FNbrePoints, a.FNbrePoints);
+        EXPECT_EQ(b.freqAudio, a.freqAudio);
+        EXPECT_EQ(b.GetNbit(), simple.bits);
+    }
+    TvecteurSon son;
+    son.lit(Ecrit(Extensible(pcm24, 1)));
+    EXPECT_EQ(son.valeur, (TVecteurSingle{-1.0f, 1.0f / 8388608.0f}));
+    EXPECT_EQ(son.valeurBis, (TVecteurSingle{8388607.0f / 8388608.0f, 0.5f}));
+    son.lit(Ecrit(Extensible(flottant, 3)));
+    EXPECT_EQ(son.valeur, (TVecteurSingle{0.1f, -0.75f, 1e-3f}));
+
+    // 24 valid bits in 32-bit containers: integers over 2^31.
+    Wav conteneur = Extensible(pcm16, 1);
+    conteneur.bits = 32;
+    conteneur.bitsValides = 24;
+    conteneur.donnees = Octets({0, 0, 0, 0x80, 0, 0, 0, 0x40});
+    son.lit(Ecrit(conteneur));
+    EXPECT_EQ(son.valeur, (TVecteurSingle{-1.0f, 0.5f}));
+}
+
+TEST_F(WavTest, ExtensibleFilesOfOtherFormatsAreRefusedByName)
+{
+    Wav w;
+    w.donnees = Octets({0, 0});
+    Wav guid = Extensible(w, 1);
+    guid.guidStandard = false;
+    Wav courte = Extensible(w, 1);
+    courte.tailleFmt = 18; // no room for the extension
+    Wav sansData = Extensible(w, 1);
+    sansData.avecData = false;
+    const struct
+    {
+        Wav w;
+        const char *message;
+    } cas[] = {
+        {Extensible(w, 2), "Format de fichier attendu : PCM linéaire (format du fichier : ADPCM (0x0002))"},
+        {Extensible(w, 0x1234), "Format de fichier attendu : PCM linéaire (format du fichier : 0x1234)"},
+        {guid, "Format de fichier attendu : PCM linéaire (format du fichier : {55550001-5555-5555-5555-555555555555})"},
+        {courte, "Format de fichier attendu : PCM"},
+        {sansData, "Problème de lecture du fichier .wav"},
+    };
+    for (const auto &c : cas)
+        EXPECT_EQ(Erreur(Ecrit(c.w)), QString::fromUtf8(c.message));
+}

@@ -1,0 +1,111 @@
+#include "files/mesPrint.h"
+#include "ui_mesPrint.h"
+
+#include "numerics/dialogue.h"
+#include "numerics/exceptions.h"
+#include "platform/impression.h"
+#include "platform/imprimantes.h"
+
+#include <QCoreApplication>
+#include <QIcon>
+#include <QPageSetupDialog>
+#include <QPrinter>
+#include <QSignalBlocker>
+#include <QStyle>
+
+namespace {
+// Help of the calling window, as the dialog's result.
+constexpr int ResultatAide = 9;
+
+// A box counts when it is offered and ticked.
+bool coche(const QCheckBox *boite) { return !boite->isHidden() && boite->isChecked(); }
+} // namespace
+
+TPrintDlg::TPrintDlg(TcontexteLatex contexte, QWidget *parent)
+    : QDialog(parent), ui_(std::make_unique<Ui::TPrintDlg>()), contexte_(std::move(contexte)),
+      PanelOption((ui_->setupUi(this), ui_->PanelOption)), PrintBtn(ui_->PrintBtn), CancelBtn(ui_->CancelBtn),
+      HelpBtn(ui_->HelpBtn), Panel1(ui_->Panel1), GrandeursCB(ui_->GrandeursCB), ModeleVariabCB(ui_->ModeleVariabCB),
+      GrapheVariabCB(ui_->GrapheVariabCB), GrapheFourierCB(ui_->GrapheFourierCB), GrapheStatCB(ui_->GrapheStatCB),
+      GroupBox2(ui_->GroupBox2), EnteteEdit(ui_->EnteteEdit), PrintCB(ui_->PrintCB), ImprimanteGB(ui_->ImprimanteGB),
+      PrinterBtn(ui_->PrinterBtn), GridParamCB(ui_->GridParamCB)
+{
+    PrintBtn->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    CancelBtn->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    HelpBtn->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    PrinterBtn->setIcon(QIcon::fromTheme(QStringLiteral("document-print")));
+    connect(PrintBtn, &QPushButton::clicked, this, &TPrintDlg::PrintBtnClick);
+    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    connect(HelpBtn, &QPushButton::clicked, this, [this] { done(ResultatAide); });
+    connect(PrinterBtn, &QPushButton::clicked, this, &TPrintDlg::PrinterBtnClick);
+    connect(PrintCB, &QComboBox::currentIndexChanged, this, &TPrintDlg::PrintCBChange);
+}
+
+TPrintDlg::~TPrintDlg() = default;
+
+void TPrintDlg::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    FormActivate();
+}
+
+void TPrintDlg::FormActivate()
+{
+    const QStringList imprimantes = ListeImprimantes();
+    // The group goes with its list: an empty frame would be left otherwise.
+    ImprimanteGB->setVisible(imprimantes.size() > 1);
+    PrintCB->setVisible(imprimantes.size() > 1);
+    {
+        const QSignalBlocker bloque(PrintCB);
+        PrintCB->clear();
+        PrintCB->addItems(imprimantes);
+        PrintCB->setCurrentIndex(int(imprimantes.indexOf(NomImprimanteActive())));
+    }
+    const TvisibiliteImpression v = VisibiliteImpression(contexte_);
+    GridParamCB->setVisible(v.gridParam);
+    GrapheFourierCB->setVisible(v.grapheFourier);
+    GrapheStatCB->setVisible(v.grapheStat);
+    ModeleVariabCB->setVisible(v.modele);
+    PrinterBtn->hide();
+    // The hidden parts leave no gap: the panels' layouts first take them out, then the dialog.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    adjustSize();
+}
+
+void TPrintDlg::PrintCBChange(int index)
+{
+    if (index >= 0 && index < PrintCB->count())
+        ChoisitImprimante(PrintCB->itemText(index));
+}
+
+void TPrintDlg::PrinterBtnClick()
+{
+    QPageSetupDialog reglage(&ImprimanteActive(), this);
+    reglage.exec();
+}
+
+TchoixImpression TPrintDlg::Choix() const
+{
+    TchoixImpression c;
+    c.grandeurs = coche(GrandeursCB);
+    c.modele = coche(ModeleVariabCB);
+    c.grapheVariab = coche(GrapheVariabCB);
+    c.grapheFourier = coche(GrapheFourierCB);
+    c.grapheStat = coche(GrapheStatCB);
+    c.gridParam = coche(GridParamCB);
+    return c;
+}
+
+void TPrintDlg::PrintBtnClick()
+{
+    try {
+        if (NomImprimanteActive().isEmpty())
+            ImprimanteOK = false; // no printer: nothing can start
+        else
+            ImprimeDocument(ImprimanteActive(), EnteteEdit->text(), Choix(), contexte_);
+    } catch (const Exception &e) {
+        AfficheErreur(e.Message);
+    } catch (const std::exception &e) {
+        AfficheErreur(QString::fromUtf8(e.what()));
+    }
+    accept();
+}

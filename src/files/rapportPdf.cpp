@@ -1,0 +1,177 @@
+#include "files/rapportPdf.h"
+
+#include "document/modele/modeles.h"
+#include "document/modele/pages.h"
+#include "files/memovaleurs.h"
+#include "files/mesfileWin.h"
+#include "numerics/constmes.h"
+#include "numerics/exceptions.h"
+
+#include <QBuffer>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QScreen>
+#include <QTextBlockFormat>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextImageFormat>
+#include <QTextOption>
+#include <QUrl>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace {
+
+QTextBlockFormat blocNormal()
+{
+    QTextBlockFormat f;
+    f.setAlignment(Qt::AlignLeft);
+    return f;
+}
+
+// A new line: the block that follows returns to plain, left-aligned text.
+void aLaLigne(QTextCursor &curseur) { curseur.insertBlock(blocNormal(), QTextCharFormat()); }
+
+// The resolution the text layout measures in when it has no device of its own (the screen's).
+double resolutionTexte()
+{
+    const QScreen *ecran = QGuiApplication::primaryScreen();
+    return ecran != nullptr ? ecran->logicalDotsPerInchY() : 100.0;
+}
+
+} // namespace
+
+void AjouteTitreRapport(QTextCursor &curseur, const QString &titre)
+{
+    curseur.beginEditBlock();
+    QTextBlockFormat centre;
+    centre.setAlignment(Qt::AlignHCenter);
+    curseur.setBlockFormat(centre);
+    QTextCharFormat gras;
+    gras.setFontWeight(QFont::Bold);
+    gras.setFontPointSize(14);
+    curseur.insertText(titre, gras);
+    aLaLigne(curseur);
+    curseur.endEditBlock();
+}
+
+void AjouteLignesRapport(QTextCursor &curseur, const QStringList &lignes)
+{
+    curseur.beginEditBlock();
+    for (const QString &ligne : lignes) {
+        curseur.setBlockFormat(blocNormal());
+        curseur.insertText(ligne, QTextCharFormat());
+        aLaLigne(curseur);
+    }
+    curseur.endEditBlock();
+}
+
+void AjouteImageRapport(QTextCursor &curseur, const QImage &image)
+{
+    if (image.isNull())
+        return;
+    // The bitmap is a resource of the document itself: no scratch file that two running
+    // copies of the program would share.
+    const QString nom = QStringLiteral("graphe%1.png").arg(curseur.position());
+    curseur.document()->addResource(QTextDocument::ImageResource, QUrl(nom), image);
+    QTextImageFormat format;
+    format.setName(nom);
+    format.setWidth(LargeurImageRapport);
+    format.setHeight(std::nearbyint(double(LargeurImageRapport) * image.height() / image.width()));
+    curseur.beginEditBlock();
+    curseur.setBlockFormat(blocNormal());
+    curseur.insertImage(format);
+    aLaLigne(curseur);
+    curseur.endEditBlock();
+}
+
+QStringList GrilleEnTexte(const TgrilleLatex &grille)
+{
+    const int lignes = grille.Lignes(), colonnes = grille.Colonnes();
+    auto cellule = [&](int l, int c) { return grille.Cellule(l, c); };
+    std::vector<qsizetype> largeur(std::size_t(std::max(colonnes, 0)), 0);
+    for (int c = 0; c < colonnes; ++c) {
+        qsizetype plusLongue = 0;
+        for (int l = 0; l < lignes; ++l)
+            plusLongue = std::max(plusLongue, cellule(l, c).size());
+        largeur[std::size_t(c)] = 1 + plusLongue / 5;
+    }
+    QStringList texte;
+    for (int l = 0; l < lignes; ++l) {
+        QString ligne;
+        for (int c = 0; c < colonnes; ++c) {
+            const QString t = cellule(l, c);
+            ligne += t + QString(largeur[std::size_t(c)] - t.size() / 5, u'\t');
+        }
+        texte.append(ligne);
+    }
+    return texte;
+}
+
+void ConstruitRapport(QTextDocument &document, const TchoixImpression &choix, const TcontexteLatex &contexte)
+{
+    document.clear();
+    // A TAB is five characters wide, as the grids are laid out.
+    QTextOption option = document.defaultTextOption();
+    option.setTabStopDistance(5 * QFontMetricsF(document.defaultFont()).averageCharWidth());
+    document.setDefaultTextOption(option);
+
+    const TvisibiliteImpression offert = VisibiliteImpression(contexte);
+    QTextCursor curseur(&document);
+    if (choix.grandeurs) {
+        AjouteTitreRapport(curseur, QStringLiteral("Grandeurs"));
+        AjouteLignesRapport(curseur, MemoValeurs().Lignes());
+    }
+    if (choix.modele && offert.modele) {
+        AjouteTitreRapport(curseur, QStringLiteral("Modélisation"));
+        AjouteLignesRapport(curseur, TexteModele);
+        for (int p = 1; p <= NbrePages; ++p) {
+            const Tpage *page = pages[std::size_t(p)];
+            if (page == nullptr || !page->Active)
+                continue;
+            AjouteLignesRapport(curseur, {page->TitrePage()});
+            AjouteLignesRapport(curseur, page->TexteResultatModele);
+        }
+    }
+    if (choix.grapheVariab && contexte.imageVariab)
+        AjouteImageRapport(curseur, contexte.imageVariab());
+    if (choix.grapheFourier && contexte.imageFourier) {
+        AjouteTitreRapport(curseur, QStringLiteral("Fourier"));
+        AjouteImageRapport(curseur, contexte.imageFourier());
+    }
+    if (choix.grapheStat && contexte.imageStat) {
+        AjouteTitreRapport(curseur, QStringLiteral("Statistique"));
+        AjouteImageRapport(curseur, contexte.imageStat());
+        for (const TgrilleLatex *grille : {contexte.statGrid, contexte.distGrid})
+            if (grille != nullptr)
+                AjouteLignesRapport(curseur, GrilleEnTexte(*grille));
+    }
+}
+
+void EcritRapportPdf(const QTextDocument &document, const QString &nom)
+{
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&pdf);
+        writer.setCreator(QStringLiteral("Mesuriel"));
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        // A document with a page size is printed as it is laid out: without a page size,
+        // printing would number the pages at their foot.
+        const std::unique_ptr<QTextDocument> copie(document.clone());
+        const double dpi = resolutionTexte();
+        copie->setPageSize(QPageSize(QPageSize::A4).size(QPageSize::Inch) * dpi);
+        copie->setDocumentMargin(2 / 2.54 * dpi);
+        copie->print(&writer);
+    }
+    if (!EcritAtomique(nom, pdf.data()))
+        throw EMesuriel(constmes::erEcritureFichier);
+}

@@ -1,0 +1,37 @@
+#pragma once
+// The PDF report: the ticked parts of the document laid out in a text document (headings,
+// text lines, graph bitmaps, grids as tabulated text), then written as a PDF file.
+#include "files/impressionDocument.h"
+
+#include <QString>
+#include <QStringList>
+
+class QImage;
+class QTextCursor;
+class QTextDocument;
+
+// The width of a graph's bitmap in the report; its height keeps the bitmap's proportions.
+inline constexpr int LargeurImageRapport = 500;
+
+// A heading: bold, 14 points, centred, on a line of its own; what follows is plain text again.
+void AjouteTitreRapport(QTextCursor &curseur, const QString &titre);
+// Each line as plain, left-aligned text on a line of its own.
+void AjouteLignesRapport(QTextCursor &curseur, const QStringList &lignes);
+// The bitmap, 500 wide, added to the document as an image of its own (no file is involved),
+// then a line break. Nothing for an empty bitmap.
+void AjouteImageRapport(QTextCursor &curseur, const QImage &image);
+
+// A grid as lines of text where a TAB counts for five characters: column c is
+// w(c) = 1 + (its longest cell's length div 5) TABs wide and each cell is followed by
+// w(c) - (its length div 5) TABs.
+QStringList GrilleEnTexte(const TgrilleLatex &grille);
+
+// Empties the document, then: the expressions under "Grandeurs"; the model lines under
+// "Modélisation", then each active page's title and fit results; the variables graph; the
+// Fourier graph under "Fourier"; the statistics graph and both grids under "Statistique".
+// A part is there only when ticked and offered (VisibiliteImpression).
+void ConstruitRapport(QTextDocument &document, const TchoixImpression &choix, const TcontexteLatex &contexte);
+
+// The document on A4 pages, without header, footer or page numbers, as the PDF file nom
+// (replaced only once whole). EMesuriel "Erreur d'écriture du fichier" when it cannot be written.
+void EcritRapportPdf(const QTextDocument &document, const QString &nom);
