@@ -64,14 +64,23 @@ protected:
         fenetre = std::make_unique<TFMesurielMain>();
         demarre();
     }
-    // A copy of the two-page native fixture (t, x and computed quantities).
+    // A copy of the two-page native fixture (t, x and computed quantities). The program
+    // compiles the memo of a document it opens: there the fixture's derivative is written
+    // as the formulas write it, and its line defining a quantity the file does not list
+    // is a comment.
     QString copieFixture(const QString &nom) const
     {
         const QString chemin = dossier->filePath(nom);
         QFile::remove(chemin);
-        EXPECT_TRUE(QFile::copy(QStringLiteral(MESURIEL_FIXTURES "/complet.mw3"), chemin));
-        QFile(chemin).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        return chemin;
+        return ecritFixture(chemin) ? chemin : QString();
+    }
+    static bool ecritFixture(const QString &chemin)
+    {
+        QByteArray texte = contenu(QStringLiteral(MESURIEL_FIXTURES "/complet.mw3"));
+        texte.replace("\nv = dx/dt\n", "\nv = d(x)/d(t)\n");
+        texte.replace("\ny = t\xA5+t\xA9 \n", "\n'y = t^4+t^5 \n");
+        QFile f(chemin);
+        return f.open(QIODevice::WriteOnly) && f.write(texte) == texte.size();
     }
     static QByteArray contenu(const QString &chemin)
     {
@@ -373,7 +382,7 @@ TEST_F(FichiersRecents, AMissingRecentFileLeavesTheListAndTheFile)
     ASSERT_EQ(fenetre->MruList.size(), 8);
     for (int i = 0; i < 8; ++i) {
         if (i != 3) {
-            ASSERT_TRUE(QFile::copy(QStringLiteral(MESURIEL_FIXTURES "/complet.mw3"), nom(i)));
+            ASSERT_TRUE(ecritFixture(nom(i)));
         }
     }
     fenetre->UpdateMenuItems();
