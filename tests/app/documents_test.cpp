@@ -464,6 +464,30 @@ TEST_F(Documents, MergeAddsThePagesAndMarksTheDocument)
     EXPECT_TRUE(erreurs().empty());
 }
 
+// A simulation merged with a native file (itself a simulation) keeps the merged pages' rows
+// as read: their abscissa is not made again, nor their row count raised to 8.
+TEST_F(Documents, AMergeIntoASimulationKeepsTheRowsRead)
+{
+    const QString fichier = copieFixture(QStringLiteral("simulation.mw3"));
+    ouvre(fichier);
+    ASSERT_EQ(ModeAcquisition, AcqSimulation);
+    ASSERT_EQ(NbrePages, 2);
+    const CodeGrandeur t = IndexNom(QStringLiteral("t"));
+    ASSERT_EQ(t, 0);
+    dialogues->noms = {fichier};
+    fenetre->FileAddItem->trigger();
+    EXPECT_TRUE(erreurs().empty());
+    ASSERT_EQ(NbrePages, 4);
+    // The fixture's pages: 4 rows from t = 0 by 0.1, and 2 rows.
+    EXPECT_EQ(pages[3]->nmes(), 4);
+    EXPECT_EQ(pages[4]->nmes(), 2);
+    EXPECT_EQ((*pages[3]->ValeurVar[t])[1], 0.1);
+    EXPECT_EQ((*pages[3]->ValeurVar[t])[3], 0.3);
+    EXPECT_EQ(ModeAcquisition, AcqFichier);
+    fenetre->WindowTab->setCurrentWidget(fenetre->ValeursTab);
+    EXPECT_TRUE(FValeurs->SimulationGB->isHidden());
+}
+
 // Recovery answered No: the saved data come back under the document's name, which the data
 // then lose; the next save asks for a name. Without a file the item is disabled.
 TEST_F(Documents, RecoveryBringsBackTheSavedData)
