@@ -143,8 +143,6 @@ void TFMesurielMain::FormCreate()
     InitMRU();
     PanelAnimation->hide();
     setAcceptDrops(true);
-    // "Clavier…" waits for the keyboard-entry dialog (SaisieClavier).
-    FileNewClavierItem->setEnabled(false);
     ModifFichier = false;
     NomFichierDonnees.clear();
     UpdateMenuItems();
@@ -577,6 +575,7 @@ void TFMesurielMain::MajParType(TtypeMaj typeMaj)
         modif = {gmValeurs};
         break;
     case NouvellesDonnees:
+        FValeurs->TraceGridVariab(); // the new document's rows, when its grid is in front
         if (!majFichierEnCours)
             return;
         modelisation.ChargeModeleDocument();

@@ -3,6 +3,7 @@
 // desktop hands over or drops on the window.
 #include "app/mesMain.h"
 
+#include "app/newClavier.h"
 #include "app/options.h"
 #include "app/servicesVues.h"
 #include "app/valeurs.h"
@@ -258,9 +259,9 @@ void TFMesurielMain::SaveCSVItemClick()
         FichierMesuriel.EcritTableur(nom);
 }
 
-// The exports and the print reach the variables graph and the model panel; the Fourier and
-// statistics graphs and the parameters grid belong to windows built on the main window,
-// which hand them over when they are there.
+// The exports and the print reach the variables graph, the model panel and the values
+// window's parameters grid; the Fourier and statistics graphs belong to windows built on
+// the main window, which hand them over when they are there.
 TcontexteLatex TFMesurielMain::ContexteExport() const
 {
     TcontexteLatex contexte;
@@ -269,6 +270,7 @@ TcontexteLatex TFMesurielMain::ContexteExport() const
     contexte.imageVariab = [] { return GrapheVariab->ImageGraphe(); };
     contexte.panelModeleVisible = !PanelModele->isHidden();
     contexte.modeleDefini = GrapheVariab->etatModele.contient(ModeleDefini);
+    contexte.gridParam = &FValeurs->GrilleParamTexte();
     return contexte;
 }
 
@@ -334,17 +336,25 @@ void TFMesurielMain::FusionneFichier(const QString &nom)
 
 // --- new documents
 
-bool TFMesurielMain::SaisieClavier() { return false; }
+bool TFMesurielMain::SaisieClavier()
+{
+    if (NewClavierDlg == nullptr)
+        NewClavierDlg = new TNewClavierDlg(this);
+    CentreFiche(NewClavierDlg);
+    return NewClavierDlg->exec() == QDialog::Accepted;
+}
 
 void TFMesurielMain::FileNewClavierItemClick()
 {
     if (!VerifSauve())
         return;
+    // The preferences are read before the entry, so that the angle unit of the units typed
+    // stays the document's.
+    TOptionsDlg::LitConfig();
     if (!SaisieClavier()) {
         FileNewSimulationItemClick();
         return;
     }
-    TOptionsDlg::LitConfig();
     GrapheVariab->configCharge = true;
     GrapheVariab->useDefaut = false;
     WMMesMaj(TtypeMaj::NouvellesDonnees);
