@@ -3,7 +3,6 @@
 #include "numerics/affichenombre.h"
 #include "numerics/constmes.h"
 #include "numerics/exceptions.h"
-#include "numerics/mesutil.h"
 
 #include <QDateTime>
 #include <QLocale>

@@ -4,9 +4,7 @@
 // pi and a trailing SI prefix letter. ChaineVersReel is the conversion of every file reader.
 #include <QString>
 
-#include <cstdint>
-
-enum TnombreFormat : std::uint8_t; // numerics/mesutil.h
+#include "numerics/mesutil.h" // TnombreFormat
 
 // Evaluates an entry such as "2.5k", "3*pi/2", "(1+2)^2", "4,7µ"; raises EGetFloatError.
 double GetFloat(const QString &s);

@@ -1,7 +1,6 @@
 #include "numerics/affichenombre.h"
 #include "numerics/constmes.h"
 #include "numerics/exceptions.h"
-#include "numerics/mesutil.h"
 #include "numerics/saisienombre.h"
 
 #include "qstringprint.h"

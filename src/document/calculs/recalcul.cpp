@@ -764,6 +764,37 @@ void Tpage::calculGlb()
         pages[pageCourante]->affecteVariableP(false);
 }
 
+void Tpage::RecalculIncert(CodeGrandeur index)
+{
+    affecteConstParam();
+    affecteVariableP(false);
+    Tgrandeur &g = *grandeurs[index];
+    switch (g.genreG) {
+    case Constante:
+        CalculIncertConst(index);
+        return;
+    case ConstanteGlb:
+        IncertitudeGlb(g);
+        return;
+    case Variable:
+        break;
+    default:
+        return;
+    }
+    if (AUneFormuleIncertitude(g)) {
+        IncertitudesFormule(*this, index);
+    } else if (g.fonct.genreC == g_fonction) {
+        for (int r = 0; r < Fnmes; ++r) {
+            affecteLigne(r);
+            CalculIncertFonction(index, r);
+        }
+    } else if (g.fonct.genreC == g_derivee) {
+        IncertitudeDeDerivee(*this, index);
+    } else if (g.fonct.genreC != g_experimentale && g.fonct.genreC != g_texte) {
+        RemplitNaN(IncertVar[index], Fnmes + 1);
+    }
+}
+
 void Tpage::RemplitVarLisse()
 {
     affecteConstParam();

@@ -88,6 +88,7 @@ public:
     void calculLigne(int numeroLigne);
     // What depends on whole columns, after rows were deleted.
     void calculGlb();
+    void RecalculIncert(CodeGrandeur index);
     void CalculIncertFonction(CodeGrandeur index, int j);
     void CalculIncertConst(CodeGrandeur i);
     // The model curves as smoothed columns, and the formulas that use them.

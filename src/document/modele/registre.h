@@ -4,6 +4,7 @@
 // into it. Also what the formula engine asks of the document (formules/document.h): the
 // pages it reads and the quantities it makes on demand (dy/dx, y0).
 #include "document/formules/document.h"
+#include "document/formules/grandeurs.h"
 
 #include <QString>
 
