@@ -6,7 +6,6 @@
 #include "app/servicesVues.h"
 #include "app/valeurs.h"
 #include "document/modele/cycledoc.h"
-#include "document/modele/pages.h"
 #include "document/modele/modeles.h"
 #include "document/modele/registre.h"
 #include "document/modele/pages.h"
@@ -38,14 +37,9 @@ TApplicationMesuriel::TApplicationMesuriel(int &argc, char **argv) : QApplicatio
 
 bool TApplicationMesuriel::notify(QObject *receiver, QEvent *event)
 {
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (const Exception &e) {
-        AfficheErreur(e.Message);
-    } catch (const std::exception &e) {
-        AfficheErreur(QString::fromUtf8(e.what()));
-    }
-    return false;
+    bool traite = false;
+    Protege([&] { traite = QApplication::notify(receiver, event); });
+    return traite;
 }
 
 bool TApplicationMesuriel::event(QEvent *event)
@@ -232,6 +226,16 @@ void TFMesurielMain::relie(QAction *item, F f)
     connect(item, &QAction::triggered, this, commande(f));
 }
 
+std::array<std::pair<QAction *, TfenetreAcquisition>, 6> TFMesurielMain::itemsAcquisition() const
+{
+    return {{{ChronoPhotoMenu, TfenetreAcquisition::Chronophotographie},
+             {ImageItem, TfenetreAcquisition::Courbes},
+             {OptiqueItem, TfenetreAcquisition::Interferences},
+             {VideoItem, TfenetreAcquisition::Video},
+             {ArduinoItem, TfenetreAcquisition::Arduino},
+             {OscilloArduinoItem, TfenetreAcquisition::OscilloArduino}}};
+}
+
 void TFMesurielMain::connecteDocument()
 {
     relie(FileOpenItem, [this] { FileOpenItemClick(); });
@@ -248,14 +252,7 @@ void TFMesurielMain::connecteDocument()
     relie(CollerNewDocItem, [this] { FileNewClipItemClick(); });
     relie(RecupItem, [this] { RecupItemClick(); });
     relie(FiltreItem, [this] { FiltreItemClick(); });
-    const std::pair<QAction *, TfenetreAcquisition> acquisitions[] = {
-        {ChronoPhotoMenu, TfenetreAcquisition::Chronophotographie},
-        {ImageItem, TfenetreAcquisition::Courbes},
-        {OptiqueItem, TfenetreAcquisition::Interferences},
-        {VideoItem, TfenetreAcquisition::Video},
-        {ArduinoItem, TfenetreAcquisition::Arduino},
-        {OscilloArduinoItem, TfenetreAcquisition::OscilloArduino}};
-    for (const auto &[item, fenetre] : acquisitions)
+    for (const auto &[item, fenetre] : itemsAcquisition())
         relie(item, [this, f = fenetre] { OuvreAcquisition(f); });
     for (int i = 0; i < int(MRUitem.size()); ++i)
         relie(MRUitem[i], [this, i] { MruItemClick(i); });

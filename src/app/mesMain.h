@@ -4,7 +4,7 @@
 // line; it builds the default document at start, brings every view up to date after a
 // change (WMMesMaj), asks to save before a document is replaced, and keeps the four
 // graphs of the run. Its components are those of mesMain.ui, under their own names.
-#include "app/protege.h"
+#include "numerics/protege.h"
 #include "numerics/dialogue.h"
 #include "numerics/servicesPrincipal.h"
 #include "ui_mesMain.h"
@@ -16,6 +16,7 @@
 
 #include <array>
 #include <memory>
+#include <utility>
 
 class QDragEnterEvent;
 class QDragMoveEvent;
@@ -212,6 +213,8 @@ private:
     // The shared file-name dialog for a save: true with the chosen name.
     bool DemandeNom(const QString &extension, const QString &titre, QString &nom);
     void MajMenusFichier();
+    // The menu items that open an acquisition window, with the window each opens.
+    std::array<std::pair<QAction *, TfenetreAcquisition>, 6> itemsAcquisition() const;
     // What the LaTeX export, the print and the PDF report reach: the graphs, the model state.
     TcontexteLatex ContexteExport() const;
 

@@ -1,6 +1,6 @@
 #include "app/options.h"
 
-#include "app/protege.h"
+#include "numerics/protege.h"
 #include "app/reglagesProgramme.h"
 #include "document/reglagesAjustement.h"
 #include "document/modele/cycledoc.h"

@@ -3,6 +3,7 @@
 
 #include "numerics/dialogue.h"
 #include "numerics/exceptions.h"
+#include "numerics/protege.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -51,13 +52,7 @@ void TPaintBox::transmet(const std::function<void(const TsourisGraphe &)> &f, QM
     e.bouton = event->button();
     e.boutons = event->buttons();
     e.touches = event->modifiers();
-    try {
-        f(e);
-    } catch (const Exception &erreur) {
-        AfficheErreur(erreur.Message);
-    } catch (const std::exception &erreur) {
-        AfficheErreur(QString::fromUtf8(erreur.what()));
-    }
+    Protege([&] { f(e); });
 }
 
 void TPaintBox::mousePressEvent(QMouseEvent *event)

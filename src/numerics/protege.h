@@ -7,14 +7,17 @@
 
 #include <exception>
 
+// True when the command ran to its end, false when it raised (its message shown).
 template <class F>
-void Protege(F &&commande)
+bool Protege(F &&commande)
 {
     try {
         commande();
+        return true;
     } catch (const Exception &e) {
         AfficheErreur(e.Message);
     } catch (const std::exception &e) {
         AfficheErreur(QString::fromUtf8(e.what()));
     }
+    return false;
 }
