@@ -18,6 +18,7 @@
 #include "numerics/mesutil.h"
 #include "numerics/reglagesCalcul.h"
 #include "platform/fiche.h"
+#include "numerics/protege.h"
 #include "platform/impression.h"
 
 #include <QCloseEvent>
@@ -27,6 +28,7 @@
 #include <QLabel>
 #include <QScreen>
 #include <QStatusTipEvent>
+#include <QTimer>
 
 TApplicationMesuriel::TApplicationMesuriel(int &argc, char **argv) : QApplication(argc, argv)
 {

@@ -4,7 +4,6 @@
 // line; it builds the default document at start, brings every view up to date after a
 // change (WMMesMaj), asks to save before a document is replaced, and keeps the four
 // graphs of the run. Its components are those of mesMain.ui, under their own names.
-#include "numerics/protege.h"
 #include "numerics/dialogue.h"
 #include "numerics/servicesPrincipal.h"
 #include "ui_mesMain.h"
@@ -12,7 +11,6 @@
 #include <QApplication>
 #include <QMainWindow>
 #include <QStringList>
-#include <QTimer>
 
 #include <array>
 #include <memory>
@@ -23,6 +21,7 @@ class QDragMoveEvent;
 class QDropEvent;
 class QLabel;
 class QMenu;
+class QTimer;
 class TFValeurs;
 enum class TfenetreAcquisition; // app/servicesVues.h
 class TgrapheMes;

@@ -21,6 +21,7 @@
 #include "numerics/exceptions.h"
 #include "numerics/fft.h"
 #include "numerics/mesutil.h"
+#include "numerics/protege.h"
 #include "platform/fiche.h"
 #include "platform/impression.h"
 
