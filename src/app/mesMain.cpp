@@ -576,6 +576,7 @@ void TFMesurielMain::MajParType(TtypeMaj typeMaj)
         modif = {gmValeurs};
         break;
     case NouvellesDonnees:
+        FValeurs->TraceGridVariab(); // the new document's rows, when its grid is in front
         if (!majFichierEnCours)
             return;
         modelisation.ChargeModeleDocument();

@@ -259,9 +259,9 @@ void TFMesurielMain::SaveCSVItemClick()
         FichierMesuriel.EcritTableur(nom);
 }
 
-// The exports and the print reach the variables graph and the model panel; the Fourier and
-// statistics graphs and the parameters grid belong to windows built on the main window,
-// which hand them over when they are there.
+// The exports and the print reach the variables graph, the model panel and the values
+// window's parameters grid; the Fourier and statistics graphs belong to windows built on
+// the main window, which hand them over when they are there.
 TcontexteLatex TFMesurielMain::ContexteExport() const
 {
     TcontexteLatex contexte;
@@ -270,6 +270,7 @@ TcontexteLatex TFMesurielMain::ContexteExport() const
     contexte.imageVariab = [] { return GrapheVariab->ImageGraphe(); };
     contexte.panelModeleVisible = !PanelModele->isHidden();
     contexte.modeleDefini = GrapheVariab->etatModele.contient(ModeleDefini);
+    contexte.gridParam = &FValeurs->GrilleParamTexte();
     return contexte;
 }
 

@@ -313,5 +313,8 @@ bool TFichierMesuriel::AjouteWin(const QString &NomFichier)
         ErreurFichier.clear(); // shown already
         return false;
     }
-    return a.pagesAjoutees > 0;
+    if (a.pagesAjoutees == 0)
+        return false;
+    AjoutDansSimulation();
+    return true;
 }

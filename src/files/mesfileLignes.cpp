@@ -254,6 +254,12 @@ void ajusteSimulation(Tpage &p)
     x[0] = MinSimulation;
 }
 
+void AjoutDansSimulation()
+{
+    if (ModeAcquisition == AcqSimulation)
+        ModeAcquisition = AcqFichier;
+}
+
 // --- state put back around a read
 
 TmemoSauve::TmemoSauve() : lignes_(MemoValeurs().Lignes()), logBox_(MemoValeurs().LogBox()) {}

@@ -789,6 +789,7 @@ bool TlectureTableur::ajoute()
     p.ModifiedP = true;
     if (p.nmes() == 0)
         return false;
+    AjoutDansSimulation(); // before the recalculation, which would make its rows again
     MajIndexGrandeurs();
     p.RecalculP();
     p.affecteConstParam();

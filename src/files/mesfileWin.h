@@ -208,6 +208,10 @@ void RetireLignesVides(Tpage &p);
 // A simulated document keeps its abscissa range in MinSimulation..MaxSimulation: the first
 // and last values of quantity 0 on page p, the end one step beyond the last row.
 void ajusteSimulation(Tpage &p);
+// Pages appended to a simulation hold data read from a file: the document becomes a file
+// document, since a simulation makes the abscissa (and the row count) of every page again
+// at each recalculation and when its file is read. Any other data source is kept.
+void AjoutDansSimulation();
 
 // --- state put back around a read
 // The values window's memo as it was: its lines and its logarithmic box.

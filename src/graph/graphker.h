@@ -218,6 +218,19 @@ private:
     void chercheVecteurs();
     bool testZero(Tmonde &m) const;
     void graduationsZero();
+    // Room kept beside the curve area for the Y labels, left and right.
+    struct Tplace
+    {
+        double gauche = 0, droite = 0;
+    };
+    // The layout of k bands: the curve area, with at least the room asked for the labels, the
+    // bands of the Y worlds, their pixel maps and ticks. Returns the room given to the labels.
+    Tplace disposeZoneCourbe(int k, Tplace besoin);
+    // The room the widest Y label of each side needs, as the axes will draw them (none
+    // without a canvas to measure them on).
+    Tplace placeEtiquettesY();
+    // The width of the widest label of Y world m's graduation (graphkerAxes.cpp).
+    double largeurEtiquettesY(TindiceMonde m);
     void echelleX();
     void echelleY(TindiceMonde m);
     void orthonorme(TindiceMonde m);

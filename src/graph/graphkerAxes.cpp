@@ -57,6 +57,8 @@ class TtraceAxes
 public:
     TtraceAxes(TgrapheMes &g, bool init) : g(g), init(init) {}
     void trace();
+    // The width of the widest label that the graduation of Y world m draws, drawing nothing.
+    double largeurEtiquettesY(TindiceMonde m);
 
 private:
     void initialise();
@@ -80,6 +82,7 @@ private:
     void ligneZero(TindiceMonde m, bool fleche);
     bool dansBande(const Tmonde &w, double y) const;
     QString texte(const Tmonde &w, double v) const;
+    void etiquetteY(double y, const QString &s);
 
     TgrapheMes &g;
     const bool init;
@@ -92,6 +95,8 @@ private:
     bool empile = false;
     double lblLeft = 0, lblRight = 0;
     bool premierY = true; // no Y world graduated yet in this painting
+    bool mesure = false;  // the Y labels are measured, nothing is drawn
+    double largeurMax = 0;
 };
 
 void TtraceAxes::initialise()
@@ -178,6 +183,31 @@ QString TtraceAxes::texte(const Tmonde &w, double v) const
     return w.graduationPiActive ? FormatMultiplePi(v) : w.FormatMonde(v);
 }
 
+double TtraceAxes::largeurEtiquettesY(TindiceMonde m)
+{
+    initialise();
+    const int ic = premiereCourbe(m);
+    if (ic < 0 || estTexte(g.courbes[std::size_t(ic)]->varY))
+        return 0;
+    Tmonde &w = g.monde[m];
+    w.Axe = g.courbes[std::size_t(ic)]->varY; // as prepareY gives it: the labels read its format
+    mesure = true;
+    largeurMax = 0;
+    if (w.Graduation == gLog)
+        graduationLogY(m);
+    else
+        graduationLinY(m);
+    return largeurMax;
+}
+
+void TtraceAxes::etiquetteY(double y, const QString &s)
+{
+    if (mesure)
+        largeurMax = std::max(largeurMax, double(g.canvas->textWidth(s)));
+    else
+        g.MyDrawText(QPointF(xAxeY + dirY * 2.5 * g.Marge, y), s);
+}
+
 // --- X axis
 
 void TtraceAxes::ligneAxeX()
@@ -229,6 +259,7 @@ void TtraceAxes::graduationX()
     const QRectF &C = g.LimiteCourbe;
     const bool grille = g.OptionGraphe.contient(OgQuadrillage) && init;
     const double fin = w.Orthonorme ? w.maxiOrtho : w.maxi;
+    double finDernier = -INFINITY; // right end of the last label drawn
     parcours(w, fin, [&](double v, int t) {
         const float x = w.affecte(v);
         if (!(x >= C.left() && x < C.right() && x != float(xAxeY)))
@@ -238,7 +269,14 @@ void TtraceAxes::graduationX()
         if (x > lblLeft && x < lblRight && (major || !w.autoTick)) {
             if (presqueZero(w, v, 100))
                 v = 0;
-            g.MyDrawText(QPointF(x, yAxeX + 2 * g.Marge), texte(w, v));
+            // Labels long beside their step (a narrow range far from zero) would run into
+            // each other: one that would is left out, its tick stays.
+            const QString s = texte(w, v);
+            const double demi = g.canvas->textWidth(s) / 2.0;
+            if (x - demi < finDernier + g.LargCarac)
+                return;
+            g.MyDrawText(QPointF(x, yAxeX + 2 * g.Marge), s);
+            finDernier = x + demi;
         }
     });
     ligneAxeX(); // over the grid lines
@@ -362,6 +400,8 @@ void TtraceAxes::graduationY(TindiceMonde m)
 
 void TtraceAxes::tickY(double y, bool major, bool grille)
 {
+    if (mesure)
+        return;
     const QRectF &C = g.LimiteCourbe;
     if (!grille) {
         g.CreatePen(TStrokeDash::Solid, tick, couleurAxe);
@@ -382,7 +422,6 @@ void TtraceAxes::graduationLinY(TindiceMonde m)
     const bool grille = g.OptionGraphe.contient(OgQuadrillage) && init && (premierY || empile);
     premierY = false;
     const double fin = w.Orthonorme ? w.maxiOrtho : w.maxi;
-    const double xTexte = xAxeY + dirY * 2.5 * g.Marge;
     parcours(w, fin, [&](double v, int t) {
         const float y = w.affecte(v);
         if (!dansBande(w, y))
@@ -391,7 +430,7 @@ void TtraceAxes::graduationLinY(TindiceMonde m)
         if (major || !w.autoTick) {
             if (presqueZero(w, v, 1000))
                 v = 0;
-            g.MyDrawText(QPointF(xTexte, y), texte(w, v));
+            etiquetteY(y, texte(w, v));
         }
         tickY(y, major, grille);
     });
@@ -409,12 +448,11 @@ void TtraceAxes::graduationLogY(TindiceMonde m)
     premierY = false;
     const bool peu = w.maxi - w.mini <= 3, moyen = w.maxi - w.mini <= 5;
     const double ecart = 2 * g.HautCarac;
-    const double xTexte = xAxeY + dirY * 2.5 * g.Marge;
     for (int d = *d0; d <= *d1; ++d) {
         double y = w.affecte(d);
         if (dansBande(w, y)) {
             tickY(y, true, grille);
-            g.MyDrawText(QPointF(xTexte, y), w.FormatMonde(std::pow(10.0, d)));
+            etiquetteY(y, w.FormatMonde(std::pow(10.0, d)));
         }
         double dernier = y;
         const double suivant = w.affecte(d + 1.0);
@@ -425,7 +463,7 @@ void TtraceAxes::graduationLogY(TindiceMonde m)
             if (peu || (moyen && (j == 2 || j == 4 || j == 8))) {
                 tickY(y, false, grille);
                 if (dernier - ecart > y && y > suivant + ecart && y < w.courbeBottom - ecart) {
-                    g.MyDrawText(QPointF(xTexte, y), w.FormatMonde(j * std::pow(10.0, d)));
+                    etiquetteY(y, w.FormatMonde(j * std::pow(10.0, d)));
                     dernier = y;
                 }
             } else
@@ -528,6 +566,11 @@ void TtraceAxes::polaire()
 void TgrapheMes::DrawAxis(bool initialisation)
 {
     TtraceAxes(*this, initialisation).trace();
+}
+
+double TgrapheMes::largeurEtiquettesY(TindiceMonde m)
+{
+    return TtraceAxes(*this, false).largeurEtiquettesY(m);
 }
 
 void TgrapheMes::TraceTitreAxeY(Tgrandeur *g, TindiceMonde m, int indexCourbe)

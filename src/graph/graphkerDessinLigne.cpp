@@ -105,6 +105,14 @@ double ecart(Tgraduation g, double v1, double v2, double dB)
     return 0;
 }
 
+// Whether a text laid in a frame turned by `angle` degrees (clockwise on screen) would read
+// upside down (beyond ±90°) or downwards (at 90°): a standing text reads upwards.
+bool seLitALEnvers(double angle)
+{
+    const double a = std::remainder(angle, 360.0);
+    return a >= 90 || a < -90;
+}
+
 } // namespace
 
 QString TdessinLine::Legende() const
@@ -159,9 +167,20 @@ void TdessinLine::Paint(TcanvasGraphe &g)
     }
     const QString L = Legende();
     if (!L.isEmpty()) {
-        const QPointF coin(Width / 2, Height / 2);
+        // The corner of the label on the line's middle. A frame that would show it upside
+        // down or reading downwards is turned a further 180° about that corner, so that the
+        // label reads as it would on the same line drawn the other way.
+        QPointF coin(Width / 2, Height / 2);
+        const bool retourne = seLitALEnvers(RotationAngle);
+        if (retourne) {
+            const QTransform ligne = QTransform().translate(Position.x(), Position.y()).rotate(RotationAngle);
+            c.setRepere(ligne.map(coin), float(std::remainder(RotationAngle + 180.0, 360.0)));
+            coin = QPointF();
+        }
         c.drawText(QRectF(coin, QSizeF(c.textWidth(L), c.textHeight(L))), L, ReglagesGraphe.CouleurLigne, coin,
                    TTextAlign::Leading, TTextAlign::Leading);
+        if (retourne)
+            c.setRepere(Position, RotationAngle); // the heads, in the line's frame
     }
     if (motifLigne == mlNone)
         return;

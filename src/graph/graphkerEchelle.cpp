@@ -248,6 +248,98 @@ static double fractionZero(const Tmonde &w)
     return w.mini / 2 / -DemiEtendue(w.mini, w.maxi);
 }
 
+TgrapheMes::Tplace TgrapheMes::disposeZoneCourbe(int k, Tplace besoin)
+{
+    const bool polaire = estPolaire();
+    const bool empile = OptionGraphe.contient(OgAnalyseurLogique);
+    // 6. Room for axes and graduations.
+    Tplace place{(monde[1].NbreChiffres + 1) * LargCarac + HautCarac,
+                 (monde[2].NbreChiffres + 1) * LargCarac + HautCarac};
+    place.gauche = std::max(place.gauche, besoin.gauche);
+    place.droite = std::max(place.droite, besoin.droite);
+    const double W = LimiteFenetre.width(), H = LimiteFenetre.height();
+    grapheOK = H > 20.0 * k + 20;
+    avecAxeY = H / 5 > 5.0 * HautCarac * k / 4;
+    avecAxeX = W > 20.0 * LargCarac;
+    grandAxeY = H / 5 > 10.0 * HautCarac * k / 4;
+    grandAxeX = W > 40.0 * LargCarac;
+    // 7. Curve area.
+    LimiteCourbe = LimiteFenetre;
+    LimiteCourbe.setLeft(LimiteCourbe.left() + Marge);
+    LimiteCourbe.setBottom(LimiteCourbe.bottom() - Marge);
+    LimiteCourbe.setRight(LimiteCourbe.right() - Marge);
+    if (!empile)
+        LimiteCourbe.setTop(LimiteCourbe.top() + Marge);
+    // 8-9. Zero graduations, room for labels.
+    graduationsZero();
+    if (avecAxeY) {
+        const Tmonde &w0 = monde[0];
+        const double zeroX = std::nearbyint(LimiteCourbe.width() * fractionZero(w0));
+        if ((monde[1].defini && !polaire && !GraduationZeroX) || (GraduationZeroX && zeroX < place.gauche))
+            LimiteCourbe.setLeft(LimiteCourbe.left() + place.gauche);
+        if (monde[2].defini && !empile)
+            LimiteCourbe.setRight(LimiteCourbe.right() - place.droite);
+    }
+    {
+        const Tmonde &w1 = monde[1];
+        const double zeroY = std::nearbyint(LimiteCourbe.height() * fractionZero(w1));
+        if ((avecAxeX && !polaire && !GraduationZeroY) || (GraduationZeroY && zeroY < 2 * HautCarac))
+            LimiteCourbe.setBottom(LimiteCourbe.bottom() - 2 * HautCarac);
+    }
+    // 10-11. Bands of the Y worlds.
+    for (int m = 1; m <= mondeMax; ++m) {
+        monde[m].courbeTop = float(LimiteCourbe.top());
+        monde[m].courbeBottom = float(LimiteCourbe.bottom());
+    }
+    for (int v = 1; v <= 2; ++v)
+        mondeVecteur[v].Dimension = float(LimiteCourbe.width() + LimiteCourbe.height());
+    if (empile) {
+        double ecart;
+        if (superposePage) {
+            ecart = Marge;
+            LimiteCourbe.setTop(LimiteCourbe.top() + HautCarac + Marge);
+        } else {
+            ecart = HautCarac + Marge;
+        }
+        const double bande = LimiteCourbe.height() / k - ecart;
+        int j = 0;
+        for (int m = 1; m <= mondeMax; ++m)
+            if (monde[m].defini) {
+                monde[m].courbeTop = float(LimiteCourbe.top() + j * bande + (j + 1) * ecart);
+                monde[m].courbeBottom = float(monde[m].courbeTop + bande);
+                ++j;
+            }
+    }
+    // 12-13. Pixel maps and tick steps.
+    grapheOK = grapheOK && monde[0].defini;
+    if (!grapheOK)
+        return place;
+    echelleX();
+    for (int m = 1; m <= mondeMax; ++m)
+        if (monde[m].defini)
+            echelleY(m);
+    if (OptionGraphe.contient(OgOrthonorme))
+        graduationsZero();
+    return place;
+}
+
+TgrapheMes::Tplace TgrapheMes::placeEtiquettesY()
+{
+    Tplace besoin;
+    if (!canvas || !avecAxeY || estPolaire())
+        return besoin;
+    // A label ends a character's width from the title beyond it, as the digits' room has it.
+    const auto place = [this](double largeur) { return largeur > 0 ? largeur + LargCarac + HautCarac : 0.0; };
+    const bool empile = OptionGraphe.contient(OgAnalyseurLogique);
+    for (int m = 1; m <= mondeMax; ++m) {
+        if (!monde[m].defini || (m > 2 && !empile))
+            continue;
+        double &cote = m == 2 && !empile ? besoin.droite : besoin.gauche;
+        cote = std::max(cote, place(largeurEtiquettesY(m)));
+    }
+    return besoin;
+}
+
 void TgrapheMes::ChercheMonde()
 {
     const bool polaire = estPolaire();
@@ -302,71 +394,17 @@ void TgrapheMes::ChercheMonde()
                     monde[m].maxi = mx;
                 }
     }
-    // 6. Room for axes and graduations.
-    const double W = LimiteFenetre.width(), H = LimiteFenetre.height();
-    grapheOK = H > 20.0 * k + 20;
-    avecAxeY = H / 5 > 5.0 * HautCarac * k / 4;
-    avecAxeX = W > 20.0 * LargCarac;
-    grandAxeY = H / 5 > 10.0 * HautCarac * k / 4;
-    grandAxeX = W > 40.0 * LargCarac;
-    // 7. Curve area.
-    LimiteCourbe = LimiteFenetre;
-    LimiteCourbe.setLeft(LimiteCourbe.left() + Marge);
-    LimiteCourbe.setBottom(LimiteCourbe.bottom() - Marge);
-    LimiteCourbe.setRight(LimiteCourbe.right() - Marge);
-    if (!empile)
-        LimiteCourbe.setTop(LimiteCourbe.top() + Marge);
-    // 8-9. Zero graduations, room for labels.
-    graduationsZero();
-    if (avecAxeY) {
-        const double wY = (monde[1].NbreChiffres + 1) * LargCarac + HautCarac;
-        const Tmonde &w0 = monde[0];
-        const double zeroX = std::nearbyint(LimiteCourbe.width() * fractionZero(w0));
-        if ((monde[1].defini && !polaire && !GraduationZeroX) || (GraduationZeroX && zeroX < wY))
-            LimiteCourbe.setLeft(LimiteCourbe.left() + wY);
-        if (monde[2].defini && !empile)
-            LimiteCourbe.setRight(LimiteCourbe.right() - ((monde[2].NbreChiffres + 1) * LargCarac + HautCarac));
-    }
-    {
-        const Tmonde &w1 = monde[1];
-        const double zeroY = std::nearbyint(LimiteCourbe.height() * fractionZero(w1));
-        if ((avecAxeX && !polaire && !GraduationZeroY) || (GraduationZeroY && zeroY < 2 * HautCarac))
-            LimiteCourbe.setBottom(LimiteCourbe.bottom() - 2 * HautCarac);
-    }
-    // 10-11. Bands of the Y worlds.
-    for (int m = 1; m <= mondeMax; ++m) {
-        monde[m].courbeTop = float(LimiteCourbe.top());
-        monde[m].courbeBottom = float(LimiteCourbe.bottom());
-    }
-    for (int v = 1; v <= 2; ++v)
-        mondeVecteur[v].Dimension = float(LimiteCourbe.width() + LimiteCourbe.height());
-    if (empile) {
-        double ecart;
-        if (superposePage) {
-            ecart = Marge;
-            LimiteCourbe.setTop(LimiteCourbe.top() + HautCarac + Marge);
-        } else {
-            ecart = HautCarac + Marge;
-        }
-        const double bande = LimiteCourbe.height() / k - ecart;
-        int j = 0;
-        for (int m = 1; m <= mondeMax; ++m)
-            if (monde[m].defini) {
-                monde[m].courbeTop = float(LimiteCourbe.top() + j * bande + (j + 1) * ecart);
-                monde[m].courbeBottom = float(monde[m].courbeTop + bande);
-                ++j;
-            }
-    }
-    // 12-13. Pixel maps and tick steps.
-    grapheOK = grapheOK && monde[0].defini;
+    const Tplace place = disposeZoneCourbe(k, {});
     if (!grapheOK)
         return;
-    echelleX();
-    for (int m = 1; m <= mondeMax; ++m)
-        if (monde[m].defini)
-            echelleY(m);
-    if (OptionGraphe.contient(OgOrthonorme))
-        graduationsZero();
+    // Labels wider than their digits foresaw (powers of ten on a logarithmic axis, a count of
+    // digits not known before this painting): the layout again, with room for the widest.
+    const Tplace besoin = placeEtiquettesY();
+    if (besoin.gauche > place.gauche || besoin.droite > place.droite) {
+        disposeZoneCourbe(k, besoin);
+        if (!grapheOK)
+            return;
+    }
     // 14-15.
     echellesVecteurs();
     if (OptionGraphe.contient(OgMemeZero) && !empile)

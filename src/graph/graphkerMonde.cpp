@@ -507,7 +507,10 @@ void Tmonde::setDelta(bool grandAxe)
     deltaAxe = pas.pas;
     Nticks = pas.nticks;
     int k = pas.puissance;
-    NbreChiffres = plafond(std::log10(E), 0) - plancher(std::log10(deltaAxe), 0);
+    // The digits from the largest value down to the labelled step: fewer would give two
+    // neighbouring labels the same text.
+    const int distincts = std::min(plafond(std::log10(E), 0) - plancher(std::log10(deltaAxe), 0), 17);
+    NbreChiffres = distincts;
     if (autoTick)
         deltaAxe /= Nticks;
     if (k == -1)
@@ -518,7 +521,9 @@ void Tmonde::setDelta(bool grandAxe)
         exposant = 1;
     } else {
         const int c = plafond(std::log10(E / exposant), 0);
-        NbreChiffres = std::clamp(std::max(NbreChiffres, c), 3, 5);
+        // Three to five digits, unless a range narrow beside its values needs more (as many
+        // as a double holds).
+        NbreChiffres = std::max(std::clamp(std::max(NbreChiffres, c), 3, 5), distincts);
     }
     if (Polaire) {
         pointDebut = deltaAxe;

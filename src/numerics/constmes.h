@@ -199,6 +199,24 @@ inline const QString erRunsIgnores = QStringLiteral("%1 pages au maximum : les %
 // --- XML variant of the document
 inline const QString erPasFichierXML = QStringLiteral("N'est pas un fichier XML Mesuriel");
 
+// --- values window: grids, expressions, control variable
+inline const QString CommentaireEntete =
+    QStringLiteral("Cliquer pour modifier l'affichage, l'incertitude ... de la variable");
+inline const QString EffacementPage = QStringLiteral("Effacement de la page courante");
+inline const QString erGrandTableau = QStringLiteral("Impression de grand tableau interdite");
+inline const QString erSyntaxeRecurrence = QStringLiteral("Syntaxe : x[i]= et non x[i+1]=");
+inline const QString erMaxGrandeurs = QStringLiteral("100 grandeurs au maximum");
+inline const QString erValeurInitialeParam = QStringLiteral("Donnez une valeur initiale dans l'onglet paramètres");
+inline const QString erValeurParam = QStringLiteral("Donnez une valeur aux paramètres");
+inline const QString CommentaireParamModele =
+    QStringLiteral("Utilisation d'un paramètre de modélisation (donc susceptible de disparaître)");
+inline const QString PassageRadian = QStringLiteral("Passage en radian");
+inline const QString QuestionPassageRadian = QStringLiteral("Actuellement en degré. Passage en radian ?");
+inline const QString PassageEn = QStringLiteral("Passage en "); // + the other angle unit
+inline const QString UniteNonReconnue = QStringLiteral("Unité non reconnue vous confirmez ?");
+inline const QString AideGrec =
+    QStringLiteral("Taper Alt+lettre latine associée pour obtenir une lettre grecque");
+
 // --- shared file-name dialog
 inline const QString RemplacerFichier = QStringLiteral("Le fichier %s existe déjà. Le remplacer ?"); // %s: name
 

@@ -64,14 +64,23 @@ protected:
         fenetre = std::make_unique<TFMesurielMain>();
         demarre();
     }
-    // A copy of the two-page native fixture (t, x and computed quantities).
+    // A copy of the two-page native fixture (t, x and computed quantities). The program
+    // compiles the memo of a document it opens: there the fixture's derivative is written
+    // as the formulas write it, and its line defining a quantity the file does not list
+    // is a comment.
     QString copieFixture(const QString &nom) const
     {
         const QString chemin = dossier->filePath(nom);
         QFile::remove(chemin);
-        EXPECT_TRUE(QFile::copy(QStringLiteral(MESURIEL_FIXTURES "/complet.mw3"), chemin));
-        QFile(chemin).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        return chemin;
+        return ecritFixture(chemin) ? chemin : QString();
+    }
+    static bool ecritFixture(const QString &chemin)
+    {
+        QByteArray texte = contenu(QStringLiteral(MESURIEL_FIXTURES "/complet.mw3"));
+        texte.replace("\nv = dx/dt\n", "\nv = d(x)/d(t)\n");
+        texte.replace("\ny = t\xA5+t\xA9 \n", "\n'y = t^4+t^5 \n");
+        QFile f(chemin);
+        return f.open(QIODevice::WriteOnly) && f.write(texte) == texte.size();
     }
     static QByteArray contenu(const QString &chemin)
     {
@@ -373,7 +382,7 @@ TEST_F(FichiersRecents, AMissingRecentFileLeavesTheListAndTheFile)
     ASSERT_EQ(fenetre->MruList.size(), 8);
     for (int i = 0; i < 8; ++i) {
         if (i != 3) {
-            ASSERT_TRUE(QFile::copy(QStringLiteral(MESURIEL_FIXTURES "/complet.mw3"), nom(i)));
+            ASSERT_TRUE(ecritFixture(nom(i)));
         }
     }
     fenetre->UpdateMenuItems();
@@ -453,6 +462,30 @@ TEST_F(Documents, MergeAddsThePagesAndMarksTheDocument)
     EXPECT_EQ(pages[4]->nmes(), pages[2]->nmes());
     EXPECT_EQ(pages[3]->getTexteVar(IndexNom(QStringLiteral("nom")), 3), u"fin");
     EXPECT_TRUE(erreurs().empty());
+}
+
+// A simulation merged with a native file (itself a simulation) keeps the merged pages' rows
+// as read: their abscissa is not made again, nor their row count raised to 8.
+TEST_F(Documents, AMergeIntoASimulationKeepsTheRowsRead)
+{
+    const QString fichier = copieFixture(QStringLiteral("simulation.mw3"));
+    ouvre(fichier);
+    ASSERT_EQ(ModeAcquisition, AcqSimulation);
+    ASSERT_EQ(NbrePages, 2);
+    const CodeGrandeur t = IndexNom(QStringLiteral("t"));
+    ASSERT_EQ(t, 0);
+    dialogues->noms = {fichier};
+    fenetre->FileAddItem->trigger();
+    EXPECT_TRUE(erreurs().empty());
+    ASSERT_EQ(NbrePages, 4);
+    // The fixture's pages: 4 rows from t = 0 by 0.1, and 2 rows.
+    EXPECT_EQ(pages[3]->nmes(), 4);
+    EXPECT_EQ(pages[4]->nmes(), 2);
+    EXPECT_EQ((*pages[3]->ValeurVar[t])[1], 0.1);
+    EXPECT_EQ((*pages[3]->ValeurVar[t])[3], 0.3);
+    EXPECT_EQ(ModeAcquisition, AcqFichier);
+    fenetre->WindowTab->setCurrentWidget(fenetre->ValeursTab);
+    EXPECT_TRUE(FValeurs->SimulationGB->isHidden());
 }
 
 // Recovery answered No: the saved data come back under the document's name, which the data

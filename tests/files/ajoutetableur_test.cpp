@@ -25,6 +25,19 @@ TEST_F(Ajout, SameNamesKeepTheirOrderAndTheCommentLinesAreJoined)
     EXPECT_FALSE(AjoutEnCours || LectureEnCours);
 }
 
+// A table appended to a simulation is data: its page keeps the rows read, and the document
+// is no longer a simulation that would make their abscissa again.
+TEST_F(Ajout, APageAppendedToASimulationKeepsItsRows)
+{
+    DocumentTX();
+    ModeAcquisition = AcqSimulation;
+    ASSERT_TRUE(AjouteTexte("t\tx\n5\t6\n7\t8\n"));
+    pages[2]->RecalculP();
+    EXPECT_EQ(Colonne("t", 2), (std::vector<double>{5, 7}));
+    EXPECT_EQ(Colonne("x", 2), (std::vector<double>{6, 8}));
+    EXPECT_EQ(ModeAcquisition, AcqFichier);
+}
+
 TEST_F(Ajout, ColumnsAreMatchedByName)
 {
     struct Cas

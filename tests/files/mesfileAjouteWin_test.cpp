@@ -111,6 +111,39 @@ TEST_F(AjouteWin, TheDocumentHoldsThirtyTwoPagesAtMost)
     EXPECT_EQ(pages[32]->CommentaireP, u"autre.mw3 : série 1"_s);
 }
 
+// Pages appended to a simulation hold data: the recalculation that makes a simulation's
+// abscissa must not make theirs (nor give them its 8 rows), now or once the document is
+// saved and read again. A file that says it is a simulation appends its pages as data too.
+TEST_F(AjouteWin, PagesAppendedToASimulationKeepTheRowsRead)
+{
+    DocumentTX();
+    ModeAcquisition = AcqSimulation;
+    const QString autre = Fichier({"t", "x"}, {"£2 ACQUISITION", "SIMULATION", ""});
+    EcritLignes(chemin("faux.mw3"), {"texte"});
+    EXPECT_FALSE(FichierMesuriel.AjouteWin(chemin("faux.mw3")));
+    EXPECT_EQ(ModeAcquisition, AcqSimulation); // nothing appended: still a simulation
+    ASSERT_TRUE(FichierMesuriel.AjouteWin(autre));
+    ASSERT_EQ(NbrePages, 3);
+    EXPECT_EQ(ModeAcquisition, AcqFichier);
+    const auto verifie = [this](const char *quand) {
+        for (int p = 1; p <= NbrePages; ++p)
+            pages[p]->RecalculP(); // as the merge command, and every later change, does
+        ASSERT_EQ(NbrePages, 3) << quand;
+        EXPECT_EQ(Colonne(1, t), (std::vector<double>{0})) << quand;
+        EXPECT_EQ(Colonne(2, t), (std::vector<double>{10, 10.5})) << quand;
+        EXPECT_EQ(Colonne(2, x), (std::vector<double>{11, 11.5})) << quand;
+        EXPECT_EQ(Colonne(3, t), (std::vector<double>{20, 20.5})) << quand;
+        EXPECT_EQ(Colonne(3, x), (std::vector<double>{21, 21.5})) << quand;
+    };
+    verifie("appended");
+    ASSERT_TRUE(FichierMesuriel.EcritWin(chemin("fusion.mw3")));
+    ResetDocument();
+    ASSERT_TRUE(Lit(chemin("fusion.mw3")));
+    t = IndexNom("t");
+    x = IndexNom("x");
+    verifie("read again");
+}
+
 TEST_F(AjouteWin, FileWithoutHeaderIsRefused)
 {
     DocumentTX();

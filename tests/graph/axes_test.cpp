@@ -5,6 +5,8 @@
 #include "extremes.h"
 #include "graph/graphkerTrace.h"
 
+#include <algorithm>
+
 namespace {
 
 // Pixels pass through single precision on their way to the canvas.
@@ -314,6 +316,86 @@ TEST_F(Dessin, ExtremeRangesPaintTheirPoints)
     c->Couleur = 0xFFFF0000;
     g.OptionGraphe = {OgQuadrillage};
     Image(QStringLiteral("extremes"));
+}
+
+// The Y labels of each side and the X labels, in drawing order.
+struct Etiquettes
+{
+    std::vector<Tprimitive> gauche, droite, x;
+};
+
+Etiquettes etiquettes(const std::vector<Tprimitive> &textes)
+{
+    Etiquettes e;
+    for (const Tprimitive &t : textes) {
+        if (t.alV == TTextAlign::Center && t.alH == TTextAlign::Trailing)
+            e.gauche.push_back(t);
+        else if (t.alV == TTextAlign::Center && t.alH == TTextAlign::Leading)
+            e.droite.push_back(t);
+        else if (t.alH == TTextAlign::Center && t.alV == TTextAlign::Leading)
+            e.x.push_back(t);
+    }
+    return e;
+}
+
+// Log axes near 1e23 label "700·10²¹": on the first painting of the graph too, room is kept
+// for the widest label on each side, between the axis and the title beyond it.
+TEST_F(Dessin, WideLogLabelsGetTheirRoom)
+{
+    const CodeGrandeur x = Exp("x", "s"), n = Exp("N"), m = Exp("M");
+    Tpage &p = Page(5);
+    Remplit(p, x, [](int i) { return double(i); });
+    Remplit(p, n, [](int i) { return 1e23 * (1 + 1.7 * i); });
+    Remplit(p, m, [](int i) { return 1e23 * (1 + 1.7 * i); });
+    Courbe(x, n);
+    Courbe(x, m, 2);
+    g.monde[1].Graduation = g.monde[2].Graduation = gLog;
+    Dessine();
+    const Etiquettes e = etiquettes(De(Tprimitive::Texte));
+    ASSERT_GE(e.gauche.size(), 3u);
+    ASSERT_EQ(e.droite.size(), e.gauche.size());
+    EXPECT_TRUE(std::any_of(e.gauche.begin(), e.gauche.end(),
+                            [](const Tprimitive &t) { return t.texte == QStringLiteral("700·10²¹"); }));
+    const QRectF &F = g.LimiteFenetre;
+    for (const Tprimitive &t : e.gauche) {
+        EXPECT_GE(t.rect.left(), F.left() + g.HautCarac) << t.texte.toStdString(); // the title's column
+        EXPECT_LT(t.rect.right(), g.LimiteCourbe.left()) << t.texte.toStdString();
+    }
+    for (const Tprimitive &t : e.droite) {
+        EXPECT_LE(t.rect.right(), F.right() - g.Marge - g.HautCarac + 1e-3) << t.texte.toStdString();
+        EXPECT_GT(t.rect.left(), g.LimiteCourbe.right()) << t.texte.toStdString();
+    }
+    Image(QStringLiteral("etiquettesLog"));
+}
+
+// Quantities nearly constant near 1.2345e17 on both axes: every label differs from its
+// neighbours, and the longer Y labels this takes get their room on the first painting.
+TEST_F(Dessin, NarrowRangeFarFromZeroLabelsDifferAndFit)
+{
+    const CodeGrandeur x = Exp("x", "s"), n = Exp("N");
+    Tpage &p = Page(5);
+    Remplit(p, x, [](int i) { return 1.2345e17 + i * 1e12; });
+    Remplit(p, n, [](int i) { return 1.2345e17 + i * 1e12; });
+    Courbe(x, n);
+    g.monde[0].zeroInclus = g.monde[1].zeroInclus = false;
+    Dessine(500, 400); // X labels of 8 characters every 50 pixels or so
+    const Etiquettes e = etiquettes(De(Tprimitive::Texte));
+    ASSERT_GE(e.gauche.size(), 5u);
+    EXPECT_EQ(e.gauche.front().texte, QStringLiteral("123450"));
+    EXPECT_EQ(e.gauche[1].texte, QStringLiteral("123450.5"));
+    for (std::size_t i = 1; i < e.gauche.size(); ++i)
+        EXPECT_NE(e.gauche[i].texte, e.gauche[i - 1].texte) << i;
+    // Along X, where these labels are wider than their step, those that would overlap are left out.
+    ASSERT_GE(e.x.size(), 3u);
+    for (std::size_t i = 1; i < e.x.size(); ++i) {
+        EXPECT_NE(e.x[i].texte, e.x[i - 1].texte) << i;
+        EXPECT_GT(e.x[i].rect.left(), e.x[i - 1].rect.right()) << e.x[i].texte.toStdString();
+    }
+    for (const Tprimitive &t : e.gauche) {
+        EXPECT_GE(t.rect.left(), g.LimiteFenetre.left() + g.HautCarac) << t.texte.toStdString();
+        EXPECT_LT(t.rect.right(), g.LimiteCourbe.left()) << t.texte.toStdString();
+    }
+    Image(QStringLiteral("presqueConstante"));
 }
 
 TEST_F(Dessin, StackedWorldsEachWithItsGraduationAndSeparator)

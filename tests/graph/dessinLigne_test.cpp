@@ -46,6 +46,30 @@ protected:
         t.rotate(l.RotationAngle);
         return t.map(local);
     }
+    // The last label drawn and where its box's corner lies on the screen; `angle`: the
+    // turn of the frame it was drawn in, clockwise on screen, within -180..180.
+    struct Tlegende
+    {
+        Tprimitive texte;
+        QPointF coin;
+        double angle = 0;
+    };
+    Tlegende DerniereLegende() const
+    {
+        Tlegende l;
+        Tprimitive repere;
+        repere.genre = Tprimitive::Repere;
+        for (const Tprimitive &p : rec.primitives)
+            if (p.genre == Tprimitive::Repere) {
+                repere = p;
+            } else if (p.genre == Tprimitive::Texte) {
+                l.texte = p;
+                l.coin = QTransform().translate(repere.ancre.x(), repere.ancre.y()).rotate(repere.angle).map(
+                    p.rect.topLeft());
+                l.angle = std::remainder(double(repere.angle), 360.0);
+            }
+        return l;
+    }
     CodeGrandeur x = 0, y = 0;
 };
 
@@ -257,10 +281,14 @@ TEST_F(DessinLigne, PaintingStrokeLabelAndHeadsInTheTurnedFrame)
     EXPECT_EQ(trait.couleur, 0xFF123456u);
     EXPECT_EQ(trait.epaisseur, 2);
     EXPECT_EQ(trait.dash, TStrokeDash::Dash);
-    const Tprimitive legende = De(Tprimitive::Texte).back();
-    EXPECT_EQ(legende.texte, l.Legende());
-    EXPECT_EQ(legende.rect.topLeft(), QPointF(l.Width / 2, l.Height / 2));
-    EXPECT_EQ(legende.couleur, ReglagesGraphe.CouleurLigne);
+    // The label on the line's middle, upright (its frame turned a further 180°).
+    const Tlegende legende = DerniereLegende();
+    EXPECT_EQ(legende.texte.texte, l.Legende());
+    const QPointF milieu = (l.Position + l.Point2()) / 2;
+    EXPECT_NEAR(legende.coin.x(), milieu.x(), 1e-3);
+    EXPECT_NEAR(legende.coin.y(), milieu.y(), 1e-3);
+    EXPECT_EQ(legende.angle, 0);
+    EXPECT_EQ(legende.texte.couleur, ReglagesGraphe.CouleurLigne);
     // One head, its tip on the second end, filled in the stroke's colour.
     const auto tetes = De(Tprimitive::PolygonePlein);
     ASSERT_EQ(tetes.size(), 1u);
@@ -281,6 +309,34 @@ TEST_F(DessinLigne, PaintingStrokeLabelAndHeadsInTheTurnedFrame)
     Dessine();
     EXPECT_EQ(De(Tprimitive::Ligne).size(), traits);
     EXPECT_EQ(De(Tprimitive::Ligne).back().couleur, 0xFF123456u);
+}
+
+// Whichever way a line is drawn, its label sits on the line's middle and reads from left to
+// right, or upwards when it stands: never upside down, never downwards. A line drawn one way
+// or the other between the same two points shows the same label.
+TEST_F(DessinLigne, LabelsReadFromLeftToRightWhicheverWayTheLineGoes)
+{
+    Repere();
+    struct Cas
+    {
+        QPointF fin;  // second end, the first at (400, 300)
+        double angle; // of the label's frame
+    };
+    for (const Cas &c : {Cas{{500, 300}, 0}, Cas{{500, 380}, 0}, Cas{{400, 380}, 0}, Cas{{300, 380}, -90},
+                         Cas{{300, 300}, -90}, Cas{{300, 220}, 0}, Cas{{400, 220}, -90}, Cas{{500, 220}, -90}}) {
+        TdessinLine &l = Ligne();
+        l.affectePoint1(400, 300);
+        l.affectePoint2(float(c.fin.x()), float(c.fin.y()));
+        l.texteLigne = tlEquation;
+        Dessine();
+        const Tlegende legende = DerniereLegende();
+        ASSERT_EQ(legende.texte.texte, l.Legende()) << c.fin.x() << ',' << c.fin.y();
+        EXPECT_EQ(legende.angle, c.angle) << c.fin.x() << ',' << c.fin.y();
+        const QPointF milieu = (l.Position + l.Point2()) / 2;
+        EXPECT_NEAR(legende.coin.x(), milieu.x(), 1e-3) << c.fin.x() << ',' << c.fin.y();
+        EXPECT_NEAR(legende.coin.y(), milieu.y(), 1e-3) << c.fin.x() << ',' << c.fin.y();
+        g.DessinLines.Remove(&l);
+    }
 }
 
 TEST_F(DessinLigne, HeadsOfAHorizontalLineAndOfALineOfNoLength)

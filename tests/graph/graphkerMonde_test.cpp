@@ -395,6 +395,50 @@ TEST(Monde, LabelTexts)
     EXPECT_EQ(m.FormatMonde(90061), QStringLiteral("1j1h"));
 }
 
+// The texts of the labelled ticks of a linear world below maxi, each value once (where the
+// step is lost in the rounding, neighbouring ticks fall on one double).
+QStringList etiquettes(const Tmonde &m)
+{
+    QStringList r;
+    const int n = m.nombreTicks(m.maxi);
+    double dernier = -INFINITY;
+    for (int k = 0; k < n; ++k)
+        if ((m.TickDebut + k) % m.Nticks == 0 && m.tick(k) > dernier) {
+            dernier = m.tick(k);
+            r << m.FormatMonde(dernier);
+        }
+    return r;
+}
+
+// A range narrow beside its values (a quantity nearly constant far from zero): each label
+// keeps the digits that tell it from its neighbours, up to all the digits of a double.
+TEST(Monde, NarrowRangeFarFromZeroLabelsDiffer)
+{
+    SeparateurDecimal = u'.';
+    Tmonde m;
+    m.mini = 1.2345e17;
+    m.maxi = 1.23454e17;
+    m.setDelta(true); // labelled every 5·10¹¹, shown in 10¹²
+    EXPECT_EQ(m.exposant, 1e12);
+    EXPECT_EQ(etiquettes(m), QString("123450 123450.5 123451 123451.5 123452 123452.5 123453 123453.5")
+                                 .split(' '));
+
+    const struct { double mini, maxi; bool grandAxe; } cas[] = {
+        {1.7e17, 1.7e17 + 3e10, false}, {-2.5e17 - 4e12, -2.5e17, true}, {1e17, 1e17 + 6400, true},
+        {1.7e9, 1.7e9 + 1e-4, true},    {4.2e-17, 4.2e-17 + 1e-27, true}};
+    for (const auto &c : cas) {
+        Tmonde w;
+        w.mini = c.mini;
+        w.maxi = c.maxi;
+        w.setDelta(c.grandAxe);
+        const QStringList t = etiquettes(w);
+        ASSERT_GE(t.size(), 2) << c.mini;
+        for (qsizetype i = 1; i < t.size(); ++i)
+            EXPECT_NE(t[i], t[i - 1]) << c.mini << ' ' << i;
+        EXPECT_LE(w.NbreChiffres, 17) << c.mini;
+    }
+}
+
 TEST(MondeVecteur, ScaleAndPixels)
 {
     TmondeVecteur v;

@@ -1,0 +1,163 @@
+// The values window's variables grid on a typed page of 10 Variables (3 typed, 7 formulas):
+// one value typed into a cell of a 131,072-row page, from the model's setData through the
+// store, the row's computation, its redraw and the refresh (code 2), against the same entry
+// on a 100-row page (an entry must not scan the page); and "Copier tableau" of the
+// 131,072 x 10 page against a bare to_chars loop writing the same numbers.
+#include "app/cellulesValeurs.h"
+#include "app/grilleValeurs.h"
+#include "app/valeurs.h"
+#include "document/modele/cycledoc.h"
+#include "document/modele/pages.h"
+#include "document/modele/registre.h"
+#include "numerics/affichenombre.h"
+#include "numerics/mesutil.h"
+#include "numerics/servicesPrincipal.h"
+
+#include "rapport.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+#include <charconv>
+#include <cstdio>
+#include <cmath>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int GrandeLigne = 131072;
+constexpr int PetiteLigne = 100;
+int refreshes = 0;
+
+std::unique_ptr<TFValeurs> fenetre;
+int fait = 0;
+
+// The window before the document, at the end.
+void Ferme()
+{
+    fenetre.reset();
+    if (fait != 0)
+        FinDocument();
+    fait = 0;
+}
+
+// The window and its document of n rows, built again when n changes.
+TFValeurs &Fenetre(int n)
+{
+    if (fait == n)
+        return *fenetre;
+    Ferme();
+    fait = n;
+    DebutDocument();
+    ModeAcquisition = AcqClavier;
+    SeparateurDecimal = u',';
+    for (const char *nom : {"a", "b", "c"})
+        AjouteExperimentale(QString::fromLatin1(nom), Variable);
+    AjoutePage();
+    Tpage &page = *pages[pageCourante];
+    page.SetNmes(n);
+    for (int r = 0; r < n; ++r) {
+        (*page.ValeurVar[0])[r] = r * 1e-3;
+        (*page.ValeurVar[1])[r] = std::sin(r * 1e-2) + 2;
+        (*page.ValeurVar[2])[r] = 1 + (r * 7919) % 13;
+    }
+    page.affecteVariableP(false);
+    fenetre = std::make_unique<TFValeurs>();
+    fenetre->resize(900, 600);
+    fenetre->show();
+    for (const char *ligne : {"d=a+b", "e=a*c", "f=sin(a)", "g=b/c", "h=sqrt(abs(a))", "k=a+b+c", "l=exp(-c)"})
+        fenetre->Memo->appendPlainText(QString::fromLatin1(ligne));
+    fenetre->Recalculer();
+    fenetre->Feuillets->setCurrentWidget(fenetre->VariabSheet);
+    fenetre->TraceGridVariab();
+    QCoreApplication::processEvents();
+    return *fenetre;
+}
+
+// One value typed into column 3 (the last typed one) of a row in the middle of the page.
+void Saisie(benchmark::State &state, int n, bool peinture)
+{
+    TFValeurs &f = Fenetre(n);
+    TmodeleGrille &modele = *f.ModeleVariab;
+    const QModelIndex cellule = modele.index(n / 2, 2);
+    f.GridVariab->scrollTo(cellule);
+    QCoreApplication::processEvents();
+    const QString valeurs[2] = {QStringLiteral("2,5"), QStringLiteral("3,5")};
+    int i = 0;
+    for (auto _ : state) {
+        modele.setData(cellule, valeurs[i++ & 1], Qt::EditRole);
+        if (peinture)
+            QCoreApplication::processEvents();
+    }
+    if (refreshes == 0)
+        state.SkipWithError("no refresh sent");
+}
+
+void SaisieGrande(benchmark::State &state) { Saisie(state, GrandeLigne, false); }
+void SaisiePetite(benchmark::State &state) { Saisie(state, PetiteLigne, false); }
+void SaisieGrandePeinte(benchmark::State &state) { Saisie(state, GrandeLigne, true); }
+void SaisiePetitePeinte(benchmark::State &state) { Saisie(state, PetiteLigne, true); }
+
+void Copie(benchmark::State &state)
+{
+    Fenetre(GrandeLigne);
+    for (auto _ : state) {
+        QString texte = CopieTableau(false);
+        benchmark::DoNotOptimize(texte.data());
+    }
+}
+
+// The same numbers written with to_chars, four significant digits, TAB and CR LF.
+void AncreCopie(benchmark::State &state)
+{
+    Fenetre(GrandeLigne);
+    const Tpage &page = *pages[pageCourante];
+    for (auto _ : state) {
+        std::string texte;
+        texte.reserve(std::size_t(GrandeLigne) * 10 * 8);
+        char buf[64];
+        for (int r = 0; r < page.nmes(); ++r) {
+            for (int k = 0; k < NbreVariab; ++k) {
+                if (k > 0)
+                    texte += '\t';
+                const double v = (*page.ValeurVar[indexVariab[k]])[r];
+                if (!std::isnan(v)) {
+                    const auto fin = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 4);
+                    texte.append(buf, fin.ptr);
+                }
+            }
+            texte += "\r\n";
+        }
+        QString q = QString::fromLatin1(texte);
+        benchmark::DoNotOptimize(q.data());
+    }
+}
+
+BENCHMARK(SaisieGrande)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SaisiePetite)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SaisieGrandePeinte)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SaisiePetitePeinte)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Copie)->Unit(benchmark::kMillisecond);
+BENCHMARK(AncreCopie)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const TgardeMajGenerale refresh([](TtypeMaj) { ++refreshes; });
+    benchmark::Initialize(&argc, argv);
+    Rapport rapport;
+    benchmark::RunSpecifiedBenchmarks(&rapport);
+    Ferme();
+    std::printf("\n"); // the summary lines start their own lines
+    LigneRatio("value typed, 131072 / 100 rows", rapport.Ratio("SaisieGrande", "SaisiePetite"), 2);
+    LigneRatio("value typed and painted, 131072 / 100 rows",
+               rapport.Ratio("SaisieGrandePeinte", "SaisiePetitePeinte"), 2);
+    LigneRatio("Copier tableau 131072 x 10 / to_chars", rapport.Ratio("Copie", "AncreCopie"), 10);
+    return 0;
+}

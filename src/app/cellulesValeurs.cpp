@@ -1,0 +1,472 @@
+#include "app/cellulesValeurs.h"
+
+#include "document/formules/grandeurs.h"
+#include "document/modele/pages.h"
+#include "numerics/affichenombre.h"
+#include "numerics/constmes.h"
+#include "numerics/entiers.h"
+#include "numerics/exceptions.h"
+#include "numerics/mesutil.h"
+#include "numerics/saisienombre.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+constexpr int ColonneMaxi = 255;
+
+Tpage *pageEnCours() { return pageCourante >= 1 && pageCourante <= NbrePages ? pages[pageCourante] : nullptr; }
+
+// A page of the document, by number; nullptr when there is none.
+Tpage *pageNumero(int p) { return p >= 1 && p <= NbrePages ? pages[p] : nullptr; }
+
+// Column of the k-th quantity (k from 1).
+int colonneValeur(int k, bool incert) { return incert ? 2 * k - 1 : k; }
+
+bool estSaisie(const Tgrandeur &g) { return g.fonct.genreC == g_experimentale && DonneesSaisies(); }
+
+// Durations, dates, times and degrees-minutes are written in their own form, which the
+// format reads; the number evaluator would refuse them.
+bool formatSansEchelle(TnombreFormat f) { return f == fLongueDuree || f == fDateTime || f == fDate || f == fTime; }
+
+bool formatTexte(TnombreFormat f) { return formatSansEchelle(f) || f == fDegreMinute; }
+
+void remetEchelle(Tunite &u)
+{
+    u.PuissAff = 0;
+    u.CoeffAff = 1.0;
+}
+
+int divisionEntiere(int a, int b) { return int(std::floor(double(a) / b)); }
+
+// The power of ten shown as a prefix of the unit for values up to d in absolute value.
+void Echelle(Tunite &u, double d, bool texteUnite)
+{
+    if (!(d > 0) || !std::isfinite(d) || u.FormatU == fDefaut || (texteUnite && u.nomUnite().isEmpty()))
+        return;
+    int puiss = 3 * VersEntier<int>(std::floor(std::log10(d * 1.001) / 3)).value_or(0);
+    if (puiss != 0 && u.puissance != 0)
+        puiss = 3 * divisionEntiere(puiss + u.puissance, 3) - u.puissance;
+    u.PuissAff = puiss;
+    u.CoeffAff = std::pow(10.0, -puiss);
+}
+
+// The largest finite absolute value of a column's n first rows (0 when none).
+double maxAbsolu(const TVecteur &v, int n)
+{
+    double d = 0;
+    const int fin = std::min<int>(n, int(v.size()));
+    for (int i = 0; i < fin; ++i)
+        if (std::isfinite(v[i]))
+            d = std::max(d, std::fabs(v[i]));
+    return d;
+}
+
+double valeurColonne(const PVecteur &v, int ligne)
+{
+    return v && ligne >= 0 && ligne < int(v->size()) ? (*v)[ligne] : NaN;
+}
+
+// The blank entry row of typed data follows the page's rows.
+bool ligneBlanche() { return ModeAcquisition == AcqClavier; }
+
+// Row `ligne` of the page is shown: one of its rows, or the blank entry row, which shows
+// what was already typed in it.
+bool ligneMontree(const Tpage &page, int ligne)
+{
+    const int n = page.nmes();
+    return ligne >= 0 && (ligne < n || (ligne == n && ligneBlanche() && n < NmesMaxAbsolu));
+}
+
+// An entry read as the quantity's format reads it: through the number evaluator, whose
+// printed value replaces s, or directly for the formats written in their own form. False
+// when it does not read.
+bool litSaisie(QString &s, TnombreFormat format, bool incertitude, double &v)
+{
+    try {
+        if (!incertitude && formatTexte(format)) {
+            v = GetFloatFormat(s, format);
+            return true;
+        }
+        EvalueChaine(s);
+        v = incertitude ? GetFloat(s) : GetFloatFormat(s, format);
+        return true;
+    } catch (const Exception &) {
+        return false;
+    }
+}
+
+// The characters of numbers only: not for texts, nor for durations, dates and times, which
+// are typed with their own separators.
+bool saisieNombre(const Tgrandeur &g, bool incertitude)
+{
+    return g.fonct.genreC != g_texte && (incertitude || !formatSansEchelle(g.FormatU));
+}
+
+bool valeurExperimentale(const Tpage &page, int ligne)
+{
+    for (int k = 0; k < NbreVariabExp; ++k)
+        if (!std::isnan(valeurColonne(page.ValeurVar[indexVariabExp[k]], ligne)))
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool DonneesSaisies()
+{
+    return ModeAcquisition == AcqClavier || ModeAcquisition == AcqFichier || ModeAcquisition == AcqClipBoard;
+}
+
+// --- the variables grid
+
+TcolonneVariab ColonneVariab(int c, bool incert)
+{
+    TcolonneVariab col;
+    if (c < 1 || c > ColonneMaxi)
+        return col;
+    const int k = incert ? (c + 1) / 2 : c;
+    if (k > NbreVariab || grandeurs[indexVariab[k - 1]] == nullptr)
+        return col;
+    col.code = indexVariab[k - 1];
+    col.incertitude = incert && c % 2 == 0;
+    return col;
+}
+
+int ColonnesGrilleVariab(bool incert) { return NbreVariab * (incert ? 2 : 1) + 1; }
+
+int LignesGrilleVariab()
+{
+    const Tpage *page = pageEnCours();
+    const int n = page != nullptr ? page->nmes() : 0;
+    const int blanche = ligneBlanche() && n < NmesMaxAbsolu ? 1 : 0;
+    return std::max(n + 2 + blanche, 3);
+}
+
+void PermisVariab(bool incert, TsetColonnes &permises, int &derniereCol)
+{
+    permises.reset();
+    derniereCol = 0;
+    const Tpage *page = pageEnCours();
+    for (int k = 1; k <= NbreVariab; ++k) {
+        Tgrandeur &g = *grandeurs[indexVariab[k - 1]];
+        const int c = colonneValeur(k, incert);
+        remetEchelle(g);
+        const TgenreCalcul calcul = g.fonct.genreC;
+        const bool saisie = estSaisie(g);
+        if (c <= ColonneMaxi && calcul == g_texte)
+            permises.set(c);
+        else if (c <= ColonneMaxi && (calcul == g_equation || saisie)) {
+            permises.set(c);
+            if (incert && g.IncertCalc.expression.isEmpty() && c + 1 <= ColonneMaxi)
+                permises.set(c + 1);
+        }
+        if (saisie)
+            derniereCol = c;
+        if (saisie || !g.Correct || g.UniteDonnee || g.UnitePart || calcul == g_texte ||
+            formatSansEchelle(g.FormatU) || page == nullptr || !page->ValeurVar[indexVariab[k - 1]])
+            continue;
+        Echelle(g, maxAbsolu(*page->ValeurVar[indexVariab[k - 1]], page->nmes()), true);
+    }
+}
+
+QString TexteVariab(int c, int r, bool incert)
+{
+    if (NbreVariab == 0 || r < 0)
+        return {};
+    if (c == 0) {
+        if (r == 0)
+            return QStringLiteral("Nom");
+        if (r == 1)
+            return QStringLiteral("Unité");
+        return QString::number(r - 2);
+    }
+    const TcolonneVariab col = ColonneVariab(c, incert);
+    if (col.code == grandeurInconnue)
+        return {};
+    Tgrandeur &g = *grandeurs[col.code];
+    if (r == 0)
+        return col.incertitude ? g.nomIncertitude() : g.nom;
+    if (r == 1)
+        return g.NomAff(g.PuissAff);
+    const Tpage *page = pageEnCours();
+    const int ligne = r - 2;
+    if (page == nullptr || !ligneMontree(*page, ligne))
+        return {};
+    if (g.fonct.genreC == g_texte)
+        return col.incertitude ? QString() : page->getTexteVar(col.code, ligne);
+    if (col.incertitude)
+        return FormatPuissanceDix(valeurColonne(page->IncertVar[col.code], ligne), g.CoeffAff);
+    return g.formatNombre(valeurColonne(page->ValeurVar[col.code], ligne), g.CoeffAff);
+}
+
+bool EditableVariab(int c, int r, bool incert, const TsetColonnes &permises)
+{
+    if (r < 2 || c < 1 || c > ColonneMaxi || !permises.test(c))
+        return false;
+    const TcolonneVariab col = ColonneVariab(c, incert);
+    const Tpage *page = pageEnCours();
+    if (col.code == grandeurInconnue || page == nullptr || r - 2 > page->nmes())
+        return false;
+    const TgenreCalcul calcul = grandeurs[col.code]->fonct.genreC;
+    return calcul == g_experimentale || calcul == g_equation || calcul == g_texte;
+}
+
+bool SaisieNombreVariab(int c, bool incert)
+{
+    const TcolonneVariab col = ColonneVariab(c, incert);
+    return col.code == grandeurInconnue || saisieNombre(*grandeurs[col.code], col.incertitude);
+}
+
+TeditionVariab EditeVariab(int c, int r, const QString &s, bool incert, int derniereCol, int lignesGrille)
+{
+    TeditionVariab edition;
+    const TcolonneVariab col = ColonneVariab(c, incert);
+    Tpage *page = pageEnCours();
+    const int ligne = r - 2;
+    if (r < 2 || col.code == grandeurInconnue || page == nullptr || ligne > page->nmes())
+        return edition;
+    Tgrandeur &g = *grandeurs[col.code];
+    const TgenreCalcul calcul = g.fonct.genreC;
+    if (calcul == g_texte) {
+        if (!col.incertitude) {
+            page->setTexteVar(col.code, ligne, s);
+            ModifFichier = true;
+            edition.faite = true; // nothing is computed from a text: no refresh
+        }
+        return edition;
+    }
+    if (calcul != g_experimentale && calcul != g_equation)
+        return edition;
+    const QString actuel = TexteVariab(c, r, incert);
+    double v = NaN;
+    if (!s.isEmpty()) {
+        QString lu = s;
+        if (s == actuel || !litSaisie(lu, g.FormatU, col.incertitude, v) || lu == actuel)
+            return edition; // the text shown typed again, or an entry that does not read
+        if (const PVecteur &colonne = col.incertitude ? page->IncertVar[col.code] : page->ValeurVar[col.code];
+            colonne && ligne < int(colonne->size()))
+            (*colonne)[ligne] = v;
+        ModifFichier = true;
+    }
+    if (!col.incertitude && DonneesSaisies() && c >= derniereCol && valeurExperimentale(*page, ligne)) {
+        ModifFichier = true;
+        if (r == lignesGrille - 1 && page->nmes() < NmesMaxAbsolu) {
+            page->SetNmes(page->nmes() + 1);
+            edition.ligneAjoutee = true;
+        }
+        edition.ligneSuivante = r + 1;
+    } else if (s.isEmpty())
+        return edition; // an empty entry that completes no row changes nothing
+    page->calculLigne(ligne);
+    edition.faite = true;
+    edition.majGenerale = true;
+    edition.code = col.incertitude      ? TtypeMaj::ValeurEditee
+                   : edition.ligneAjoutee ? TtypeMaj::LignesModifiees
+                                          : TtypeMaj::ValeursRecalculees;
+    return edition;
+}
+
+QString CopieTableau(bool incert)
+{
+    const Tpage *page = pageEnCours();
+    const int colonnes = ColonnesGrilleVariab(incert);
+    const int lignes = (page != nullptr ? page->nmes() : 0) + 2;
+    QString texte;
+    for (int r = 0; r < lignes; ++r) {
+        if (r > 0)
+            texte += QStringLiteral("\r\n");
+        for (int c = 1; c < colonnes; ++c) {
+            if (c > 1)
+                texte += u'\t';
+            texte += TexteVariab(c, r, incert);
+        }
+    }
+    return texte;
+}
+
+// --- the parameters grid
+
+TcolonneParam ColonneParam(int c, bool incert)
+{
+    TcolonneParam col;
+    if (c < 1 || c > ColonneMaxi)
+        return col;
+    const int k = incert ? (c + 1) / 2 : c;
+    if (k <= NbreConst) {
+        col.code = indexConst[k - 1];
+        col.g = grandeurs[col.code];
+    } else if (k - NbreConst <= NbreParam) {
+        col.parametre = k - NbreConst;
+        col.code = MaxGrandeurs + col.parametre;
+        col.g = Parametres[col.parametre];
+    }
+    if (col.g == nullptr)
+        return {};
+    col.incertitude = incert && c % 2 == 0;
+    return col;
+}
+
+int ColonnesGrilleParam(bool incert)
+{
+    const int n = NbreConst + NbreParam;
+    return n >= 1 ? n * (incert ? 2 : 1) + 1 : 1;
+}
+
+int LignesGrilleParam() { return NbrePages + 2; }
+
+void PermisParam(bool incert, TsetColonnes &permises)
+{
+    permises.reset();
+    for (int k = 1; k <= NbreConst; ++k) {
+        const CodeGrandeur code = indexConst[k - 1];
+        Tgrandeur &g = *grandeurs[code];
+        const int c = colonneValeur(k, incert);
+        remetEchelle(g);
+        const TgenreCalcul calcul = g.fonct.genreC;
+        if (c <= ColonneMaxi && calcul == g_texte)
+            permises.set(c);
+        else if (c <= ColonneMaxi && (calcul == g_experimentale || calcul == g_equation)) {
+            permises.set(c);
+            if (incert && c + 1 <= ColonneMaxi)
+                permises.set(c + 1);
+        }
+        if (calcul == g_experimentale || calcul == g_texte || !g.Correct || g.UniteDonnee || g.UnitePart ||
+            formatSansEchelle(g.FormatU))
+            continue;
+        double d = 0;
+        PourChaquePage([&](const Tpage &p) {
+            if (std::isfinite(p.ValeurConst[code]))
+                d = std::max(d, std::fabs(p.ValeurConst[code]));
+        });
+        Echelle(g, d, true);
+    }
+    for (int j = 1; j <= NbreParam; ++j) {
+        if (Parametres[j] == nullptr)
+            continue;
+        Tgrandeur &g = *Parametres[j];
+        remetEchelle(g);
+        double d = 0;
+        PourChaquePage([&](const Tpage &p) {
+            if (std::isfinite(p.ValeurParam[j]))
+                d = std::max(d, std::fabs(p.ValeurParam[j]));
+        });
+        Echelle(g, d, false);
+    }
+}
+
+QString TexteParam(int c, int r, bool incert)
+{
+    if (r < 0)
+        return {};
+    if (c == 0) {
+        if (r == 0)
+            return QStringLiteral("Page");
+        return r == 1 ? QString() : QString::number(r - 1);
+    }
+    const TcolonneParam col = ColonneParam(c, incert);
+    if (col.g == nullptr)
+        return {};
+    Tgrandeur &g = *col.g;
+    if (r == 0)
+        return col.incertitude ? g.nomIncertitude() : g.nom;
+    if (r == 1)
+        return g.NomAff(g.PuissAff);
+    const Tpage *page = pageNumero(r - 1);
+    if (page == nullptr)
+        return {};
+    if (col.parametre > 0) {
+        const int j = col.parametre;
+        return col.incertitude ? FormatPuissanceDix(page->incertParam[j], g.CoeffAff)
+                               : g.formatNombre(page->ValeurParam[j], g.CoeffAff);
+    }
+    if (g.fonct.genreC == g_texte)
+        return col.incertitude ? QString() : page->TexteConst[col.code];
+    return col.incertitude ? FormatPuissanceDix(page->IncertConst[col.code], g.CoeffAff)
+                           : g.formatNombre(page->ValeurConst[col.code], g.CoeffAff);
+}
+
+bool EditableParam(int c, int r, bool incert, const TsetColonnes &permises)
+{
+    if (r < 2 || c < 1 || c > ColonneMaxi || !permises.test(c) || pageNumero(r - 1) == nullptr)
+        return false;
+    const TcolonneParam col = ColonneParam(c, incert);
+    return col.g != nullptr && col.parametre == 0;
+}
+
+bool SaisieNombreParam(int c, bool incert)
+{
+    const TcolonneParam col = ColonneParam(c, incert);
+    return col.g == nullptr || saisieNombre(*col.g, col.incertitude);
+}
+
+bool ConstantesCompletes(int p)
+{
+    const Tpage *page = pageNumero(p);
+    if (page == nullptr)
+        return false;
+    for (int k = 0; k < NbreConstExp; ++k)
+        if (std::isnan(page->ValeurConst[indexConstExp[k]]))
+            return false;
+    return true;
+}
+
+TeditionParam EditeParam(int c, int r, const QString &s, bool incert)
+{
+    TeditionParam edition;
+    const TcolonneParam col = ColonneParam(c, incert);
+    const int p = r - 1;
+    Tpage *page = pageNumero(p);
+    if (r < 2 || col.g == nullptr || col.parametre > 0 || page == nullptr || s.isEmpty() ||
+        s == TexteParam(c, r, incert))
+        return edition;
+    Tgrandeur &g = *col.g;
+    const CodeGrandeur code = col.code;
+    const TgenreCalcul calcul = g.fonct.genreC;
+    if (calcul == g_texte) {
+        if (!col.incertitude) {
+            page->TexteConst[code] = s;
+            page->ValeurConst[code] = 0;
+            ModifFichier = true;
+            edition.faite = true;
+        }
+        return edition;
+    }
+    double v = NaN;
+    if (calcul == g_experimentale) {
+        if (QString lu = s; !litSaisie(lu, g.FormatU, false, v))
+            return edition;
+    } else if (calcul == g_equation) {
+        // Only blanks: the value becomes missing. Another error is the reader's to show.
+        if (!s.trimmed().isEmpty())
+            v = GetFloatFormat(s, g.FormatU);
+    } else
+        return edition;
+    ModifFichier = true;
+    edition.faite = true;
+    if (col.incertitude) {
+        page->IncertConst[code] = v;
+        g.IncertPage[p] = v;
+    } else {
+        const bool manquante = std::isnan(page->ValeurConst[code]);
+        page->ValeurConst[code] = v;
+        g.valeurPage[p] = v;
+        if (manquante && ConstantesCompletes(p) && ErreurExpressions) {
+            edition.recompile = true;
+            return edition;
+        }
+    }
+    if (ConstantesCompletes(p)) {
+        page->RecalculP();
+        if (Tpage *courante = pageEnCours(); courante != nullptr && courante != page) {
+            courante->affecteConstParam();
+            courante->affecteVariableP(false);
+        }
+        edition.redessine = true;
+    }
+    edition.majGenerale = true;
+    return edition;
+}

@@ -1,0 +1,418 @@
+// The values window's grids: keyboard entry, uncertainties, display scaling, the editor,
+// the copy of the table, row deletion, the parameters grid and printing.
+#include "valeurs_fixture.h"
+
+#include "document/modele/sauvegarde.h"
+#include "numerics/constmes.h"
+#include "platform/impression.h"
+
+#include <QClipboard>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QPrinter>
+
+#include <cmath>
+
+namespace {
+
+using enum TtypeMaj;
+
+class GrilleVariab : public FenetreValeurs
+{
+protected:
+    TgrilleValeurs *grille() const { return f->GridVariab; }
+    int lignesModele() const { return grille()->model()->rowCount(); }
+};
+
+TEST_F(GrilleVariab, KeyboardEntryAddsARowOnlyFromTheLastTypedColumn)
+{
+    document(AcqClavier, {QStringLiteral("x:m"), QStringLiteral("y:s")});
+    montre(f->VariabSheet);
+    EXPECT_EQ(lignesModele(), 1); // under the two header rows, the blank entry row
+    EXPECT_EQ(grille()->model()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), u"x\nm");
+    EXPECT_EQ(grille()->model()->headerData(0, Qt::Vertical, Qt::DisplayRole).toString(), u"0");
+
+    tape(grille(), 2, 2, QStringLiteral("2,5"));
+    EXPECT_EQ(pages[1]->nmes(), 1);
+    EXPECT_EQ(valeur(1, 0), 2.5);
+    EXPECT_TRUE(ModifFichier);
+    EXPECT_EQ(lignesModele(), 2);
+    EXPECT_EQ(codes, std::vector<TtypeMaj>{LignesModifiees});
+    ASSERT_TRUE(grille()->EnEdition()); // editing goes on in column 1 of the new blank row
+    EXPECT_EQ(grille()->LigneCourante(), 3);
+    EXPECT_EQ(grille()->ColonneCourante(), 1);
+
+    // Further left: stored in the blank row, no row added; Enter goes to the next column.
+    QTest::keyClicks(grille()->Editeur(), QStringLiteral("4"));
+    QTest::keyClick(grille()->Editeur(), Qt::Key_Return);
+    EXPECT_EQ(pages[1]->nmes(), 1);
+    EXPECT_EQ(valeur(0, 1), 4);
+    EXPECT_EQ(cellule(grille(), 3, 1), u"4,000"); // what was typed in the blank row shows
+    EXPECT_EQ(lignesModele(), 2);
+    EXPECT_FALSE(grille()->EnEdition());
+    EXPECT_EQ(grille()->ColonneCourante(), 2);
+    QTest::keyClicks(grille(), QStringLiteral("7"));
+    QTest::keyClicks(grille()->Editeur(), QStringLiteral(",2"));
+    EXPECT_EQ(grille()->Editeur()->text(), u"7,2");
+    capture(fenetre.get(), QStringLiteral("valeurs_saisie"));
+    grille()->AnnuleEdition();
+    // Typing starts an edit; the last column completes the row.
+    QTest::keyClicks(grille(), QStringLiteral("7"));
+    ASSERT_TRUE(grille()->EnEdition());
+    QTest::keyClick(grille()->Editeur(), Qt::Key_Return);
+    EXPECT_EQ(pages[1]->nmes(), 2);
+    EXPECT_EQ(valeur(1, 1), 7);
+
+    grille()->AnnuleEdition();
+    codes.clear();
+    tape(grille(), 2, 1, QStringLiteral("3")); // a value of an existing row
+    f->DeltaItem->trigger();                   // uncertainties shown: x's is column 2
+    tape(grille(), 2, 2, QStringLiteral("0,1"));
+    EXPECT_EQ((*pages[1]->IncertVar[0])[0], 0.1);
+    EXPECT_EQ(codes, (std::vector<TtypeMaj>{ValeursRecalculees, ValeurEditee}));
+    EXPECT_EQ(pages[1]->nmes(), 2); // no row from an uncertainty
+}
+
+TEST_F(GrilleVariab, AtTheLargestPageNoRowIsAdded)
+{
+    document(AcqClavier, {QStringLiteral("x")}, NmesMaxAbsolu);
+    montre(f->VariabSheet);
+    EXPECT_EQ(lignesModele(), NmesMaxAbsolu); // no blank row left
+    tape(grille(), NmesMaxAbsolu + 1, 1, QStringLiteral("1"));
+    EXPECT_EQ(pages[1]->nmes(), NmesMaxAbsolu);
+    EXPECT_EQ(valeur(0, NmesMaxAbsolu - 1), 1);
+    EXPECT_EQ(lignesModele(), NmesMaxAbsolu);
+    EXPECT_EQ(codes, std::vector<TtypeMaj>{ValeursRecalculees});
+}
+
+TEST_F(GrilleVariab, UncertaintyColumnsAreReadOnlyUnderAFormula)
+{
+    document(AcqClavier, {QStringLiteral("x:m"), QStringLiteral("y:s")}, 2);
+    grandeurs[1]->IncertCalc.expression = QStringLiteral("0.1");
+    f->DeltaItem->setChecked(true);
+    montre(f->VariabSheet);
+    ASSERT_EQ(grille()->model()->columnCount(), 4);
+    EXPECT_EQ(cellule(grille(), 0, 2), u"u(x)");
+    EXPECT_EQ(cellule(grille(), 0, 4), u"u(y)");
+    EXPECT_EQ(cellule(grille(), 1, 4), u"s");
+    const auto editable = [&](int c) {
+        return bool(grille()->model()->flags(grille()->model()->index(0, c - 1)) & Qt::ItemIsEditable);
+    };
+    EXPECT_TRUE(editable(1));
+    EXPECT_TRUE(editable(2));
+    EXPECT_TRUE(editable(3));
+    EXPECT_FALSE(editable(4)); // y's uncertainty comes from its formula
+    EXPECT_EQ(f->DeltaItem->text(), u"Masquer les incertitudes");
+    EXPECT_EQ(f->IncertVarBtn->toolTip(), u"Masquer les incertitudes");
+    f->IncertVarBtnClick();
+    EXPECT_EQ(grille()->model()->columnCount(), 2);
+    EXPECT_EQ(f->DeltaItem->text(), u"Afficher les incertitudes");
+}
+
+// A computed quantity takes a prefix in the "Fixe" format, not in "Défaut"; a typed one
+// never does.
+TEST_F(GrilleVariab, DisplayScalingOfComputedQuantities)
+{
+    document(AcqClavier, {QStringLiteral("x:m")});
+    remplit(0, {5, -12345});
+    compile({QStringLiteral("y=x*1")});
+    const CodeGrandeur x = 0, y = IndexNom(QStringLiteral("y"));
+    ASSERT_EQ(y, 1);
+    grandeurs[x]->FormatU = fFixed;
+    grandeurs[y]->FormatU = fFixed;
+    grandeurs[y]->PrecisionU = 3;
+    montre(f->VariabSheet);
+    EXPECT_EQ(cellule(grille(), 1, 2), u"km");
+    EXPECT_EQ(cellule(grille(), 3, 2), u"-12,345");
+    EXPECT_EQ(cellule(grille(), 2, 2), u"0,005");
+    EXPECT_EQ(cellule(grille(), 1, 1), u"m");
+    EXPECT_EQ(grandeurs[x]->PuissAff, 0);
+    grandeurs[y]->FormatU = fDefaut;
+    f->TraceGridVariab();
+    EXPECT_EQ(cellule(grille(), 1, 2), u"m");
+    EXPECT_EQ(grandeurs[y]->CoeffAff, 1.0);
+}
+
+TEST_F(GrilleVariab, TheEditorTakesNumbersAndTheFormatReadsThem)
+{
+    document(AcqClavier, {QStringLiteral("x"), QStringLiteral("a:°")}, 2);
+    grandeurs[1]->FormatU = fDegreMinute;
+    remplit(0, {1, 2});
+    montre(f->VariabSheet);
+    QLineEdit *editeur = ouvre(grille(), 2, 1);
+    ASSERT_NE(editeur, nullptr);
+    editeur->clear();
+    QTest::keyClicks(editeur, QStringLiteral("a"));
+    EXPECT_EQ(editeur->text(), u"");
+    QTest::keyClicks(editeur, QStringLiteral("1,5e-3"));
+    EXPECT_EQ(editeur->text(), u"1,5e-3");
+    QTest::keyClick(editeur, Qt::Key_Return);
+    EXPECT_EQ(valeur(0, 0), 1.5e-3);
+    tape(grille(), 3, 1, QStringLiteral("2k"));
+    EXPECT_EQ(valeur(0, 1), 2000);
+    tape(grille(), 2, 2, QStringLiteral("12°30'"));
+    EXPECT_EQ(valeur(1, 0), 12.5);
+
+    // Typing on a cell replaces its text.
+    grille()->AnnuleEdition();
+    grille()->setCurrentIndex(grille()->model()->index(1, 0));
+    QTest::keyClicks(grille(), QStringLiteral("5"));
+    QTest::keyClick(grille()->Editeur(), Qt::Key_Return);
+    EXPECT_EQ(valeur(0, 1), 5);
+    tape(grille(), 3, 1, QStringLiteral("2k"));
+
+    grille()->AnnuleEdition();
+    codes.clear();
+    tape(grille(), 2, 1, QStringLiteral("2**"));  // does not read: silently nothing
+    tape(grille(), 3, 1, QStringLiteral("12°30'")); // in a column of plain numbers
+    EXPECT_EQ(valeur(0, 0), 1.5e-3);
+    EXPECT_EQ(valeur(0, 1), 2000);
+    tape(grille(), 3, 1, cellule(grille(), 3, 1)); // the text shown, typed again
+    EXPECT_TRUE(codes.empty());
+    EXPECT_TRUE(dialogues->vus.empty());
+}
+
+TEST_F(GrilleVariab, CopyOfTheTableLeavesTheBlankRowOut)
+{
+    document(AcqClavier, {QStringLiteral("x:m"), QStringLiteral("y:s")});
+    remplit(0, {1.5, 2});
+    remplit(1, {3, NAN});
+    montre(f->VariabSheet);
+    ASSERT_EQ(lignesModele(), 3);
+    const QString attendu = QStringLiteral("x\ty\r\nm\ts\r\n1,500\t3,000\r\n2,000\t");
+    EXPECT_EQ(f->TexteTableau(), attendu);
+    f->CopierTableauItem->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), attendu);
+    SeparateurDecimal = u'.';
+    EXPECT_EQ(f->TexteTableau(), QStringLiteral("x\ty\r\nm\ts\r\n1.500\t3.000\r\n2.000\t"));
+}
+
+TEST_F(GrilleVariab, DeletingRowsAsksFirstAndCanBeUndone)
+{
+    document(AcqClavier, {QStringLiteral("x")});
+    remplit(0, {1, 2, 3, 4});
+    montre(f->VariabSheet);
+    grille()->selectionModel()->select(QItemSelection(grille()->model()->index(1, 0), grille()->model()->index(2, 0)),
+                                       QItemSelectionModel::ClearAndSelect);
+    dialogues->reponses = {TreponseDialogue::Non, TreponseDialogue::Oui};
+    f->DelSelectItem->trigger();
+    EXPECT_EQ(pages[1]->nmes(), 4);
+    EXPECT_TRUE(codes.empty());
+    const size_t annulations = PileSauvegarde.size();
+    f->DelSelectItem->trigger();
+    ASSERT_EQ(dialogues->vus.size(), 2u);
+    EXPECT_EQ(dialogues->vus[1].message, u"Suppression des données sélectionnées");
+    EXPECT_EQ(pages[1]->nmes(), 2);
+    EXPECT_EQ(valeur(0, 1), 4);
+    EXPECT_EQ(PileSauvegarde.size(), annulations + 1);
+    EXPECT_EQ(codes, std::vector<TtypeMaj>{LignesModifiees});
+    EXPECT_TRUE(ModifFichier);
+    EXPECT_EQ(lignesModele(), 3);
+}
+
+TEST_F(GrilleVariab, ClearingThePage)
+{
+    document(AcqClavier, {QStringLiteral("x")});
+    remplit(0, {1, 2});
+    montre(f->VariabSheet);
+    dialogues->reponses = {TreponseDialogue::Oui};
+    f->RazGridItem->trigger();
+    EXPECT_EQ(dialogues->vus.at(0).message, u"Effacement de la page courante");
+    EXPECT_EQ(pages[1]->nmes(), 0);
+    EXPECT_EQ(codes, std::vector<TtypeMaj>{LignesModifiees});
+    EXPECT_EQ(lignesModele(), 1);
+}
+
+// Leaving the sheet while a cell is being edited cancels the entry.
+TEST_F(GrilleVariab, LeavingTheSheetCancelsTheEntry)
+{
+    document(AcqClavier, {QStringLiteral("x")}, 1);
+    remplit(0, {1});
+    montre(f->VariabSheet);
+    QLineEdit *editeur = ouvre(grille(), 2, 1);
+    ASSERT_NE(editeur, nullptr);
+    editeur->setText(QStringLiteral("9"));
+    montre(f->ExpSheet);
+    EXPECT_EQ(valeur(0, 0), 1);
+    EXPECT_FALSE(grille()->EnEdition());
+}
+
+// The model keeps only its sizes: a page changed behind another tab shows empty cells
+// until the grid shows again and takes its new size.
+TEST_F(GrilleVariab, TheGridAsksTheDocumentAndKeepsNothing)
+{
+    document(AcqFichier, {QStringLiteral("x")});
+    remplit(0, {1, 2, 3});
+    montre(f->VariabSheet);
+    ASSERT_EQ(lignesModele(), 3);
+    fenetre->WindowTab->setCurrentWidget(fenetre->GrapheTab);
+    pages[1]->SetNmes(1);
+    EXPECT_EQ(grille()->model()->index(2, 0).data().toString(), u"");
+    EXPECT_EQ(grille()->model()->index(0, 0).data().toString(), u"1,000");
+    fenetre->WindowTab->setCurrentWidget(fenetre->ValeursTab);
+    EXPECT_EQ(lignesModele(), 1);
+    ResetDocument(); // no page, no quantity
+    EXPECT_EQ(grille()->model()->index(0, 0).data().toString(), u"");
+    EXPECT_EQ(grille()->model()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), u"\n");
+}
+
+class GrilleParam : public FenetreValeurs
+{
+protected:
+    TgrilleValeurs *grille() const { return f->GridParam; }
+    // Two pages with the typed constants k and m and the equation constant r.
+    void documentConstantes()
+    {
+        document(AcqClavier, {QStringLiteral("x")}, 2);
+        k = AjouteExperimentale(QStringLiteral("k"), Constante);
+        m = AjouteExperimentale(QStringLiteral("m"), Constante);
+        ::NouvellePage();
+        pages[2]->SetNmes(2);
+        pageCourante = 1;
+        for (int p = 1; p <= 2; ++p) {
+            pages[p]->ValeurConst[k] = 4;
+            pages[p]->ValeurConst[m] = 1;
+        }
+        compile({QStringLiteral("r=solve(r*r=k,0,10)")});
+        r = IndexNom(QStringLiteral("r"));
+        codes.clear();
+    }
+    CodeGrandeur k = 0, m = 0, r = 0;
+};
+
+TEST_F(GrilleParam, RowsArePagesAndEntriesAreRead)
+{
+    documentConstantes();
+    montre(f->ParamSheet);
+    ASSERT_EQ(grille()->model()->rowCount(), 2);
+    ASSERT_EQ(grille()->model()->columnCount(), 3);
+    EXPECT_EQ(cellule(grille(), 0, 0), u"Page");
+    EXPECT_EQ(cellule(grille(), 3, 0), u"2");
+    EXPECT_EQ(cellule(grille(), 0, 3), u"r");
+    tape(grille(), 3, 1, QStringLiteral("9")); // page 2
+    EXPECT_EQ(pages[2]->ValeurConst[k], 9);
+    EXPECT_NEAR(pages[2]->ValeurConst[r], 3, 1e-9); // the page was computed again
+    EXPECT_EQ(codes, std::vector<TtypeMaj>{ParametresEdites});
+    // A model parameter shows its fitted value and takes no entry.
+    NbreParam = 1;
+    Parametres[1]->init(QStringLiteral("A"), QString(), QString(), ParamNormal);
+    pages[2]->ValeurParam[1] = 0.5;
+    f->TraceGridParam();
+    ASSERT_EQ(grille()->model()->columnCount(), 4);
+    EXPECT_EQ(cellule(grille(), 0, 4), u"A");
+    EXPECT_EQ(cellule(grille(), 3, 4), u"0,5000");
+    EXPECT_FALSE(grille()->model()->flags(grille()->model()->index(1, 3)) & Qt::ItemIsEditable);
+    codes.clear();
+    tape(grille(), 2, 1, QStringLiteral("abc")); // an experimental constant keeps its value
+    EXPECT_EQ(pages[1]->ValeurConst[k], 4);
+    EXPECT_TRUE(codes.empty());
+    EXPECT_TRUE(dialogues->vus.empty());
+}
+
+TEST_F(GrilleParam, BlanksMakeAnEquationConstantMissingAndOtherErrorsAreShown)
+{
+    documentConstantes();
+    pages[1]->ValeurConst[m] = NAN; // the page is not computed again
+    montre(f->ParamSheet);
+    QLineEdit *colle = ouvre(grille(), 2, 3);
+    ASSERT_NE(colle, nullptr);
+    colle->setText(QStringLiteral("abc")); // pasted: the keys would not type it
+    QTest::keyClick(colle, Qt::Key_Return);
+    ASSERT_EQ(dialogues->vus.size(), 1u);
+    EXPECT_EQ(dialogues->vus[0].genre, TServiceDialogueScripte::Erreur_);
+    EXPECT_EQ(dialogues->vus[0].message, u"Erreur (");
+    EXPECT_NEAR(pages[1]->ValeurConst[r], 2, 1e-9);
+    QLineEdit *editeur = ouvre(grille(), 2, 3);
+    ASSERT_NE(editeur, nullptr);
+    editeur->setText(QStringLiteral("   "));
+    QTest::keyClick(editeur, Qt::Key_Return);
+    EXPECT_TRUE(std::isnan(pages[1]->ValeurConst[r]));
+}
+
+TEST_F(GrilleParam, TheLastMissingValueCompilesAgain)
+{
+    documentConstantes();
+    pages[1]->ValeurConst[k] = NAN;
+    f->Memo->clear();
+    compile({QStringLiteral("z=k*x")});
+    EXPECT_TRUE(ErreurExpressions);
+    ASSERT_EQ(dialogues->vus.size(), 1u);
+    EXPECT_EQ(dialogues->vus[0].message, u"Donnez une valeur aux paramètres");
+    EXPECT_EQ(f->Feuillets->currentWidget(), f->ParamSheet);
+    tape(grille(), 2, 1, QStringLiteral("2"));
+    QCoreApplication::processEvents(); // the compilation follows the entry
+    EXPECT_FALSE(ErreurExpressions);
+    EXPECT_EQ(dialogues->vus.size(), 1u);
+    EXPECT_NE(std::find(codes.begin(), codes.end(), ListeGrandeurs), codes.end());
+}
+
+TEST_F(GrilleParam, PrintingALargeTableIsRefusedAfterTheExpressions)
+{
+    QTemporaryDir dossier;
+    documentConstantes();
+    const auto imprime = [&](const QString &nom) {
+        QPrinter printer;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dossier.filePath(nom));
+        f->Imprime(printer);
+        return QFileInfo(dossier.filePath(nom)).size();
+    };
+    const qint64 petit = imprime(QStringLiteral("petit.pdf"));
+    EXPECT_TRUE(dialogues->vus.empty());
+    pages[1]->SetNmes(60);
+    const qint64 grand = imprime(QStringLiteral("grand.pdf"));
+    ASSERT_EQ(dialogues->vus.size(), 1u);
+    EXPECT_EQ(dialogues->vus[0].message, u"Impression de grand tableau interdite");
+    EXPECT_GT(grand, 0);
+    EXPECT_LT(grand, petit); // the expressions only
+    EXPECT_TRUE(ImprimanteOK);
+}
+
+// The document's print and LaTeX export write the parameters grid as the sheet shows it.
+TEST_F(GrilleParam, TheDocumentsPrintWritesTheParametersGrid)
+{
+    documentConstantes();
+    const TgrilleLatex &grille = f->GrilleParamTexte();
+    ASSERT_EQ(grille.Lignes(), 4);
+    ASSERT_EQ(grille.Colonnes(), 4);
+    EXPECT_EQ(grille.Cellule(0, 0), u"Page");
+    EXPECT_EQ(grille.Cellule(0, 3), u"r");
+    EXPECT_EQ(grille.Cellule(3, 0), u"2");
+    EXPECT_EQ(grille.Cellule(3, 1), u"4,000");
+    f->DeltaItem->setChecked(true);
+    EXPECT_EQ(grille.Colonnes(), 7);
+    EXPECT_EQ(grille.Cellule(0, 2), u"u(k)");
+}
+
+TEST_F(FenetreValeurs, ImagesOfTheSheets)
+{
+    document(AcqClavier, {QStringLiteral("t:s"), QStringLiteral("x:m")});
+    remplit(0, {0, 0.5, 1, 1.5});
+    remplit(1, {0.012, 0.5, 1.2, 12.345});
+    AjouteExperimentale(QStringLiteral("k"), Constante);
+    compile({QStringLiteral("v=x/t"), QStringLiteral("y=1000*x")});
+    pages[1]->ValeurConst[IndexNom(QStringLiteral("k"))] = 2.5;
+    ::NouvellePage();
+    pages[2]->SetNmes(3);
+    pages[2]->ValeurConst[IndexNom(QStringLiteral("k"))] = 3.75;
+    pageCourante = 1;
+    RecalculToutesPages();
+    fenetre->resize(962, 574);
+    f->DeltaItem->setChecked(true);
+    montre(f->VariabSheet);
+    capture(fenetre.get(), QStringLiteral("valeurs_tableau"));
+    montre(f->ParamSheet);
+    capture(fenetre.get(), QStringLiteral("valeurs_parametres"));
+    montre(f->ExpSheet);
+    f->AidesToolBox->setCurrentWidget(f->Expander3);
+    f->TreeView1->expandAll();
+    capture(fenetre.get(), QStringLiteral("valeurs_fonctions"));
+    f->AidesToolBox->setCurrentWidget(f->GrecExpander);
+    capture(fenetre.get(), QStringLiteral("valeurs_grec"));
+    f->PopupMenuGrid->popup({0, 0});
+    capture(f->PopupMenuGrid, QStringLiteral("valeurs_menu"));
+    f->PopupMenuGrid->hide();
+}
+
+} // namespace
