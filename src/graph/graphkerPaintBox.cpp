@@ -1,4 +1,5 @@
 #include "graphkerPaintBox.h"
+#include "graphkerCalque.h"
 #include "graphkerPainter.h"
 
 #include "numerics/dialogue.h"
