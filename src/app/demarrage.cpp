@@ -1,6 +1,7 @@
 #include "app/demarrage.h"
 
 #include "app/grec.h"
+#include "app/ouvreDialoguesGrandeurs.h"
 #include "app/mesMain.h"
 #include "document/modele/cycledoc.h"
 #include "files/memovaleurs.h"
@@ -37,4 +38,5 @@ void Demarrage()
     InstalleMemoValeurs(&MemoProgramme());
     InstalleMajGenerale(&MajGenerale);
     InstalleFiltreGrec();
+    InstalleDialoguesGrandeurs(&OuvreDialoguesGrandeurs());
 }

@@ -139,8 +139,6 @@ void TFMesurielMain::FormCreate()
     InitMRU();
     PanelAnimation->hide();
     setAcceptDrops(true);
-    // "Clavier…" waits for the keyboard-entry dialog (SaisieClavier).
-    FileNewClavierItem->setEnabled(false);
     ModifFichier = false;
     NomFichierDonnees.clear();
     UpdateMenuItems();

@@ -207,7 +207,7 @@ private:
     bool MajOngletGrapheParam();
     void remplitListeNom();
     // The keyboard-entry dialog, created if needed, centred and shown modally; true when it
-    // closed with OK. The item stays disabled until the dialog is there.
+    // closed with OK.
     bool SaisieClavier();
     // The shared file-name dialog for a save: true with the chosen name.
     bool DemandeNom(const QString &extension, const QString &titre, QString &nom);

@@ -3,6 +3,7 @@
 // desktop hands over or drops on the window.
 #include "app/mesMain.h"
 
+#include "app/newClavier.h"
 #include "app/options.h"
 #include "app/servicesVues.h"
 #include "app/valeurs.h"
@@ -336,17 +337,25 @@ void TFMesurielMain::FusionneFichier(const QString &nom)
 
 // --- new documents
 
-bool TFMesurielMain::SaisieClavier() { return false; }
+bool TFMesurielMain::SaisieClavier()
+{
+    if (NewClavierDlg == nullptr)
+        NewClavierDlg = new TNewClavierDlg(this);
+    CentreFiche(NewClavierDlg);
+    return NewClavierDlg->exec() == QDialog::Accepted;
+}
 
 void TFMesurielMain::FileNewClavierItemClick()
 {
     if (!VerifSauve())
         return;
+    // The preferences are read before the entry, so that the angle unit of the units typed
+    // stays the document's.
+    TOptionsDlg::LitConfig();
     if (!SaisieClavier()) {
         FileNewSimulationItemClick();
         return;
     }
-    TOptionsDlg::LitConfig();
     GrapheVariab->configCharge = true;
     GrapheVariab->useDefaut = false;
     WMMesMaj(TtypeMaj::NouvellesDonnees);

@@ -1,6 +1,6 @@
 #include "app/options.h"
 
-#include "numerics/protege.h"
+#include "app/optionCouleur.h"
 #include "app/reglagesProgramme.h"
 #include "document/reglagesAjustement.h"
 #include "document/modele/cycledoc.h"
@@ -13,7 +13,9 @@
 #include "numerics/fichierIni.h"
 #include "numerics/ligneswin.h"
 #include "numerics/mesutil.h"
+#include "numerics/protege.h"
 #include "numerics/reglagesCalcul.h"
+#include "platform/fiche.h"
 
 #include <QShowEvent>
 
@@ -88,7 +90,6 @@ long arrondi(double x) { return long(std::nearbyint(x)); }
 TOptionsDlg::TOptionsDlg(QWidget *parent) : QDialog(parent)
 {
     setupUi(this);
-    OptionsBtn->setEnabled(false); // until the default colours dialog exists
     connect(OKBtn, &QPushButton::clicked, this, [this] { Protege([this] { OKBtnClick(); }); });
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(OptionsBtn, &QPushButton::clicked, this, [this] { Protege([this] { OptionsBtnClick(); }); });
@@ -329,6 +330,12 @@ void TOptionsDlg::OKBtnClick()
     accept();
 }
 
-// The default colours dialog comes with the quantity dialogs; the button is disabled until
-// then.
-void TOptionsDlg::OptionsBtnClick() { modifGraphe = true; }
+// The default colours, for no particular graph.
+void TOptionsDlg::OptionsBtnClick()
+{
+    TOptionCouleurDlg couleurs(this);
+    couleurs.Graphe = nullptr;
+    CentreFiche(&couleurs);
+    couleurs.exec();
+    modifGraphe = true;
+}

@@ -227,7 +227,7 @@ void TFValeurs::UniteXeditExit()
         ChangeAngle(true);
     else if (texte.contains(QStringLiteral("rad")))
         ChangeAngle(false);
-    if (!x.Correct && !OKMes(constmes::UniteNonReconnue, 67))
+    if (!x.Correct && !OKMes(constmes::UniteNonReconnue, constmes::AideUniteNonReconnue))
         GardeFocus(UniteXedit);
 }
 

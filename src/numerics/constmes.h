@@ -187,6 +187,44 @@ inline const QString erNomFonction =
 inline const QString erNomExistant = QStringLiteral("Nom interdit (déjà existant)");
 inline const QString erCaractereNom = QStringLiteral("Caractère interdit dans un nom");
 
+// --- quantity dialogs (creation, modification, choice, keyboard entry)
+inline const QString erMaxGrandeurs = QStringLiteral("Nombre maximum de grandeurs : 100");
+inline const QString UniteNonReconnue = QStringLiteral("Unité non reconnue vous confirmez ?");
+inline constexpr int AideUniteNonReconnue = 67; // help context of the question above
+inline const QString GrandeurNonNumerique = QStringLiteral("Utilisation d'une grandeur non numérique");
+inline const QString erVariableNonNumerique = QStringLiteral("Variable non numérique");
+inline const QString SuppressionDe = QStringLiteral("Suppression de %s"); // %s: the quantity's name
+// The choice dialog by operation (delete, sort, continuous phase): caption and two lines.
+inline const QString TitreOperation[3] = {QStringLiteral("Suppression d'une grandeur"),
+                                          QStringLiteral("Tri des données selon une variable"),
+                                          QStringLiteral("Phase continue")};
+inline const QString Ligne1Operation[3] = {QStringLiteral("les variables calculées sont supprimées"),
+                                           QStringLiteral("tri des données"),
+                                           QStringLiteral("rend continue la variable sélectionnée")};
+inline const QString Ligne2Operation[3] = {QStringLiteral("en supprimant la ligne du mémo expression"),
+                                           QStringLiteral("selon la variable sélectionnée"),
+                                           QStringLiteral("en effectuant un modulo 360°")};
+// The digits of a display format: "Nombre de " and the word.
+inline const QString NombreDe = QStringLiteral("Nombre de ");
+inline const QString MotChiffres = QStringLiteral("chiffres");
+inline const QString MotDecimales = QStringLiteral("décimales");
+inline const QString MotBits = QStringLiteral("bits");
+// Names of the kinds of quantities (TgenreGrandeur) and of the ways of computation
+// (TgenreCalcul), in the order of their enumerations.
+inline const QString NomGenreGrandeur[7] = {
+    QStringLiteral("Variable"), QStringLiteral("Paramètre"), QStringLiteral("Paramètre global"),
+    QStringLiteral("Paramètre de modèle"), QStringLiteral("Paramètre de modèle (y')"),
+    QStringLiteral("Paramètre de modèle (y'')"), QStringLiteral("Paramètre global de modèle")};
+inline const QString NomGenreCalcul[22] = {
+    QStringLiteral("expérimentale"), QStringLiteral("fonction"), QStringLiteral("dérivée"),
+    QStringLiteral("dérivée seconde"), QStringLiteral("lissage"), QStringLiteral("fréquence instantanée"),
+    QStringLiteral("phase continue"), QStringLiteral("équation"), QStringLiteral("équa. diff. d'ordre 1"),
+    QStringLiteral("équa. diff. d'ordre 2"), QStringLiteral("filtrage"), QStringLiteral("définition de filtre"),
+    QStringLiteral("retard"), QStringLiteral("enveloppe"), QStringLiteral("harmonique"),
+    QStringLiteral("corrélation"), QStringLiteral("intégrale"), QStringLiteral("à affecter"),
+    QStringLiteral("définie plus loin"), QStringLiteral("texte"), QStringLiteral("récurrence"),
+    QStringLiteral("décalage")};
+
 // --- native data file
 inline const QString erEcritureFichier = QStringLiteral("Erreur d'écriture du fichier");
 inline const QString erFormatFichier = QStringLiteral("Format fichier incorrect");
@@ -205,7 +243,6 @@ inline const QString CommentaireEntete =
 inline const QString EffacementPage = QStringLiteral("Effacement de la page courante");
 inline const QString erGrandTableau = QStringLiteral("Impression de grand tableau interdite");
 inline const QString erSyntaxeRecurrence = QStringLiteral("Syntaxe : x[i]= et non x[i+1]=");
-inline const QString erMaxGrandeurs = QStringLiteral("100 grandeurs au maximum");
 inline const QString erValeurInitialeParam = QStringLiteral("Donnez une valeur initiale dans l'onglet paramètres");
 inline const QString erValeurParam = QStringLiteral("Donnez une valeur aux paramètres");
 inline const QString CommentaireParamModele =
@@ -213,7 +250,6 @@ inline const QString CommentaireParamModele =
 inline const QString PassageRadian = QStringLiteral("Passage en radian");
 inline const QString QuestionPassageRadian = QStringLiteral("Actuellement en degré. Passage en radian ?");
 inline const QString PassageEn = QStringLiteral("Passage en "); // + the other angle unit
-inline const QString UniteNonReconnue = QStringLiteral("Unité non reconnue vous confirmez ?");
 inline const QString AideGrec =
     QStringLiteral("Taper Alt+lettre latine associée pour obtenir une lettre grecque");
 

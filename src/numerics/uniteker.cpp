@@ -243,6 +243,16 @@ void Tunite::VerifUniteEgale(const Tunite &u1, const Tunite &u2)
     RecopieUnite(u1);
 }
 
+bool LitUniteSaisie(Tunite &u, const QString &texte)
+{
+    try {
+        u.setNomUnite(texte);
+    } catch (const EUniteError &) {
+        u.Correct = false;
+    }
+    return u.Correct;
+}
+
 void Tunite::setErreurUnite()
 {
     Correct = false;

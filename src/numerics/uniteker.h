@@ -127,6 +127,10 @@ private:
     QString texteBase(bool latex) const;
 };
 
+// Sets u's unit text as typed by the user; false when the parser cannot read it (the text
+// is then kept as written and the unit marked incorrect).
+bool LitUniteSaisie(Tunite &u, const QString &texte);
+
 // Both units correct, with the same power of ten and SI exponents.
 bool UnitesIdentiques(const Tunite &u1, const Tunite &u2);
 
