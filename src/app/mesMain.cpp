@@ -70,13 +70,6 @@ void TransfereControles(QWidget *form, QWidget *panel)
 
 namespace {
 
-// A handler: the command runs under Protege.
-template <class F>
-auto commande(F f)
-{
-    return [f] { Protege(f); };
-}
-
 bool estCode(TtypeMaj typeMaj, std::initializer_list<TtypeMaj> codes)
 {
     return std::find(codes.begin(), codes.end(), typeMaj) != codes.end();
@@ -206,14 +199,14 @@ void TFMesurielMain::creeMenusGraphe()
 void TFMesurielMain::connecteCommandes()
 {
     connect(ExitItem, &QAction::triggered, this, &TFMesurielMain::FileExitItemClick);
-    connect(OptionsItem, &QAction::triggered, this, commande([this] { OptionsItemClick(); }));
-    connect(FileNewSimulationItem, &QAction::triggered, this, commande([this] { FileNewSimulationItemClick(); }));
-    connect(TrigoBtn, &QToolButton::clicked, this, commande([this] { TrigoBtnClick(); }));
-    connect(WindowTab, &QTabWidget::currentChanged, this, commande([this] { WindowTabChange(); }));
-    connect(FileItem, &QMenu::aboutToShow, this, commande([this] { UpdateMenuItems(); }));
-    connect(EditionItem, &QMenu::aboutToShow, this, commande([this] { EditionItemClick(); }));
-    connect(PagesItem, &QMenu::aboutToShow, this, commande([this] { PagesItemClick(); }));
-    connect(TimerDemarrage, &QTimer::timeout, this, commande([this] { TimerDemarrageTimer(); }));
+    connect(OptionsItem, &QAction::triggered, this, Commande([this] { OptionsItemClick(); }));
+    connect(FileNewSimulationItem, &QAction::triggered, this, Commande([this] { FileNewSimulationItemClick(); }));
+    connect(TrigoBtn, &QToolButton::clicked, this, Commande([this] { TrigoBtnClick(); }));
+    connect(WindowTab, &QTabWidget::currentChanged, this, Commande([this] { WindowTabChange(); }));
+    connect(FileItem, &QMenu::aboutToShow, this, Commande([this] { UpdateMenuItems(); }));
+    connect(EditionItem, &QMenu::aboutToShow, this, Commande([this] { EditionItemClick(); }));
+    connect(PagesItem, &QMenu::aboutToShow, this, Commande([this] { PagesItemClick(); }));
+    connect(TimerDemarrage, &QTimer::timeout, this, Commande([this] { TimerDemarrageTimer(); }));
     connecteDocument();
     connectePages();
     connecteAide();
@@ -223,7 +216,7 @@ void TFMesurielMain::connecteCommandes()
 template <class F>
 void TFMesurielMain::relie(QAction *item, F f)
 {
-    connect(item, &QAction::triggered, this, commande(f));
+    connect(item, &QAction::triggered, this, Commande(f));
 }
 
 std::array<std::pair<QAction *, TfenetreAcquisition>, 6> TFMesurielMain::itemsAcquisition() const
@@ -270,11 +263,11 @@ void TFMesurielMain::connectePages()
     relie(UndoItem, [this] { UndoItemClick(); });
     relie(CollerPageItem, [this] { CollerPageItemClick(); });
     relie(PageNewClipItem, [this] { CollerPageItemClick(); });
-    connect(PageSuivBtn, &QToolButton::clicked, this, commande([this] { PageSuivClick(); }));
-    connect(PagePrecBtn, &QToolButton::clicked, this, commande([this] { PagePrecClick(); }));
-    connect(PageAddBtn, &QToolButton::clicked, this, commande([this] { PageAddClick(); }));
-    connect(PagesBtn, &QToolButton::clicked, this, commande([this] { PageSelectItemClick(); }));
-    connect(CommentaireEdit, &QLineEdit::textChanged, this, commande([this] { CommentaireEditChange(); }));
+    connect(PageSuivBtn, &QToolButton::clicked, this, Commande([this] { PageSuivClick(); }));
+    connect(PagePrecBtn, &QToolButton::clicked, this, Commande([this] { PagePrecClick(); }));
+    connect(PageAddBtn, &QToolButton::clicked, this, Commande([this] { PageAddClick(); }));
+    connect(PagesBtn, &QToolButton::clicked, this, Commande([this] { PageSelectItemClick(); }));
+    connect(CommentaireEdit, &QLineEdit::textChanged, this, Commande([this] { CommentaireEditChange(); }));
     // A comment typed by the user changes the document.
     connect(CommentaireEdit, &QLineEdit::textEdited, this, [] {
         if (pageCourante > 0)

@@ -6,6 +6,7 @@
 #include "numerics/exceptions.h"
 
 #include <exception>
+#include <type_traits>
 
 // True when the command ran to its end, false when it raised (its message shown).
 template <class F>
@@ -20,4 +21,19 @@ bool Protege(F &&commande)
         AfficheErreur(QString::fromUtf8(e.what()));
     }
     return false;
+}
+
+// A handler for a signal: f runs under Protege; the signal's arguments that f does not take
+// are dropped.
+template <class F>
+auto Commande(F f)
+{
+    return [f](auto... a) {
+        Protege([&] {
+            if constexpr (std::is_invocable_v<const F &, decltype(a)...>)
+                f(a...);
+            else
+                f();
+        });
+    };
 }
