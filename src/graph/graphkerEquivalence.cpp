@@ -534,18 +534,8 @@ void Tequivalence::etiquettePente()
         return;
     TgrapheMes &g = *aGraphe;
     g.SetUnitePente(mondepH);
-    double Dy = y2 - y1;
-    switch (g.monde[mondepH].Graduation) {
-    case gLog: Dy = std::log10(y2 / y1); break;
-    case gdB: Dy = 20 * std::log10(y2 / y1); break;
-    case gLin: break;
-    }
-    double Dx = x2 - x1;
-    switch (g.monde[0].Graduation) {
-    case gLog: Dx = std::log10(x2 / x1); break;
-    case gdB: Dx = 1; break;
-    case gLin: break;
-    }
+    const double Dy = g.monde[mondepH].ecart(y1, y2);
+    const double Dx = g.monde[0].Graduation == gdB ? 1 : g.monde[0].ecart(x1, x2); // a dB X extent counts 1
     const TTextAlign h = g.alignH, v = g.alignV;
     g.SetTextAlign(TTextAlign::Center, TTextAlign::Center);
     g.MyDrawText(dernierMilieu_, g.UnitePente->FormatPente(Dy / Dx));

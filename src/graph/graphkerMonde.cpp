@@ -239,6 +239,16 @@ double Tmonde::donnee(double v) const
     return v;
 }
 
+double Tmonde::ecart(double v1, double v2) const
+{
+    switch (Graduation) {
+    case gLog: return std::log10(v2 / v1);
+    case gdB: return 20 * std::log10(v2 / v1);
+    case gLin: break;
+    }
+    return v2 - v1;
+}
+
 void Tmonde::etaleSur(double pMini, double pMaxi)
 {
     // Halves, so that neither the span nor the pixels of the far end overflow; anchored at
