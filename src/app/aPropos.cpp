@@ -1,7 +1,7 @@
 #include "app/aPropos.h"
 
 #include "app/adresses.h"
-#include "app/protege.h"
+#include "numerics/protege.h"
 #include "numerics/constmes.h"
 #include "numerics/dialogue.h"
 #include "platform/bureau.h"

@@ -1,6 +1,6 @@
 #include "app/grec.h"
 
-#include "app/protege.h"
+#include "numerics/protege.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "app/langue.h"
 
-#include "app/protege.h"
+#include "numerics/protege.h"
 #include "app/reglagesProgramme.h"
 
 #include <QAbstractButton>

@@ -10,6 +10,7 @@
 #include "app/mesMain.h"
 #include "document/modele/cycledoc.h"
 #include "files/saveasU.h"
+#include "numerics/protege.h"
 
 #include <memory>
 

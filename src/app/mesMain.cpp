@@ -6,7 +6,6 @@
 #include "app/servicesVues.h"
 #include "app/valeurs.h"
 #include "document/modele/cycledoc.h"
-#include "document/modele/pages.h"
 #include "document/modele/modeles.h"
 #include "document/modele/registre.h"
 #include "document/modele/pages.h"
@@ -19,6 +18,7 @@
 #include "numerics/mesutil.h"
 #include "numerics/reglagesCalcul.h"
 #include "platform/fiche.h"
+#include "numerics/protege.h"
 #include "platform/impression.h"
 
 #include <QCloseEvent>
@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QScreen>
 #include <QStatusTipEvent>
+#include <QTimer>
 
 TApplicationMesuriel::TApplicationMesuriel(int &argc, char **argv) : QApplication(argc, argv)
 {
@@ -38,14 +39,9 @@ TApplicationMesuriel::TApplicationMesuriel(int &argc, char **argv) : QApplicatio
 
 bool TApplicationMesuriel::notify(QObject *receiver, QEvent *event)
 {
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (const Exception &e) {
-        AfficheErreur(e.Message);
-    } catch (const std::exception &e) {
-        AfficheErreur(QString::fromUtf8(e.what()));
-    }
-    return false;
+    bool traite = false;
+    Protege([&] { traite = QApplication::notify(receiver, event); });
+    return traite;
 }
 
 bool TApplicationMesuriel::event(QEvent *event)
@@ -73,13 +69,6 @@ void TransfereControles(QWidget *form, QWidget *panel)
 }
 
 namespace {
-
-// A handler: the command runs under Protege.
-template <class F>
-auto commande(F f)
-{
-    return [f] { Protege(f); };
-}
 
 bool estCode(TtypeMaj typeMaj, std::initializer_list<TtypeMaj> codes)
 {
@@ -210,14 +199,14 @@ void TFMesurielMain::creeMenusGraphe()
 void TFMesurielMain::connecteCommandes()
 {
     connect(ExitItem, &QAction::triggered, this, &TFMesurielMain::FileExitItemClick);
-    connect(OptionsItem, &QAction::triggered, this, commande([this] { OptionsItemClick(); }));
-    connect(FileNewSimulationItem, &QAction::triggered, this, commande([this] { FileNewSimulationItemClick(); }));
-    connect(TrigoBtn, &QToolButton::clicked, this, commande([this] { TrigoBtnClick(); }));
-    connect(WindowTab, &QTabWidget::currentChanged, this, commande([this] { WindowTabChange(); }));
-    connect(FileItem, &QMenu::aboutToShow, this, commande([this] { UpdateMenuItems(); }));
-    connect(EditionItem, &QMenu::aboutToShow, this, commande([this] { EditionItemClick(); }));
-    connect(PagesItem, &QMenu::aboutToShow, this, commande([this] { PagesItemClick(); }));
-    connect(TimerDemarrage, &QTimer::timeout, this, commande([this] { TimerDemarrageTimer(); }));
+    connect(OptionsItem, &QAction::triggered, this, Commande([this] { OptionsItemClick(); }));
+    connect(FileNewSimulationItem, &QAction::triggered, this, Commande([this] { FileNewSimulationItemClick(); }));
+    connect(TrigoBtn, &QToolButton::clicked, this, Commande([this] { TrigoBtnClick(); }));
+    connect(WindowTab, &QTabWidget::currentChanged, this, Commande([this] { WindowTabChange(); }));
+    connect(FileItem, &QMenu::aboutToShow, this, Commande([this] { UpdateMenuItems(); }));
+    connect(EditionItem, &QMenu::aboutToShow, this, Commande([this] { EditionItemClick(); }));
+    connect(PagesItem, &QMenu::aboutToShow, this, Commande([this] { PagesItemClick(); }));
+    connect(TimerDemarrage, &QTimer::timeout, this, Commande([this] { TimerDemarrageTimer(); }));
     connecteDocument();
     connectePages();
     connecteAide();
@@ -227,7 +216,17 @@ void TFMesurielMain::connecteCommandes()
 template <class F>
 void TFMesurielMain::relie(QAction *item, F f)
 {
-    connect(item, &QAction::triggered, this, commande(f));
+    connect(item, &QAction::triggered, this, Commande(f));
+}
+
+std::array<std::pair<QAction *, TfenetreAcquisition>, 6> TFMesurielMain::itemsAcquisition() const
+{
+    return {{{ChronoPhotoMenu, TfenetreAcquisition::Chronophotographie},
+             {ImageItem, TfenetreAcquisition::Courbes},
+             {OptiqueItem, TfenetreAcquisition::Interferences},
+             {VideoItem, TfenetreAcquisition::Video},
+             {ArduinoItem, TfenetreAcquisition::Arduino},
+             {OscilloArduinoItem, TfenetreAcquisition::OscilloArduino}}};
 }
 
 void TFMesurielMain::connecteDocument()
@@ -246,14 +245,7 @@ void TFMesurielMain::connecteDocument()
     relie(CollerNewDocItem, [this] { FileNewClipItemClick(); });
     relie(RecupItem, [this] { RecupItemClick(); });
     relie(FiltreItem, [this] { FiltreItemClick(); });
-    const std::pair<QAction *, TfenetreAcquisition> acquisitions[] = {
-        {ChronoPhotoMenu, TfenetreAcquisition::Chronophotographie},
-        {ImageItem, TfenetreAcquisition::Courbes},
-        {OptiqueItem, TfenetreAcquisition::Interferences},
-        {VideoItem, TfenetreAcquisition::Video},
-        {ArduinoItem, TfenetreAcquisition::Arduino},
-        {OscilloArduinoItem, TfenetreAcquisition::OscilloArduino}};
-    for (const auto &[item, fenetre] : acquisitions)
+    for (const auto &[item, fenetre] : itemsAcquisition())
         relie(item, [this, f = fenetre] { OuvreAcquisition(f); });
     for (int i = 0; i < int(MRUitem.size()); ++i)
         relie(MRUitem[i], [this, i] { MruItemClick(i); });
@@ -271,11 +263,11 @@ void TFMesurielMain::connectePages()
     relie(UndoItem, [this] { UndoItemClick(); });
     relie(CollerPageItem, [this] { CollerPageItemClick(); });
     relie(PageNewClipItem, [this] { CollerPageItemClick(); });
-    connect(PageSuivBtn, &QToolButton::clicked, this, commande([this] { PageSuivClick(); }));
-    connect(PagePrecBtn, &QToolButton::clicked, this, commande([this] { PagePrecClick(); }));
-    connect(PageAddBtn, &QToolButton::clicked, this, commande([this] { PageAddClick(); }));
-    connect(PagesBtn, &QToolButton::clicked, this, commande([this] { PageSelectItemClick(); }));
-    connect(CommentaireEdit, &QLineEdit::textChanged, this, commande([this] { CommentaireEditChange(); }));
+    connect(PageSuivBtn, &QToolButton::clicked, this, Commande([this] { PageSuivClick(); }));
+    connect(PagePrecBtn, &QToolButton::clicked, this, Commande([this] { PagePrecClick(); }));
+    connect(PageAddBtn, &QToolButton::clicked, this, Commande([this] { PageAddClick(); }));
+    connect(PagesBtn, &QToolButton::clicked, this, Commande([this] { PageSelectItemClick(); }));
+    connect(CommentaireEdit, &QLineEdit::textChanged, this, Commande([this] { CommentaireEditChange(); }));
     // A comment typed by the user changes the document.
     connect(CommentaireEdit, &QLineEdit::textEdited, this, [] {
         if (pageCourante > 0)

@@ -4,7 +4,6 @@
 // line; it builds the default document at start, brings every view up to date after a
 // change (WMMesMaj), asks to save before a document is replaced, and keeps the four
 // graphs of the run. Its components are those of mesMain.ui, under their own names.
-#include "app/protege.h"
 #include "numerics/dialogue.h"
 #include "numerics/servicesPrincipal.h"
 #include "ui_mesMain.h"
@@ -12,16 +11,17 @@
 #include <QApplication>
 #include <QMainWindow>
 #include <QStringList>
-#include <QTimer>
 
 #include <array>
 #include <memory>
+#include <utility>
 
 class QDragEnterEvent;
 class QDragMoveEvent;
 class QDropEvent;
 class QLabel;
 class QMenu;
+class QTimer;
 class TFValeurs;
 enum class TfenetreAcquisition; // app/servicesVues.h
 class TgrapheMes;
@@ -212,6 +212,8 @@ private:
     // The shared file-name dialog for a save: true with the chosen name.
     bool DemandeNom(const QString &extension, const QString &titre, QString &nom);
     void MajMenusFichier();
+    // The menu items that open an acquisition window, with the window each opens.
+    std::array<std::pair<QAction *, TfenetreAcquisition>, 6> itemsAcquisition() const;
     // What the LaTeX export, the print and the PDF report reach: the graphs, the model state.
     TcontexteLatex ContexteExport() const;
 

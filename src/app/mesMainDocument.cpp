@@ -22,6 +22,7 @@
 #include "numerics/exceptions.h"
 #include "numerics/fft.h"
 #include "numerics/mesutil.h"
+#include "numerics/protege.h"
 #include "platform/fiche.h"
 #include "platform/impression.h"
 
@@ -512,14 +513,7 @@ void TFMesurielMain::MajMenusFichier()
     FilePrintItem->setEnabled(page && ImprimanteOK);
     RecupItem->setEnabled(copieDuDocument());
     FiltreItem->setEnabled(ServiceVues().OptionsFiltreDisponibles());
-    const std::pair<QAction *, TfenetreAcquisition> acquisitions[] = {
-        {ChronoPhotoMenu, TfenetreAcquisition::Chronophotographie},
-        {ImageItem, TfenetreAcquisition::Courbes},
-        {OptiqueItem, TfenetreAcquisition::Interferences},
-        {VideoItem, TfenetreAcquisition::Video},
-        {ArduinoItem, TfenetreAcquisition::Arduino},
-        {OscilloArduinoItem, TfenetreAcquisition::OscilloArduino}};
-    for (const auto &[item, fenetre] : acquisitions)
+    for (const auto &[item, fenetre] : itemsAcquisition())
         item->setEnabled(ServiceAcquisition().Disponible(fenetre));
 }
 

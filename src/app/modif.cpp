@@ -1,6 +1,6 @@
 #include "app/modif.h"
 
-#include "app/protege.h"
+#include "numerics/protege.h"
 #include "app/valeurs.h"
 #include "document/formules/grandeurs.h"
 #include "document/modele/pages.h"

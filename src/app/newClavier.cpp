@@ -1,6 +1,6 @@
 #include "app/newClavier.h"
 
-#include "app/protege.h"
+#include "numerics/protege.h"
 #include "document/formules/grandeurs.h"
 #include "document/modele/cycledoc.h"
 #include "document/modele/pages.h"

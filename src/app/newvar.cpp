@@ -1,7 +1,7 @@
 #include "app/newvar.h"
 
 #include "app/grandeursDlg.h"
-#include "app/protege.h"
+#include "numerics/protege.h"
 #include "document/formules/grandeurs.h"
 #include "document/modele/pages.h"
 #include "document/modele/registre.h"

@@ -1,14 +1,13 @@
 #include "app/optionCouleur.h"
 
-#include "app/protege.h"
 #include "graph/graphker.h"
 #include "graph/graphkerDefs.h"
+#include "numerics/protege.h"
 
 #include <QShowEvent>
 
 #include <algorithm>
 #include <cmath>
-#include <type_traits>
 
 namespace {
 
@@ -27,34 +26,23 @@ int indexMotif(Tmotif m) { return int(m) < nbreMotifs ? int(m) : -1; }
 TOptionCouleurDlg::TOptionCouleurDlg(QWidget *parent) : QDialog(parent)
 {
     setupUi(this);
-    // A handler under Protege; the arguments of the signal it does not take are dropped.
-    const auto protege = [](auto f) {
-        return [f](auto... a) {
-            Protege([&] {
-                if constexpr (std::is_invocable_v<decltype(f), decltype(a)...>)
-                    f(a...);
-                else
-                    f();
-            });
-        };
-    };
-    connect(OKBtn, &QPushButton::clicked, this, protege([this] { OKBtnClick(); }));
+    connect(OKBtn, &QPushButton::clicked, this, Commande([this] { OKBtnClick(); }));
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(HelpBtn, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ResetBtn, &QPushButton::clicked, this, protege([this] { ResetBtnClick(); }));
-    connect(PageSE, &QSpinBox::valueChanged, this, protege([this](int) { PageSEChange(); }));
-    connect(CourbeSE, &QSpinBox::valueChanged, this, protege([this](int) { CourbeSEClick(); }));
+    connect(ResetBtn, &QPushButton::clicked, this, Commande([this] { ResetBtnClick(); }));
+    connect(PageSE, &QSpinBox::valueChanged, this, Commande([this](int) { PageSEChange(); }));
+    connect(CourbeSE, &QSpinBox::valueChanged, this, Commande([this](int) { CourbeSEClick(); }));
     connect(CouleurComboPage, &TboutonCouleur::couleurChoisie, this,
-            protege([this](TAlphaColor c) { CouleurComboPageColorSelected(c); }));
-    connect(LigneCombo, &QComboBox::activated, this, protege([this](int i) { LigneComboChange(i); }));
-    connect(PointCombo, &QComboBox::activated, this, protege([this](int i) { PointComboChange(i); }));
+            Commande([this](TAlphaColor c) { CouleurComboPageColorSelected(c); }));
+    connect(LigneCombo, &QComboBox::activated, this, Commande([this](int i) { LigneComboChange(i); }));
+    connect(PointCombo, &QComboBox::activated, this, Commande([this](int i) { PointComboChange(i); }));
     connect(CouleurComboCourbe, &TboutonCouleur::couleurChoisie, this,
-            protege([this](TAlphaColor c) { CouleurComboCourbeColorSelected(c); }));
-    connect(LigneComboBis, &QComboBox::activated, this, protege([this](int i) { LigneComboBisClick(i); }));
-    connect(PointComboBis, &QComboBox::activated, this, protege([this](int i) { PointComboBisClick(i); }));
+            Commande([this](TAlphaColor c) { CouleurComboCourbeColorSelected(c); }));
+    connect(LigneComboBis, &QComboBox::activated, this, Commande([this](int i) { LigneComboBisClick(i); }));
+    connect(PointComboBis, &QComboBox::activated, this, Commande([this](int i) { PointComboBisClick(i); }));
     for (int tag : {1, 2, 3, 4, -1, -2, -3, -4})
         connect(choixModele(tag), &TboutonCouleur::couleurChoisie, this,
-                protege([this, tag](TAlphaColor c) { ColorModeleChange(tag, c); }));
+                Commande([this, tag](TAlphaColor c) { ColorModeleChange(tag, c); }));
 }
 
 void TOptionCouleurDlg::showEvent(QShowEvent *event)

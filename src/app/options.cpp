@@ -1,7 +1,6 @@
 #include "app/options.h"
 
 #include "app/optionCouleur.h"
-#include "app/protege.h"
 #include "app/reglagesProgramme.h"
 #include "document/reglagesAjustement.h"
 #include "document/modele/cycledoc.h"
@@ -14,6 +13,7 @@
 #include "numerics/fichierIni.h"
 #include "numerics/ligneswin.h"
 #include "numerics/mesutil.h"
+#include "numerics/protege.h"
 #include "numerics/reglagesCalcul.h"
 #include "platform/fiche.h"
 

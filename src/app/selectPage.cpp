@@ -1,7 +1,7 @@
 #include "app/selectPage.h"
 
 #include "app/mesMain.h"
-#include "app/protege.h"
+#include "numerics/protege.h"
 #include "document/modele/pages.h"
 #include "graph/graphker.h"
 #include "numerics/servicesPrincipal.h"

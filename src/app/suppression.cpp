@@ -1,7 +1,7 @@
 #include "app/suppression.h"
 
 #include "app/grandeursDlg.h"
-#include "app/protege.h"
+#include "numerics/protege.h"
 #include "document/calculs/colonnes.h"
 #include "document/formules/grandeurs.h"
 #include "document/modele/pages.h"

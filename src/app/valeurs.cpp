@@ -1,7 +1,7 @@
 #include "app/valeurs.h"
 
 #include "app/dialoguesGrandeurs.h"
-#include "app/protege.h"
+#include "numerics/protege.h"
 #include "document/formules/grandeurs.h"
 #include "document/modele/pages.h"
 #include "numerics/constmes.h"
@@ -49,13 +49,6 @@ private:
 
 Tpage *pageEnCours() { return pageCourante >= 1 && pageCourante <= NbrePages ? pages[pageCourante] : nullptr; }
 
-// A handler: the command runs under Protege.
-template <class F>
-auto commande(F f)
-{
-    return [f] { Protege(f); };
-}
-
 } // namespace
 
 TFValeurs::TFValeurs(QWidget *parent) : QWidget(parent)
@@ -96,7 +89,7 @@ void TFValeurs::FormCreate()
     // The compilation changes the quantities, hence the grid's columns: it runs once the
     // entry is over.
     ModeleParam->recompile = [this] {
-        QMetaObject::invokeMethod(this, commande([this] { CompileExpressions(); }), Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, Commande([this] { CompileExpressions(); }), Qt::QueuedConnection);
     };
     GridVariab->Delegue()->actif = [this] { return Feuillets->currentWidget() == VariabSheet; };
     GridParam->Delegue()->actif = [this] { return Feuillets->currentWidget() == ParamSheet; };
@@ -143,11 +136,11 @@ void TFValeurs::creeMenus()
 void TFValeurs::connecteCommandes()
 {
     const auto relie = [this](QAbstractButton *bouton, auto f) {
-        connect(bouton, &QAbstractButton::clicked, this, commande(f));
+        connect(bouton, &QAbstractButton::clicked, this, Commande(f));
     };
     using Boutons = std::initializer_list<QAbstractButton *>;
     const auto relieAction = [this](QAction *action, auto f) {
-        connect(action, &QAction::triggered, this, commande(f));
+        connect(action, &QAction::triggered, this, Commande(f));
     };
     for (QAbstractButton *b : Boutons{Button1, AddBtn})
         relie(b, [this] { AddBtnClick(); });
@@ -181,7 +174,7 @@ void TFValeurs::connecteCommandes()
     relieAction(CopierItem, [this] { Memo->copy(); });
     relieAction(CollerItem, [this] { Memo->paste(); });
     relie(ZoomAutoBtn, [this] { Memo->copy(); });
-    connect(Feuillets, &QTabWidget::currentChanged, this, commande([this] { FeuilletsChange(); }));
+    connect(Feuillets, &QTabWidget::currentChanged, this, Commande([this] { FeuilletsChange(); }));
     connect(Memo, &QPlainTextEdit::textChanged, this, [this] { MemoChange(); });
     connect(TreeView1, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem *item) { Protege([this, item] { FonctionBtnClick(item); }); });

@@ -3,7 +3,7 @@
 #include "app/valeurs.h"
 
 #include "app/mesMain.h"
-#include "app/protege.h"
+#include "numerics/protege.h"
 #include "document/formules/grandeurs.h"
 #include "numerics/mesutil.h"
 

@@ -4,7 +4,7 @@
 
 #include "app/images.h"
 #include "app/mesMain.h"
-#include "app/protege.h"
+#include "numerics/protege.h"
 #include "document/formules/fonction.h"
 #include "document/formules/grandeurs.h"
 #include "document/modele/cycledoc.h"

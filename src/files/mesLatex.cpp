@@ -2,8 +2,7 @@
 #include "ui_mesLatex.h"
 
 #include "files/saveasU.h"
-#include "numerics/dialogue.h"
-#include "numerics/exceptions.h"
+#include "numerics/protege.h"
 
 #include <QStyle>
 
@@ -65,23 +64,8 @@ TchoixLatex TLatexDlg::Choix() const
 
 void TLatexDlg::PrintBtnClick()
 {
-    std::unique_ptr<TSaveAsForm> propre; // when the program's own one does not exist (yet)
-    TSaveAsForm *f = SaveAsForm;
-    if (f == nullptr) {
-        propre = std::make_unique<TSaveAsForm>(this);
-        f = propre.get();
-    }
-    f->setWindowTitle(QStringLiteral("Sauvegarde au format Latex"));
-    f->extension = QStringLiteral(".tex");
-    if (f->exec() != QDialog::Accepted)
+    if (!DemandeNomFichier(this, QStringLiteral("Sauvegarde au format Latex"), QStringLiteral(".tex"), nomFichier))
         return;
-    nomFichier = f->nomFichier;
-    try {
-        ExporteLatex(nomFichier, Choix(), contexte_);
-    } catch (const Exception &e) {
-        AfficheErreur(e.Message);
-    } catch (const std::exception &e) {
-        AfficheErreur(QString::fromUtf8(e.what()));
-    }
+    Protege([this] { ExporteLatex(nomFichier, Choix(), contexte_); });
     accept();
 }

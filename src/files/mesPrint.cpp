@@ -1,8 +1,7 @@
 #include "files/mesPrint.h"
 #include "ui_mesPrint.h"
 
-#include "numerics/dialogue.h"
-#include "numerics/exceptions.h"
+#include "numerics/protege.h"
 #include "platform/impression.h"
 #include "platform/imprimantes.h"
 
@@ -97,15 +96,11 @@ TchoixImpression TPrintDlg::Choix() const
 
 void TPrintDlg::PrintBtnClick()
 {
-    try {
+    Protege([this] {
         if (NomImprimanteActive().isEmpty())
             ImprimanteOK = false; // no printer: nothing can start
         else
             ImprimeDocument(ImprimanteActive(), EnteteEdit->text(), Choix(), contexte_);
-    } catch (const Exception &e) {
-        AfficheErreur(e.Message);
-    } catch (const std::exception &e) {
-        AfficheErreur(QString::fromUtf8(e.what()));
-    }
+    });
     accept();
 }

@@ -3,10 +3,8 @@
 #include "files/mesfileWin.h"
 #include "numerics/constmes.h"
 #include "numerics/ligneswin.h"
-#include "numerics/mesutil.h"
-
-#include "numerics/constmes.h"
 #include "numerics/exceptions.h"
+#include "numerics/mesutil.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -14,6 +12,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include <unistd.h>
@@ -72,18 +71,22 @@ QString ChangeExtension(const QString &nom, QStringView ext)
     return (point < 0 ? nom : nom.left(point)) + ext.toString();
 }
 
-TchoixFichier ChoixOuverture(const QString &nom)
+// The reader of a name by its extension: methodes for .mw3, .csv, .wav, .mxml, then for
+// anything else (a spreadsheet).
+static TchoixFichier choixParExtension(const QString &nom, const std::array<TmethodeFichier, 5> &methodes)
 {
     const QString n = avecExtensionParDefaut(nom);
-    if (extensionEst(n, u".mw3"))
-        return {TmethodeFichier::LitWin, n};
-    if (extensionEst(n, u".csv"))
-        return {TmethodeFichier::LitCSV, n};
-    if (extensionEst(n, u".wav"))
-        return {TmethodeFichier::LitWav, n};
-    if (extensionEst(n, u".mxml"))
-        return {TmethodeFichier::LitXML, n};
-    return {TmethodeFichier::LitTableur, n};
+    constexpr std::array<QStringView, 4> extensions{u".mw3", u".csv", u".wav", u".mxml"};
+    for (std::size_t i = 0; i < extensions.size(); ++i)
+        if (extensionEst(n, extensions[i]))
+            return {methodes[i], n};
+    return {methodes[4], n};
+}
+
+TchoixFichier ChoixOuverture(const QString &nom)
+{
+    using enum TmethodeFichier;
+    return choixParExtension(nom, {LitWin, LitCSV, LitWav, LitXML, LitTableur});
 }
 
 TchoixFichier ChoixEnregistrement(const QString &nom)
@@ -100,16 +103,8 @@ TchoixFichier ChoixEnregistrementSous(const QString &nom)
 
 TchoixFichier ChoixAjout(const QString &nom)
 {
-    const QString n = avecExtensionParDefaut(nom);
-    if (extensionEst(n, u".mw3"))
-        return {TmethodeFichier::AjouteWin, n};
-    if (extensionEst(n, u".csv"))
-        return {TmethodeFichier::AjouteCSV, n};
-    if (extensionEst(n, u".wav"))
-        return {TmethodeFichier::LitWav, n};
-    if (extensionEst(n, u".mxml"))
-        return {TmethodeFichier::AjouteXML, n};
-    return {TmethodeFichier::AjouteTableur, n};
+    using enum TmethodeFichier;
+    return choixParExtension(nom, {AjouteWin, AjouteCSV, LitWav, AjouteXML, AjouteTableur});
 }
 
 bool TFichierMesuriel::AjouteXML(const QString &)

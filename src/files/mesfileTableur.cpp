@@ -798,16 +798,19 @@ bool TlectureTableur::ajoute()
     return true;
 }
 
+// The file's text; false, with the reader's error, when it cannot be read.
 bool chargeTexte(const QString &nom, QString &texte)
 {
     QFile fichier(nom);
-    if (!fichier.open(QIODevice::ReadOnly))
-        return false;
-    QByteArray octets = fichier.readAll();
-    if (fichier.error() != QFileDevice::NoError)
-        return false;
-    texte = DecodeTexteFichier(std::move(octets));
-    return true;
+    if (fichier.open(QIODevice::ReadOnly)) {
+        QByteArray octets = fichier.readAll();
+        if (fichier.error() == QFileDevice::NoError) {
+            texte = DecodeTexteFichier(std::move(octets));
+            return true;
+        }
+    }
+    ErreurFichier = constmes::erLectureFichier;
+    return false;
 }
 
 } // namespace
@@ -839,10 +842,8 @@ bool LitTexteTableur(TFichierMesuriel &f, QString texte, bool ajout)
 bool TFichierMesuriel::LitTableur(const QString &NomFichier)
 {
     QString texte;
-    if (!chargeTexte(NomFichier, texte)) {
-        ErreurFichier = constmes::erLectureFichier;
+    if (!chargeTexte(NomFichier, texte))
         return false;
-    }
     const bool ok = LitTexteTableur(*this, std::move(texte), false);
     if (ok)
         ModeAcquisition = AcqFichier;
@@ -852,9 +853,7 @@ bool TFichierMesuriel::LitTableur(const QString &NomFichier)
 bool TFichierMesuriel::AjouteTableur(const QString &NomFichier)
 {
     QString texte;
-    if (!chargeTexte(NomFichier, texte)) {
-        ErreurFichier = constmes::erLectureFichier;
+    if (!chargeTexte(NomFichier, texte))
         return false;
-    }
     return LitTexteTableur(*this, std::move(texte), true);
 }

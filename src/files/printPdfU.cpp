@@ -3,10 +3,9 @@
 
 #include "files/rapportPdf.h"
 #include "files/saveasU.h"
-#include "numerics/dialogue.h"
-#include "numerics/exceptions.h"
 #include "numerics/fichierIni.h"
 #include "numerics/mesutil.h"
+#include "numerics/protege.h"
 
 #include <QActionGroup>
 #include <QTextCharFormat>
@@ -165,15 +164,8 @@ TchoixImpression TPrintPdfForm::Choix() const
 
 void TPrintPdfForm::TestBtnClick()
 {
-    try {
-        ConstruitRapport(*Editor->document(), Choix(), contexte_);
-    } catch (const Exception &e) {
-        AfficheErreur(e.Message);
+    if (!Protege([this] { ConstruitRapport(*Editor->document(), Choix(), contexte_); }))
         return;
-    } catch (const std::exception &e) {
-        AfficheErreur(QString::fromUtf8(e.what()));
-        return;
-    }
     QTextCursor curseur = Editor->textCursor();
     curseur.movePosition(QTextCursor::Start); // no text stays selected; the report from its top
     Editor->setTextCursor(curseur);
@@ -182,25 +174,11 @@ void TPrintPdfForm::TestBtnClick()
 
 void TPrintPdfForm::PdfBtnClick()
 {
-    std::unique_ptr<TSaveAsForm> propre; // when the program's own one does not exist (yet)
-    TSaveAsForm *f = SaveAsForm;
-    if (f == nullptr) {
-        propre = std::make_unique<TSaveAsForm>(this);
-        f = propre.get();
-    }
-    f->setWindowTitle(QStringLiteral("Sauvegarde au format PDF"));
-    f->extension = QStringLiteral(".pdf");
-    if (f->exec() != QDialog::Accepted)
+    QString nom;
+    if (!DemandeNomFichier(this, QStringLiteral("Sauvegarde au format PDF"), QStringLiteral(".pdf"), nom))
         return;
-    try {
-        EcritRapportPdf(*Editor->document(), f->nomFichier);
-    } catch (const Exception &e) {
-        AfficheErreur(e.Message);
+    if (!Protege([&] { EcritRapportPdf(*Editor->document(), nom); }))
         return;
-    } catch (const std::exception &e) {
-        AfficheErreur(QString::fromUtf8(e.what()));
-        return;
-    }
-    nomFichier = f->nomFichier;
+    nomFichier = nom;
     accept();
 }

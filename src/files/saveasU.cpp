@@ -18,6 +18,22 @@ QString NomFichierImpose(const QString &texte, const QString &extension, const Q
     return QDir::cleanPath(QDir(dossier).filePath(nom));
 }
 
+bool DemandeNomFichier(QWidget *parent, const QString &titre, const QString &extension, QString &nom)
+{
+    std::unique_ptr<TSaveAsForm> propre; // when the program's own one does not exist (yet)
+    TSaveAsForm *f = SaveAsForm;
+    if (f == nullptr) {
+        propre = std::make_unique<TSaveAsForm>(parent);
+        f = propre.get();
+    }
+    f->setWindowTitle(titre);
+    f->extension = extension;
+    if (f->exec() != QDialog::Accepted)
+        return false;
+    nom = f->nomFichier;
+    return true;
+}
+
 TSaveAsForm::TSaveAsForm(QWidget *parent)
     : QDialog(parent), ui_(std::make_unique<Ui::TSaveAsForm>()), NomEdit((ui_->setupUi(this), ui_->NomEdit)),
       PathLabel(ui_->PathLabel), OkBtn(ui_->OkBtn), CancelBtn(ui_->CancelBtn)

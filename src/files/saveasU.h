@@ -49,3 +49,7 @@ public:
 
 // The one dialog, created at start-up after the main window and kept until the end.
 inline TSaveAsForm *SaveAsForm = nullptr;
+
+// A name asked in that dialog (or, before it exists, in one of parent's own) under titre,
+// with extension imposed: true, with the name in nom, when the user chose one.
+bool DemandeNomFichier(QWidget *parent, const QString &titre, const QString &extension, QString &nom);

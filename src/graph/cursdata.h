@@ -1,8 +1,6 @@
 #pragma once
 // The data cursor's dialog ("Curseur données"): full crosshair or short arms, colour and
 // line style of the cursor.
-#include "graphkerCanvas.h"
-
 #include <QDialog>
 
 #include <memory>

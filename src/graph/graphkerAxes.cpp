@@ -70,7 +70,9 @@ private:
     void tickX(double x, bool major, bool grille);
     void axeYZero();
     int premiereCourbe(TindiceMonde m) const;
-    bool prepareY(TindiceMonde m, int ic);
+    // The axis of world m from its first curve; false when there is none to draw (a world
+    // with no curve is no longer defined).
+    bool prepareY(TindiceMonde m);
     void mondeY(TindiceMonde m);
     void graduationY(TindiceMonde m);
     void graduationLinY(TindiceMonde m);
@@ -163,12 +165,7 @@ void TtraceAxes::trace()
         for (int m = 3; m <= mondeMax; ++m) {
             if (!g.monde[m].defini)
                 continue;
-            const int ic = premiereCourbe(m);
-            if (ic < 0) {
-                g.monde[m].defini = false;
-                continue;
-            }
-            if (!prepareY(m, ic))
+            if (!prepareY(m))
                 continue;
             if (g.avecAxeY) {
                 graduationY(m);
@@ -355,9 +352,14 @@ bool TtraceAxes::dansBande(const Tmonde &w, double y) const
     return y > w.courbeTop + 3 * g.Marge && y <= w.courbeBottom && y != float(yAxeX);
 }
 
-bool TtraceAxes::prepareY(TindiceMonde m, int ic)
+bool TtraceAxes::prepareY(TindiceMonde m)
 {
     Tmonde &w = g.monde[m];
+    const int ic = premiereCourbe(m);
+    if (ic < 0) {
+        w.defini = false;
+        return false;
+    }
     const TCourbe &c = *g.courbes[std::size_t(ic)];
     w.Axe = c.varY;
     if (estTexte(c.varY))
@@ -380,12 +382,7 @@ bool TtraceAxes::prepareY(TindiceMonde m, int ic)
 
 void TtraceAxes::mondeY(TindiceMonde m)
 {
-    const int ic = premiereCourbe(m);
-    if (ic < 0) {
-        g.monde[m].defini = false;
-        return;
-    }
-    if (!prepareY(m, ic))
+    if (!prepareY(m))
         return;
     if (g.avecAxeY)
         graduationY(m);

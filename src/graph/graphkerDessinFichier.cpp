@@ -3,16 +3,13 @@
 #include "graphker.h"
 #include "graphkerDessin.h"
 
-#include "numerics/constmes.h"
 #include "numerics/entiers.h"
 #include "numerics/exceptions.h"
 #include "numerics/ligneswin.h"
 #include "numerics/mesutil.h"
 #include "numerics/noeudxml.h"
-#include "numerics/saisienombre.h"
 
 #include <QDomElement>
-#include <charconv>
 #include <cmath>
 
 namespace {
@@ -37,30 +34,16 @@ float taille(double x)
     return x >= 0 && x <= 1e6 ? float(x) : 0;
 }
 
-[[noreturn]] void erreurConversion()
-{
-    throw EGetFloatError(constmes::erNombreMalEcrit);
-}
-
 // A field of a record line as a strict integer.
 int entier(const QString &champ)
 {
-    const QByteArray t = champ.toLatin1();
-    int n;
-    if (!saisienombre::lireEntier(t.constBegin(), t.constEnd(), n))
-        erreurConversion();
-    return n;
+    return EntierStrict(champ.toLatin1());
 }
 
-// A colour field: written signed or unsigned, with or without alpha, so read on 64 bits.
+// A colour field, read on 64 bits.
 long long entierLong(const QString &texte)
 {
-    const QByteArray t = texte.trimmed().toLatin1();
-    long long n = 0;
-    auto r = std::from_chars(t.constBegin(), t.constEnd(), n);
-    if (t.isEmpty() || r.ptr != t.constEnd() || r.ec != std::errc())
-        erreurConversion();
-    return n;
+    return EntierLong(texte.trimmed().toLatin1());
 }
 
 TAlphaColor couleurDe(const QString &champ)

@@ -93,16 +93,11 @@ QPointF TdessinLine::Point2() const
 
 namespace {
 
-// Extent between two values of a world, as the labels count it; gdB gives `dB` (the slope
-// counts a decibel X extent as 1, the horizontal extent as 0).
-double ecart(Tgraduation g, double v1, double v2, double dB)
+// The extent between two values of an X world, as the labels count it; on a decibel axis,
+// `dB` (the slope counts a decibel X extent as 1, the horizontal extent as 0).
+double ecart(const Tmonde &w, double v1, double v2, double dB)
 {
-    switch (g) {
-    case gLin: return v2 - v1;
-    case gLog: return std::log10(v2 / v1);
-    case gdB: return dB;
-    }
-    return 0;
+    return w.Graduation == gdB ? dB : w.ecart(v1, v2);
 }
 
 // Whether a text laid in a frame turned by `angle` degrees (clockwise on screen) would read
@@ -127,13 +122,13 @@ QString TdessinLine::Legende() const
     Agraphe->MondeRT(P2, iMonde, x2, y2);
     const Tmonde &mx = Agraphe->monde[mondeX];
     const Tmonde &my = Agraphe->monde[iMonde];
-    const double dY = my.Graduation == gdB ? 20 * std::log10(y2 / y1) : ecart(my.Graduation, y1, y2, 0);
+    const double dY = my.ecart(y1, y2);
     switch (texteLigne) {
     case tlPente:
         if (dx == 0)
             return {};
         Agraphe->SetUnitePente(iMonde);
-        return Agraphe->UnitePente->FormatPente(dY / ecart(mx.Graduation, x1, x2, 1));
+        return Agraphe->UnitePente->FormatPente(dY / ecart(mx, x1, x2, 1));
     case tlEquation:
         if (std::abs(dx) < 1)
             return mx.Axe ? mx.Axe->formatNomEtUnite((x1 + x2) / 2, false) : QString();
@@ -152,7 +147,7 @@ QString TdessinLine::Legende() const
     case tlEcartX:
         if (dx == 0 || !mx.Axe)
             return {};
-        return QStringLiteral("Δ") + mx.Axe->formatNomEtUnite(ecart(mx.Graduation, x1, x2, 0), false);
+        return QStringLiteral("Δ") + mx.Axe->formatNomEtUnite(ecart(mx, x1, x2, 0), false);
     case tlNone: break;
     }
     return {};

@@ -74,15 +74,10 @@ Tcolonne colonne(const TVecteurPartage &v)
     return v ? Tcolonne(v->data(), v->size()) : Tcolonne();
 }
 
-// A world value as a data value (the world keeps log10 or decibels of a logarithmic axis).
-double reel(const Tmonde &w, double v)
+// The range of world w as data values (the world keeps log10 or decibels of a logarithmic axis).
+std::pair<double, double> etendue(const Tmonde &w)
 {
-    switch (w.Graduation) {
-    case gLog: return std::pow(10.0, v);
-    case gdB: return std::pow(10.0, v / 20);
-    case gLin: break;
-    }
-    return v;
+    return {w.donnee(w.mini), w.donnee(w.maxi)};
 }
 
 // The line of slope p through M against the line of segment k..k+1 of (X, Y).
@@ -110,6 +105,13 @@ void chercheIntersection(Tcolonne X, Tcolonne Y, QPointF M, double p, int k, int
     intersection(X, Y, std::clamp(kDefaut, 0, std::max(dernier - 1, 0)), M, p, ve, phe);
 }
 
+// The curve the graph searches its marked points on, if any.
+const TCourbe *courbeEquivalence(const TgrapheMes &g)
+{
+    const int i = g.indexCourbeEquivalence;
+    return i >= 0 && i < int(g.courbes.size()) ? g.courbes[std::size_t(i)].get() : nullptr;
+}
+
 // What a search finds.
 struct Tresultat
 {
@@ -134,35 +136,59 @@ std::optional<int> enArriere(Tcolonne D, int i, double p0)
     return j;
 }
 
-// Parallel tangents on a model curve of values X, Y and slopes D, last index fin.
-std::optional<Tresultat> tangentesModele(Tcolonne X, Tcolonne Y, Tcolonne D, int fin, int i)
+// The two tangent points from i, first < second: forward, past the first point steeper than
+// raide times the slope at i, the first one less steep than it, before index fin; else,
+// backward, the point enArriere finds and i.
+std::optional<std::pair<int, int>> pointsTangents(Tcolonne D, int i, int fin, double raide)
 {
-    if (i < 0 || i > fin)
-        return std::nullopt;
-    Tresultat r;
-    r.pente = D[std::size_t(i)];
-    const double p0 = std::fabs(r.pente);
-    const bool croissant = X[std::size_t(std::min(i + 2, fin))] > X[std::size_t(std::min(std::max(i - 2, 0), fin))];
+    const double p0 = std::fabs(D[std::size_t(i)]);
     int j = i;
     do
         ++j;
-    while (!(j >= fin || std::fabs(D[std::size_t(j)]) > 1.25 * p0));
-    if (j < fin) {
-        do
-            ++j;
-        while (!(j > fin || std::fabs(D[std::size_t(j)]) < p0));
-        if (j >= fin)
-            return std::nullopt;
-    } else {
+    while (!(j >= fin || std::fabs(D[std::size_t(j)]) > raide * p0));
+    if (j >= fin) {
         const auto k = enArriere(D, i, p0);
         if (!k)
             return std::nullopt;
-        j = std::exchange(i, *k);
+        return std::pair(*k, i);
     }
+    do
+        ++j;
+    while (!(j >= fin || std::fabs(D[std::size_t(j)]) < p0));
+    if (j >= fin)
+        return std::nullopt;
+    return std::pair(i, j);
+}
+
+// Whether X grows about i, from two rows before to two rows after, within 0..dernier.
+bool croissantEn(Tcolonne X, int i, int dernier)
+{
+    return X[std::size_t(std::min(i + 2, dernier))] > X[std::size_t(std::clamp(i - 2, 0, dernier))];
+}
+
+// A search's slope, its pair of indexes (i, j) and its first tangent point.
+Tresultat depart(Tcolonne X, Tcolonne Y, double pente, int i, int j)
+{
+    Tresultat r;
+    r.pente = pente;
     r.index1 = i;
     r.index2 = j;
     r.x1 = X[std::size_t(i)];
     r.y1 = Y[std::size_t(i)];
+    return r;
+}
+
+// Parallel tangents on a model curve of values X, Y and slopes D, last index fin.
+std::optional<Tresultat> tangentesModele(Tcolonne X, Tcolonne Y, Tcolonne D, int fin, int i0)
+{
+    if (i0 < 0 || i0 > fin)
+        return std::nullopt;
+    const bool croissant = croissantEn(X, i0, fin);
+    const auto ij = pointsTangents(D, i0, fin, 1.25);
+    if (!ij)
+        return std::nullopt;
+    const auto [i, j] = *ij;
+    Tresultat r = depart(X, Y, D[std::size_t(i0)], i, j);
     r.x2 = X[std::size_t(j)];
     r.y2 = Y[std::size_t(j)];
     const QPointF M((r.x1 + r.x2) / 2, (r.y1 + r.y2) / 2);
@@ -175,35 +201,17 @@ std::optional<Tresultat> tangentesModele(Tcolonne X, Tcolonne Y, Tcolonne D, int
 }
 
 // Parallel tangents on the data X, Y of the page, D its slopes.
-std::optional<Tresultat> tangentesDonnees(Tcolonne X, Tcolonne Y, Tcolonne D, int i)
+std::optional<Tresultat> tangentesDonnees(Tcolonne X, Tcolonne Y, Tcolonne D, int i0)
 {
     const int N = int(std::min({X.size(), Y.size(), D.size()}));
-    if (i < 0 || i >= N)
+    if (i0 < 0 || i0 >= N)
         return std::nullopt;
-    Tresultat r;
-    r.pente = D[std::size_t(i)];
-    const double p0 = std::fabs(r.pente);
-    const bool croissant = X[std::size_t(std::min(i + 2, N - 1))] > X[std::size_t(std::clamp(i - 2, 0, N - 1))];
-    int j = i;
-    do
-        ++j;
-    while (!(j >= N || std::fabs(D[std::size_t(j)]) > p0));
-    if (j < N) {
-        do
-            ++j;
-        while (!(j >= N || std::fabs(D[std::size_t(j)]) < p0));
-        if (j >= N)
-            return std::nullopt;
-    } else {
-        const auto k = enArriere(D, i, p0);
-        if (!k)
-            return std::nullopt;
-        j = std::exchange(i, *k);
-    }
-    r.index1 = i;
-    r.index2 = j;
-    r.x1 = X[std::size_t(i)];
-    r.y1 = Y[std::size_t(i)];
+    const bool croissant = croissantEn(X, i0, N - 1);
+    const auto ij = pointsTangents(D, i0, N, 1);
+    if (!ij)
+        return std::nullopt;
+    const auto [i, j] = *ij;
+    Tresultat r = depart(X, Y, D[std::size_t(i0)], i, j);
     // The second point where the slope equals the first one, between rows j - 1 and j.
     const std::size_t b = std::size_t(j), a = b - 1;
     r.x2 = X[b] + (r.pente - D[b]) * (X[b] - X[a]) / (D[b] - D[a]);
@@ -258,9 +266,10 @@ void TgrapheMes::AjouteEquivalence(int i, bool effaceDouble)
     if (d < 0 || d >= grandeurInconnue)
         return;
     // 2.
-    if (indexCourbeEquivalence < 0 || indexCourbeEquivalence >= int(courbes.size()))
+    const TCourbe *courbe = courbeEquivalence(*this);
+    if (!courbe)
         return;
-    const TCourbe &C = *courbes[std::size_t(indexCourbeEquivalence)];
+    const TCourbe &C = *courbe;
     const bool m = !C.CourbeExp && C.IndexModele == 1 && C.valYder != nullptr && C.valX && C.valY;
     const Tcolonne X = m ? colonne(C.valX) : colonne(gX);
     const Tcolonne Y = m ? colonne(C.valY) : colonne(gY);
@@ -276,11 +285,12 @@ void TgrapheMes::AjouteEquivalence(int i, bool effaceDouble)
         r = tangentesDonnees(X, Y, D, i);
     if (!r)
         return;
-    if (tangentes && !(reel(monde[0], monde[0].mini) < r->ve && r->ve < reel(monde[0], monde[0].maxi)))
+    const auto [xmin, xmax] = etendue(monde[0]);
+    if (tangentes && !(xmin < r->ve && r->ve < xmax))
         return;
     // 4. A point already there is removed, or kept alone.
-    const double dX = (reel(monde[0], monde[0].maxi) - reel(monde[0], monde[0].mini)) / 128;
-    const double dY = (reel(monde[1], monde[1].maxi) - reel(monde[1], monde[1].mini)) / 128;
+    const auto [ymin, ymax] = etendue(monde[1]);
+    const double dX = (xmax - xmin) / 128, dY = (ymax - ymin) / 128;
     const double xi = X[std::size_t(i)], yi = Y[std::size_t(i)];
     for (auto e = liste->begin(); e != liste->end(); ++e) {
         (*e)->grandeurY();
@@ -362,10 +372,10 @@ void Tequivalence::SetValeurEquivalence(int i)
         return;
     TgrapheMes &g = *aGraphe;
     if (modelisee) {
-        if (g.indexCourbeEquivalence < 0 || g.indexCourbeEquivalence >= int(g.courbes.size()))
+        const TCourbe *C = courbeEquivalence(g);
+        if (!C)
             return;
-        const TCourbe &C = *g.courbes[std::size_t(g.indexCourbeEquivalence)];
-        const Tcolonne X = colonne(C.valX), Y = colonne(C.valY), D = colonne(C.valYder);
+        const Tcolonne X = colonne(C->valX), Y = colonne(C->valY), D = colonne(C->valYder);
         if (std::size_t(i) >= std::min({X.size(), Y.size(), D.size()}))
             return;
         ve = X[std::size_t(i)];
@@ -390,6 +400,16 @@ void Tequivalence::SetValeurEquivalence(int i)
 }
 
 // --- painting
+
+std::pair<double, double> Tequivalence::Tboite::abscisses(double a, double b, double c) const
+{
+    if (c == 0)
+        return {xa, xb};
+    double lo = a + (ya - b) / c, hi = a + (yb - b) / c;
+    if (c < 0)
+        std::swap(lo, hi);
+    return {std::max(lo, xa), std::min(hi, xb)};
+}
 
 void Tequivalence::recalcule()
 {
@@ -487,15 +507,7 @@ void Tequivalence::droite(double a, double b, double c, const Tboite &boite)
     if (!std::isfinite(c) || !std::isfinite(a) || !std::isfinite(b))
         return;
     TgrapheMes &g = *aGraphe;
-    double lo = boite.xa, hi = boite.xb;
-    if (c != 0) {
-        lo = ve + (boite.ya - phe) / c;
-        hi = ve + (boite.yb - phe) / c;
-        if (c < 0)
-            std::swap(lo, hi);
-        lo = std::max(lo, boite.xa);
-        hi = std::min(hi, boite.xb);
-    }
+    const auto [lo, hi] = boite.abscisses(ve, phe, c);
     QPointF P1, P2, Q;
     g.WindowRT(lo, b + c * (lo - a), mondepH, P1);
     g.WindowRT(hi, b + c * (hi - a), mondepH, P2);
@@ -522,18 +534,8 @@ void Tequivalence::etiquettePente()
         return;
     TgrapheMes &g = *aGraphe;
     g.SetUnitePente(mondepH);
-    double Dy = y2 - y1;
-    switch (g.monde[mondepH].Graduation) {
-    case gLog: Dy = std::log10(y2 / y1); break;
-    case gdB: Dy = 20 * std::log10(y2 / y1); break;
-    case gLin: break;
-    }
-    double Dx = x2 - x1;
-    switch (g.monde[0].Graduation) {
-    case gLog: Dx = std::log10(x2 / x1); break;
-    case gdB: Dx = 1; break;
-    case gLin: break;
-    }
+    const double Dy = g.monde[mondepH].ecart(y1, y2);
+    const double Dx = g.monde[0].Graduation == gdB ? 1 : g.monde[0].ecart(x1, x2); // a dB X extent counts 1
     const TTextAlign h = g.alignH, v = g.alignV;
     g.SetTextAlign(TTextAlign::Center, TTextAlign::Center);
     g.MyDrawText(dernierMilieu_, g.UnitePente->FormatPente(Dy / Dx));
@@ -543,9 +545,8 @@ void Tequivalence::etiquettePente()
 Tequivalence::Tboite Tequivalence::boiteTangente() const
 {
     const TgrapheMes &g = *aGraphe;
-    const Tmonde &wx = g.monde[0], &wy = g.monde[mondepH];
-    const double xmin = reel(wx, wx.mini), xmax = reel(wx, wx.maxi);
-    const double ymin = reel(wy, wy.mini), ymax = reel(wy, wy.maxi);
+    const auto [xmin, xmax] = etendue(g.monde[0]);
+    const auto [ymin, ymax] = etendue(g.monde[mondepH]);
     const double RX = xmax - xmin, RY = ymax - ymin;
     return {std::max(ve - 25 * RX, xmin), std::min(ve + 25 * RX, xmax), std::max(phe - 25 * RY, ymin),
             std::min(phe + 25 * RY, ymax)};
@@ -601,15 +602,7 @@ QString Tequivalence::coordLatex(double x, double y) const
 
 QString Tequivalence::ligneLatex(double a, double b, double c, const Tboite &boite) const
 {
-    double lo = boite.xa, hi = boite.xb;
-    if (c != 0) {
-        lo = a + (boite.ya - b) / c;
-        hi = a + (boite.yb - b) / c;
-        if (c < 0)
-            std::swap(lo, hi);
-        lo = std::max(lo, boite.xa);
-        hi = std::min(hi, boite.xb);
-    }
+    const auto [lo, hi] = boite.abscisses(a, b, c);
     return QStringLiteral("\\draw[dashed,") + NomCouleurLatex(couleur) + QStringLiteral(",thick] ") +
            coordLatex(lo, b + c * (lo - a)) + QStringLiteral(" -- ") + coordLatex(hi, b + c * (hi - a)) +
            QStringLiteral(";");
@@ -631,10 +624,10 @@ void Tequivalence::DrawLatex(QStringList &latexStr)
     TgrapheMes &g = *aGraphe;
     const Tmonde &wx = g.monde[0], &wy = g.monde[mondepH];
     const QString sX = nombreLatex(g, 0, ve), sY = nombreLatex(g, mondepH, phe);
-    const double xE = reel(wx, mondepH == 2 ? wx.maxi : wx.mini);
+    const double xE = wx.donnee(mondepH == 2 ? wx.maxi : wx.mini);
     const QString rappel = coordLatex(xE, phe) + QStringLiteral(" node[above right] {") + sY +
                            QStringLiteral("} -- ") + coordLatex(ve, phe) + QStringLiteral(" -- ") +
-                           coordLatex(ve, reel(wy, wy.mini)) + QStringLiteral(" node[above right] {") + sX +
+                           coordLatex(ve, wy.donnee(wy.mini)) + QStringLiteral(" node[above right] {") + sX +
                            QStringLiteral("} ;");
     switch (LigneRappel) {
     case lrXdeY:

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+
 class QDomElement;
 class TgrapheMes;
 class Tgrandeur;
@@ -56,6 +58,9 @@ private:
     struct Tboite
     {
         double xa, xb, ya, yb;
+        // The abscissas, within [xa, xb], where the line of slope c through (a, b) stays
+        // between ya and yb.
+        std::pair<double, double> abscisses(double a, double b, double c) const;
     };
     void recalcule();
     void rappels(QPointF P);

@@ -91,12 +91,9 @@ void Tmarques::ligneSpectre()
     const double base = wm.Graduation != gLin ? wm.mini : 0;
     off = g.OptionGraphe.contient(OgAnalyseurLogique) ? 0 : c.decalage;
     const TVecteur &X = *c.valX;
-    QPointF P1, P2;
-    g.WindowXY(g.monde[0].Graduation == gLog ? std::log10(X[std::size_t(c.DebutC)]) : X[std::size_t(c.DebutC)], base,
-               c.iMondeC, P1);
-    const double xFin = X[std::size_t(FinCourbe(c))];
-    g.WindowXY(g.monde[0].Graduation == gLog ? std::log10(xFin) : xFin, base, c.iMondeC, P2);
-    baseSpectre = float(P1.y());
+    baseSpectre = wm.affecte(base);
+    const QPointF P1(g.WindowX(X[std::size_t(c.DebutC)]), baseSpectre);
+    const QPointF P2(g.WindowX(X[std::size_t(FinCourbe(c))]), baseSpectre);
     const QPointF decal(off, -off);
     g.Segment(P1 + decal, P2 + decal);
 }

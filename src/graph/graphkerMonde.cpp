@@ -219,6 +219,36 @@ void Tmonde::fixeEchelle(double pente, double v0, double p0)
     b = p0;
 }
 
+double Tmonde::versMonde(double v) const
+{
+    switch (Graduation) {
+    case gLog: return std::log10(v);
+    case gdB: return 20 * std::log10(std::max(v, MinidB));
+    case gLin: break;
+    }
+    return v;
+}
+
+double Tmonde::donnee(double v) const
+{
+    switch (Graduation) {
+    case gLog: return std::pow(10.0, v);
+    case gdB: return std::pow(10.0, v / 20);
+    case gLin: break;
+    }
+    return v;
+}
+
+double Tmonde::ecart(double v1, double v2) const
+{
+    switch (Graduation) {
+    case gLog: return std::log10(v2 / v1);
+    case gdB: return 20 * std::log10(v2 / v1);
+    case gLin: break;
+    }
+    return v2 - v1;
+}
+
 void Tmonde::etaleSur(double pMini, double pMaxi)
 {
     // Halves, so that neither the span nor the pixels of the far end overflow; anchored at
@@ -278,20 +308,10 @@ void Tmonde::SetMinMaxDefaut(double min, double max)
 
 void Tmonde::GetMinMaxDefaut()
 {
-    switch (Graduation) {
-    case gLin:
-        minDefaut = mini;
-        maxDefaut = maxi;
+    minDefaut = donnee(mini);
+    maxDefaut = donnee(maxi);
+    if (Graduation == gLin)
         return;
-    case gLog:
-        minDefaut = std::pow(10.0, mini);
-        maxDefaut = std::pow(10.0, maxi);
-        break;
-    case gdB:
-        minDefaut = std::pow(10.0, mini / 20);
-        maxDefaut = std::pow(10.0, maxi / 20);
-        break;
-    }
     if (!std::isfinite(minDefaut) || !std::isfinite(maxDefaut)) {
         minDefaut = 1;
         maxDefaut = 100;

@@ -60,6 +60,12 @@ public:
     // that it keeps its precision on a narrow range far from zero.
     double pixel(double v) const { return a * (v - origine) + b; }
     double valeur(double p) const { return (p - b) / a + origine; }
+    // A data value as this world keeps it (log10, or decibels above MinidB), and back.
+    double versMonde(double v) const;
+    double donnee(double v) const;
+    // The extent from data value v1 to v2 as the labels count it: in decades on a
+    // logarithmic axis, in dB on a decibel one.
+    double ecart(double v1, double v2) const;
     void fixeEchelle(double pente, double v0, double p0); // pixel(v0) = p0, slope pente
     void etaleSur(double pMini, double pMaxi);            // mini on pixel pMini, maxi on pMaxi
     // The ticks of a linear graduation, v(k) = pointDebut + k·deltaAxe: how many lie below fin

@@ -1,8 +1,10 @@
 #include "graphkerPaintBox.h"
+#include "graphkerCalque.h"
 #include "graphkerPainter.h"
 
 #include "numerics/dialogue.h"
 #include "numerics/exceptions.h"
+#include "numerics/protege.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -51,13 +53,7 @@ void TPaintBox::transmet(const std::function<void(const TsourisGraphe &)> &f, QM
     e.bouton = event->button();
     e.boutons = event->buttons();
     e.touches = event->modifiers();
-    try {
-        f(e);
-    } catch (const Exception &erreur) {
-        AfficheErreur(erreur.Message);
-    } catch (const std::exception &erreur) {
-        AfficheErreur(QString::fromUtf8(erreur.what()));
-    }
+    Protege([&] { f(e); });
 }
 
 void TPaintBox::mousePressEvent(QMouseEvent *event)

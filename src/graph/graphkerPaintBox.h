@@ -2,7 +2,6 @@
 // The paint box a graph draws on: a plain widget whose paint event hands a QPainter canvas
 // to the graph, and whose mouse events go to the graph. Messages found while painting are
 // queued and shown after the paint.
-#include "graphkerCalque.h"
 #include "numerics/garde.h"
 
 #include <QStringList>
@@ -10,6 +9,7 @@
 #include <functional>
 
 class Tcanvas;
+struct TsourisGraphe;
 
 class TPaintBox : public QWidget
 {

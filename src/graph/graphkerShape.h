@@ -50,11 +50,9 @@ public:
     explicit TBorneShape(TgrapheMes *AOwner = nullptr); // Create
     void Paint(TcanvasGraphe &g) override;
 
-    bool isSelected() const { return FisSelected; }
     void SetIsSelected(bool b);
     TgenreBorne genre() const { return Fgenre; }
     void SetGenre(TgenreBorne g);
-    bool avecVert() const { return Fvert; }
     void SetAvecVert(bool b);
     // The marked point: the bar's axis at its top, or the square's centre.
     QPointF GetCentre() const;
@@ -88,9 +86,7 @@ public:
     void Paint(TcanvasGraphe &g) override;
 
     bool isVert() const { return FisVert; }
-    void SetIsVert(bool b) { FisVert = b; }
     bool isHoriz() const { return FisHoriz; }
-    void SetIsHoriz(bool b) { FisHoriz = b; }
     bool isPolaire() const { return FisPolaire; }
     void SetIsPolaire(bool b) { FisPolaire = b; }
     bool complet() const { return FComplet; }

@@ -148,20 +148,9 @@ QString texteFacteur(double e, int signe)
 // The value bounds of a world's axis, as pgfplots takes them.
 QString bornes(const Tmonde &m, double e, QStringView axe, bool estY)
 {
-    double lo = m.mini / e, hi = m.maxi / e;
-    switch (m.Graduation) {
-    case gLin: break;
-    case gLog:
-        lo = std::pow(10.0, lo);
-        hi = std::pow(10.0, hi);
-        break;
-    case gdB:
-        if (!estY)
-            return {};
-        lo = std::pow(10.0, lo / 20);
-        hi = std::pow(10.0, hi / 20);
-        break;
-    }
+    if (m.Graduation == gdB && !estY)
+        return {};
+    const double lo = m.donnee(m.mini / e), hi = m.donnee(m.maxi / e);
     return QStringLiteral(",%1min=%2,%1max=%3").arg(axe, nombreLatex(lo), nombreLatex(hi));
 }
 

@@ -31,12 +31,7 @@ void TgrapheMes::RTversXY(double &xr, double &yr, TindiceMonde m) const
     }
     if (monde[0].Graduation == gLog)
         xr = std::log10(xr);
-    const Tmonde &w = monde[m];
-    switch (w.Graduation) {
-    case gLog: yr = std::log10(yr); break;
-    case gdB: yr = 20 * std::log10(w.MinidB > yr ? w.MinidB : yr); break;
-    case gLin: break;
-    }
+    yr = monde[m].versMonde(yr);
 }
 
 void TgrapheMes::WindowRT(double xr, double yr, TindiceMonde m, QPointF &P) const
@@ -56,12 +51,7 @@ float TgrapheMes::WindowX(double xr) const
 float TgrapheMes::WindowY(double yr, TindiceMonde m) const
 {
     const Tmonde &w = monde[m];
-    switch (w.Graduation) {
-    case gLog: yr = std::log10(yr); break;
-    case gdB: yr = 20 * std::log10(std::max(yr, w.MinidB)); break;
-    case gLin: break;
-    }
-    return w.affecte(yr);
+    return w.affecte(w.versMonde(yr));
 }
 
 void TgrapheMes::MondeXY(QPointF Pint, TindiceMonde m, double &xr, double &yr) const
@@ -70,22 +60,11 @@ void TgrapheMes::MondeXY(QPointF Pint, TindiceMonde m, double &xr, double &yr) c
     yr = monde[m].valeur(Pint.y());
 }
 
-// World value back to a data value.
-static double versDonnee(const Tmonde &w, double v)
-{
-    switch (w.Graduation) {
-    case gLog: return std::pow(10.0, v);
-    case gdB: return std::pow(10.0, v / 20);
-    case gLin: break;
-    }
-    return v;
-}
-
 void TgrapheMes::MondeRT(QPointF Pint, TindiceMonde m, double &xr, double &yr) const
 {
     MondeXY(Pint, m, xr, yr);
-    xr = versDonnee(monde[0], xr);
-    yr = versDonnee(monde[m], yr);
+    xr = monde[0].donnee(xr);
+    yr = monde[m].donnee(yr);
     if (estPolaire()) {
         const double x = xr, y = yr;
         xr = ArcTangente2(y, x);

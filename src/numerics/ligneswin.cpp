@@ -393,25 +393,34 @@ bool LitBooleanWin()
     return !LigneWin.isEmpty() && LigneWin[0] != u'0';
 }
 
-int LitEntierWin()
+int EntierStrict(const QByteArray &texte)
 {
-    const QByteArray ligne = ligneSuivante();
-    LigneWin = DeWindows1252(ligne);
     int n;
-    if (!saisienombre::lireEntier(ligne.constBegin(), ligne.constEnd(), n))
+    if (!saisienombre::lireEntier(texte.constBegin(), texte.constEnd(), n))
         erreurConversion();
     return n;
 }
 
+long long EntierLong(const QByteArray &texte)
+{
+    const QByteArray t = texte.trimmed();
+    long long n = 0;
+    auto r = std::from_chars(t.constBegin(), t.constEnd(), n);
+    if (t.isEmpty() || r.ptr != t.constEnd() || r.ec != std::errc())
+        erreurConversion();
+    return n;
+}
+
+int LitEntierWin()
+{
+    const QByteArray ligne = ligneSuivante();
+    LigneWin = DeWindows1252(ligne);
+    return EntierStrict(ligne);
+}
+
 TAlphaColor LitCouleurWin()
 {
-    // Colours were written signed or unsigned, with or without alpha: read 64 bits.
-    const QByteArray ligne = VersWindows1252(LigneWin).trimmed();
-    long long n = 0;
-    auto r = std::from_chars(ligne.constBegin(), ligne.constEnd(), n);
-    if (ligne.isEmpty() || r.ptr != ligne.constEnd() || r.ec != std::errc())
-        erreurConversion();
-    return CouleurVisible(static_cast<TAlphaColor>(n));
+    return CouleurVisible(static_cast<TAlphaColor>(EntierLong(VersWindows1252(LigneWin))));
 }
 
 QByteArray RecodeFichierEcriture(const QByteArray &travail)

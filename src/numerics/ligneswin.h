@@ -34,6 +34,10 @@ void EcritCouleurWin(TAlphaColor c);
 TAlphaColor CouleurSansAlpha(TAlphaColor c);
 // A stored 24-bit colour made opaque; a colour too light to be seen (R+G+B > 650) is black.
 TAlphaColor CouleurVisible(TAlphaColor v);
+// The text of a line or a field as a strict integer; as a 64-bit one, blanks around allowed
+// (colours were written signed or unsigned, with or without alpha). Raise EGetFloatError.
+int EntierStrict(const QByteArray &texte);
+long long EntierLong(const QByteArray &texte);
 
 // Reading. Past the last line every line is empty and FinFichierWin is true.
 bool LitEnteteWin(); // false for an empty file or a first line without the header words

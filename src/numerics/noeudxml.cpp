@@ -35,23 +35,9 @@ QString entierTexte(long long n)
 
 [[noreturn]] void erreurConversion() { throw EGetFloatError(constmes::erNombreMalEcrit); }
 
-long long entier(const QString &texte)
-{
-    const QByteArray t = texte.trimmed().toLatin1();
-    long long n = 0;
-    auto r = std::from_chars(t.constBegin(), t.constEnd(), n);
-    if (t.isEmpty() || r.ptr != t.constEnd() || r.ec != std::errc())
-        erreurConversion();
-    return n;
-}
-
 int entier32(const QString &texte)
 {
-    const QByteArray t = texte.toLatin1();
-    int n;
-    if (!saisienombre::lireEntier(t.constBegin(), t.constEnd(), n))
-        erreurConversion();
-    return n;
+    return EntierStrict(texte.toLatin1());
 }
 
 QString texteDe(const QDomNode &noeud) { return noeud.toElement().text(); }
@@ -112,7 +98,7 @@ int litAttributEntXML(const QDomNode &noeud, const QString &attribut)
 TAlphaColor litCoulXML(const QDomNode &noeud)
 {
     // Colours were written signed or unsigned, with or without alpha: read 64 bits.
-    return CouleurVisible(static_cast<TAlphaColor>(entier(texteDe(noeud))));
+    return CouleurVisible(static_cast<TAlphaColor>(EntierLong(texteDe(noeud).trimmed().toLatin1())));
 }
 
 void LitNoeudAnimation(TparamAnimation &p, const QDomNode &noeud)

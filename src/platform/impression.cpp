@@ -41,7 +41,6 @@ void FinImpression()
     printer = nullptr;
 }
 
-QPrinter *PrinterCourant() { return printer; }
 QPainter *CanevasImpression() { return painter.get(); }
 
 void InitImpression(float &y)

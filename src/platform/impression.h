@@ -27,7 +27,6 @@ inline bool ImprimanteOK = true;
 // start); FinImpression ends the job.
 bool DebutImpression(QPrinter &printer);
 void FinImpression();
-QPrinter *PrinterCourant();
 QPainter *CanevasImpression();
 
 // Prepares text printing: font size 12, margins and limits from the page, y raised to
