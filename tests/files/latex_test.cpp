@@ -439,7 +439,7 @@ TEST(GoldenCompile, GoldenFilesCompileWithSiunitx)
         GTEST_SKIP() << "pdflatex with pgfplots, babel-french and siunitx is not installed";
     QTemporaryDir dossier;
     ASSERT_TRUE(dossier.isValid());
-    for (const QString nom : {u"expected_expressions.tex"_s, u"expected_model_two_colours.tex"_s,
+    for (const QString &nom : {u"expected_expressions.tex"_s, u"expected_model_two_colours.tex"_s,
                               u"expected_tabular.tex"_s}) {
         QFile f(Attendu(nom));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));

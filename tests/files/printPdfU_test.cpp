@@ -61,8 +61,9 @@ std::vector<Tbloc> Blocs(const QTextDocument &doc)
         const bool grand = c.fontPointSize() == 14;
         const bool centre = b.blockFormat().alignment() == Qt::AlignHCenter;
         EXPECT_TRUE(gras == grand && grand == centre) << b.text().toStdString();
-        if (!centre)
+        if (!centre) {
             EXPECT_EQ(b.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft) << b.text().toStdString();
+        }
         const QString texte = b.text() == QString(QChar::ObjectReplacementCharacter) ? u"[image]"_s : b.text();
         blocs.push_back({texte, gras});
     }
