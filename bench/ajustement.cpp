@@ -181,13 +181,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     Rapport rapport;
     benchmark::RunSpecifiedBenchmarks(&rapport);
-    std::printf("\nRatio of our fit to gsl_multifit_nlinear, damped sine, same start\n");
-    for (int n : {131072, 1000}) {
-        const auto a = rapport.temps.find("Mesuriel/" + std::to_string(n));
-        const auto b = rapport.temps.find("GSL/" + std::to_string(n));
-        if (a != rapport.temps.end() && b != rapport.temps.end())
-            std::printf("%6d rows: %.2f\n", n, a->second / b->second);
-    }
+    std::printf("\nOur fit / gsl_multifit_nlinear, damped sine, same start\n");
     for (int n : {131072, 1000})
         LigneRatio("fit of " + std::to_string(n) + " rows / GSL",
                    rapport.Ratio("Mesuriel/" + std::to_string(n), "GSL/" + std::to_string(n)), 2);

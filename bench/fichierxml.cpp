@@ -91,11 +91,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     Rapport rapport;
     benchmark::RunSpecifiedBenchmarks(&rapport);
-    const auto a = rapport.temps.find("EcritLitXML/iterations:2");
-    const auto b = rapport.temps.find("StreamFromChars/iterations:2");
-    if (a != rapport.temps.end() && b != rapport.temps.end())
-        std::printf("\nXML save then open, %d x %d x %d values (ours / QXmlStreamReader+from_chars): %.1f\n",
-                    nPages, nLignes, nVariables, a->second / b->second);
+    std::printf("\nXML save then open, %d x %d x %d values\n", nPages, nLignes, nVariables);
     LigneRatio("XML save+open / QXmlStreamReader+from_chars",
                rapport.Ratio("EcritLitXML/iterations:2", "StreamFromChars/iterations:2"), 2);
     benchmark::Shutdown();

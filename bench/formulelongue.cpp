@@ -97,11 +97,7 @@ int main(int argc, char **argv)
     Rapport rapport;
     benchmark::RunSpecifiedBenchmarks(&rapport);
     const auto parNoeud = [&](int forme, int n) {
-        const std::string nom = "Formule/" + std::to_string(forme) + '/' + std::to_string(n);
-        auto i = rapport.temps.find(nom);
-        if (i == rapport.temps.end())
-            i = rapport.temps.find(nom + "_median"); // with --benchmark_repetitions
-        return i == rapport.temps.end() ? NAN : i->second / n * 1e9;
+        return rapport.Temps("Formule/" + std::to_string(forme) + '/' + std::to_string(n)) / n * 1e9;
     };
     std::printf("\nCompile and recompute of %d rows, ns per node of the formula:\n", nLignes);
     for (int forme : {Puissances, Produits, Sommes}) {
@@ -111,8 +107,8 @@ int main(int argc, char **argv)
         std::printf("\n");
     }
     for (int forme : {Puissances, Produits, Sommes})
-        std::printf("ratio cost per node 4000/100 %s: %.2f (goal <= 2)\n", nomsFormes[forme],
-                    parNoeud(forme, 4000) / parNoeud(forme, 100));
+        LigneRatio(std::string("cost per node 4000/100 ") + nomsFormes[forme],
+                   parNoeud(forme, 4000) / parNoeud(forme, 100), 2);
     benchmark::Shutdown();
     return 0;
 }
