@@ -11,7 +11,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 
 #include <algorithm>
 #include <cmath>
@@ -150,12 +149,8 @@ BENCHMARK(AncreSonagramme)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    // Text needs fonts, hence a GUI application, offscreen.
-    PlateformeHorsEcran();
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
     Rapport rapport;
-    benchmark::RunSpecifiedBenchmarks(&rapport);
+    MesureHorsEcran(argc, argv, rapport);
     std::printf("\nRatio painting of the graph / plain QPainter work\n");
     const char *cas[][3] = {{"GrapheTemps", "AncreTemps", "time signal, 131072 points"},
                             {"GrapheZigzag", "AncreZigzag", "XY zig-zag, 4000 points"},

@@ -8,7 +8,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QSaveFile>
 #include <QTemporaryDir>
 
@@ -104,12 +103,8 @@ BENCHMARK(AncreTrajectoire)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    // The scaling paints text: a GUI application, offscreen.
-    PlateformeHorsEcran();
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
     Rapport rapport;
-    benchmark::RunSpecifiedBenchmarks(&rapport);
+    MesureHorsEcran(argc, argv, rapport);
     std::printf("\nVersLatex / every point written with to_chars, %d points\n", Points);
     LigneRatio("VersLatex time signal / to_chars", rapport.Ratio("LatexSignal", "AncreSignal"), 0.5);
     LigneRatio("VersLatex trajectory / to_chars", rapport.Ratio("LatexTrajectoire", "AncreTrajectoire"), 0.5);

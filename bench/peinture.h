@@ -10,17 +10,24 @@
 #include "graph/graphker.h"
 #include "graph/graphkerPainter.h"
 
+#include "rapport.h"
+
+#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QStringList>
 
 #include <vector>
 
-// Before the QApplication: offscreen, unless the environment chose a platform.
-inline void PlateformeHorsEcran()
+// The runs of a painting program, their times kept in rapport, under a GUI application
+// (text needs fonts), offscreen unless the environment chose a platform.
+inline void MesureHorsEcran(int &argc, char **argv, Rapport &rapport)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks(&rapport);
 }
 
 // A new document of one page of n rows holding the Variables named, the graph window being

@@ -7,7 +7,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 
 #include <cmath>
 #include <cstdio>
@@ -123,12 +122,8 @@ BENCHMARK(BouclePlate)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    // Fonts for the scaling painting: a GUI application, offscreen.
-    PlateformeHorsEcran();
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
     Rapport rapport;
-    benchmark::RunSpecifiedBenchmarks(&rapport);
+    MesureHorsEcran(argc, argv, rapport);
     std::printf("\nPicking over %d curves of %d points, per mouse move: PointProcheGrandeur %.3f ms, "
                 "CourbeProche %.3f ms\n",
                 Courbes, Points, rapport.Temps("PointProcheGrandeur") * 1e3, rapport.Temps("CourbeProche") * 1e3);
