@@ -40,9 +40,6 @@ public:
 
     // --- tables and transform
     Tfenetre FenetreFFT = Tfenetre::rectangulaire; // window of forward spectra (program option)
-    // The analysed interval is exactly one period: with the rectangular window every line
-    // above the peak threshold is then a peak.
-    bool FFTsurPeriode = false;
     TVecteur CosFFT, SinFFT;                       // cos θi, sin θi, θi = ∓2π·i/N
     TVecteur FenetreCalculee;                      // window values w[0..N-1]
     TVecteurInt PermutationFFT;                    // bit-reversal permutation of 0..N-1
