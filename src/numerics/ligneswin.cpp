@@ -105,7 +105,6 @@ QByteArray tag(char premier, int n, const QString &cle)
     return ligne;
 }
 
-// The next line as bytes, with the old forms of the section tag turned into '£'.
 // --- the file read as the reader goes
 
 std::function<QByteArray()> fluxWin; // the next piece of the file; none once it is all read
@@ -186,6 +185,7 @@ QByteArray ligneBruteSuivante()
     return LignesWin.at(IndexLigneWin++);
 }
 
+// The next line as bytes, with the old forms of the section tag turned into '£'.
 QByteArray ligneSuivante()
 {
     QByteArray ligne = ligneBruteSuivante();
@@ -210,7 +210,6 @@ QByteArray recode(const QByteArray &source, const unsigned char (&de)[4], const 
         c = char(table[static_cast<unsigned char>(c)]);
     return cible;
 }
-
 
 const unsigned char travailCodes[4] = {0x97, 0x9A, 0x9B, 0x9E};
 const unsigned char fichierCodes[4] = {0x8D, 0x8F, 0x9D, 0x90};
