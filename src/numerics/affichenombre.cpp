@@ -278,11 +278,9 @@ int FichierOctets(char *buf, double x, char sep)
     if (std::from_chars(buf, fin, relu).ec == std::errc())
         return GeneraleOctets(buf, x, 15, 0, sep);
     // The shortest text that reads back as x, in the file's own notation.
-    fin = std::to_chars(buf, buf + 64, x, std::chars_format::scientific).ptr;
-    int chiffres = 0;
-    for (const char *p = buf; p < fin && *p != 'e'; ++p)
-        chiffres += *p >= '0' && *p <= '9';
-    return GeneraleOctets(buf, x, chiffres, 0, sep);
+    Decimale court;
+    litScientifique(buf, std::to_chars(buf, buf + 64, x, std::chars_format::scientific).ptr, court);
+    return GeneraleOctets(buf, x, court.nombre, 0, sep);
 }
 
 } // namespace affichenombre
