@@ -129,6 +129,9 @@ void parcourtFenetres(std::span<const double> x, std::span<const double> y, int 
     }
 }
 
+// What the first derivative takes from each window: the parabola's slope at the point.
+constexpr auto pente = [](const Parabole &p, double xj) { return p.pente(xj); };
+
 constexpr int maxiDemiFenetreReguliere = 15;
 
 // Step of x[0..n-1] when the abscissas are an arithmetic sequence to the rounding of their
@@ -218,7 +221,6 @@ void CalculDerivee(std::span<const double> x, std::span<const double> y, int n,
         return;
     }
     const int h = w / 2;
-    const auto pente = [](const Parabole &p, double xj) { return p.pente(xj); };
     const double pas = h <= maxiDemiFenetreReguliere ? pasRegulier(x, n) : 0;
     if (pas == 0) {
         prepare(d, n);
@@ -244,8 +246,7 @@ void derivee::CalculDeriveeParFenetres(std::span<const double> x, std::span<cons
     n = nombreUtile(n, x.size(), y.size());
     prepare(d, n);
     if (n >= w && w >= 3 && w % 2 == 1)
-        parcourtFenetres(x, y, n, w / 2, ReglagesCalcul.ExtrapoleDerivee, d,
-                         [](const Parabole &p, double xj) { return p.pente(xj); });
+        parcourtFenetres(x, y, n, w / 2, ReglagesCalcul.ExtrapoleDerivee, d, pente);
 }
 
 void CalculDeriveeSeconde(std::span<const double> x, std::span<const double> y, int n,
