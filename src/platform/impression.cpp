@@ -14,9 +14,13 @@ namespace {
 QPrinter *printer = nullptr;
 std::unique_ptr<QPainter> painter;
 
+// Whether the job can go on; ImprimanteOK cleared when it cannot.
 bool impressionPossible()
 {
-    return painter && painter->isActive() && printer && printer->printerState() != QPrinter::Error;
+    if (painter && painter->isActive() && printer && printer->printerState() != QPrinter::Error)
+        return true;
+    ImprimanteOK = false;
+    return false;
 }
 
 } // namespace
@@ -45,10 +49,8 @@ QPainter *CanevasImpression() { return painter.get(); }
 
 void InitImpression(float &y)
 {
-    if (!impressionPossible()) {
-        ImprimanteOK = false;
+    if (!impressionPossible())
         return;
-    }
     QFont police = painter->font();
     police.setPointSizeF(12);
     painter->setFont(police);
@@ -67,10 +69,8 @@ void InitImpression(float &y)
 
 void ImprimeLigne(const QString &texte, float &y)
 {
-    if (!impressionPossible()) {
-        ImprimanteOK = false;
+    if (!impressionPossible())
         return;
-    }
     const double largeur = QFontMetricsF(painter->font(), painter->device()).horizontalAdvance(texte);
     const QRectF boite(Imprimante.Cur, QSizeF(largeur, Imprimante.HeightLine));
     painter->setOpacity(1);
