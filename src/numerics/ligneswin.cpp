@@ -310,22 +310,20 @@ TAlphaColor CouleurVisible(TAlphaColor v)
     return somme > 650 ? 0xFF000000u : (0xFF000000u | (v & 0xFFFFFFu));
 }
 
-void OuvreFluxWin(std::function<QByteArray()> piece)
-{
-    LignesWin.clear();
-    tamponWin.clear();
-    resteWin.clear();
-    fluxWin = std::move(piece);
-    IndexLigneWin = 0;
-    FinFichierWin = false;
-}
-
 void FermeFluxWin()
 {
     fluxWin = nullptr;
     LignesWin = QList<QByteArray>();
     tamponWin = QByteArray();
     resteWin = QByteArray();
+}
+
+void OuvreFluxWin(std::function<QByteArray()> piece)
+{
+    FermeFluxWin();
+    fluxWin = std::move(piece);
+    IndexLigneWin = 0;
+    FinFichierWin = false;
 }
 
 QByteArray LitOctetsWin() { return ligneBruteSuivante(); }
