@@ -24,14 +24,8 @@ void FromChars(benchmark::State &state) { AncreFromChars(state, fichier(), 1); }
 
 void LitCSV(benchmark::State &state)
 {
-    fichier();
-    DebutDocument();
-    for (auto _ : state) {
-        ResetDocument();
-        if (!FichierMesuriel.LitCSV(fichier(), true) || pages[1]->nmes() != nLignes
-            || NbreGrandeurs != nVariablesMesure)
-            state.SkipWithError("import failed");
-    }
+    const QString &nom = fichier();
+    ImporteTable(state, nLignes, [&] { return FichierMesuriel.LitCSV(nom, true); });
 }
 
 BENCHMARK(FromChars)->Unit(benchmark::kMillisecond);

@@ -26,14 +26,8 @@ void FromChars(benchmark::State &state) { AncreFromChars(state, fichier(), 2); }
 
 void LitTableur(benchmark::State &state)
 {
-    fichier();
-    DebutDocument();
-    for (auto _ : state) {
-        ResetDocument();
-        if (!FichierMesuriel.LitTableur(fichier()) || pages[1]->nmes() != nLignes
-            || NbreGrandeurs != nVariablesMesure)
-            state.SkipWithError("import failed");
-    }
+    const QString &nom = fichier();
+    ImporteTable(state, nLignes, [&] { return FichierMesuriel.LitTableur(nom); });
 }
 
 BENCHMARK(FromChars)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,6 @@
 // What the file benchmarks build alike: the values of an acquisition (a time, a position, a
 // measured voltage and a count), a document of pages of them, such rows written as a table,
-// and the anchor of the table imports, a bare std::from_chars pass over the table's text.
+// and the table imports with their anchor, a bare std::from_chars pass over the table's text.
 #pragma once
 
 #include "document/formules/grandeurs.h"
@@ -95,5 +95,18 @@ inline void AncreFromChars(benchmark::State &state, const QString &fichier, int 
             s += x;
         }
         benchmark::DoNotOptimize(s);
+    }
+}
+
+// The table imports: a new document, then `lit`, the import of a table of n rows, into the
+// document emptied before each run.
+template <class Lit>
+void ImporteTable(benchmark::State &state, int n, Lit lit)
+{
+    DebutDocument();
+    for (auto _ : state) {
+        ResetDocument();
+        if (!lit() || pages[1]->nmes() != n || NbreGrandeurs != nVariablesMesure)
+            state.SkipWithError("import failed");
     }
 }
