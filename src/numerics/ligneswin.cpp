@@ -446,21 +446,10 @@ QByteArray TexteTravailWin()
 
 void ChargeTravailWin(const QByteArray &travail)
 {
-    fluxWin = nullptr;
-    LignesWin.clear();
-    qsizetype debut = 0;
-    const qsizetype n = travail.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char c = travail[i];
-        if (c != '\n' && c != '\r')
-            continue;
-        LignesWin.append(travail.mid(debut, i - debut));
-        if (c == '\r' && i + 1 < n && travail[i + 1] == '\n')
-            ++i;
-        debut = i + 1;
-    }
-    if (debut < n)
-        LignesWin.append(travail.mid(debut));
+    QByteArray texte = travail; // shared, not copied: the lines point into it
+    FermeFluxWin();
+    tamponWin = std::move(texte);
+    coupeLignes(tamponWin, true, LignesWin);
     IndexLigneWin = 0;
     FinFichierWin = false;
 }

@@ -72,7 +72,8 @@ QByteArray RecodeFichierLecture(const QByteArray &fichier);
 // Whether the bytes hold one from 0x80 on (the only ones the recode changes).
 bool OctetsEtendus(const QByteArray &octets);
 // The working form of LignesWin (LF after every line), and LignesWin loaded from one
-// (lines end at LF, CR or CR LF; the reader starts again at line 0).
+// (lines end at LF, CR or CR LF, and point into the text, kept until FermeFluxWin or the
+// next load; the reader starts again at line 0).
 QByteArray TexteTravailWin();
 void ChargeTravailWin(const QByteArray &travail);
 
