@@ -31,6 +31,14 @@ Tunite lue(const char16_t *texte, TnombreFormat format = fDefaut, int precision 
     return u;
 }
 
+// A value, the text of its unit and the text shown.
+struct CasValeur
+{
+    double x;
+    const char16_t *unite;
+    const char16_t *attendu;
+};
+
 class ValeurUnite : public ::testing::Test
 {
 protected:
@@ -45,13 +53,7 @@ protected:
 
 TEST_F(ValeurUnite, PrefixChosenForTheValue)
 {
-    struct Cas
-    {
-        double x;
-        const char16_t *unite;
-        const char16_t *attendu;
-    };
-    const Cas cas[] = {
+    const CasValeur cas[] = {
         {0.00123, u"m", u"1.230 mm"},
         {-0.00123, u"m", u"-1.230 mm"},
         {1.5, u"m", u"1.500 m"},
@@ -203,13 +205,7 @@ TEST_F(ValeurUnite, NumbersAndSlopes)
 // routine, unit by the unit parser) to the same unit and the value within its digits.
 TEST_F(ValeurUnite, PercentPpmAndDecibelsTakeNoPrefix)
 {
-    struct Cas
-    {
-        double x;
-        const char16_t *unite;
-        const char16_t *attendu;
-    };
-    const Cas cas[] = {
+    const CasValeur cas[] = {
         {0.005, u"dB/m", u"0.005000 dB/m"}, // not 5 km⁻¹
         {5000, u"dB/m", u"5000 dB/m"},      // not 5 mm⁻¹
         {0.005, u"%", u"0.005000 %"},
