@@ -296,7 +296,7 @@ TcolonnesNouvelles colonnesNouvelles(const QStringList &entete, TFichierMesuriel
             if (code == grandeurInconnue)
                 continue; // the table is full
             r.creees.set(code);
-            UniteCSV(*grandeurs[code], champ.unite);
+            LitUniteSaisie(*grandeurs[code], champ.unite);
             grandeurs[code]->fonct.expression = entete[i];
         } else if (!VariableExperimentale(code)) {
             continue;
@@ -344,7 +344,7 @@ bool litNouveau(TlectureCSV &l, TFichierMesuriel &f)
     if (ligneUnites(l, c.uniteTrouvee)) {
         for (size_t i = 0; i < l.champs.size() && i < grandeurInconnue; ++i)
             if (const CodeGrandeur code = f.DecodeVariab[i]; code != grandeurInconnue && c.creees[code])
-                UniteCSV(*grandeurs[code], motUnite(TexteCSV(l.champs[i])));
+                LitUniteSaisie(*grandeurs[code], motUnite(TexteCSV(l.champs[i])));
         litApresVides(l);
     }
     if (!pagesDesGroupes(l, f, c))
@@ -678,14 +678,6 @@ QString NomParDefautCSV(int n)
     case 2: return QStringLiteral("V1");
     case 3: return QStringLiteral("V2");
     default: return QStringLiteral("Var") + QString::number(n - 1);
-    }
-}
-
-void UniteCSV(Tunite &u, const QString &texte)
-{
-    try {
-        u.setNomUnite(texte);
-    } catch (const EUniteError &) {
     }
 }
 

@@ -42,7 +42,7 @@ CodeGrandeur creeColonne(const Tcolonne &c, int position)
     const QString nom = c.nom.isEmpty() || IndexNom(c.nom) != grandeurInconnue ? NomParDefautCSV(position) : c.nom;
     const CodeGrandeur code = AjouteExperimentale(nom, Variable);
     if (code != grandeurInconnue) {
-        UniteCSV(*grandeurs[code], c.unite);
+        LitUniteSaisie(*grandeurs[code], c.unite);
         grandeurs[code]->fonct.expression = c.sens;
     }
     return code;
@@ -449,7 +449,7 @@ private:
                 code = AjouteExperimentale(n.nom, Variable);
                 if (code == grandeurInconnue)
                     continue;
-                UniteCSV(*grandeurs[code], TexteCSV(f.unite));
+                LitUniteSaisie(*grandeurs[code], TexteCSV(f.unite));
                 grandeurs[code]->fonct.expression = n.sens.isEmpty() ? TexteCSV(f.entete) : n.sens;
             }
             run_[c] = run;

@@ -119,15 +119,6 @@ std::vector<double> reels(const QString &texte)
     return v;
 }
 
-// A unit the parser cannot read stays as written, marked incorrect.
-void uniteTexte(Tunite &u, const QString &texte)
-{
-    try {
-        u.setNomUnite(texte);
-    } catch (const EUniteError &) {
-    }
-}
-
 // --- the walk
 
 // The quantity the children of VARIABLE, CONSTANTE, PARAMETRE and PARAMGLB speak of.
@@ -300,7 +291,7 @@ private:
     void unite(const QDomElement &e, const Tcourant &c, int)
     {
         if (Tgrandeur *g = c.grandeur())
-            uniteTexte(*g, e.text());
+            LitUniteSaisie(*g, e.text());
     }
     void precision(const QDomElement &e, const Tcourant &c, int)
     {

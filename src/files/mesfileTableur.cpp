@@ -72,7 +72,7 @@ void donneUnite(CodeGrandeur code, QStringView texte, bool angle)
         ChangeUniteAngle(true);
     else if (angle && t == u"rad")
         ChangeUniteAngle(false);
-    UniteCSV(*grandeurs[code], t);
+    LitUniteSaisie(*grandeurs[code], t);
 }
 
 // --- the reader
@@ -345,7 +345,7 @@ void TlectureTableur::secondsNoms(QStringView ligne)
         const QString m1 = MotMeteo(premier), m2 = MotMeteo(seconds[i]);
         for (const QString &m : {m1, m2})
             if (const QString u = UniteMeteo(m); !u.isEmpty() && g.nomUnite().isEmpty())
-                UniteCSV(g, u);
+                LitUniteSaisie(g, u);
         const QString nom = m1.size() + m2.size() >= 17 ? m1.left(8) + m2.left(8) : m1 + m2;
         const CodeGrandeur autre = IndexNomGrandeur(nom);
         if (!nom.isEmpty() && (autre == grandeurInconnue || autre == code))
