@@ -298,7 +298,7 @@ TcolonnesNouvelles colonnesNouvelles(const QStringList &entete, TFichierMesuriel
             r.creees.set(code);
             LitUniteSaisie(*grandeurs[code], champ.unite);
             grandeurs[code]->fonct.expression = entete[i];
-        } else if (!VariableExperimentale(code)) {
+        } else if (!QuantiteExperimentale(code, Variable)) {
             continue;
         } else if (noms[g].contains(nom)) {
             if (g == maxGroupes)
@@ -371,7 +371,7 @@ bool litAjout(TlectureCSV &l, TFichierMesuriel &f)
         uniteTrouvee = uniteTrouvee || champ.uniteTrouvee;
         const CodeGrandeur code = IndexNom(nomColonne(champ.nom));
         // Only the document's experimental Variables take values.
-        if (!VariableExperimentale(code))
+        if (!QuantiteExperimentale(code, Variable))
             return false;
         f.DecodeVariab[i] = code;
     }
@@ -679,12 +679,6 @@ QString NomParDefautCSV(int n)
     case 3: return QStringLiteral("V2");
     default: return QStringLiteral("Var") + QString::number(n - 1);
     }
-}
-
-bool VariableExperimentale(CodeGrandeur code)
-{
-    return code >= 0 && code < NbreGrandeurs && grandeurs[code]->genreG == Variable
-        && grandeurs[code]->fonct.genreC == g_experimentale;
 }
 
 // --- the import

@@ -72,8 +72,6 @@ double ReelCSV(QByteArrayView texte);
 int OccurrencesCSV(QByteArrayView texte, QByteArrayView mot);
 // The name of an empty header field n (from 1): t, V1, V2, then Var3, Var4...
 QString NomParDefautCSV(int n);
-// The user quantity code is an experimental Variable.
-bool VariableExperimentale(CodeGrandeur code);
 
 // --- the instrument and data-logger readers; each answers the result of LitCSV
 bool LitOscilloMemoire(TlectureCSV &l);

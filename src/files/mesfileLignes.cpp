@@ -298,6 +298,12 @@ void TetatLecture::restaureReglages() const
     nomGrandeurTri = nomTri;
 }
 
+bool QuantiteExperimentale(CodeGrandeur code, TgenreGrandeur genre)
+{
+    return code >= 0 && code < NbreGrandeurs && grandeurs[code]->genreG == genre
+        && grandeurs[code]->fonct.genreC == g_experimentale;
+}
+
 void SupprimeGrandeurLue(CodeGrandeur code)
 {
     if (code < 0 || code >= NbreGrandeurs)

@@ -45,11 +45,6 @@ bool estGenre(CodeGrandeur code, TgenreGrandeur genre)
     return code >= 0 && code < NbreGrandeurs && grandeurs[code]->genreG == genre;
 }
 
-bool experimentale(CodeGrandeur code, TgenreGrandeur genre)
-{
-    return estGenre(code, genre) && grandeurs[code]->fonct.genreC == g_experimentale;
-}
-
 // The quantity of that name and genre, found or created; none (128) for an empty name, a
 // name of another kind of quantity, or a full table.
 CodeGrandeur quantite(const QString &nom, TgenreGrandeur genre)
@@ -666,14 +661,14 @@ void TlectureTableur::correspondance()
     for (int i = 0; i < n; ++i) {
         const QString &nom = f_.listeNom[i];
         const CodeGrandeur code = IndexNom(nom);
-        if (experimentale(code, Variable)) {
+        if (QuantiteExperimentale(code, Variable)) {
             if (!prises[code]) {
                 f_.DecodeVariab[i] = code;
                 prises.set(code);
             }
         } else if (nom.startsWith(PrefixeIncertitude)) {
             const CodeGrandeur x = IndexNomGrandeur(nom.mid(PrefixeIncertitude.size()));
-            if (experimentale(x, Variable)) {
+            if (QuantiteExperimentale(x, Variable)) {
                 f_.DecodeVariab[i] = x;
                 f_.isPrecVariab[i] = true;
                 ++f_.NbrePrecVariab;
@@ -732,9 +727,9 @@ int TlectureTableur::constantesAjout(Tpage &p, int k)
         const CodeGrandeur x = nom.startsWith(PrefixeIncertitude)
                                  ? IndexNomGrandeur(nom.mid(PrefixeIncertitude.size()))
                                  : grandeurInconnue;
-        if (experimentale(code, Constante)) {
+        if (QuantiteExperimentale(code, Constante)) {
             f_.DecodeConst[i] = code;
-        } else if (experimentale(x, Constante)) {
+        } else if (QuantiteExperimentale(x, Constante)) {
             f_.DecodeConst[i] = x;
             f_.isPrecConst[i] = true;
             ++f_.NbrePrecConst;

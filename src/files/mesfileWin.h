@@ -244,6 +244,9 @@ struct TetatLecture
     QString nomTri;
 };
 
+// The code is a quantity of that genre whose values are measured (typed or read).
+bool QuantiteExperimentale(CodeGrandeur code, TgenreGrandeur genre);
+
 // A quantity the read itself created (or a column it dropped), deleted with its columns and
 // no undo record: nothing the user could want back.
 void SupprimeGrandeurLue(CodeGrandeur code);
