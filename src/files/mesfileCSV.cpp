@@ -456,28 +456,6 @@ QByteArray litFichier(const QString &nom)
     return texte;
 }
 
-// The way back after a failed import: a new document is emptied again with the settings
-// it had (the shared read state); a merge loses the page it added, and gets back its memo,
-// its data source and the formats its date columns took.
-class TetatCSV
-{
-public:
-    explicit TetatCSV(bool nouveau) : nouveau_(nouveau) {}
-
-    void restaure() const
-    {
-        if (nouveau_)
-            lecture_.restaure();
-        else
-            ajout_.restaure();
-    }
-
-private:
-    bool nouveau_;
-    TetatLecture lecture_;
-    TetatAjout ajout_;
-};
-
 } // namespace
 
 // --- the reading state
@@ -686,7 +664,7 @@ QString NomParDefautCSV(int n)
 bool TFichierMesuriel::LitCSV(const QString &NomFichier, bool NouveauFichier)
 {
     const TlectureEnCours lecture(!NouveauFichier);
-    const TetatCSV avant(NouveauFichier);
+    const TetatRetour avant(!NouveauFichier);
     ErreurFichier = constmes::erDonneesFichier;
     ModeAcquisition = AcqFichier;
     bool ok = false;

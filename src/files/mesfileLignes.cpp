@@ -364,6 +364,22 @@ void TetatAjout::restaure() const
     ChangeUniteAngle(angle_);
 }
 
+TetatRetour::TetatRetour(bool ajout)
+{
+    if (ajout)
+        ajout_.emplace();
+    else
+        lecture_.emplace();
+}
+
+void TetatRetour::restaure() const
+{
+    if (ajout_)
+        ajout_->restaure();
+    else
+        lecture_->restaure();
+}
+
 TlectureEnCours::TlectureEnCours(bool ajout) : ajout_(ajout)
 {
     LectureEnCours = true;

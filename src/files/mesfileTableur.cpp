@@ -813,8 +813,7 @@ bool chargeTexte(const QString &nom, QString &texte)
 bool LitTexteTableur(TFichierMesuriel &f, QString texte, bool ajout)
 {
     const TlectureEnCours lecture(ajout);
-    const TetatLecture avant;
-    const TetatAjout avantAjout;
+    const TetatRetour avant(ajout);
     ErreurFichier = constmes::erFormatFichier;
     f.donnees.charge(std::move(texte));
     bool ok = false;
@@ -825,12 +824,8 @@ bool LitTexteTableur(TFichierMesuriel &f, QString texte, bool ajout)
         ok = false;
     }
     f.donnees.vide();
-    if (!ok) {
-        if (ajout)
-            avantAjout.restaure();
-        else
-            avant.restaure();
-    }
+    if (!ok)
+        avant.restaure();
     return ok;
 }
 

@@ -13,6 +13,7 @@
 #include <QStringView>
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -272,6 +273,20 @@ private:
     QString commentaire_;
     std::vector<TnombreFormat> formats_;
     std::vector<std::uint8_t> calculs_;
+};
+
+// The way back after a failed read of a format that may also be appended: a new document
+// is emptied again with the settings it had (TetatLecture), an append loses what it added
+// (TetatAjout). Only the state of the read at hand is taken.
+class TetatRetour
+{
+public:
+    explicit TetatRetour(bool ajout);
+    void restaure() const;
+
+private:
+    std::optional<TetatLecture> lecture_;
+    std::optional<TetatAjout> ajout_;
 };
 
 // For the time of a read (ajout: of an append): the flags that tell the program a file is
