@@ -57,6 +57,15 @@ bool EcritAtomique(const QString &nom, const QByteArray &octets)
     return fichier.commit();
 }
 
+bool ChargeFichier(const QString &nom, QByteArray &octets)
+{
+    QFile fichier(nom);
+    if (!fichier.open(QIODevice::ReadOnly))
+        return false;
+    octets = fichier.readAll();
+    return fichier.error() == QFileDevice::NoError;
+}
+
 QString ExtensionMajuscule(const QString &nom)
 {
     const qsizetype point = pointExtension(nom);
@@ -352,12 +361,9 @@ QString OrigineCopieTravail() { return CopieActuelle().chemin; }
 
 bool ChargeLignesWin(const QString &nom)
 {
-    QFile fichier(nom);
-    if (!fichier.open(QIODevice::ReadOnly))
+    QByteArray octets;
+    if (!ChargeFichier(nom, octets))
         return false;
-    const QByteArray texte = RecodeFichierLecture(fichier.readAll());
-    if (fichier.error() != QFileDevice::NoError)
-        return false;
-    ChargeTravailWin(texte);
+    ChargeTravailWin(RecodeFichierLecture(octets));
     return true;
 }

@@ -19,7 +19,6 @@
 #include "numerics/mesutil.h"
 #include "numerics/saisienombre.h"
 
-#include <QFile>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -447,11 +446,8 @@ bool litTable(TlectureCSV &l, TFichierMesuriel &f)
 
 QByteArray litFichier(const QString &nom)
 {
-    QFile fichier(nom);
-    if (!fichier.open(QIODevice::ReadOnly))
-        throw EMesuriel(constmes::erLectureFichier);
-    QByteArray texte = fichier.readAll();
-    if (fichier.error() != QFileDevice::NoError)
+    QByteArray texte;
+    if (!ChargeFichier(nom, texte))
         throw EMesuriel(constmes::erLectureFichier);
     return texte;
 }

@@ -25,7 +25,6 @@
 #include "numerics/saisienombre.h"
 
 #include <QDomDocument>
-#include <QFile>
 #include <QHash>
 #include <QXmlStreamReader>
 
@@ -498,11 +497,8 @@ bool TFichierMesuriel::LitXML(const QString &NomFichier, bool)
     ErreurFichier = constmes::erDonneesFichier;
     ModeAcquisition = AcqClavier;
     QDomDocument doc;
-    QFile fichier(NomFichier);
     QByteArray octets;
-    if (fichier.open(QIODevice::ReadOnly))
-        octets = fichier.readAll();
-    if (fichier.error() != QFileDevice::NoError || !profondeurAcceptable(octets) || !doc.setContent(octets)) {
+    if (!ChargeFichier(NomFichier, octets) || !profondeurAcceptable(octets) || !doc.setContent(octets)) {
         ErreurFichier = constmes::erLectureFichier;
         avant.restaureReglages();
         return false;

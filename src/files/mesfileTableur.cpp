@@ -22,8 +22,6 @@
 #include "numerics/mesutil.h"
 #include "numerics/saisienombre.h"
 
-#include <QFile>
-
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -796,16 +794,13 @@ bool TlectureTableur::ajoute()
 // The file's text; false, with the reader's error, when it cannot be read.
 bool chargeTexte(const QString &nom, QString &texte)
 {
-    QFile fichier(nom);
-    if (fichier.open(QIODevice::ReadOnly)) {
-        QByteArray octets = fichier.readAll();
-        if (fichier.error() == QFileDevice::NoError) {
-            texte = DecodeTexteFichier(std::move(octets));
-            return true;
-        }
+    QByteArray octets;
+    if (!ChargeFichier(nom, octets)) {
+        ErreurFichier = constmes::erLectureFichier;
+        return false;
     }
-    ErreurFichier = constmes::erLectureFichier;
-    return false;
+    texte = DecodeTexteFichier(std::move(octets));
+    return true;
 }
 
 } // namespace
