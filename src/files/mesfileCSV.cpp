@@ -193,12 +193,7 @@ public:
             }
             l_.Lit();
         }
-        if (f_.indexDate != grandeurInconnue && f_.indexTime != grandeurInconnue
-            && f_.indexDateTime == grandeurInconnue) {
-            MemoValeurs().Ajoute(QStringLiteral("t=") + grandeurs[f_.indexDate]->nom + u'+'
-                                 + grandeurs[f_.indexTime]->nom);
-            MemoValeurs().Ajoute(QStringLiteral("'t=date et heure"));
-        }
+        f_.MemoDateEtHeure();
     }
 
 private:
@@ -453,6 +448,15 @@ QByteArray litFichier(const QString &nom)
 }
 
 } // namespace
+
+bool TFichierMesuriel::MemoDateEtHeure() const
+{
+    if (indexDate == grandeurInconnue || indexTime == grandeurInconnue || indexDateTime != grandeurInconnue)
+        return false;
+    MemoValeurs().Ajoute(QStringLiteral("t=") + grandeurs[indexDate]->nom + u'+' + grandeurs[indexTime]->nom);
+    MemoValeurs().Ajoute(QStringLiteral("'t=date et heure"));
+    return true;
+}
 
 // --- the reading state
 

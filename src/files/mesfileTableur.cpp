@@ -497,10 +497,8 @@ void TlectureTableur::valeursConstantes(Tpage &p, QStringView ligne)
 // A date column and a time column make the time t = date + time, the main graph's abscissa.
 void TlectureTableur::dateEtHeure() const
 {
-    if (f_.indexDate == grandeurInconnue || f_.indexTime == grandeurInconnue || f_.indexDateTime != grandeurInconnue)
+    if (!f_.MemoDateEtHeure())
         return;
-    MemoValeurs().Ajoute(QStringLiteral("t=") + grandeurs[f_.indexDate]->nom + u'+' + grandeurs[f_.indexTime]->nom);
-    MemoValeurs().Ajoute(QStringLiteral("'t=date et heure"));
     TsuggestionCoordonnees s;
     s.abscisse = QStringLiteral("t");
     for (CodeGrandeur c = 0; c < NbreGrandeurs && s.ordonnees.size() < 6; ++c)
