@@ -109,6 +109,7 @@ private:
     void valeursConstantes(Tpage &p, QStringView ligne);
     void dateEtHeure() const;
     int constantes(Tpage &p, int k);
+    int suiteConstantes(Tpage &p, int k, bool creesSeules);
     void correspondance();
     int constantesAjout(Tpage &p, int k);
     void sections(Tpage &p, int k, bool ajout);
@@ -507,8 +508,8 @@ void TlectureTableur::dateEtHeure() const
     SuggereCoordonnees(s);
 }
 
-// The constants block of a new document, after blank lines: names, units, meanings (when
-// the line is no row of numbers) and the row of values. Returns the line after it.
+// The constants block of a new document, after blank lines: names, then units, meanings and
+// values. Returns the line after it.
 int TlectureTableur::constantes(Tpage &p, int k)
 {
     if (n_ - k < 3)
@@ -520,10 +521,17 @@ int TlectureTableur::constantes(Tpage &p, int k)
     noms(l_[k++], true);
     if (creeQuantites(Constante) == 0)
         return k;
+    return suiteConstantes(p, k, false);
+}
+
+// The lines after the constants' names: units and meanings (when the line is no row of
+// numbers), then the row of values. Returns the line after them.
+int TlectureTableur::suiteConstantes(Tpage &p, int k, bool creesSeules)
+{
     if (k < n_ && !ligneSection(l_[k]) && !LigneNombre(l_[k]))
-        unites(l_[k++], Constante, false);
+        unites(l_[k++], Constante, creesSeules);
     if (k < n_ && !ligneSection(l_[k]) && !LigneNombre(l_[k]))
-        significations(l_[k++], Constante, false);
+        significations(l_[k++], Constante, creesSeules);
     if (k < n_ && LigneNombre(l_[k]))
         valeursConstantes(p, l_[k++]);
     return k;
@@ -735,13 +743,7 @@ int TlectureTableur::constantesAjout(Tpage &p, int k)
                 donneUnite(f_.DecodeConst[i], f_.listeUnite[i], false);
         }
     }
-    if (k < n_ && !ligneSection(l_[k]) && !LigneNombre(l_[k]))
-        unites(l_[k++], Constante, true);
-    if (k < n_ && !ligneSection(l_[k]) && !LigneNombre(l_[k]))
-        significations(l_[k++], Constante, true);
-    if (k < n_ && LigneNombre(l_[k]))
-        valeursConstantes(p, l_[k++]);
-    return k;
+    return suiteConstantes(p, k, true);
 }
 
 bool TlectureTableur::ajoute()
