@@ -55,6 +55,13 @@ protected:
             l.append(grandeurs[c]->nom);
         return l;
     }
+    static QStringList Unites()
+    {
+        QStringList l;
+        for (CodeGrandeur c = 0; c < NbreGrandeurs; ++c)
+            l.append(grandeurs[c]->nomUnite());
+        return l;
+    }
 };
 
 // Compares columns that may hold NaN.

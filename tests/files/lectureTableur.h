@@ -23,13 +23,6 @@ protected:
         return FichierMesuriel.AjouteTableur(Fichier(octets, QStringLiteral("ajout.txt")));
     }
 
-    static QStringList Unites()
-    {
-        QStringList l;
-        for (CodeGrandeur c = 0; c < NbreGrandeurs; ++c)
-            l.append(grandeurs[c]->nomUnite());
-        return l;
-    }
     static std::vector<double> Incertitudes(const QString &nom, int page = 0)
     {
         const Tpage &p = *pages[page == 0 ? pageCourante : page];
