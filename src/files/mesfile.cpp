@@ -57,6 +57,15 @@ bool EcritAtomique(const QString &nom, const QByteArray &octets)
     return fichier.commit();
 }
 
+bool ChargeFichier(const QString &nom, QByteArray &octets)
+{
+    QFile fichier(nom);
+    if (!fichier.open(QIODevice::ReadOnly))
+        return false;
+    octets = fichier.readAll();
+    return fichier.error() == QFileDevice::NoError;
+}
+
 QString ExtensionMajuscule(const QString &nom)
 {
     const qsizetype point = pointExtension(nom);
@@ -135,9 +144,13 @@ Empreinte &CopieActuelle()
     return e;
 }
 
-// Remembers that the recovery copy now holds the file nom.
-void noteCopie(const QString &nom)
+// Remembers that the recovery copy now holds the file nom (faite), or no known file.
+void noteCopie(const QString &nom, bool faite)
 {
+    if (!faite) {
+        CopieActuelle() = {};
+        return;
+    }
     const QFileInfo f(nom), c(NomFichierTravail);
     CopieActuelle() = {f.absoluteFilePath(), f.size(), f.lastModified(), c.size(), c.lastModified()};
 }
@@ -227,6 +240,16 @@ struct TecritureWin::Etat
     bool recode = false;
     std::vector<Morceau> morceaux;
     explicit Etat(const QString &n) : nom(n), fichier(n) {}
+
+    // Bytes written as they are: they lengthen the last piece when it is the file's bytes too.
+    void octetsFichier(qint64 longueur)
+    {
+        if (!morceaux.empty() && morceaux.back().travail.isEmpty())
+            morceaux.back().longueur += longueur;
+        else
+            morceaux.push_back({position, longueur, {}});
+        position += longueur;
+    }
 };
 
 TecritureWin::TecritureWin(const QString &nom) : etat_(new Etat(nom))
@@ -250,14 +273,13 @@ bool TecritureWin::Envoie()
         const bool recode = disque.constData() != travail.constData(); // else shared, unchanged
         e.ok = e.fichier.write(disque) == disque.size() && e.fichier.write("\n", 1) == 1;
         const qint64 longueur = disque.size() + 1;
-        if (recode)
+        if (recode) {
             e.morceaux.push_back({e.position, longueur, travail + '\n'});
-        else if (!e.morceaux.empty() && e.morceaux.back().travail.isEmpty())
-            e.morceaux.back().longueur += longueur; // the file's bytes, in one piece
-        else
-            e.morceaux.push_back({e.position, longueur, {}});
-        e.position += longueur;
-        e.recode = e.recode || recode;
+            e.position += longueur;
+            e.recode = true;
+        } else {
+            e.octetsFichier(longueur);
+        }
     }
     LignesWin.clear();
     return e.ok;
@@ -269,12 +291,7 @@ bool TecritureWin::EnvoieAscii(const QByteArray &lignes)
     if (!Envoie())
         return false;
     e.ok = e.fichier.write(lignes) == lignes.size() && e.fichier.write("\n", 1) == 1;
-    const qint64 longueur = lignes.size() + 1;
-    if (!e.morceaux.empty() && e.morceaux.back().travail.isEmpty())
-        e.morceaux.back().longueur += longueur;
-    else
-        e.morceaux.push_back({e.position, longueur, {}});
-    e.position += longueur;
+    e.octetsFichier(lignes.size() + 1);
     return e.ok;
 }
 
@@ -287,11 +304,8 @@ bool TecritureWin::Termine()
         return false;
     }
     // The recovery copy only: a failure here does not undo the save.
-    if (!NomFichierTravail.isEmpty()
-        && (e.recode ? copieParMorceaux(e.nom, e.morceaux) : copieEntiere(e.nom)))
-        noteCopie(e.nom);
-    else
-        CopieActuelle() = {};
+    noteCopie(e.nom, !NomFichierTravail.isEmpty()
+                         && (e.recode ? copieParMorceaux(e.nom, e.morceaux) : copieEntiere(e.nom)));
     return true;
 }
 
@@ -335,29 +349,17 @@ void TlectureWin::CopieTravail()
     if (NomFichierTravail.isEmpty() || estCopieTravail(nom) || copieAJour(nom))
         return; // it holds this file already, or it is the file read
     // Whether a byte needs recoding is known for the pieces read; the copy reads the rest.
-    if (e.recode || !e.fichier.atEnd()) {
-        const qint64 taille = QFileInfo(nom).size();
-        if (!copieParMorceaux(nom, {Morceau{0, taille, {}}})) {
-            CopieActuelle() = {};
-            return;
-        }
-    } else if (!copieEntiere(nom)) {
-        CopieActuelle() = {};
-        return;
-    }
-    noteCopie(nom);
+    noteCopie(nom, e.recode || !e.fichier.atEnd() ? copieParMorceaux(nom, {Morceau{0, QFileInfo(nom).size(), {}}})
+                                                  : copieEntiere(nom));
 }
 
 QString OrigineCopieTravail() { return CopieActuelle().chemin; }
 
 bool ChargeLignesWin(const QString &nom)
 {
-    QFile fichier(nom);
-    if (!fichier.open(QIODevice::ReadOnly))
+    QByteArray octets;
+    if (!ChargeFichier(nom, octets))
         return false;
-    const QByteArray texte = RecodeFichierLecture(fichier.readAll());
-    if (fichier.error() != QFileDevice::NoError)
-        return false;
-    ChargeTravailWin(texte);
+    ChargeTravailWin(RecodeFichierLecture(octets));
     return true;
 }

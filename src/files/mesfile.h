@@ -100,6 +100,9 @@ public:
     int indexDateTime = grandeurInconnue;
     int indexTime = grandeurInconnue;
     int indexTexte = grandeurInconnue;
+    // A date column and a time column, without a column of both: the memo defines the time
+    // t as their sum. True when it did.
+    bool MemoDateEtHeure() const;
     TlignesTexte donnees; // the line store of the text tables, empty between two reads
     QStringList listeNom;
     QStringList listeUnite;

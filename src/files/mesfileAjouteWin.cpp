@@ -34,12 +34,6 @@ double valeurOuNaN()
     }
 }
 
-bool quantiteExperimentale(CodeGrandeur code, TgenreGrandeur genre)
-{
-    return code >= 0 && code < NbreGrandeurs && grandeurs[code]->genreG == genre
-        && grandeurs[code]->fonct.genreC == g_experimentale;
-}
-
 // The name a memo line defines, or nothing for a line that defines none.
 std::optional<QString> nomDefini(const QString &ligne)
 {
@@ -152,7 +146,7 @@ private:
                 continue;
             const int k = int(codesVar_.size());
             codesVar_.push_back(grandeurInconnue);
-            if (quantiteExperimentale(code, Variable))
+            if (QuantiteExperimentale(code, Variable))
                 codesVar_[k] = code;
             else if (k < nExpDocument && code == grandeurInconnue)
                 nouvelles.emplace_back(k, nomsVar_[j]);
@@ -186,7 +180,7 @@ private:
             const CodeGrandeur code = IndexNom(nom);
             if (code == grandeurInconnue)
                 nouvelles.emplace_back(i, nom);
-            else if (!quantiteExperimentale(code, Constante))
+            else if (!QuantiteExperimentale(code, Constante))
                 return refuseFichier();
             codesConst_.push_back(code);
         }

@@ -19,7 +19,6 @@
 #include "numerics/mesutil.h"
 #include "numerics/saisienombre.h"
 
-#include <QFile>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -194,12 +193,7 @@ public:
             }
             l_.Lit();
         }
-        if (f_.indexDate != grandeurInconnue && f_.indexTime != grandeurInconnue
-            && f_.indexDateTime == grandeurInconnue) {
-            MemoValeurs().Ajoute(QStringLiteral("t=") + grandeurs[f_.indexDate]->nom + u'+'
-                                 + grandeurs[f_.indexTime]->nom);
-            MemoValeurs().Ajoute(QStringLiteral("'t=date et heure"));
-        }
+        f_.MemoDateEtHeure();
     }
 
 private:
@@ -296,9 +290,9 @@ TcolonnesNouvelles colonnesNouvelles(const QStringList &entete, TFichierMesuriel
             if (code == grandeurInconnue)
                 continue; // the table is full
             r.creees.set(code);
-            UniteCSV(*grandeurs[code], champ.unite);
+            LitUniteSaisie(*grandeurs[code], champ.unite);
             grandeurs[code]->fonct.expression = entete[i];
-        } else if (!VariableExperimentale(code)) {
+        } else if (!QuantiteExperimentale(code, Variable)) {
             continue;
         } else if (noms[g].contains(nom)) {
             if (g == maxGroupes)
@@ -344,7 +338,7 @@ bool litNouveau(TlectureCSV &l, TFichierMesuriel &f)
     if (ligneUnites(l, c.uniteTrouvee)) {
         for (size_t i = 0; i < l.champs.size() && i < grandeurInconnue; ++i)
             if (const CodeGrandeur code = f.DecodeVariab[i]; code != grandeurInconnue && c.creees[code])
-                UniteCSV(*grandeurs[code], motUnite(TexteCSV(l.champs[i])));
+                LitUniteSaisie(*grandeurs[code], motUnite(TexteCSV(l.champs[i])));
         litApresVides(l);
     }
     if (!pagesDesGroupes(l, f, c))
@@ -371,7 +365,7 @@ bool litAjout(TlectureCSV &l, TFichierMesuriel &f)
         uniteTrouvee = uniteTrouvee || champ.uniteTrouvee;
         const CodeGrandeur code = IndexNom(nomColonne(champ.nom));
         // Only the document's experimental Variables take values.
-        if (!VariableExperimentale(code))
+        if (!QuantiteExperimentale(code, Variable))
             return false;
         f.DecodeVariab[i] = code;
     }
@@ -447,38 +441,22 @@ bool litTable(TlectureCSV &l, TFichierMesuriel &f)
 
 QByteArray litFichier(const QString &nom)
 {
-    QFile fichier(nom);
-    if (!fichier.open(QIODevice::ReadOnly))
-        throw EMesuriel(constmes::erLectureFichier);
-    QByteArray texte = fichier.readAll();
-    if (fichier.error() != QFileDevice::NoError)
+    QByteArray texte;
+    if (!ChargeFichier(nom, texte))
         throw EMesuriel(constmes::erLectureFichier);
     return texte;
 }
 
-// The way back after a failed import: a new document is emptied again with the settings
-// it had (the shared read state); a merge loses the page it added, and gets back its memo,
-// its data source and the formats its date columns took.
-class TetatCSV
-{
-public:
-    explicit TetatCSV(bool nouveau) : nouveau_(nouveau) {}
-
-    void restaure() const
-    {
-        if (nouveau_)
-            lecture_.restaure();
-        else
-            ajout_.restaure();
-    }
-
-private:
-    bool nouveau_;
-    TetatLecture lecture_;
-    TetatAjout ajout_;
-};
-
 } // namespace
+
+bool TFichierMesuriel::MemoDateEtHeure() const
+{
+    if (indexDate == grandeurInconnue || indexTime == grandeurInconnue || indexDateTime != grandeurInconnue)
+        return false;
+    MemoValeurs().Ajoute(QStringLiteral("t=") + grandeurs[indexDate]->nom + u'+' + grandeurs[indexTime]->nom);
+    MemoValeurs().Ajoute(QStringLiteral("'t=date et heure"));
+    return true;
+}
 
 // --- the reading state
 
@@ -681,26 +659,12 @@ QString NomParDefautCSV(int n)
     }
 }
 
-void UniteCSV(Tunite &u, const QString &texte)
-{
-    try {
-        u.setNomUnite(texte);
-    } catch (const EUniteError &) {
-    }
-}
-
-bool VariableExperimentale(CodeGrandeur code)
-{
-    return code >= 0 && code < NbreGrandeurs && grandeurs[code]->genreG == Variable
-        && grandeurs[code]->fonct.genreC == g_experimentale;
-}
-
 // --- the import
 
 bool TFichierMesuriel::LitCSV(const QString &NomFichier, bool NouveauFichier)
 {
     const TlectureEnCours lecture(!NouveauFichier);
-    const TetatCSV avant(NouveauFichier);
+    const TetatRetour avant(!NouveauFichier);
     ErreurFichier = constmes::erDonneesFichier;
     ModeAcquisition = AcqFichier;
     bool ok = false;

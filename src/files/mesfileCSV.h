@@ -15,7 +15,6 @@
 #include <vector>
 
 class Tpage;
-class Tunite;
 
 inline constexpr int MaxChampsCSV = 127;
 
@@ -73,10 +72,6 @@ double ReelCSV(QByteArrayView texte);
 int OccurrencesCSV(QByteArrayView texte, QByteArrayView mot);
 // The name of an empty header field n (from 1): t, V1, V2, then Var3, Var4...
 QString NomParDefautCSV(int n);
-// A unit text that the parser cannot read stays as written, marked incorrect.
-void UniteCSV(Tunite &u, const QString &texte);
-// The user quantity code is an experimental Variable.
-bool VariableExperimentale(CodeGrandeur code);
 
 // --- the instrument and data-logger readers; each answers the result of LitCSV
 bool LitOscilloMemoire(TlectureCSV &l);

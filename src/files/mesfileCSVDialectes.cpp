@@ -42,7 +42,7 @@ CodeGrandeur creeColonne(const Tcolonne &c, int position)
     const QString nom = c.nom.isEmpty() || IndexNom(c.nom) != grandeurInconnue ? NomParDefautCSV(position) : c.nom;
     const CodeGrandeur code = AjouteExperimentale(nom, Variable);
     if (code != grandeurInconnue) {
-        UniteCSV(*grandeurs[code], c.unite);
+        LitUniteSaisie(*grandeurs[code], c.unite);
         grandeurs[code]->fonct.expression = c.sens;
     }
     return code;
@@ -56,7 +56,7 @@ Tpage *pageInstrument(TlectureCSV &l, const Tcolonne &a, const Tcolonne &b)
     if (l.nouveau) {
         if (creeColonne(a, 1) != 0 || creeColonne(b, 2) != 1)
             return nullptr;
-    } else if (!VariableExperimentale(0) || !VariableExperimentale(1)) {
+    } else if (!QuantiteExperimentale(0, Variable) || !QuantiteExperimentale(1, Variable)) {
         return nullptr;
     }
     if (!AjoutePage())
@@ -404,7 +404,7 @@ private:
             if (n.nom.isEmpty() || run_[c] == 0)
                 continue;
             CodeGrandeur code = IndexNom(n.nom);
-            if (VariableExperimentale(code)) {
+            if (QuantiteExperimentale(code, Variable)) {
                 if (run_[c] == 1 && !deplace(c, n.nom, noms))
                     continue;
             } else {
@@ -445,11 +445,11 @@ private:
             if (n.nom.isEmpty() || noms[run].contains(n.nom))
                 continue;
             CodeGrandeur code = IndexNom(n.nom);
-            if (!VariableExperimentale(code)) {
+            if (!QuantiteExperimentale(code, Variable)) {
                 code = AjouteExperimentale(n.nom, Variable);
                 if (code == grandeurInconnue)
                     continue;
-                UniteCSV(*grandeurs[code], TexteCSV(f.unite));
+                LitUniteSaisie(*grandeurs[code], TexteCSV(f.unite));
                 grandeurs[code]->fonct.expression = n.sens.isEmpty() ? TexteCSV(f.entete) : n.sens;
             }
             run_[c] = run;
@@ -569,7 +569,7 @@ private:
     void recopieTemps()
     {
         const CodeGrandeur t = IndexNomGrandeur(QStringLiteral("t"));
-        if (!VariableExperimentale(t))
+        if (!QuantiteExperimentale(t, Variable))
             return;
         const TVecteur &t1 = *pages[1]->ValeurVar[t];
         for (int p = 2; p <= NbrePages; ++p) {

@@ -298,6 +298,12 @@ void TetatLecture::restaureReglages() const
     nomGrandeurTri = nomTri;
 }
 
+bool QuantiteExperimentale(CodeGrandeur code, TgenreGrandeur genre)
+{
+    return code >= 0 && code < NbreGrandeurs && grandeurs[code]->genreG == genre
+        && grandeurs[code]->fonct.genreC == g_experimentale;
+}
+
 void SupprimeGrandeurLue(CodeGrandeur code)
 {
     if (code < 0 || code >= NbreGrandeurs)
@@ -356,6 +362,22 @@ void TetatAjout::restaure() const
     memo_.restaure();
     ModeAcquisition = mode_;
     ChangeUniteAngle(angle_);
+}
+
+TetatRetour::TetatRetour(bool ajout)
+{
+    if (ajout)
+        ajout_.emplace();
+    else
+        lecture_.emplace();
+}
+
+void TetatRetour::restaure() const
+{
+    if (ajout_)
+        ajout_->restaure();
+    else
+        lecture_->restaure();
 }
 
 TlectureEnCours::TlectureEnCours(bool ajout) : ajout_(ajout)

@@ -63,15 +63,6 @@ Tgrandeur &parametre(int i)
     return *Parametres[i];
 }
 
-// A unit the parser cannot read stays as written, marked incorrect.
-void uniteTexte(Tunite &u, const QString &texte)
-{
-    try {
-        u.setNomUnite(texte);
-    } catch (const EUniteError &) {
-    }
-}
-
 bool nonZero(const QString &ligne) { return ligne != u'0'; }
 
 // f(i, line) for each of the n data lines of a section, up to the end of the file.
@@ -313,11 +304,11 @@ void section(Tsection s, int n)
     case NomParam: nomsParametres(n, true); break;
     case NomSauve: nomsParametres(n, false); break;
     case GenreVar: genres(n); break;
-    case UniteVar: pourLignes(n, true, [](int i, const QString &u) { uniteTexte(variab(i), u); }); break;
-    case UniteConst: pourLignes(n, true, [](int i, const QString &u) { uniteTexte(constExp(i), u); }); break;
+    case UniteVar: pourLignes(n, true, [](int i, const QString &u) { LitUniteSaisie(variab(i), u); }); break;
+    case UniteConst: pourLignes(n, true, [](int i, const QString &u) { LitUniteSaisie(constExp(i), u); }); break;
     case UniteParam:
         compte(n, MaxParametres);
-        pourLignes(n, true, [](int i, const QString &u) { uniteTexte(parametre(i + 1), u); });
+        pourLignes(n, true, [](int i, const QString &u) { LitUniteSaisie(parametre(i + 1), u); });
         break;
     case FormatVar:
         pourEntiers(n, [](int i, int f) { variab(i).FormatU = TnombreFormat(enumere(f, fHexa)); });

@@ -25,7 +25,6 @@
 #include "numerics/saisienombre.h"
 
 #include <QDomDocument>
-#include <QFile>
 #include <QHash>
 #include <QXmlStreamReader>
 
@@ -117,15 +116,6 @@ std::vector<double> reels(const QString &texte)
     std::vector<double> v;
     PourChaqueItem(texte, DelimiteurValeurs, [&v](QStringView item) { v.push_back(reel(item)); });
     return v;
-}
-
-// A unit the parser cannot read stays as written, marked incorrect.
-void uniteTexte(Tunite &u, const QString &texte)
-{
-    try {
-        u.setNomUnite(texte);
-    } catch (const EUniteError &) {
-    }
 }
 
 // --- the walk
@@ -300,7 +290,7 @@ private:
     void unite(const QDomElement &e, const Tcourant &c, int)
     {
         if (Tgrandeur *g = c.grandeur())
-            uniteTexte(*g, e.text());
+            LitUniteSaisie(*g, e.text());
     }
     void precision(const QDomElement &e, const Tcourant &c, int)
     {
@@ -507,11 +497,8 @@ bool TFichierMesuriel::LitXML(const QString &NomFichier, bool)
     ErreurFichier = constmes::erDonneesFichier;
     ModeAcquisition = AcqClavier;
     QDomDocument doc;
-    QFile fichier(NomFichier);
     QByteArray octets;
-    if (fichier.open(QIODevice::ReadOnly))
-        octets = fichier.readAll();
-    if (fichier.error() != QFileDevice::NoError || !profondeurAcceptable(octets) || !doc.setContent(octets)) {
+    if (!ChargeFichier(NomFichier, octets) || !profondeurAcceptable(octets) || !doc.setContent(octets)) {
         ErreurFichier = constmes::erLectureFichier;
         avant.restaureReglages();
         return false;

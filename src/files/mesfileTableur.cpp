@@ -22,8 +22,6 @@
 #include "numerics/mesutil.h"
 #include "numerics/saisienombre.h"
 
-#include <QFile>
-
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -43,11 +41,6 @@ bool ligneSection(QStringView ligne) { return ligne.startsWith(CarSousSection); 
 bool estGenre(CodeGrandeur code, TgenreGrandeur genre)
 {
     return code >= 0 && code < NbreGrandeurs && grandeurs[code]->genreG == genre;
-}
-
-bool experimentale(CodeGrandeur code, TgenreGrandeur genre)
-{
-    return estGenre(code, genre) && grandeurs[code]->fonct.genreC == g_experimentale;
 }
 
 // The quantity of that name and genre, found or created; none (128) for an empty name, a
@@ -72,7 +65,7 @@ void donneUnite(CodeGrandeur code, QStringView texte, bool angle)
         ChangeUniteAngle(true);
     else if (angle && t == u"rad")
         ChangeUniteAngle(false);
-    UniteCSV(*grandeurs[code], t);
+    LitUniteSaisie(*grandeurs[code], t);
 }
 
 // --- the reader
@@ -116,6 +109,7 @@ private:
     void valeursConstantes(Tpage &p, QStringView ligne);
     void dateEtHeure() const;
     int constantes(Tpage &p, int k);
+    int suiteConstantes(Tpage &p, int k, bool creesSeules);
     void correspondance();
     int constantesAjout(Tpage &p, int k);
     void sections(Tpage &p, int k, bool ajout);
@@ -345,7 +339,7 @@ void TlectureTableur::secondsNoms(QStringView ligne)
         const QString m1 = MotMeteo(premier), m2 = MotMeteo(seconds[i]);
         for (const QString &m : {m1, m2})
             if (const QString u = UniteMeteo(m); !u.isEmpty() && g.nomUnite().isEmpty())
-                UniteCSV(g, u);
+                LitUniteSaisie(g, u);
         const QString nom = m1.size() + m2.size() >= 17 ? m1.left(8) + m2.left(8) : m1 + m2;
         const CodeGrandeur autre = IndexNomGrandeur(nom);
         if (!nom.isEmpty() && (autre == grandeurInconnue || autre == code))
@@ -504,10 +498,8 @@ void TlectureTableur::valeursConstantes(Tpage &p, QStringView ligne)
 // A date column and a time column make the time t = date + time, the main graph's abscissa.
 void TlectureTableur::dateEtHeure() const
 {
-    if (f_.indexDate == grandeurInconnue || f_.indexTime == grandeurInconnue || f_.indexDateTime != grandeurInconnue)
+    if (!f_.MemoDateEtHeure())
         return;
-    MemoValeurs().Ajoute(QStringLiteral("t=") + grandeurs[f_.indexDate]->nom + u'+' + grandeurs[f_.indexTime]->nom);
-    MemoValeurs().Ajoute(QStringLiteral("'t=date et heure"));
     TsuggestionCoordonnees s;
     s.abscisse = QStringLiteral("t");
     for (CodeGrandeur c = 0; c < NbreGrandeurs && s.ordonnees.size() < 6; ++c)
@@ -516,8 +508,8 @@ void TlectureTableur::dateEtHeure() const
     SuggereCoordonnees(s);
 }
 
-// The constants block of a new document, after blank lines: names, units, meanings (when
-// the line is no row of numbers) and the row of values. Returns the line after it.
+// The constants block of a new document, after blank lines: names, then units, meanings and
+// values. Returns the line after it.
 int TlectureTableur::constantes(Tpage &p, int k)
 {
     if (n_ - k < 3)
@@ -529,10 +521,17 @@ int TlectureTableur::constantes(Tpage &p, int k)
     noms(l_[k++], true);
     if (creeQuantites(Constante) == 0)
         return k;
+    return suiteConstantes(p, k, false);
+}
+
+// The lines after the constants' names: units and meanings (when the line is no row of
+// numbers), then the row of values. Returns the line after them.
+int TlectureTableur::suiteConstantes(Tpage &p, int k, bool creesSeules)
+{
     if (k < n_ && !ligneSection(l_[k]) && !LigneNombre(l_[k]))
-        unites(l_[k++], Constante, false);
+        unites(l_[k++], Constante, creesSeules);
     if (k < n_ && !ligneSection(l_[k]) && !LigneNombre(l_[k]))
-        significations(l_[k++], Constante, false);
+        significations(l_[k++], Constante, creesSeules);
     if (k < n_ && LigneNombre(l_[k]))
         valeursConstantes(p, l_[k++]);
     return k;
@@ -666,14 +665,14 @@ void TlectureTableur::correspondance()
     for (int i = 0; i < n; ++i) {
         const QString &nom = f_.listeNom[i];
         const CodeGrandeur code = IndexNom(nom);
-        if (experimentale(code, Variable)) {
+        if (QuantiteExperimentale(code, Variable)) {
             if (!prises[code]) {
                 f_.DecodeVariab[i] = code;
                 prises.set(code);
             }
         } else if (nom.startsWith(PrefixeIncertitude)) {
             const CodeGrandeur x = IndexNomGrandeur(nom.mid(PrefixeIncertitude.size()));
-            if (experimentale(x, Variable)) {
+            if (QuantiteExperimentale(x, Variable)) {
                 f_.DecodeVariab[i] = x;
                 f_.isPrecVariab[i] = true;
                 ++f_.NbrePrecVariab;
@@ -732,9 +731,9 @@ int TlectureTableur::constantesAjout(Tpage &p, int k)
         const CodeGrandeur x = nom.startsWith(PrefixeIncertitude)
                                  ? IndexNomGrandeur(nom.mid(PrefixeIncertitude.size()))
                                  : grandeurInconnue;
-        if (experimentale(code, Constante)) {
+        if (QuantiteExperimentale(code, Constante)) {
             f_.DecodeConst[i] = code;
-        } else if (experimentale(x, Constante)) {
+        } else if (QuantiteExperimentale(x, Constante)) {
             f_.DecodeConst[i] = x;
             f_.isPrecConst[i] = true;
             ++f_.NbrePrecConst;
@@ -744,13 +743,7 @@ int TlectureTableur::constantesAjout(Tpage &p, int k)
                 donneUnite(f_.DecodeConst[i], f_.listeUnite[i], false);
         }
     }
-    if (k < n_ && !ligneSection(l_[k]) && !LigneNombre(l_[k]))
-        unites(l_[k++], Constante, true);
-    if (k < n_ && !ligneSection(l_[k]) && !LigneNombre(l_[k]))
-        significations(l_[k++], Constante, true);
-    if (k < n_ && LigneNombre(l_[k]))
-        valeursConstantes(p, l_[k++]);
-    return k;
+    return suiteConstantes(p, k, true);
 }
 
 bool TlectureTableur::ajoute()
@@ -801,16 +794,13 @@ bool TlectureTableur::ajoute()
 // The file's text; false, with the reader's error, when it cannot be read.
 bool chargeTexte(const QString &nom, QString &texte)
 {
-    QFile fichier(nom);
-    if (fichier.open(QIODevice::ReadOnly)) {
-        QByteArray octets = fichier.readAll();
-        if (fichier.error() == QFileDevice::NoError) {
-            texte = DecodeTexteFichier(std::move(octets));
-            return true;
-        }
+    QByteArray octets;
+    if (!ChargeFichier(nom, octets)) {
+        ErreurFichier = constmes::erLectureFichier;
+        return false;
     }
-    ErreurFichier = constmes::erLectureFichier;
-    return false;
+    texte = DecodeTexteFichier(std::move(octets));
+    return true;
 }
 
 } // namespace
@@ -818,8 +808,7 @@ bool chargeTexte(const QString &nom, QString &texte)
 bool LitTexteTableur(TFichierMesuriel &f, QString texte, bool ajout)
 {
     const TlectureEnCours lecture(ajout);
-    const TetatLecture avant;
-    const TetatAjout avantAjout;
+    const TetatRetour avant(ajout);
     ErreurFichier = constmes::erFormatFichier;
     f.donnees.charge(std::move(texte));
     bool ok = false;
@@ -830,12 +819,8 @@ bool LitTexteTableur(TFichierMesuriel &f, QString texte, bool ajout)
         ok = false;
     }
     f.donnees.vide();
-    if (!ok) {
-        if (ajout)
-            avantAjout.restaure();
-        else
-            avant.restaure();
-    }
+    if (!ok)
+        avant.restaure();
     return ok;
 }
 

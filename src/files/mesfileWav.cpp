@@ -17,12 +17,6 @@
 
 namespace {
 
-bool variableExperimentale(CodeGrandeur code)
-{
-    return code >= 0 && code < NbreGrandeurs && grandeurs[code]->genreG == Variable
-        && grandeurs[code]->fonct.genreC == g_experimentale;
-}
-
 // The quantities receiving t and the channels: created in a document without a page; the
 // document's quantities 0, 1 (and 2) otherwise, which must be experimental Variables.
 // False when they cannot be had.
@@ -31,7 +25,7 @@ bool quantitesSon(bool stereo, std::array<CodeGrandeur, 3> &codes)
     const int n = stereo ? 3 : 2;
     if (pageCourante > 0) {
         for (int j = 0; j < n; ++j) {
-            if (!variableExperimentale(j))
+            if (!QuantiteExperimentale(j, Variable))
                 return false;
             codes[j] = j;
         }
@@ -41,7 +35,7 @@ bool quantitesSon(bool stereo, std::array<CodeGrandeur, 3> &codes)
                                       QStringLiteral("sG")};
     for (int j = 0; j < n; ++j) {
         codes[j] = AjouteExperimentale(noms[j], Variable);
-        if (!variableExperimentale(codes[j]))
+        if (!QuantiteExperimentale(codes[j], Variable))
             return false;
     }
     grandeurs[codes[0]]->setNomUnite(QStringLiteral("s"));

@@ -13,6 +13,7 @@
 #include <QStringView>
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -175,6 +176,9 @@ QString OrigineCopieTravail();
 // Writes the bytes in place of the file, only once they are all written (every document
 // and table writer goes through it). False when the file could not be written.
 bool EcritAtomique(const QString &nom, const QByteArray &octets);
+// The whole file into octets (every reader that takes a file at once goes through it).
+// False when the file could not be read.
+bool ChargeFichier(const QString &nom, QByteArray &octets);
 // The file recoded into LignesWin, the reader at line 0 (the append reads it whole).
 // False when the file could not be read.
 bool ChargeLignesWin(const QString &nom);
@@ -244,6 +248,9 @@ struct TetatLecture
     QString nomTri;
 };
 
+// The code is a quantity of that genre whose values are measured (typed or read).
+bool QuantiteExperimentale(CodeGrandeur code, TgenreGrandeur genre);
+
 // A quantity the read itself created (or a column it dropped), deleted with its columns and
 // no undo record: nothing the user could want back.
 void SupprimeGrandeurLue(CodeGrandeur code);
@@ -269,6 +276,20 @@ private:
     QString commentaire_;
     std::vector<TnombreFormat> formats_;
     std::vector<std::uint8_t> calculs_;
+};
+
+// The way back after a failed read of a format that may also be appended: a new document
+// is emptied again with the settings it had (TetatLecture), an append loses what it added
+// (TetatAjout). Only the state of the read at hand is taken.
+class TetatRetour
+{
+public:
+    explicit TetatRetour(bool ajout);
+    void restaure() const;
+
+private:
+    std::optional<TetatLecture> lecture_;
+    std::optional<TetatAjout> ajout_;
 };
 
 // For the time of a read (ajout: of an append): the flags that tell the program a file is

@@ -21,6 +21,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <limits>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -62,6 +63,14 @@ protected:
             ++i;
         }
         return p;
+    }
+
+    // The rows of a Variable on a page (incert: its uncertainties).
+    static std::vector<double> Colonne(int page, CodeGrandeur code, bool incert = false)
+    {
+        const Tpage &p = *pages[page];
+        const TVecteur &v = incert ? *p.IncertVar[code] : *p.ValeurVar[code];
+        return {v.begin(), v.begin() + p.nmes()};
     }
 
     static QByteArray Octets(const QString &fichier)

@@ -40,19 +40,28 @@ protected:
         EXPECT_NE(code, grandeurInconnue) << nom.toStdString();
         return *grandeurs[code == grandeurInconnue ? 0 : code];
     }
-    static std::vector<double> Colonne(const QString &nom, int page = 0)
+    // The rows of the Variable of that name on a page (0: the current one); nothing for a
+    // name or a column the page lacks.
+    static std::vector<double> Colonne(const QString &nom, int page = 0, bool incert = false)
     {
-        const Tpage &p = *pages[page == 0 ? pageCourante : page];
+        const int n = page == 0 ? pageCourante : page;
         const CodeGrandeur c = IndexNomGrandeur(nom);
-        if (c == grandeurInconnue || !p.ValeurVar[c])
+        if (c == grandeurInconnue || !(incert ? pages[n]->IncertVar[c] : pages[n]->ValeurVar[c]))
             return {};
-        return {p.ValeurVar[c]->begin(), p.ValeurVar[c]->begin() + p.nmes()};
+        return FichierTest::Colonne(n, c, incert);
     }
     static QStringList Noms()
     {
         QStringList l;
         for (CodeGrandeur c = 0; c < NbreGrandeurs; ++c)
             l.append(grandeurs[c]->nom);
+        return l;
+    }
+    static QStringList Unites()
+    {
+        QStringList l;
+        for (CodeGrandeur c = 0; c < NbreGrandeurs; ++c)
+            l.append(grandeurs[c]->nomUnite());
         return l;
     }
 };

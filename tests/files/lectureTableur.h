@@ -23,21 +23,7 @@ protected:
         return FichierMesuriel.AjouteTableur(Fichier(octets, QStringLiteral("ajout.txt")));
     }
 
-    static QStringList Unites()
-    {
-        QStringList l;
-        for (CodeGrandeur c = 0; c < NbreGrandeurs; ++c)
-            l.append(grandeurs[c]->nomUnite());
-        return l;
-    }
-    static std::vector<double> Incertitudes(const QString &nom, int page = 0)
-    {
-        const Tpage &p = *pages[page == 0 ? pageCourante : page];
-        const CodeGrandeur c = IndexNomGrandeur(nom);
-        if (c == grandeurInconnue || !p.IncertVar[c])
-            return {};
-        return {p.IncertVar[c]->begin(), p.IncertVar[c]->begin() + p.nmes()};
-    }
+    static std::vector<double> Incertitudes(const QString &nom, int page = 0) { return Colonne(nom, page, true); }
     // The document's Variables t and x with one page of one row.
     static void DocumentTX(std::initializer_list<const char *> autres = {})
     {

@@ -30,10 +30,7 @@ TEST_P(EnteteCSV, NamesUnitsAndValues)
     const CasEntete &c = GetParam();
     ASSERT_TRUE(OuvreFixture(c.fixture)) << ErreurFichier.toStdString();
     EXPECT_EQ(Noms(), c.noms);
-    QStringList unites;
-    for (CodeGrandeur k = 0; k < NbreGrandeurs; ++k)
-        unites.append(grandeurs[k]->nomUnite());
-    EXPECT_EQ(unites, c.unites);
+    EXPECT_EQ(Unites(), c.unites);
     EXPECT_EQ(Colonne(QString::fromUtf8(c.colonne)), c.valeurs);
     EXPECT_EQ(FichierMesuriel.separateurCsv, c.separateur);
     EXPECT_EQ(NbrePages, 1);
@@ -293,10 +290,7 @@ TEST_P(ExportRelu, NamesUnitsAndValuesComeBack)
     const CasExport &c = GetParam();
     ASSERT_TRUE(Ouvre(Fichier(c.texte))) << ErreurFichier.toStdString();
     EXPECT_EQ(Noms(), QStringList({"t", "x", "y"}));
-    QStringList unites;
-    for (CodeGrandeur k = 0; k < NbreGrandeurs; ++k)
-        unites.append(grandeurs[k]->nomUnite());
-    EXPECT_EQ(unites, c.unites);
+    EXPECT_EQ(Unites(), c.unites);
     EXPECT_THAT(Colonne("t"), Valeurs({0, 0.5, 1e-5, NaN}));
     EXPECT_THAT(Colonne("x"), Valeurs({1.25, NaN, -3.5, 4}));
     EXPECT_THAT(Colonne("y"), Valeurs({NaN, 2, 4.75, NaN}));

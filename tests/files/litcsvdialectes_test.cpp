@@ -246,10 +246,7 @@ TEST_F(LectureCSV, LoggerWithOneTitleLine)
     ASSERT_TRUE(OuvreFixture("logger_title_3runs")) << ErreurFichier.toStdString();
     EXPECT_EQ(Commentaires(), QStringList({"Run #1", "Run #2", "Run #3"}));
     EXPECT_THAT(NomsEtSens(), ElementsAre(Sens{"t", "temps"}, Sens{"θ", "angle"}, Sens{"ω", "vitesse angulaire"}));
-    QStringList unites;
-    for (CodeGrandeur c = 0; c < NbreGrandeurs; ++c)
-        unites.append(grandeurs[c]->nomUnite());
-    EXPECT_EQ(unites, QStringList({"s", "rad", "rad/s"}));
+    EXPECT_EQ(Unites(), QStringList({"s", "rad", "rad/s"}));
     EXPECT_EQ(pages[1]->nmes(), 10);
     EXPECT_EQ(pages[3]->nmes(), 8);
     EXPECT_THAT(Colonne("θ", 2), ElementsAre(0.2, 0.1978, 0.1911, 0.1801, 0.1651, 0.1463, 0.1243, 0.0995, 0.0725,

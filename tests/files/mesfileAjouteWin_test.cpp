@@ -36,11 +36,6 @@ protected:
         EcritLignes(nom, l);
         return nom;
     }
-    static std::vector<double> Colonne(int page, CodeGrandeur code)
-    {
-        const Tpage &p = *pages[page];
-        return {p.ValeurVar[code]->begin(), p.ValeurVar[code]->begin() + p.nmes()};
-    }
     CodeGrandeur t = 0, x = 0;
 };
 

@@ -26,11 +26,6 @@ protected:
         EcritLignes(chemin("f.mw3"), l);
         return Lit(chemin("f.mw3"));
     }
-    static std::vector<double> Colonne(int page, CodeGrandeur code)
-    {
-        const Tpage &p = *pages[page];
-        return {p.ValeurVar[code]->begin(), p.ValeurVar[code]->begin() + p.nmes()};
-    }
 };
 
 MATCHER(EstNaN, "") { return std::isnan(arg); }

@@ -236,8 +236,7 @@ TEST_F(AllerRetour, LargestFiniteValuesSurviveSaveAndOpen)
     ASSERT_TRUE(Lit(chemin("extremes.mw3")));
     ASSERT_EQ(NbrePages, 1);
     const Tpage &lue = *pages[1];
-    EXPECT_EQ(std::vector<double>(lue.ValeurVar[x]->begin(), lue.ValeurVar[x]->begin() + lue.nmes()),
-              (std::vector<double>{maxi, -voisin, 1e-320, 45000.123456789, 0.1}));
+    EXPECT_EQ(Colonne(1, x), (std::vector<double>{maxi, -voisin, 1e-320, 45000.123456789, 0.1}));
     EXPECT_EQ((*lue.IncertVar[x])[0], maxi);
     EXPECT_EQ(lue.ValeurConst[m], -maxi);
     EXPECT_EQ(lue.IncertConst[m], maxi);

@@ -70,13 +70,6 @@ protected:
             l.append(f);
         return l;
     }
-    static std::vector<double> Colonne(int page, CodeGrandeur code, bool incert = false)
-    {
-        const Tpage &p = *pages[page];
-        const TVecteur &v = incert ? *p.IncertVar[code] : *p.ValeurVar[code];
-        return {v.begin(), v.begin() + p.nmes()};
-    }
-
     // x (s) and y (m) on two pages, y with typed uncertainties.
     static void DocumentDeuxPages()
     {
