@@ -293,7 +293,6 @@ void ConstruitDocumentLatex(const QString &nomFichier, const TchoixLatex &choix,
 
 void ExporteLatex(const QString &nomFichier, const TchoixLatex &choix, const TcontexteLatex &contexte)
 {
-    const TgardeModeLatex mode;
     ConstruitDocumentLatex(nomFichier, choix, contexte);
     SauveLatex(nomFichier);
 }
