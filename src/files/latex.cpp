@@ -22,8 +22,6 @@ namespace {
 
 TmajResultatLatex majResultat;
 
-QString nom(const Tgrandeur *g) { return g != nullptr ? ChaineLatexMath(g->nom) : QString(); }
-
 const Tgrandeur *grandeurDe(int code)
 {
     return code >= 0 && code < NbreGrandeurs ? grandeurs[std::size_t(code)] : nullptr;
@@ -161,11 +159,11 @@ void AjouteGrandeurLatex(int code)
     const Tgrandeur *g = grandeurDe(code);
     if (g == nullptr)
         return;
-    const QString N = nom(g);
+    const QString N = NomLatex(g);
     const QString &E = g->fonct.expression;
     const Pelement C = g->fonct.calcul;
     const Pelement glb = racineGlb(C);
-    const QString N0 = nom(grandeurDe(0));
+    const QString N0 = NomLatex(grandeurDe(0));
     const QString H = QStringLiteral("\\[ ") + N + u'=';
     const QString fin = QStringLiteral(" \\]");
     switch (g->fonct.genreC) {
@@ -173,8 +171,9 @@ void AjouteGrandeurLatex(int code)
         AjouteLigneLatex(H + FormuleLatex(C) + fin);
         break;
     case g_deriveeSeconde:
-        AjouteLigneLatex(H + QStringLiteral("\\frac{ \\mathrm{d} ^2") + nom(glb ? glb->vary : nullptr)
-                         + QStringLiteral("}{ \\mathrm{d} ") + nom(glb ? glb->varx : nullptr) + QStringLiteral("^2}") + fin);
+        AjouteLigneLatex(H + QStringLiteral("\\frac{ \\mathrm{d} ^2") + NomLatex(glb ? glb->vary : nullptr)
+                         + QStringLiteral("}{ \\mathrm{d} ") + NomLatex(glb ? glb->varx : nullptr)
+                         + QStringLiteral("^2}") + fin);
         break;
     case g_diff1:
         AjouteLigneLatex(QStringLiteral("\\[ \\frac{ \\mathrm{d} ") + N + QStringLiteral("}{ \\mathrm{d} ") + N0
@@ -187,7 +186,7 @@ void AjouteGrandeurLatex(int code)
     case g_integrale:
         // A blank after \int, which would otherwise run into a name: \intx.
         AjouteLigneLatex(H + QStringLiteral("\\int ") + FormuleLatex(glb ? glb->OperandGlb : nullptr)
-                         + QStringLiteral("\\, \\mathrm{d} ") + nom(glb ? glb->varx : nullptr) + fin);
+                         + QStringLiteral("\\, \\mathrm{d} ") + NomLatex(glb ? glb->varx : nullptr) + fin);
         break;
     case g_a_affecter: case g_forward: case g_euler:
         break;
@@ -205,7 +204,7 @@ void AjouteModeleLatex(const Tmodele &modele, bool couleur)
     QString ligne = QStringLiteral("\\[ ");
     if (couleur)
         ligne += QStringLiteral("{\\color{") + NomCouleurLatex(modele.couleurM) + QStringLiteral("} ");
-    ligne += nom(y) + u'=' + FormuleLatex(modele.calcul);
+    ligne += NomLatex(y) + u'=' + FormuleLatex(modele.calcul);
     if (couleur)
         ligne += u'}';
     AjouteLigneLatex(ligne + QStringLiteral(" \\]"));

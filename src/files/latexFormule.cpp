@@ -111,8 +111,6 @@ QString minuscules(QStringView s)
     return r;
 }
 
-QString nom(const Tgrandeur *g) { return g != nullptr ? ChaineLatexMath(g->nom) : QString(); }
-
 bool estOperateur(Pelement t, QStringView codes)
 {
     return t != nullptr && t->TypeElement == Operateur && codes.contains(t->CodeOp);
@@ -241,6 +239,8 @@ QString pieceWiseLatex(Pelement t)
 
 } // namespace
 
+QString NomLatex(const Tgrandeur *g) { return g != nullptr ? ChaineLatexMath(g->nom) : QString(); }
+
 QString FonctionGlbLatex(Pelement p)
 {
     if (p == nullptr || p->TypeElement != FonctionGlb)
@@ -251,8 +251,8 @@ QString FonctionGlbLatex(Pelement p)
     return developpe(MotifsGlb[code], [&](char16_t c) -> QString {
         switch (c) {
         case u'n': return minuscules(nomFonctionGlb[code]);
-        case u'x': return nom(p->varx);
-        case u'y': return nom(p->vary);
+        case u'x': return NomLatex(p->varx);
+        case u'y': return NomLatex(p->vary);
         case u'G': return FormuleLatex(p->OperandGlb);
         case u'D': return FormuleLatex(p->OperandDebut);
         case u'F': return FormuleLatex(p->OperandFin);
@@ -269,13 +269,13 @@ QString FormuleLatex(Pelement p)
         return SurPileNeuve([p] { return FormuleLatex(p); });
     switch (p->TypeElement) {
     case Nombre: return p == ElementPi ? QStringLiteral("\\pi") : ReelVersChaine(p->Valeur);
-    case Grandeur: return nom(p->Pvar);
+    case Grandeur: return NomLatex(p->Pvar);
     case GrandeurIndicee:
     case IncertIndicee: {
         // An index given by an expression is not shown: its stored number, 0, is.
         const double n = std::nearbyint(p->Numero);
         const QString numero = std::isfinite(n) ? QString::number(n, 'f', 0) : QStringLiteral("0");
-        return nom(p->Pvar) + u'[' + numero + u']';
+        return NomLatex(p->Pvar) + u'[' + numero + u']';
     }
     case Operateur: return operateurLatex(p);
     case Fonction: return fonctionLatex(p);
