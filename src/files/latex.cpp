@@ -14,6 +14,7 @@
 #include "numerics/mesutil.h"
 
 #include <QAbstractItemModel>
+#include <QCheckBox>
 
 #include <array>
 #include <utility>
@@ -252,6 +253,14 @@ bool MajResultatLatex(int page)
         return false;
     majResultat(page);
     return true;
+}
+
+TchoixLatex ChoixCoches(const QCheckBox *grandeurs, const QCheckBox *modele, const QCheckBox *grapheVariab,
+                        const QCheckBox *grapheFourier, const QCheckBox *grapheStat, const QCheckBox *gridParam)
+{
+    auto coche = [](const QCheckBox *boite) { return boite != nullptr && !boite->isHidden() && boite->isChecked(); };
+    return {coche(grandeurs),     coche(modele),     coche(grapheVariab),
+            coche(grapheFourier), coche(grapheStat), coche(gridParam)};
 }
 
 TvisibiliteLatex VisibiliteLatex(const TcontexteLatex &contexte)

@@ -15,9 +15,6 @@
 namespace {
 // Help of the calling window, as the dialog's result.
 constexpr int ResultatAide = 9;
-
-// A box counts when it is offered and ticked.
-bool coche(const QCheckBox *boite) { return !boite->isHidden() && boite->isChecked(); }
 } // namespace
 
 TPrintDlg::TPrintDlg(TcontexteLatex contexte, QWidget *parent)
@@ -59,7 +56,7 @@ void TPrintDlg::FormActivate()
         PrintCB->addItems(imprimantes);
         PrintCB->setCurrentIndex(int(imprimantes.indexOf(NomImprimanteActive())));
     }
-    const TvisibiliteImpression v = VisibiliteImpression(contexte_);
+    const TvisibiliteLatex v = VisibiliteImpression(contexte_);
     GridParamCB->setVisible(v.gridParam);
     GrapheFourierCB->setVisible(v.grapheFourier);
     GrapheStatCB->setVisible(v.grapheStat);
@@ -82,16 +79,9 @@ void TPrintDlg::PrinterBtnClick()
     reglage.exec();
 }
 
-TchoixImpression TPrintDlg::Choix() const
+TchoixLatex TPrintDlg::Choix() const
 {
-    TchoixImpression c;
-    c.grandeurs = coche(GrandeursCB);
-    c.modele = coche(ModeleVariabCB);
-    c.grapheVariab = coche(GrapheVariabCB);
-    c.grapheFourier = coche(GrapheFourierCB);
-    c.grapheStat = coche(GrapheStatCB);
-    c.gridParam = coche(GridParamCB);
-    return c;
+    return ChoixCoches(GrandeursCB, ModeleVariabCB, GrapheVariabCB, GrapheFourierCB, GrapheStatCB, GridParamCB);
 }
 
 void TPrintDlg::PrintBtnClick()

@@ -115,7 +115,7 @@ QStringList GrilleEnTexte(const TgrilleLatex &grille)
     return texte;
 }
 
-void ConstruitRapport(QTextDocument &document, const TchoixImpression &choix, const TcontexteLatex &contexte)
+void ConstruitRapport(QTextDocument &document, const TchoixLatex &choix, const TcontexteLatex &contexte)
 {
     document.clear();
     // A TAB is five characters wide, as the grids are laid out.
@@ -123,7 +123,7 @@ void ConstruitRapport(QTextDocument &document, const TchoixImpression &choix, co
     option.setTabStopDistance(5 * QFontMetricsF(document.defaultFont()).averageCharWidth());
     document.setDefaultTextOption(option);
 
-    const TvisibiliteImpression offert = VisibiliteImpression(contexte);
+    const TvisibiliteLatex offert = VisibiliteImpression(contexte);
     QTextCursor curseur(&document);
     if (choix.grandeurs) {
         AjouteTitreRapport(curseur, QStringLiteral("Grandeurs"));

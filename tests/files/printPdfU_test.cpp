@@ -141,7 +141,7 @@ TEST_F(RapportTest, HeadingsTextImagesAndGridsInOrder)
     ToutExiste();
     pages[2]->Active = false;
     QTextDocument doc;
-    TchoixImpression choix;
+    TchoixLatex choix;
     choix.modele = choix.grapheFourier = choix.grapheStat = true;
     ConstruitRapport(doc, choix, contexte);
     const std::vector<Tbloc> attendu{
@@ -192,7 +192,7 @@ TEST_F(RapportTest, ImageHeightIsRoundedAndAPartNotOfferedIsLeftOut)
     contexte.imageFourier = {};                                      // no Fourier window
     TexteModele = {u"x(t)=a*t+b"_s};                                  // no model panel nor model
     QTextDocument doc;
-    TchoixImpression choix;
+    TchoixLatex choix;
     choix.grandeurs = false;
     choix.modele = choix.grapheFourier = choix.grapheStat = true;
     ConstruitRapport(doc, choix, contexte);
@@ -231,7 +231,7 @@ TEST_F(RapportTest, CaptionsPreferencesAndTheBoxesTheDocumentShows)
         EXPECT_FALSE(b->isVisible()) << b->text().toStdString();
         EXPECT_TRUE(b->isChecked());
     }
-    const TchoixImpression c = form.Choix();
+    const TchoixLatex c = form.Choix();
     EXPECT_TRUE(c.grandeurs && c.grapheVariab && !c.modele && !c.grapheFourier && !c.grapheStat);
     form.hide();
 
