@@ -46,8 +46,6 @@ void TLatexDlg::FormActivate()
         if (!visible)
             boite->setChecked(false);
     }
-    GrandeursCB->setVisible(true);
-    GrapheVariabCB->setVisible(true);
 }
 
 TchoixLatex TLatexDlg::Choix() const

@@ -47,9 +47,8 @@ void TPrintDlg::showEvent(QShowEvent *event)
 void TPrintDlg::FormActivate()
 {
     const QStringList imprimantes = ListeImprimantes();
-    // The group goes with its list: an empty frame would be left otherwise.
+    // The list is hidden with its group: no empty frame is left.
     ImprimanteGB->setVisible(imprimantes.size() > 1);
-    PrintCB->setVisible(imprimantes.size() > 1);
     {
         const QSignalBlocker bloque(PrintCB);
         PrintCB->clear();
