@@ -102,15 +102,6 @@ QString developpe(QStringView motif, F remplace)
     return r;
 }
 
-QString minuscules(QStringView s)
-{
-    QString r = s.toString();
-    for (QChar &c : r)
-        if (c >= u'A' && c <= u'Z')
-            c = QChar(c.unicode() + (u'a' - u'A'));
-    return r;
-}
-
 bool estOperateur(Pelement t, QStringView codes)
 {
     return t != nullptr && t->TypeElement == Operateur && codes.contains(t->CodeOp);
@@ -211,7 +202,8 @@ QString fonctionLatex(Pelement t)
         switch (c) {
         case u'A': return A;
         case u'E': return entoure();
-        case u'k': return code >= 0 && code < NbreFonctions ? minuscules(nomFonction[std::size_t(code)]) : QString();
+        case u'k':
+            return code >= 0 && code < NbreFonctions ? nomFonction[std::size_t(code)].toString().toLower() : QString();
         default: return {};
         }
     });
@@ -250,7 +242,7 @@ QString FonctionGlbLatex(Pelement p)
         return {};
     return developpe(MotifsGlb[code], [&](char16_t c) -> QString {
         switch (c) {
-        case u'n': return minuscules(nomFonctionGlb[code]);
+        case u'n': return nomFonctionGlb[code].toString().toLower();
         case u'x': return NomLatex(p->varx);
         case u'y': return NomLatex(p->vary);
         case u'G': return FormuleLatex(p->OperandGlb);
