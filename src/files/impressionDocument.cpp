@@ -9,9 +9,9 @@
 #include <QAbstractTableModel>
 #include <QPrinter>
 
-TvisibiliteImpression VisibiliteImpression(const TcontexteLatex &contexte)
+TvisibiliteLatex VisibiliteImpression(const TcontexteLatex &contexte)
 {
-    TvisibiliteImpression v;
+    TvisibiliteLatex v;
     v.modele = contexte.panelModeleVisible || contexte.modeleDefini;
     v.grapheFourier = contexte.grapheFourier || contexte.imprimeFourier || contexte.imageFourier;
     v.grapheStat = contexte.grapheStat || contexte.imprimeStat || contexte.imageStat;
@@ -58,7 +58,7 @@ void imprimeGraphe(bool coche, const TimprimeGraphe &imprime, float &y)
 
 } // namespace
 
-bool ImprimeDocument(QPrinter &printer, const QString &entete, const TchoixImpression &choix,
+bool ImprimeDocument(QPrinter &printer, const QString &entete, const TchoixLatex &choix,
                      const TcontexteLatex &contexte)
 {
     printer.setDocName(QStringLiteral("Mesuriel ") + NomFichierDonnees);
@@ -69,7 +69,7 @@ bool ImprimeDocument(QPrinter &printer, const QString &entete, const TchoixImpre
     {
         ~Tfin() { FinImpression(); }
     } fin;
-    const TvisibiliteImpression offert = VisibiliteImpression(contexte);
+    const TvisibiliteLatex offert = VisibiliteImpression(contexte);
     float y = 0;
     InitImpression(y);
     ImprimeLigne(entete, y);

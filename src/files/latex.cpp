@@ -14,6 +14,7 @@
 #include "numerics/mesutil.h"
 
 #include <QAbstractItemModel>
+#include <QCheckBox>
 
 #include <array>
 #include <utility>
@@ -21,8 +22,6 @@
 namespace {
 
 TmajResultatLatex majResultat;
-
-QString nom(const Tgrandeur *g) { return g != nullptr ? ChaineLatexMath(g->nom) : QString(); }
 
 const Tgrandeur *grandeurDe(int code)
 {
@@ -161,11 +160,11 @@ void AjouteGrandeurLatex(int code)
     const Tgrandeur *g = grandeurDe(code);
     if (g == nullptr)
         return;
-    const QString N = nom(g);
+    const QString N = NomLatex(g);
     const QString &E = g->fonct.expression;
     const Pelement C = g->fonct.calcul;
     const Pelement glb = racineGlb(C);
-    const QString N0 = nom(grandeurDe(0));
+    const QString N0 = NomLatex(grandeurDe(0));
     const QString H = QStringLiteral("\\[ ") + N + u'=';
     const QString fin = QStringLiteral(" \\]");
     switch (g->fonct.genreC) {
@@ -173,8 +172,9 @@ void AjouteGrandeurLatex(int code)
         AjouteLigneLatex(H + FormuleLatex(C) + fin);
         break;
     case g_deriveeSeconde:
-        AjouteLigneLatex(H + QStringLiteral("\\frac{ \\mathrm{d} ^2") + nom(glb ? glb->vary : nullptr)
-                         + QStringLiteral("}{ \\mathrm{d} ") + nom(glb ? glb->varx : nullptr) + QStringLiteral("^2}") + fin);
+        AjouteLigneLatex(H + QStringLiteral("\\frac{ \\mathrm{d} ^2") + NomLatex(glb ? glb->vary : nullptr)
+                         + QStringLiteral("}{ \\mathrm{d} ") + NomLatex(glb ? glb->varx : nullptr)
+                         + QStringLiteral("^2}") + fin);
         break;
     case g_diff1:
         AjouteLigneLatex(QStringLiteral("\\[ \\frac{ \\mathrm{d} ") + N + QStringLiteral("}{ \\mathrm{d} ") + N0
@@ -187,7 +187,7 @@ void AjouteGrandeurLatex(int code)
     case g_integrale:
         // A blank after \int, which would otherwise run into a name: \intx.
         AjouteLigneLatex(H + QStringLiteral("\\int ") + FormuleLatex(glb ? glb->OperandGlb : nullptr)
-                         + QStringLiteral("\\, \\mathrm{d} ") + nom(glb ? glb->varx : nullptr) + fin);
+                         + QStringLiteral("\\, \\mathrm{d} ") + NomLatex(glb ? glb->varx : nullptr) + fin);
         break;
     case g_a_affecter: case g_forward: case g_euler:
         break;
@@ -205,7 +205,7 @@ void AjouteModeleLatex(const Tmodele &modele, bool couleur)
     QString ligne = QStringLiteral("\\[ ");
     if (couleur)
         ligne += QStringLiteral("{\\color{") + NomCouleurLatex(modele.couleurM) + QStringLiteral("} ");
-    ligne += nom(y) + u'=' + FormuleLatex(modele.calcul);
+    ligne += NomLatex(y) + u'=' + FormuleLatex(modele.calcul);
     if (couleur)
         ligne += u'}';
     AjouteLigneLatex(ligne + QStringLiteral(" \\]"));
@@ -255,6 +255,14 @@ bool MajResultatLatex(int page)
     return true;
 }
 
+TchoixLatex ChoixCoches(const QCheckBox *grandeurs, const QCheckBox *modele, const QCheckBox *grapheVariab,
+                        const QCheckBox *grapheFourier, const QCheckBox *grapheStat, const QCheckBox *gridParam)
+{
+    auto coche = [](const QCheckBox *boite) { return boite != nullptr && !boite->isHidden() && boite->isChecked(); };
+    return {coche(grandeurs),     coche(modele),     coche(grapheVariab),
+            coche(grapheFourier), coche(grapheStat), coche(gridParam)};
+}
+
 TvisibiliteLatex VisibiliteLatex(const TcontexteLatex &contexte)
 {
     TvisibiliteLatex v;
@@ -293,7 +301,6 @@ void ConstruitDocumentLatex(const QString &nomFichier, const TchoixLatex &choix,
 
 void ExporteLatex(const QString &nomFichier, const TchoixLatex &choix, const TcontexteLatex &contexte)
 {
-    const TgardeModeLatex mode;
     ConstruitDocumentLatex(nomFichier, choix, contexte);
     SauveLatex(nomFichier);
 }

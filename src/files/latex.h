@@ -12,6 +12,7 @@
 #include <functional>
 
 class QAbstractItemModel;
+class QCheckBox;
 class QImage;
 class Tmodele;
 
@@ -97,7 +98,7 @@ struct TcontexteLatex
     std::function<QDate()> aujourdhui = [] { return QDate::currentDate(); };
 };
 
-// The parts the user ticked.
+// The parts the user ticked: in the export, the print and the PDF report.
 struct TchoixLatex
 {
     bool grandeurs = true;
@@ -107,6 +108,10 @@ struct TchoixLatex
     bool grapheStat = false;
     bool gridParam = false;
 };
+// The parts whose boxes are offered and ticked (a hidden box counts as unticked), given in
+// the order above; nullptr where a dialog has no box for the part.
+TchoixLatex ChoixCoches(const QCheckBox *grandeurs, const QCheckBox *modele, const QCheckBox *grapheVariab,
+                        const QCheckBox *grapheFourier, const QCheckBox *grapheStat, const QCheckBox *gridParam);
 
 // Which optional parts exist (their boxes are shown): the Fourier window, the statistics,
 // a model to write, a parameter table worth writing.

@@ -102,17 +102,6 @@ QString developpe(QStringView motif, F remplace)
     return r;
 }
 
-QString minuscules(QStringView s)
-{
-    QString r = s.toString();
-    for (QChar &c : r)
-        if (c >= u'A' && c <= u'Z')
-            c = QChar(c.unicode() + (u'a' - u'A'));
-    return r;
-}
-
-QString nom(const Tgrandeur *g) { return g != nullptr ? ChaineLatexMath(g->nom) : QString(); }
-
 bool estOperateur(Pelement t, QStringView codes)
 {
     return t != nullptr && t->TypeElement == Operateur && codes.contains(t->CodeOp);
@@ -213,7 +202,8 @@ QString fonctionLatex(Pelement t)
         switch (c) {
         case u'A': return A;
         case u'E': return entoure();
-        case u'k': return code >= 0 && code < NbreFonctions ? minuscules(nomFonction[std::size_t(code)]) : QString();
+        case u'k':
+            return code >= 0 && code < NbreFonctions ? nomFonction[std::size_t(code)].toString().toLower() : QString();
         default: return {};
         }
     });
@@ -241,6 +231,8 @@ QString pieceWiseLatex(Pelement t)
 
 } // namespace
 
+QString NomLatex(const Tgrandeur *g) { return g != nullptr ? ChaineLatexMath(g->nom) : QString(); }
+
 QString FonctionGlbLatex(Pelement p)
 {
     if (p == nullptr || p->TypeElement != FonctionGlb)
@@ -250,9 +242,9 @@ QString FonctionGlbLatex(Pelement p)
         return {};
     return developpe(MotifsGlb[code], [&](char16_t c) -> QString {
         switch (c) {
-        case u'n': return minuscules(nomFonctionGlb[code]);
-        case u'x': return nom(p->varx);
-        case u'y': return nom(p->vary);
+        case u'n': return nomFonctionGlb[code].toString().toLower();
+        case u'x': return NomLatex(p->varx);
+        case u'y': return NomLatex(p->vary);
         case u'G': return FormuleLatex(p->OperandGlb);
         case u'D': return FormuleLatex(p->OperandDebut);
         case u'F': return FormuleLatex(p->OperandFin);
@@ -269,13 +261,13 @@ QString FormuleLatex(Pelement p)
         return SurPileNeuve([p] { return FormuleLatex(p); });
     switch (p->TypeElement) {
     case Nombre: return p == ElementPi ? QStringLiteral("\\pi") : ReelVersChaine(p->Valeur);
-    case Grandeur: return nom(p->Pvar);
+    case Grandeur: return NomLatex(p->Pvar);
     case GrandeurIndicee:
     case IncertIndicee: {
         // An index given by an expression is not shown: its stored number, 0, is.
         const double n = std::nearbyint(p->Numero);
         const QString numero = std::isfinite(n) ? QString::number(n, 'f', 0) : QStringLiteral("0");
-        return nom(p->Pvar) + u'[' + numero + u']';
+        return NomLatex(p->Pvar) + u'[' + numero + u']';
     }
     case Operateur: return operateurLatex(p);
     case Fonction: return fonctionLatex(p);

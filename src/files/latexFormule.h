@@ -8,5 +8,7 @@
 
 // The LaTeX math text of tree p; nil gives the empty text.
 QString FormuleLatex(Pelement p);
+// A quantity's name as LaTeX mathematics; nil gives the empty text.
+QString NomLatex(const Tgrandeur *g);
 // The text of a column-wide function node; empty for the functions that have no written form.
 QString FonctionGlbLatex(Pelement p);

@@ -46,20 +46,11 @@ void TLatexDlg::FormActivate()
         if (!visible)
             boite->setChecked(false);
     }
-    GrandeursCB->setVisible(true);
-    GrapheVariabCB->setVisible(true);
 }
 
 TchoixLatex TLatexDlg::Choix() const
 {
-    TchoixLatex c;
-    c.grandeurs = GrandeursCB->isChecked();
-    c.modele = ModeleVariabCB->isChecked();
-    c.grapheVariab = GrapheVariabCB->isChecked();
-    c.grapheFourier = GrapheFourierCB->isChecked();
-    c.grapheStat = GrapheStatCB->isChecked();
-    c.gridParam = GridParamCB->isChecked();
-    return c;
+    return ChoixCoches(GrandeursCB, ModeleVariabCB, GrapheVariabCB, GrapheFourierCB, GrapheStatCB, GridParamCB);
 }
 
 void TLatexDlg::PrintBtnClick()

@@ -15,9 +15,6 @@
 namespace {
 // Help of the calling window, as the dialog's result.
 constexpr int ResultatAide = 9;
-
-// A box counts when it is offered and ticked.
-bool coche(const QCheckBox *boite) { return !boite->isHidden() && boite->isChecked(); }
 } // namespace
 
 TPrintDlg::TPrintDlg(TcontexteLatex contexte, QWidget *parent)
@@ -50,16 +47,15 @@ void TPrintDlg::showEvent(QShowEvent *event)
 void TPrintDlg::FormActivate()
 {
     const QStringList imprimantes = ListeImprimantes();
-    // The group goes with its list: an empty frame would be left otherwise.
+    // The list is hidden with its group: no empty frame is left.
     ImprimanteGB->setVisible(imprimantes.size() > 1);
-    PrintCB->setVisible(imprimantes.size() > 1);
     {
         const QSignalBlocker bloque(PrintCB);
         PrintCB->clear();
         PrintCB->addItems(imprimantes);
         PrintCB->setCurrentIndex(int(imprimantes.indexOf(NomImprimanteActive())));
     }
-    const TvisibiliteImpression v = VisibiliteImpression(contexte_);
+    const TvisibiliteLatex v = VisibiliteImpression(contexte_);
     GridParamCB->setVisible(v.gridParam);
     GrapheFourierCB->setVisible(v.grapheFourier);
     GrapheStatCB->setVisible(v.grapheStat);
@@ -82,16 +78,9 @@ void TPrintDlg::PrinterBtnClick()
     reglage.exec();
 }
 
-TchoixImpression TPrintDlg::Choix() const
+TchoixLatex TPrintDlg::Choix() const
 {
-    TchoixImpression c;
-    c.grandeurs = coche(GrandeursCB);
-    c.modele = coche(ModeleVariabCB);
-    c.grapheVariab = coche(GrapheVariabCB);
-    c.grapheFourier = coche(GrapheFourierCB);
-    c.grapheStat = coche(GrapheStatCB);
-    c.gridParam = coche(GridParamCB);
-    return c;
+    return ChoixCoches(GrandeursCB, ModeleVariabCB, GrapheVariabCB, GrapheFourierCB, GrapheStatCB, GridParamCB);
 }
 
 void TPrintDlg::PrintBtnClick()

@@ -36,7 +36,7 @@ public:
     // or when the job cannot start, nothing is printed and ImprimanteOK is cleared.
     void PrintBtnClick();
     // The parts ticked among those offered.
-    TchoixImpression Choix() const;
+    TchoixLatex Choix() const;
 
 protected:
     void showEvent(QShowEvent *event) override;

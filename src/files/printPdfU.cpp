@@ -18,9 +18,6 @@ namespace {
 
 constexpr const char *SectionPdf = "PDF";
 
-// A box counts when it is offered and ticked.
-bool coche(const QCheckBox *boite) { return !boite->isHidden() && boite->isChecked(); }
-
 } // namespace
 
 TPrintPdfForm::TPrintPdfForm(TcontexteLatex contexte, QWidget *parent)
@@ -141,7 +138,7 @@ void TPrintPdfForm::showEvent(QShowEvent *event)
 
 void TPrintPdfForm::FormShow()
 {
-    const TvisibiliteImpression v = VisibiliteImpression(contexte_);
+    const TvisibiliteLatex v = VisibiliteImpression(contexte_);
     GrapheStatCB->setVisible(v.grapheStat);
     GrapheFourierCB->setVisible(v.grapheFourier);
     ModeleVariabCB->setVisible(v.modele);
@@ -150,16 +147,10 @@ void TPrintPdfForm::FormShow()
 
 void TPrintPdfForm::GrandeursCBChange() { PdfBtn->hide(); }
 
-TchoixImpression TPrintPdfForm::Choix() const
+TchoixLatex TPrintPdfForm::Choix() const
 {
-    TchoixImpression c;
-    c.grandeurs = coche(GrandeursCB);
-    c.modele = coche(ModeleVariabCB);
-    c.grapheVariab = coche(GrapheVariabCB);
-    c.grapheFourier = coche(GrapheFourierCB);
-    c.grapheStat = coche(GrapheStatCB);
-    c.gridParam = false; // the report has no parameters grid
-    return c;
+    // The report has no parameters grid.
+    return ChoixCoches(GrandeursCB, ModeleVariabCB, GrapheVariabCB, GrapheFourierCB, GrapheStatCB, nullptr);
 }
 
 void TPrintPdfForm::TestBtnClick()

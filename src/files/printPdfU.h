@@ -41,7 +41,7 @@ public:
     // cancelling the name, or a file that cannot be written (its message shown), keeps it open.
     void PdfBtnClick();
     // The parts ticked among those offered.
-    TchoixImpression Choix() const;
+    TchoixLatex Choix() const;
     // The file written last.
     const QString &NomFichier() const { return nomFichier; }
 

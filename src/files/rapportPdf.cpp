@@ -95,19 +95,18 @@ void AjouteImageRapport(QTextCursor &curseur, const QImage &image)
 QStringList GrilleEnTexte(const TgrilleLatex &grille)
 {
     const int lignes = grille.Lignes(), colonnes = grille.Colonnes();
-    auto cellule = [&](int l, int c) { return grille.Cellule(l, c); };
     std::vector<qsizetype> largeur(std::size_t(std::max(colonnes, 0)), 0);
     for (int c = 0; c < colonnes; ++c) {
         qsizetype plusLongue = 0;
         for (int l = 0; l < lignes; ++l)
-            plusLongue = std::max(plusLongue, cellule(l, c).size());
+            plusLongue = std::max(plusLongue, grille.Cellule(l, c).size());
         largeur[std::size_t(c)] = 1 + plusLongue / 5;
     }
     QStringList texte;
     for (int l = 0; l < lignes; ++l) {
         QString ligne;
         for (int c = 0; c < colonnes; ++c) {
-            const QString t = cellule(l, c);
+            const QString t = grille.Cellule(l, c);
             ligne += t + QString(largeur[std::size_t(c)] - t.size() / 5, u'\t');
         }
         texte.append(ligne);
@@ -115,7 +114,7 @@ QStringList GrilleEnTexte(const TgrilleLatex &grille)
     return texte;
 }
 
-void ConstruitRapport(QTextDocument &document, const TchoixImpression &choix, const TcontexteLatex &contexte)
+void ConstruitRapport(QTextDocument &document, const TchoixLatex &choix, const TcontexteLatex &contexte)
 {
     document.clear();
     // A TAB is five characters wide, as the grids are laid out.
@@ -123,7 +122,7 @@ void ConstruitRapport(QTextDocument &document, const TchoixImpression &choix, co
     option.setTabStopDistance(5 * QFontMetricsF(document.defaultFont()).averageCharWidth());
     document.setDefaultTextOption(option);
 
-    const TvisibiliteImpression offert = VisibiliteImpression(contexte);
+    const TvisibiliteLatex offert = VisibiliteImpression(contexte);
     QTextCursor curseur(&document);
     if (choix.grandeurs) {
         AjouteTitreRapport(curseur, QStringLiteral("Grandeurs"));

@@ -30,7 +30,7 @@ QStringList GrilleEnTexte(const TgrilleLatex &grille);
 // "Modélisation", then each active page's title and fit results; the variables graph; the
 // Fourier graph under "Fourier"; the statistics graph and both grids under "Statistique".
 // A part is there only when ticked and offered (VisibiliteImpression).
-void ConstruitRapport(QTextDocument &document, const TchoixImpression &choix, const TcontexteLatex &contexte);
+void ConstruitRapport(QTextDocument &document, const TchoixLatex &choix, const TcontexteLatex &contexte);
 
 // The document on A4 pages, without header, footer or page numbers, as the PDF file nom
 // (replaced only once whole). EMesuriel "Erreur d'écriture du fichier" when it cannot be written.

@@ -14,6 +14,7 @@
 #include "numerics/affichenombre.h"
 #include "numerics/dialogueScripte.h"
 #include "numerics/mesutil.h"
+#include "numerics/qstringprint.h"
 #include "platform/impression.h"
 #include "platform/imprimantes.h"
 
@@ -28,7 +29,6 @@
 
 using namespace Qt::StringLiterals;
 
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 inline void PrintTo(const QStringList &l, std::ostream *os)
 {
     *os << '{';

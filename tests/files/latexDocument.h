@@ -13,19 +13,13 @@
 #include "numerics/dialogueScripte.h"
 #include "numerics/listeLatex.h"
 #include "numerics/mesutil.h"
+#include "numerics/qstringprint.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 using namespace Qt::StringLiterals;
-
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 class LatexTest : public ::testing::Test
 {

@@ -4,14 +4,11 @@
 #include "files/mesLatex.h"
 #include "latexDocument.h"
 
-#include "files/saveasU.h"
+#include "reponseNomFichier.h"
 #include "numerics/constmes.h"
 
-#include <QApplication>
 #include <QCheckBox>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 
 namespace {
 
@@ -34,21 +31,7 @@ protected:
         LatexTest::TearDown();
     }
     // The file-name dialog, once open, gets texte and OK (or Cancel when texte is empty).
-    void Repond(const QString &texte)
-    {
-        QTimer::singleShot(0, [texte] {
-            auto *f = qobject_cast<TSaveAsForm *>(QApplication::activeModalWidget());
-            ASSERT_NE(f, nullptr);
-            EXPECT_EQ(f->windowTitle(), u"Sauvegarde au format Latex"_s);
-            EXPECT_EQ(f->extension, u".tex"_s);
-            if (texte.isEmpty())
-                f->CancelBtn->click();
-            else {
-                f->NomEdit->setText(texte);
-                f->OkBtn->click();
-            }
-        });
-    }
+    void Repond(const QString &texte) { RepondNomFichier(u"Sauvegarde au format Latex"_s, u".tex"_s, texte); }
 
     TSaveAsForm nom;
     TcontexteLatex contexte;

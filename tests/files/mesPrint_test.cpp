@@ -28,6 +28,18 @@ protected:
         dlg.FormActivate();
         dlg.PrintBtnClick();
     }
+    // One printer, "PDF", that writes to the file sortie (none: the printer's default).
+    void ImprimantePdf(const QString &sortie = {})
+    {
+        garde.reset();
+        garde.emplace(TserviceImprimantes{[] { return QStringList{u"PDF"_s}; }, [sortie](const QString &) {
+                                              auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
+                                              p->setOutputFormat(QPrinter::PdfFormat);
+                                              if (!sortie.isEmpty())
+                                                  p->setOutputFileName(sortie);
+                                              return p;
+                                          }});
+    }
     // The baselines of the texts printed, in order.
     std::vector<double> Hauteurs() const
     {
@@ -287,13 +299,7 @@ TEST_F(PrintDlgTest, AJobThatCannotStartPrintsNothing)
     // A printer whose output cannot be opened.
     ImprimanteOK = true;
     const QString absent = dossier.filePath(u"absent/sortie.pdf"_s);
-    garde.reset();
-    garde.emplace(TserviceImprimantes{[] { return QStringList{u"A"_s}; }, [absent](const QString &) {
-                                          auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
-                                          p->setOutputFormat(QPrinter::PdfFormat);
-                                          p->setOutputFileName(absent);
-                                          return p;
-                                      }});
+    ImprimantePdf(absent);
     contexte.imprimeVariab = Graphe(u"V"_s, {100, 50});
     TPrintDlg dlg(contexte);
     Imprime(dlg);
@@ -320,11 +326,7 @@ TEST_F(PrintDlgTest, AGraphThatFailsEndsTheJobWithItsMessage)
 
 TEST_F(PrintDlgTest, PrinterSetupOpensOnTheActivePrinter)
 {
-    garde.emplace(TserviceImprimantes{[] { return QStringList{u"PDF"_s}; }, [](const QString &) {
-                                          auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
-                                          p->setOutputFormat(QPrinter::PdfFormat);
-                                          return p;
-                                      }});
+    ImprimantePdf();
     TPrintDlg dlg(contexte);
     dlg.show();
     bool vu = false;
@@ -341,12 +343,7 @@ TEST_F(PrintDlgTest, PrinterSetupOpensOnTheActivePrinter)
 TEST_F(PrintDlgTest, SmokePrintToAPdfFile)
 {
     const QString sortie = dossier.filePath(u"impression.pdf"_s);
-    garde.emplace(TserviceImprimantes{[] { return QStringList{u"PDF"_s}; }, [sortie](const QString &) {
-                                          auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
-                                          p->setOutputFormat(QPrinter::PdfFormat);
-                                          p->setOutputFileName(sortie);
-                                          return p;
-                                      }});
+    ImprimantePdf(sortie);
     Modele();
     contexte.modeleDefini = true;
     contexte.imprimeVariab = Graphe(u"V"_s, {800, 400});

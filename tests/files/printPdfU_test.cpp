@@ -5,13 +5,11 @@
 
 #include "files/printPdfU.h"
 #include "files/rapportPdf.h"
-#include "files/saveasU.h"
+#include "reponseNomFichier.h"
 #include "numerics/constmes.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardItemModel>
@@ -20,7 +18,6 @@
 #include <QTextEdit>
 #include <QTextFragment>
 #include <QTextImageFormat>
-#include <QTimer>
 #include <QToolBar>
 
 namespace {
@@ -97,21 +94,7 @@ protected:
         ImpressionTest::TearDown();
     }
     // The file-name dialog, once open, gets texte and OK (or Cancel when texte is empty).
-    void Repond(const QString &texte)
-    {
-        QTimer::singleShot(0, [texte] {
-            auto *f = qobject_cast<TSaveAsForm *>(QApplication::activeModalWidget());
-            ASSERT_NE(f, nullptr);
-            EXPECT_EQ(f->windowTitle(), u"Sauvegarde au format PDF"_s);
-            EXPECT_EQ(f->extension, u".pdf"_s);
-            if (texte.isEmpty())
-                f->CancelBtn->click();
-            else {
-                f->NomEdit->setText(texte);
-                f->OkBtn->click();
-            }
-        });
-    }
+    void Repond(const QString &texte) { RepondNomFichier(u"Sauvegarde au format PDF"_s, u".pdf"_s, texte); }
     // Every part exists: the model, the Fourier window and the statistics with their grids.
     void ToutExiste()
     {
@@ -141,7 +124,7 @@ TEST_F(RapportTest, HeadingsTextImagesAndGridsInOrder)
     ToutExiste();
     pages[2]->Active = false;
     QTextDocument doc;
-    TchoixImpression choix;
+    TchoixLatex choix;
     choix.modele = choix.grapheFourier = choix.grapheStat = true;
     ConstruitRapport(doc, choix, contexte);
     const std::vector<Tbloc> attendu{
@@ -192,7 +175,7 @@ TEST_F(RapportTest, ImageHeightIsRoundedAndAPartNotOfferedIsLeftOut)
     contexte.imageFourier = {};                                      // no Fourier window
     TexteModele = {u"x(t)=a*t+b"_s};                                  // no model panel nor model
     QTextDocument doc;
-    TchoixImpression choix;
+    TchoixLatex choix;
     choix.grandeurs = false;
     choix.modele = choix.grapheFourier = choix.grapheStat = true;
     ConstruitRapport(doc, choix, contexte);
@@ -231,7 +214,7 @@ TEST_F(RapportTest, CaptionsPreferencesAndTheBoxesTheDocumentShows)
         EXPECT_FALSE(b->isVisible()) << b->text().toStdString();
         EXPECT_TRUE(b->isChecked());
     }
-    const TchoixImpression c = form.Choix();
+    const TchoixLatex c = form.Choix();
     EXPECT_TRUE(c.grandeurs && c.grapheVariab && !c.modele && !c.grapheFourier && !c.grapheStat);
     form.hide();
 
