@@ -227,10 +227,8 @@ private:
     // bands of the Y worlds, their pixel maps and ticks. Returns the room given to the labels.
     Tplace disposeZoneCourbe(int k, Tplace besoin);
     // The room the widest Y label of each side needs, as the axes will draw them (none
-    // without a canvas to measure them on).
+    // without a canvas to measure them on; graphkerAxes.cpp).
     Tplace placeEtiquettesY();
-    // The width of the widest label of Y world m's graduation (graphkerAxes.cpp).
-    double largeurEtiquettesY(TindiceMonde m);
     void echelleX();
     void echelleY(TindiceMonde m);
     void orthonorme(TindiceMonde m);

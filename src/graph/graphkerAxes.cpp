@@ -57,7 +57,8 @@ class TtraceAxes
 public:
     TtraceAxes(TgrapheMes &g, bool init) : g(g), init(init) {}
     void trace();
-    // The width of the widest label that the graduation of Y world m draws, drawing nothing.
+    // The width of the widest label that the graduation of Y world m draws, drawing nothing;
+    // the object then only measures.
     double largeurEtiquettesY(TindiceMonde m);
 
 private:
@@ -185,13 +186,15 @@ QString TtraceAxes::texte(const Tmonde &w, double v) const
 
 double TtraceAxes::largeurEtiquettesY(TindiceMonde m)
 {
-    initialise();
+    if (!mesure) { // the first world measured
+        initialise();
+        mesure = true;
+    }
     const int ic = premiereCourbe(m);
     if (ic < 0 || estTexte(g.courbes[std::size_t(ic)]->varY))
         return 0;
     Tmonde &w = g.monde[m];
     w.Axe = g.courbes[std::size_t(ic)]->varY; // as prepareY gives it: the labels read its format
-    mesure = true;
     largeurMax = 0;
     if (w.Graduation == gLog)
         graduationLogY(m);
@@ -568,9 +571,22 @@ void TgrapheMes::DrawAxis(bool initialisation)
     TtraceAxes(*this, initialisation).trace();
 }
 
-double TgrapheMes::largeurEtiquettesY(TindiceMonde m)
+TgrapheMes::Tplace TgrapheMes::placeEtiquettesY()
 {
-    return TtraceAxes(*this, false).largeurEtiquettesY(m);
+    Tplace besoin;
+    if (!canvas || !avecAxeY || estPolaire())
+        return besoin;
+    // A label ends a character's width from the title beyond it, as the digits' room has it.
+    const auto place = [this](double largeur) { return largeur > 0 ? largeur + LargCarac + HautCarac : 0.0; };
+    const bool empile = OptionGraphe.contient(OgAnalyseurLogique);
+    TtraceAxes axes(*this, false);
+    for (int m = 1; m <= mondeMax; ++m) {
+        if (!monde[m].defini || (m > 2 && !empile))
+            continue;
+        double &cote = m == 2 && !empile ? besoin.droite : besoin.gauche;
+        cote = std::max(cote, place(axes.largeurEtiquettesY(m)));
+    }
+    return besoin;
 }
 
 void TgrapheMes::TraceTitreAxeY(Tgrandeur *g, TindiceMonde m, int indexCourbe)

@@ -6,16 +6,9 @@
 #include "document/formules/grandeurs.h"
 #include "document/modele/modeles.h"
 #include "document/modele/pages.h"
-#include "numerics/constmes.h"
-#include "numerics/exceptions.h"
 #include "platform/fiche.h"
 
 #include <algorithm>
-
-void ValeurFichierHorsBornes()
-{
-    throw EMesuriel(constmes::erLectureFichier);
-}
 
 // --- the graph's lists
 

@@ -24,9 +24,6 @@ enum TmotifLigne { mlNone, mlFlecheDebut, mlDoubleFleche, mlFlecheFin };
 // Label drawn at the middle of a line.
 enum TtexteLigne { tlNone, tlPente, tlEquation, tlEcartY, tlEcartX };
 
-// Raises the reader's error of a value outside its range, read from a document file.
-[[noreturn]] void ValeurFichierHorsBornes();
-
 class TdessinText : public TobjetCalque
 {
 public:

@@ -3,6 +3,7 @@
 #include "graphker.h"
 #include "graphkerDessin.h"
 
+#include "numerics/constmes.h"
 #include "numerics/entiers.h"
 #include "numerics/exceptions.h"
 #include "numerics/ligneswin.h"
@@ -13,6 +14,12 @@
 #include <cmath>
 
 namespace {
+
+// The reader's error of a value outside its range.
+[[noreturn]] void ValeurFichierHorsBornes()
+{
+    throw EMesuriel(constmes::erLectureFichier);
+}
 
 // An enumeration value read from a file, checked against its range.
 template <class E>

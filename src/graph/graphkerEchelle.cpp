@@ -323,23 +323,6 @@ TgrapheMes::Tplace TgrapheMes::disposeZoneCourbe(int k, Tplace besoin)
     return place;
 }
 
-TgrapheMes::Tplace TgrapheMes::placeEtiquettesY()
-{
-    Tplace besoin;
-    if (!canvas || !avecAxeY || estPolaire())
-        return besoin;
-    // A label ends a character's width from the title beyond it, as the digits' room has it.
-    const auto place = [this](double largeur) { return largeur > 0 ? largeur + LargCarac + HautCarac : 0.0; };
-    const bool empile = OptionGraphe.contient(OgAnalyseurLogique);
-    for (int m = 1; m <= mondeMax; ++m) {
-        if (!monde[m].defini || (m > 2 && !empile))
-            continue;
-        double &cote = m == 2 && !empile ? besoin.droite : besoin.gauche;
-        cote = std::max(cote, place(largeurEtiquettesY(m)));
-    }
-    return besoin;
-}
-
 void TgrapheMes::ChercheMonde()
 {
     const bool polaire = estPolaire();

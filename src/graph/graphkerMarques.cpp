@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -151,9 +152,10 @@ void Tmarques::trace()
         if (n > pas && n < 1e9)
             pas = int(n);
     }
-    for (int i = c.DebutC; i <= fin; ++i)
-        if (i % pas == 0)
-            marque(i);
+    // The rows that are multiples of pas, from the first one at or after DebutC (in 64 bits:
+    // a step read from a file may be near the largest int).
+    for (std::int64_t i = (std::int64_t(c.DebutC) + pas - 1) / pas * pas; i <= fin; i += pas)
+        marque(int(i));
 }
 
 void Tmarques::carre(QPointF P)

@@ -280,17 +280,18 @@ void TgrapheMes::SetReticuleModele(QPointF &OrigineP)
     auto essaie = [&](int k) {
         const TCourbe &C = *courbes[std::size_t(k)];
         const int n = std::min(C.NbreExtrapole, int(C.valExtrapole.size()));
-        double best = W / 4;
+        // Squared distances: the trace may hold millions of points, searched at each move.
+        double best2 = carre(W / 4);
         int j0 = n / 2;
         for (int j = 0; j < n; ++j) {
             const QPointF d = OrigineP - C.valExtrapole[std::size_t(j)];
-            const double dist = std::hypot(d.x(), d.y());
-            if (dist < best) {
-                best = dist;
+            const double d2 = carre(d.x()) + carre(d.y());
+            if (d2 < best2) {
+                best2 = d2;
                 j0 = j;
             }
         }
-        if (!(best < W / 12) || C.iMondeC < 1 || C.iMondeC > mondeMax)
+        if (!(best2 < carre(W / 12)) || C.iMondeC < 1 || C.iMondeC > mondeMax)
             return false;
         c.mondeC = C.iMondeC;
         c.Pc = OrigineP = C.valExtrapole[std::size_t(j0)];

@@ -30,11 +30,6 @@ struct Curseur : Dessin
         g.grapheOK = true;
         g.canvas = &rec;
     }
-    void TearDown() override
-    {
-        g.canvas = nullptr;
-        Dessin::TearDown();
-    }
     void identite()
     {
         for (int m = 0; m <= mondeMax; ++m) {

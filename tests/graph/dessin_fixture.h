@@ -37,6 +37,7 @@ protected:
     }
     void TearDown() override
     {
+        g.canvas = nullptr; // a fixture may have handed it the recorder
         g.Reset();
         FinDocument();
     }

@@ -25,11 +25,6 @@ struct Lignes : Dessin
         g.monde[1].courbeBottom = 500;
         NbrePointsTrace = 4096;
     }
-    void TearDown() override
-    {
-        g.canvas = nullptr;
-        Dessin::TearDown();
-    }
     std::vector<std::vector<QPointF>> Polylignes() const
     {
         std::vector<std::vector<QPointF>> r;

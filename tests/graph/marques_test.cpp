@@ -27,11 +27,6 @@ struct Marques : Dessin
         g.monde[1].courbeTop = 0;
         g.monde[1].courbeBottom = 1000;
     }
-    void TearDown() override
-    {
-        g.canvas = nullptr;
-        Dessin::TearDown();
-    }
     std::vector<QLineF> Segments() const
     {
         std::vector<QLineF> r;
@@ -186,6 +181,11 @@ TEST_F(Marques, TimeCurveMarksEveryThirdRowIn800Pixels)
     rec.primitives.clear();
     TraceMarques(g, *c, 0xFF0000FF);
     EXPECT_EQ(Segments().size(), 800u);
+    c->DebutC = 7; // still the rows that are multiples of the step: 10, 15, …, 3995
+    rec.primitives.clear();
+    TraceMarques(g, *c, 0xFF0000FF);
+    ASSERT_EQ(Segments().size(), 798u);
+    EXPECT_NEAR(Segments()[0].center().x(), 11, 1e-5);
 }
 
 TEST_F(Marques, HistogramsInTheirColourThenLightenedOnceAndTwice)

@@ -55,7 +55,6 @@ struct Sonagramme : Dessin
     {
         Fourier().Sonagramme.reset();
         Fourier().NbreColSon = 0;
-        g.canvas = nullptr;
         Dessin::TearDown();
     }
     std::shared_ptr<TCourbe> Son(int echantillons)

@@ -35,11 +35,6 @@ struct Vecteurs : Dessin
         }
         g.OptionGraphe = {OgOrthonorme};
     }
-    void TearDown() override
-    {
-        g.canvas = nullptr;
-        Dessin::TearDown();
-    }
     // A curve of n points with constant vectors (vx, vy) of both kinds over m rows.
     std::shared_ptr<TCourbe> Mobile(int n, int m, double vx = 5, double vy = 0)
     {

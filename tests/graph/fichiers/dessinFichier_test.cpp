@@ -22,6 +22,7 @@ protected:
     {
         g.Reset();
         g.Reset();
+        FinDocument(); // the next test reads its file into an empty document
         FichierTest::TearDown();
     }
     // A native file whose variables graph holds the sub-sections given.
