@@ -175,10 +175,8 @@ void TFMesurielMain::FinOuvertureFichier(bool LectureOK)
         FileNewSimulationItemClick();
     }
     pageCourante = NbrePages > 0 ? 1 : 0;
-    PanelPage->setVisible(NbrePages > 1);
-    WMMesMaj(TtypeMaj::NouvellesDonnees);
+    WMMesMaj(TtypeMaj::NouvellesDonnees); // the page bar and the menus too
     NbreGrandeursSauvees = NbreGrandeurs;
-    UpdateMenuItems();
     if (LectureOK)
         WindowTab->setCurrentWidget(ErreurExpressions || NbreVariab <= 1 ? ValeursTab : GrapheTab);
 }
@@ -374,8 +372,6 @@ void TFMesurielMain::FileNewClipItemClick()
     // Data that exist in no file count as changed, so that closing asks to save them.
     if (ok)
         ModifFichier = true;
-    PanelPage->setVisible(NbrePages > 1);
-    WMMesMaj(TtypeMaj::NouvellesDonnees);
 }
 
 // The recovery copy is the last native file this run read or wrote; it is read only when it
