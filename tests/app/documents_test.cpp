@@ -37,14 +37,6 @@ using Vu = TServiceDialogueScripte;
 
 QString titre(const QString &fichier) { return QStringLiteral("Mesuriel [") + fichier + u']'; }
 
-// Records the refresh codes as the views see them.
-class CodesVus : public TserviceVues
-{
-public:
-    std::vector<TtypeMaj> codes;
-    void MajFourier(TtypeMaj code) override { codes.push_back(code); }
-};
-
 class Documents : public FenetreDemarree
 {
 protected:
