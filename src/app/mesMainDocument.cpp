@@ -156,29 +156,29 @@ void TFMesurielMain::FinOuvertureFichier(bool LectureOK)
     LectureEnCours = false;
     AjoutEnCours = false;
     ModifFichier = false;
-    if (LectureOK) {
-        bool active = false;
-        for (int p = 1; p <= NbrePages; ++p)
-            active = active || pages[p]->Active;
-        if (!active && NbrePages > 0)
-            pages[1]->Active = true;
-        AjouteMRU(NomFichierDonnees);
-        setWindowTitle(titreDocument(NomFichierDonnees));
-        for (int p = 1; p <= NbrePages; ++p)
-            pages[p]->NbrePointsSauves = pages[p]->nmes();
-    } else {
+    if (!LectureOK) {
         SupprimeMRU(NomFichierDonnees);
         NomFichierDonnees.clear();
         if (!ErreurFichier.isEmpty()) // a reader that showed its error left it empty
             AfficheErreur(ErreurFichier);
         setWindowTitle(constmes::TitreProgramme);
-        FileNewSimulationItemClick();
+        FileNewSimulationItemClick(); // which refreshes the views itself
+        NbreGrandeursSauvees = NbreGrandeurs;
+        return;
     }
+    bool active = false;
+    for (int p = 1; p <= NbrePages; ++p)
+        active = active || pages[p]->Active;
+    if (!active && NbrePages > 0)
+        pages[1]->Active = true;
+    AjouteMRU(NomFichierDonnees);
+    setWindowTitle(titreDocument(NomFichierDonnees));
+    for (int p = 1; p <= NbrePages; ++p)
+        pages[p]->NbrePointsSauves = pages[p]->nmes();
     pageCourante = NbrePages > 0 ? 1 : 0;
     WMMesMaj(TtypeMaj::NouvellesDonnees); // the page bar and the menus too
     NbreGrandeursSauvees = NbreGrandeurs;
-    if (LectureOK)
-        WindowTab->setCurrentWidget(ErreurExpressions || NbreVariab <= 1 ? ValeursTab : GrapheTab);
+    WindowTab->setCurrentWidget(ErreurExpressions || NbreVariab <= 1 ? ValeursTab : GrapheTab);
 }
 
 void TFMesurielMain::FileOpenItemClick()
