@@ -91,11 +91,6 @@ protected:
         QFile f(chemin);
         return f.open(QIODevice::WriteOnly) && f.write(texte) == texte.size();
     }
-    static QByteArray contenu(const QString &chemin)
-    {
-        QFile f(chemin);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
     // Answers the next file-name dialog: the name typed and OK, or Cancel for an empty name.
     void repondNom(const QString &nom)
     {

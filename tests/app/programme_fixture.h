@@ -88,11 +88,12 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(texte);
     }
-    static QByteArray litIni()
+    static QByteArray contenu(const QString &chemin)
     {
-        QFile f(NomFichierIni);
+        QFile f(chemin);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
+    static QByteArray litIni() { return contenu(NomFichierIni); }
     // The widget drawn into captures/<nom>.png of the build tree; the image is returned.
     static QImage capture(QWidget *w, const QString &nom)
     {
