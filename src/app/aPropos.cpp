@@ -31,7 +31,7 @@ TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
     Contact->setText(QStringLiteral("Contact : ") + AdresseContact);
     Liste->setText(QStringLiteral("Liste de diffusion : ") + AdresseListe);
     connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(ReleaseBtn, &QPushButton::clicked, this, [this] { Protege([this] { ReleaseBtnClick(); }); });
+    connect(ReleaseBtn, &QPushButton::clicked, this, Commande([this] { ReleaseBtnClick(); }));
 }
 
 TAboutBox::~TAboutBox()

@@ -124,8 +124,6 @@ void TFMesurielMain::FormCreate()
     // The hints of the controls go to the help line (event).
     Aide = new QLabel(constmes::AideInitiale, StatusBar);
     StatusBar->addWidget(Aide, 1);
-    MonteCarloActif = false;
-    premiereFois = true;
     ReglagesProgramme.LanguePstCirc = TLanguagePstCirc::fr;
     ReglagesProgramme.Langue = QStringLiteral("fr");
     MRUseparator->setSeparator(true);
@@ -149,7 +147,6 @@ void TFMesurielMain::FormCreate()
     SelectItem->setChecked(true);
     PanelModele->hide();
     PanelPage->hide();
-    majFichierEnCours = true;
 
     grapheResidu_ = ouGrapheSimple(ServiceVues().CreeGrapheResidu(PaintBoxResidu), PaintBoxResidu);
     GrapheResidu = grapheResidu_.get();
@@ -176,9 +173,6 @@ void TFMesurielMain::FormCreate()
     TimerDemarrage = new QTimer(this);
     TimerDemarrage->setInterval(300);
     TimerDemarrage->setSingleShot(true);
-    TimerAnimation = new QTimer(this);
-    TimerLoupe = new QTimer(this);
-    TimerLoupe->setInterval(100);
     connecteCommandes();
 }
 
@@ -341,7 +335,6 @@ void TFMesurielMain::FileNewSimulationItemClick()
     ModifFichier = false;
     LectureEnCours = false;
     AjoutEnCours = false;
-    majFichierEnCours = true;
     WMMesMaj(TtypeMaj::NouvellesDonnees);
     for (const QString &ligne : constmes::MemoSimulation)
         FValeurs->Memo->appendPlainText(ligne);
@@ -662,7 +655,7 @@ void TFMesurielMain::MajParType(TtypeMaj typeMaj)
             p->ModeleCalcule = false;
             p->ModeleErrone = false;
         }
-    if (estCode(typeMaj, {ModeleAjuste, PageSupprimee}) && ServiceVues().ModeleEnCours()) {
+    if (estCode(typeMaj, {ModeleAjuste, PageSupprimee}) && modeleEnCours) {
         modelisation.RemplitParamGrid();
         modelisation.MajResultat();
         GrapheVariab->modif.inclut(gmValeurModele);

@@ -157,8 +157,6 @@ public:
     // --- fields
     QLabel *Aide = nullptr; // the help line of the status bar
     QTimer *TimerDemarrage = nullptr;
-    QTimer *TimerAnimation = nullptr;
-    QTimer *TimerLoupe = nullptr;
     QMenu *CurseurMenu = nullptr;
     QAction *SelectItem = nullptr;
     QMenu *AxesMenu = nullptr;
@@ -169,11 +167,9 @@ public:
     QStringList MruList;        // recent files, newest first
     std::array<QAction *, 8> MRUitem{};
     bool majFichierEnCours = true;
-    bool InitiationAfaire = false;
     bool FHandleDragDirectly = false;
     bool premiereFois = true;
     bool appelExterieur = false;
-    bool MonteCarloActif = false;
     int NbreGrandeursSauvees = 0;
     TgrapheMes *GrapheResidu = nullptr;
     TgrapheMes *GrapheStat = nullptr;

@@ -156,31 +156,29 @@ void TFMesurielMain::FinOuvertureFichier(bool LectureOK)
     LectureEnCours = false;
     AjoutEnCours = false;
     ModifFichier = false;
-    if (LectureOK) {
-        bool active = false;
-        for (int p = 1; p <= NbrePages; ++p)
-            active = active || pages[p]->Active;
-        if (!active && NbrePages > 0)
-            pages[1]->Active = true;
-        AjouteMRU(NomFichierDonnees);
-        setWindowTitle(titreDocument(NomFichierDonnees));
-        for (int p = 1; p <= NbrePages; ++p)
-            pages[p]->NbrePointsSauves = pages[p]->nmes();
-    } else {
+    if (!LectureOK) {
         SupprimeMRU(NomFichierDonnees);
         NomFichierDonnees.clear();
         if (!ErreurFichier.isEmpty()) // a reader that showed its error left it empty
             AfficheErreur(ErreurFichier);
         setWindowTitle(constmes::TitreProgramme);
-        FileNewSimulationItemClick();
+        FileNewSimulationItemClick(); // which refreshes the views itself
+        NbreGrandeursSauvees = NbreGrandeurs;
+        return;
     }
+    bool active = false;
+    for (int p = 1; p <= NbrePages; ++p)
+        active = active || pages[p]->Active;
+    if (!active && NbrePages > 0)
+        pages[1]->Active = true;
+    AjouteMRU(NomFichierDonnees);
+    setWindowTitle(titreDocument(NomFichierDonnees));
+    for (int p = 1; p <= NbrePages; ++p)
+        pages[p]->NbrePointsSauves = pages[p]->nmes();
     pageCourante = NbrePages > 0 ? 1 : 0;
-    PanelPage->setVisible(NbrePages > 1);
-    WMMesMaj(TtypeMaj::NouvellesDonnees);
+    WMMesMaj(TtypeMaj::NouvellesDonnees); // the page bar and the menus too
     NbreGrandeursSauvees = NbreGrandeurs;
-    UpdateMenuItems();
-    if (LectureOK)
-        WindowTab->setCurrentWidget(ErreurExpressions || NbreVariab <= 1 ? ValeursTab : GrapheTab);
+    WindowTab->setCurrentWidget(ErreurExpressions || NbreVariab <= 1 ? ValeursTab : GrapheTab);
 }
 
 void TFMesurielMain::FileOpenItemClick()
@@ -374,8 +372,6 @@ void TFMesurielMain::FileNewClipItemClick()
     // Data that exist in no file count as changed, so that closing asks to save them.
     if (ok)
         ModifFichier = true;
-    PanelPage->setVisible(NbrePages > 1);
-    WMMesMaj(TtypeMaj::NouvellesDonnees);
 }
 
 // The recovery copy is the last native file this run read or wrote; it is read only when it

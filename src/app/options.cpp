@@ -90,9 +90,9 @@ long arrondi(double x) { return long(std::nearbyint(x)); }
 TOptionsDlg::TOptionsDlg(QWidget *parent) : QDialog(parent)
 {
     setupUi(this);
-    connect(OKBtn, &QPushButton::clicked, this, [this] { Protege([this] { OKBtnClick(); }); });
+    connect(OKBtn, &QPushButton::clicked, this, Commande([this] { OKBtnClick(); }));
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-    connect(OptionsBtn, &QPushButton::clicked, this, [this] { Protege([this] { OptionsBtnClick(); }); });
+    connect(OptionsBtn, &QPushButton::clicked, this, Commande([this] { OptionsBtnClick(); }));
     // The ellipse size changes at once, even when the dialog is then abandoned.
     connect(sigmaRB, &QRadioButton::toggled, this, [](bool coche) { if (coche) ReglagesGraphe.CoeffEllipse = 1; });
     connect(e95RB, &QRadioButton::toggled, this, [](bool coche) { if (coche) ReglagesGraphe.CoeffEllipse = 1.96; });
@@ -101,9 +101,8 @@ TOptionsDlg::TOptionsDlg(QWidget *parent) : QDialog(parent)
     connect(UseChi2CB, &QCheckBox::toggled, IncertitudeCB, &QCheckBox::setChecked);
     connect(IncertitudeCB, &QCheckBox::toggled, UseChi2CB, &QCheckBox::setChecked);
     const auto graphe = [this] { modifGraphe = true; };
-    for (QAbstractButton *b : {static_cast<QAbstractButton *>(GrilleCB), static_cast<QAbstractButton *>(IncertitudeCB),
-                               static_cast<QAbstractButton *>(GraduationZeroCB),
-                               static_cast<QAbstractButton *>(GraduationPiCB)})
+    for (QAbstractButton *b : std::initializer_list<QAbstractButton *>{GrilleCB, IncertitudeCB, GraduationZeroCB,
+                                                                        GraduationPiCB})
         connect(b, &QAbstractButton::clicked, this, graphe);
     for (QSpinBox *s : {OrdreSplineSE, DimPointSE, WidthEcranSE})
         connect(s, &QSpinBox::valueChanged, this, graphe);

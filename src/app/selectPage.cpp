@@ -14,7 +14,7 @@ TSelectPageDlg::TSelectPageDlg(QWidget *parent) : QDialog(parent)
 {
     setupUi(this);
     const auto relie = [this](QPushButton *bouton, void (TSelectPageDlg::*commande)()) {
-        connect(bouton, &QPushButton::clicked, this, [this, commande] { Protege([&] { (this->*commande)(); }); });
+        connect(bouton, &QPushButton::clicked, this, Commande([this, commande] { (this->*commande)(); }));
     };
     relie(AllBtn, &TSelectPageDlg::AllBtnClick);
     relie(OneBtn, &TSelectPageDlg::OneBtnClick);

@@ -37,13 +37,22 @@ using Vu = TServiceDialogueScripte;
 
 QString titre(const QString &fichier) { return QStringLiteral("Mesuriel [") + fichier + u']'; }
 
-// Records the refresh codes as the views see them.
-class CodesVus : public TserviceVues
+// Runs repond on the modal dialog of type D that the next command opens, once its exec()
+// runs; no such dialog fails the test. montre, when given, becomes true when it ran.
+template <class D, class F>
+void repondModal(F repond, bool *montre = nullptr)
 {
-public:
-    std::vector<TtypeMaj> codes;
-    void MajFourier(TtypeMaj code) override { codes.push_back(code); }
-};
+    QTimer::singleShot(0, [repond, montre] {
+        auto *dialogue = qobject_cast<D *>(QApplication::activeModalWidget());
+        if (dialogue == nullptr) {
+            ADD_FAILURE() << "no " << D::staticMetaObject.className();
+            return;
+        }
+        if (montre != nullptr)
+            *montre = true;
+        repond(*dialogue);
+    });
+}
 
 class Documents : public FenetreDemarree
 {
@@ -82,27 +91,17 @@ protected:
         QFile f(chemin);
         return f.open(QIODevice::WriteOnly) && f.write(texte) == texte.size();
     }
-    static QByteArray contenu(const QString &chemin)
-    {
-        QFile f(chemin);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
     // Answers the next file-name dialog: the name typed and OK, or Cancel for an empty name.
     void repondNom(const QString &nom)
     {
-        QTimer::singleShot(0, [this, nom] {
-            auto *dialogue = qobject_cast<TSaveAsForm *>(QApplication::activeModalWidget());
-            if (dialogue == nullptr) {
-                ADD_FAILURE() << "no file-name dialog";
-                return;
-            }
-            titreNom = dialogue->windowTitle();
+        repondModal<TSaveAsForm>([this, nom](TSaveAsForm &dialogue) {
+            titreNom = dialogue.windowTitle();
             if (nom.isEmpty()) {
-                dialogue->reject();
+                dialogue.reject();
                 return;
             }
-            dialogue->NomEdit->setText(nom);
-            dialogue->OkBtnClick();
+            dialogue.NomEdit->setText(nom);
+            dialogue.OkBtnClick();
         });
     }
     std::vector<QString> erreurs() const
@@ -583,18 +582,14 @@ TEST_F(Documents, TheLatexExportFromTheFileMenu)
 {
     EXPECT_TRUE(fenetre->LatexMenu->isEnabled());
     bool montre = false;
-    QTimer::singleShot(0, [&] {
-        auto *dialogue = qobject_cast<TLatexDlg *>(QApplication::activeModalWidget());
-        if (dialogue == nullptr) {
-            ADD_FAILURE() << "no LaTeX dialog";
-            return;
-        }
-        montre = true;
-        EXPECT_TRUE(dialogue->GrapheVariabCB->isVisibleTo(dialogue));
-        EXPECT_FALSE(dialogue->ModeleVariabCB->isVisibleTo(dialogue)); // no model
-        repondNom(QStringLiteral("export"));
-        dialogue->PrintBtnClick();
-    });
+    repondModal<TLatexDlg>(
+        [this](TLatexDlg &dialogue) {
+            EXPECT_TRUE(dialogue.GrapheVariabCB->isVisibleTo(&dialogue));
+            EXPECT_FALSE(dialogue.ModeleVariabCB->isVisibleTo(&dialogue)); // no model
+            repondNom(QStringLiteral("export"));
+            dialogue.PrintBtnClick();
+        },
+        &montre);
     fenetre->LatexMenu->trigger();
     EXPECT_TRUE(montre);
     EXPECT_EQ(titreNom, u"Sauvegarde au format Latex");
@@ -623,17 +618,13 @@ TEST_F(Documents, ThePrintFromTheFileMenu)
     ASSERT_TRUE(fenetre->FilePrintItem->isEnabled());
     bool montre = false;
     auto imprime = [&] {
-        QTimer::singleShot(0, [&] {
-            auto *dialogue = qobject_cast<TPrintDlg *>(QApplication::activeModalWidget());
-            if (dialogue == nullptr) {
-                ADD_FAILURE() << "no print dialog";
-                return;
-            }
-            montre = true;
-            EXPECT_TRUE(dialogue->GrapheVariabCB->isChecked());
-            EXPECT_FALSE(dialogue->ModeleVariabCB->isVisibleTo(dialogue)); // no model
-            dialogue->PrintBtnClick();
-        });
+        repondModal<TPrintDlg>(
+            [](TPrintDlg &dialogue) {
+                EXPECT_TRUE(dialogue.GrapheVariabCB->isChecked());
+                EXPECT_FALSE(dialogue.ModeleVariabCB->isVisibleTo(&dialogue)); // no model
+                dialogue.PrintBtnClick();
+            },
+            &montre);
         fenetre->FilePrintItem->trigger();
     };
     imprime();
@@ -656,18 +647,14 @@ TEST_F(Documents, ThePdfReportFromTheFileMenu)
 {
     ASSERT_TRUE(fenetre->PrintPdfItem->isEnabled());
     bool montre = false;
-    QTimer::singleShot(0, [&] {
-        auto *form = qobject_cast<TPrintPdfForm *>(QApplication::activeModalWidget());
-        if (form == nullptr) {
-            ADD_FAILURE() << "no PDF report window";
-            return;
-        }
-        montre = true;
-        form->TestBtnClick();
-        EXPECT_FALSE(form->Editor->document()->isEmpty());
-        repondNom(QStringLiteral("rapport"));
-        form->PdfBtnClick();
-    });
+    repondModal<TPrintPdfForm>(
+        [this](TPrintPdfForm &form) {
+            form.TestBtnClick();
+            EXPECT_FALSE(form.Editor->document()->isEmpty());
+            repondNom(QStringLiteral("rapport"));
+            form.PdfBtnClick();
+        },
+        &montre);
     fenetre->PrintPdfItem->trigger();
     EXPECT_TRUE(montre);
     EXPECT_EQ(titreNom, u"Sauvegarde au format PDF");

@@ -19,13 +19,6 @@
 
 namespace {
 
-class CodesVus : public TserviceVues
-{
-public:
-    std::vector<TtypeMaj> codes;
-    void MajFourier(TtypeMaj code) override { codes.push_back(code); }
-};
-
 class Pages : public FenetreDemarree
 {
 protected:

@@ -9,6 +9,7 @@
 // QApplication::activeModalWidget()), and write images with capture() for a look.
 #include "app/demarrage.h"
 #include "app/mesMain.h"
+#include "app/servicesVues.h"
 #include "document/modele/cycledoc.h"
 #include "numerics/dialogueScripte.h"
 #include "numerics/mesutil.h"
@@ -20,6 +21,15 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
+
+// Records the refresh codes as the views see them.
+class CodesVus : public TserviceVues
+{
+public:
+    std::vector<TtypeMaj> codes;
+    void MajFourier(TtypeMaj code) override { codes.push_back(code); }
+};
 
 class ProgrammeDemarre : public ::testing::Test
 {
@@ -78,11 +88,12 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(texte);
     }
-    static QByteArray litIni()
+    static QByteArray contenu(const QString &chemin)
     {
-        QFile f(NomFichierIni);
+        QFile f(chemin);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
+    static QByteArray litIni() { return contenu(NomFichierIni); }
     // The widget drawn into captures/<nom>.png of the build tree; the image is returned.
     static QImage capture(QWidget *w, const QString &nom)
     {
