@@ -56,6 +56,9 @@ public:
     std::function<void()> recompile;
 
 private:
+    // The entry s in grid cell (c, r): true when it changed the document.
+    bool edite(int c, int r, const QString &s);
+
     Tgenre genre_;
     const TsetColonnes &permises_;
     const int &derniereCol_;
