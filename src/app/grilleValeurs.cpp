@@ -37,26 +37,26 @@ TmodeleGrille::TmodeleGrille(Tgenre genre, const TsetColonnes &permises, const i
 
 // The rows and columns that come or go are inserted or removed: the focused cell and the
 // selection stay where they were.
-void TmodeleGrille::Dimensionne(int RowCount, int ColumnCount)
+void TmodeleGrille::Dimensionne(int lignes, int colonnes)
 {
-    RowCount = std::max(RowCount, 2);
-    ColumnCount = std::max(ColumnCount, 1);
-    if (RowCount > lignes_) {
-        beginInsertRows({}, lignes_ - 2, RowCount - 3);
-        lignes_ = RowCount;
+    lignes = std::max(lignes, 2);
+    colonnes = std::max(colonnes, 1);
+    if (lignes > lignes_) {
+        beginInsertRows({}, lignes_ - 2, lignes - 3);
+        lignes_ = lignes;
         endInsertRows();
-    } else if (RowCount < lignes_) {
-        beginRemoveRows({}, RowCount - 2, lignes_ - 3);
-        lignes_ = RowCount;
+    } else if (lignes < lignes_) {
+        beginRemoveRows({}, lignes - 2, lignes_ - 3);
+        lignes_ = lignes;
         endRemoveRows();
     }
-    if (ColumnCount > colonnes_) {
-        beginInsertColumns({}, colonnes_ - 1, ColumnCount - 2);
-        colonnes_ = ColumnCount;
+    if (colonnes > colonnes_) {
+        beginInsertColumns({}, colonnes_ - 1, colonnes - 2);
+        colonnes_ = colonnes;
         endInsertColumns();
-    } else if (ColumnCount < colonnes_) {
-        beginRemoveColumns({}, ColumnCount - 1, colonnes_ - 2);
-        colonnes_ = ColumnCount;
+    } else if (colonnes < colonnes_) {
+        beginRemoveColumns({}, colonnes - 1, colonnes_ - 2);
+        colonnes_ = colonnes;
         endRemoveColumns();
     }
     Redessine();

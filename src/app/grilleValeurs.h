@@ -29,9 +29,7 @@ public:
                   QObject *parent = nullptr);
 
     // Sizes in grid coordinates (header rows and column 0 included).
-    void Dimensionne(int RowCount, int ColumnCount);
-    int RowCount() const { return lignes_; }
-    int ColumnCount() const { return colonnes_; }
+    void Dimensionne(int lignes, int colonnes);
     // The texts of grid row r from column c to the last are shown again.
     void RedessineLigne(int r, int c);
     // Every cell and header again, sizes unchanged.
