@@ -133,6 +133,18 @@ bool constantesCompletes(int p)
     return true;
 }
 
+// The largest finite absolute value that `valeur` reads on the pages (0 when none).
+template <class F>
+double maxAbsoluPages(F valeur)
+{
+    double d = 0;
+    PourChaquePage([&](const Tpage &p) {
+        if (const double v = valeur(p); std::isfinite(v))
+            d = std::max(d, std::fabs(v));
+    });
+    return d;
+}
+
 } // namespace
 
 // --- the variables grid
@@ -351,24 +363,14 @@ void PermisParam(bool incert, TsetColonnes &permises)
         if (calcul == g_experimentale || calcul == g_texte || !g.Correct || g.UniteDonnee || g.UnitePart ||
             formatSansEchelle(g.FormatU))
             continue;
-        double d = 0;
-        PourChaquePage([&](const Tpage &p) {
-            if (std::isfinite(p.ValeurConst[code]))
-                d = std::max(d, std::fabs(p.ValeurConst[code]));
-        });
-        Echelle(g, d, true);
+        Echelle(g, maxAbsoluPages([code](const Tpage &p) { return p.ValeurConst[code]; }), true);
     }
     for (int j = 1; j <= NbreParam; ++j) {
         if (Parametres[j] == nullptr)
             continue;
         Tgrandeur &g = *Parametres[j];
         remetEchelle(g);
-        double d = 0;
-        PourChaquePage([&](const Tpage &p) {
-            if (std::isfinite(p.ValeurParam[j]))
-                d = std::max(d, std::fabs(p.ValeurParam[j]));
-        });
-        Echelle(g, d, false);
+        Echelle(g, maxAbsoluPages([j](const Tpage &p) { return p.ValeurParam[j]; }), false);
     }
 }
 
