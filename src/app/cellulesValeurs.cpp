@@ -18,15 +18,22 @@ constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 constexpr int ColonneMaxi = 255;
 
-Tpage *pageEnCours() { return pageCourante >= 1 && pageCourante <= NbrePages ? pages[pageCourante] : nullptr; }
-
 // A page of the document, by number; nullptr when there is none.
 Tpage *pageNumero(int p) { return p >= 1 && p <= NbrePages ? pages[p] : nullptr; }
+
+Tpage *pageEnCours() { return pageNumero(pageCourante); }
 
 // Column of the k-th quantity (k from 1).
 int colonneValeur(int k, bool incert) { return incert ? 2 * k - 1 : k; }
 
-bool estSaisie(const Tgrandeur &g) { return g.fonct.genreC == g_experimentale && DonneesSaisies(); }
+// The experimental quantities hold the user's own numbers: the data were typed, read from a
+// file or pasted.
+bool donneesSaisies()
+{
+    return ModeAcquisition == AcqClavier || ModeAcquisition == AcqFichier || ModeAcquisition == AcqClipBoard;
+}
+
+bool estSaisie(const Tgrandeur &g) { return g.fonct.genreC == g_experimentale && donneesSaisies(); }
 
 // Durations, dates, times and degrees-minutes are written in their own form, which the
 // format reads; the number evaluator would refuse them.
@@ -114,12 +121,31 @@ bool valeurExperimentale(const Tpage &page, int ligne)
     return false;
 }
 
-} // namespace
-
-bool DonneesSaisies()
+// No experimental Constante is missing on page p.
+bool constantesCompletes(int p)
 {
-    return ModeAcquisition == AcqClavier || ModeAcquisition == AcqFichier || ModeAcquisition == AcqClipBoard;
+    const Tpage *page = pageNumero(p);
+    if (page == nullptr)
+        return false;
+    for (int k = 0; k < NbreConstExp; ++k)
+        if (std::isnan(page->ValeurConst[indexConstExp[k]]))
+            return false;
+    return true;
 }
+
+// The largest finite absolute value that `valeur` reads on the pages (0 when none).
+template <class F>
+double maxAbsoluPages(F valeur)
+{
+    double d = 0;
+    PourChaquePage([&](const Tpage &p) {
+        if (const double v = valeur(p); std::isfinite(v))
+            d = std::max(d, std::fabs(v));
+    });
+    return d;
+}
+
+} // namespace
 
 // --- the variables grid
 
@@ -252,7 +278,7 @@ TeditionVariab EditeVariab(int c, int r, const QString &s, bool incert, int dern
             (*colonne)[ligne] = v;
         ModifFichier = true;
     }
-    if (!col.incertitude && DonneesSaisies() && c >= derniereCol && valeurExperimentale(*page, ligne)) {
+    if (!col.incertitude && donneesSaisies() && c >= derniereCol && valeurExperimentale(*page, ligne)) {
         ModifFichier = true;
         if (r == lignesGrille - 1 && page->nmes() < NmesMaxAbsolu) {
             page->SetNmes(page->nmes() + 1);
@@ -337,24 +363,14 @@ void PermisParam(bool incert, TsetColonnes &permises)
         if (calcul == g_experimentale || calcul == g_texte || !g.Correct || g.UniteDonnee || g.UnitePart ||
             formatSansEchelle(g.FormatU))
             continue;
-        double d = 0;
-        PourChaquePage([&](const Tpage &p) {
-            if (std::isfinite(p.ValeurConst[code]))
-                d = std::max(d, std::fabs(p.ValeurConst[code]));
-        });
-        Echelle(g, d, true);
+        Echelle(g, maxAbsoluPages([code](const Tpage &p) { return p.ValeurConst[code]; }), true);
     }
     for (int j = 1; j <= NbreParam; ++j) {
         if (Parametres[j] == nullptr)
             continue;
         Tgrandeur &g = *Parametres[j];
         remetEchelle(g);
-        double d = 0;
-        PourChaquePage([&](const Tpage &p) {
-            if (std::isfinite(p.ValeurParam[j]))
-                d = std::max(d, std::fabs(p.ValeurParam[j]));
-        });
-        Echelle(g, d, false);
+        Echelle(g, maxAbsoluPages([j](const Tpage &p) { return p.ValeurParam[j]; }), false);
     }
 }
 
@@ -403,17 +419,6 @@ bool SaisieNombreParam(int c, bool incert)
     return col.g == nullptr || saisieNombre(*col.g, col.incertitude);
 }
 
-bool ConstantesCompletes(int p)
-{
-    const Tpage *page = pageNumero(p);
-    if (page == nullptr)
-        return false;
-    for (int k = 0; k < NbreConstExp; ++k)
-        if (std::isnan(page->ValeurConst[indexConstExp[k]]))
-            return false;
-    return true;
-}
-
 TeditionParam EditeParam(int c, int r, const QString &s, bool incert)
 {
     TeditionParam edition;
@@ -454,12 +459,12 @@ TeditionParam EditeParam(int c, int r, const QString &s, bool incert)
         const bool manquante = std::isnan(page->ValeurConst[code]);
         page->ValeurConst[code] = v;
         g.valeurPage[p] = v;
-        if (manquante && ConstantesCompletes(p) && ErreurExpressions) {
+        if (manquante && constantesCompletes(p) && ErreurExpressions) {
             edition.recompile = true;
             return edition;
         }
     }
-    if (ConstantesCompletes(p)) {
+    if (constantesCompletes(p)) {
         page->RecalculP();
         if (Tpage *courante = pageEnCours(); courante != nullptr && courante != page) {
             courante->affecteConstParam();

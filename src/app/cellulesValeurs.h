@@ -16,13 +16,10 @@ class Tgrandeur;
 // The columns of a grid whose cells can be edited (the others are drawn as fixed).
 using TsetColonnes = std::bitset<256>;
 
-// The experimental quantities hold the user's own numbers: the data were typed, read from a
-// file or pasted.
-bool DonneesSaisies();
-
 // --- the variables grid (one row per measurement of the current page)
 
-// The Variable shown in column c and whether c is its uncertainty column; 128 for none.
+// The Variable shown in column c and whether c is its uncertainty column; grandeurInconnue
+// for none.
 struct TcolonneVariab
 {
     CodeGrandeur code = grandeurInconnue;
@@ -87,5 +84,3 @@ struct TeditionParam
 // an equation constant's blank entry makes the value missing, and another error of the
 // number reader is raised (EGetFloatError) with the page left as it was.
 TeditionParam EditeParam(int c, int r, const QString &s, bool incert);
-// No experimental Constante is missing on page p.
-bool ConstantesCompletes(int p);

@@ -1,8 +1,7 @@
 #include "app/grilleValeurs.h"
 
 #include "numerics/constmes.h"
-#include "numerics/dialogue.h"
-#include "numerics/exceptions.h"
+#include "numerics/protege.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -38,26 +37,26 @@ TmodeleGrille::TmodeleGrille(Tgenre genre, const TsetColonnes &permises, const i
 
 // The rows and columns that come or go are inserted or removed: the focused cell and the
 // selection stay where they were.
-void TmodeleGrille::Dimensionne(int RowCount, int ColumnCount)
+void TmodeleGrille::Dimensionne(int lignes, int colonnes)
 {
-    RowCount = std::max(RowCount, 2);
-    ColumnCount = std::max(ColumnCount, 1);
-    if (RowCount > lignes_) {
-        beginInsertRows({}, lignes_ - 2, RowCount - 3);
-        lignes_ = RowCount;
+    lignes = std::max(lignes, 2);
+    colonnes = std::max(colonnes, 1);
+    if (lignes > lignes_) {
+        beginInsertRows({}, lignes_ - 2, lignes - 3);
+        lignes_ = lignes;
         endInsertRows();
-    } else if (RowCount < lignes_) {
-        beginRemoveRows({}, RowCount - 2, lignes_ - 3);
-        lignes_ = RowCount;
+    } else if (lignes < lignes_) {
+        beginRemoveRows({}, lignes - 2, lignes_ - 3);
+        lignes_ = lignes;
         endRemoveRows();
     }
-    if (ColumnCount > colonnes_) {
-        beginInsertColumns({}, colonnes_ - 1, ColumnCount - 2);
-        colonnes_ = ColumnCount;
+    if (colonnes > colonnes_) {
+        beginInsertColumns({}, colonnes_ - 1, colonnes - 2);
+        colonnes_ = colonnes;
         endInsertColumns();
-    } else if (ColumnCount < colonnes_) {
-        beginRemoveColumns({}, ColumnCount - 1, colonnes_ - 2);
-        colonnes_ = ColumnCount;
+    } else if (colonnes < colonnes_) {
+        beginRemoveColumns({}, colonnes - 1, colonnes_ - 2);
+        colonnes_ = colonnes;
         endRemoveColumns();
     }
     Redessine();
@@ -150,43 +149,40 @@ bool TmodeleGrille::setData(const QModelIndex &index, const QVariant &value, int
     ligneSuivante = -1;
     if (!index.isValid() || role != Qt::EditRole)
         return false;
-    const int r = index.row() + 2;
-    const int c = index.column() + 1;
-    const QString s = value.toString();
-    try {
-        if (genre_ == Variables) {
-            const TeditionVariab edition = EditeVariab(c, r, s, incertitudes_, derniereCol_, lignes_);
-            if (!edition.faite)
-                return false;
-            if (edition.ligneAjoutee)
-                Dimensionne(LignesGrilleVariab(), colonnes_);
-            else
-                RedessineLigne(r, c);
-            ligneSuivante = edition.ligneSuivante;
-            if (edition.majGenerale && apresEdition)
-                apresEdition(edition.code);
-            return true;
-        }
-        const TeditionParam edition = EditeParam(c, r, s, incertitudes_);
+    // An error of the reader leaves the cell as it was; its message is shown.
+    bool fait = false;
+    Protege([&] { fait = edite(index.column() + 1, index.row() + 2, value.toString()); });
+    return fait;
+}
+
+bool TmodeleGrille::edite(int c, int r, const QString &s)
+{
+    if (genre_ == Variables) {
+        const TeditionVariab edition = EditeVariab(c, r, s, incertitudes_, derniereCol_, lignes_);
         if (!edition.faite)
             return false;
-        if (edition.recompile) {
-            if (recompile)
-                recompile();
-            return true;
-        }
-        if (edition.redessine)
+        if (edition.ligneAjoutee)
+            Dimensionne(LignesGrilleVariab(), colonnes_);
+        else
             RedessineLigne(r, c);
+        ligneSuivante = edition.ligneSuivante;
         if (edition.majGenerale && apresEdition)
-            apresEdition(TtypeMaj::ParametresEdites);
+            apresEdition(edition.code);
         return true;
-    } catch (const Exception &e) {
-        // The cell keeps its value; the reader's message is shown.
-        AfficheErreur(e.Message);
-    } catch (const std::exception &e) {
-        AfficheErreur(QString::fromUtf8(e.what()));
     }
-    return false;
+    const TeditionParam edition = EditeParam(c, r, s, incertitudes_);
+    if (!edition.faite)
+        return false;
+    if (edition.recompile) {
+        if (recompile)
+            recompile();
+        return true;
+    }
+    if (edition.redessine)
+        RedessineLigne(r, c);
+    if (edition.majGenerale && apresEdition)
+        apresEdition(TtypeMaj::ParametresEdites);
+    return true;
 }
 
 // --- delegate

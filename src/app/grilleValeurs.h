@@ -29,9 +29,7 @@ public:
                   QObject *parent = nullptr);
 
     // Sizes in grid coordinates (header rows and column 0 included).
-    void Dimensionne(int RowCount, int ColumnCount);
-    int RowCount() const { return lignes_; }
-    int ColumnCount() const { return colonnes_; }
+    void Dimensionne(int lignes, int colonnes);
     // The texts of grid row r from column c to the last are shown again.
     void RedessineLigne(int r, int c);
     // Every cell and header again, sizes unchanged.
@@ -56,6 +54,9 @@ public:
     std::function<void()> recompile;
 
 private:
+    // The entry s in grid cell (c, r): true when it changed the document.
+    bool edite(int c, int r, const QString &s);
+
     Tgenre genre_;
     const TsetColonnes &permises_;
     const int &derniereCol_;

@@ -7,6 +7,7 @@
 #include "files/memovaleurs.h"
 #include "numerics/constmes.h"
 #include "numerics/dialogue.h"
+#include "numerics/mesutil.h"
 #include "numerics/saisienombre.h"
 #include "numerics/servicesPrincipal.h"
 
@@ -147,7 +148,6 @@ void TModifDlg::FormShow()
     EditComm->setEnabled(experimentale);
     // A format without an item of the list (binary, hexadecimal) shows none and is kept.
     PrecisionCB->setCurrentIndex(g.FormatU < PrecisionCB->count() ? int(g.FormatU) : -1);
-    oldFormatU = g.FormatU;
     PrecisionCBChange();
     PrecisionSE->setValue(g.PrecisionU);
     EditIncertitude->setText(g.IncertCalc.expression);
@@ -266,7 +266,6 @@ void TModifDlg::renomme(const QString &nouveau)
         nomGrandeurTri = nouveau;
     if (indexV < MaxGrandeurs)
         WMMesMaj(TtypeMaj::NomGrandeur);
-    oldFormatU = g.FormatU;
 }
 
 void TModifDlg::RazIncertitudeBtnClick()

@@ -5,7 +5,6 @@
 // A refused name, uncertainty formula or unit keeps the dialog open on the field at fault
 // and applies nothing.
 #include "document/genres.h"
-#include "numerics/mesutil.h"
 #include "ui_modif.h"
 
 #include <QDialog>
@@ -35,7 +34,6 @@ public:
 
     Tgrandeur *grandeurModif = nullptr;
     CodeGrandeur indexV = 0;
-    TnombreFormat oldFormatU = fDefaut;
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -178,12 +178,7 @@ bool TNewVarDlg::compile(Tgrandeur &g, const QString &nom, const QString &unite,
     InitialiseGrandeur(g, nom, unite, formule, Variable);
     int position = 0;
     int longueur = 0;
-    bool compilee = g.CompileG(position, longueur, 0); // depends on every quantity
-    if (compilee && formule.trimmed().isEmpty()) {
-        MessageErreurCompile = constmes::erExpressionVide;
-        compilee = false;
-    }
-    if (compilee) {
+    if (g.CompileG(position, longueur, 0)) { // depends on every quantity
         g.fonct.SetDependF(); // what it really uses
         return true;
     }

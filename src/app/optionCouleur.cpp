@@ -135,9 +135,8 @@ void TOptionCouleurDlg::ResetBtnClick()
 
 // --- the Courbes tab: the defaults at once, and the graph's ordinate
 
-void TOptionCouleurDlg::courbeVersGraphe(int n)
+void TOptionCouleurDlg::courbeVersGraphe(int n) const
 {
-    Modification = true;
     if (Graphe == nullptr)
         return;
     const TreglagesGraphe &G = ReglagesGraphe;
@@ -147,10 +146,16 @@ void TOptionCouleurDlg::courbeVersGraphe(int n)
     c.Motif = G.MotifCoord[n];
 }
 
+void TOptionCouleurDlg::courbeEditee()
+{
+    Modification = true;
+    courbeVersGraphe(courbe());
+}
+
 void TOptionCouleurDlg::CouleurComboCourbeColorSelected(TAlphaColor couleur)
 {
     ReglagesGraphe.CouleurCoord[courbe()] = couleur;
-    courbeVersGraphe(courbe());
+    courbeEditee();
 }
 
 void TOptionCouleurDlg::LigneComboBisClick(int index)
@@ -158,7 +163,7 @@ void TOptionCouleurDlg::LigneComboBisClick(int index)
     if (index < 0 || index >= nbreStyles)
         return;
     ReglagesGraphe.StyleCoord[courbe()] = TStrokeDash(index);
-    courbeVersGraphe(courbe());
+    courbeEditee();
 }
 
 void TOptionCouleurDlg::PointComboBisClick(int index)
@@ -166,7 +171,7 @@ void TOptionCouleurDlg::PointComboBisClick(int index)
     if (index < 0 || index >= nbreMotifs)
         return;
     ReglagesGraphe.MotifCoord[courbe()] = Tmotif(index);
-    courbeVersGraphe(courbe());
+    courbeEditee();
 }
 
 void TOptionCouleurDlg::ColorModeleChange(int tag, TAlphaColor couleur)
@@ -182,18 +187,12 @@ void TOptionCouleurDlg::OKBtnClick()
     G.CouleurGrille = GrilleColor->couleur();
     G.CouleurReticule = ReticuleColor->couleur();
     // Both pickers edit the one label background: the "Etiquette" one is kept.
-    G.CouleurFondReticule = FondReticuleColor->couleur();
     G.CouleurFondReticule = FondColor->couleur();
     if (ReticuleCB->currentIndex() >= 0)
         G.StyleReticule = ReticuleCB->currentIndex();
     G.WidthEcran = float(WidthEcranSE->value());
     G.ReperePage = TraitRB->isChecked() ? SPstyle : MotifRB->isChecked() ? SPmotif : SPcouleur;
-    if (Graphe != nullptr)
-        for (int n = 1; n <= 6; ++n) {
-            TCoordonnee &c = Graphe->coordonnee[n];
-            c.couleur = G.CouleurCoord[n];
-            c.styleT = G.StyleCoord[n];
-            c.Motif = G.MotifCoord[n];
-        }
+    for (int n = 1; n <= 6; ++n)
+        courbeVersGraphe(n);
     accept();
 }

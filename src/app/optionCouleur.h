@@ -49,6 +49,8 @@ private:
     // The ordinate edited, 1..6.
     int courbe() const;
     // Ordinate n of the graph, when there is one, takes the defaults of n.
-    void courbeVersGraphe(int n);
+    void courbeVersGraphe(int n) const;
+    // The defaults of the ordinate shown were edited: the graph's ordinate follows.
+    void courbeEditee();
     TboutonCouleur *choixModele(int tag) const;
 };

@@ -313,20 +313,24 @@ void TFValeurs::CopierTableauItemClick()
         pressePapier->setText(TexteTableau());
 }
 
+QString TFValeurs::nomVariabCourante() const
+{
+    const TcolonneVariab col = ColonneVariab(GridVariab->ColonneCourante(), incertitudes());
+    return col.code != grandeurInconnue ? grandeurs[col.code]->nom : QString();
+}
+
 void TFValeurs::TriBtnClick()
 {
     if (Feuillets->currentWidget() != VariabSheet)
         return;
-    const TcolonneVariab col = ColonneVariab(GridVariab->ColonneCourante(), incertitudes());
-    const QString nom = col.code != grandeurInconnue ? grandeurs[col.code]->nom : QString();
+    const QString nom = nomVariabCourante();
     if (DialoguesGrandeurs().ChoisitGrandeur(oTriVariable, nom))
         TraceGridVariab();
 }
 
 void TFValeurs::PhaseItemClick()
 {
-    const TcolonneVariab col = ColonneVariab(GridVariab->ColonneCourante(), incertitudes());
-    const QString nom = col.code != grandeurInconnue ? grandeurs[col.code]->nom : QString();
+    const QString nom = nomVariabCourante();
     if (DialoguesGrandeurs().ChoisitGrandeur(oPhase, nom))
         TraceGridVariab();
 }
@@ -338,10 +342,8 @@ void TFValeurs::DeleteBtnClick()
         const TcolonneParam col = ColonneParam(GridParam->ColonneCourante(), incertitudes());
         if (col.g != nullptr && col.parametre == 0)
             nom = col.g->nom;
-    } else if (Feuillets->currentWidget() == VariabSheet) {
-        const TcolonneVariab col = ColonneVariab(GridVariab->ColonneCourante(), incertitudes());
-        nom = col.code != grandeurInconnue ? grandeurs[col.code]->nom : QString();
-    }
+    } else if (Feuillets->currentWidget() == VariabSheet)
+        nom = nomVariabCourante();
     if (DialoguesGrandeurs().ChoisitGrandeur(oSuppression, nom)) {
         CompileAfaire = true;
         CompileExpressions();

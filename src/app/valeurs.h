@@ -135,6 +135,8 @@ private:
     void connecteCommandes();
     void connecteSimulation();
     bool incertitudes() const { return incertitudes_; }
+    // The Variable of the variables grid's focused column (empty when none).
+    QString nomVariabCourante() const;
     void majTexteIncertitude();
     void majBoutonsAngle();
     void apresEdition(TtypeMaj typeMaj);

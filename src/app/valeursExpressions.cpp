@@ -12,6 +12,7 @@
 #include "numerics/mesutil.h"
 
 #include <QKeyEvent>
+#include <QScopedValueRollback>
 #include <QTextCursor>
 
 namespace {
@@ -48,12 +49,7 @@ void TFValeurs::CompileExpressions()
 {
     if (compilationEnCours_)
         return; // a message box of this compilation is open
-    compilationEnCours_ = true;
-    const struct Fin
-    {
-        bool &drapeau;
-        ~Fin() { drapeau = false; }
-    } fin{compilationEnCours_};
+    const QScopedValueRollback enCours(compilationEnCours_, true);
     ErreurExpressions = false;
     const int nombreAvant = NbreGrandeurs;
     const bool avaitFocus = Memo->hasFocus();
