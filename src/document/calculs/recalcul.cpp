@@ -17,7 +17,6 @@
 #include "numerics/lissage.h"
 #include "numerics/mesutil.h"
 #include "numerics/pile.h"
-#include "numerics/pile.h"
 #include "numerics/reglagesCalcul.h"
 
 #include <algorithm>
