@@ -17,11 +17,6 @@
 
 namespace {
 
-Tpage *PageCourante()
-{
-    return pageCourante >= 1 && pageCourante <= NbrePages ? pages[pageCourante] : nullptr;
-}
-
 bool estDifferentielle(const Tmodele &m)
 {
     return m.genreC == g_diff1 || m.genreC == g_diff2;

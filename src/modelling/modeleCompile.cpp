@@ -152,9 +152,10 @@ bool TmodeleNum::compileLigne(const QString &ligne, int numero, QString &message
 // The interval of model m on the current page loses a first or last row whose y is missing.
 void TmodeleNum::intervalleSansNaN(int m)
 {
-    if (pageCourante < 1 || pageCourante > NbrePages)
+    Tpage *page = PageCourante();
+    if (page == nullptr)
         return;
-    Tpage &p = *pages[pageCourante];
+    Tpage &p = *page;
     const CodeGrandeur y = Modeles[m]->indexY;
     if (y < 0 || y >= NbreGrandeurs || !p.ValeurVar[y] || p.nmes() == 0)
         return;

@@ -878,6 +878,6 @@ void RecalculToutesPages()
         }
     }
     PourChaquePage([](Tpage &p) { p.RecalculP(); });
-    if (pageCourante >= 1 && pageCourante <= NbrePages)
-        pages[pageCourante]->affecteVariableP(false);
+    if (Tpage *p = PageCourante())
+        p->affecteVariableP(false);
 }

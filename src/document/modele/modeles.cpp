@@ -816,11 +816,11 @@ void Chi2PermisGrandeur(bool &ok, CodeGrandeur code)
     if (g.fonct.genreC != g_experimentale || !g.IncertCalc.expression.isEmpty())
         return;
     if (g.genreG == Variable) {
-        if (pageCourante < 1 || pageCourante > NbrePages)
+        const Tpage *p = PageCourante();
+        if (p == nullptr)
             return;
-        const Tpage &p = *pages[pageCourante];
-        const PVecteur &incert = p.IncertVar[code];
-        for (int i = 0; incert && i < p.nmes(); ++i)
+        const PVecteur &incert = p->IncertVar[code];
+        for (int i = 0; incert && i < p->nmes(); ++i)
             if (std::isnan((*incert)[i]))
                 ok = false;
     } else if (g.genreG == Constante) {

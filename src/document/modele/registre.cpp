@@ -25,16 +25,16 @@ bool estPage(int p)
 
 void ChargeDepuisPageCourante(CodeGrandeur code)
 {
-    if (pageCourante < 1 || pageCourante > NbrePages || pages[pageCourante] == nullptr)
+    const Tpage *p = PageCourante();
+    if (p == nullptr)
         return;
-    Tpage &p = *pages[pageCourante];
     Tgrandeur &g = *grandeurs[code];
     if (g.genreG == Variable) {
-        g.valeur = p.ValeurVar[code];
-        g.ValIncert = p.IncertVar[code];
+        g.valeur = p->ValeurVar[code];
+        g.ValIncert = p->IncertVar[code];
     } else if (g.genreG == Constante) {
-        g.valCourante = p.ValeurConst[code];
-        g.IncertCourante = p.IncertConst[code];
+        g.valCourante = p->ValeurConst[code];
+        g.IncertCourante = p->IncertConst[code];
     }
 }
 
@@ -113,15 +113,13 @@ double OrdreDeGrandeur(const Tgrandeur &grandeur)
             continue;
         switch (g.genreG) {
         case Variable: {
-            if (pageCourante < 1 || pageCourante > NbrePages)
-                break;
-            const Tpage &p = *pages[pageCourante];
-            if (p.nmes() == 0 || !p.ValeurVar[i])
+            const Tpage *p = PageCourante();
+            if (p == nullptr || p->nmes() == 0 || !p->ValeurVar[i])
                 break;
             double somme = 0;
-            for (int r = 0; r < p.nmes(); ++r)
-                somme += std::abs((*p.ValeurVar[i])[r]);
-            ordre = somme / p.nmes();
+            for (int r = 0; r < p->nmes(); ++r)
+                somme += std::abs((*p->ValeurVar[i])[r]);
+            ordre = somme / p->nmes();
             break;
         }
         case Constante: {
@@ -193,8 +191,8 @@ CodeGrandeur DeriveeGrandeur(Tgrandeur &y, Tgrandeur &x, bool calculer, bool cre
         else
             p.ModifiedP = true;
     });
-    if (estPage(pageCourante))
-        pages[pageCourante]->affecteVariableP(false);
+    if (Tpage *p = PageCourante())
+        p->affecteVariableP(false);
     return code;
 }
 
