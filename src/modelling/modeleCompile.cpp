@@ -26,14 +26,10 @@ bool estBlanc(QChar c)
     return c == u' ' || c == u'\t';
 }
 
-QString sansBlancs(const QString &s)
+QString sansBlancs(QString s)
 {
-    QString r;
-    r.reserve(s.size());
-    for (QChar c : s)
-        if (!estBlanc(c))
-            r += c;
-    return r;
+    s.removeIf(estBlanc);
+    return s;
 }
 
 // The name of a line: its text before the first "=", blanks removed.
