@@ -22,7 +22,8 @@ bool estDifferentielle(const Tmodele &m)
     return m.genreC == g_diff1 || m.genreC == g_diff2;
 }
 
-double incertitude(const PVecteur &v, int i)
+// Row i of a column that may be missing.
+double valeurOuNaN(const PVecteur &v, int i)
 {
     return v ? (*v)[i] : std::numeric_limits<double>::quiet_NaN();
 }
@@ -155,7 +156,7 @@ double TmodeleNum::sommeY2(int k) const
     int nu = std::max(p.Fin[k] - p.Debut[k] + 1 - m.NbreParamModele, 1);
     const PVecteur &y = m.indexY >= 0 && m.indexY < NbreGrandeurs ? p.ValeurVar[m.indexY] : nullptr;
     for (int i = p.Debut[k]; i <= p.Fin[k]; ++i) {
-        const double v = y ? (*y)[i] : std::numeric_limits<double>::quiet_NaN();
+        const double v = valeurOuNaN(y, i);
         if (!std::isnan(v) && p.getPointActif(i))
             s += v * v;
         else
@@ -324,9 +325,9 @@ void TmodeleNum::AccumuleMoindresCarres(bool derivees)
                 S[k] += r * r;
                 double w = courant.mono ? 1 : C[k];
                 if (chi2) {
-                    const double ex = incertitude(ux, i);
+                    const double ex = valeurOuNaN(ux, i);
                     const double termeX = std::isnan(ex) ? 0 : ex * ValeurDeriveeX[k][i];
-                    const double ey = incertitude(uy, i);
+                    const double ey = valeurOuNaN(uy, i);
                     w = 1 / (ey * ey + termeX * termeX);
                     if (!std::isfinite(w))
                         return false;
