@@ -93,37 +93,37 @@ void TmodeleNum::EffectueModeleMono(int m)
         Effectue(unModele(m), true);
 }
 
-bool TmodeleNum::Effectue(const Tajustement &a, bool Ajuste)
+void TmodeleNum::Effectue(const Tajustement &a, bool Ajuste)
 {
     Tpage *page = PageCourante();
     if (page == nullptr)
-        return false;
+        return;
     Tpage &p = *page;
     p.ModeleCalcule = false;
     p.ModeleErrone = true;
     p.ParamAjustes = false;
     courant = a;
     enCours = true;
+    struct Fin {
+        bool &enCours;
+        ~Fin() { enCours = false; }
+    } fin{enCours};
     chi2Refuse = false;
     erreurParam = false;
     NbreIterations = 0;
-    const auto fin = [this](bool r) {
-        enCours = false;
-        return r;
-    };
     if (!InitialiseAjustement())
-        return fin(false);
+        return;
     Sprecedent.fill(0);
     Chi2precedent.fill(0);
     CalculModele(Ajuste || a.mono);
     if (erreurCalcul) {
         messageCalcul();
-        return fin(false);
+        return;
     }
     sauve();
     p.ModeleErrone = Ajuste && !BoucleAjustement();
     if (p.ModeleErrone)
-        return fin(false);
+        return;
     if (Ajuste) {
         // The deviations at the parameters accepted, not at the start of the last step.
         const bool c = converge;
@@ -141,7 +141,6 @@ bool TmodeleNum::Effectue(const Tajustement &a, bool Ajuste)
         Modeles[k]->CalculResidu(k, csSigma);
     if (Ajuste)
         normaliseSinusoides();
-    return fin(true);
 }
 
 // --- steps
