@@ -153,7 +153,7 @@ double TmodeleNum::sommeY2(int k) const
     Tmodele &m = *Modeles[k];
     double s = 0;
     int nu = std::max(p.Fin[k] - p.Debut[k] + 1 - m.NbreParamModele, 1);
-    const PVecteur &y = m.indexY >= 0 && m.indexY < NbreGrandeurs ? p.ValeurVar[m.indexY] : nullptr;
+    const PVecteur &y = EstUtilisateur(m.indexY) ? p.ValeurVar[m.indexY] : nullptr;
     for (int i = p.Debut[k]; i <= p.Fin[k]; ++i) {
         const double v = valeurOuNaN(y, i);
         if (!std::isnan(v) && p.getPointActif(i))
@@ -259,7 +259,7 @@ void TmodeleNum::CalculValeursFonction(int k1, int k2, bool derivees)
     for (int k = k1; k <= k2; ++k) {
         Tmodele &m = *Modeles[k];
         ValeurDeriveeX[k].assign(capacite, 0);
-        if (m.indexY < 0 || m.indexY >= NbreGrandeurs || !p.ValeurVar[m.indexY])
+        if (!EstUtilisateur(m.indexY) || !p.ValeurVar[m.indexY])
             continue;
         const TVecteur &y = *p.ValeurVar[m.indexY];
         TVecteur &theorique = p.Theorique(k);
@@ -316,7 +316,7 @@ void TmodeleNum::AccumuleMoindresCarres(bool derivees)
             const TVecteur &y = *p.ValeurVar[m.indexY];
             const TVecteur &theorique = p.Theorique(k);
             const PVecteur &uy = p.IncertVar[m.indexY];
-            const PVecteur &ux = m.indexX >= 0 && m.indexX < NbreGrandeurs ? p.IncertVar[m.indexX] : nullptr;
+            const PVecteur &ux = EstUtilisateur(m.indexX) ? p.IncertVar[m.indexX] : nullptr;
             for (int i = p.Debut[k]; i <= p.Fin[k]; ++i) {
                 if (std::isnan(y[i]) || !p.getPointActif(i))
                     continue;

@@ -153,7 +153,7 @@ void TmodeleNum::intervalleSansNaN(int m)
         return;
     Tpage &p = *page;
     const CodeGrandeur y = Modeles[m]->indexY;
-    if (y < 0 || y >= NbreGrandeurs || !p.ValeurVar[y] || p.nmes() == 0)
+    if (!EstUtilisateur(y) || !p.ValeurVar[y] || p.nmes() == 0)
         return;
     const TVecteur &v = *p.ValeurVar[y];
     if (p.Debut[m] == 0 && std::isnan(v[0]))
@@ -235,7 +235,7 @@ void TmodeleNum::verifieGraphe()
 {
     THoteModele &hote = HoteModele();
     const auto nom = [](CodeGrandeur c) {
-        return c >= 0 && c < NbreGrandeurs ? grandeurs[c]->nom : QString();
+        return EstUtilisateur(c) ? grandeurs[c]->nom : QString();
     };
     const QString X1 = nom(Modeles[1]->indexX);
     const QString Y1 = nom(Modeles[1]->indexY);
@@ -263,7 +263,7 @@ void TmodeleNum::derivesFonction(int k)
     Tmodele &m = *Modeles[k];
     m.Lineaire = true;
     TsetGrandeur s;
-    Tgrandeur *x = m.indexX >= 0 && m.indexX < NbreGrandeurs ? grandeurs[m.indexX] : nullptr;
+    Tgrandeur *x = EstUtilisateur(m.indexX) ? grandeurs[m.indexX] : nullptr;
     if (x != nullptr)
         DeriveeFonction(m, x, m.fchi2, s);
     m.LineaireVar = x == nullptr || !s.test(m.indexX);

@@ -9,11 +9,6 @@ namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
-bool estUtilisateur(CodeGrandeur code)
-{
-    return code >= 0 && code < NbreGrandeurs;
-}
-
 bool estPage(int p)
 {
     return p >= 1 && p <= NbrePages && pages[p] != nullptr;
@@ -67,7 +62,7 @@ CodeGrandeur AjouteExperimentale(const QString &nom, TgenreGrandeur genre)
 
 void RetireGrandeur(CodeGrandeur code)
 {
-    if (!estUtilisateur(code))
+    if (!EstUtilisateur(code))
         return;
     PourChaquePage([code](Tpage &p) { p.SupprimeGrandeurP(code); });
     MemoriseGrandeur(code);
@@ -168,7 +163,7 @@ CodeGrandeur DeriveeGrandeur(Tgrandeur &y, Tgrandeur &x, bool calculer, bool cre
     const CodeGrandeur trouve = IndexNomGrandeur(nom);
     if (trouve != grandeurInconnue) {
         Tgrandeur &g = *grandeurs[trouve];
-        if (estUtilisateur(trouve) && g.genreG == Variable && g.fonct.genreC == g_forward) {
+        if (EstUtilisateur(trouve) && g.genreG == Variable && g.fonct.genreC == g_forward) {
             g.fonct.genreC = g_derivee;
             DefinitDerivee(g, y, x);
         }
