@@ -17,17 +17,13 @@
 
 namespace {
 
-Tpage *PageCourante()
-{
-    return pageCourante >= 1 && pageCourante <= NbrePages ? pages[pageCourante] : nullptr;
-}
-
 bool estDifferentielle(const Tmodele &m)
 {
     return m.genreC == g_diff1 || m.genreC == g_diff2;
 }
 
-double incertitude(const PVecteur &v, int i)
+// Row i of a column that may be missing.
+double valeurOuNaN(const PVecteur &v, int i)
 {
     return v ? (*v)[i] : std::numeric_limits<double>::quiet_NaN();
 }
@@ -97,37 +93,37 @@ void TmodeleNum::EffectueModeleMono(int m)
         Effectue(unModele(m), true);
 }
 
-bool TmodeleNum::Effectue(const Tajustement &a, bool Ajuste)
+void TmodeleNum::Effectue(const Tajustement &a, bool Ajuste)
 {
     Tpage *page = PageCourante();
     if (page == nullptr)
-        return false;
+        return;
     Tpage &p = *page;
     p.ModeleCalcule = false;
     p.ModeleErrone = true;
     p.ParamAjustes = false;
     courant = a;
     enCours = true;
+    struct Fin {
+        bool &enCours;
+        ~Fin() { enCours = false; }
+    } fin{enCours};
     chi2Refuse = false;
     erreurParam = false;
     NbreIterations = 0;
-    const auto fin = [this](bool r) {
-        enCours = false;
-        return r;
-    };
     if (!InitialiseAjustement())
-        return fin(false);
+        return;
     Sprecedent.fill(0);
     Chi2precedent.fill(0);
     CalculModele(Ajuste || a.mono);
     if (erreurCalcul) {
         messageCalcul();
-        return fin(false);
+        return;
     }
     sauve();
     p.ModeleErrone = Ajuste && !BoucleAjustement();
     if (p.ModeleErrone)
-        return fin(false);
+        return;
     if (Ajuste) {
         // The deviations at the parameters accepted, not at the start of the last step.
         const bool c = converge;
@@ -145,7 +141,6 @@ bool TmodeleNum::Effectue(const Tajustement &a, bool Ajuste)
         Modeles[k]->CalculResidu(k, csSigma);
     if (Ajuste)
         normaliseSinusoides();
-    return fin(true);
 }
 
 // --- steps
@@ -158,9 +153,9 @@ double TmodeleNum::sommeY2(int k) const
     Tmodele &m = *Modeles[k];
     double s = 0;
     int nu = std::max(p.Fin[k] - p.Debut[k] + 1 - m.NbreParamModele, 1);
-    const PVecteur &y = m.indexY >= 0 && m.indexY < NbreGrandeurs ? p.ValeurVar[m.indexY] : nullptr;
+    const PVecteur &y = EstUtilisateur(m.indexY) ? p.ValeurVar[m.indexY] : nullptr;
     for (int i = p.Debut[k]; i <= p.Fin[k]; ++i) {
-        const double v = y ? (*y)[i] : std::numeric_limits<double>::quiet_NaN();
+        const double v = valeurOuNaN(y, i);
         if (!std::isnan(v) && p.getPointActif(i))
             s += v * v;
         else
@@ -264,7 +259,7 @@ void TmodeleNum::CalculValeursFonction(int k1, int k2, bool derivees)
     for (int k = k1; k <= k2; ++k) {
         Tmodele &m = *Modeles[k];
         ValeurDeriveeX[k].assign(capacite, 0);
-        if (m.indexY < 0 || m.indexY >= NbreGrandeurs || !p.ValeurVar[m.indexY])
+        if (!EstUtilisateur(m.indexY) || !p.ValeurVar[m.indexY])
             continue;
         const TVecteur &y = *p.ValeurVar[m.indexY];
         TVecteur &theorique = p.Theorique(k);
@@ -321,7 +316,7 @@ void TmodeleNum::AccumuleMoindresCarres(bool derivees)
             const TVecteur &y = *p.ValeurVar[m.indexY];
             const TVecteur &theorique = p.Theorique(k);
             const PVecteur &uy = p.IncertVar[m.indexY];
-            const PVecteur &ux = m.indexX >= 0 && m.indexX < NbreGrandeurs ? p.IncertVar[m.indexX] : nullptr;
+            const PVecteur &ux = EstUtilisateur(m.indexX) ? p.IncertVar[m.indexX] : nullptr;
             for (int i = p.Debut[k]; i <= p.Fin[k]; ++i) {
                 if (std::isnan(y[i]) || !p.getPointActif(i))
                     continue;
@@ -329,9 +324,9 @@ void TmodeleNum::AccumuleMoindresCarres(bool derivees)
                 S[k] += r * r;
                 double w = courant.mono ? 1 : C[k];
                 if (chi2) {
-                    const double ex = incertitude(ux, i);
+                    const double ex = valeurOuNaN(ux, i);
                     const double termeX = std::isnan(ex) ? 0 : ex * ValeurDeriveeX[k][i];
-                    const double ey = incertitude(uy, i);
+                    const double ey = valeurOuNaN(uy, i);
                     w = 1 / (ey * ey + termeX * termeX);
                     if (!std::isfinite(w))
                         return false;

@@ -26,14 +26,10 @@ bool estBlanc(QChar c)
     return c == u' ' || c == u'\t';
 }
 
-QString sansBlancs(const QString &s)
+QString sansBlancs(QString s)
 {
-    QString r;
-    r.reserve(s.size());
-    for (QChar c : s)
-        if (!estBlanc(c))
-            r += c;
-    return r;
+    s.removeIf(estBlanc);
+    return s;
 }
 
 // The name of a line: its text before the first "=", blanks removed.
@@ -152,11 +148,12 @@ bool TmodeleNum::compileLigne(const QString &ligne, int numero, QString &message
 // The interval of model m on the current page loses a first or last row whose y is missing.
 void TmodeleNum::intervalleSansNaN(int m)
 {
-    if (pageCourante < 1 || pageCourante > NbrePages)
+    Tpage *page = PageCourante();
+    if (page == nullptr)
         return;
-    Tpage &p = *pages[pageCourante];
+    Tpage &p = *page;
     const CodeGrandeur y = Modeles[m]->indexY;
-    if (y < 0 || y >= NbreGrandeurs || !p.ValeurVar[y] || p.nmes() == 0)
+    if (!EstUtilisateur(y) || !p.ValeurVar[y] || p.nmes() == 0)
         return;
     const TVecteur &v = *p.ValeurVar[y];
     if (p.Debut[m] == 0 && std::isnan(v[0]))
@@ -238,7 +235,7 @@ void TmodeleNum::verifieGraphe()
 {
     THoteModele &hote = HoteModele();
     const auto nom = [](CodeGrandeur c) {
-        return c >= 0 && c < NbreGrandeurs ? grandeurs[c]->nom : QString();
+        return EstUtilisateur(c) ? grandeurs[c]->nom : QString();
     };
     const QString X1 = nom(Modeles[1]->indexX);
     const QString Y1 = nom(Modeles[1]->indexY);
@@ -266,7 +263,7 @@ void TmodeleNum::derivesFonction(int k)
     Tmodele &m = *Modeles[k];
     m.Lineaire = true;
     TsetGrandeur s;
-    Tgrandeur *x = m.indexX >= 0 && m.indexX < NbreGrandeurs ? grandeurs[m.indexX] : nullptr;
+    Tgrandeur *x = EstUtilisateur(m.indexX) ? grandeurs[m.indexX] : nullptr;
     if (x != nullptr)
         DeriveeFonction(m, x, m.fchi2, s);
     m.LineaireVar = x == nullptr || !s.test(m.indexX);

@@ -93,7 +93,7 @@ private:
     };
     Tajustement tousModeles(bool messages) const;
     Tajustement unModele(int m) const;
-    bool Effectue(const Tajustement &a, bool Ajuste);
+    void Effectue(const Tajustement &a, bool Ajuste);
     void message(const QString &texte, int aide) const;
     void messageCalcul() const;
 

@@ -41,7 +41,7 @@ void TmodeleNum::CalcIntersection()
     for (int k = 2; k <= NbreModele; ++k) {
         const Tmodele &a = *Modeles[k - 1];
         const Tmodele &b = *Modeles[k];
-        if (a.indexX != b.indexX || a.indexY != b.indexY || a.indexX < 0 || a.indexX >= NbreGrandeurs
+        if (a.indexX != b.indexX || a.indexY != b.indexY || !EstUtilisateur(a.indexX)
             || !p.ValeurVar[a.indexX])
             continue;
         int debut = 0, fin = 0;

@@ -8,18 +8,12 @@
 #include "document/modele/pages.h"
 #include "document/modele/registre.h"
 #include "numerics/affichenombre.h"
+#include "numerics/qstringprint.h" // readable texts in failure messages
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
-#include <ostream>
-
-// Readable texts in failure messages.
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 inline constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 

@@ -53,9 +53,16 @@ protected:
         p->affecteConstParam();
         p->affecteVariableP(false);
     }
+    void TearDown() override
+    {
+        for (auto &ligne : derivees)
+            for (Pelement &d : ligne)
+                LibereElement(d);
+    }
     double Theorique(int m, int r) const { return p->Theorique(m)[r]; }
     CodeGrandeur t = grandeurInconnue, y = grandeurInconnue;
     Tpage *p = nullptr;
+    MatriceFonction derivees{}; // the sensitivity equations a test builds, freed after it
 };
 
 // y' = -y/τ, τ = 1, rows 0, 0.1, ..., 1: RK4 with H = 0.1 gives 0.3678798 at x = 1.
@@ -83,7 +90,6 @@ TEST_F(EquaDiff, SensitivitiesFollowTheirEquations)
     Tgrandeur *Y = grandeurs[y];
     Modele(1, y, Op(u'/', CreeFonction(CodeFonction::oppose, G(Y)), G(tau)));
     Modeles[1]->calcul->varx = y0; // a fitted origin
-    MatriceFonction derivees{};
     Tgrandeur *s1 = ParametresDiff1[1];
     Tgrandeur *s2 = ParametresDiff1[2];
     derivees[1][1] = CreeFonctionGlbValeur(
@@ -106,9 +112,6 @@ TEST_F(EquaDiff, SensitivitiesFollowTheirEquations)
         EXPECT_NEAR(derivParam[1][1][r], x / (tauValeur * tauValeur) * std::exp(-x / tauValeur), 1e-6) << r;
         EXPECT_NEAR(derivParam[1][2][r], std::exp(-x / tauValeur), 1e-6) << r;
     }
-    for (auto &ligne : derivees)
-        for (Pelement &d : ligne)
-            LibereElement(d);
 }
 
 // Two models integrated together share the sensitivity quantities: each model's equations
@@ -133,7 +136,6 @@ TEST_F(EquaDiff, SystemSensitivitiesStayWithTheirModel)
     const auto decroit = [](Tgrandeur *s, Tgrandeur *c) {
         return Op(u'/', CreeFonction(CodeFonction::oppose, G(s)), G(c));
     };
-    MatriceFonction derivees{};
     derivees[1][1] = equation(Op(u'+', decroit(s1, tau), Op(u'/', G(Y), Op(u'*', G(tau), G(tau)))));
     derivees[1][2] = equation(decroit(s2, tau));
     derivees[2][1] = equation(decroit(s1, theta));
@@ -148,9 +150,6 @@ TEST_F(EquaDiff, SystemSensitivitiesStayWithTheirModel)
         EXPECT_EQ(derivParam[1][2][r], 0) << r;
         EXPECT_EQ(derivParam[2][1][r], 0) << r;
     }
-    for (auto &ligne : derivees)
-        for (Pelement &d : ligne)
-            LibereElement(d);
 }
 
 // y'' = -ω²y over 10 periods: the energy follows the RK4 amplification of the sub-step,
@@ -197,7 +196,6 @@ TEST_F(EquaDiff, SecondOrderSensitivities)
     Tgrandeur *Y = grandeurs[y];
     Modele(1, y, Op(u'*', CreeFonction(CodeFonction::oppose, G(k)), G(Y)), 2, grandeurs[v]);
     Modeles[1]->calcul->vary = v0; // a fitted initial speed
-    MatriceFonction derivees{};
     derivees[1][1] = CreeFonctionGlbValeur(
         CodeFonctionGlb::EquaDiff2,
         Op(u'-', Op(u'*', CreeFonction(CodeFonction::oppose, G(k)), G(ParametresDiff1[1])), G(Y)),
@@ -217,9 +215,6 @@ TEST_F(EquaDiff, SecondOrderSensitivities)
         EXPECT_NEAR(derivParam[1][1][r], -x * std::sin(2 * x) / 4, 1e-7) << r;
         EXPECT_NEAR(derivParam[1][2][r], std::sin(2 * x) / 2, 1e-7) << r;
     }
-    for (auto &ligne : derivees)
-        for (Pelement &d : ligne)
-            LibereElement(d);
 }
 
 TEST_F(EquaDiff, AOneRowIntervalRaisesForSecondOrder)

@@ -13,17 +13,12 @@
 #include "numerics/dialogueScripte.h"
 #include "numerics/fmath.h"
 #include "numerics/mesutil.h"
+#include "numerics/qstringprint.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
-#include <ostream>
-
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 inline constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 

@@ -17,7 +17,6 @@
 #include "numerics/lissage.h"
 #include "numerics/mesutil.h"
 #include "numerics/pile.h"
-#include "numerics/pile.h"
 #include "numerics/reglagesCalcul.h"
 
 #include <algorithm>
@@ -54,11 +53,6 @@ TsetGrandeur &IncertitudesVides()
 {
     static TsetGrandeur vides;
     return vides;
-}
-
-bool estUtilisateur(CodeGrandeur c)
-{
-    return c >= 0 && c < NbreGrandeurs;
 }
 
 bool EstCalculeParColonne(const Tgrandeur &g)
@@ -230,7 +224,7 @@ void IncertitudeDeDerivee(Tpage &p, CodeGrandeur index)
     }
     const CodeGrandeur cx = CodeDeGrandeur(t->varx);
     const CodeGrandeur cy = CodeDeGrandeur(t->vary);
-    if (!estUtilisateur(cx) || !estUtilisateur(cy) || !p.ValeurVar[cx] || !p.ValeurVar[cy]
+    if (!EstUtilisateur(cx) || !EstUtilisateur(cy) || !p.ValeurVar[cx] || !p.ValeurVar[cy]
         || !p.IncertVar[cx] || !p.IncertVar[cy]) {
         RemplitNaN(p.IncertVar[index], p.nmes() + 1);
         return;
@@ -801,12 +795,12 @@ void Tpage::RemplitVarLisse()
     TsetGrandeur marquees;
     auto modele = [](int m) -> Tmodele * { return m <= NbreModele ? Modeles[m] : nullptr; };
     auto variable = [this](CodeGrandeur c) {
-        return estUtilisateur(c) && grandeurs[c]->genreG == Variable && ValeurVar[c];
+        return EstUtilisateur(c) && grandeurs[c]->genreG == Variable && ValeurVar[c];
     };
     for (int m = 1; m <= NbreModele; ++m) {
         if (modele(m) == nullptr)
             continue;
-        if (estUtilisateur(modele(m)->indexY))
+        if (EstUtilisateur(modele(m)->indexY))
             marquees.set(modele(m)->indexY);
         if (variable(modele(m)->indexX))
             LibereLisseP(modele(m)->indexX);
@@ -843,7 +837,7 @@ void Tpage::RemplitVarLisse()
     }
     if (modele(1) != nullptr && modele(1)->genreC == g_diff2)
         for (int m = 1; m <= NbreModele; ++m)
-            if (modele(m) != nullptr && estUtilisateur(modele(m)->indexYp))
+            if (modele(m) != nullptr && EstUtilisateur(modele(m)->indexYp))
                 marquees.set(modele(m)->indexYp);
     for (CodeGrandeur i = 0; i < NbreGrandeurs; ++i) {
         Tgrandeur &g = *grandeurs[i];
@@ -879,6 +873,6 @@ void RecalculToutesPages()
         }
     }
     PourChaquePage([](Tpage &p) { p.RecalculP(); });
-    if (pageCourante >= 1 && pageCourante <= NbrePages)
-        pages[pageCourante]->affecteVariableP(false);
+    if (Tpage *p = PageCourante())
+        p->affecteVariableP(false);
 }

@@ -379,10 +379,6 @@ double valeur(Pelement t)
     return calcul(t);
 }
 
-} // namespace
-
-namespace {
-
 // One evaluation: the subtrees shared between the trees it evaluates keep their value.
 struct Evaluation
 {

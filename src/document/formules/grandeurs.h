@@ -67,6 +67,8 @@ using TindexGrandeurs = std::array<CodeGrandeur, grandeurInconnue + 1>;
 // --- the tables
 inline std::array<Tgrandeur *, grandeurInconnue> grandeurs{}; // codes 0..127
 inline int NbreGrandeurs = 0;
+// Whether code is that of a user quantity (0..NbreGrandeurs-1), not a parameter or a special one.
+inline bool EstUtilisateur(CodeGrandeur code) { return code >= 0 && code < NbreGrandeurs; }
 
 // Indexed 1..10; slot 0 unused.
 using TableauParametres = std::array<Tgrandeur *, MaxParametres + 1>;

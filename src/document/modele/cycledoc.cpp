@@ -13,11 +13,6 @@
 
 namespace {
 
-bool estUtilisateur(CodeGrandeur c)
-{
-    return c >= 0 && c < NbreGrandeurs;
-}
-
 void AjouteNouvellePage()
 {
     ++NbrePages;
@@ -37,7 +32,7 @@ CodeGrandeur Designee(TgenreMecanique genre, const QString &nom)
 
 void Designe(CodeGrandeur c, TgenreMecanique genre, const QString &nom)
 {
-    if (!estUtilisateur(c))
+    if (!EstUtilisateur(c))
         return;
     grandeurs[c]->GenreMecanique = genre;
     grandeurs[c]->nomVarPosition = nom;
@@ -196,7 +191,7 @@ namespace {
 // The derivative of the user quantity g over the first one (the time), when it exists.
 CodeGrandeur deriveeTemporelle(CodeGrandeur g)
 {
-    if (!estUtilisateur(g) || NbreGrandeurs == 0)
+    if (!EstUtilisateur(g) || NbreGrandeurs == 0)
         return grandeurInconnue;
     return DeriveeGrandeur(*grandeurs[g], *grandeurs[0], false, false);
 }

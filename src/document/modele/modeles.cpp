@@ -38,11 +38,6 @@ double evalueSansErreur(Pelement t)
     }
 }
 
-bool estUtilisateur(CodeGrandeur c)
-{
-    return c >= 0 && c < NbreGrandeurs;
-}
-
 // The number (1..NbreParam) of a model parameter quantity, 0 when it is none.
 int numeroParametre(const Tgrandeur *g)
 {
@@ -156,7 +151,7 @@ public:
     {
         if (grandeurs[cIndice] != nullptr)
             grandeurs[cIndice]->valCourante = 0;
-        if (!estUtilisateur(m.indexX) || pageCourante < 1 || pageCourante > NbrePages)
+        if (!EstUtilisateur(m.indexX) || pageCourante < 1 || pageCourante > NbrePages)
             return;
         page = pages[pageCourante];
         for (CodeGrandeur c = 0; c < NbreGrandeurs; ++c)
@@ -304,7 +299,7 @@ bool Tmodele::compileM(const QString &LigneCourante, int &posErreur, int &LongEr
         ++fin;
     QString nom = tete.left(fin);
     indexY = IndexNom(nom);
-    if (!estUtilisateur(indexY) && fin < tete.size() && (tete[fin] == u'\'' || tete[fin] == u'"')) {
+    if (!EstUtilisateur(indexY) && fin < tete.size() && (tete[fin] == u'\'' || tete[fin] == u'"')) {
         ++fin;
         nom = tete.left(fin);
         indexY = IndexNom(nom);
@@ -314,7 +309,7 @@ bool Tmodele::compileM(const QString &LigneCourante, int &posErreur, int &LongEr
         ordre = -1;
         fin += 3;
     }
-    if (!estUtilisateur(indexY))
+    if (!EstUtilisateur(indexY))
         erreurLigne(constmes::erVariableNonReconnue, posErreur, LongErreur, 1, int(nom.size()));
     addrY = grandeurs[indexY];
     for (qsizetype i = fin; i < tete.size(); ++i) {
@@ -325,7 +320,7 @@ bool Tmodele::compileM(const QString &LigneCourante, int &posErreur, int &LongEr
                 ferme = tete.size();
             const QString nomX = tete.mid(i + 1, ferme - i - 1);
             indexX = IndexNom(nomX);
-            if (!estUtilisateur(indexX))
+            if (!EstUtilisateur(indexX))
                 erreurLigne(constmes::erVariableNonReconnue, posErreur, LongErreur, int(i + 2),
                             int(nomX.size()));
             i = ferme;
@@ -386,7 +381,7 @@ void Tmodele::compileExpression(int ordre, int posEgal, int &posErreur, int &Lon
     switch (genreC) {
     case g_fonction:
         Implicite = seulement({indexX});
-        if (estUtilisateur(indexX) && !depend.test(indexX))
+        if (EstUtilisateur(indexX) && !depend.test(indexX))
             for (CodeGrandeur c = 0; c < NbreGrandeurs; ++c) {
                 Tgrandeur &g = *grandeurs[c];
                 if (depend.test(c) && g.genreG == Variable && g.fonct.genreC == g_fonction
@@ -422,7 +417,7 @@ void Tmodele::compileExpression(int ordre, int posEgal, int &posErreur, int &Lon
 
 void Tmodele::choisitAbscisse()
 {
-    if (indexX != grandeurInconnue && (!estUtilisateur(indexX) || grandeurs[indexX]->genreG != Variable))
+    if (indexX != grandeurInconnue && (!EstUtilisateur(indexX) || grandeurs[indexX]->genreG != Variable))
         indexX = grandeurInconnue;
     for (int passe = 0; passe < 2 && indexX == grandeurInconnue; ++passe)
         for (CodeGrandeur c = 0; c < NbreGrandeurs; ++c)
@@ -532,7 +527,7 @@ void Tmodele::GenereM(TVecteur &X, TVecteur &Y, double miniX, double maxiX, bool
     const int k = std::max((2 * L - 386) / 192, 0); // points added at a bend
     const int M = 96 * k + 192;                     // fine steps over the range
     PointFinal = -1;
-    if (!estUtilisateur(indexX) || (logX && !(miniX > 0 && maxiX > 0)))
+    if (!EstUtilisateur(indexX) || (logX && !(miniX > 0 && maxiX > 0)))
         return; // geometric steps need positive bounds
     const TlecteurLignes lecteur(*this);
     const auto valeur = [&](double v) {
@@ -600,14 +595,14 @@ void Tmodele::GenereEquation(TVecteur &X, TVecteur &Y, CodeGrandeur axeX, CodeGr
     std::fill_n(Y.begin(), NbrePoints, NaN);
     if (grandeurs[cIndice] != nullptr)
         grandeurs[cIndice]->valCourante = 0;
-    if (!estUtilisateur(indexX) || !estUtilisateur(indexY) || !estUtilisateur(axeX) || !estUtilisateur(axeY)
+    if (!EstUtilisateur(indexX) || !EstUtilisateur(indexY) || !EstUtilisateur(axeX) || !EstUtilisateur(axeY)
         || page < 1 || page > NbrePages)
         return;
     // The experimental Variable the abscissa comes from, which the points run over.
     CodeGrandeur u = indexX;
     if (grandeurs[indexX]->fonct.genreC != g_experimentale) {
         const CodeGrandeur debut = grandeurs[indexX]->fonct.ChercheDebutDepend();
-        if (estUtilisateur(debut))
+        if (EstUtilisateur(debut))
             u = debut;
     }
     const PVecteur &colonne = pages[page]->ValeurVar[u];
@@ -642,7 +637,7 @@ void Tmodele::CalculResidu(int mC, int /*Classe*/)
 {
     *ResiduStat = TcalculStatistiqueResidu();
     if (mC < 1 || mC > NbreIntervalles || pageCourante < 1 || pageCourante > NbrePages
-        || !estUtilisateur(indexY))
+        || !EstUtilisateur(indexY))
         return;
     const Tpage &p = *pages[pageCourante];
     const int debut = p.Debut[mC];
@@ -677,7 +672,7 @@ void Tmodele::Assign(const Tmodele &A)
 bool Tmodele::chi2Permis() const
 {
     bool ok = true;
-    if (estUtilisateur(indexY))
+    if (EstUtilisateur(indexY))
         Chi2PermisGrandeur(ok, indexY);
     for (CodeGrandeur c = 0; c < NbreGrandeurs && ok; ++c)
         if (depend.test(c) && c != indexX)
@@ -810,17 +805,17 @@ void Tpage::VerifIntervalles()
 
 void Chi2PermisGrandeur(bool &ok, CodeGrandeur code)
 {
-    if (code < 0 || code >= NbreGrandeurs)
+    if (!EstUtilisateur(code))
         return;
     const Tgrandeur &g = *grandeurs[code];
     if (g.fonct.genreC != g_experimentale || !g.IncertCalc.expression.isEmpty())
         return;
     if (g.genreG == Variable) {
-        if (pageCourante < 1 || pageCourante > NbrePages)
+        const Tpage *p = PageCourante();
+        if (p == nullptr)
             return;
-        const Tpage &p = *pages[pageCourante];
-        const PVecteur &incert = p.IncertVar[code];
-        for (int i = 0; incert && i < p.nmes(); ++i)
+        const PVecteur &incert = p->IncertVar[code];
+        for (int i = 0; incert && i < p->nmes(); ++i)
             if (std::isnan((*incert)[i]))
                 ok = false;
     } else if (g.genreG == Constante) {

@@ -9,10 +9,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <cstdint>
 #include <memory>
-
-#include <array>
 
 class TcalculStatistiqueResidu;
 

@@ -502,7 +502,7 @@ void AffecteGrandeurTri()
         indexTri = 0;
     } else {
         indexTri = IndexNomGrandeur(nomGrandeurTri);
-        if (indexTri < 0 || indexTri >= NbreGrandeurs) { // the row index cannot be a sort key
+        if (!EstUtilisateur(indexTri)) { // the row index cannot be a sort key
             indexTri = 0;
             nomGrandeurTri.clear();
         }

@@ -187,6 +187,12 @@ inline int NbreHarmAff = 0;
 inline bool OptimiseFFT = false;
 inline bool CompileAfaire = false;
 
+// The current page; none when no page is current.
+inline Tpage *PageCourante()
+{
+    return pageCourante >= 1 && pageCourante <= NbrePages ? pages[pageCourante] : nullptr;
+}
+
 // Every page computed again (calculs/recalcul.cpp), the current one loaded back.
 void RecalculToutesPages();
 

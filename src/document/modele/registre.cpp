@@ -9,11 +9,6 @@ namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
-bool estUtilisateur(CodeGrandeur code)
-{
-    return code >= 0 && code < NbreGrandeurs;
-}
-
 bool estPage(int p)
 {
     return p >= 1 && p <= NbrePages && pages[p] != nullptr;
@@ -25,16 +20,16 @@ bool estPage(int p)
 
 void ChargeDepuisPageCourante(CodeGrandeur code)
 {
-    if (pageCourante < 1 || pageCourante > NbrePages || pages[pageCourante] == nullptr)
+    const Tpage *p = PageCourante();
+    if (p == nullptr)
         return;
-    Tpage &p = *pages[pageCourante];
     Tgrandeur &g = *grandeurs[code];
     if (g.genreG == Variable) {
-        g.valeur = p.ValeurVar[code];
-        g.ValIncert = p.IncertVar[code];
+        g.valeur = p->ValeurVar[code];
+        g.ValIncert = p->IncertVar[code];
     } else if (g.genreG == Constante) {
-        g.valCourante = p.ValeurConst[code];
-        g.IncertCourante = p.IncertConst[code];
+        g.valCourante = p->ValeurConst[code];
+        g.IncertCourante = p->IncertConst[code];
     }
 }
 
@@ -67,7 +62,7 @@ CodeGrandeur AjouteExperimentale(const QString &nom, TgenreGrandeur genre)
 
 void RetireGrandeur(CodeGrandeur code)
 {
-    if (!estUtilisateur(code))
+    if (!EstUtilisateur(code))
         return;
     PourChaquePage([code](Tpage &p) { p.SupprimeGrandeurP(code); });
     MemoriseGrandeur(code);
@@ -113,15 +108,13 @@ double OrdreDeGrandeur(const Tgrandeur &grandeur)
             continue;
         switch (g.genreG) {
         case Variable: {
-            if (pageCourante < 1 || pageCourante > NbrePages)
-                break;
-            const Tpage &p = *pages[pageCourante];
-            if (p.nmes() == 0 || !p.ValeurVar[i])
+            const Tpage *p = PageCourante();
+            if (p == nullptr || p->nmes() == 0 || !p->ValeurVar[i])
                 break;
             double somme = 0;
-            for (int r = 0; r < p.nmes(); ++r)
-                somme += std::abs((*p.ValeurVar[i])[r]);
-            ordre = somme / p.nmes();
+            for (int r = 0; r < p->nmes(); ++r)
+                somme += std::abs((*p->ValeurVar[i])[r]);
+            ordre = somme / p->nmes();
             break;
         }
         case Constante: {
@@ -170,7 +163,7 @@ CodeGrandeur DeriveeGrandeur(Tgrandeur &y, Tgrandeur &x, bool calculer, bool cre
     const CodeGrandeur trouve = IndexNomGrandeur(nom);
     if (trouve != grandeurInconnue) {
         Tgrandeur &g = *grandeurs[trouve];
-        if (estUtilisateur(trouve) && g.genreG == Variable && g.fonct.genreC == g_forward) {
+        if (EstUtilisateur(trouve) && g.genreG == Variable && g.fonct.genreC == g_forward) {
             g.fonct.genreC = g_derivee;
             DefinitDerivee(g, y, x);
         }
@@ -193,8 +186,8 @@ CodeGrandeur DeriveeGrandeur(Tgrandeur &y, Tgrandeur &x, bool calculer, bool cre
         else
             p.ModifiedP = true;
     });
-    if (estPage(pageCourante))
-        pages[pageCourante]->affecteVariableP(false);
+    if (Tpage *p = PageCourante())
+        p->affecteVariableP(false);
     return code;
 }
 
