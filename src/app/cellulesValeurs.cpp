@@ -21,7 +21,6 @@ constexpr int ColonneMaxi = 255;
 // A page of the document, by number; nullptr when there is none.
 Tpage *pageNumero(int p) { return p >= 1 && p <= NbrePages ? pages[p] : nullptr; }
 
-Tpage *pageEnCours() { return pageNumero(pageCourante); }
 
 // Column of the k-th quantity (k from 1).
 int colonneValeur(int k, bool incert) { return incert ? 2 * k - 1 : k; }
@@ -166,7 +165,7 @@ int ColonnesGrilleVariab(bool incert) { return NbreVariab * (incert ? 2 : 1) + 1
 
 int LignesGrilleVariab()
 {
-    const Tpage *page = pageEnCours();
+    const Tpage *page = PageCourante();
     const int n = page != nullptr ? page->nmes() : 0;
     const int blanche = ligneBlanche() && n < NmesMaxAbsolu ? 1 : 0;
     return std::max(n + 2 + blanche, 3);
@@ -176,7 +175,7 @@ void PermisVariab(bool incert, TsetColonnes &permises, int &derniereCol)
 {
     permises.reset();
     derniereCol = 0;
-    const Tpage *page = pageEnCours();
+    const Tpage *page = PageCourante();
     for (int k = 1; k <= NbreVariab; ++k) {
         Tgrandeur &g = *grandeurs[indexVariab[k - 1]];
         const int c = colonneValeur(k, incert);
@@ -218,7 +217,7 @@ QString TexteVariab(int c, int r, bool incert)
         return col.incertitude ? g.nomIncertitude() : g.nom;
     if (r == 1)
         return g.NomAff(g.PuissAff);
-    const Tpage *page = pageEnCours();
+    const Tpage *page = PageCourante();
     const int ligne = r - 2;
     if (page == nullptr || !ligneMontree(*page, ligne))
         return {};
@@ -234,7 +233,7 @@ bool EditableVariab(int c, int r, bool incert, const TsetColonnes &permises)
     if (r < 2 || c < 1 || c > ColonneMaxi || !permises.test(c))
         return false;
     const TcolonneVariab col = ColonneVariab(c, incert);
-    const Tpage *page = pageEnCours();
+    const Tpage *page = PageCourante();
     if (col.code == grandeurInconnue || page == nullptr || r - 2 > page->nmes())
         return false;
     const TgenreCalcul calcul = grandeurs[col.code]->fonct.genreC;
@@ -251,7 +250,7 @@ TeditionVariab EditeVariab(int c, int r, const QString &s, bool incert, int dern
 {
     TeditionVariab edition;
     const TcolonneVariab col = ColonneVariab(c, incert);
-    Tpage *page = pageEnCours();
+    Tpage *page = PageCourante();
     const int ligne = r - 2;
     if (r < 2 || col.code == grandeurInconnue || page == nullptr || ligne > page->nmes())
         return edition;
@@ -298,7 +297,7 @@ TeditionVariab EditeVariab(int c, int r, const QString &s, bool incert, int dern
 
 QString CopieTableau(bool incert)
 {
-    const Tpage *page = pageEnCours();
+    const Tpage *page = PageCourante();
     const int colonnes = ColonnesGrilleVariab(incert);
     const int lignes = (page != nullptr ? page->nmes() : 0) + 2;
     QString texte;
@@ -466,7 +465,7 @@ TeditionParam EditeParam(int c, int r, const QString &s, bool incert)
     }
     if (constantesCompletes(p)) {
         page->RecalculP();
-        if (Tpage *courante = pageEnCours(); courante != nullptr && courante != page) {
+        if (Tpage *courante = PageCourante(); courante != nullptr && courante != page) {
             courante->affecteConstParam();
             courante->affecteVariableP(false);
         }

@@ -81,7 +81,6 @@ std::unique_ptr<TgrapheMes> ouGrapheSimple(std::unique_ptr<TgrapheMes> graphe, T
     return graphe ? std::move(graphe) : std::make_unique<TgrapheMes>(paintBox);
 }
 
-Tpage *pageEnCours() { return pageCourante > 0 && pageCourante <= NbrePages ? pages[pageCourante] : nullptr; }
 
 QByteArray cleMRU(int i) { return "MRU" + QByteArray::number(i); }
 
@@ -572,24 +571,24 @@ void TFMesurielMain::MajParType(TtypeMaj typeMaj)
         if (modeleEnCours) {
             modelisation.RemplitParamGrid();
             GrapheVariab->modif.inclut(gmValeurModele);
-            if (defini && estAjuste(pageEnCours()))
+            if (defini && estAjuste(::PageCourante()))
                 modelisation.MajResultat();
         }
-        Tpage *p = pageEnCours();
+        Tpage *p = ::PageCourante();
         if (defini && p != nullptr && !p->ModeleCalcule && !p->ModeleErrone && modeleEnCours) {
             if (modelisation.IsModeleMagnum())
                 modelisation.RecalculModeleMagnum();
             else if (NbrePages > 0 && pages[1]->ModeleCalcule)
                 modelisation.LanceModele(true);
         }
-        if (Tpage *courante = pageEnCours())
+        if (Tpage *courante = ::PageCourante())
             courante->affecteVariableP(false);
         FValeurs->TraceGridVariab();
         break;
     }
     case NouvellePage: {
         modifPage();
-        if (Tpage *p = pageEnCours(); p != nullptr && NbrePages > 0)
+        if (Tpage *p = ::PageCourante(); p != nullptr && NbrePages > 0)
             p->ModeleErrone = pages[1]->ModeleErrone;
         if (modeleEnCours) {
             modelisation.RemplitParamGrid();
@@ -629,7 +628,7 @@ void TFMesurielMain::MajParType(TtypeMaj typeMaj)
         break;
     case LignesModifiees:
         modif = {gmValeurs};
-        if (Tpage *p = pageEnCours()) {
+        if (Tpage *p = ::PageCourante()) {
             // A fit range that covered the page before a row was added covers it again.
             const int n = p->nmes();
             for (int k = 1; k <= std::min(NbreModele, int(NbreIntervalles)); ++k)
@@ -651,7 +650,7 @@ void TFMesurielMain::MajParType(TtypeMaj typeMaj)
     if (NbreConstExp == 0)
         AnimationBtn->setChecked(false);
     if (estCode(typeMaj, {ValeursRecalculees, ValeurEditee, ValeursModifiees}))
-        if (Tpage *p = pageEnCours()) {
+        if (Tpage *p = ::PageCourante()) {
             p->ModeleCalcule = false;
             p->ModeleErrone = false;
         }
@@ -665,7 +664,7 @@ void TFMesurielMain::MajParType(TtypeMaj typeMaj)
         if (etat.contient(ModeleConstruit) && etat.contient(ModeleLineaire))
             modelisation.LanceModele(true);
     } else if (!estCode(typeMaj, {ModeleAjuste, PageCourante, NouvellePage, AvantChangePage})) {
-        if (Tpage *p = pageEnCours())
+        if (Tpage *p = ::PageCourante())
             p->ModeleCalcule = false;
         GrapheVariab->etatModele = {};
     }
@@ -683,7 +682,7 @@ void TFMesurielMain::MajBarrePage()
     if (pageCourante > NbrePages)
         pageCourante = NbrePages;
     PanelPage->setVisible(NbrePages > 1);
-    if (Tpage *p = pageEnCours())
+    if (Tpage *p = ::PageCourante())
         CommentaireEdit->setText(p->CommentaireP);
     for (int i = 1; i <= NbrePages; ++i)
         pages[i]->Numero = i;

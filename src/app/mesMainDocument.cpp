@@ -101,7 +101,6 @@ bool copieDuDocument()
 
 QString titreDocument(const QString &nom) { return constmes::TitreProgramme + QStringLiteral(" [") + nom + u']'; }
 
-Tpage *pageEnCours() { return pageCourante > 0 && pageCourante <= NbrePages ? pages[pageCourante] : nullptr; }
 
 // The local files a drag carries, in order.
 QStringList fichiersLocaux(const QMimeData *donnees)
@@ -324,7 +323,7 @@ void TFMesurielMain::FusionneFichier(const QString &nom)
         WMMesMaj(TtypeMaj::NouvellePage);
     for (int p = avant + 1; p <= NbrePages; ++p)
         pages[p]->RecalculP();
-    if (Tpage *p = pageEnCours()) { // the quantities show the current page again
+    if (Tpage *p = PageCourante()) { // the quantities show the current page again
         p->affecteConstParam();
         p->affecteVariableP(false);
     }

@@ -47,7 +47,6 @@ private:
     std::function<QString(int, int)> texte_;
 };
 
-Tpage *pageEnCours() { return pageCourante >= 1 && pageCourante <= NbrePages ? pages[pageCourante] : nullptr; }
 
 } // namespace
 
@@ -280,7 +279,7 @@ void TFValeurs::DelSelectItemClick()
     if (!OKMes(constmes::erSupprDonneesSelect))
         return;
     GridVariab->AnnuleEdition();
-    Tpage *page = pageEnCours();
+    Tpage *page = PageCourante();
     int haut = 0, bas = 0;
     if (page == nullptr || !GridVariab->LignesSelectionnees(haut, bas))
         return;
@@ -298,7 +297,7 @@ void TFValeurs::RazBtnClick()
 {
     if (!OKMes(constmes::EffacementPage))
         return;
-    if (Tpage *page = pageEnCours())
+    if (Tpage *page = PageCourante())
         page->SetNmes(0);
     WMMesMaj(TtypeMaj::LignesModifiees);
     TraceGridVariab();
@@ -435,7 +434,7 @@ void TFValeurs::Imprime(QPrinter &printer)
     const QString date = QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
     const QString titre = date + QStringLiteral("  ") + NomFichierDonnees;
     ImprimeLignes(lignes_->Lignes(), titre, y);
-    const Tpage *page = pageEnCours();
+    const Tpage *page = PageCourante();
     const bool trop = NbrePages >= 2 && NbreConst + NbreParam >= 1 && page != nullptr && page->nmes() >= 60;
     if (!trop) {
         const bool incert = incertitudes();

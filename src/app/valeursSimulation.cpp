@@ -26,7 +26,6 @@
 
 namespace {
 
-Tpage *pageEnCours() { return pageCourante >= 1 && pageCourante <= NbrePages ? pages[pageCourante] : nullptr; }
 
 // Row i of the simulated abscissa (quantity 0) on the page, for reading or writing; nullptr
 // when there is none.
@@ -68,7 +67,7 @@ bool TFValeurs::VerifMinMax(QObject *Sender)
     try {
         MaxSimulation = GetFloat(MaxiXedit->text());
         MinSimulation = GetFloat(MiniXEdit->text());
-        Tpage *page = pageEnCours();
+        Tpage *page = PageCourante();
         if (page != nullptr && (Sender == NombreXSB || MajSimulation))
             page->SetNmes(std::max(NombreXSB->value(), 16));
         double &mini = MinSimulation, &maxi = MaxSimulation;
@@ -109,7 +108,7 @@ void TFValeurs::ecritBorne(QLineEdit *edit, double valeur)
 void TFValeurs::RecalculSimulation()
 {
     const int n = NombreXSB->value();
-    Tpage *page = pageEnCours();
+    Tpage *page = PageCourante();
     double mini = MinSimulation, maxi = MaxSimulation;
     if (!litNombre(MiniXEdit->text(), mini)) {
         if (const double *x0 = abscisse(page, 0); x0 != nullptr && std::isfinite(*x0))
@@ -137,7 +136,7 @@ void TFValeurs::RecalculSimulation()
             p.RecalculP();
             p.changeAdresse = false;
         });
-        if (Tpage *courante = pageEnCours())
+        if (Tpage *courante = PageCourante())
             courante->affecteVariableP(false);
         WMMesMaj(TtypeMaj::ValeursRecalculees);
     }

@@ -98,7 +98,7 @@ const Tgrandeur *grandeurDe(CodeGrandeur code)
 void TdessinText::SetPourCent()
 {
     QString S = TexteBrut;
-    Tpage *page = pageCourante >= 1 && pageCourante <= NbrePages ? pages[std::size_t(pageCourante)] : nullptr;
+    Tpage *page = PageCourante();
     if (page) {
         remplace(S, QStringLiteral("%S"), page->CommentaireP);
         for (int i = 1; i <= NbreParam; ++i)
