@@ -45,27 +45,6 @@ QString avecExtensionParDefaut(const QString &nom)
 
 } // namespace
 
-bool EcritAtomique(const QString &nom, const QByteArray &octets)
-{
-    QSaveFile fichier(nom);
-    if (!fichier.open(QIODevice::WriteOnly))
-        return false;
-    if (fichier.write(octets) != octets.size()) {
-        fichier.cancelWriting();
-        return false;
-    }
-    return fichier.commit();
-}
-
-bool ChargeFichier(const QString &nom, QByteArray &octets)
-{
-    QFile fichier(nom);
-    if (!fichier.open(QIODevice::ReadOnly))
-        return false;
-    octets = fichier.readAll();
-    return fichier.error() == QFileDevice::NoError;
-}
-
 QString ExtensionMajuscule(const QString &nom)
 {
     const qsizetype point = pointExtension(nom);

@@ -173,12 +173,6 @@ private:
 // wrote or read it last; empty when the copy is not known to hold a file of this run.
 QString OrigineCopieTravail();
 
-// Writes the bytes in place of the file, only once they are all written (every document
-// and table writer goes through it). False when the file could not be written.
-bool EcritAtomique(const QString &nom, const QByteArray &octets);
-// The whole file into octets (every reader that takes a file at once goes through it).
-// False when the file could not be read.
-bool ChargeFichier(const QString &nom, QByteArray &octets);
 // The file recoded into LignesWin, the reader at line 0 (the append reads it whole).
 // False when the file could not be read.
 bool ChargeLignesWin(const QString &nom);

@@ -23,7 +23,6 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -209,8 +208,7 @@ struct TfichiersCote
 
 void ecritFichier(const QString &nom, const QByteArray &octets)
 {
-    QSaveFile f(nom);
-    if (!f.open(QIODevice::WriteOnly) || f.write(octets) != octets.size() || !f.commit())
+    if (!EcritAtomique(nom, octets))
         throw EMesuriel(constmes::erEcritureFichier);
 }
 

@@ -1,7 +1,7 @@
 #include "numerics/fichierIni.h"
+#include "numerics/mesutil.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <SimpleIni.h>
 
@@ -98,12 +98,5 @@ bool TfichierIni::Enregistre() const
     std::string texte;
     if (d_->ini.Save(texte) < 0)
         return false;
-    QSaveFile f(nom_);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    if (f.write(texte.data(), qint64(texte.size())) != qint64(texte.size())) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    return EcritAtomique(nom_, QByteArray::fromStdString(texte));
 }

@@ -1,6 +1,8 @@
 #include "numerics/mesutil.h"
 
 #include <QDir>
+#include <QFile>
+#include <QSaveFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -49,3 +51,24 @@ namespace {
 // The paths exist before any other code runs: the document, the files and the windows read them.
 const bool cheminsConstruits = (ConstruitChemins(), true);
 } // namespace
+
+bool EcritAtomique(const QString &nom, const QByteArray &octets)
+{
+    QSaveFile fichier(nom);
+    if (!fichier.open(QIODevice::WriteOnly))
+        return false;
+    if (fichier.write(octets) != octets.size()) {
+        fichier.cancelWriting();
+        return false;
+    }
+    return fichier.commit();
+}
+
+bool ChargeFichier(const QString &nom, QByteArray &octets)
+{
+    QFile fichier(nom);
+    if (!fichier.open(QIODevice::ReadOnly))
+        return false;
+    octets = fichier.readAll();
+    return fichier.error() == QFileDevice::NoError;
+}

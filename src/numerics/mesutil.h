@@ -144,3 +144,10 @@ int NbreLignesSection(const QString &ligne);
 // Builds the folders and file names above from the current environment and creates the
 // data folder. Runs once before main(); tests may call it again after changing HOME.
 void ConstruitChemins();
+
+// Writes the bytes in place of the file, only once they are all written (every document,
+// table, export and preferences writer goes through it). False when the file could not be written.
+bool EcritAtomique(const QString &nom, const QByteArray &octets);
+// The whole file into octets (every reader that takes a file at once goes through it).
+// False when the file could not be read.
+bool ChargeFichier(const QString &nom, QByteArray &octets);
