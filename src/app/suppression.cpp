@@ -81,7 +81,7 @@ void TSuppressionDlg::OKBtnClick()
 {
     const QListWidgetItem *item = ListeVariableBox->currentItem();
     const CodeGrandeur code = item != nullptr ? IndexNom(item->text()) : grandeurInconnue;
-    if (code >= 0 && code < NbreGrandeurs) {
+    if (EstUtilisateur(code)) {
         switch (Operation) {
         case oSuppression: supprime(code); break;
         case oTriVariable: trie(code); break;

@@ -23,11 +23,6 @@ namespace {
 
 TmajResultatLatex majResultat;
 
-const Tgrandeur *grandeurDe(int code)
-{
-    return code >= 0 && code < NbreGrandeurs ? grandeurs[std::size_t(code)] : nullptr;
-}
-
 // The column-wide function at the root of a tree, if that is what it is.
 Pelement racineGlb(Pelement t) { return t != nullptr && t->TypeElement == FonctionGlb ? t : nullptr; }
 
@@ -157,14 +152,14 @@ void FinDocumentLatex() { AjouteLigneLatex(QStringLiteral("\\end{document}")); }
 
 void AjouteGrandeurLatex(int code)
 {
-    const Tgrandeur *g = grandeurDe(code);
+    const Tgrandeur *g = GrandeurUtilisateur(code);
     if (g == nullptr)
         return;
     const QString N = NomLatex(g);
     const QString &E = g->fonct.expression;
     const Pelement C = g->fonct.calcul;
     const Pelement glb = racineGlb(C);
-    const QString N0 = NomLatex(grandeurDe(0));
+    const QString N0 = NomLatex(GrandeurUtilisateur(0));
     const QString H = QStringLiteral("\\[ ") + N + u'=';
     const QString fin = QStringLiteral(" \\]");
     switch (g->fonct.genreC) {
@@ -201,7 +196,7 @@ void AjouteGrandeurLatex(int code)
 
 void AjouteModeleLatex(const Tmodele &modele, bool couleur)
 {
-    const Tgrandeur *y = modele.addrY != nullptr ? modele.addrY : grandeurDe(modele.indexY);
+    const Tgrandeur *y = modele.addrY != nullptr ? modele.addrY : GrandeurUtilisateur(modele.indexY);
     QString ligne = QStringLiteral("\\[ ");
     if (couleur)
         ligne += QStringLiteral("{\\color{") + NomCouleurLatex(modele.couleurM) + QStringLiteral("} ");

@@ -300,7 +300,7 @@ void TetatLecture::restaureReglages() const
 
 bool QuantiteExperimentale(CodeGrandeur code, TgenreGrandeur genre)
 {
-    return code >= 0 && code < NbreGrandeurs && grandeurs[code]->genreG == genre
+    return EstUtilisateur(code) && grandeurs[code]->genreG == genre
         && grandeurs[code]->fonct.genreC == g_experimentale;
 }
 

@@ -40,7 +40,7 @@ bool ligneSection(QStringView ligne) { return ligne.startsWith(CarSousSection); 
 
 bool estGenre(CodeGrandeur code, TgenreGrandeur genre)
 {
-    return code >= 0 && code < NbreGrandeurs && grandeurs[code]->genreG == genre;
+    return EstUtilisateur(code) && grandeurs[code]->genreG == genre;
 }
 
 // The quantity of that name and genre, found or created; none (128) for an empty name, a

@@ -88,11 +88,6 @@ QString macro(char16_t lettre, int i)
     return QString(c, 3);
 }
 
-const Tgrandeur *grandeurDe(CodeGrandeur code)
-{
-    return code >= 0 && code < NbreGrandeurs ? grandeurs[std::size_t(code)] : nullptr;
-}
-
 } // namespace
 
 void TdessinText::SetPourCent()
@@ -106,8 +101,8 @@ void TdessinText::SetPourCent()
     }
     for (int i = 1; i <= std::min(NbreModele, int(Modeles.size()) - 1); ++i) {
         const Tmodele *m = Modeles[std::size_t(i)];
-        const Tgrandeur *y = m ? grandeurDe(m->indexY) : nullptr;
-        const Tgrandeur *x = m ? grandeurDe(m->indexX) : nullptr;
+        const Tgrandeur *y = m ? GrandeurUtilisateur(m->indexY) : nullptr;
+        const Tgrandeur *x = m ? GrandeurUtilisateur(m->indexX) : nullptr;
         if (!y || !x)
             continue;
         if (remplace(S, macro(u'M', i), y->nom + u'(' + x->nom + QStringLiteral(")=") + m->expression))
@@ -116,7 +111,7 @@ void TdessinText::SetPourCent()
     if (page) {
         for (int i = 1; i <= NbreConst; ++i) {
             const CodeGrandeur c = indexConst[std::size_t(i - 1)];
-            if (grandeurDe(c))
+            if (GrandeurUtilisateur(c))
                 remplace(S, macro(u'C', i), grandeurs[std::size_t(c)]->formatNomEtUnite(page->ValeurConst[c], false));
         }
     }

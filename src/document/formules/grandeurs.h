@@ -69,6 +69,8 @@ inline std::array<Tgrandeur *, grandeurInconnue> grandeurs{}; // codes 0..127
 inline int NbreGrandeurs = 0;
 // Whether code is that of a user quantity (0..NbreGrandeurs-1), not a parameter or a special one.
 inline bool EstUtilisateur(CodeGrandeur code) { return code >= 0 && code < NbreGrandeurs; }
+// The user quantity of that code, or null.
+inline Tgrandeur *GrandeurUtilisateur(CodeGrandeur code) { return EstUtilisateur(code) ? grandeurs[std::size_t(code)] : nullptr; }
 
 // Indexed 1..10; slot 0 unused.
 using TableauParametres = std::array<Tgrandeur *, MaxParametres + 1>;
