@@ -105,9 +105,11 @@ void ImprimeLignes(const QStringList &lignes, const QString &titre, float &y)
 
 void ImprimeGrille(const QAbstractItemModel &grille, float &y)
 {
-    for (int ligne = 0; ligne < grille.rowCount(); ++ligne) {
+    // The counts once: a model may compute them (a grid's scaling scans every page).
+    const int lignes = grille.rowCount(), colonnes = grille.columnCount();
+    for (int ligne = 0; ligne < lignes; ++ligne) {
         QString texte;
-        for (int col = 0; col < grille.columnCount(); ++col)
+        for (int col = 0; col < colonnes; ++col)
             texte += grille.index(ligne, col).data().toString() + QLatin1Char(' ');
         ImprimeLigne(texte, y);
     }
