@@ -199,16 +199,10 @@ bool TFMesurielMain::DemandeNom(const QString &extension, const QString &titre, 
 {
     if (SaveAsForm == nullptr) // the program block makes it; a window alone makes its own
         SaveAsForm = new TSaveAsForm(this);
-    TSaveAsForm &dialogue = *SaveAsForm;
-    dialogue.extension = extension;
-    dialogue.setWindowTitle(titre);
-    dialogue.NomEdit->setText(QFileInfo(NomFichierDonnees).completeBaseName());
-    dialogue.nomFichier.clear();
-    CentreFiche(&dialogue);
-    if (dialogue.exec() != QDialog::Accepted || dialogue.nomFichier.isEmpty())
-        return false;
-    nom = dialogue.nomFichier;
-    return true;
+    SaveAsForm->NomEdit->setText(QFileInfo(NomFichierDonnees).completeBaseName());
+    SaveAsForm->nomFichier.clear();
+    CentreFiche(SaveAsForm);
+    return DemandeNomFichier(this, titre, extension, nom) && !nom.isEmpty();
 }
 
 bool TFMesurielMain::FileSaveItemClick()
