@@ -1,17 +1,13 @@
 #include "files/mesfileXML.h"
 
+#include "numerics/saisienombre.h"
+
 #include <QDateTime>
 
 namespace {
 
 ThorlogeXML horlogeInstallee;
 TcouleursModele couleursInstallees;
-
-double maintenant()
-{
-    const QDateTime t = QDateTime::currentDateTime();
-    return double(QDate(1899, 12, 30).daysTo(t.date())) + t.time().msecsSinceStartOfDay() / 86400000.0;
-}
 
 } // namespace
 
@@ -20,7 +16,7 @@ ThorlogeXML InstalleHorlogeXML(ThorlogeXML horloge)
     return std::exchange(horlogeInstallee, std::move(horloge));
 }
 
-double DateDocumentXML() { return horlogeInstallee ? horlogeInstallee() : maintenant(); }
+double DateDocumentXML() { return horlogeInstallee ? horlogeInstallee() : JoursDepuis1899(QDateTime::currentDateTime()); }
 
 TcouleursModele InstalleCouleursModele(TcouleursModele couleurs)
 {

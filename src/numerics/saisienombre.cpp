@@ -415,12 +415,6 @@ double lireDegreMinute(QString s)
 }
 
 // Dates and times: the locale's short form, then its long form, then ISO 8601.
-double joursDepuis1899(const QDateTime &t)
-{
-    static const QDate origine(1899, 12, 30);
-    return double(origine.daysTo(t.date())) + t.time().msecsSinceStartOfDay() / 86400000.0;
-}
-
 double lireDateHeure(const QString &texte, TnombreFormat format)
 {
     const QLocale locale;
@@ -433,11 +427,11 @@ double lireDateHeure(const QString &texte, TnombreFormat format)
         } else if (format == fDate) {
             QDate d = locale.toDate(s, forme);
             if (d.isValid())
-                return joursDepuis1899(QDateTime(d, QTime(0, 0)));
+                return JoursDepuis1899(QDateTime(d, QTime(0, 0)));
         } else {
             QDateTime d = locale.toDateTime(s, forme);
             if (d.isValid())
-                return joursDepuis1899(d);
+                return JoursDepuis1899(d);
         }
     }
     if (format == fTime) {
@@ -447,12 +441,18 @@ double lireDateHeure(const QString &texte, TnombreFormat format)
     } else {
         QDateTime d = QDateTime::fromString(s, Qt::ISODate);
         if (d.isValid())
-            return joursDepuis1899(d);
+            return JoursDepuis1899(d);
     }
     erreur(constmes::erNombreMalEcrit);
 }
 
 } // namespace
+
+double JoursDepuis1899(const QDateTime &t)
+{
+    static const QDate origine(1899, 12, 30);
+    return double(origine.daysTo(t.date())) + t.time().msecsSinceStartOfDay() / 86400000.0;
+}
 
 void SupprimeEspaces(QString &s)
 {

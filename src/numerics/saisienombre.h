@@ -6,12 +6,16 @@
 
 #include "numerics/mesutil.h" // TnombreFormat
 
+class QDateTime;
+
 // Evaluates an entry such as "2.5k", "3*pi/2", "(1+2)^2", "4,7µ"; raises EGetFloatError.
 double GetFloat(const QString &s);
 // Reads a text written in a display format (durations, dates, times, degrees-minutes-seconds).
 double GetFloatFormat(const QString &s, TnombreFormat format);
 // Replaces a non-empty text by its value; unchanged when GetFloat raises.
 void EvalueChaine(QString &s);
+// A date and time as the program stores it: days since 30 December 1899, the time as a fraction.
+double JoursDepuis1899(const QDateTime &t);
 // Locale-independent conversion: either decimal separator, "NAN", "INF", "-INF";
 // raises EGetFloatError (erNombreMalEcrit) on a text that is not a number.
 double ChaineVersReel(const QString &s);
