@@ -14,6 +14,11 @@ void IndiceHorsBornes()
     throw EMesuriel(constmes::erDonneesFichier);
 }
 
+void ValeurFichierHorsBornes()
+{
+    throw EMesuriel(constmes::erLectureFichier);
+}
+
 int IndexPage(int page)
 {
     const int i = page % 13;

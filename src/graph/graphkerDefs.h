@@ -9,6 +9,17 @@
 
 // Raises the file's error, "Données du fichier incorrectes".
 [[noreturn]] void IndiceHorsBornes();
+// Raises the reader's error of a value outside its range, "Erreur de lecture du fichier".
+[[noreturn]] void ValeurFichierHorsBornes();
+
+// An enumeration value (or index) read from a file, checked against its range 0..dernier.
+template <class E>
+E EnumereFichier(int n, int dernier)
+{
+    if (n < 0 || n > dernier)
+        ValeurFichierHorsBornes();
+    return E(n);
+}
 
 // An array indexed from Debut to Fin, as the graph's tables are (coordinates 1..6,
 // model colours -4..4, vector worlds 1..2...). The index is checked in every build, as

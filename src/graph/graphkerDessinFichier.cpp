@@ -3,9 +3,7 @@
 #include "graphker.h"
 #include "graphkerDessin.h"
 
-#include "numerics/constmes.h"
 #include "numerics/entiers.h"
-#include "numerics/exceptions.h"
 #include "numerics/ligneswin.h"
 #include "numerics/mesutil.h"
 #include "numerics/noeudxml.h"
@@ -15,24 +13,9 @@
 
 namespace {
 
-// The reader's error of a value outside its range.
-[[noreturn]] void ValeurFichierHorsBornes()
-{
-    throw EMesuriel(constmes::erLectureFichier);
-}
-
-// An enumeration value read from a file, checked against its range.
-template <class E>
-E enumere(int n, int dernier)
-{
-    if (n < 0 || n > dernier)
-        ValeurFichierHorsBornes();
-    return E(n);
-}
-
 TindiceMonde monde(int n)
 {
-    return enumere<TindiceMonde>(n, mondeMax);
+    return EnumereFichier<TindiceMonde>(n, mondeMax);
 }
 
 // A size read from a file: a negative, missing or absurd one is none.
@@ -156,17 +139,17 @@ void TdessinLine::LoadXML(const QDomElement &noeud)
         else if (nom == u"Couleur")
             couleur = litCoulXML(e);
         else if (nom == u"PenStyle")
-            strokeDash = DashLigne = enumere<TStrokeDash>(litEntXML(e), int(TStrokeDash::DashDotDot));
+            strokeDash = DashLigne = EnumereFichier<TStrokeDash>(litEntXML(e), int(TStrokeDash::DashDotDot));
         else if (nom == u"PenWidth")
             epaisseur = float(litEntXML(e));
         else if (nom == u"TexteLigne" || nom == u"Motif")
-            texteLigne = enumere<TtexteLigne>(litEntXML(e), tlEcartX);
+            texteLigne = EnumereFichier<TtexteLigne>(litEntXML(e), tlEcartX);
         else if (nom == u"Rotation") {
             const double angle = litReelXML(e);
             if (std::isfinite(angle) && std::abs(angle) <= 360)
                 RotationAngle = float(angle);
         } else if (nom == u"Fleche")
-            motifLigne = enumere<TmotifLigne>(litEntXML(e), mlFlecheFin);
+            motifLigne = EnumereFichier<TmotifLigne>(litEntXML(e), mlFlecheFin);
     }
 }
 
@@ -202,7 +185,7 @@ void TtamponTexteLigne::LoadMW3()
     centre = LitBooleanWin();
     isTexte = LitBooleanWin();
     avecLigneRappel = LitBooleanWin();
-    MotifTexte = enumere<TmotifTexte>(LitEntierWin(), mtDoubleFleche);
+    MotifTexte = EnumereFichier<TmotifTexte>(LitEntierWin(), mtDoubleFleche);
     for (int i = 14; i < n && !FinFichierWin; ++i)
         textes.append(LitChaineWin());
     LitLigneWin(); // the line after the record
@@ -227,9 +210,9 @@ void TtamponTexteLigne::litLigne6()
     if (v.size() > 1)
         iMonde = monde(entier(v[1]));
     if (v.size() > 2)
-        identification = enumere<Tidentification>(entier(v[2]), identRaie);
+        identification = EnumereFichier<Tidentification>(entier(v[2]), identRaie);
     if (v.size() > 3)
-        texteLigne = enumere<TtexteLigne>(entier(v[3]), tlEcartX);
+        texteLigne = EnumereFichier<TtexteLigne>(entier(v[3]), tlEcartX);
     if (v.size() > 4)
         numPoint = entier(v[4]);
     if (v.size() > 5)
@@ -243,7 +226,7 @@ void TtamponTexteLigne::litLigne7()
     if (v.size() > 0)
         couleurStroke = couleurDe(v[0]);
     if (v.size() > 1)
-        genreStroke = enumere<int>(entier(v[1]), 4);
+        genreStroke = EnumereFichier<int>(entier(v[1]), 4);
     if (v.size() > 2)
         epaisseurStroke = float(entier(v[2]));
     if (v.size() > 3)

@@ -8,7 +8,6 @@
 #include "document/formules/grandeurs.h"
 #include "document/modele/pages.h"
 #include "numerics/affichenombre.h"
-#include "numerics/constmes.h"
 #include "numerics/derivee.h"
 #include "numerics/exceptions.h"
 #include "numerics/noeudxml.h"
@@ -686,17 +685,11 @@ void Tequivalence::LoadXML(const QDomElement &noeud)
             phe = litReelXML(e);
         else if (nom == u"Index1")
             index1 = litEntXML(e);
-        else if (nom == u"Monde") {
-            const int m = litEntXML(e);
-            if (m < 0 || m > mondeMax)
-                throw EMesuriel(constmes::erLectureFichier);
-            mondepH = m;
-        } else if (nom == u"isRappel") {
-            const int r = litEntXML(e);
-            if (r < lrXdeY || r > lrTangente)
-                throw EMesuriel(constmes::erLectureFichier);
-            LigneRappel = TligneRappel(r);
-        } else if (nom == u"isModele")
+        else if (nom == u"Monde")
+            mondepH = EnumereFichier<TindiceMonde>(litEntXML(e), mondeMax);
+        else if (nom == u"isRappel")
+            LigneRappel = EnumereFichier<TligneRappel>(litEntXML(e), lrTangente);
+        else if (nom == u"isModele")
             modelisee = litBoolXML(e);
         else if (nom == u"Comment")
             commentaire = e.text();

@@ -5,7 +5,6 @@
 #include "numerics/exceptions.h"
 #include "numerics/uniteker.h"
 
-#include <QDomDocument>
 #include <QTransform>
 
 namespace {
@@ -414,22 +413,11 @@ TEST_F(DessinLigne, XmlKeepsAngleAndHeads)
     EXPECT_FALSE(lu.dataFile);
 }
 
-QDomElement Noeud(QDomDocument &doc, std::initializer_list<std::pair<const char *, const char *>> enfants)
-{
-    QDomElement n = doc.createElement("SHAPE");
-    for (const auto &[nom, texte] : enfants) {
-        QDomElement e = doc.createElement(nom);
-        e.appendChild(doc.createTextNode(texte));
-        n.appendChild(e);
-    }
-    return n;
-}
-
 TEST_F(DessinLigne, XmlOlderKeysFractionalSizesAndValuesOutOfRange)
 {
     QDomDocument doc;
     TdessinLine l(g);
-    l.LoadXML(Noeud(doc, {{"W", "12.5"}, {"H", "-4"}, {"Motif", "2"}, {"Texte", "zz"}, {"isTitre", "1"}, {"Autre", "x"}}));
+    l.LoadXML(Noeud(doc, "SHAPE", {{"W", "12.5"}, {"H", "-4"}, {"Motif", "2"}, {"Texte", "zz"}, {"isTitre", "1"}, {"Autre", "x"}}));
     EXPECT_EQ(l.Width, 12.5f);
     EXPECT_EQ(l.Height, 0); // no negative extent
     EXPECT_EQ(l.texteLigne, tlEquation);
@@ -443,7 +431,7 @@ TEST_F(DessinLigne, XmlOlderKeysFractionalSizesAndValuesOutOfRange)
                          Cas{"TexteLigne", "5"}, Cas{"Motif", "-1"}, Cas{"PenWidth", "1.5"},
                          Cas{"Fleche", "4"}}) {
         TdessinLine u(g);
-        EXPECT_THROW(u.LoadXML(Noeud(doc, {{c.nom, c.texte}})), Exception) << c.nom << ' ' << c.texte;
+        EXPECT_THROW(u.LoadXML(Noeud(doc, "SHAPE", {{c.nom, c.texte}})), Exception) << c.nom << ' ' << c.texte;
     }
 }
 

@@ -5,7 +5,6 @@
 #include "graph/graphkerFormes.h"
 #include "numerics/exceptions.h"
 
-#include <QDomDocument>
 
 namespace {
 
@@ -227,23 +226,11 @@ TEST_F(DessinTexte, XmlWritesElevenKeysInOrderAndReadsEveryFieldBack)
     EXPECT_FALSE(lu.dataFile);
 }
 
-// A TEXTE element of the children given as name/text pairs.
-QDomElement Noeud(QDomDocument &doc, std::initializer_list<std::pair<const char *, const char *>> enfants)
-{
-    QDomElement n = doc.createElement("TEXTE");
-    for (const auto &[nom, texte] : enfants) {
-        QDomElement e = doc.createElement(nom);
-        e.appendChild(doc.createTextNode(texte));
-        n.appendChild(e);
-    }
-    return n;
-}
-
 TEST_F(DessinTexte, XmlReadsOlderKeysIgnoresUnknownOnesAndChecksTheWorld)
 {
     QDomDocument doc;
     TdessinText t(g);
-    t.LoadXML(Noeud(doc, {{"isCadre", "1"}, {"Inconnu", "zz"}, {"Page", "3"}, {"isSouligne", "1"}, {"isVertical", "1"},
+    t.LoadXML(Noeud(doc, "TEXTE", {{"isCadre", "1"}, {"Inconnu", "zz"}, {"Page", "3"}, {"isSouligne", "1"}, {"isVertical", "1"},
                           {"isCentre", "1"}, {"FontSize", "nan"}, {"x2", "2,5"}}));
     EXPECT_TRUE(t.avecCadre);
     EXPECT_TRUE(t.souligne);
@@ -253,12 +240,12 @@ TEST_F(DessinTexte, XmlReadsOlderKeysIgnoresUnknownOnesAndChecksTheWorld)
     EXPECT_EQ(t.xReal, 2.5);   // either separator
     for (const char *faux : {"abc", "11", "-1", "1.5"}) {
         TdessinText u(g);
-        EXPECT_THROW(u.LoadXML(Noeud(doc, {{"Monde", faux}})), Exception) << faux;
+        EXPECT_THROW(u.LoadXML(Noeud(doc, "TEXTE", {{"Monde", faux}})), Exception) << faux;
     }
     TdessinText v(g);
-    v.LoadXML(Noeud(doc, {{"FontSize", "-3"}}));
+    v.LoadXML(Noeud(doc, "TEXTE", {{"FontSize", "-3"}}));
     EXPECT_EQ(v.fontSize, 14);
-    v.LoadXML(Noeud(doc, {{"FontSize", "9.5"}}));
+    v.LoadXML(Noeud(doc, "TEXTE", {{"FontSize", "9.5"}}));
     EXPECT_EQ(v.fontSize, 9.5f);
 }
 
@@ -266,7 +253,7 @@ TEST_F(DessinTexte, FileTextsSurviveOneResetXmlOnesNone)
 {
     QDomDocument doc;
     auto xml = std::make_unique<TdessinText>(g);
-    xml->LoadXML(Noeud(doc, {{"Texte", "xml"}}));
+    xml->LoadXML(Noeud(doc, "TEXTE", {{"Texte", "xml"}}));
     auto *lu = g.DessinTexts.Add(std::move(xml));
     auto fichier = std::make_unique<TdessinText>(g);
     fichier->dataFile = true;

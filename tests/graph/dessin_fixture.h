@@ -11,19 +11,35 @@
 #include "numerics/affichenombre.h"
 
 #include <QDir>
+#include <QDomDocument>
 #include <QImage>
 #include <QPainter>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
+#include <initializer_list>
 #include <limits>
+#include <utility>
 
 inline constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 inline void PrintTo(const QString &s, std::ostream *os)
 {
     *os << '"' << s.toStdString() << '"';
+}
+
+// An element `balise` of the children given as name/text pairs.
+inline QDomElement Noeud(QDomDocument &doc, const char *balise,
+                         std::initializer_list<std::pair<const char *, const char *>> enfants)
+{
+    QDomElement n = doc.createElement(balise);
+    for (const auto &[nom, texte] : enfants) {
+        QDomElement e = doc.createElement(nom);
+        e.appendChild(doc.createTextNode(texte));
+        n.appendChild(e);
+    }
+    return n;
 }
 
 class Dessin : public ::testing::Test
