@@ -16,19 +16,21 @@ struct Echelle : ::testing::Test
 {
     TgrapheMes g{nullptr};
     std::vector<TVecteurPartage> garde;
-    void boite(double W, double H, float haut = 16, float larg = 8)
+    static void boite(TgrapheMes &h, double W, double H, float haut = 16, float larg = 8)
     {
-        g.LimiteFenetre = QRectF(0, 0, W, H);
-        g.HautCarac = haut;
-        g.LargCarac = larg;
-        g.Marge = haut / 5;
+        h.LimiteFenetre = QRectF(0, 0, W, H);
+        h.HautCarac = haut;
+        h.LargCarac = larg;
+        h.Marge = haut / 5;
     }
-    std::shared_ptr<TCourbe> courbe(TVecteur x, TVecteur y, int m = 1)
+    void boite(double W, double H, float haut = 16, float larg = 8) { boite(g, W, H, haut, larg); }
+    static std::shared_ptr<TCourbe> courbe(TgrapheMes &h, TVecteur x, TVecteur y, int m = 1)
     {
         auto cx = std::make_shared<TVecteur>(std::move(x));
         auto cy = std::make_shared<TVecteur>(std::move(y));
-        return g.AjouteCourbe(cx, cy, m, int(cx->size()), nullptr, nullptr, 1);
+        return h.AjouteCourbe(cx, cy, m, int(cx->size()), nullptr, nullptr, 1);
     }
+    std::shared_ptr<TCourbe> courbe(TVecteur x, TVecteur y, int m = 1) { return courbe(g, std::move(x), std::move(y), m); }
     // Ranges given, world 0 defined: the scaling keeps them and only lays out.
     void plages(double x1, double x2, double y1, double y2)
     {
@@ -297,17 +299,12 @@ TEST_F(Echelle, ExtremeRangesStayWithinTheCurveArea)
                 if (grad == gLog && e.v[0] <= 0)
                     continue;
                 TgrapheMes h(nullptr);
-                h.LimiteFenetre = QRectF(0, 0, 600, 400);
-                h.HautCarac = 16;
-                h.LargCarac = 8;
-                h.Marge = 16 / 5.0f;
+                boite(h, 600, 400);
                 h.monde[0].minInt = -600 / 16.0f; // as the painting sets them
                 h.monde[0].maxInt = 600 + 600 / 16.0f;
                 h.monde[1].minInt = -400;
                 h.monde[1].maxInt = 800;
-                TVecteur x = e.v, y = e.v;
-                h.AjouteCourbe(std::make_shared<TVecteur>(x), std::make_shared<TVecteur>(y), 1, int(x.size()),
-                               nullptr, nullptr, 1);
+                courbe(h, e.v, e.v);
                 for (TindiceMonde m : {0, 1}) {
                     h.monde[m].Graduation = grad;
                     h.monde[m].zeroInclus = zero;
@@ -347,12 +344,9 @@ TEST_F(Echelle, ExtremeRangesGetTheirWorlds)
     };
     for (const Attendu &c : cas) {
         TgrapheMes h(nullptr);
-        h.LimiteFenetre = QRectF(0, 0, 600, 400);
-        h.HautCarac = 16;
-        h.LargCarac = 8;
-        h.Marge = 3.2f;
-        auto x = std::make_shared<TVecteur>(TVecteur{0, 1});
-        h.AjouteCourbe(x, std::make_shared<TVecteur>(c.v), 1, int(c.v.size()), nullptr, nullptr, 1);
+        boite(h, 600, 400);
+        h.AjouteCourbe(std::make_shared<TVecteur>(TVecteur{0, 1}), std::make_shared<TVecteur>(c.v), 1,
+                       int(c.v.size()), nullptr, nullptr, 1);
         h.monde[1].zeroInclus = false;
         if (c.plage) {
             h.useDefaut = true;
@@ -364,12 +358,8 @@ TEST_F(Echelle, ExtremeRangesGetTheirWorlds)
     }
     // A narrow range far from zero fills the curve area: 364.8 (bottom) to 3.2 (top).
     TgrapheMes h(nullptr);
-    h.LimiteFenetre = QRectF(0, 0, 600, 400);
-    h.HautCarac = 16;
-    h.LargCarac = 8;
-    h.Marge = 3.2f;
-    auto x = std::make_shared<TVecteur>(TVecteur{0, 1});
-    h.AjouteCourbe(x, std::make_shared<TVecteur>(TVecteur{1e18, 1e18 + 1024}), 1, 2, nullptr, nullptr, 1);
+    boite(h, 600, 400);
+    courbe(h, {0, 1}, {1e18, 1e18 + 1024});
     h.monde[1].zeroInclus = false;
     h.monde[1].maxInt = 400;
     h.ChercheMonde();
