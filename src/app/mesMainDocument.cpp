@@ -456,8 +456,7 @@ void TFMesurielMain::dropEvent(QDropEvent *event)
     }
     const QStringList noms = fichiersLocaux(event->mimeData());
     event->acceptProposedAction();
-    QMetaObject::invokeMethod(
-        this, [this, noms] { Protege([&] { OuvreFichiersExterieurs(noms); }); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, Commande([this, noms] { OuvreFichiersExterieurs(noms); }), Qt::QueuedConnection);
 }
 
 // --- recent files

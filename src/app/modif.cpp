@@ -116,9 +116,9 @@ TModifDlg::TModifDlg(QWidget *parent) : QDialog(parent)
     setupUi(this);
     for (QLineEdit *e : {EditNom, EditUnite, EditComm, EditIncertitude})
         e->setProperty("grec", true);
-    connect(PrecisionCB, &QComboBox::currentIndexChanged, this, [this] { Protege([this] { PrecisionCBChange(); }); });
-    connect(RazIncertitudeBtn, &QPushButton::clicked, this, [this] { Protege([this] { RazIncertitudeBtnClick(); }); });
-    connect(OKBtn, &QPushButton::clicked, this, [this] { Protege([this] { OKBtnClick(); }); });
+    connect(PrecisionCB, &QComboBox::currentIndexChanged, this, Commande([this] { PrecisionCBChange(); }));
+    connect(RazIncertitudeBtn, &QPushButton::clicked, this, Commande([this] { RazIncertitudeBtnClick(); }));
+    connect(OKBtn, &QPushButton::clicked, this, Commande([this] { OKBtnClick(); }));
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(HelpBtn, &QPushButton::clicked, this, &QDialog::reject);
 }

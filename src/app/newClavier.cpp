@@ -54,7 +54,7 @@ TNewClavierDlg::TNewClavierDlg(QWidget *parent) : QDialog(parent)
     prepareGrille(GridVariab, LignesVariab);
     prepareGrille(GridConst, LignesConst);
     GridVariab->setProperty("grec", true); // Greek letters in the symbols of the variables
-    connect(OKBtn, &QPushButton::clicked, this, [this] { Protege([this] { OKBtnClick(); }); });
+    connect(OKBtn, &QPushButton::clicked, this, Commande([this] { OKBtnClick(); }));
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(HelpBtn, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -32,9 +32,9 @@ TNewVarDlg::TNewVarDlg(QWidget *parent) : QDialog(parent)
     QFont f = SigneIntegrale->font();
     f.setPointSizeF(f.pointSizeF() * 2);
     SigneIntegrale->setFont(f);
-    connect(GenreGrandeurRG, &QButtonGroup::idClicked, this, [this](int i) { Protege([=, this] { GenreGrandeurRGClick(i); }); });
-    connect(NomEdit, &QLineEdit::textChanged, this, [this] { Protege([this] { NomEditChange(); }); });
-    connect(ParametreDerivee, &QCheckBox::toggled, this, [this] { Protege([this] { ParametreDeriveeClick(); }); });
+    connect(GenreGrandeurRG, &QButtonGroup::idClicked, this, Commande([this](int i) { GenreGrandeurRGClick(i); }));
+    connect(NomEdit, &QLineEdit::textChanged, this, Commande([this] { NomEditChange(); }));
+    connect(ParametreDerivee, &QCheckBox::toggled, this, Commande([this] { ParametreDeriveeClick(); }));
     connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(HelpBtn, &QPushButton::clicked, this, &QDialog::reject);

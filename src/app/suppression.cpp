@@ -38,8 +38,8 @@ bool offerte(Toperation operation, const Tgrandeur &g)
 TSuppressionDlg::TSuppressionDlg(QWidget *parent) : QDialog(parent)
 {
     setupUi(this);
-    connect(OKBtn, &QPushButton::clicked, this, [this] { Protege([this] { OKBtnClick(); }); });
-    connect(CancelBtn, &QPushButton::clicked, this, [this] { Protege([this] { CancelBtnClick(); }); });
+    connect(OKBtn, &QPushButton::clicked, this, Commande([this] { OKBtnClick(); }));
+    connect(CancelBtn, &QPushButton::clicked, this, Commande([this] { CancelBtnClick(); }));
 }
 
 void TSuppressionDlg::showEvent(QShowEvent *event)

@@ -176,12 +176,12 @@ void TFValeurs::connecteCommandes()
     connect(Feuillets, &QTabWidget::currentChanged, this, Commande([this] { FeuilletsChange(); }));
     connect(Memo, &QPlainTextEdit::textChanged, this, [this] { MemoChange(); });
     connect(TreeView1, &QTreeWidget::itemClicked, this,
-            [this](QTreeWidgetItem *item) { Protege([this, item] { FonctionBtnClick(item); }); });
+            Commande([this](QTreeWidgetItem *item, int) { FonctionBtnClick(item); }));
     connect(TreeView1, &QTreeWidget::itemEntered, this, [this](QTreeWidgetItem *item) { FonctionBtnMouseMove(item); });
     connect(ListGrandeurs, &QListWidget::itemClicked, this,
             [this](QListWidgetItem *item) { ListGrandeursChange(item->text()); });
     connect(GridVariab->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            [this](int section) { Protege([this, section] { GridVariabFixedCellClick(section + 1); }); });
+            Commande([this](int section) { GridVariabFixedCellClick(section + 1); }));
 }
 
 void TFValeurs::apresEdition(TtypeMaj typeMaj)
