@@ -284,12 +284,12 @@ void AnnoteLignes(TlignesMemo &memo)
 
 QString ParametreManquant()
 {
-    if (pageCourante < 1 || pageCourante > NbrePages)
+    const Tpage *page = PageCourante();
+    if (page == nullptr)
         return {};
-    const Tpage &page = *pages[pageCourante];
     for (int k = 0; k < NbreConstExp; ++k) {
         const CodeGrandeur constante = indexConstExp[k];
-        if (!std::isnan(page.ValeurConst[constante]))
+        if (!std::isnan(page->ValeurConst[constante]))
             continue;
         for (CodeGrandeur i = 0; i < NbreGrandeurs; ++i) {
             if (i == constante || !grandeurs[i]->fonct.depend.test(constante))

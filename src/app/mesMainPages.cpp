@@ -52,9 +52,9 @@ void TFMesurielMain::PagePrecClick()
 
 void TFMesurielMain::MajPageCourante()
 {
-    if (pageCourante > 0 && pageCourante <= NbrePages) {
-        pages[pageCourante]->affecteConstParam();
-        pages[pageCourante]->affecteVariableP(false);
+    if (Tpage *p = ::PageCourante()) {
+        p->affecteConstParam();
+        p->affecteVariableP(false);
     }
     WMMesMaj(TtypeMaj::PageCourante);
 }
@@ -129,8 +129,8 @@ void TFMesurielMain::PageSelectItemClick()
 
 void TFMesurielMain::CommentaireEditChange()
 {
-    if (pageCourante > 0 && pageCourante <= NbrePages)
-        pages[pageCourante]->CommentaireP = CommentaireEdit->text();
+    if (Tpage *p = ::PageCourante())
+        p->CommentaireP = CommentaireEdit->text();
 }
 
 void TFMesurielMain::EditionItemClick()

@@ -224,8 +224,8 @@ bool TModifDlg::etapeIncertitude()
         for (CodeGrandeur c = indexV; c < NbreGrandeurs; ++c)
             p.RecalculIncert(c);
     });
-    if (pageCourante >= 1 && pageCourante <= NbrePages)
-        pages[pageCourante]->affecteVariableP(false);
+    if (Tpage *p = PageCourante())
+        p->affecteVariableP(false);
     WMMesMaj(TtypeMaj::ValeurEditee);
     return true;
 }

@@ -77,12 +77,13 @@ void TSelectPageDlg::OKBtnClick()
         pages[p]->Active = item != nullptr && item->checkState() == Qt::Checked;
         actives += pages[p]->Active ? 1 : 0;
     }
-    if (actives == 0 && pageCourante > 0 && pageCourante <= NbrePages) {
-        pages[pageCourante]->Active = true;
+    Tpage *courante = PageCourante();
+    if (actives == 0 && courante != nullptr) {
+        courante->Active = true;
         actives = 1;
     }
     GrapheVariab->superposePage = actives > 1;
-    if (pageCourante > 0 && pageCourante <= NbrePages && !pages[pageCourante]->Active) {
+    if (courante != nullptr && !courante->Active) {
         int premiere = NbrePages;
         for (int p = 1; p < NbrePages; ++p)
             if (pages[p]->Active) {

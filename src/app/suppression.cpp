@@ -129,8 +129,8 @@ void TSuppressionDlg::trie(int code)
         p.TriAfaire = true;
         p.Tri();
     });
-    if (pageCourante >= 1 && pageCourante <= NbrePages)
-        pages[pageCourante]->affecteVariableP(false);
+    if (Tpage *p = PageCourante())
+        p->affecteVariableP(false);
     TriDonnees = TriCB->isChecked();
     ModifFichier = true;
     WMMesMaj(TtypeMaj::DocumentTrie);
