@@ -170,7 +170,6 @@ public:
     bool FHandleDragDirectly = false;
     bool premiereFois = true;
     bool appelExterieur = false;
-    int NbreGrandeursSauvees = 0;
     TgrapheMes *GrapheResidu = nullptr;
     TgrapheMes *GrapheStat = nullptr;
     QWidget *FGrapheFFT = nullptr;         // the Fourier window, when there is one

@@ -162,7 +162,6 @@ void TFMesurielMain::FinOuvertureFichier(bool LectureOK)
             AfficheErreur(ErreurFichier);
         setWindowTitle(constmes::TitreProgramme);
         FileNewSimulationItemClick(); // which refreshes the views itself
-        NbreGrandeursSauvees = NbreGrandeurs;
         return;
     }
     bool active = false;
@@ -176,7 +175,6 @@ void TFMesurielMain::FinOuvertureFichier(bool LectureOK)
         pages[p]->NbrePointsSauves = pages[p]->nmes();
     pageCourante = NbrePages > 0 ? 1 : 0;
     WMMesMaj(TtypeMaj::NouvellesDonnees); // the page bar and the menus too
-    NbreGrandeursSauvees = NbreGrandeurs;
     WindowTab->setCurrentWidget(ErreurExpressions || NbreVariab <= 1 ? ValeursTab : GrapheTab);
 }
 
