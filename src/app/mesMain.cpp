@@ -99,9 +99,6 @@ TFMesurielMain::~TFMesurielMain()
 {
     GrapheVariab = nullptr;
     GrapheParam = nullptr;
-    GrapheResidu = nullptr;
-    GrapheStat = nullptr;
-    FGrapheFFT = nullptr;
     grapheVariab_.reset();
     grapheResidu_.reset();
     grapheStat_.reset();
@@ -136,10 +133,9 @@ void TFMesurielMain::FormCreate()
     valeurs_ = std::make_unique<TFValeurs>();
     FValeurs = valeurs_.get();
     TransfereControles(FValeurs, ValeursPanel);
-    fourier_ = ServiceVues().CreeFGrapheFFT();
-    FGrapheFFT = fourier_.get();
-    if (FGrapheFFT != nullptr)
-        TransfereControles(FGrapheFFT, FourierPanel);
+    fourier_ = ServiceVues().CreeFGrapheFFT(); // the Fourier window, when there is one
+    if (fourier_)
+        TransfereControles(fourier_.get(), FourierPanel);
 
     creeMenusGraphe();
     PanelAjuste->setEnabled(true);
@@ -148,7 +144,6 @@ void TFMesurielMain::FormCreate()
     PanelPage->hide();
 
     grapheResidu_ = ouGrapheSimple(ServiceVues().CreeGrapheResidu(PaintBoxResidu), PaintBoxResidu);
-    GrapheResidu = grapheResidu_.get();
     grapheVariab_ = ouGrapheSimple(ServiceVues().CreeGrapheVariab(PaintBox1), PaintBox1);
     GrapheVariab = grapheVariab_.get();
     ServiceModelisation().CreeGroupesAnimation(PanelAnimation);
@@ -163,7 +158,6 @@ void TFMesurielMain::FormCreate()
     ResiduVisible(false);
 
     grapheStat_ = ouGrapheSimple(ServiceVues().CreeGrapheStat(PaintBoxStat), PaintBoxStat);
-    GrapheStat = grapheStat_.get();
 
     // Keys on the graph tab go to the graph; the central panel's size is the graph's.
     PanelCentral->installEventFilter(this);
@@ -431,7 +425,7 @@ void TFMesurielMain::closeEvent(QCloseEvent *event)
         if (!fermer)
             return;
         GrapheVariab->Reset();
-        GrapheResidu->Reset();
+        grapheResidu_->Reset();
         ServiceVues().FermeStatOptDlg();
         EcritMRU();
     });

@@ -170,9 +170,7 @@ public:
     bool FHandleDragDirectly = false;
     bool premiereFois = true;
     bool appelExterieur = false;
-    TgrapheMes *GrapheResidu = nullptr;
-    TgrapheMes *GrapheStat = nullptr;
-    QWidget *FGrapheFFT = nullptr;         // the Fourier window, when there is one
+    TgrapheMes *GrapheStat() const { return grapheStat_.get(); } // the statistics tab's graph
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -377,7 +377,7 @@ TEST_F(FenetreDemarree, TheInstalledViewsMakeTheGraphsAndTheFourierWindow)
     fenetre = std::make_unique<TFMesurielMain>();
     EXPECT_EQ(vues.boites, (std::vector<TPaintBox *>{fenetre->PaintBoxResidu, fenetre->PaintBox1, fenetre->PaintBoxStat}));
     EXPECT_NE(dynamic_cast<VuesEspion::Graphe *>(GrapheVariab), nullptr);
-    EXPECT_NE(dynamic_cast<VuesEspion::Graphe *>(fenetre->GrapheStat), nullptr);
+    EXPECT_NE(dynamic_cast<VuesEspion::Graphe *>(fenetre->GrapheStat()), nullptr);
     EXPECT_EQ(GrapheVariab->paintBox, fenetre->PaintBox1);
     EXPECT_EQ(GrapheParam->paintBox, fenetre->PaintBoxParam);
     auto *spectre = fenetre->FourierPanel->findChild<QLabel *>(QStringLiteral("SpectreLabel"));
