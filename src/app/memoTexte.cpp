@@ -34,16 +34,9 @@ void TlignesDocument::Remplace(int i, const QString &ligne)
 
 void TlignesDocument::Insere(int i, const QString &ligne)
 {
-    const int n = Nombre();
-    if (n == 0) {
+    // At the end, or the first line of an empty document.
+    if (const int n = Nombre(); n == 0 || i >= n) {
         Ajoute(ligne);
-        return;
-    }
-    if (i >= n) {
-        QTextCursor curseur(&document_);
-        curseur.movePosition(QTextCursor::End);
-        curseur.insertBlock();
-        curseur.insertText(ligne);
         return;
     }
     QTextCursor curseur(document_.findBlockByNumber(i));
