@@ -1,5 +1,7 @@
 #include "app/dialoguesGrandeurs.h"
 
+#include <utility>
+
 namespace {
 
 TdialoguesGrandeurs *installes = nullptr;
@@ -14,7 +16,5 @@ TdialoguesGrandeurs &DialoguesGrandeurs()
 
 TdialoguesGrandeurs *InstalleDialoguesGrandeurs(TdialoguesGrandeurs *dialogues)
 {
-    TdialoguesGrandeurs *ancien = installes;
-    installes = dialogues;
-    return ancien;
+    return std::exchange(installes, dialogues);
 }
