@@ -81,6 +81,7 @@ void TNewClavierDlg::FormShow()
 
 void TNewClavierDlg::OKBtnClick()
 {
+    // The box the user sees decides the sorting of the new document.
     TriDonnees = !TriCB->isChecked();
     NomFichierDonnees.clear();
     ModeAcquisition = AcqClavier;
@@ -92,8 +93,6 @@ void TNewClavierDlg::OKBtnClick()
     for (int l = 0; l < LignesConst; ++l)
         if (!etapeLigne(GridConst, l, Constante))
             return;
-    // The box the user sees decides the sorting of the new document.
-    TriDonnees = !TriCB->isChecked();
     if (AjoutePage())
         pages[pageCourante]->affecteVariableP(false);
     ModifFichier = true;
