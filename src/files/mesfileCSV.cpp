@@ -384,8 +384,6 @@ bool litAjout(TlectureCSV &l, TFichierMesuriel &f)
 
 // --- the choice of the reader
 
-bool contient(QByteArrayView ligne, QByteArrayView mot) { return ligne.indexOf(mot) >= 0; }
-
 char separateur(QByteArrayView ligne) { return ligne.contains(';') ? ';' : ','; }
 
 bool enregistreur(QByteArrayView ligne)
@@ -406,13 +404,13 @@ bool litTable(TlectureCSV &l, TFichierMesuriel &f)
         return LitEnregistreurTitre(l);
     if (enregistreur(l.ligne))
         return LitEnregistreur(l);
-    if (contient(l.ligne, "Record Length"))
+    if (l.ligne.contains("Record Length"))
         return LitOscilloEnregistrement(l);
-    if (contient(l.ligne, "Memory Length"))
+    if (l.ligne.contains("Memory Length"))
         return LitOscilloMemoire(l);
-    if (contient(l.ligne, "DESCRIPTION")) {
+    if (l.ligne.contains("DESCRIPTION")) {
         l.Lit();
-        if (contient(l.ligne, "MANUFACTURE"))
+        if (l.ligne.contains("MANUFACTURE"))
             return LitOscilloDescription(l);
     }
     int ligneTitre = 0;

@@ -84,8 +84,6 @@ Tcolonne tension() { return {QStringLiteral("V"), QStringLiteral("V"), {}}; }
 
 // --- the oscilloscopes' header lines
 
-bool contient(const QByteArray &ligne, const char *mot) { return ligne.contains(mot); }
-
 // The text between the first and the second comma, to the end without a second one.
 QByteArrayView entreVirgules(QByteArrayView ligne)
 {
@@ -156,17 +154,17 @@ bool litComptes(TlectureCSV &l, const TdispositionComptes &d)
     bool detail = false;
     QByteArray ligne;
     while (l.LitBrute(ligne)) {
-        if (contient(ligne, d.echelle))
+        if (ligne.contains(d.echelle))
             voltsParCompte = valeurEntete(ligne) / 25;
-        if (contient(ligne, d.periode) || (d.periodeAussi != nullptr && contient(ligne, d.periodeAussi)))
+        if (ligne.contains(d.periode) || (d.periodeAussi != nullptr && ligne.contains(d.periodeAussi)))
             periode = valeurEntete(ligne) / d.diviseurPeriode;
-        if (contient(ligne, "Vertical Position"))
+        if (ligne.contains("Vertical Position"))
             position = valeurEntete(ligne);
-        if (contient(ligne, d.source))
+        if (ligne.contains(d.source))
             renommeTension(l, ligne);
         if (d.detail && etiquette(ligne) == "Mode")
             detail = entreVirgules(ligne).trimmed() == "Detail";
-        if (contient(ligne, d.finEntete))
+        if (ligne.contains(d.finEntete))
             break;
     }
     // Every sample up to the rows a page can hold: a count, or in detail t and V as
@@ -641,15 +639,15 @@ bool LitOscilloEnregistrement(TlectureCSV &l)
     std::vector<double> v;
     QByteArray ligne;
     while (l.LitBrute(ligne)) {
-        if (contient(ligne, "Vertical Scale"))
+        if (ligne.contains("Vertical Scale"))
             echelle = valeurEntete(ligne) / 2000;
-        if (contient(ligne, "Horizontal Scale"))
+        if (ligne.contains("Horizontal Scale"))
             periode = valeurEntete(ligne) * 1e-6 / 250;
-        if (contient(ligne, "Vertical Offset"))
+        if (ligne.contains("Vertical Offset"))
             decalage = valeurEntete(ligne);
-        if (contient(ligne, "Probe Atten"))
+        if (ligne.contains("Probe Atten"))
             attenuation = valeurEntete(ligne);
-        if (contient(ligne, "Yzero"))
+        if (ligne.contains("Yzero"))
             zero = valeurEntete(ligne);
         const QByteArrayView cle = etiquette(ligne);
         if (cle == "Sample Interval")
