@@ -3,6 +3,7 @@
 // and a multi-run data logger's, one page per run.
 #include "files/mesfileCSV.h"
 #include "files/mesfileWin.h"
+#include "files/texteFichier.h"
 
 #include "document/modele/cycledoc.h"
 #include "document/formules/fonction.h"
@@ -110,7 +111,7 @@ void renommeTension(const TlectureCSV &l, QByteArrayView ligne)
 {
     if (!l.nouveau || NbreGrandeurs < 2)
         return;
-    const QString nom = TexteCSV(entreVirgules(ligne)).trimmed();
+    const QString nom = DecodeTexte(entreVirgules(ligne)).trimmed();
     const QString message = MessageErreurCompile;
     if (IndexNom(nom) == grandeurInconnue && VerifNom(nom, 1))
         grandeurs[1]->nom = nom;
@@ -378,7 +379,7 @@ private:
     void runs(QByteArrayView ligne)
     {
         for (QByteArrayView champ : DecoupeSeparateur(ligne, l_.separateur)) {
-            const QString etiquette = TexteCSV(champ);
+            const QString etiquette = DecodeTexte(champ);
             qsizetype r = etiquettes_.indexOf(etiquette);
             if (r < 0) {
                 etiquettes_.append(etiquette);
@@ -409,7 +410,7 @@ private:
                 code = AjouteExperimentale(n.nom, Variable);
                 if (code == grandeurInconnue)
                     continue;
-                grandeurs[code]->fonct.expression = n.sens.isEmpty() ? TexteCSV(champs[c]) : n.sens;
+                grandeurs[code]->fonct.expression = n.sens.isEmpty() ? DecodeTexte(champs[c]) : n.sens;
             }
             code_[c] = code;
             noms[run_[c]].append(n.nom);
@@ -447,8 +448,8 @@ private:
                 code = AjouteExperimentale(n.nom, Variable);
                 if (code == grandeurInconnue)
                     continue;
-                LitUniteSaisie(*grandeurs[code], TexteCSV(f.unite));
-                grandeurs[code]->fonct.expression = n.sens.isEmpty() ? TexteCSV(f.entete) : n.sens;
+                LitUniteSaisie(*grandeurs[code], DecodeTexte(f.unite));
+                grandeurs[code]->fonct.expression = n.sens.isEmpty() ? DecodeTexte(f.entete) : n.sens;
             }
             run_[c] = run;
             code_[c] = code;
@@ -699,8 +700,8 @@ bool LitSpectrophotometre(TlectureCSV &l)
     if (!entete)
         return false;
     const qsizetype tab = ligne.indexOf('\t');
-    const QString titre1 = TexteCSV(tab < 0 ? QByteArrayView(ligne) : QByteArrayView(ligne).first(tab)).trimmed();
-    const QString titre2 = tab < 0 ? QString() : TexteCSV(QByteArrayView(ligne).sliced(tab + 1)).trimmed();
+    const QString titre1 = DecodeTexte(tab < 0 ? QByteArrayView(ligne) : QByteArrayView(ligne).first(tab)).trimmed();
+    const QString titre2 = tab < 0 ? QString() : DecodeTexte(QByteArrayView(ligne).sliced(tab + 1)).trimmed();
     Tpage *p = pageInstrument(l, colonneSpectre(titre1), colonneSpectre(titre2));
     if (p == nullptr)
         return false;
