@@ -45,8 +45,9 @@ int anneeComplete(int annee, qsizetype chiffres)
 {
     if (chiffres > 2)
         return annee;
-    const int siecle = QDate::currentDate().year() / 100 * 100;
-    return siecle + annee > QDate::currentDate().year() + 50 ? siecle - 100 + annee : siecle + annee;
+    const int cetteAnnee = QDate::currentDate().year();
+    const int siecle = cetteAnnee / 100 * 100;
+    return siecle + annee > cetteAnnee + 50 ? siecle - 100 + annee : siecle + annee;
 }
 
 bool chiffre(char c) { return c >= '0' && c <= '9'; }
