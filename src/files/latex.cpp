@@ -6,7 +6,6 @@
 #include "document/modele/pages.h"
 #include "files/latexFormule.h"
 #include "files/memovaleurs.h"
-#include "files/mesfileWin.h"
 #include "numerics/affichenombre.h"
 #include "numerics/constmes.h"
 #include "numerics/exceptions.h"

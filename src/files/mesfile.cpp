@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <vector>
 
 #include <unistd.h>
@@ -231,7 +232,7 @@ struct TecritureWin::Etat
     }
 };
 
-TecritureWin::TecritureWin(const QString &nom) : etat_(new Etat(nom))
+TecritureWin::TecritureWin(const QString &nom) : etat_(std::make_unique<Etat>(nom))
 {
     etat_->ok = etat_->fichier.open(QIODevice::WriteOnly);
 }
@@ -239,7 +240,6 @@ TecritureWin::TecritureWin(const QString &nom) : etat_(new Etat(nom))
 TecritureWin::~TecritureWin()
 {
     LignesWin = QList<QByteArray>();
-    delete etat_;
 }
 
 bool TecritureWin::Envoie()
@@ -294,12 +294,11 @@ struct TlectureWin::Etat
     bool recode = false;
 };
 
-TlectureWin::TlectureWin() : etat_(new Etat) {}
+TlectureWin::TlectureWin() : etat_(std::make_unique<Etat>()) {}
 
 TlectureWin::~TlectureWin()
 {
-    FermeFluxWin();
-    delete etat_;
+    FermeFluxWin(); // before the file it reads goes
 }
 
 bool TlectureWin::Ouvre(const QString &nom)

@@ -19,8 +19,6 @@
 #include "numerics/mesutil.h"
 #include "numerics/saisienombre.h"
 
-#include <QStringDecoder>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -110,7 +108,7 @@ QStringList champsEntete(const TlectureCSV &l)
 {
     QStringList r;
     for (size_t k = 0; k < l.champs.size(); ++k) {
-        const QString texte = TexteCSV(l.champs[k]);
+        const QString texte = DecodeTexte(l.champs[k]);
         if (l.apresBlanc[k] && !l.cites[k] && texte.startsWith(u'(') && texte.endsWith(u')')
             && !r.last().isEmpty() && !r.last().contains(u'('))
             r.last() += u' ' + texte;
@@ -338,7 +336,7 @@ bool litNouveau(TlectureCSV &l, TFichierMesuriel &f)
     if (ligneUnites(l, c.uniteTrouvee)) {
         for (size_t i = 0; i < l.champs.size() && i < grandeurInconnue; ++i)
             if (const CodeGrandeur code = f.DecodeVariab[i]; code != grandeurInconnue && c.creees[code])
-                LitUniteSaisie(*grandeurs[code], motUnite(TexteCSV(l.champs[i])));
+                LitUniteSaisie(*grandeurs[code], motUnite(DecodeTexte(l.champs[i])));
         litApresVides(l);
     }
     if (!pagesDesGroupes(l, f, c))
@@ -384,8 +382,6 @@ bool litAjout(TlectureCSV &l, TFichierMesuriel &f)
 
 // --- the choice of the reader
 
-bool contient(QByteArrayView ligne, QByteArrayView mot) { return ligne.indexOf(mot) >= 0; }
-
 char separateur(QByteArrayView ligne) { return ligne.contains(';') ? ';' : ','; }
 
 bool enregistreur(QByteArrayView ligne)
@@ -406,20 +402,20 @@ bool litTable(TlectureCSV &l, TFichierMesuriel &f)
         return LitEnregistreurTitre(l);
     if (enregistreur(l.ligne))
         return LitEnregistreur(l);
-    if (contient(l.ligne, "Record Length"))
+    if (l.ligne.contains("Record Length"))
         return LitOscilloEnregistrement(l);
-    if (contient(l.ligne, "Memory Length"))
+    if (l.ligne.contains("Memory Length"))
         return LitOscilloMemoire(l);
-    if (contient(l.ligne, "DESCRIPTION")) {
+    if (l.ligne.contains("DESCRIPTION")) {
         l.Lit();
-        if (contient(l.ligne, "MANUFACTURE"))
+        if (l.ligne.contains("MANUFACTURE"))
             return LitOscilloDescription(l);
     }
     int ligneTitre = 0;
     QString titre;
     if (!l.ligne.contains(';') && !l.ligne.contains(',')) {
         ligneTitre = l.Numero();
-        titre = TexteCSV(l.ligne).trimmed();
+        titre = DecodeTexte(l.ligne).trimmed();
         l.Lit();
         l.separateur = separateur(l.ligne);
         f.separateurCsv = QLatin1Char(l.separateur);
@@ -617,15 +613,6 @@ std::vector<QByteArrayView> DecoupeSeparateur(QByteArrayView ligne, char separat
     if (!champs.empty() && champs.back().empty())
         champs.pop_back();
     return champs;
-}
-
-QString TexteCSV(QByteArrayView octets)
-{
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString texte = utf8(octets);
-    if (!utf8.hasError())
-        return texte;
-    return DeWindows1252(octets.toByteArray());
 }
 
 bool LitReelCSV(QByteArrayView texte, double &x)

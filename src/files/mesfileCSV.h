@@ -2,8 +2,8 @@
 // The CSV import: what the ordinary table reader (mesfileCSV.cpp) and the instrument and
 // data-logger readers (mesfileCSVDialectes.cpp) share during one call of LitCSV. The file
 // is read as bytes, so that the tests on its first lines see each byte as one character;
-// names, units and comments are decoded as UTF-8 when they are valid UTF-8, else as
-// Windows-1252.
+// names, units and comments are decoded by DecodeTexte (UTF-8 when they are valid UTF-8,
+// else Windows-1252).
 #include "document/genres.h"
 
 #include <QByteArray>
@@ -63,7 +63,6 @@ private:
 // between double quotes may hold the separator and loses its quotes (a doubled quote in
 // it stays doubled). An empty last field is dropped.
 std::vector<QByteArrayView> DecoupeSeparateur(QByteArrayView ligne, char separateur, int maxChamps = MaxChampsCSV);
-QString TexteCSV(QByteArrayView octets);
 // A number with '.' or ',' as decimal separator; false when the text is none.
 bool LitReelCSV(QByteArrayView texte, double &x);
 // The same, raising EGetFloatError.

@@ -3,6 +3,7 @@
 // and a multi-run data logger's, one page per run.
 #include "files/mesfileCSV.h"
 #include "files/mesfileWin.h"
+#include "files/texteFichier.h"
 
 #include "document/modele/cycledoc.h"
 #include "document/formules/fonction.h"
@@ -84,8 +85,6 @@ Tcolonne tension() { return {QStringLiteral("V"), QStringLiteral("V"), {}}; }
 
 // --- the oscilloscopes' header lines
 
-bool contient(const QByteArray &ligne, const char *mot) { return ligne.contains(mot); }
-
 // The text between the first and the second comma, to the end without a second one.
 QByteArrayView entreVirgules(QByteArrayView ligne)
 {
@@ -112,7 +111,7 @@ void renommeTension(const TlectureCSV &l, QByteArrayView ligne)
 {
     if (!l.nouveau || NbreGrandeurs < 2)
         return;
-    const QString nom = TexteCSV(entreVirgules(ligne)).trimmed();
+    const QString nom = DecodeTexte(entreVirgules(ligne)).trimmed();
     const QString message = MessageErreurCompile;
     if (IndexNom(nom) == grandeurInconnue && VerifNom(nom, 1))
         grandeurs[1]->nom = nom;
@@ -156,17 +155,17 @@ bool litComptes(TlectureCSV &l, const TdispositionComptes &d)
     bool detail = false;
     QByteArray ligne;
     while (l.LitBrute(ligne)) {
-        if (contient(ligne, d.echelle))
+        if (ligne.contains(d.echelle))
             voltsParCompte = valeurEntete(ligne) / 25;
-        if (contient(ligne, d.periode) || (d.periodeAussi != nullptr && contient(ligne, d.periodeAussi)))
+        if (ligne.contains(d.periode) || (d.periodeAussi != nullptr && ligne.contains(d.periodeAussi)))
             periode = valeurEntete(ligne) / d.diviseurPeriode;
-        if (contient(ligne, "Vertical Position"))
+        if (ligne.contains("Vertical Position"))
             position = valeurEntete(ligne);
-        if (contient(ligne, d.source))
+        if (ligne.contains(d.source))
             renommeTension(l, ligne);
         if (d.detail && etiquette(ligne) == "Mode")
             detail = entreVirgules(ligne).trimmed() == "Detail";
-        if (contient(ligne, d.finEntete))
+        if (ligne.contains(d.finEntete))
             break;
     }
     // Every sample up to the rows a page can hold: a count, or in detail t and V as
@@ -380,7 +379,7 @@ private:
     void runs(QByteArrayView ligne)
     {
         for (QByteArrayView champ : DecoupeSeparateur(ligne, l_.separateur)) {
-            const QString etiquette = TexteCSV(champ);
+            const QString etiquette = DecodeTexte(champ);
             qsizetype r = etiquettes_.indexOf(etiquette);
             if (r < 0) {
                 etiquettes_.append(etiquette);
@@ -411,7 +410,7 @@ private:
                 code = AjouteExperimentale(n.nom, Variable);
                 if (code == grandeurInconnue)
                     continue;
-                grandeurs[code]->fonct.expression = n.sens.isEmpty() ? TexteCSV(champs[c]) : n.sens;
+                grandeurs[code]->fonct.expression = n.sens.isEmpty() ? DecodeTexte(champs[c]) : n.sens;
             }
             code_[c] = code;
             noms[run_[c]].append(n.nom);
@@ -449,8 +448,8 @@ private:
                 code = AjouteExperimentale(n.nom, Variable);
                 if (code == grandeurInconnue)
                     continue;
-                LitUniteSaisie(*grandeurs[code], TexteCSV(f.unite));
-                grandeurs[code]->fonct.expression = n.sens.isEmpty() ? TexteCSV(f.entete) : n.sens;
+                LitUniteSaisie(*grandeurs[code], DecodeTexte(f.unite));
+                grandeurs[code]->fonct.expression = n.sens.isEmpty() ? DecodeTexte(f.entete) : n.sens;
             }
             run_[c] = run;
             code_[c] = code;
@@ -641,15 +640,15 @@ bool LitOscilloEnregistrement(TlectureCSV &l)
     std::vector<double> v;
     QByteArray ligne;
     while (l.LitBrute(ligne)) {
-        if (contient(ligne, "Vertical Scale"))
+        if (ligne.contains("Vertical Scale"))
             echelle = valeurEntete(ligne) / 2000;
-        if (contient(ligne, "Horizontal Scale"))
+        if (ligne.contains("Horizontal Scale"))
             periode = valeurEntete(ligne) * 1e-6 / 250;
-        if (contient(ligne, "Vertical Offset"))
+        if (ligne.contains("Vertical Offset"))
             decalage = valeurEntete(ligne);
-        if (contient(ligne, "Probe Atten"))
+        if (ligne.contains("Probe Atten"))
             attenuation = valeurEntete(ligne);
-        if (contient(ligne, "Yzero"))
+        if (ligne.contains("Yzero"))
             zero = valeurEntete(ligne);
         const QByteArrayView cle = etiquette(ligne);
         if (cle == "Sample Interval")
@@ -701,8 +700,8 @@ bool LitSpectrophotometre(TlectureCSV &l)
     if (!entete)
         return false;
     const qsizetype tab = ligne.indexOf('\t');
-    const QString titre1 = TexteCSV(tab < 0 ? QByteArrayView(ligne) : QByteArrayView(ligne).first(tab)).trimmed();
-    const QString titre2 = tab < 0 ? QString() : TexteCSV(QByteArrayView(ligne).sliced(tab + 1)).trimmed();
+    const QString titre1 = DecodeTexte(tab < 0 ? QByteArrayView(ligne) : QByteArrayView(ligne).first(tab)).trimmed();
+    const QString titre2 = tab < 0 ? QString() : DecodeTexte(QByteArrayView(ligne).sliced(tab + 1)).trimmed();
     Tpage *p = pageInstrument(l, colonneSpectre(titre1), colonneSpectre(titre2));
     if (p == nullptr)
         return false;

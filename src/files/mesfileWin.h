@@ -13,6 +13,7 @@
 #include <QStringView>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -149,7 +150,7 @@ public:
 
 private:
     struct Etat;
-    Etat *etat_;
+    std::unique_ptr<Etat> etat_;
 };
 
 // The native file read as the reader goes (OuvreFluxWin), recoded piece by piece. Ouvre is
@@ -166,7 +167,7 @@ public:
 
 private:
     struct Etat;
-    Etat *etat_;
+    std::unique_ptr<Etat> etat_;
 };
 
 // The file (absolute path) whose bytes the recovery copy NomFichierTravail holds, as this run

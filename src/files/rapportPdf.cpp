@@ -3,9 +3,9 @@
 #include "document/modele/modeles.h"
 #include "document/modele/pages.h"
 #include "files/memovaleurs.h"
-#include "files/mesfileWin.h"
 #include "numerics/constmes.h"
 #include "numerics/exceptions.h"
+#include "numerics/mesutil.h"
 
 #include <QBuffer>
 #include <QFontMetricsF>

@@ -45,8 +45,9 @@ int anneeComplete(int annee, qsizetype chiffres)
 {
     if (chiffres > 2)
         return annee;
-    const int siecle = QDate::currentDate().year() / 100 * 100;
-    return siecle + annee > QDate::currentDate().year() + 50 ? siecle - 100 + annee : siecle + annee;
+    const int cetteAnnee = QDate::currentDate().year();
+    const int siecle = cetteAnnee / 100 * 100;
+    return siecle + annee > cetteAnnee + 50 ? siecle - 100 + annee : siecle + annee;
 }
 
 bool chiffre(char c) { return c >= '0' && c <= '9'; }
@@ -69,16 +70,24 @@ QByteArray Utf8SansMarque(QByteArray texte)
     return texte;
 }
 
+QString DecodeTexte(QByteArrayView octets)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString texte = utf8(octets);
+    if (!utf8.hasError())
+        return texte;
+    return DeWindows1252(octets.toByteArray());
+}
+
 QString DecodeTexteFichier(QByteArray octets)
 {
     const bool marque = octets.startsWith("\xEF\xBB\xBF") || octets.startsWith("\xFF\xFE")
                      || octets.startsWith("\xFE\xFF");
     octets = Utf8SansMarque(std::move(octets));
+    if (!marque)
+        return DecodeTexte(octets);
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString texte = utf8(octets);
-    if (marque || !utf8.hasError())
-        return texte;
-    return DeWindows1252(octets);
+    return utf8(octets);
 }
 
 void TlignesTexte::charge(QString texte)

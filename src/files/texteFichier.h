@@ -13,8 +13,9 @@
 // The bytes of a text as UTF-8 without a byte order mark: a UTF-16 text with its mark is
 // converted, a UTF-8 mark dropped; a text without a mark is left as it is.
 QByteArray Utf8SansMarque(QByteArray texte);
-// The text of a file: a byte order mark chooses its coding; without one it is UTF-8, or
-// Windows-1252 when the bytes are not valid UTF-8.
+// Bytes without byte order mark as text: UTF-8, or Windows-1252 when they are not valid UTF-8.
+QString DecodeTexte(QByteArrayView octets);
+// The text of a file: a byte order mark chooses its coding; without one, DecodeTexte.
 QString DecodeTexteFichier(QByteArray octets);
 // A text and its lines, cut at CR LF, LF or CR (the end of the last line makes no empty
 // line); the lines view the text, which stays as it was loaded.
