@@ -34,8 +34,8 @@ const std::array<TAlphaColor, 16> &TboutonCouleur::CouleursUsuelles()
 TboutonCouleur::TboutonCouleur(QWidget *parent) : QPushButton(parent)
 {
     setIconSize(QSize(40, 14));
-    menu_ = new QMenu(this);
-    auto *grille = new QWidget(menu_);
+    auto *menu = new QMenu(this);
+    auto *grille = new QWidget(menu);
     auto *disposition = new QGridLayout(grille);
     disposition->setSpacing(2);
     disposition->setContentsMargins(4, 4, 4, 4);
@@ -46,19 +46,19 @@ TboutonCouleur::TboutonCouleur(QWidget *parent) : QPushButton(parent)
         b->setIconSize(QSize(16, 16));
         b->setIcon(pastille(couleurs[i], QSize(16, 16)));
         const TAlphaColor c = couleurs[i];
-        connect(b, &QToolButton::clicked, this, [this, c] {
-            menu_->close();
+        connect(b, &QToolButton::clicked, this, [this, menu, c] {
+            menu->close();
             choisitCouleur(c);
         });
         disposition->addWidget(b, i / 8, i % 8);
     }
-    auto *action = new QWidgetAction(menu_);
+    auto *action = new QWidgetAction(menu);
     action->setDefaultWidget(grille);
-    menu_->addAction(action);
-    menu_->addSeparator();
-    connect(menu_->addAction(QStringLiteral("Autres couleurs…")), &QAction::triggered, this,
+    menu->addAction(action);
+    menu->addSeparator();
+    connect(menu->addAction(QStringLiteral("Autres couleurs…")), &QAction::triggered, this,
             &TboutonCouleur::choisit);
-    setMenu(menu_);
+    setMenu(menu);
     setCouleur(couleur_);
 }
 

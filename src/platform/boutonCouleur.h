@@ -8,8 +8,6 @@
 
 #include <array>
 
-class QMenu;
-
 class TboutonCouleur : public QPushButton
 {
     Q_OBJECT
@@ -30,5 +28,4 @@ signals:
 private:
     void choisit(); // the colour dialog
     TAlphaColor couleur_ = 0xFF000000;
-    QMenu *menu_ = nullptr;
 };
