@@ -11,7 +11,6 @@
 
 #include <benchmark/benchmark.h>
 
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -49,7 +48,7 @@ Document &Doc()
 // The graph's painting of one curve.
 void Graphe(benchmark::State &state, CodeGrandeur cx, CodeGrandeur cy, int n)
 {
-    Document &d = Doc();
+    Doc();
     Tpage &p = *pages[pageCourante];
     TgrapheMes g(nullptr);
     auto c = g.AjouteCourbe(p.ValeurVar[std::size_t(cx)], p.ValeurVar[std::size_t(cy)], 1, n, grandeurs[std::size_t(cx)],
@@ -57,7 +56,6 @@ void Graphe(benchmark::State &state, CodeGrandeur cx, CodeGrandeur cy, int n)
     c->trace = {trLigne};
     c->Couleur = 0xFF0000FF;
     c->StyleT = TStrokeDash::Solid; // the anchor's pen
-    (void)d;
     QImage image = ImageBlanche(Largeur, Hauteur);
     for (auto _ : state)
         PeintGraphe(g, image);

@@ -281,17 +281,23 @@ void Tfourier::FenetrePermute(TVecteur &x, TVecteur &re, TVecteur &im, int N)
     Allonge(x, N);
     Allonge(re, N);
     Allonge(im, N);
+    Fenetre(x, N);
     for (int i = 0; i < N; ++i) {
-        x[i] *= FenetreCalculee[i];
         re[PermutationFFT[i]] = x[i];
         im[i] = 0;
     }
+}
+
+// x[0..N-1] multiplied by the window of the tables and by its correction, set for the spectrum.
+void Tfourier::Fenetre(TVecteur &x, int N)
+{
     CorrectionFenetre = CorrectionDe(FenetreTables);
+    if (FenetreTables != Tfenetre::rectangulaire && FenetreTables != Tfenetre::rectangleAjuste)
+        for (int i = 0; i < N; ++i)
+            x[i] *= FenetreCalculee[i];
     if (CorrectionFenetre != 1)
-        for (int i = 0; i < N; ++i) {
-            re[i] *= CorrectionFenetre;
+        for (int i = 0; i < N; ++i)
             x[i] *= CorrectionFenetre;
-        }
 }
 
 void Tfourier::PermuteInverse(TVecteur &re, TVecteur &im, int N)
@@ -348,13 +354,7 @@ void Tfourier::TransformeeReelle(TVecteur &x, TVecteur &re, TVecteur &im, int N)
     Allonge(x, N);
     Allonge(re, N);
     Allonge(im, N);
-    CorrectionFenetre = CorrectionDe(FenetreTables);
-    if (FenetreTables != Tfenetre::rectangulaire && FenetreTables != Tfenetre::rectangleAjuste)
-        for (int i = 0; i < N; ++i)
-            x[i] *= FenetreCalculee[i];
-    if (CorrectionFenetre != 1)
-        for (int i = 0; i < N; ++i)
-            x[i] *= CorrectionFenetre;
+    Fenetre(x, N);
     const int n = N / 2;
     double *const r = re.data();
     double *const m = im.data();

@@ -94,6 +94,7 @@ public:
 
 private:
     void PrepareTables(int N, double signe);
+    void Fenetre(TVecteur &x, int N);
     TVecteur cosEtages_, sinEtages_; // the twiddle factors stage by stage
 };
 
