@@ -754,8 +754,8 @@ void Tpage::calculGlb()
         calcColonneP(i, false);
         recalculees.set(i);
     }
-    if (pageCourante >= 1 && pageCourante <= NbrePages && pages[pageCourante] != this)
-        pages[pageCourante]->affecteVariableP(false);
+    if (Tpage *courante = PageCourante(); courante != nullptr && courante != this)
+        courante->affecteVariableP(false);
 }
 
 void Tpage::RecalculIncert(CodeGrandeur index)
