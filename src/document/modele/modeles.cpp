@@ -645,8 +645,10 @@ void Tmodele::CalculResidu(int mC, int /*Classe*/)
     if (n > 1024 || n < 1 || debut < 0 || debut + n > p.nmes() || !p.ValeurVar[indexY])
         return;
     ResiduStat->SetValeur(n, NbreParamModele);
+    const TVecteur &y = *p.ValeurVar[indexY];
+    const TVecteur &theorique = p.Theorique(mC);
     for (int i = 0; i < n; ++i)
-        ResiduStat->Residus[i] = (*p.ValeurVar[indexY])[debut + i] - p.Theorique(mC)[debut + i];
+        ResiduStat->Residus[i] = y[debut + i] - theorique[debut + i];
     ResiduStat->Calcul();
 }
 
