@@ -263,7 +263,7 @@ void TmodeleNum::derivesFonction(int k)
     Tmodele &m = *Modeles[k];
     m.Lineaire = true;
     TsetGrandeur s;
-    Tgrandeur *x = EstUtilisateur(m.indexX) ? grandeurs[m.indexX] : nullptr;
+    Tgrandeur *x = GrandeurUtilisateur(m.indexX);
     if (x != nullptr)
         DeriveeFonction(m, x, m.fchi2, s);
     m.LineaireVar = x == nullptr || !s.test(m.indexX);

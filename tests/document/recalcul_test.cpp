@@ -265,17 +265,11 @@ TEST_F(Page, ModelCurvesAsSmoothedColumns)
     NbreModele = 0;
 }
 
-} // namespace
-
-namespace {
-
 // A bit-for-bit comparison that takes every NaN as equal.
 bool memes(double a, double b)
 {
     return (std::isnan(a) && std::isnan(b)) || std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
 }
-
-} // namespace
 
 // Blocks of rows against the row walk on random columns with missing values: every block
 // gives the values of its rows, and raises exactly when one of its rows does.
@@ -409,3 +403,5 @@ TEST_F(Page, RecalculationByBlocksMatchesTheRowWalk)
     EXPECT_GT(enErreur, 20);
     EXPECT_EQ(grandeurs[y]->valCourante, grandeurs[z]->valCourante);
 }
+
+} // namespace

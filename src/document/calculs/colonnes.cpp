@@ -50,14 +50,13 @@ LignesValides Valides(std::span<const double> x, std::span<const double> y, int 
             manquants += std::isnan(x[r]) | std::isnan(y[r]);
         toutes = manquants == 0;
     }
-    int r = 0;
     if (toutes) { // the usual case: nothing to copy
         l.x = x.first(n);
         l.y = y.first(n);
         return l;
     }
     l.toutes = false;
-    for (r = 0; r < n; ++r) {
+    for (int r = 0; r < n; ++r) {
         if (std::isnan(x[r]) || std::isnan(y[r]))
             continue;
         l.lignes.push_back(r);

@@ -66,7 +66,7 @@ bool FenetreEntiere(const Tpage &p)
 // A Variable of the page with its value column.
 bool AColonne(const Tpage &p, CodeGrandeur c)
 {
-    return c >= 0 && c < NbreGrandeurs && grandeurs[c]->genreG == Variable && p.ValeurVar[c];
+    return EstUtilisateur(c) && grandeurs[c]->genreG == Variable && p.ValeurVar[c];
 }
 
 void Allonge(PVecteur &v, int n)

@@ -218,14 +218,12 @@ void IncertitudeDeDerivee(Tpage &p, CodeGrandeur index)
 {
     Tgrandeur &g = *grandeurs[index];
     const Pelement t = g.fonct.calcul;
-    if (t == nullptr || !p.IncertVar[index]) {
-        RemplitNaN(p.IncertVar[index], p.nmes() + 1);
-        return;
-    }
-    const CodeGrandeur cx = CodeDeGrandeur(t->varx);
-    const CodeGrandeur cy = CodeDeGrandeur(t->vary);
-    if (!EstUtilisateur(cx) || !EstUtilisateur(cy) || !p.ValeurVar[cx] || !p.ValeurVar[cy]
-        || !p.IncertVar[cx] || !p.IncertVar[cy]) {
+    const CodeGrandeur cx = t != nullptr ? CodeDeGrandeur(t->varx) : grandeurInconnue;
+    const CodeGrandeur cy = t != nullptr ? CodeDeGrandeur(t->vary) : grandeurInconnue;
+    const auto avecColonnes = [&p](CodeGrandeur c) {
+        return EstUtilisateur(c) && p.ValeurVar[c] && p.IncertVar[c];
+    };
+    if (!p.IncertVar[index] || !avecColonnes(cx) || !avecColonnes(cy)) {
         RemplitNaN(p.IncertVar[index], p.nmes() + 1);
         return;
     }
@@ -754,8 +752,8 @@ void Tpage::calculGlb()
         calcColonneP(i, false);
         recalculees.set(i);
     }
-    if (pageCourante >= 1 && pageCourante <= NbrePages && pages[pageCourante] != this)
-        pages[pageCourante]->affecteVariableP(false);
+    if (Tpage *courante = PageCourante(); courante != nullptr && courante != this)
+        courante->affecteVariableP(false);
 }
 
 void Tpage::RecalculIncert(CodeGrandeur index)

@@ -199,7 +199,7 @@ bool rangeValide(int first, int last)
 {
     if (first < 1 || last > NbreIntervalles || first > last)
         return false;
-    if (pageCourante < 1 || pageCourante > NbrePages || NbreGrandeurs == 0)
+    if (PageCourante() == nullptr || NbreGrandeurs == 0)
         return false;
     for (int m = first; m <= last; ++m)
         if (Modeles[m] == nullptr)

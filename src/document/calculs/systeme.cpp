@@ -41,7 +41,7 @@ struct Systeme {
 
 TVecteur *Colonne(Tpage &p, CodeGrandeur c)
 {
-    return c >= 0 && c < NbreGrandeurs && p.ValeurVar[c] ? p.ValeurVar[c].get() : nullptr;
+    return EstUtilisateur(c) && p.ValeurVar[c] ? p.ValeurVar[c].get() : nullptr;
 }
 
 bool Ajoute(Tpage &p, Systeme &s, CodeGrandeur i, GenreMembre genre)
@@ -162,7 +162,7 @@ bool ValeursInitiales(Tpage &p, Systeme &s)
 
 void Marque(CodeGrandeur c)
 {
-    if (c >= 0 && c < NbreGrandeurs)
+    if (EstUtilisateur(c))
         grandeurs[c]->fonct.isSysteme = true;
 }
 

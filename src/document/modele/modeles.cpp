@@ -151,9 +151,9 @@ public:
     {
         if (grandeurs[cIndice] != nullptr)
             grandeurs[cIndice]->valCourante = 0;
-        if (!EstUtilisateur(m.indexX) || pageCourante < 1 || pageCourante > NbrePages)
+        page = EstUtilisateur(m.indexX) ? PageCourante() : nullptr;
+        if (page == nullptr)
             return;
-        page = pages[pageCourante];
         for (CodeGrandeur c = 0; c < NbreGrandeurs; ++c)
             if (m.depend.test(c) && c != m.indexX && grandeurs[c]->genreG == Variable)
                 aRafraichir.push_back(c);
@@ -636,17 +636,19 @@ void Tmodele::GenereEquation(TVecteur &X, TVecteur &Y, CodeGrandeur axeX, CodeGr
 void Tmodele::CalculResidu(int mC, int /*Classe*/)
 {
     *ResiduStat = TcalculStatistiqueResidu();
-    if (mC < 1 || mC > NbreIntervalles || pageCourante < 1 || pageCourante > NbrePages
-        || !EstUtilisateur(indexY))
+    const Tpage *courante = PageCourante();
+    if (mC < 1 || mC > NbreIntervalles || courante == nullptr || !EstUtilisateur(indexY))
         return;
-    const Tpage &p = *pages[pageCourante];
+    const Tpage &p = *courante;
     const int debut = p.Debut[mC];
     const int n = p.Fin[mC] - debut + 1;
     if (n > 1024 || n < 1 || debut < 0 || debut + n > p.nmes() || !p.ValeurVar[indexY])
         return;
     ResiduStat->SetValeur(n, NbreParamModele);
+    const TVecteur &y = *p.ValeurVar[indexY];
+    const TVecteur &theorique = p.Theorique(mC);
     for (int i = 0; i < n; ++i)
-        ResiduStat->Residus[i] = (*p.ValeurVar[indexY])[debut + i] - p.Theorique(mC)[debut + i];
+        ResiduStat->Residus[i] = y[debut + i] - theorique[debut + i];
     ResiduStat->Calcul();
 }
 
@@ -734,9 +736,10 @@ void GenereModeleParametrique(TVecteur &X, TVecteur &Y, int &PointFinal, double 
 
 void InitialiseParametresPage()
 {
-    if (pageCourante < 1 || pageCourante > NbrePages)
+    Tpage *const courante = PageCourante();
+    if (courante == nullptr)
         return;
-    Tpage &p = *pages[pageCourante];
+    Tpage &p = *courante;
     for (int i = 1; i <= NbreParam; ++i) {
         if (!std::isnan(p.ValeurParam[i]))
             continue;

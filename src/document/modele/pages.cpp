@@ -297,7 +297,7 @@ bool Tpage::Tri()
         LibereFourierP(c);
     }
     TriAfaire = false;
-    if (indexTri < 0 || indexTri >= NbreGrandeurs || !ValeurVar[indexTri])
+    if (!EstUtilisateur(indexTri) || !ValeurVar[indexTri])
         return false;
     // Shell sort of (key, row) pairs, gaps 1, 4, 13, 40...: a NaN key compares false
     // both ways, so nothing moves past it.
@@ -366,7 +366,7 @@ void Tpage::affecteVariableP(bool lisse)
 
 double Tpage::ValeurParametre(CodeGrandeur i) const
 {
-    if (i >= 0 && i < NbreGrandeurs)
+    if (EstUtilisateur(i))
         return ValeurConst[i];
     if (i >= 101 && i <= 110)
         return ValeurParam[i - 100];
@@ -375,7 +375,7 @@ double Tpage::ValeurParametre(CodeGrandeur i) const
 
 double Tpage::PrecisionParametre(CodeGrandeur i) const
 {
-    if (i >= 0 && i < NbreGrandeurs)
+    if (EstUtilisateur(i))
         return IncertConst[i];
     if (i >= 101 && i <= 110)
         return EcartTypeParam[i - 100];

@@ -94,10 +94,10 @@ void numerotePages()
 // The quantities read the current page in place: after pages moved, point them at it.
 void chargePageCourante()
 {
-    if (pageCourante < 1 || pageCourante > NbrePages)
-        return;
-    pages[pageCourante]->affecteVariableP(false);
-    pages[pageCourante]->affecteConstParam();
+    if (Tpage *p = PageCourante()) {
+        p->affecteVariableP(false);
+        p->affecteConstParam();
+    }
 }
 
 // The page's computed columns again; the recalculation loads the page it works on, so the
@@ -357,7 +357,7 @@ bool Tpage::EffacePage(double xdebut, double ydebut, double xfin, double yfin,
 
 void SupprimeGrandeur(CodeGrandeur code)
 {
-    if (code < 0 || code >= NbreGrandeurs)
+    if (!EstUtilisateur(code))
         return;
     Tgrandeur *g = grandeurs[code];
     std::unique_ptr<Tsauvegarde> S;
