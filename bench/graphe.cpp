@@ -153,10 +153,7 @@ int main(int argc, char **argv)
     const char *cas[][3] = {{"GrapheTemps", "AncreTemps", "time signal, 131072 points"},
                             {"GrapheZigzag", "AncreZigzag", "XY zig-zag, 4000 points"},
                             {"GrapheSonagramme", "AncreSonagramme", "spectrogram, 256 x 511"}};
-    for (const auto &k : cas) {
-        const double ratio = rapport.Ratio(k[0], k[1]);
-        if (!std::isnan(ratio))
-            std::printf("%-30s %8.2f\n", k[2], ratio);
-    }
+    for (const auto &k : cas)
+        LigneRatio(std::string("painting ") + k[2] + " / QPainter", rapport.Ratio(k[0], k[1]));
     return 0;
 }

@@ -38,10 +38,8 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     Rapport rapport;
     benchmark::RunSpecifiedBenchmarks(&rapport);
-    const double ratio = rapport.Ratio("LitCSV", "FromChars");
-    if (!std::isnan(ratio))
-        std::printf("\nCSV import, %d rows x %d columns (ours / from_chars): %.1f\n", nLignes, nVariablesMesure,
-                    ratio);
+    std::printf("\nCSV import, %d rows x %d columns\n", nLignes, nVariablesMesure);
+    LigneRatio("LitCSV / from_chars", rapport.Ratio("LitCSV", "FromChars"));
     benchmark::Shutdown();
     return 0;
 }

@@ -40,10 +40,8 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     Rapport rapport;
     benchmark::RunSpecifiedBenchmarks(&rapport);
-    const double ratio = rapport.Ratio("LitTableur", "FromChars");
-    if (!std::isnan(ratio))
-        std::printf("\nText table import, %d rows x %d columns (ours / from_chars): %.1f\n", nLignes,
-                    nVariablesMesure, ratio);
+    std::printf("\nText table import, %d rows x %d columns\n", nLignes, nVariablesMesure);
+    LigneRatio("LitTableur / from_chars", rapport.Ratio("LitTableur", "FromChars"));
     benchmark::Shutdown();
     return 0;
 }

@@ -40,3 +40,8 @@ inline void LigneRatio(const std::string &travail, double valeur, double but)
 {
     std::printf("ratio %s: %.2f (goal <= %g)\n", travail.c_str(), valeur, but);
 }
+// The same for a figure measured without a goal.
+inline void LigneRatio(const std::string &travail, double valeur)
+{
+    std::printf("ratio %s: %.2f\n", travail.c_str(), valeur);
+}
