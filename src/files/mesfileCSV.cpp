@@ -12,6 +12,7 @@
 #include "document/formules/grandeurs.h"
 #include "document/modele/registre.h"
 #include "document/modele/pages.h"
+#include "document/modele/sauvegarde.h"
 #include "numerics/affichenombre.h"
 #include "numerics/constmes.h"
 #include "numerics/exceptions.h"
@@ -245,11 +246,11 @@ void supprimeColonnes(TlectureCSV &l, TFichierMesuriel &f, const TsetGrandeur &c
     const QString heure = f.indexTime != grandeurInconnue ? grandeurs[f.indexTime]->nom : QString();
     const QString dateHeure = f.indexDateTime != grandeurInconnue ? grandeurs[f.indexDateTime]->nom : QString();
     for (const QString &nom : l.aSupprimer)
-        SupprimeGrandeurLue(IndexNomGrandeur(nom));
+        SupprimeGrandeur(IndexNomGrandeur(nom), false); // made by the read: no undo record
     l.aSupprimer.clear();
     for (CodeGrandeur c = NbreGrandeurs - 1; c >= 0; --c)
         if (creees[c] && grandeurs[c]->genreG == Variable && colonneVide(l, c))
-            SupprimeGrandeurLue(c);
+            SupprimeGrandeur(c, false);
     // The codes moved down with the deletions.
     f.indexDate = IndexNomGrandeur(date);
     f.indexTime = IndexNomGrandeur(heure);

@@ -362,7 +362,7 @@ public:
         videsOuNuls();
         l_.aSupprimer.removeDuplicates();
         for (const QString &nom : l_.aSupprimer)
-            SupprimeGrandeurLue(IndexNomGrandeur(nom));
+            SupprimeGrandeur(IndexNomGrandeur(nom), false); // made by the read: no undo record
         l_.aSupprimer.clear();
         MajIndexGrandeurs();
         return NbrePages >= 1 && pages[1]->nmes() >= 1 && NbreGrandeurs > 1;

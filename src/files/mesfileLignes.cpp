@@ -304,19 +304,6 @@ bool QuantiteExperimentale(CodeGrandeur code, TgenreGrandeur genre)
         && grandeurs[code]->fonct.genreC == g_experimentale;
 }
 
-void SupprimeGrandeurLue(CodeGrandeur code)
-{
-    if (code < 0 || code >= NbreGrandeurs)
-        return;
-    // SupprimeGrandeur keeps an undo record of an experimental quantity.
-    const size_t avant = PileSauvegarde.size();
-    SupprimeGrandeur(code);
-    while (PileSauvegarde.size() > avant) {
-        PileSauvegarde.back()->Libere();
-        PileSauvegarde.pop_back();
-    }
-}
-
 TetatAjout::TetatAjout()
     : mode_(ModeAcquisition), angle_(AngleEnDegre), nbreGrandeurs_(NbreGrandeurs), nbrePages_(NbrePages),
       courante_(pageCourante)
@@ -348,7 +335,7 @@ void TetatAjout::restaure() const
         pages[NbrePages]->CommentaireP = commentaire_;
     }
     for (CodeGrandeur c = NbreGrandeurs - 1; c >= nbreGrandeurs_; --c)
-        SupprimeGrandeurLue(c);
+        SupprimeGrandeur(c, false); // made by the read: no undo record
     for (CodeGrandeur c = 0; c < int(formats_.size()) && c < NbreGrandeurs; ++c) {
         grandeurs[c]->FormatU = formats_[c];
         grandeurs[c]->fonct.genreC = TgenreCalcul(calculs_[c]);

@@ -246,9 +246,6 @@ struct TetatLecture
 // The code is a quantity of that genre whose values are measured (typed or read).
 bool QuantiteExperimentale(CodeGrandeur code, TgenreGrandeur genre);
 
-// A quantity the read itself created (or a column it dropped), deleted with its columns and
-// no undo record: nothing the user could want back.
-void SupprimeGrandeurLue(CodeGrandeur code);
 
 // What an append changes besides the pages it adds, taken when it starts, put back when it
 // fails: the pages added (or the empty last page filled), the quantities created, the kinds

@@ -153,6 +153,11 @@ TEST_F(Suppressions, AComputedQuantityLeavesNoRecord)
     SupprimeGrandeur(100);            // nothing beyond the table
     SupprimeGrandeur(NbreGrandeurs);
     EXPECT_EQ(NbreGrandeurs, 3);
+    // An experimental quantity deleted without a record (one a file read made itself).
+    SupprimeGrandeur(IndexNom("y"), false);
+    EXPECT_EQ(IndexNom("y"), grandeurInconnue);
+    EXPECT_EQ(NbreGrandeurs, 2);
+    EXPECT_TRUE(PileSauvegarde.empty());
 }
 
 TEST_F(Suppressions, RowsComeBackInPlaceAfterSorting)

@@ -355,7 +355,7 @@ bool Tpage::EffacePage(double xdebut, double ydebut, double xfin, double yfin,
     return true;
 }
 
-void SupprimeGrandeur(CodeGrandeur code)
+void SupprimeGrandeur(CodeGrandeur code, bool sauve)
 {
     if (!EstUtilisateur(code))
         return;
@@ -363,7 +363,7 @@ void SupprimeGrandeur(CodeGrandeur code)
     std::unique_ptr<Tsauvegarde> S;
     const bool experimentale = g->fonct.genreC == g_experimentale;
     const bool texte = g->fonct.genreC == g_texte;
-    if ((experimentale || texte) && (g->genreG == Variable || g->genreG == Constante)) {
+    if (sauve && (experimentale || texte) && (g->genreG == Variable || g->genreG == Constante)) {
         S = std::make_unique<Tsauvegarde>();
         if (g->genreG == Variable)
             S->undo = experimentale ? UsupprVariab : UsupprVariabTexte;

@@ -76,9 +76,9 @@ public:
 
 inline std::vector<std::unique_ptr<Tsauvegarde>> PileSauvegarde;
 
-// Deletes user quantity `code` from the table and every page; an experimental or text
-// Variable or Constante leaves an undo record on PileSauvegarde.
-void SupprimeGrandeur(CodeGrandeur code);
+// Deletes user quantity `code` from the table and every page; when sauve, an experimental
+// or text Variable or Constante leaves an undo record on PileSauvegarde.
+void SupprimeGrandeur(CodeGrandeur code, bool sauve = true);
 // Deletes page n (1..NbrePages), with an undo record when sauve; the only page is emptied
 // instead. Later pages move down; page 1 becomes current when the current number is gone.
 void SupprimePage(int n, bool sauve);
