@@ -189,13 +189,6 @@ TbandeCourbe BandeCourbe(const TgrapheMes &g, const TCourbe &c)
     return {w.courbeTop - g.Marge, w.courbeBottom + g.Marge};
 }
 
-int FinCourbe(const TCourbe &c)
-{
-    if (!c.valX || !c.valY)
-        return c.DebutC - 1;
-    return std::min({c.finC, int(c.valX->size()) - 1, int(c.valY->size()) - 1});
-}
-
 void LigneGenerale(TgrapheMes &g, TCourbe &c)
 {
     const TbandeCourbe b = BandeCourbe(g, c);
