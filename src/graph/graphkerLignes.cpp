@@ -151,11 +151,6 @@ void ajouteSegment(TCourbe &c, QPointF A, QPointF P)
     c.NbreExtrapole += k;
 }
 
-bool estGrandeurTri(const Tgrandeur *g)
-{
-    return g && indexTri >= 0 && indexTri < grandeurInconnue && grandeurs[std::size_t(indexTri)] == g;
-}
-
 // The page of a curve (its own, else the current one) and the columns of its quantities.
 struct TcolonnesPage
 {
@@ -387,5 +382,5 @@ void RemetColonnesPage(TCourbe &c)
 
 bool EstGrandeurTri(const Tgrandeur *g)
 {
-    return estGrandeurTri(g);
+    return g && indexTri >= 0 && indexTri < grandeurInconnue && grandeurs[std::size_t(indexTri)] == g;
 }
