@@ -12,12 +12,14 @@ TobjetCalque::~TobjetCalque()
         graphe_->RetireCalque(this);
 }
 
+QTransform TobjetCalque::Repere() const
+{
+    return QTransform().translate(Position.x(), Position.y()).rotate(RotationAngle);
+}
+
 QPointF TobjetCalque::VersLocal(QPointF P) const
 {
-    QTransform t;
-    t.translate(Position.x(), Position.y());
-    t.rotate(RotationAngle);
-    return t.inverted().map(P);
+    return Repere().inverted().map(P);
 }
 
 bool TobjetCalque::Contient(QPointF P) const

@@ -8,6 +8,7 @@
 #include <QPointF>
 #include <QtCore/qnamespace.h>
 
+class QTransform;
 class TgrapheMes;
 
 // A mouse event as the graph hands it over, in paint box pixels.
@@ -39,6 +40,9 @@ public:
     virtual void Maj() {}
     virtual Qt::CursorShape Curseur() const { return Qt::ArrowCursor; }
 
+    // The item's own coordinates to the paint box's: translated to Position, turned by
+    // RotationAngle.
+    QTransform Repere() const;
     // Point P of the paint box in the item's own coordinates.
     QPointF VersLocal(QPointF P) const;
     void BringToFront();

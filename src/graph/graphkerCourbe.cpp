@@ -15,6 +15,13 @@ TCourbe::TCourbe(TVecteurPartage AX, TVecteurPartage AY, int D, int F, Tgrandeur
 {
 }
 
+int FinCourbe(const TCourbe &c)
+{
+    if (!c.valX || !c.valY)
+        return c.DebutC - 1;
+    return std::min({c.finC, int(c.valX->size()) - 1, int(c.valY->size()) - 1});
+}
+
 void TCourbe::setStyle(TAlphaColor Acouleur, TStrokeDash Astyle, Tmotif Amotif)
 {
     Couleur = Acouleur;
@@ -29,7 +36,7 @@ void TCourbe::calcul()
     valeurEff = valeurMoy = valeurMin = valeurMax = periode = NAN;
     if (!valY || !valX)
         return;
-    const int fin = std::min({finC, int(valY->size()) - 1, int(valX->size()) - 1});
+    const int fin = FinCourbe(*this);
     if (DebutC < 0 || DebutC > fin)
         return; // an empty curve has no statistics
     const TVecteur &Y = *valY, &X = *valX;

@@ -64,3 +64,7 @@ public:
     bool traceFin = false;
     Tligne optionLigne = LiDroite;
 };
+
+// Last index of the curve that its columns hold (finC when they are long enough); below
+// DebutC without columns.
+int FinCourbe(const TCourbe &c);

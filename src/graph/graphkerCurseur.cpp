@@ -25,7 +25,7 @@ bool TcurseurDonnees::Accroche()
     const TCourbe &C = *graphe->courbes[std::size_t(indexCourbe)];
     if (!C.valX || !C.valY)
         return false;
-    const int fin = std::min({C.finC, int(C.valX->size()) - 1, int(C.valY->size()) - 1});
+    const int fin = FinCourbe(C);
     if (C.DebutC < 0 || C.DebutC > fin || C.iMondeC < 1 || C.iMondeC > mondeMax)
         return false;
     mondeC = C.iMondeC;

@@ -12,30 +12,33 @@
 
 // --- the graph's lists
 
-void TgrapheMes::NotifyText(TdessinText &item, TnotificationListe action)
+namespace {
+
+// An item added goes on top of the layer and is painted; one that leaves the list leaves
+// the layer and is no longer the current one.
+template <class T>
+void notifie(TgrapheMes &g, T &item, TnotificationListe action, T *&courant)
 {
     if (action == TnotificationListe::Ajoute) {
-        AjouteCalque(&item);
-        item.BringToFront();
+        g.AjouteCalque(&item); // on top
         item.Repaint();
         return;
     }
-    if (DessinTextCourant == &item)
-        DessinTextCourant = nullptr;
-    RetireCalque(&item);
+    if (courant == &item)
+        courant = nullptr;
+    g.RetireCalque(&item);
+}
+
+} // namespace
+
+void TgrapheMes::NotifyText(TdessinText &item, TnotificationListe action)
+{
+    notifie(*this, item, action, DessinTextCourant);
 }
 
 void TgrapheMes::NotifyLine(TdessinLine &item, TnotificationListe action)
 {
-    if (action == TnotificationListe::Ajoute) {
-        AjouteCalque(&item);
-        item.BringToFront();
-        item.Repaint();
-        return;
-    }
-    if (DessinLineCourant == &item)
-        DessinLineCourant = nullptr;
-    RetireCalque(&item);
+    notifie(*this, item, action, DessinLineCourant);
 }
 
 // --- texts

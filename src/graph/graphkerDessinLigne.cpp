@@ -85,10 +85,7 @@ void TdessinLine::SetMoveDown(TsourisVue move, TsourisVue, TsourisVue)
 
 QPointF TdessinLine::Point2() const
 {
-    QTransform t;
-    t.translate(Position.x(), Position.y());
-    t.rotate(RotationAngle);
-    return t.map(QPointF(Width, Height));
+    return Repere().map(QPointF(Width, Height));
 }
 
 namespace {
@@ -168,8 +165,7 @@ void TdessinLine::Paint(TcanvasGraphe &g)
         QPointF coin(Width / 2, Height / 2);
         const bool retourne = seLitALEnvers(RotationAngle);
         if (retourne) {
-            const QTransform ligne = QTransform().translate(Position.x(), Position.y()).rotate(RotationAngle);
-            c.setRepere(ligne.map(coin), float(std::remainder(RotationAngle + 180.0, 360.0)));
+            c.setRepere(Repere().map(coin), float(std::remainder(RotationAngle + 180.0, 360.0)));
             coin = QPointF();
         }
         c.drawText(QRectF(coin, QSizeF(c.textWidth(L), c.textHeight(L))), L, ReglagesGraphe.CouleurLigne, coin,

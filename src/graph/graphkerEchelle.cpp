@@ -21,7 +21,7 @@ void TgrapheMes::rangesCourbe(const TCourbe &c)
         wm.Trouve(*c.valY, c.DebutC, c.finC);
         return;
     }
-    const int fin = std::min({c.finC, int(c.valX->size()) - 1, int(c.valY->size()) - 1});
+    const int fin = FinCourbe(c);
     for (int i = std::max(c.DebutC, 0); i <= fin; ++i) {
         double teta = (*c.valX)[std::size_t(i)];
         AngleVersRadian(teta);

@@ -151,11 +151,6 @@ void ajouteSegment(TCourbe &c, QPointF A, QPointF P)
     c.NbreExtrapole += k;
 }
 
-bool estGrandeurTri(const Tgrandeur *g)
-{
-    return g && indexTri >= 0 && indexTri < grandeurInconnue && grandeurs[std::size_t(indexTri)] == g;
-}
-
 // The page of a curve (its own, else the current one) and the columns of its quantities.
 struct TcolonnesPage
 {
@@ -187,13 +182,6 @@ TbandeCourbe BandeCourbe(const TgrapheMes &g, const TCourbe &c)
 {
     const Tmonde &w = g.monde[c.iMondeC];
     return {w.courbeTop - g.Marge, w.courbeBottom + g.Marge};
-}
-
-int FinCourbe(const TCourbe &c)
-{
-    if (!c.valX || !c.valY)
-        return c.DebutC - 1;
-    return std::min({c.finC, int(c.valX->size()) - 1, int(c.valY->size()) - 1});
 }
 
 void LigneGenerale(TgrapheMes &g, TCourbe &c)
@@ -394,5 +382,5 @@ void RemetColonnesPage(TCourbe &c)
 
 bool EstGrandeurTri(const Tgrandeur *g)
 {
-    return estGrandeurTri(g);
+    return g && indexTri >= 0 && indexTri < grandeurInconnue && grandeurs[std::size_t(indexTri)] == g;
 }

@@ -82,28 +82,27 @@ void TcanvasPainter::fillRect(const QRectF &r)
         p_.fillRect(r, couleurQt(couleurFond_));
 }
 
-void TcanvasPainter::fillEllipse(const QRectF &r)
+template <class F>
+void TcanvasPainter::remplit(F dessine)
 {
     if (!remplit_)
         return;
     const QPen trait = p_.pen();
     p_.setPen(Qt::NoPen);
     p_.setBrush(couleurQt(couleurFond_));
-    p_.drawEllipse(r);
+    dessine();
     p_.setBrush(Qt::NoBrush);
     p_.setPen(trait);
 }
 
+void TcanvasPainter::fillEllipse(const QRectF &r)
+{
+    remplit([&] { p_.drawEllipse(r); });
+}
+
 void TcanvasPainter::fillPolygon(std::span<const QPointF> points)
 {
-    if (!remplit_)
-        return;
-    const QPen trait = p_.pen();
-    p_.setPen(Qt::NoPen);
-    p_.setBrush(couleurQt(couleurFond_));
-    p_.drawPolygon(points.data(), int(points.size()));
-    p_.setBrush(Qt::NoBrush);
-    p_.setPen(trait);
+    remplit([&] { p_.drawPolygon(points.data(), int(points.size())); });
 }
 
 void TcanvasPainter::drawPolyline(std::span<const QPointF> points)

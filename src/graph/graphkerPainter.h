@@ -31,6 +31,9 @@ public:
     void setRepere(QPointF origine, float angle) override;
 
 private:
+    // dessine() with the current fill and no outline, when a fill is set.
+    template <class F>
+    void remplit(F dessine);
     QPainter &p_;
     QTransform base_; // the painter's own transform (printing scales it)
     bool remplit_ = false;

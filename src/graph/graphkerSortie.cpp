@@ -110,15 +110,6 @@ std::vector<int> PointsReduitsLatex(std::span<const double> x, std::span<const d
 namespace {
 
 // A number of the picture: 4 significant digits and '.'; missing values as pgfplots reads them.
-QString nombreLatex(double x)
-{
-    if (std::isnan(x))
-        return QStringLiteral("nan");
-    if (std::isinf(x))
-        return x > 0 ? QStringLiteral("inf") : QStringLiteral("-inf");
-    return ReelVersChaineCourt(x);
-}
-
 void ajouteNombre(QByteArray &b, double x)
 {
     if (std::isnan(x)) {
@@ -131,6 +122,13 @@ void ajouteNombre(QByteArray &b, double x)
     }
     char tampon[64];
     b.append(tampon, affichenombre::GeneraleOctets(tampon, x, 4, 2, '.'));
+}
+
+QString nombreLatex(double x)
+{
+    QByteArray b;
+    ajouteNombre(b, x);
+    return QString::fromLatin1(b);
 }
 
 // The display factor of a world, 1 when it is not a positive number.

@@ -11,8 +11,6 @@ struct TbandeCourbe
     float haut, bas; // pixel y; bas > haut
 };
 TbandeCourbe BandeCourbe(const TgrapheMes &g, const TCourbe &c);
-// Last index of the curve that its columns hold (finC when they are long enough).
-int FinCourbe(const TCourbe &c);
 
 // Lines (Draw's step 7). The general and time lines make the pixel trace too.
 void LigneGenerale(TgrapheMes &g, TCourbe &c);

@@ -205,7 +205,7 @@ bool TgrapheMes::AjusteMonde()
     for (const auto &c : courbes) {
         if (!c->valX || !c->valY)
             continue;
-        const int fin = std::min({c->finC, int(c->valX->size()) - 1, int(c->valY->size()) - 1});
+        const int fin = FinCourbe(*c);
         if (c->DebutC < 0 || c->DebutC > fin)
             continue;
         Tmonde &wy = monde[c->iMondeC];

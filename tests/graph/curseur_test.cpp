@@ -30,17 +30,6 @@ struct Curseur : Dessin
         g.grapheOK = true;
         g.canvas = &rec;
     }
-    void identite()
-    {
-        for (int m = 0; m <= mondeMax; ++m) {
-            Tmonde &w = g.monde[m];
-            w.a = 1;
-            w.b = 0;
-            w.minInt = -1e6f;
-            w.maxInt = 1e6f;
-            w.defini = true;
-        }
-    }
     std::shared_ptr<TCourbe> Courbe100(TindiceMonde m = 1)
     {
         TVecteur x(100), y(100);
@@ -50,7 +39,7 @@ struct Curseur : Dessin
         }
         auto c = g.AjouteCourbe(std::make_shared<TVecteur>(x), std::make_shared<TVecteur>(y), m, 100, nullptr,
                                 nullptr, pageCourante);
-        identite();
+        MondesIdentite();
         return c;
     }
     TcurseurDonnees &c() { return *g.CurseurOsc; }
@@ -107,7 +96,7 @@ TEST_F(Curseur, FirstPlacingIsAThirdAlongForTheFirstCursor)
 
 TEST_F(Curseur, DecibelOrdinateAndValuesWithUnits)
 {
-    identite();
+    MondesIdentite();
     const CodeGrandeur u = Exp("G"), t = Exp("t", "s");
     g.monde[1].Axe = grandeurs[u];
     g.monde[0].Axe = grandeurs[t];
@@ -143,7 +132,7 @@ TEST_F(Curseur, DecibelOrdinateAndValuesWithUnits)
 
 TEST_F(Curseur, ShortArmsAndLabelsThatChangeSidesPastTheMiddle)
 {
-    identite();
+    MondesIdentite();
     TcurseurDonnees &k = c();
     k.isData = false;
     k.SetComplet(false);

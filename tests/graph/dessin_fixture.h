@@ -117,6 +117,18 @@ protected:
             image.save(QDir(dossier).filePath(nom + QStringLiteral(".png")));
         return image;
     }
+    // Every world defined and putting value v on pixel v, mapped far beyond the box.
+    void MondesIdentite()
+    {
+        for (int m = 0; m <= mondeMax; ++m) {
+            Tmonde &w = g.monde[m];
+            w.a = 1;
+            w.b = 0;
+            w.minInt = -1e6f;
+            w.maxInt = 1e6f;
+            w.defini = true;
+        }
+    }
     std::vector<Tprimitive> De(Tprimitive::Genre genre) const { return rec.deGenre(genre); }
     // Texts drawn, in order.
     QStringList Textes() const

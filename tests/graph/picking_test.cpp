@@ -14,15 +14,10 @@ struct Picking : Dessin
     {
         Dessin::SetUp();
         Page(10);
+        MondesIdentite();
         for (int m = 0; m <= mondeMax; ++m) {
-            Tmonde &w = g.monde[m];
-            w.a = 1;
-            w.b = 0;
-            w.minInt = -1e6f;
-            w.maxInt = 1e6f;
-            w.mini = 0;
-            w.maxi = 800;
-            w.defini = true;
+            g.monde[m].mini = 0;
+            g.monde[m].maxi = 800;
         }
         g.LimiteFenetre = QRectF(0, 0, 800, 600);
         g.LimiteCourbe = QRectF(QPointF(50, 10), QPointF(650, 310));
