@@ -6,4 +6,4 @@ cd "$(dirname "$0")"
 bash scripts/setup.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build/release --target mesuriel
-exec build/release/src/app/mesuriel "$@"
+exec build/release/src/programme/mesuriel "$@"

@@ -15,12 +15,13 @@ set(permis_app numerics platform document files graph)
 set(permis_views ${permis_app} app)
 set(permis_modelling ${permis_views} views)
 set(permis_acquisition ${permis_modelling} modelling)
+set(permis_programme ${permis_acquisition} acquisition)
 set(sans_qt_widgets numerics document)
 # The parts of the document, in their order: the codes they share at its top level, the
 # formula engine, the model, the computations. A part includes only the headers of those
 # before it and its own.
 set(parties_document "" formules modele calculs)
-set(dossiers numerics platform document files graph app views modelling acquisition)
+set(dossiers numerics platform document files graph app views modelling acquisition programme)
 
 # The rank in parties_document of the part of the document path <chemin> ("document/x/…"
 # or "document/…"), in <resultat>; -1 for a folder that is no part.

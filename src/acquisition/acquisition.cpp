@@ -1,0 +1,7 @@
+#include "acquisition/acquisition.h"
+
+void InstalleAcquisition()
+{
+    static TserviceAcquisitionFenetres service;
+    InstalleServiceAcquisition(&service);
+}

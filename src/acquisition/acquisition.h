@@ -1,0 +1,13 @@
+#pragma once
+// The acquisition windows' service: which windows the program has, and showing them.
+#include "app/servicesVues.h"
+
+#include <QWidget>
+
+class TserviceAcquisitionFenetres : public TserviceAcquisition
+{
+public:
+};
+
+// Installs the acquisition service for the rest of the run, before the main window is made.
+void InstalleAcquisition();

@@ -1,0 +1,7 @@
+#include "views/vues.h"
+
+void InstalleVues()
+{
+    static TserviceVuesGraphes service;
+    InstalleServiceVues(&service);
+}
