@@ -287,6 +287,9 @@ TeditionVariab EditeVariab(int c, int r, const QString &s, bool incert, int dern
     } else if (s.isEmpty())
         return edition; // an empty entry that completes no row changes nothing
     page->calculLigne(ligne);
+    // Derivatives, smoothings and other column functions read the whole column: they
+    // follow the typed value before the grid shows the row again.
+    page->calculGlb();
     edition.faite = true;
     edition.majGenerale = true;
     edition.code = col.incertitude      ? TtypeMaj::ValeurEditee

@@ -1,6 +1,7 @@
 #include "app/demarrage.h"
 
 #include "app/grec.h"
+#include "app/langue.h"
 #include "app/ouvreDialoguesGrandeurs.h"
 #include "app/mesMain.h"
 #include "document/modele/cycledoc.h"
@@ -39,4 +40,5 @@ void Demarrage()
     InstalleMajGenerale(&MajGenerale);
     InstalleFiltreGrec();
     InstalleDialoguesGrandeurs(&OuvreDialoguesGrandeurs());
+    ChargeTraductionsQt(TLanguagePstCirc::fr); // every start is in French
 }

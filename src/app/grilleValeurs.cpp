@@ -4,6 +4,7 @@
 #include "numerics/protege.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -161,10 +162,11 @@ bool TmodeleGrille::edite(int c, int r, const QString &s)
         const TeditionVariab edition = EditeVariab(c, r, s, incertitudes_, derniereCol_, lignes_);
         if (!edition.faite)
             return false;
+        // Every row may have changed: the column functions were computed again.
         if (edition.ligneAjoutee)
             Dimensionne(LignesGrilleVariab(), colonnes_);
         else
-            RedessineLigne(r, c);
+            Redessine();
         ligneSuivante = edition.ligneSuivante;
         if (edition.majGenerale && apresEdition)
             apresEdition(edition.code);
@@ -245,6 +247,35 @@ TgrilleValeurs::TgrilleValeurs(QWidget *parent) : QTableView(parent)
     horizontal->setDefaultAlignment(Qt::AlignCenter);
     horizontal->setSectionsClickable(true);
     horizontal->setHighlightSections(true);
+}
+
+// The numbers of a column share its format: an even sample of its rows, the last one
+// included, gives the width even on a page of many rows.
+void TgrilleValeurs::AjusteLargeurs()
+{
+    if (modele_ == nullptr)
+        return;
+    constexpr int Echantillon = 64, Marge = 14;
+    const QFontMetrics mesure(font());
+    const QFontMetrics mesureEntete(horizontalHeader()->font());
+    QHeaderView *entete = horizontalHeader();
+    const int lignes = modele_->rowCount();
+    const int pas = std::max(1, lignes / Echantillon);
+    for (int c = 0; c < modele_->columnCount(); ++c) {
+        int largeur = entete->defaultSectionSize();
+        for (const QString &l : modele_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().split(u'\n'))
+            largeur = std::max(largeur, mesureEntete.horizontalAdvance(l) + Marge);
+        const auto mesureLigne = [&](int r) {
+            const QString texte = modele_->data(modele_->index(r, c), Qt::DisplayRole).toString();
+            largeur = std::max(largeur, mesure.horizontalAdvance(texte) + Marge);
+        };
+        for (int r = 0; r < lignes; r += pas)
+            mesureLigne(r);
+        if (lignes > 0)
+            mesureLigne(lignes - 1);
+        if (entete->sectionSize(c) < largeur)
+            entete->resizeSection(c, largeur);
+    }
 }
 
 void TgrilleValeurs::setModele(TmodeleGrille *modele)

@@ -104,6 +104,9 @@ public:
     bool LignesSelectionnees(int &haut, int &bas) const;
     // Editing goes on in grid cell (r, c).
     void EditeCellule(int r, int c);
+    // Every column widened to its header and the numbers it shows, so that none is cut;
+    // a column is never narrowed.
+    void AjusteLargeurs();
 
 protected:
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;

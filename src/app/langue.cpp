@@ -8,8 +8,10 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QPointer>
 #include <QTabBar>
+#include <QTranslator>
 
 namespace {
 
@@ -163,8 +165,29 @@ const QHash<QString, QString> &Lang1(TLanguagePstCirc langue)
     return table;
 }
 
+bool ChargeTraductionsQt(TLanguagePstCirc langue)
+{
+    // One translator for the run, kept by the application object.
+    static QPointer<QTranslator> traducteur;
+    if (traducteur != nullptr) {
+        QCoreApplication::removeTranslator(traducteur);
+        delete traducteur;
+    }
+    if (langue != TLanguagePstCirc::fr)
+        return true;
+    auto *francais = new QTranslator(QCoreApplication::instance());
+    if (!francais->load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete francais;
+        return false;
+    }
+    QCoreApplication::installTranslator(francais);
+    traducteur = francais;
+    return true;
+}
+
 void ChoisitLangue(TLanguagePstCirc langue)
 {
+    ChargeTraductionsQt(langue);
     installeFiltre();
     ReglagesProgramme.LanguePstCirc = langue;
     const bool versAnglais = langue == TLanguagePstCirc::en;

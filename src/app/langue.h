@@ -13,3 +13,7 @@ const QHash<QString, QString> &Lang1(TLanguagePstCirc langue);
 // Shows the texts of the windows in the language and records it in ReglagesProgramme
 // (LanguePstCirc). Texts that are not in the table keep their language.
 void ChoisitLangue(TLanguagePstCirc langue);
+// Qt's own texts (the buttons of question boxes, the file dialogs) in the language:
+// Qt's French translations for French, its built-in English for English. False when the
+// French translations are not installed (the texts then stay English).
+bool ChargeTraductionsQt(TLanguagePstCirc langue);

@@ -33,8 +33,8 @@
 TApplicationMesuriel::TApplicationMesuriel(int &argc, char **argv) : QApplication(argc, argv)
 {
     setOrganizationName(QStringLiteral("Mesuriel"));
+    // No display name: Qt would add it after every window title, which already holds it.
     setApplicationName(QStringLiteral("Mesuriel"));
-    setApplicationDisplayName(QStringLiteral("Mesuriel"));
 }
 
 bool TApplicationMesuriel::notify(QObject *receiver, QEvent *event)
@@ -120,6 +120,7 @@ void TFMesurielMain::FormCreate()
     // The hints of the controls go to the help line (event).
     Aide = new QLabel(constmes::AideInitiale, StatusBar);
     StatusBar->addWidget(Aide, 1);
+    StatusBar->setSizeGripEnabled(false); // the window's frame resizes it; no strip under the line
     ReglagesProgramme.LanguePstCirc = TLanguagePstCirc::fr;
     ReglagesProgramme.Langue = QStringLiteral("fr");
     MRUseparator->setSeparator(true);
@@ -312,6 +313,11 @@ void TFMesurielMain::FileNewSimulationItemClick()
     TriDonnees = true;
     NomFichierDonnees.clear();
     ModeAcquisition = AcqSimulation;
+    // A new simulation starts from the defaults, whatever document came before it.
+    MinSimulation = 0;
+    MaxSimulation = 1;
+    EchelleLogSimulation = false;
+    FValeurs->LogBox->setChecked(false);
     const CodeGrandeur t = AjouteExperimentale(QStringLiteral("t"), Variable);
     if (t != grandeurInconnue) {
         grandeurs[t]->fonct.expression = constmes::VariableControle;
@@ -323,6 +329,7 @@ void TFMesurielMain::FileNewSimulationItemClick()
     FValeurs->MaxiXedit->setText(affichenombre::Generale(MaxSimulation, 15, 1, SeparateurDecimal));
     if (AjoutePage()) {
         pages[pageCourante]->SetNmes(FValeurs->NombreXSB->value());
+        pages[pageCourante]->RecalculP(); // t from Mini to Maxi at once, before any compilation
         pages[pageCourante]->affecteVariableP(false);
     }
     ModifFichier = false;
@@ -333,6 +340,7 @@ void TFMesurielMain::FileNewSimulationItemClick()
         FValeurs->Memo->appendPlainText(ligne);
     Aide->setText(constmes::AideNouveauOuvrir);
     WindowTab->setCurrentWidget(ValeursTab);
+    FValeurs->SimulationGB->setVisible(true);
 }
 
 void TFMesurielMain::TrigoBtnClick()
@@ -447,12 +455,19 @@ bool TFMesurielMain::event(QEvent *event)
     return QMainWindow::event(event);
 }
 
-// The hint of the control under the mouse goes to the help line, which keeps its text when
-// the mouse leaves the control.
+// The hint of the control under the mouse goes to the help line; when the mouse leaves the
+// control, the line shows again what it showed before the hint.
 void TFMesurielMain::AfficheHint(const QString &texte)
 {
-    if (!texte.isEmpty())
+    static constexpr char Repos[] = "texteRepos";
+    if (!texte.isEmpty()) {
+        if (!Aide->property(Repos).isValid())
+            Aide->setProperty(Repos, Aide->text());
         Aide->setText(texte);
+    } else if (const QVariant repos = Aide->property(Repos); repos.isValid()) {
+        Aide->setText(repos.toString());
+        Aide->setProperty(Repos, QVariant());
+    }
 }
 
 bool TFMesurielMain::eventFilter(QObject *objet, QEvent *event)
@@ -505,6 +520,14 @@ void TFMesurielMain::WMMesMaj(TtypeMaj typeMaj)
         MajBarrePage();
     UpdateMenuItems();
     MajParType(typeMaj);
+    // Pages, quantities and rows that changed show at once in the grids in front.
+    if (estCode(typeMaj, {ListeGrandeurs, ValeursRecalculees, NouvellesDonnees, PageCourante, NouvellePage,
+                          PageSupprimee, UniteGrandeur, ValeursModifiees, NomGrandeur, LignesModifiees})) {
+        FValeurs->TraceGridVariab();
+        FValeurs->TraceGridParam();
+    }
+    if (estCode(typeMaj, {ListeGrandeurs, NouvellesDonnees, NomGrandeur}))
+        FValeurs->RemplitListeGrandeurs();
     if (WindowTab->currentWidget() == StatTab)
         ServiceVues().MajStatistique(typeMaj);
     ServiceVues().MajFourier(typeMaj);
@@ -744,6 +767,7 @@ void TFMesurielMain::FermeDocument()
     MajOngletGrapheParam();
     FValeurs->TraceGridVariab();
     FValeurs->TraceGridParam();
+    FValeurs->RemplitListeGrandeurs();
 }
 
 // --- recent files

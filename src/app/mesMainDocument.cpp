@@ -174,6 +174,10 @@ void TFMesurielMain::FinOuvertureFichier(bool LectureOK)
     for (int p = 1; p <= NbrePages; ++p)
         pages[p]->NbrePointsSauves = pages[p]->nmes();
     pageCourante = NbrePages > 0 ? 1 : 0;
+    // The memo is the file's until the user changes it; a simulation shows its own settings.
+    FValeurs->Memo->document()->setModified(false);
+    if (ModeAcquisition == AcqSimulation)
+        FValeurs->AfficheSimulation();
     WMMesMaj(TtypeMaj::NouvellesDonnees); // the page bar and the menus too
     WindowTab->setCurrentWidget(ErreurExpressions || NbreVariab <= 1 ? ValeursTab : GrapheTab);
 }

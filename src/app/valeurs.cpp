@@ -230,6 +230,7 @@ void TFValeurs::TraceGridVariab()
         derniereColvariab = 0;
         ModeleVariab->Dimensionne(2, 1);
     }
+    GridVariab->AjusteLargeurs();
     DelGrandeurItem->setEnabled(NbreVariabExp > 0);
     DelSelectItem->setEnabled(true);
     majTexteIncertitude();
@@ -243,6 +244,7 @@ void TFValeurs::TraceGridParam()
     else
         ColPermiseParam.reset();
     ModeleParam->Dimensionne(LignesGrilleParam(), ColonnesGrilleParam(incert));
+    GridParam->AjusteLargeurs();
     TrierItem->setEnabled(NbrePages > 2);
     DelGrandeurItem->setEnabled(NbreConstExp > 0);
     majTexteIncertitude();

@@ -95,6 +95,9 @@ public:
     bool VerifMinMax(QObject *Sender);
     // Every page regenerated with the control variable's settings.
     void RecalculSimulation();
+    // The control variable's fields show the open simulation: its name, unit, bounds, row
+    // count and fill, with nothing left to regenerate.
+    void AfficheSimulation();
 
     // --- fields
     TsetColonnes ColPermiseParam;

@@ -105,7 +105,9 @@ void TFValeurs::compilationReussie(int nombreAvant, bool avaitFocus)
     }
     if (Feuillets->currentWidget() == ExpSheet)
         Memo->setFocus();
-    if (NbreGrandeurs != nombreAvant)
+    // Quantities that come or go with lines the user wrote change the document; those of
+    // the memo as a file brought it (its first compilation) do not.
+    if (NbreGrandeurs != nombreAvant && Memo->document()->isModified())
         ModifFichier = true;
     WMMesMaj(TtypeMaj::ListeGrandeurs);
     CompileAfaire = false;

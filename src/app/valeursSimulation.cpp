@@ -104,6 +104,22 @@ void TFValeurs::ecritBorne(QLineEdit *edit, double valeur)
     edit->setText(affichenombre::Generale(valeur, 15, 1, SeparateurDecimal));
 }
 
+void TFValeurs::AfficheSimulation()
+{
+    const QSignalBlocker n(NombreXSB), nom(nomXedit), unite(UniteXedit), mini(MiniXEdit), maxi(MaxiXedit),
+        log(LogBox);
+    if (NbreGrandeurs > 0) {
+        nomXedit->setText(grandeurs[0]->nom);
+        UniteXedit->setText(grandeurs[0]->nomUnite());
+    }
+    ecritBorne(MiniXEdit, MinSimulation);
+    ecritBorne(MaxiXedit, MaxSimulation);
+    if (const Tpage *page = NbrePages > 0 ? pages[1] : nullptr)
+        NombreXSB->setValue(page->nmes());
+    LogBox->setChecked(EchelleLogSimulation);
+    MajSimulation = false;
+}
+
 // A bound that does not read is taken from the page's abscissa, and written back.
 void TFValeurs::RecalculSimulation()
 {

@@ -250,7 +250,12 @@ void ajusteSimulation(Tpage &p)
     if (MinSimulation == MaxSimulation)
         MaxSimulation = MinSimulation + 1;
     x[N - 1] = MaxSimulation;
-    MaxSimulation += (MaxSimulation - MinSimulation) / (N - 1);
+    // One step beyond the last row: a ratio for an exponential fill, a difference otherwise,
+    // so that the abscissa computed again is the one saved.
+    if (EchelleLogSimulation && MinSimulation > 0)
+        MaxSimulation *= std::pow(MaxSimulation / MinSimulation, 1.0 / (N - 1));
+    else
+        MaxSimulation += (MaxSimulation - MinSimulation) / (N - 1);
     x[0] = MinSimulation;
 }
 

@@ -765,9 +765,17 @@ bool TlectureTableur::ajoute()
             if (!LigneExe(l_[i]))
                 commentaire_ += l_[i];
     f_.NbreVariabAlire = NbreVariabExp + NbreVariabTexte;
-    bool nomsLus = false;
+    // The names line, then a units line for the columns that make new quantities.
+    bool nomsLus = false, unitesLues = false;
     for (; i < n_ && !LigneNombre(l_[i]); ++i) {
-        if (nomsLus || LigneExe(l_[i]) || l_[i].size() <= 2)
+        if (unitesLues || LigneExe(l_[i]) || vide(l_[i]))
+            continue;
+        if (nomsLus) {
+            unites(l_[i], Variable, true);
+            unitesLues = true;
+            continue;
+        }
+        if (l_[i].size() <= 2)
             continue;
         noms(l_[i], false);
         correspondance();

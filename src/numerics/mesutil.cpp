@@ -20,10 +20,16 @@ QString dossierProgramme()
     return exe.isEmpty() ? QDir::currentPath() : QFileInfo(exe).absolutePath();
 }
 
-// Help, examples and Arduino sketches are installed under share/mesuriel beside bin/.
+// Help, examples and Arduino sketches are installed under share/mesuriel beside bin/; a
+// program run from its build tree, not installed, finds them in the build tree's copy.
 QString dossierRessources()
 {
-    return avecSeparateur(QDir::cleanPath(dossierProgramme() + QStringLiteral("/../share/mesuriel")));
+    const QString installe = QDir::cleanPath(dossierProgramme() + QStringLiteral("/../share/mesuriel"));
+#ifdef MESURIEL_PARTAGE_CONSTRUCTION
+    if (!QFileInfo(installe).isDir() && QFileInfo(QStringLiteral(MESURIEL_PARTAGE_CONSTRUCTION)).isDir())
+        return avecSeparateur(QStringLiteral(MESURIEL_PARTAGE_CONSTRUCTION));
+#endif
+    return avecSeparateur(installe);
 }
 
 } // namespace

@@ -400,7 +400,10 @@ TEST_F(FenetreDemarree, HintsGoToTheHelpLine)
     EXPECT_EQ(fenetre->Aide->text(), u"Page suivante");
     QStatusTipEvent vide{QString()};
     QCoreApplication::sendEvent(fenetre->PageSuivBtn, &vide);
-    EXPECT_EQ(fenetre->Aide->text(), u"Page suivante"); // leaving the button keeps the line
+    // Leaving the button brings back the line it covered.
+    EXPECT_EQ(fenetre->Aide->text(), u"Sélectionner Fichier Nouveau ou Ouvrir");
+    QCoreApplication::sendEvent(fenetre->PageSuivBtn, &vide);
+    EXPECT_EQ(fenetre->Aide->text(), u"Sélectionner Fichier Nouveau ou Ouvrir");
 }
 
 } // namespace

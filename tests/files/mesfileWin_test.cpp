@@ -91,7 +91,7 @@ protected:
         Parametres[2]->nom = u"φ"_s;
         NbreModele = 1;
         TexteModele = {"x = a*t+b", u"'modèle φ"_s};
-        memo.lignes = {"v = dx/dt", u"y = t⁴+t⁵ --> 3 m"_s, u"'θ ≤ π, ρ ≥ 2"_s, ""};
+        memo.lignes = {"v = d(x)/d(t)", u"y = t^4+t^5 --> 3 m"_s, u"'θ ≤ π, ρ ≥ 2, t⁴+t⁵"_s, ""};
         memo.logBox = true;
         ModeAcquisition = AcqSimulation;
         AngleEnDegre = true;
@@ -174,7 +174,7 @@ TEST_F(AllerRetour, ReadDocumentHoldsEveryValue)
     EXPECT_EQ(grandeurs[6]->fonct.expression, "endroit");
     EXPECT_EQ(NbreParam, 2);
     EXPECT_EQ(Parametres[2]->nom, u"φ"_s);
-    EXPECT_EQ(memo.lignes, QStringList({"v = dx/dt", u"y = t⁴+t⁵ "_s, u"'θ ≤ π, ρ ≥ 2"_s, ""}));
+    EXPECT_EQ(memo.lignes, QStringList({"v = d(x)/d(t)", u"y = t^4+t^5 "_s, u"'θ ≤ π, ρ ≥ 2, t⁴+t⁵"_s, ""}));
     EXPECT_TRUE(memo.logBox);
     EXPECT_EQ(TexteModele.size(), 2);
     EXPECT_EQ(ModeAcquisition, AcqSimulation);
