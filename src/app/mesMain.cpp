@@ -317,7 +317,10 @@ void TFMesurielMain::FileNewSimulationItemClick()
     MinSimulation = 0;
     MaxSimulation = 1;
     EchelleLogSimulation = false;
-    FValeurs->LogBox->setChecked(false);
+    {
+        const QSignalBlocker bloque(FValeurs->LogBox); // nothing to regenerate: the page is made below
+        FValeurs->LogBox->setChecked(false);
+    }
     const CodeGrandeur t = AjouteExperimentale(QStringLiteral("t"), Variable);
     if (t != grandeurInconnue) {
         grandeurs[t]->fonct.expression = constmes::VariableControle;
