@@ -126,7 +126,7 @@ void TraceConstruction(TgrapheMes &graphe, const TconstructionStat &c)
         t->couleurFond = 0xFFFFFFFF;
         t->isOpaque = true;
         t->fontSize = 10;
-        t->xReal = m.x;
+        t->xReal = m.x + (c.maxi0 - c.mini0) / 200; // beside its line, not across it
         t->yReal = c.maxi1 * (1 - 0.08 * (rang++ % 6));
         graphe.DessinTexts.Add(std::move(t));
     }
@@ -383,7 +383,13 @@ void TongletStat::SaveGrapheStatItemClick()
     ZoneClipBoardStat->grab().save(nom, "PNG");
 }
 
-void TongletStat::StatistiqueOpen() { CreeStatOptDlg(); }
+// The document may have changed while the tab was hidden: the graph is rebuilt on entry.
+void TongletStat::StatistiqueOpen()
+{
+    CreeStatOptDlg();
+    if (GrapheStat != nullptr)
+        GrapheStat->modif.inclut(gmXY);
+}
 
 void TongletStat::MajStatistique(TtypeMaj code)
 {

@@ -258,6 +258,9 @@ void TStatOptDlg::SetCoordonnee()
     if (GrapheStat == nullptr)
         return;
     TgrapheMes &g = *GrapheStat;
+    // The axes' quantities may be gone with a closed document: the reset must not read them.
+    for (int m = 0; m <= mondeMax; ++m)
+        g.monde[m].Axe = nullptr;
     g.Reset();
     g.DessinTexts.clear();
     g.DessinLines.clear();

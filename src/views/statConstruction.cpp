@@ -288,8 +288,10 @@ public:
             h.fin = n - 1;
             h.trace = TsetTrace{trPoint};
             h.motif = mHisto;
-            res_.mini0 = s_.BornesDist[0] - marge;
-            res_.maxi0 = s_.BornesDist[std::max(0, n - 1)] + marge;
+            // The bars are as wide as the values' mean spacing: the margin holds half of it.
+            const double bord = std::max(marge, s_.EcartDist / 2);
+            res_.mini0 = s_.BornesDist[0] - bord;
+            res_.maxi0 = s_.BornesDist[std::max(0, n - 1)] + bord;
         } else {
             classesOccupees(s_, i, j);
             // j + 1 values: the classes are drawn from bound i - 1 to bound j.

@@ -117,7 +117,7 @@ TEST_F(Statistique, GivenModesLeaveTheSizeAndMedianRowsEmpty)
         for (int vide : {0, 3})
             EXPECT_TRUE(r.statGrid[vide][0].isEmpty() && r.statGrid[vide][1].isEmpty());
         ASSERT_EQ(r.distLignes.size(), 4u);
-        EXPECT_EQ(r.distLignes[3][0], "4");
+        EXPECT_EQ(r.distLignes[3][0], "4,00"); // three digits: sigma of 1 about 3
         EXPECT_EQ(r.distLignes[3][1], mode == csEffectifDonne ? "40" : "");
         EXPECT_EQ(r.distEntete[0], "Valeur ");
     }
@@ -223,7 +223,7 @@ TEST_F(Statistique, ThePoissonCurveDrawsNPointsAndScalesOnNPlusOne)
 
 TEST_F(Statistique, MarksOutsideTheAbscissaWorldAreNotMade)
 {
-    document({{"x", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}}});
+    document({{"x", {9, 11, 9, 11, 9, 11}}});
     choisit("x", "x", csAuto);
     StatOptDlg->int1umCB->setChecked(true);
     StatOptDlg->int2SigmaCB->setChecked(true);

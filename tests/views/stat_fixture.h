@@ -34,11 +34,14 @@ protected:
     // A new document: one page holding the columns, experimental Variables in this order.
     static void document(const Tcolonnes &colonnes, const QString &unite = {})
     {
+        if (GrapheStat != nullptr) // as the refresh after a new document does
+            GrapheStat->modif.inclut(gmXY);
         ResetDocument();
+        ModeAcquisition = AcqClavier; // typed data: no simulation rewrites the first column
         std::vector<CodeGrandeur> codes;
         for (const auto &[nom, valeurs] : colonnes) {
             codes.push_back(AjouteExperimentale(nom, Variable));
-            grandeurs[codes.back()]->imposeNomUnite(unite);
+            grandeurs[codes.back()]->setNomUnite(unite);
         }
         MajIndexGrandeurs();
         AjoutePage();
@@ -53,7 +56,8 @@ protected:
     {
         StatOptDlg->NomStat = x;
         StatOptDlg->NomEffectif = n;
-        PageCourante()->Stat->ClasseStat = mode;
+        StatPage = PageCourante()->Stat.get();
+        StatPage->ClasseStat = mode;
     }
     static const TconstructionStat &reconstruit()
     {
@@ -72,6 +76,7 @@ protected:
     {
         fenetre->resize(1000, 620);
         fenetre->WindowTab->setCurrentWidget(fenetre->StatTab);
+        OngletStat->RemplitListeNom(); // as the refresh after new data does
         QCoreApplication::processEvents();
         fenetre->PaintBoxStat->repaint();
         QCoreApplication::processEvents();
