@@ -357,6 +357,8 @@ public:
             g.debut = std::clamp(int(std::ceil(30 - s_.Moyenne / pas)), 0, 60);
         g.trace = TsetTrace{trLigne};
         g.couleur = couleurCoord(3);
+        // The curve's top stays inside the graph (its peak may pass the tallest class).
+        res_.maxi1 = std::max(res_.maxi1, 1.05 * g.y[30]);
         res_.courbes.push_back(std::move(g));
     }
 
