@@ -2,7 +2,14 @@
 // marks, the tab's handlers and its pictures.
 #include "stat_fixture.h"
 
+#include "files/saveasU.h"
 #include "numerics/constmes.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -297,6 +304,27 @@ TEST_F(Statistique, CopyTablePutsOnlyTheCharacteristicsOnTheClipboard)
     EXPECT_EQ(lignes[7], "\t");
     EXPECT_FALSE(texte.endsWith('\n'));
     EXPECT_FALSE(texte.contains("Mini") || texte.contains("Valeur"));
+}
+
+TEST_F(Statistique, SaveGraphWritesThePictureOfTheGraphArea)
+{
+    document({{"x", {1, 2, 2, 3}}});
+    montreOnglet();
+    const QString nom = home.path() + QStringLiteral("/histogramme");
+    QString titre;
+    QTimer::singleShot(0, [&] {
+        auto *f = qobject_cast<TSaveAsForm *>(QApplication::activeModalWidget());
+        if (f == nullptr)
+            return;
+        titre = f->windowTitle();
+        f->NomEdit->setText(nom);
+        f->OkBtn->click();
+    });
+    OngletStat->SaveGrapheStatItem->trigger();
+    EXPECT_EQ(titre, "Sauvegarde graphe statistique");
+    const QImage image(nom + QStringLiteral(".png"));
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), OngletStat->ZoneClipBoardStat->size() * OngletStat->ZoneClipBoardStat->devicePixelRatio());
 }
 
 TEST_F(Statistique, TheQuantityListChangesTheAnalysedQuantity)
