@@ -19,6 +19,7 @@ class QTableWidget;
 class QWidget;
 class TPaintBox;
 class TgrapheMes;
+struct TcontexteLatex;
 
 class TserviceVues
 {
@@ -56,6 +57,8 @@ public:
     // showing it modally, true when it closed with OK.
     virtual bool OptionsFiltreDisponibles() const { return false; }
     virtual bool OptionsFiltre() { return false; }
+    // What the LaTeX export, the print and the PDF report reach of the views' windows.
+    virtual void CompleteContexte(TcontexteLatex &) {}
 };
 
 // The service in use (never null): the installed one, else the base class.

@@ -256,4 +256,10 @@ inline const QString AideGrec =
 // --- shared file-name dialog
 inline const QString RemplacerFichier = QStringLiteral("Le fichier %s existe déjà. Le remplacer ?"); // %s: name
 
+// --- statistics tab
+inline const QString erEffectifNonEntier = QStringLiteral("Effectif non entier !");
+inline const QString erSommeFrequences = QStringLiteral("Somme des fréquences différente de 100 !");
+inline const QString ImpressionGraphe = QStringLiteral("Impression du graphe");
+inline const QString TitreSauvegardeStat = QStringLiteral("Sauvegarde graphe statistique");
+
 } // namespace constmes

@@ -4,4 +4,5 @@ void InstalleVues()
 {
     static TserviceVuesGraphes service;
     InstalleServiceVues(&service);
+    InstalleReglagesStat();
 }

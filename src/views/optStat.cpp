@@ -1,0 +1,365 @@
+#include "views/optStat.h"
+
+#include "app/mesMain.h"
+#include "document/formules/grandeurs.h"
+#include "document/modele/pages.h"
+#include "numerics/affichenombre.h"
+#include "numerics/constmes.h"
+#include "graph/graphkerDessin.h"
+#include "numerics/dialogue.h"
+#include "numerics/exceptions.h"
+#include "numerics/protege.h"
+#include "numerics/ligneswin.h"
+#include "numerics/mesutil.h"
+#include "numerics/saisienombre.h"
+#include "platform/impression.h"
+#include "platform/imprimantes.h"
+#include "views/grapheStat.h"
+
+#include <QAbstractTableModel>
+#include <QPrinter>
+#include <QSignalBlocker>
+#include <QTableWidget>
+
+#include <cmath>
+
+namespace {
+
+constexpr int ResultatAide = 9;
+
+// A grid of the tab as the line printing reads it.
+class TmodeleTableau final : public QAbstractTableModel
+{
+public:
+    explicit TmodeleTableau(const TgrilleLatex &g) : g_(g) {}
+    int rowCount(const QModelIndex &p = {}) const override { return p.isValid() ? 0 : g_.Lignes(); }
+    int columnCount(const QModelIndex &p = {}) const override { return p.isValid() ? 0 : g_.Colonnes(); }
+    QVariant data(const QModelIndex &i, int role) const override
+    {
+        if (role != Qt::DisplayRole || !i.isValid())
+            return {};
+        return g_.Cellule(i.row(), i.column());
+    }
+
+private:
+    const TgrilleLatex &g_;
+};
+
+// A list or combo box selects the name, or the entry at index defaut when it is absent.
+template <class Liste>
+void selectionne(Liste *liste, const QString &nom, int defaut)
+{
+    int i = -1;
+    for (int k = 0; k < liste->count(); ++k)
+        if (liste->itemText(k) == nom)
+            i = k;
+    if (i < 0)
+        i = std::min(defaut, liste->count() - 1);
+    liste->setCurrentIndex(i);
+}
+
+// QListWidget under the names the combo box uses.
+struct TlisteNoms
+{
+    QListWidget *l;
+    int count() const { return l->count(); }
+    QString itemText(int k) const { return l->item(k)->text(); }
+    void setCurrentIndex(int i) const { l->setCurrentRow(i); }
+};
+
+// A number typed in an edit, or NaN for a text that is not one.
+double nombre(const QString &texte)
+{
+    if (texte.trimmed().isEmpty())
+        return NAN;
+    try {
+        return GetFloat(texte);
+    } catch (const EGetFloatError &) {
+        return NAN;
+    }
+}
+
+void imprimeGrilles(float &y)
+{
+    if (OngletStat == nullptr)
+        return;
+    ImprimeGrille(TmodeleTableau(*OngletStat->grilleStat), y);
+    ImprimeGrille(TmodeleTableau(*OngletStat->grilleDist), y);
+}
+
+} // namespace
+
+TStatOptDlg::TStatOptDlg(QWidget *parent) : QDialog(parent)
+{
+    setupUi(this);
+    setFixedSize(452, 329);
+    StatOptDlg = this;
+    connect(ClasseGroupe, &QListWidget::currentRowChanged, this, [this] { ClasseGroupeClick(); });
+    connect(OKBtn, &QPushButton::clicked, this, Commande([this] {
+                OKBtnClick();
+                done(QDialog::Accepted);
+            }));
+    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    connect(HelpBtn, &QPushButton::clicked, this, [this] { done(ResultatAide); });
+    FormCreate();
+}
+
+TStatOptDlg::~TStatOptDlg()
+{
+    if (StatOptDlg == this)
+        StatOptDlg = nullptr;
+}
+
+TStatOptDlg &CreeStatOptDlg()
+{
+    if (StatOptDlg == nullptr)
+        new TStatOptDlg(FMesurielMain); // owned by the main window
+    return *StatOptDlg;
+}
+
+void TStatOptDlg::FormCreate()
+{
+    if (GrapheStat != nullptr) {
+        GrapheStat->OptionGraphe.exclut(OgQuadrillage);
+        GrapheStat->monde[0].zeroInclus = false;
+    }
+    FrequenceGrDefault = std::make_unique<Tgrandeur>();
+    FrequenceGrDefault->init(QStringLiteral("N"), QString(), QString(), Variable);
+    frequenceDefaut = FrequenceGrDefault.get();
+    {
+        const QSignalBlocker bloque(ClasseGroupe);
+        ClasseGroupe->setCurrentRow(0);
+    }
+    ClasseGroupeClick();
+    NomStat.clear();
+    NomEffectif.clear();
+    IndexStat = 1;
+}
+
+void TStatOptDlg::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    Protege([this] { FormShow(); });
+}
+
+void TStatOptDlg::FormShow()
+{
+    EffectifCB->clear();
+    ListeGr->clear();
+    for (int i = 0; i < NbreGrandeurs; ++i)
+        if (grandeurs[i] != nullptr && grandeurs[i]->genreG == Variable) {
+            EffectifCB->addItem(grandeurs[i]->nom);
+            ListeGr->addItem(grandeurs[i]->nom);
+        }
+    TlisteNoms noms{ListeGr};
+    selectionne(&noms, NomStat, 1);
+    selectionne(EffectifCB, NomEffectif, 0);
+    if (!StatPageValide() && PageCourante() != nullptr && PageCourante()->Stat)
+        StatPage = PageCourante()->Stat.get();
+    if (StatPageValide()) {
+        const TcalculStatistique &s = *StatPage;
+        EditAmplitude->setText(FormatPrecision(s.EcartDist));
+        EditDebut->setText(FormatPrecision(s.DebutDist));
+        EditCible->setText(std::isnan(s.Cible) ? QString() : FormatPrecision(s.Cible));
+        const QSignalBlocker bloque(ClasseGroupe);
+        ClasseGroupe->setCurrentRow(std::clamp(int(s.ClasseStat), 0, ClasseGroupe->count() - 1));
+        NombreSpin->setValue(s.NbreClasse);
+    }
+    CourbePoissonCB->setVisible(PoissonPermis);
+    CourbeBinomeCB->setVisible(PoissonPermis);
+    GrilleCB->setChecked(GrapheStat != nullptr && GrapheStat->OptionGraphe.contient(OgQuadrillage));
+    if (!PoissonPermis) {
+        CourbePoissonCB->setChecked(false);
+        CourbeBinomeCB->setChecked(false);
+    }
+    ClasseGroupeClick();
+}
+
+void TStatOptDlg::ClasseGroupeClick()
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{LabelNombre, NombreSpin, LabelAmplitude, EditAmplitude,
+                                                       LabelDebut, EditDebut, EffectifGB})
+        w->hide();
+    switch (ClasseGroupe->currentRow()) {
+    case csNombreImpose:
+        NombreSpin->show();
+        LabelNombre->show();
+        break;
+    case csEcartImpose:
+        for (QWidget *w : std::initializer_list<QWidget *>{LabelAmplitude, EditAmplitude, LabelDebut, EditDebut})
+            w->show();
+        break;
+    case csEffectifDonne:
+        EffectifGB->setTitle(QStringLiteral("Effectif"));
+        EffectifGB->show();
+        break;
+    case csFrequenceDonnee:
+        EffectifGB->setTitle(QStringLiteral("Fréquence"));
+        EffectifGB->show();
+        break;
+    default: break;
+    }
+}
+
+void TStatOptDlg::OKBtnClick()
+{
+    Tpage *page = PageCourante();
+    StatPage = page != nullptr && page->Stat ? page->Stat.get() : nullptr;
+    if (ListeGr->currentRow() < 0 && ListeGr->count() > 0)
+        ListeGr->setCurrentRow(std::min(1, ListeGr->count() - 1));
+    if (ListeGr->currentItem() != nullptr)
+        NomStat = ListeGr->currentItem()->text();
+    if (EffectifCB->currentIndex() < 0 && EffectifCB->count() > 0)
+        EffectifCB->setCurrentIndex(0);
+    NomEffectif = EffectifCB->currentText();
+    if (GrapheStat != nullptr) {
+        if (GrilleCB->isChecked())
+            GrapheStat->OptionGraphe.inclut(OgQuadrillage);
+        else
+            GrapheStat->OptionGraphe.exclut(OgQuadrillage);
+    }
+    IndexStat = IndexNom(NomStat);
+    IndexEffectif = IndexNom(NomEffectif);
+    if (StatPage == nullptr)
+        return;
+    TcalculStatistique &s = *StatPage;
+    s.ClasseStat = TClasseStat(std::clamp(ClasseGroupe->currentRow(), 0, int(csFrequenceDonnee)));
+    if (s.ClasseStat == csNombreImpose)
+        s.NbreClasse = NombreSpin->value();
+    if (s.ClasseStat == csEcartImpose) {
+        // A text that is not a number leaves the setting as it was.
+        const double ecart = nombre(EditAmplitude->text());
+        if (std::isfinite(ecart) && ecart > 0)
+            s.EcartDist = ecart;
+        const double debut = nombre(EditDebut->text());
+        if (std::isfinite(debut))
+            s.DebutDist = debut;
+    }
+    s.Cible = nombre(EditCible->text());
+}
+
+TchoixStat TStatOptDlg::Choix() const
+{
+    TchoixStat c;
+    c.gauss = CourbeGaussCB->isChecked();
+    c.distribution = DistributionCB->isChecked();
+    c.moyenne = MoyenneCB->isChecked();
+    c.poisson = CourbePoissonCB->isChecked();
+    c.binome = CourbeBinomeCB->isChecked();
+    c.int1um = int1umCB->isChecked();
+    c.int2um = Int2umCB->isChecked();
+    c.int2Sigma = int2SigmaCB->isChecked();
+    c.int1Sigma = Int1SigmaCB->isChecked();
+    return c;
+}
+
+void TStatOptDlg::SetCoordonnee()
+{
+    if (GrapheStat == nullptr)
+        return;
+    TgrapheMes &g = *GrapheStat;
+    // The axes' quantities may be gone with a closed document: the reset must not read them.
+    for (int m = 0; m <= mondeMax; ++m)
+        g.monde[m].Axe = nullptr;
+    g.Reset();
+    g.DessinTexts.clear();
+    g.DessinLines.clear();
+    g.grapheOK = NbreGrandeurs > 0;
+    if (!g.grapheOK)
+        return;
+    ConstruitStatistique(*this, Choix(), construction);
+    g.grapheOK = construction.grapheOK;
+    if (!g.grapheOK)
+        return; // the grids keep what they showed
+    setWindowTitle(construction.titre);
+    if (OngletStat != nullptr)
+        OngletStat->RemplitGrilles(construction);
+    TraceConstruction(g, construction);
+    g.modif = {};
+}
+
+// --- the native file
+
+void TStatOptDlg::ecritConfig() const
+{
+    EcritSousSectionWin(1, QStringLiteral("X"));
+    EcritLigneWin(NomStat);
+    EcritSousSectionWin(1, QStringLiteral("Y"));
+    EcritLigneWin(NomEffectif);
+    EcritSousSectionWin(5, QStringLiteral("Options"));
+    EcritEntierWin(CourbeGaussCB->isChecked());
+    EcritEntierWin(DistributionCB->isChecked());
+    EcritEntierWin(ClasseGroupe->currentRow());
+    EcritEntierWin(CourbePoissonCB->isChecked());
+    EcritEntierWin(CourbeBinomeCB->isChecked());
+}
+
+void TStatOptDlg::litConfig()
+{
+    while (!LigneWin.isEmpty() && LigneWin.startsWith(CarSousSection) && !FinFichierWin) {
+        const QString entete = LigneWin;
+        const int n = std::max(0, NbreLignesSection(entete));
+        if (entete.contains(u'X')) {
+            NomStat = LitChaineWin();
+            for (int i = 1; i < n; ++i)
+                LitLigneWin();
+        } else if (entete.contains(u'Y')) {
+            NomEffectif = LitChaineWin();
+            for (int i = 1; i < n; ++i)
+                LitLigneWin();
+        } else if (entete.contains(QStringLiteral("Options"))) {
+            if (n > 0)
+                CourbeGaussCB->setChecked(LitBooleanWin());
+            if (n > 1)
+                DistributionCB->setChecked(LitBooleanWin());
+            if (n > 2) {
+                const int classe = LitEntierWin();
+                const QSignalBlocker bloque(ClasseGroupe);
+                ClasseGroupe->setCurrentRow(std::clamp(classe, 0, ClasseGroupe->count() - 1));
+            }
+            if (n > 3)
+                CourbePoissonCB->setChecked(LitBooleanWin());
+            if (n > 4)
+                CourbeBinomeCB->setChecked(LitBooleanWin());
+            for (int i = 5; i < n; ++i)
+                LitLigneWin();
+        } else
+            for (int i = 0; i < n; ++i)
+                LitLigneWin();
+        LitLigneWin();
+    }
+}
+
+// --- printing
+
+void TStatOptDlg::ImprimerBeginEnd()
+{
+    if (!OKMes(constmes::ImpressionGraphe))
+        return;
+    QPrinter &printer = ImprimanteActive();
+    if (!DebutImpression(printer))
+        return;
+    struct Tfin
+    {
+        ~Tfin() { FinImpression(); }
+    } fin;
+    float y = 0;
+    InitImpression(y);
+    ImprimeLigne(TitreImpression(), y);
+    imprimeGrilles(y);
+    ImprimerGraphe(y);
+}
+
+void TStatOptDlg::Imprimer(float &bas)
+{
+    ImprimerGraphe(bas);
+    InitImpression(bas);
+    ImprimeLigne(TitreImpression(), bas);
+    imprimeGrilles(bas);
+}
+
+void TStatOptDlg::ImprimerGraphe(float &bas)
+{
+    if (GrapheStat != nullptr)
+        GrapheStat->VersImprimante(bas);
+}

@@ -1,0 +1,259 @@
+// The statistics options dialog, its settings in the native file, the printing of the
+// statistics and what the exports reach of them.
+#include "stat_fixture.h"
+
+#include "files/impressionDocument.h"
+#include "files/latex.h"
+#include "files/mesfile.h"
+#include "numerics/constmes.h"
+#include "numerics/exceptions.h"
+#include "numerics/ligneswin.h"
+#include "platform/imprimantes.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QPrinter>
+#include <QTimer>
+
+#include <cmath>
+
+namespace {
+
+TEST_F(Statistique, TheDialogShowsAndTakesBackThePageSettings)
+{
+    document({{"x", {1, 2, 3, 4}}, {"n", {4, 3, 2, 1}}});
+    choisit("x", "n", csEcartImpose);
+    StatPage = PageCourante()->Stat.get();
+    StatPage->EcartDist = 0.5;
+    StatPage->DebutDist = 0.25;
+    StatOptDlg->FormShow();
+    EXPECT_TRUE(StatOptDlg->EditCible->text().isEmpty()); // NaN: no reference
+    EXPECT_EQ(StatOptDlg->ClasseGroupe->currentRow(), int(csEcartImpose));
+    EXPECT_FALSE(StatOptDlg->EditAmplitude->isHidden());
+    EXPECT_TRUE(StatOptDlg->EffectifGB->isHidden());
+    EXPECT_EQ(StatOptDlg->ListeGr->currentItem()->text(), "x");
+    EXPECT_EQ(StatOptDlg->EffectifCB->currentText(), "n");
+
+    StatOptDlg->EditAmplitude->setText(QStringLiteral("beaucoup"));
+    StatOptDlg->EditDebut->setText(QStringLiteral("0,75"));
+    StatOptDlg->OKBtnClick();
+    EXPECT_EQ(StatPage->EcartDist, 0.5);
+    EXPECT_EQ(StatPage->DebutDist, 0.75);
+    EXPECT_TRUE(std::isnan(StatPage->Cible));
+
+    StatOptDlg->EditCible->setText(QStringLiteral("12,5"));
+    StatOptDlg->ClasseGroupe->setCurrentRow(csFrequenceDonnee);
+    EXPECT_EQ(StatOptDlg->EffectifGB->title(), "Fréquence");
+    EXPECT_TRUE(StatOptDlg->EditAmplitude->isHidden());
+    StatOptDlg->ListeGr->setCurrentRow(1);
+    StatOptDlg->OKBtnClick();
+    EXPECT_EQ(StatPage->Cible, 12.5);
+    EXPECT_EQ(StatPage->ClasseStat, csFrequenceDonnee);
+    EXPECT_EQ(StatOptDlg->NomStat, "n");
+    EXPECT_EQ(IndexStat, IndexNom("n"));
+}
+
+TEST_F(Statistique, TheOptionsButtonOpensTheDialogAndOKRebuilds)
+{
+    document({{"a", {1, 2, 3, 4}}, {"b", {2.5, 3, 3.5, 7}}});
+    montreOnglet();
+    GrapheStat->modif = {};
+    bool vu = false;
+    QTimer::singleShot(0, [&vu] {
+        auto *dlg = qobject_cast<TStatOptDlg *>(QApplication::activeModalWidget());
+        vu = dlg != nullptr;
+        if (dlg == nullptr)
+            return;
+        dlg->ListeGr->setCurrentRow(0);
+        dlg->CourbeGaussCB->setChecked(true);
+        dlg->OKBtn->click();
+    });
+    OngletStat->OptionStatBtn->click();
+    EXPECT_TRUE(vu);
+    EXPECT_EQ(StatOptDlg->NomStat, "a");
+    EXPECT_TRUE(GrapheStat->modif.contient(gmXY));
+    fenetre->PaintBoxStat->repaint();
+    EXPECT_EQ(StatOptDlg->windowTitle(), "Statistique : a");
+    EXPECT_NE(courbe("gauss"), nullptr);
+}
+
+TEST_F(Statistique, PictureOfTheDialog)
+{
+    document({{"x", {1, 2, 3, 4}}, {"n", {4, 3, 2, 1}}});
+    choisit("x", "n", csEffectifDonne);
+    reconstruit();
+    StatOptDlg->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(StatOptDlg->size(), QSize(452, 329));
+    EXPECT_FALSE(StatOptDlg->EffectifGB->isHidden());
+    capture(StatOptDlg, QStringLiteral("statistique_options"));
+    StatOptDlg->hide();
+}
+
+class ReglagesStatistique : public Statistique
+{
+protected:
+    void SetUp() override
+    {
+        Statistique::SetUp();
+        document({{"x", {1, 2, 3, 4}}, {"n", {4, 3, 2, 1}}});
+        nom = home.path() + QStringLiteral("/stat.mw3");
+    }
+    static void regle(const QString &x, const QString &y, bool gauss, bool distribution, int classe, bool poisson,
+                      bool binome)
+    {
+        StatOptDlg->NomStat = x;
+        StatOptDlg->NomEffectif = y;
+        StatOptDlg->CourbeGaussCB->setChecked(gauss);
+        StatOptDlg->DistributionCB->setChecked(distribution);
+        StatOptDlg->ClasseGroupe->setCurrentRow(classe);
+        StatOptDlg->CourbePoissonCB->setChecked(poisson);
+        StatOptDlg->CourbeBinomeCB->setChecked(binome);
+    }
+    static std::vector<int> options()
+    {
+        return {StatOptDlg->CourbeGaussCB->isChecked(), StatOptDlg->DistributionCB->isChecked(),
+                StatOptDlg->ClasseGroupe->currentRow(), StatOptDlg->CourbePoissonCB->isChecked(),
+                StatOptDlg->CourbeBinomeCB->isChecked()};
+    }
+    bool relit()
+    {
+        ResetDocument();
+        NomFichierDonnees = nom;
+        return FichierMesuriel.LitWin();
+    }
+    // The settings lines given, read from their first one.
+    static void lit(const QByteArray &lignes)
+    {
+        ChargeTravailWin(lignes);
+        LitLigneWin();
+        StatOptDlg->litConfig();
+    }
+    QString nom;
+};
+
+TEST_F(ReglagesStatistique, TheNativeFileKeepsTheNamesAndTheFiveOptions)
+{
+    regle("x", "n", true, false, 2, true, false);
+    ASSERT_TRUE(FichierMesuriel.EcritWin(nom));
+    const QByteArray texte = contenu(nom);
+    EXPECT_TRUE(texte.contains("STATISTIQUE\r\n&1 X\r\nx\r\n&1 Y\r\nn\r\n&5 Options\r\n1\r\n0\r\n2\r\n1\r\n0\r\n")
+                || texte.contains("STATISTIQUE\n&1 X\nx\n&1 Y\nn\n&5 Options\n1\n0\n2\n1\n0\n"))
+        << texte.toStdString();
+    regle("autre", "rien", false, true, 4, false, true);
+    ASSERT_TRUE(relit());
+    EXPECT_EQ(StatOptDlg->NomStat, "x");
+    EXPECT_EQ(StatOptDlg->NomEffectif, "n");
+    EXPECT_EQ(options(), (std::vector<int>{1, 0, 2, 1, 0}));
+}
+
+TEST_F(ReglagesStatistique, AFileWithoutTheSectionLeavesTheSettings)
+{
+    {
+        const TgardeSectionReglages absente(CleStatistique, {});
+        ASSERT_TRUE(FichierMesuriel.EcritWin(nom));
+    }
+    EXPECT_FALSE(contenu(nom).contains("STATISTIQUE"));
+    regle("garde", "aussi", true, true, 3, true, true);
+    ASSERT_TRUE(relit());
+    EXPECT_EQ(StatOptDlg->NomStat, "garde");
+    EXPECT_EQ(StatOptDlg->NomEffectif, "aussi");
+    EXPECT_EQ(options(), (std::vector<int>{1, 1, 3, 1, 1}));
+}
+
+TEST_F(ReglagesStatistique, OptionsOfThreeLinesLeaveTheLaws)
+{
+    regle("x", "n", false, false, 0, true, true);
+    lit("&3 Options\n1\n1\n3\n&2 Autre\na\nb\n&1 X\nn\n\xA3" "0 FIN\n");
+    EXPECT_EQ(options(), (std::vector<int>{1, 1, 3, 1, 1}));
+    EXPECT_EQ(StatOptDlg->NomStat, "n"); // the unknown sub-section skipped whole
+    EXPECT_TRUE(LigneWin.startsWith(CarSection));
+}
+
+TEST_F(ReglagesStatistique, AClassLineThatIsNoIntegerIsTheReadersError)
+{
+    EXPECT_THROW(lit("&5 Options\n1\n0\ndeux\n0\n0\n"), EGetFloatError);
+    // Through the reader: the file is refused.
+    regle("x", "n", true, false, 2, false, false);
+    ASSERT_TRUE(FichierMesuriel.EcritWin(nom));
+    QByteArray texte = contenu(nom);
+    const int i = texte.indexOf("&5 Options");
+    ASSERT_GE(i, 0);
+    const int debutClasse = texte.indexOf('\n', texte.indexOf('\n', texte.indexOf('\n', i) + 1) + 1) + 1;
+    texte.replace(debutClasse, 1, "2.5");
+    QFile f(nom);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(texte);
+    f.close();
+    EXPECT_FALSE(relit());
+    EXPECT_FALSE(ErreurFichier.isEmpty() && dialogues->vus.empty());
+}
+
+class ImpressionStatistique : public Statistique
+{
+protected:
+    void SetUp() override
+    {
+        Statistique::SetUp();
+        pdf = home.path() + QStringLiteral("/stat.pdf");
+        TserviceImprimantes service;
+        service.noms = [] { return QStringList{QStringLiteral("PDF")}; };
+        service.cree = [this](const QString &) {
+            auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
+            p->setOutputFormat(QPrinter::PdfFormat);
+            p->setOutputFileName(pdf);
+            return p;
+        };
+        garde = std::make_unique<TgardeServiceImprimantes>(std::move(service));
+        document({{"L", {10.2, 10.4, 9.9, 10.1, 9.7, 10.0}}});
+        choisit("L", "L", csAuto);
+        reconstruit();
+        fenetre->resize(900, 600);
+    }
+    void TearDown() override
+    {
+        garde.reset();
+        Statistique::TearDown();
+    }
+    QString pdf;
+    std::unique_ptr<TgardeServiceImprimantes> garde;
+};
+
+TEST_F(ImpressionStatistique, PrintingAsksFirstAndWritesTheJob)
+{
+    dialogues->reponses = {TreponseDialogue::Non};
+    StatOptDlg->ImprimerBeginEnd();
+    ASSERT_EQ(dialogues->vus.size(), 1u);
+    EXPECT_EQ(dialogues->vus[0].message, "Impression du graphe");
+    EXPECT_FALSE(QFile::exists(pdf));
+
+    dialogues->reponses = {TreponseDialogue::Oui};
+    StatOptDlg->ImprimerBeginEnd();
+    EXPECT_TRUE(contenu(pdf).startsWith("%PDF"));
+    EXPECT_EQ(StatOptDlg->TitreImpression(), "Statistique : L");
+}
+
+TEST_F(ImpressionStatistique, TheExportsReachTheGraphAndBothGrids)
+{
+    TcontexteLatex contexte;
+    EXPECT_FALSE(VisibiliteLatex(contexte).grapheStat);
+    ServiceVues().CompleteContexte(contexte);
+    EXPECT_TRUE(VisibiliteLatex(contexte).grapheStat);
+    EXPECT_TRUE(VisibiliteImpression(contexte).grapheStat);
+    ASSERT_NE(contexte.statGrid, nullptr);
+    ASSERT_NE(contexte.distGrid, nullptr);
+    EXPECT_EQ(contexte.statGrid->Lignes(), 8);
+    EXPECT_EQ(contexte.statGrid->Cellule(0, 0), "Taille ");
+    EXPECT_EQ(contexte.distGrid->Cellule(0, 2), "Taille "); // its header row first
+    EXPECT_EQ(contexte.distGrid->Lignes(), OngletStat->DistGrid->rowCount() + 1);
+
+    TchoixLatex choix;
+    choix.grapheStat = true;
+    const QString tex = home.path() + QStringLiteral("/stat.tex");
+    ExporteLatex(tex, choix, contexte);
+    const QByteArray texte = contenu(tex);
+    EXPECT_TRUE(texte.contains("Etendue : mini")) << texte.toStdString();
+    EXPECT_TRUE(texte.contains("Maximum"));
+}
+
+} // namespace
