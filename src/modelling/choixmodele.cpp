@@ -197,6 +197,9 @@ void TChoixModeleDlg::PageControlChange()
 void TChoixModeleDlg::formeDeLOnglet()
 {
     QToolButton *premier = nullptr;
+    for (QToolButton *b : BoutonsFormes())
+        if (Tag(b) == int(ModeleChoisi) && PageControl->currentWidget()->isAncestorOf(b))
+            return;
     for (QToolButton *b : BoutonsFormes()) {
         if (!PageControl->currentWidget()->isAncestorOf(b))
             continue;
@@ -218,8 +221,11 @@ bool TChoixModeleDlg::compileManuel(int numero)
     if (Modeles[std::size_t(numero)]->compileModele(EditModele->text(), pos, lon))
         return true;
     AfficheErreur(MessageErreurCompile.isEmpty() ? constmes::erSyntaxe : MessageErreurCompile);
+    // The fault, at least one character of it, even when the parser points past the end.
+    const int longueur = int(EditModele->text().size());
+    const int debut = std::clamp(pos - 1, 0, std::max(longueur - 1, 0));
     EditModele->setFocus();
-    EditModele->setSelection(std::max(pos - 1, 0), lon);
+    EditModele->setSelection(debut, std::max(lon, 1));
     return false;
 }
 
@@ -268,16 +274,17 @@ bool TChoixModeleDlg::NouveauBtnClick()
 
 void TChoixModeleDlg::ChoisitForme(int tag)
 {
-    if (GenreModeleGrValide(tag))
-        ModeleChoisi = TgenreModeleGr(tag);
+    if (!GenreModeleGrValide(tag))
+        return;
+    ModeleChoisi = TgenreModeleGr(tag);
+    for (QToolButton *b : BoutonsFormes())
+        if (Tag(b) == tag)
+            b->setChecked(true);
 }
 
 void TChoixModeleDlg::DoubleClicForme(int tag)
 {
     ChoisitForme(tag);
-    for (QToolButton *b : BoutonsFormes())
-        if (Tag(b) == tag)
-            b->setChecked(true);
     accepteSi(NouveauBtnClick());
 }
 

@@ -66,7 +66,8 @@ void TmodeleGr::ImagePaint(QPainter &Canvas, const QRectF &r, int tag)
     bool premier = true;
     for (int i = 0; i <= n; ++i) {
         const double yi = y(i);
-        if (!(r.top() < yi && yi < r.bottom()))
+        // the last point, on the right edge, would light the pixel beyond the rectangle
+        if (!(r.top() < yi && yi < r.bottom()) || r.left() + i >= r.right())
             continue;
         const QPointF point(r.left() + i, yi);
         if (premier)

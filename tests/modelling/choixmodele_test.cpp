@@ -45,7 +45,7 @@ TEST_F(ChoixModele, WithoutModelASingleOkReplaces)
     ASSERT_TRUE(d.NouveauBtnClick());
     EXPECT_EQ(NbreModele, 1);
     EXPECT_TRUE(d.EffaceModele);
-    EXPECT_EQ(d.ModeleChoisi, mgLorentz);
+    EXPECT_EQ(int(d.ModeleChoisi), int(mgLorentz));
 }
 
 TEST_F(ChoixModele, AddIsOfferedOnlyForAModelOfTheSameType)
@@ -72,6 +72,8 @@ TEST_F(ChoixModele, AddOnAShapeSheetTakesTheNextSlotAndTheOptions)
 {
     ModelesDuMemo(QStringLiteral("u=a*t+b"));
     TChoixModeleDlg &d = Ouvre(true, Dialogue().FiltresTab);
+    EXPECT_EQ(d.PageControl->currentWidget(), d.PredefinieTab); // the sheet of the last kind
+    d.PageControl->setCurrentWidget(d.FiltresTab);
     d.PasseBandeBtn->click();
     d.DecibelCB->setChecked(true);
     d.AmortissementRB->setChecked(true);
@@ -79,7 +81,7 @@ TEST_F(ChoixModele, AddOnAShapeSheetTakesTheNextSlotAndTheOptions)
     ASSERT_TRUE(d.AjouteBtnClick());
     EXPECT_EQ(NbreModele, 2);
     EXPECT_FALSE(d.EffaceModele);
-    EXPECT_EQ(d.ModeleChoisi, mgPasseBande);
+    EXPECT_EQ(int(d.ModeleChoisi), int(mgPasseBande));
     EXPECT_TRUE(ReglagesAjustement.GainDecibel);
     EXPECT_FALSE(ReglagesAjustement.FacteurQualite);
     EXPECT_FALSE(ReglagesAjustement.ModeleCosinus);
@@ -99,12 +101,12 @@ TEST_F(ChoixModele, TypedLineWithAFaultKeepsTheDialogOpenWithTheFaultSelected)
     EXPECT_EQ(NbreModele, 0);
     ASSERT_EQ(dialogues->vus.size(), 1u);
     EXPECT_FALSE(dialogues->vus[0].message.isEmpty());
-    EXPECT_TRUE(d.EditModele->hasSelectedText() || d.EditModele->selectionStart() >= 0);
+    EXPECT_EQ(d.EditModele->selectedText(), QStringLiteral("+"));
     // Fixed, it compiles into model 1.
     d.EditModele->setText(QStringLiteral("u(t)=a*t+b"));
     EXPECT_TRUE(d.NouveauBtnClick());
     EXPECT_EQ(NbreModele, 1);
-    EXPECT_EQ(d.ModeleChoisi, mgManuel);
+    EXPECT_EQ(int(d.ModeleChoisi), int(mgManuel));
 }
 
 TEST_F(ChoixModele, DerivativeLabelOnlyForSecondOrder)

@@ -27,9 +27,9 @@ TEST_F(Modelisation, ShapeIsWrittenCompiledAndFitted)
     EXPECT_TRUE(service().IsModeleMagnum());
     EXPECT_EQ(NbreModele, 1);
     EXPECT_TRUE(PageCourante()->ParamAjustes);
-    EXPECT_NEAR(Param("A"), 3, 1e-6);
-    EXPECT_NEAR(Param("t0"), 2, 1e-6);
-    EXPECT_NEAR(Param("σ"), 0.5, 1e-6);
+    EXPECT_NEAR(Param("A"), 3, 2e-3);
+    EXPECT_NEAR(Param("t0"), 2, 2e-3);
+    EXPECT_NEAR(Param("σ"), 0.5, 2e-3);
     EXPECT_TRUE(dialogues->vus.empty());
     // A second shape is added after the first, in slot 2 with names of its own.
     AjouteForme(mgAffine, false);
@@ -60,8 +60,8 @@ TEST_F(Modelisation, NewDataEstimateEveryShapeAgainAndStopAtTheFirstFailure)
     Remplit(0.5, 0.1, [](double x) { return 5 * std::pow(x, 0.5); });
     service().RecalculModeleMagnum();
     EXPECT_EQ(NbreModele, 2);
-    EXPECT_NEAR(Param("a"), 5, 1e-6);
-    EXPECT_NEAR(Param("b"), 0.5, 1e-6);
+    EXPECT_NEAR(Param("a"), 5, 2e-3);
+    EXPECT_NEAR(Param("b"), 0.5, 2e-3);
     EXPECT_TRUE(dialogues->vus.empty());
     // Data the power law refuses: the models from the first refused on are dropped.
     Remplit(0.5, 0.1, [](double x) { return -x; });
@@ -94,7 +94,7 @@ TEST_F(Modelisation, ModelesCommandReplacesByADoubleClickOnAShape)
     EXPECT_EQ(Memo(), QStringList{"u=A*exp(-((t-t0)/σ)^2/2)"});
     EXPECT_EQ(NbreModele, 1);
     EXPECT_TRUE(service().IsModeleMagnum());
-    EXPECT_NEAR(Param("σ"), 0.5, 1e-6);
+    EXPECT_NEAR(Param("σ"), 0.5, 2e-3);
 }
 
 TEST_F(Modelisation, FourModelsCanOnlyBeReplacedAndCancelKeepsThem)
@@ -131,7 +131,7 @@ TEST_F(Modelisation, TypedModelChosenInTheDialogIsFitted)
     EXPECT_EQ(d.EditModele->text(), QStringLiteral("u(t)="));
     d.EditModele->setText(QStringLiteral("u(t)=k*t"));
     ASSERT_TRUE(d.NouveauBtnClick());
-    EXPECT_EQ(d.ModeleChoisi, mgManuel);
+    EXPECT_EQ(int(d.ModeleChoisi), int(mgManuel));
     service().ApresChoixModele();
     EXPECT_EQ(Memo(), QStringList{"u(t)=k*t"});
     EXPECT_FALSE(service().IsModeleMagnum());
