@@ -33,9 +33,9 @@ void TmodeleGr::ImagePaint(QPainter &Canvas, const QRectF &r, int tag)
     case mgLorentz: B = 2 * yMid; H = h / 1.1; break;
     default: break;
     }
-    // 2·yMid is the bottom edge only for a rectangle whose top is 0: the baseline is kept
-    // inside the rectangle.
-    B = std::min(B, r.bottom());
+    // 2·yMid is the bottom edge for a rectangle whose top is 0, where the axis would fall
+    // outside the picture: the baseline is kept on the last row of pixels inside.
+    B = std::min(B, r.bottom() - 1);
     auto y = [&](double i) -> double {
         const double u = i / n;
         switch (genre) {

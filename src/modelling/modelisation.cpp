@@ -235,6 +235,7 @@ void TserviceModeles::RecalculModeleMagnum()
     Tpage *p = PageCourante();
     if (p == nullptr)
         return;
+    p->VerifIntervalles(); // a new page has no interval of its own yet
     for (int k = 1; k <= NbreModele; ++k) {
         int debut = p->Debut[std::size_t(k)], fin = p->Fin[std::size_t(k)];
         ModeleGraphique[std::size_t(k)].InitialiseParametre(debut, fin, true);

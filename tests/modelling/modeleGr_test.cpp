@@ -251,6 +251,9 @@ TEST_F(ModeleGr, EstimateThenFitReachesTheGeneratingParameters)
          {{"a", 0.5}, {"b", 3}, {"ω0", w}, {"λ", 0.1}, {"φ", 0.4}}},
         {mgSinusDiverge, 301, Pas(0, 0.02), [=](double x) { return 0.2 + 0.5 * std::cos(w * x + 0.3) * std::exp(x / 3); },
          {{"a", 0.2}, {"b", 0.5}, {"T", 1}, {"φ", 0.3}, {"τ", 3}}},
+        // twelve rows a period: period and phase refined by the spectrum
+        {mgSinusDiverge, 73, Pas(0, 1.0 / 12), [=](double x) { return 0.2 + 0.5 * std::cos(w * x + 0.3) * std::exp(x / 3); },
+         {{"a", 0.2}, {"b", 0.5}, {"T", 1}, {"φ", 0.3}, {"τ", 3}}},
         {mgEchelon1, 81, Pas(0, 0.05), [](double x) { return 4 * (1 - std::exp(-x / 0.5)); }, {{"a", 4}, {"τ", 0.5}}},
         {mgRadio, 81, Pas(0, 0.05), [](double x) { return 5 * std::exp(-x / 0.8); }, {{"a", 5}, {"τ", 0.8}}},
         {mgPasseBas1, 81, Decades(1, 20), [](double f) { return 2 / Module(1, f / 100); }, {{"G0", 2}, {"t0", 100}}},

@@ -71,6 +71,29 @@ TEST_F(Modelisation, NewDataEstimateEveryShapeAgainAndStopAtTheFirstFailure)
     EXPECT_EQ(NbreModele, 0);
 }
 
+// The refresh of a new page asks for the estimate again while the panel is open.
+class PanneauOuvert : public TserviceVues
+{
+public:
+    bool ModeleEnCours() const override { return true; }
+};
+
+TEST_F(Modelisation, NewPageIsEstimatedAgainThroughTheRefresh)
+{
+    PanneauOuvert vues;
+    TgardeServiceVues garde(&vues);
+    Donnees(81, 0, 0.05, Gauss);
+    AjouteForme(mgGauss, true);
+    ASSERT_TRUE(PageCourante()->ParamAjustes);
+    Donnees(81, 0, 0.05, [](double x) { return 2 * std::exp(-std::pow((x - 1.5) / 0.3, 2) / 2); });
+    fenetre->WMMesMaj(TtypeMaj::NouvellePage);
+    EXPECT_EQ(pageCourante, 2);
+    EXPECT_TRUE(PageCourante()->ParamAjustes);
+    EXPECT_NEAR(Param("A"), 2, 4e-3);
+    EXPECT_NEAR(Param("t0"), 1.5, 3e-3);
+    EXPECT_NEAR(Param("σ"), 0.3, 1e-3);
+}
+
 TEST_F(Modelisation, ModelesCommandReplacesByADoubleClickOnAShape)
 {
     Donnees(81, 0, 0.05, Gauss);
