@@ -277,9 +277,7 @@ void TserviceModeles::ModeleGrBtnClick()
 {
     if (FMesurielMain == nullptr)
         return;
-    if (ChoixModeleDlg == nullptr)
-        ChoixModeleDlg = new TChoixModeleDlg(FMesurielMain);
-    TChoixModeleDlg &dlg = *ChoixModeleDlg;
+    TChoixModeleDlg &dlg = creeChoix();
     const int nbreAvant = NbreModele;
     dlg.ModelesComplets = NbreModele >= NbreIntervalles;
     if (dlg.ModelesComplets)
@@ -290,11 +288,35 @@ void TserviceModeles::ModeleGrBtnClick()
     suivant.indexY = IndexNom(c.nomY);
     dlg.AppelMagnum = true;
     dlg.PageControl->setCurrentWidget(dlg.PredefinieTab);
-    CentreFiche(&dlg);
-    if (dlg.exec() == QDialog::Accepted)
-        ApresChoixModele();
-    else
+    if (!montreChoix(dlg))
         NbreModele = nbreAvant;
+}
+
+void TserviceModeles::ChoixModeleGraphe()
+{
+    if (FMesurielMain == nullptr)
+        return;
+    TChoixModeleDlg &dlg = creeChoix();
+    dlg.ModelesComplets = false;
+    dlg.AppelMagnum = false;
+    dlg.PageControl->setCurrentWidget(dlg.ManuelleTab);
+    montreChoix(dlg);
+}
+
+TChoixModeleDlg &TserviceModeles::creeChoix()
+{
+    if (ChoixModeleDlg == nullptr)
+        ChoixModeleDlg = new TChoixModeleDlg(FMesurielMain);
+    return *ChoixModeleDlg;
+}
+
+bool TserviceModeles::montreChoix(TChoixModeleDlg &dlg)
+{
+    CentreFiche(&dlg);
+    if (dlg.exec() != QDialog::Accepted)
+        return false;
+    ApresChoixModele();
+    return true;
 }
 
 void TserviceModeles::RazGrapheEtModele()

@@ -9,6 +9,8 @@
 #include "modelling/hoteModele.h"
 #include "modelling/modeleNum.h"
 
+class TChoixModeleDlg;
+
 class TserviceModeles : public TserviceModelisation
 {
 public:
@@ -20,6 +22,9 @@ public:
     void RazGrapheEtModele() override;
     // --- the panel's "Modèles" command
     void ModeleGrBtnClick() override;
+    // The graph's entry, for a model of a fit-range rectangle: the dialog opened on its
+    // typed-model sheet, without the add and replace pair.
+    void ChoixModeleGraphe();
 
     // Compiles the model text into the document's models (and builds them when defined);
     // on error the faulty text is selected in the model memo.
@@ -34,6 +39,11 @@ public:
 
     bool modeleMagnum = false;
     TmodeleNum moteur;
+
+private:
+    TChoixModeleDlg &creeChoix();
+    // Shown modally, centred; on OK the choice applied. False when cancelled.
+    bool montreChoix(TChoixModeleDlg &dlg);
 };
 
 // The fit engine's host over the main window's variables graph.

@@ -142,6 +142,26 @@ TEST_F(Modelisation, FourModelsCanOnlyBeReplacedAndCancelKeepsThem)
     EXPECT_EQ(NbreModele, 4);
 }
 
+TEST_F(Modelisation, GraphOpensTheTypedSheetAndAShapeChosenThereIsAdded)
+{
+    Donnees(81, 0, 0.05, Gauss);
+    bool vu = false;
+    QTimer::singleShot(0, [&] {
+        auto *d = qobject_cast<TChoixModeleDlg *>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        vu = true;
+        EXPECT_EQ(d->PageControl->currentWidget(), d->ManuelleTab);
+        EXPECT_FALSE(d->AppelMagnum);
+        d->PageControl->setCurrentWidget(d->PredefinieTab);
+        d->GaussBtn->click();
+        d->NouveauBtn->click();
+    });
+    service().ChoixModeleGraphe();
+    EXPECT_TRUE(vu);
+    EXPECT_EQ(Memo(), QStringList{"u=A*exp(-((t-t0)/σ)^2/2)"});
+    EXPECT_TRUE(PageCourante()->ParamAjustes);
+}
+
 TEST_F(Modelisation, TypedModelChosenInTheDialogIsFitted)
 {
     Donnees(21, 0, 0.1, [](double x) { return 3 * x; });
