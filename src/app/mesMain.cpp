@@ -182,6 +182,7 @@ void TFMesurielMain::creeMenusGraphe()
     ResidusItem->setCheckable(true);
     connect(OptionsModeleBtn, &QToolButton::clicked, this,
             [this] { PopupMenuModele->popup(OptionsModeleBtn->mapToGlobal(QPoint(0, OptionsModeleBtn->height()))); });
+    connect(ModeleGrBtn, &QToolButton::clicked, this, Commande([] { ServiceModelisation().ModeleGrBtnClick(); }));
 }
 
 void TFMesurielMain::connecteCommandes()

@@ -96,6 +96,10 @@ public:
     // Layout of the modelling and global-model panels after a resize.
     virtual void AjustePanelModele() {}
     virtual void AjustePanelModeleGlb() {}
+
+    // --- the modelling panel's commands
+    // "Modèles": the model choice dialog, then the model chosen added or put in place.
+    virtual void ModeleGrBtnClick() {}
 };
 
 TserviceModelisation &ServiceModelisation();

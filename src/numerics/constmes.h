@@ -118,6 +118,7 @@ inline const QString erSuperpositionPages =
 
 // --- model text and fit
 inline const QString erMaxModeles = QStringLiteral("Nombre maximum de modèles : 4");
+inline const QString erDonneesNonCoherentes = QStringLiteral("Données non cohérentes avec le modèle");
 inline const QString erTypeModeles =
     QStringLiteral("Les modèles doivent être de même type : fonction OU équa. diff. d'ordre 1 OU 2");
 inline const QString ModificationGraphe = QStringLiteral("Modification du graphe selon modèle ?");

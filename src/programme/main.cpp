@@ -1,5 +1,5 @@
 // Mesuriel: the program block. Sets up the application, runs the start-up, installs the
-// services of the views and of acquisition (the main window asks them for its graphs and
+// services of the views, of modelling and of acquisition (the main window asks them for its graphs and
 // windows as it is made) and creates the main window, the shared pictures and the shared
 // file-name dialog, then hands the window the files named on the command line (the desktop's
 // "mesuriel %F") or sent by the desktop meanwhile: after its first activation, before its
@@ -13,6 +13,7 @@
 #include "acquisition/acquisition.h"
 #include "document/modele/cycledoc.h"
 #include "files/saveasU.h"
+#include "modelling/modelisation.h"
 #include "numerics/protege.h"
 #include "views/vues.h"
 
@@ -23,6 +24,7 @@ int main(int argc, char **argv)
     TApplicationMesuriel app(argc, argv);
     Demarrage();
     InstalleVues();
+    InstalleModelisation();
     InstalleAcquisition();
     auto fenetre = std::make_unique<TFMesurielMain>();
     auto images = std::make_unique<TImagesData>();
@@ -38,6 +40,7 @@ int main(int argc, char **argv)
     saveAs.reset();
     fenetre.reset();
     ImagesData = nullptr;
+    FinModelisation();
     FinDocument();
     return code;
 }
