@@ -1,5 +1,6 @@
-// The weighted least-squares fit: Gauss-Newton iterations with step halving on the
-// parameters of the models of the current page.
+// The weighted least-squares fit: Gauss-Newton iterations with step halving, then damped
+// steps where halving fails, on the parameters of the models of the current page, until the
+// step left is negligible against the parameters' deviations.
 #include "modelling/modeleNum.h"
 
 #include "document/formules/evalue.h"

@@ -1,10 +1,11 @@
 #pragma once
 // The modelling engine of a graph: the model text compiled into the document's models, the
 // derivative trees the fit needs, and the weighted least-squares fit of the models to the
-// current page (Gauss-Newton iterations with step halving), explicit, implicit and
-// differential models alike. Fit failures never leave it as exceptions: the error is shown
-// through the dialog service, the last accepted parameters are put back and the page's
-// flags record the outcome. The graph it serves is reached through HoteModele().
+// current page (Gauss-Newton iterations with step halving, damped steps where halving fails),
+// explicit, implicit and differential models alike. Fit failures never leave it as
+// exceptions: the error is shown through the dialog service, the last accepted parameters
+// are put back and the page's flags record the outcome. The graph it serves is reached
+// through HoteModele().
 #include "document/genres.h"
 #include "document/calculs/systdiff.h"
 #include "numerics/maths.h"

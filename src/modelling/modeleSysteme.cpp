@@ -48,25 +48,7 @@ void FactoriseCholesky(Matrice &A, Matrice &R, int N, std::array<bool, N_> &reti
     }
 }
 
-// Column j of A⁻¹: RᵀRx = e_j; a removed pivot gives 0 for its component both ways.
-void ColonneInverse(const Matrice &R, int N, int j, Matrice &V)
-{
-    std::array<double, N_> z{};
-    for (int i = 0; i < N; ++i) {
-        double t = i == j ? 1 : 0;
-        for (int k = 0; k < i; ++k)
-            t -= R[k][i] * z[k];
-        z[i] = R[i][i] != 0 ? t / R[i][i] : 0;
-    }
-    for (int i = N - 1; i >= 0; --i) {
-        double t = z[i];
-        for (int k = i + 1; k < N; ++k)
-            t -= R[i][k] * V[k][j];
-        V[i][j] = R[i][i] != 0 ? t / R[i][i] : 0;
-    }
-}
-
-// The solution of M·x = c by its factor R, the components of removed pivots 0.
+// The solution of RᵀR·x = c; a removed pivot gives 0 for its component both ways.
 std::array<double, N_> Resout(const Matrice &R, int N, const std::array<double, N_> &c)
 {
     std::array<double, N_> z{}, x{};
@@ -83,6 +65,16 @@ std::array<double, N_> Resout(const Matrice &R, int N, const std::array<double, 
         x[i] = R[i][i] != 0 ? t / R[i][i] : 0;
     }
     return x;
+}
+
+// Column j of A⁻¹: RᵀRx = e_j.
+void ColonneInverse(const Matrice &R, int N, int j, Matrice &V)
+{
+    std::array<double, N_> e{};
+    e[j] = 1;
+    const auto x = Resout(R, N, e);
+    for (int i = 0; i < N; ++i)
+        V[i][j] = x[i];
 }
 
 } // namespace

@@ -254,8 +254,9 @@ TEST_F(Ajustement, UndeterminedParameterIsNamed)
         EXPECT_TRUE(std::isnan(P().incertParam[NumeroNom("b")]));
         EXPECT_TRUE(std::isfinite(Ecart("a")));
         EXPECT_TRUE(moteur.erreurParam);
-        if (Modeles[1]->depend.test(100 + 3))
+        if (Modeles[1]->depend.test(100 + 3)) {
             EXPECT_NEAR(Param("c"), 1, 1e-9);
+        }
     }
     // Two of them: both named, in the plural.
     dialogues.vus.clear();

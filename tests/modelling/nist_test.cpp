@@ -195,8 +195,9 @@ void Verifie(Nist &t, Issue attendu, const char *indetermines, std::pair<double,
         EXPECT_TRUE(p.ParamAjustes);
         EXPECT_TRUE(vus.empty());
         EXPECT_GE(chiffres.first, 6);
-        if (QByteArray(t.GetParam().nom) != "Lanczos1")
+        if (QByteArray(t.GetParam().nom) != "Lanczos1") {
             EXPECT_GE(chiffres.second, 4);
+        }
         return;
     case Issue::Iterations:
         EXPECT_FALSE(p.ParamAjustes);
