@@ -1,7 +1,8 @@
 // Fit of the damped sine y = a·exp(-t/τ)·cos(ω·t + φ) on 131,072 and on 1,000 noisy rows,
 // from the same start: our weighted least-squares engine on the model line (compiled trees,
 // symbolic derivatives) against GSL's gsl_multifit_nlinear (trust region) on the same model
-// written in C++ with its analytic Jacobian. Prints the time ratio ours / GSL for each size.
+// written in C++ with its analytic Jacobian. Prints the iterations of one fit of each and the
+// time ratio ours / GSL for each size.
 #include "document/formules/grandeurs.h"
 #include "document/modele/cycledoc.h"
 #include "document/modele/modeles.h"
@@ -32,6 +33,9 @@ struct Donnees
 {
     std::vector<double> t, y;
 };
+
+// Iterations of one fit, by benchmark name.
+std::map<std::string, int> iterationsParAjustement;
 
 const Donnees &donnees(int n)
 {
@@ -108,6 +112,7 @@ void Mesuriel(benchmark::State &state)
     if (!ok || std::abs(m.param(1) - vrai[1]) > 0.05)
         state.SkipWithError("no convergence");
     state.counters["iterations"] = m.moteur.NbreIterations;
+    iterationsParAjustement["Mesuriel/" + std::to_string(n)] = m.moteur.NbreIterations;
 }
 
 // --- GSL: residuals and analytic Jacobian of the same model.
@@ -167,6 +172,7 @@ void GSL(benchmark::State &state)
     if (statut != GSL_SUCCESS || std::abs(tau - vrai[1]) > 0.05)
         state.SkipWithError("no convergence");
     state.counters["iterations"] = double(gsl_multifit_nlinear_niter(w));
+    iterationsParAjustement["GSL/" + std::to_string(n)] = int(gsl_multifit_nlinear_niter(w));
     gsl_vector_free(x);
     gsl_multifit_nlinear_free(w);
 }
@@ -181,6 +187,11 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     Rapport rapport;
     benchmark::RunSpecifiedBenchmarks(&rapport);
+    std::printf("\nIterations of one fit, damped sine, same start\n");
+    for (int n : {131072, 1000})
+        std::printf("iterations of %d rows: ours %d, GSL %d\n", n,
+                    iterationsParAjustement["Mesuriel/" + std::to_string(n)],
+                    iterationsParAjustement["GSL/" + std::to_string(n)]);
     std::printf("\nOur fit / gsl_multifit_nlinear, damped sine, same start\n");
     for (int n : {131072, 1000})
         LigneRatio("fit of " + std::to_string(n) + " rows / GSL",

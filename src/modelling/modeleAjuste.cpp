@@ -1,5 +1,6 @@
-// The weighted least-squares fit: Gauss-Newton iterations with step halving on the
-// parameters of the models of the current page.
+// The weighted least-squares fit: Gauss-Newton iterations with step halving, then damped
+// steps where halving fails, on the parameters of the models of the current page, until the
+// step left is negligible against the parameters' deviations.
 #include "modelling/modeleNum.h"
 
 #include "document/formules/evalue.h"
@@ -26,6 +27,35 @@ bool estDifferentielle(const Tmodele &m)
 double valeurOuNaN(const PVecteur &v, int i)
 {
     return v ? (*v)[i] : std::numeric_limits<double>::quiet_NaN();
+}
+
+// The columns of the variables model m reads, its ordinate included: a row where one of
+// them is missing is no point of the fit. The integrator of a differential model walks every
+// row; only its ordinate is read here.
+std::vector<const TVecteur *> ColonnesLues(const Tpage &p, const Tmodele &m)
+{
+    std::vector<const TVecteur *> colonnes;
+    if (EstUtilisateur(m.indexY) && p.ValeurVar[m.indexY])
+        colonnes.push_back(p.ValeurVar[m.indexY].get());
+    if (estDifferentielle(m))
+        return colonnes;
+    for (CodeGrandeur c = 0; c < NbreGrandeurs; ++c) {
+        const Tgrandeur *g = GrandeurUtilisateur(c);
+        if (c != m.indexY && m.depend.test(std::size_t(c)) && g && g->genreG == Variable && p.ValeurVar[c])
+            colonnes.push_back(p.ValeurVar[c].get());
+    }
+    return colonnes;
+}
+
+// Row i takes part in the fit: active, and every column read has a value.
+bool PointUtilise(const Tpage &p, const std::vector<const TVecteur *> &colonnes, int i)
+{
+    if (!p.getPointActif(i))
+        return false;
+    for (const TVecteur *c : colonnes)
+        if (std::isnan((*c)[i]))
+            return false;
+    return true;
 }
 
 } // namespace
@@ -124,15 +154,6 @@ void TmodeleNum::Effectue(const Tajustement &a, bool Ajuste)
     p.ModeleErrone = Ajuste && !BoucleAjustement();
     if (p.ModeleErrone)
         return;
-    if (Ajuste) {
-        // The deviations at the parameters accepted, not at the start of the last step.
-        const bool c = converge;
-        CalculModele(true);
-        if (!erreurCalcul)
-            ResoutSysteme(false);
-        converge = c;
-        augmente = false;
-    }
     CalcIntersection();
     p.ParamAjustes = Ajuste && converge;
     p.ModeleCalcule = true;
@@ -154,9 +175,10 @@ double TmodeleNum::sommeY2(int k) const
     double s = 0;
     int nu = std::max(p.Fin[k] - p.Debut[k] + 1 - m.NbreParamModele, 1);
     const PVecteur &y = EstUtilisateur(m.indexY) ? p.ValeurVar[m.indexY] : nullptr;
+    const auto colonnes = ColonnesLues(p, m);
     for (int i = p.Debut[k]; i <= p.Fin[k]; ++i) {
         const double v = valeurOuNaN(y, i);
-        if (!std::isnan(v) && p.getPointActif(i))
+        if (!std::isnan(v) && PointUtilise(p, colonnes, i))
             s += v * v;
         else
             --nu;
@@ -283,8 +305,9 @@ void TmodeleNum::CalculValeursFonction(int k1, int k2, bool derivees)
         if (pente)
             arbres.push_back(m.fchi2);
         std::vector<double> valeurs(arbres.size());
+        const auto lues = ColonnesLues(p, m);
         for (int i = p.Debut[k]; i <= p.Fin[k]; ++i) {
-            if (std::isnan(y[i]) || !p.getPointActif(i))
+            if (std::isnan(y[i]) || !PointUtilise(p, lues, i))
                 continue;
             affecteLigne(i);
             EvalueEnsemble(arbres, valeurs);
@@ -317,8 +340,9 @@ void TmodeleNum::AccumuleMoindresCarres(bool derivees)
             const TVecteur &theorique = p.Theorique(k);
             const PVecteur &uy = p.IncertVar[m.indexY];
             const PVecteur &ux = EstUtilisateur(m.indexX) ? p.IncertVar[m.indexX] : nullptr;
+            const auto lues = ColonnesLues(p, m);
             for (int i = p.Debut[k]; i <= p.Fin[k]; ++i) {
-                if (std::isnan(y[i]) || !p.getPointActif(i))
+                if (std::isnan(y[i]) || !PointUtilise(p, lues, i))
                     continue;
                 const double r = theorique[i] - y[i];
                 S[k] += r * r;
@@ -385,24 +409,94 @@ void TmodeleNum::appliquePas(double facteur)
     }
 }
 
+// The fraction of a standard deviation below which a step is lost in rounding. Each
+// residual is known to a few epsilons of its datum: the solve then knows a step to about
+// ε·√(Σw·y²)/s of the deviation, s² = Q/ν being the weighted variance of the residuals.
+double TmodeleNum::bruitPas() const
+{
+    const Tpage &p = *PageCourante();
+    double q = 0, y2 = 0, nu = 0;
+    for (int k : courant.modeles) {
+        const double w = p.chi2Actif ? (S[k] > 0 ? p.Chi2[k] / S[k] : 0) : (courant.mono ? 1 : C[k]);
+        q += p.chi2Actif ? p.Chi2[k] : w * S[k];
+        y2 += w * Modeles[k]->SommeCarreY;
+        nu += Modeles[k]->NbrePointsModele;
+    }
+    return q > 0 ? BruitSomme * std::numeric_limits<double>::epsilon() * std::sqrt(nu * y2 / q)
+                 : std::numeric_limits<double>::infinity();
+}
+
+// Every step of the last solve is negligible against what the data tell of its parameter,
+// or lost in rounding. An undetermined parameter takes no step: it is named once the fit
+// ends.
+bool TmodeleNum::pasNegligeable() const
+{
+    const Tpage &p = *PageCourante();
+    const double fraction = std::max(PasNegligeable, bruitPas());
+    for (std::size_t a = 0; a < courant.parametres.size(); ++a) {
+        if (indetermine[a])
+            continue;
+        const int j = courant.parametres[a];
+        const double v = ParamInverse[j] ? 1 / p.ValeurParam[j] : p.ValeurParam[j];
+        const double echelle = ecartPas[a] > 0 ? fraction * ecartPas[a] : PasNegligeable * std::abs(v);
+        if (!(std::abs(d[a]) <= echelle))
+            return false;
+    }
+    return true;
+}
+
+// Damped steps from the accepted point, whose derivatives are computed: λ raised tenfold
+// until the sum decreases; false when none does up to the largest λ (the accepted point is
+// then current again).
+bool TmodeleNum::amortit()
+{
+    const auto a = A;
+    const auto b = B;
+    for (; amortissement <= AmortissementMax; amortissement *= 10) {
+        A = a;
+        B = b;
+        PasAmorti(amortissement);
+        appliquePas(1);
+        CalculModele(false);
+        if (!augmente && !erreurCalcul) {
+            amortissement = std::max(amortissement / 10, AmortissementInitial);
+            return true;
+        }
+        restaure();
+    }
+    amortissement = AmortissementMax;
+    A = a;
+    B = b;
+    return false;
+}
+
+// The names of the undetermined parameters, in the message of the table; empty when none.
+QString TmodeleNum::indetermines() const
+{
+    QStringList noms;
+    for (std::size_t a = 0; a < courant.parametres.size(); ++a)
+        if (indetermine[a])
+            noms << Parametres[courant.parametres[a]]->nom;
+    if (noms.isEmpty())
+        return {};
+    return (noms.size() == 1 ? constmes::erParametreIndetermine : constmes::erParametresIndetermines)
+        .arg(noms.join(QStringLiteral(", ")));
+}
+
 bool TmodeleNum::BoucleAjustement()
 {
     const Tpage &p = *PageCourante();
     NbreIterations = 0;
+    amortissement = AmortissementInitial;
+    ResoutSysteme(); // the first step, and what the data tell of the start
+    bool fini = false;
     do {
         ++NbreIterations;
-        double tolerance = 0;
         for (int k : courant.modeles) {
             Sprecedent[k] = S[k];
             Chi2precedent[k] = p.Chi2[k];
-            tolerance += p.chi2Actif ? Modeles[k]->NbrePointsModele : (courant.mono ? 1 : C[k]) * S[k];
         }
-        tolerance *= 0.001;
-        ResoutSysteme();
-        // The decrease of the weighted sum the linearised model promises for the step.
-        double promise = 0;
-        for (std::size_t a = 0; a < courant.parametres.size(); ++a)
-            promise -= d[a] * B[a];
+        const bool negligeable = pasNegligeable(); // the step at the start
         appliquePas(1);
         CalculModele(true);
         double facteur = 1;
@@ -413,31 +507,47 @@ bool TmodeleNum::BoucleAjustement()
             appliquePas(-facteur);
             CalculModele(false);
         }
-        // The start is the optimum only when the step promised no noticeable decrease: a
-        // step halved down to nothing changes the sum little whatever the start is worth.
-        if (augmente && !erreurCalcul && promise < tolerance) {
-            restaure();
-            CalculModele(!converge);
-            augmente = false;
-            converge = true;
-            h = 0;
-        }
-        if (erreurCalcul || augmente) {
+        bool amorti = false;
+        if (augmente || erreurCalcul) {
             const bool calcul = erreurCalcul;
             restaure();
-            if (calcul)
-                messageCalcul();
-            else
-                message(constmes::erDivergence, AideDivergence);
-            return false;
+            CalculModele(true);
+            // The start is the optimum when its step was negligible: every halving then
+            // lands higher by rounding alone.
+            if (!calcul && negligeable) {
+                converge = true;
+                ResoutSysteme();
+                fini = true;
+                break;
+            }
+            if (erreurCalcul || !amortit()) {
+                if (calcul)
+                    messageCalcul();
+                else
+                    message(constmes::erDivergence, AideDivergence);
+                return false;
+            }
+            amorti = true;
         }
         sauve();
-        if (h > 0 && !converge) {
-            ++NbreIterations;
+        if (h > 0 || amorti) { // the derivatives at the accepted point
+            if (!converge)
+                ++NbreIterations;
             CalculModele(true);
         }
-    } while (NbreIterations <= MaxIterations && !converge);
-    if (NbreIterations > MaxIterations)
+        ResoutSysteme(); // the next step, and the deviations at the accepted point
+        fini = converge && pasNegligeable();
+    } while (!fini && NbreIterations <= MaxIterations);
+    converge = fini;
+    if (!fini) {
         message(constmes::erIterationsModele, AideIterations);
+        return true;
+    }
+    // At rest, but not on every parameter: the data do not tell the undetermined ones.
+    if (const QString texte = indetermines(); !texte.isEmpty()) {
+        converge = false;
+        message(texte, 0);
+        return false;
+    }
     return true;
 }

@@ -1,10 +1,11 @@
 #pragma once
 // The modelling engine of a graph: the model text compiled into the document's models, the
 // derivative trees the fit needs, and the weighted least-squares fit of the models to the
-// current page (Gauss-Newton iterations with step halving), explicit, implicit and
-// differential models alike. Fit failures never leave it as exceptions: the error is shown
-// through the dialog service, the last accepted parameters are put back and the page's
-// flags record the outcome. The graph it serves is reached through HoteModele().
+// current page (Gauss-Newton iterations with step halving, damped steps where halving fails),
+// explicit, implicit and differential models alike. Fit failures never leave it as
+// exceptions: the error is shown through the dialog service, the last accepted parameters
+// are put back and the page's flags record the outcome. The graph it serves is reached
+// through HoteModele().
 #include "document/genres.h"
 #include "document/calculs/systdiff.h"
 #include "numerics/maths.h"
@@ -18,6 +19,20 @@
 inline constexpr int AideDivergence = 13;
 inline constexpr int AideIterations = 65;
 inline constexpr int MaxIterations = 32;
+
+// A fit has converged once the Gauss-Newton step left is below this fraction of every
+// parameter's standard deviation (of its value where the deviation is 0)...
+inline constexpr double PasNegligeable = 1e-6;
+// ... or of the part of it that rounding leaves unknown: the solve knows a step to this many
+// machine epsilons times √(Σw·y²)/s of a deviation, s the residuals' deviation.
+inline constexpr double BruitSomme = 64;
+// A Cholesky pivot that keeps no more than this fraction of its diagonal element: the
+// parameter's column depends, to double precision, on the others.
+inline constexpr double PivotDependant = 1e-11;
+// Damping λ of the steps tried when halving fails: from the first value, ×10 while the sum
+// does not decrease, up to the last; ÷10 after a success.
+inline constexpr double AmortissementInitial = 1e-3;
+inline constexpr double AmortissementMax = 1e8;
 
 // u cut to two significant digits (truncated, not rounded); u unchanged unless positive
 // and finite.
@@ -65,6 +80,8 @@ public:
     // Solves the normal equations: standard deviations, 95 % uncertainties and, with
     // avecPas, the step of each parameter.
     void ResoutSysteme(bool avecPas = true);
+    // The step d of the damped normal equations (A + λ·diag A)·d = -B.
+    void PasAmorti(double lambda);
 
     // Derivative of model k (1..4) with respect to parameter j (1..10); for a differential
     // model the sensitivity equation of that parameter. Owned.
@@ -81,6 +98,11 @@ public:
     bool converge = false;
     bool augmente = false;
     int NbreIterations = 0;
+    // Of the parameters of the fit in order, as the last solve left them: the standard
+    // deviation of the variable solved for (q for a parameter fitted through its inverse),
+    // and whether the data leave the parameter undetermined.
+    std::array<double, MaxParametres + 1> ecartPas{};
+    std::array<bool, MaxParametres + 1> indetermine{};
 
 private:
     // The fit in progress: its models, its parameters, and what differs for a one-model fit.
@@ -111,6 +133,10 @@ private:
     void verifieValeurs(int k1, int k2, bool derivees) const;
     void testeConvergence();
     void appliquePas(double facteur);
+    double bruitPas() const;
+    bool pasNegligeable() const;
+    bool amortit();
+    QString indetermines() const;
     void sauve();
     void restaure();
     void normaliseSinusoides();
@@ -119,6 +145,7 @@ private:
     Tajustement courant;
     bool enCours = false;
     bool chi2Refuse = false; // a χ² weight was not finite: plain weights for this fit
+    double amortissement = AmortissementInitial;
     std::array<double, NbreIntervalles + 1> S{}, Sprecedent{}, Chi2precedent{}, C{};
     std::array<std::array<double, MaxParametres + 1>, MaxParametres + 1> A{};
     std::array<double, MaxParametres + 1> B{}, d{}, sauvegarde{};

@@ -17,7 +17,9 @@ constexpr int N_ = MaxParametres + 1;
 using Matrice = std::array<std::array<double, N_>, N_>;
 
 // A = RᵀR row by row. A pivot that fails (not positive, or any non-finite value in its row)
-// removes that parameter: its row and column of A and R become 0, retire[j] true.
+// removes that parameter: its row and column of A and R become 0, retire[j] true. So does a
+// pivot that keeps no more than rounding of A_jj: the parameter's column is then, to double
+// precision, a combination of the columns before it.
 void FactoriseCholesky(Matrice &A, Matrice &R, int N, std::array<bool, N_> &retire)
 {
     for (int j = 0; j < N; ++j) {
@@ -25,7 +27,7 @@ void FactoriseCholesky(Matrice &A, Matrice &R, int N, std::array<bool, N_> &reti
         double s = A[j][j];
         for (int k = 0; k < j; ++k)
             s -= R[k][j] * R[k][j];
-        bool ok = s > 0 && std::isfinite(s);
+        bool ok = s > PivotDependant * A[j][j] && std::isfinite(s);
         if (ok) {
             R[j][j] = std::sqrt(s);
             for (int i = j + 1; i < N && ok; ++i) {
@@ -46,12 +48,12 @@ void FactoriseCholesky(Matrice &A, Matrice &R, int N, std::array<bool, N_> &reti
     }
 }
 
-// Column j of A⁻¹: RᵀRx = e_j; a removed pivot gives 0 for its component both ways.
-void ColonneInverse(const Matrice &R, int N, int j, Matrice &V)
+// The solution of RᵀR·x = c; a removed pivot gives 0 for its component both ways.
+std::array<double, N_> Resout(const Matrice &R, int N, const std::array<double, N_> &c)
 {
-    std::array<double, N_> z{};
+    std::array<double, N_> z{}, x{};
     for (int i = 0; i < N; ++i) {
-        double t = i == j ? 1 : 0;
+        double t = c[i];
         for (int k = 0; k < i; ++k)
             t -= R[k][i] * z[k];
         z[i] = R[i][i] != 0 ? t / R[i][i] : 0;
@@ -59,9 +61,20 @@ void ColonneInverse(const Matrice &R, int N, int j, Matrice &V)
     for (int i = N - 1; i >= 0; --i) {
         double t = z[i];
         for (int k = i + 1; k < N; ++k)
-            t -= R[i][k] * V[k][j];
-        V[i][j] = R[i][i] != 0 ? t / R[i][i] : 0;
+            t -= R[i][k] * x[k];
+        x[i] = R[i][i] != 0 ? t / R[i][i] : 0;
     }
+    return x;
+}
+
+// Column j of A⁻¹: RᵀRx = e_j.
+void ColonneInverse(const Matrice &R, int N, int j, Matrice &V)
+{
+    std::array<double, N_> e{};
+    e[j] = 1;
+    const auto x = Resout(R, N, e);
+    for (int i = 0; i < N; ++i)
+        V[i][j] = x[i];
 }
 
 } // namespace
@@ -116,7 +129,9 @@ void TmodeleNum::ResoutSysteme(bool avecPas)
         double pas = 0;
         for (int b = 0; b < N; ++b)
             pas -= V[b][a] * B[b];
-        if (retire[a] || !std::isfinite(ecart) || !std::isfinite(pas) || n < 1) {
+        ecartPas[a] = std::sqrt(V[a][a]) * s;
+        indetermine[a] = retire[a] || !std::isfinite(ecart) || !std::isfinite(pas) || n < 1;
+        if (indetermine[a]) {
             erreurParam = true;
             p.EcartTypeParam[j] = p.incertParam[j] = NaN;
             pas = 0;
@@ -129,4 +144,22 @@ void TmodeleNum::ResoutSysteme(bool avecPas)
         if (avecPas)
             d[a] = pas;
     }
+}
+
+void TmodeleNum::PasAmorti(double lambda)
+{
+    const int N = int(courant.parametres.size());
+    Matrice M{}, R{};
+    std::array<double, N_> moinsB{};
+    for (int a = 0; a < N; ++a) {
+        for (int b = 0; b < a; ++b)
+            M[a][b] = M[b][a] = A[a][b];
+        M[a][a] = A[a][a] * (1 + lambda);
+        moinsB[a] = -B[a];
+    }
+    std::array<bool, N_> retire{};
+    FactoriseCholesky(M, R, N, retire);
+    const auto x = Resout(R, N, moinsB);
+    for (int a = 0; a < N; ++a)
+        d[a] = std::isfinite(x[a]) ? x[a] : 0;
 }

@@ -129,6 +129,11 @@ inline const QString erCalcul = QStringLiteral("Erreur de calcul");
 inline const QString erDivergence = QStringLiteral("Divergence de la modélisation");
 inline const QString erIterationsModele =
     QStringLiteral("Arrêt de la modélisation au bout de 32 itérations");
+// %1: the parameter's name; %1 of the plural form: the names joined by ", "
+inline const QString erParametreIndetermine =
+    QStringLiteral("Paramètre %1 indéterminé : le modèle n'en dépend pas sur ces données");
+inline const QString erParametresIndetermines =
+    QStringLiteral("Paramètres %1 indéterminés : le modèle n'en dépend pas sur ces données");
 
 // --- formula evaluation
 inline const QString erFonctionNonInitialisee = QStringLiteral("Fonction non initialisée");

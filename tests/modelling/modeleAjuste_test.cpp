@@ -215,37 +215,124 @@ TEST_F(Ajustement, TinyValuesAreFitted)
     EXPECT_TRUE(dialogues.vus.empty());
 }
 
-// A parameter the data cannot see loses its pivot: no step, no deviation; the others fit.
-TEST_F(Ajustement, RemovedPivotGivesNoDeviation)
+// A parameter the data do not determine is named and the fit is not reported: it has no
+// effect, it only comes in a product with another, or the abscissa does not vary. It keeps
+// its value, without deviation; the others take the last step accepted.
+TEST_F(Ajustement, UndeterminedParameterIsNamed)
 {
+    struct Cas
+    {
+        const char *modele;
+        double t0, pas;   // t = t0 + i·pas
+        double ya, yb;    // y = ya·t + yb
+        double a, b;      // a and b after the fit; b is named
+    };
+    const Cas cas[] = {
+        {"y=a*t+0*b", 0, 1, 2, 0, 2, 5},
+        {"y=a*b*t+c", 0, 1, 6, 1, 1.2, 5},
+        {"y=a*t+b", 2, 0, 0, 9, 2, 5}, // constant abscissa: only a·2 + b is known
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.modele);
+        dialogues.vus.clear();
+        Donnees(6, c.t0, c.pas, [&](double x) { return c.ya * x + c.yb; });
+        ASSERT_TRUE(Prepare({c.modele}, {{"a", 1}, {"b", 5}}));
+        for (int j = 1; j <= NbreParam; ++j)
+            if (Parametres[j]->nom == QStringLiteral("c"))
+                P().ValeurParam[j] = 0;
+        P().ParamAjustes = true; // cleared when the fit starts
+        moteur.EffectueModele(true, true);
+        EXPECT_FALSE(P().ParamAjustes);
+        EXPECT_TRUE(P().ModeleErrone);
+        EXPECT_FALSE(P().ModeleCalcule);
+        ASSERT_EQ(dialogues.vus.size(), 1u);
+        EXPECT_EQ(dialogues.vus[0].message,
+                  QStringLiteral("Paramètre b indéterminé : le modèle n'en dépend pas sur ces données"));
+        EXPECT_NEAR(Param("a"), c.a, 1e-9);
+        EXPECT_EQ(Param("b"), c.b);
+        EXPECT_TRUE(std::isnan(Ecart("b")));
+        EXPECT_TRUE(std::isnan(P().incertParam[NumeroNom("b")]));
+        EXPECT_TRUE(std::isfinite(Ecart("a")));
+        EXPECT_TRUE(moteur.erreurParam);
+        if (Modeles[1]->depend.test(100 + 3)) {
+            EXPECT_NEAR(Param("c"), 1, 1e-9);
+        }
+    }
+    // Two of them: both named, in the plural.
+    dialogues.vus.clear();
     Donnees(6, 0, 1, [](double x) { return 2 * x; });
-    ASSERT_TRUE(Prepare({"y=a*t+0*b"}, {{"a", 1}, {"b", 5}}));
+    ASSERT_TRUE(Prepare({"y=a*t+0*b+0*c"}, {{"a", 1}, {"b", 5}, {"c", 5}}));
     moteur.EffectueModele(true, true);
-    EXPECT_TRUE(P().ParamAjustes);
-    EXPECT_NEAR(Param("a"), 2, 1e-12);
-    EXPECT_EQ(Param("b"), 5);
-    EXPECT_TRUE(std::isnan(Ecart("b")));
-    EXPECT_TRUE(std::isnan(P().incertParam[NumeroNom("b")]));
-    EXPECT_TRUE(moteur.erreurParam);
+    ASSERT_EQ(dialogues.vus.size(), 1u);
+    EXPECT_EQ(dialogues.vus[0].message,
+              QStringLiteral("Paramètres b, c indéterminés : le modèle n'en dépend pas sur ces données"));
 }
 
-// A first step that no halving makes better is no optimum unless the linearised model
-// promised nothing. Here sin(1000·w) is 0.0007 rad short of its top, where the slope is
-// small: the step, and every halving of it down to 1/64, lands higher, while the
-// linearised model promised the whole sum: the fit diverges and says so.
+// 1/(1 + w²) = 0.9 from a start near the flat top w = 0, 0.001 away: the step, and every
+// halving of it down to 1/64, goes far down the slope and lands higher, while the
+// linearised model promised the whole sum. A damped step goes down, and the fit reaches
+// w = 1/3.
+TEST_F(Ajustement, DampedStepAfterFailedHalvings)
+{
+    Donnees(3, 0, 1, [](double) { return 0.9; });
+    ASSERT_TRUE(Prepare({"y=1/(1+w^2)"}, {{"w", 1e-3}}));
+    moteur.EffectueModele(true, true);
+    EXPECT_TRUE(dialogues.vus.empty());
+    EXPECT_TRUE(P().ParamAjustes);
+    EXPECT_NEAR(Param("w"), 1.0 / 3, 1e-12);
+}
+
+// 1e-10 away from the top, a damped step short enough to go down needs λ above its largest
+// value: the fit diverges, says so, and gives the start back.
 TEST_F(Ajustement, FailedFirstStepIsDivergence)
 {
     Donnees(3, 0, 1, [](double) { return 0.9; });
-    const double depart = (std::numbers::pi / 2 - 0.0007) / 1000;
-    ASSERT_TRUE(Prepare({"y=sin(1000*w)"}, {{"w", depart}}));
+    ASSERT_TRUE(Prepare({"y=1/(1+w^2)"}, {{"w", 1e-10}}));
     P().ParamAjustes = true; // cleared when the fit starts
     moteur.EffectueModele(true, true);
     EXPECT_FALSE(P().ParamAjustes);
     EXPECT_TRUE(P().ModeleErrone);
-    EXPECT_EQ(Param("w"), depart);
+    EXPECT_EQ(Param("w"), 1e-10);
     ASSERT_EQ(dialogues.vus.size(), 1u);
     EXPECT_EQ(dialogues.vus[0].message, constmes::erDivergence);
     EXPECT_EQ(dialogues.vus[0].aide, AideDivergence);
+}
+
+// A row whose abscissa, or any variable the model reads, is missing is no point of the fit,
+// as a row whose ordinate is missing: the page fits as the same page without those rows.
+TEST_F(Ajustement, RowWithMissingAbscissaIsLeftOut)
+{
+    const CodeGrandeur z = Variable("z");
+    const auto mesure = [](int i) { return 0.3 * i + 2 * std::exp(-0.25 * i) + 0.01 * std::sin(3.0 * i); };
+    // 20 rows, rows 4 and 11 left out by hand.
+    std::vector<int> lignes;
+    for (int r = 0; r < 20; ++r)
+        if (r != 4 && r != 11)
+            lignes.push_back(r);
+    Page(18);
+    Colonne(t, [&](int i) { return double(lignes[i]); });
+    Colonne(z, [&](int i) { return 0.5 * lignes[i]; });
+    Colonne(y, [&](int i) { return mesure(lignes[i]); });
+    ASSERT_TRUE(Prepare({"y=a*z+b*exp(-k*t)"}, {{"a", 1}, {"b", 1}, {"k", 0.1}}));
+    moteur.EffectueModele(true, true);
+    ASSERT_TRUE(P().ParamAjustes);
+    const std::array sans{Param("a"), Param("b"), Param("k"), Ecart("a"), Ecart("k"),
+                          double(Modeles[1]->NbrePointsModele)};
+    // 20 rows, t missing in row 4 and z in row 11.
+    Page(20);
+    Colonne(t, [](int i) { return i == 4 ? NaN : double(i); });
+    Colonne(z, [](int i) { return i == 11 ? NaN : 0.5 * i; });
+    Colonne(y, [&](int i) { return mesure(i); });
+    ASSERT_TRUE(Prepare({"y=a*z+b*exp(-k*t)"}, {{"a", 1}, {"b", 1}, {"k", 0.1}}));
+    moteur.EffectueModele(true, true);
+    EXPECT_TRUE(dialogues.vus.empty());
+    ASSERT_TRUE(P().ParamAjustes);
+    EXPECT_EQ(Modeles[1]->NbrePointsModele, 15);
+    const std::array avec{Param("a"), Param("b"), Param("k"), Ecart("a"), Ecart("k"),
+                          double(Modeles[1]->NbrePointsModele)};
+    for (std::size_t i = 0; i < avec.size(); ++i)
+        EXPECT_DOUBLE_EQ(avec[i], sans[i]) << i;
+    EXPECT_NEAR(Param("k"), 0.25, 0.01);
 }
 
 // A start at the optimum: the step promises nothing, the start is kept as the result.

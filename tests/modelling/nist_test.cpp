@@ -1,8 +1,9 @@
 // NIST StRD nonlinear regression reference problems: each file's data, starts, certified
-// values and standard deviations, with its model written in the formula language. From
-// start 2 the listed problems give every parameter within 0.01 certified standard deviation
-// and every standard deviation within 1 % of the certified one; the others are run and their
-// outcome printed.
+// values and standard deviations, with its model written in the formula language. A fit
+// reported converged holds every parameter to 6 significant digits of the certified value
+// and every standard deviation to 4 (Lanczos1: parameters only, its certified deviations lie
+// below what double precision resolves); a fit that stops elsewhere says why, and the table
+// gives each message.
 #include "modelisation_fixture.h"
 #include "numerics/constmes.h"
 
@@ -14,12 +15,17 @@
 
 namespace {
 
+// The outcome expected from one start: converged (no message), or the message shown.
+enum class Issue { Converge, Iterations, Indetermine };
+
 struct ProblemeNist
 {
     const char *nom;
     const char *modele;
-    bool certifie;          // held to the certified values from start 2
-    const char *inverses = ""; // parameters fitted through their inverse
+    Issue depart2 = Issue::Converge;
+    Issue depart1 = Issue::Converge;
+    const char *indetermines = ""; // the parameters named from start 1
+    const char *inverses = "";     // parameters fitted through their inverse
 };
 
 void PrintTo(const ProblemeNist &p, std::ostream *os)
@@ -27,37 +33,42 @@ void PrintTo(const ProblemeNist &p, std::ostream *os)
     *os << p.nom;
 }
 
+constexpr auto C = Issue::Converge;
+constexpr auto I32 = Issue::Iterations;
+constexpr auto Ind = Issue::Indetermine;
+
 const ProblemeNist Problemes[] = {
-    {"Misra1a", "y=b1*(1-exp(-b2*x))", true},
-    {"Misra1b", "y=b1*(1-(1+b2*x/2)^(-2))", true},
-    {"Misra1c", "y=b1*(1-(1+2*b2*x)^(-0.5))", true},
-    {"Misra1d", "y=b1*b2*x*((1+b2*x)^(-1))", true},
-    {"Chwirut1", "y=exp(-b1*x)/(b2+b3*x)", true},
-    {"Chwirut2", "y=exp(-b1*x)/(b2+b3*x)", true},
-    {"DanWood", "y=b1*x^b2", true},
-    {"Kirby2", "y=(b1+b2*x+b3*x^2)/(1+b4*x+b5*x^2)", true},
-    {"Hahn1", "y=(b1+b2*x+b3*x^2+b4*x^3)/(1+b5*x+b6*x^2+b7*x^3)", true},
-    {"Nelson", "lny(x1)=b1-b2*x1*exp(-b3*x2)", true},
-    {"MGH17", "y=b1+b2*exp(-x*b4)+b3*exp(-x*b5)", true},
-    {"Gauss1", "y=b1*exp(-b2*x)+b3*exp(-(x-b4)^2/b5^2)+b6*exp(-(x-b7)^2/b8^2)", true},
-    {"Gauss2", "y=b1*exp(-b2*x)+b3*exp(-(x-b4)^2/b5^2)+b6*exp(-(x-b7)^2/b8^2)", true},
-    {"Gauss3", "y=b1*exp(-b2*x)+b3*exp(-(x-b4)^2/b5^2)+b6*exp(-(x-b7)^2/b8^2)", true},
-    {"BoxBOD", "y=b1*(1-exp(-b2*x))", true},
-    {"Rat42", "y=b1/(1+exp(b2-b3*x))", true},
-    {"Rat43", "y=b1/((1+exp(b2-b3*x))^(1/b4))", true, "b4"},
-    {"Eckerle4", "y=(b1/b2)*exp(-0.5*((x-b3)/b2)^2)", true, "b2"},
-    {"Bennett5", "y=b1*(b2+x)^(-1/b3)", false},
+    {"Misra1a", "y=b1*(1-exp(-b2*x))"},
+    {"Misra1b", "y=b1*(1-(1+b2*x/2)^(-2))"},
+    {"Misra1c", "y=b1*(1-(1+2*b2*x)^(-0.5))"},
+    {"Misra1d", "y=b1*b2*x*((1+b2*x)^(-1))"},
+    {"Chwirut1", "y=exp(-b1*x)/(b2+b3*x)"},
+    {"Chwirut2", "y=exp(-b1*x)/(b2+b3*x)"},
+    {"DanWood", "y=b1*x^b2"},
+    {"Kirby2", "y=(b1+b2*x+b3*x^2)/(1+b4*x+b5*x^2)"},
+    {"Hahn1", "y=(b1+b2*x+b3*x^2+b4*x^3)/(1+b5*x+b6*x^2+b7*x^3)"},
+    {"Nelson", "lny(x1)=b1-b2*x1*exp(-b3*x2)", C, I32},
+    {"MGH17", "y=b1+b2*exp(-x*b4)+b3*exp(-x*b5)", C, Ind, "b4, b3, b5"},
+    {"Gauss1", "y=b1*exp(-b2*x)+b3*exp(-(x-b4)^2/b5^2)+b6*exp(-(x-b7)^2/b8^2)"},
+    {"Gauss2", "y=b1*exp(-b2*x)+b3*exp(-(x-b4)^2/b5^2)+b6*exp(-(x-b7)^2/b8^2)"},
+    {"Gauss3", "y=b1*exp(-b2*x)+b3*exp(-(x-b4)^2/b5^2)+b6*exp(-(x-b7)^2/b8^2)"},
+    {"BoxBOD", "y=b1*(1-exp(-b2*x))", C, I32},
+    {"Rat42", "y=b1/(1+exp(b2-b3*x))"},
+    {"Rat43", "y=b1/((1+exp(b2-b3*x))^(1/b4))", C, Ind, "b2, b3, b4", "b4"},
+    {"Eckerle4", "y=(b1/b2)*exp(-0.5*((x-b3)/b2)^2)", C, Ind, "b1, b2, b3", "b2"},
+    {"Bennett5", "y=b1*(b2+x)^(-1/b3)"},
     {"ENSO",
      "y=b1+b2*cos(2*pi*x/12)+b3*sin(2*pi*x/12)+b5*cos(2*pi*x/b4)+b6*sin(2*pi*x/b4)"
      "+b8*cos(2*pi*x/b7)+b9*sin(2*pi*x/b7)",
-     false},
-    {"Lanczos1", "y=b1*exp(-b2*x)+b3*exp(-b4*x)+b5*exp(-b6*x)", false},
-    {"Lanczos2", "y=b1*exp(-b2*x)+b3*exp(-b4*x)+b5*exp(-b6*x)", false},
-    {"Lanczos3", "y=b1*exp(-b2*x)+b3*exp(-b4*x)+b5*exp(-b6*x)", false},
-    {"MGH09", "y=b1*(x^2+x*b2)/(x^2+x*b3+b4)", false},
-    {"MGH10", "y=b1*exp(b2/(x+b3))", false},
-    {"Roszman1", "y=b1-b2*x-atan(b3/(x-b4))/pi", false},
-    {"Thurber", "y=(b1+b2*x+b3*x^2+b4*x^3)/(1+b5*x+b6*x^2+b7*x^3)", false},
+     C, I32},
+    {"Lanczos1", "y=b1*exp(-b2*x)+b3*exp(-b4*x)+b5*exp(-b6*x)"},
+    {"Lanczos2", "y=b1*exp(-b2*x)+b3*exp(-b4*x)+b5*exp(-b6*x)"},
+    {"Lanczos3", "y=b1*exp(-b2*x)+b3*exp(-b4*x)+b5*exp(-b6*x)"},
+    // Slow from both starts (linear convergence on a long valley): more than 32 iterations.
+    {"MGH09", "y=b1*(x^2+x*b2)/(x^2+x*b3+b4)", I32, I32},
+    {"MGH10", "y=b1*exp(b2/(x+b3))", C, Ind, "b1, b2, b3"},
+    {"Roszman1", "y=b1-b2*x-atan(b3/(x-b4))/pi"},
+    {"Thurber", "y=(b1+b2*x+b3*x^2+b4*x^3)/(1+b5*x+b6*x^2+b7*x^3)", C, I32},
 };
 
 // What a file gives: per parameter its two starts, certified value and deviation; the data
@@ -110,6 +121,9 @@ FichierNist Lit(const QString &nom)
 
 class Nist : public Modelisation, public ::testing::WithParamInterface<ProblemeNist>
 {
+public:
+    const TServiceDialogueScripte &Dialogues() const { return dialogues; }
+
 protected:
     // The file's data on one page, the model compiled and built, the start given.
     void Charge(const FichierNist &f, int depart)
@@ -139,32 +153,67 @@ protected:
         for (const auto &p : f.parametres)
             Param(p.nom) = p.depart[depart];
     }
-    // Largest distance to the certified values in certified deviations, and largest relative
-    // gap of the deviations.
-    std::pair<double, double> Ecarts(const FichierNist &f)
+    // Log relative error: the significant digits of x that agree with c (at most 11, those
+    // certified; 0 for a value missing or not even of the right order).
+    static double LRE(double x, double c)
     {
-        double parametre = 0, ecart = 0;
+        if (!std::isfinite(x))
+            return 0;
+        if (x == c)
+            return 11;
+        return std::clamp(-std::log10(std::abs(x - c) / std::abs(c)), 0.0, 11.0);
+    }
+    // The fewest digits over the parameters, and over their deviations.
+    std::pair<double, double> Chiffres(const FichierNist &f)
+    {
+        double parametre = 11, ecart = 11;
         for (const auto &p : f.parametres) {
-            parametre = std::max(parametre, std::abs(Param(p.nom) - p.certifie) / p.ecart);
-            ecart = std::max(ecart, std::abs(Ecart(p.nom) / p.ecart - 1));
-            if (std::isnan(Param(p.nom)))
-                parametre = NaN;
-            if (std::isnan(Ecart(p.nom)))
-                ecart = NaN;
+            parametre = std::min(parametre, LRE(Param(p.nom), p.certifie));
+            ecart = std::min(ecart, LRE(Ecart(p.nom), p.ecart));
         }
         return {parametre, ecart};
     }
+    // One line of the table: digits of the parameters and deviations, iterations, outcome.
     void Rapporte(const FichierNist &f, int depart)
     {
-        const auto [parametre, ecart] = Ecarts(f);
-        std::printf("NIST %-9s start %d: %s, %d iterations, parameters within %.3g SD, deviations within %.3g %%\n",
-                    GetParam().nom, depart + 1,
-                    P().ParamAjustes ? "converged" : (P().ModeleErrone ? "failed" : "not converged"),
-                    moteur.NbreIterations, parametre, 100 * ecart);
+        const auto [parametres, ecarts] = Chiffres(f);
+        std::printf("NIST %-9s start %d: LRE parameters %5.2f, deviations %5.2f, %2d iterations, %s\n",
+                    GetParam().nom, depart + 1, parametres, ecarts, moteur.NbreIterations,
+                    P().ParamAjustes ? "converged" : (P().ModeleErrone ? "failed" : "not converged"));
         for (const auto &v : dialogues.vus)
             std::printf("    box: %s\n", qPrintable(v.message));
     }
 };
+
+// Converged: the digits; otherwise the one message the table gives, the parameters kept.
+void Verifie(Nist &t, Issue attendu, const char *indetermines, std::pair<double, double> chiffres)
+{
+    const Tpage &p = *pages[pageCourante];
+    const auto &vus = t.Dialogues().vus;
+    switch (attendu) {
+    case Issue::Converge:
+        EXPECT_TRUE(p.ParamAjustes);
+        EXPECT_TRUE(vus.empty());
+        EXPECT_GE(chiffres.first, 6);
+        if (QByteArray(t.GetParam().nom) != "Lanczos1") {
+            EXPECT_GE(chiffres.second, 4);
+        }
+        return;
+    case Issue::Iterations:
+        EXPECT_FALSE(p.ParamAjustes);
+        EXPECT_TRUE(p.ModeleCalcule); // the last parameters accepted stay the result
+        ASSERT_EQ(vus.size(), 1u);
+        EXPECT_EQ(vus[0].message, constmes::erIterationsModele);
+        EXPECT_EQ(vus[0].aide, AideIterations);
+        return;
+    case Issue::Indetermine:
+        EXPECT_FALSE(p.ParamAjustes);
+        EXPECT_TRUE(p.ModeleErrone);
+        ASSERT_EQ(vus.size(), 1u);
+        EXPECT_EQ(vus[0].message, constmes::erParametresIndetermines.arg(QString::fromUtf8(indetermines)));
+        return;
+    }
+}
 
 TEST_P(Nist, FromStartTwo)
 {
@@ -176,34 +225,17 @@ TEST_P(Nist, FromStartTwo)
         EXPECT_TRUE(ParamInverse[NumeroNom(nom)]) << nom.toStdString();
     moteur.EffectueModele(true, true);
     Rapporte(f, 1);
-    if (!GetParam().certifie)
-        return;
-    EXPECT_TRUE(P().ParamAjustes);
-    for (const auto &p : f.parametres) {
-        EXPECT_NEAR(Param(p.nom), p.certifie, 0.01 * p.ecart) << p.nom.toStdString();
-        EXPECT_NEAR(Ecart(p.nom), p.ecart, 0.01 * p.ecart) << p.nom.toStdString();
-    }
+    Verifie(*this, GetParam().depart2, "", Chiffres(f));
 }
 
-// From start 1 Misra1a is never reported converged away from the certified values.
+// From start 1 a fit is never reported converged away from the certified values.
 TEST_P(Nist, FromStartOne)
 {
     const FichierNist f = Lit(QString::fromUtf8(GetParam().nom));
     Charge(f, 0);
     moteur.EffectueModele(true, true);
     Rapporte(f, 0);
-    const QByteArray nom(GetParam().nom);
-    if (nom == "Misra1a" && P().ParamAjustes) {
-        for (const auto &p : f.parametres)
-            EXPECT_NEAR(Param(p.nom), p.certifie, 0.01 * p.ecart) << p.nom.toStdString();
-    }
-    if (nom == "BoxBOD") { // still far after 32 iterations: said, the last parameters kept
-        ASSERT_EQ(dialogues.vus.size(), 1u);
-        EXPECT_EQ(dialogues.vus[0].message, constmes::erIterationsModele);
-        EXPECT_EQ(dialogues.vus[0].aide, AideIterations);
-        EXPECT_FALSE(P().ParamAjustes);
-        EXPECT_TRUE(P().ModeleCalcule);
-    }
+    Verifie(*this, GetParam().depart1, GetParam().indetermines, Chiffres(f));
 }
 
 INSTANTIATE_TEST_SUITE_P(StRD, Nist, ::testing::ValuesIn(Problemes),
