@@ -54,12 +54,17 @@ void TArduinoDlg::FormShow()
 {
     for (QPushButton *b : {ExPointBtn, ExTempsBtn, ExEtalonBtn, ExTempsArduinoBtn})
         b->setVisible(QFileInfo::exists(CheminExemple(b)));
-    PointRBChange();
     tempsCBChange();
+    PointRBChange();
     setResult(0);
 }
 
-void TArduinoDlg::PointRBChange() { TempsGB->setVisible(TempsRB->isChecked()); }
+void TArduinoDlg::PointRBChange()
+{
+    TempsGB->setVisible(TempsRB->isChecked());
+    if (isVisible())
+        adjustSize(); // no empty band where the temporal options were
+}
 
 void TArduinoDlg::tempsCBChange()
 {

@@ -258,8 +258,9 @@ void TgrapheArduino::DrawAxis(Tcanvas &canvas, int w, bool horizontal)
         if (label == QStringLiteral("0"))
             continue;
         if (horizontal) {
-            if (p < gaucheTitre) {
-                DrawText(canvas, {p - canvas.textWidth(label) / 2, r.bottom() + 4}, label);
+            const double demi = canvas.textWidth(label) / 2;
+            if (p + demi < gaucheTitre) { // the whole label left of the title
+                DrawText(canvas, {p - demi, r.bottom() + 4}, label);
                 canvas.drawLine({p, r.bottom()}, {p, r.bottom() - T});
             }
         } else if (p < r.bottom()) {

@@ -129,6 +129,9 @@ TEST_F(ArduinoOptions, ExamplesShowWhenTheirProgramExistsAndOpenThroughTheDeskto
     dlg->ExPointBtn->click();
     EXPECT_EQ(messages(), std::vector<QString>{constmes::ImpossibleTrouver + u'\r' + RepArduino
                                                + QStringLiteral("simplePoint/simplePoint.ino")});
+    capture(dlg.get(), QStringLiteral("arduinoDlgPoint"));
+    dlg->TempsRB->setChecked(true);
+    dlg->tempsCB->setCurrentIndex(0);
     capture(dlg.get(), QStringLiteral("arduinoDlg"));
 }
 
