@@ -675,6 +675,7 @@ void TArduinoForm::PaintBoxPaint(Tcanvas &canvas)
 void TArduinoForm::ToolsBtnClick()
 {
     tempsActif = false;
+    StopBtn->setEnabled(false);
     TimerAcq->stop();
     TimerGraphe->stop();
     VoieSerie->Ferme();

@@ -39,6 +39,13 @@ protected:
         maintenant += pasMs;
         f.TraiteLigne(texte);
     }
+    // Bytes read by one tick, then the ticks that decode what its budget left.
+    static void recoit(TArduinoForm &f, const QByteArray &octets)
+    {
+        f.DecodeOctets(octets);
+        for (int tick = 0; tick < 10; ++tick)
+            f.DecodeOctets({});
+    }
     void cellule(TArduinoForm &f, int l, int c, const QString &texte) { f.grid->item(l, c)->setText(texte); }
     double valeur(TArduinoForm &f, int monde, int j) { return f.grapheA->monde[std::size_t(monde)]->Valeur[std::size_t(j)]; }
 
@@ -83,13 +90,34 @@ TEST_F(Arduino, PointModeShowsTheLastLineOfAtMostSixChannels)
 TEST_F(Arduino, ALineSplitOverTwoReadsIsDecodedOnceWhole)
 {
     TArduinoForm &f = montreArduino();
-    f.DecodeOctets("12.5,");
+    recoit(f, "12.5,");
     EXPECT_EQ(f.NbreColonnes, -1);
-    f.DecodeOctets("7\r\n3,4\r");
+    recoit(f, "7\r\n3,4\r");
     EXPECT_EQ(f.liste, QStringList({"3", "4"}));
     EXPECT_EQ(f.grapheA->monde[1]->valeurC, 3);
-    f.DecodeOctets("\n"); // the LF after CR ends an empty line: ignored
+    recoit(f, "\n"); // the LF after CR ends an empty line: ignored
     EXPECT_EQ(f.liste, QStringList({"3", "4"}));
+}
+
+TEST_F(Arduino, LinesBeyondATicksBudgetWaitForTheNextTicks)
+{
+    TArduinoForm &f = temporel(mDeclenche);
+    f.dureeMax = 3600;
+    f.StartBtnClick();
+    QByteArray octets;
+    for (int k = 0; k <= 3000; ++k)
+        octets += QByteArray::number(k) + "\r\n";
+    octets += "30"; // a line not ended yet
+    int ticks = 1;
+    f.DecodeOctets(octets);
+    while (f.grapheA->NbrePoints() < 3000 && ticks < 100000) {
+        f.DecodeOctets({});
+        ++ticks;
+    }
+    EXPECT_EQ(f.grapheA->NbrePoints(), 3000); // every line but the first, which sets the time origin
+    EXPECT_EQ(f.grapheA->monde[1]->Valeur[2999], 3000);
+    recoit(f, "01\n");
+    EXPECT_EQ(f.grapheA->monde[1]->Valeur[3000], 3001);
 }
 
 TEST_F(Arduino, PointModeRecordsAPointAtEachAcquisition)
@@ -432,6 +460,31 @@ TEST_F(ArduinoTransfert, ATemporalSweepIsDrawnAsALine)
     EXPECT_EQ(c.nomY, QStringLiteral("X"));
     EXPECT_TRUE(c.Trace.contient(trLigne));
     EXPECT_EQ(c.Ligne, LiDroite);
+}
+
+TEST_F(ArduinoTransfert, ARollingSweepIsTimedFromItsOldestPoint)
+{
+    TArduinoForm &f = temporel(mRoll);
+    f.dureeMax = 1;
+    f.StartBtnClick();
+    ligne(f, QStringLiteral("0"));
+    for (int k = 0; k < 101; ++k) // 0.01 .. 1.01 s: the first sweep
+        ligne(f, QString::number(k), 10);
+    ASSERT_DOUBLE_EQ(f.grapheA->deltatRoll, 0.01);
+    ligne(f, QStringLiteral("500"), 10); // the ring starts again over rows 0 and 1
+    ligne(f, QStringLiteral("501"), 10);
+    ASSERT_EQ(f.grapheA->indexRoll, 2);
+    f.StopBtnClick();
+    f.grapheA->mondeMax = f.NbreColonnes;
+    f.MesurielBtnClick();
+    ASSERT_EQ(pages[pageCourante]->nmes(), 101);
+    const TVecteur &t = colonne(QStringLiteral("temps")), &x = colonne(QStringLiteral("X"));
+    EXPECT_DOUBLE_EQ(t[2], 0);      // the oldest point
+    EXPECT_DOUBLE_EQ(t[100], 0.98);
+    EXPECT_DOUBLE_EQ(t[0], 0.99);   // the newest, in their buffer places
+    EXPECT_DOUBLE_EQ(t[1], 1.00);
+    EXPECT_EQ(x[1], 501);
+    EXPECT_EQ(x[2], 2);
 }
 
 TEST_F(ArduinoTransfert, ClosingOnAnEmptyPageBuildsTheDefaultDocument)
