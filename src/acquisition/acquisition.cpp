@@ -1,5 +1,27 @@
 #include "acquisition/acquisition.h"
 
+#include "acquisition/arduino.h"
+#include "app/mesMain.h"
+#include "platform/fiche.h"
+
+bool TserviceAcquisitionFenetres::Disponible(TfenetreAcquisition fenetre) const
+{
+    return fenetre == TfenetreAcquisition::Arduino;
+}
+
+void TserviceAcquisitionFenetres::Montre(TfenetreAcquisition fenetre)
+{
+    if (fenetre != TfenetreAcquisition::Arduino)
+        return;
+    if (ArduinoForm == nullptr) {
+        ArduinoForm = new TArduinoForm(FMesurielMain); // kept, freed with the main window
+        CentreFiche(ArduinoForm);
+    }
+    ArduinoForm->show();
+    ArduinoForm->raise();
+    ArduinoForm->activateWindow();
+}
+
 void InstalleAcquisition()
 {
     static TserviceAcquisitionFenetres service;

@@ -7,6 +7,9 @@
 class TserviceAcquisitionFenetres : public TserviceAcquisition
 {
 public:
+    bool Disponible(TfenetreAcquisition fenetre) const override;
+    // Made on first use, centred on the main window, shown without being modal.
+    void Montre(TfenetreAcquisition fenetre) override;
 };
 
 // Installs the acquisition service for the rest of the run, before the main window is made.

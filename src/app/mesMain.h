@@ -105,8 +105,10 @@ public:
     // Reads the recovery copy of the document's file again; the data then have no name.
     void RecupItemClick();
     void FiltreItemClick();
-    // File > Nouveau acquisition items, and the new page of a document they made.
-    void OuvreAcquisition(TfenetreAcquisition fenetre);
+    // File > Nouveau acquisition items (the document is saved if asked and closed first),
+    // and the new page of a document they made (nouvellePage: the document stays open and
+    // the window's transfer appends its page).
+    void OuvreAcquisition(TfenetreAcquisition fenetre, bool nouvellePage = false);
     // Cut, Copy, Paste and Delete of the Edit menu act on the text control with the focus.
     void EditeTexte(QAction *item);
 

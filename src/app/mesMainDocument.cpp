@@ -405,9 +405,9 @@ void TFMesurielMain::FiltreItemClick()
     }
 }
 
-void TFMesurielMain::OuvreAcquisition(TfenetreAcquisition fenetre)
+void TFMesurielMain::OuvreAcquisition(TfenetreAcquisition fenetre, bool nouvellePage)
 {
-    if (ServiceAcquisition().Disponible(fenetre) && VerifSauve())
+    if (ServiceAcquisition().Disponible(fenetre) && (nouvellePage || VerifSauve()))
         ServiceAcquisition().Montre(fenetre);
 }
 

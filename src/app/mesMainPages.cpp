@@ -65,12 +65,12 @@ void TFMesurielMain::PageAddClick()
     case AcqClavier:
     case AcqSimulation: break; // a page appended, below
     case AcqFichier: FileAddItemClick(); return;
-    case AcqBitMap: OuvreAcquisition(TfenetreAcquisition::Interferences); return;
-    case AcqVideo: OuvreAcquisition(TfenetreAcquisition::Video); return;
-    case AcqChrono: OuvreAcquisition(TfenetreAcquisition::Chronophotographie); return;
-    case AcqCourbes: OuvreAcquisition(TfenetreAcquisition::Courbes); return;
-    case AcqArduino: OuvreAcquisition(TfenetreAcquisition::Arduino); return;
-    case AcqOscilloArduino: OuvreAcquisition(TfenetreAcquisition::OscilloArduino); return;
+    case AcqBitMap: OuvreAcquisition(TfenetreAcquisition::Interferences, true); return;
+    case AcqVideo: OuvreAcquisition(TfenetreAcquisition::Video, true); return;
+    case AcqChrono: OuvreAcquisition(TfenetreAcquisition::Chronophotographie, true); return;
+    case AcqCourbes: OuvreAcquisition(TfenetreAcquisition::Courbes, true); return;
+    case AcqArduino: OuvreAcquisition(TfenetreAcquisition::Arduino, true); return;
+    case AcqOscilloArduino: OuvreAcquisition(TfenetreAcquisition::OscilloArduino, true); return;
     default: return; // clipboard, sound, external: "Presse-papiers" or nothing
     }
     if (NbrePages == 0 || !AjoutePage())

@@ -268,4 +268,15 @@ inline const QString erSommeFrequences = QStringLiteral("Somme des fréquences d
 inline const QString ImpressionGraphe = QStringLiteral("Impression du graphe");
 inline const QString TitreSauvegardeStat = QStringLiteral("Sauvegarde graphe statistique");
 
+// --- acquisition windows
+inline const QString PasDeVoieSerie = QStringLiteral("Pas de voie série");
+inline const QString ProblemeVoieSerie = QStringLiteral("Problème voie série");
+inline const QString VerifierVoieSerie = QStringLiteral("Vérifier la voie série");
+inline const QString VerifierVitesseSerie = QStringLiteral("Vérifier la vitesse de la voie série");
+inline const QString ImpossibleTrouver = QStringLiteral("impossible de trouver "); // + CR + path
+inline const QString erMaxPagesAcquisition = QStringLiteral("Nombre maximum de pages : 32");
+inline const QString erNomDouble = QStringLiteral("Nom utilisé deux fois : "); // + name
+inline const QString erNomNonExperimental =
+    QStringLiteral("Nom interdit (grandeur existante non expérimentale) : "); // + name
+
 } // namespace constmes

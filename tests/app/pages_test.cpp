@@ -120,9 +120,13 @@ TEST_F(Pages, ANewPageFollowsTheSourceOfTheDocument)
     {
         const TgardeServiceAcquisition garde(&acquisitions);
         ModifFichier = true;
-        dialogues->reponses = {TreponseDialogue::Non};
         fenetre->PageAddClick();
         EXPECT_EQ(acquisitions.montrees, std::vector<TfenetreAcquisition>{TfenetreAcquisition::Arduino});
+        EXPECT_TRUE(dialogues->vus.empty()); // the document stays open: the window adds its page
+        EXPECT_EQ(NbrePages, 1);
+        dialogues->reponses = {TreponseDialogue::Non};
+        fenetre->OuvreAcquisition(TfenetreAcquisition::Arduino); // File > Nouveau > "Arduino"
+        EXPECT_EQ(acquisitions.montrees.size(), 2u);
         EXPECT_EQ(dialogues->vus.size(), 1u); // asked to save, and closed
         EXPECT_EQ(NbrePages, 0);
         fenetre->UpdateMenuItems();

@@ -1,0 +1,122 @@
+#pragma once
+// The Arduino line acquisition window: reads text lines from a board on a serial port, shows
+// the last values of up to six channels, plots them live and turns the points into a new
+// page. Point by point (each "Acquisition" records the values received) or temporal (a
+// triggered, free-running or rolling sweep of timed points). Made on first use and kept.
+#include "acquisition/grapheArduino.h"
+#include "acquisition/voieSerie.h"
+#include "ui_arduino.h"
+
+#include <QStringList>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class QTimer;
+class QToolButton;
+class QLabel;
+class TArduinoDlg;
+
+enum TTrigger { tMontant, tDescendant, tClavier };
+enum TModeTemporel { mDeclenche, mRelaxe, mRoll };
+enum tTerminateur { tNone, tCR, tLF, tCRLF };
+
+// The longest a reading tick decodes lines, so that the window stays responsive; the lines
+// left wait for the next tick, none is dropped.
+inline constexpr int BudgetLectureMs = 4;
+
+class TArduinoForm : public QWidget, public Ui::TArduinoForm
+{
+    Q_OBJECT
+public:
+    explicit TArduinoForm(QWidget *parent = nullptr);
+    ~TArduinoForm() override;
+
+    // --- handlers
+    void FormShow();
+    void FormClose();
+    void ToolsBtnClick();
+    void StartBtnClick();
+    void StopBtnClick();
+    void RazBtnClick();
+    void MesurielBtnClick();
+    void SendBtnClick(int k);
+    void CommandEditChange();
+    void gridCellEditSetData(int ligne, int colonne);
+    void triggerTBChange();
+    void TimerAcqTimer();
+    void TimerGrapheTimer();
+    void TimerCaracTimer();
+    void PaintBoxPaint(Tcanvas &canvas);
+
+    // --- routines
+    void ListeVoies();
+    void AppliqueMode();
+    void OuvreVoie();
+    void EnvoieCommande(const QString &commande);
+    // The bytes read by a tick, after those a previous tick left: every complete line is
+    // decoded until the tick's budget runs out; a partial line waits for its end.
+    void DecodeOctets(const QByteArray &octets);
+    void TraiteLigne(const QString &ligne);
+    void AjoutePointTemporel();
+    void OptionsVersDialogue(TArduinoDlg &dlg);
+    void DialogueVersOptions(const TArduinoDlg &dlg);
+    // The comma-separated fields of a line: commas and/or blanks separate, double quotes
+    // enclose; consecutive commas or a final comma give an empty field.
+    static QStringList DecoupeLigne(const QString &ligne);
+
+    // Milliseconds of the clock the temporal sweeps are timed with; tests give their own.
+    std::function<qint64()> Horloge;
+
+    std::unique_ptr<SerialLink> VoieSerie;
+    int indiceCourant = 0;
+    bool monocoup = true;
+    bool pointparpoint = true;
+    bool attenteTrigger = false;
+    int voieTrigger = 1;
+    double seuilTrigger = 0;
+    double precedent = 0;
+    TTrigger trigger = tMontant;
+    QStringList liste;
+    bool tempsActif = false;
+    std::unique_ptr<TgrapheArduino> grapheA;
+    bool premiereLigne = false;
+    int NbreColonnes = -1;
+    qint64 tZero = 0;
+    double tempsZero = 0;
+    bool PremierAppel = false;
+    std::array<QLabel *, 7> labelVoie{};
+    QStringList SerialDevices;
+    std::array<QString, 4> sendCommand;
+    std::array<QToolButton *, 4> SendBtn{};
+    TModeTemporel modeTemps = mDeclenche;
+    double dureeMax = 15;
+    QString startCommand, stopCommand;
+    QByteArray chaineLue;
+    tTerminateur terminateur = tNone;
+    bool tempsArduino = false;
+    QTimer *TimerAcq = nullptr;
+    QTimer *TimerGraphe = nullptr;
+    QTimer *TimerCarac = nullptr;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void LitReglages();
+    void EcritReglages() const;
+    void majBoutonsEnvoi();
+    void intervalleLecture();
+    void erreurLecture();
+    void finBalayage(double temps);
+    double tempsEcoule() const;
+    void repaint_();
+
+    QByteArray enAttente_; // bytes read but not yet decoded (a tick's budget ran out)
+};
+
+// The window, made on first use.
+inline TArduinoForm *ArduinoForm = nullptr;

@@ -1,0 +1,75 @@
+#include "acquisition/reglagesAcquisition.h"
+
+#include "numerics/fichierIni.h"
+
+namespace {
+
+const char *const Section = "Arduino";
+
+// The integer of key cle when it lies in mini..maxi, else the default.
+int entierBorne(const TfichierIni &ini, const char *cle, int defaut, int mini, int maxi)
+{
+    const int n = ini.LitEntier(Section, cle, defaut);
+    return n >= mini && n <= maxi ? n : defaut;
+}
+
+QByteArray cleIndicee(const char *racine, int k) { return QByteArray(racine) + QByteArray::number(k); }
+
+} // namespace
+
+void TreglagesArduino::Lit(const TfichierIni &ini)
+{
+    const TreglagesArduino defaut;
+    Com = ini.LitChaine(Section, "Com");
+    Baud = entierBorne(ini, "Baud", defaut.Baud, 14, 19);
+    Terminateur = entierBorne(ini, "Terminateur", defaut.Terminateur, 0, 3);
+    for (int k = 0; k < 4; ++k)
+        Commande[k] = ini.LitChaine(Section, cleIndicee("Commande", k).constData());
+    for (int k = 1; k < 4; ++k)
+        Caption[k] = ini.LitChaine(Section, cleIndicee("Caption", k).constData());
+    TempsArduino = ini.LitBooleen(Section, "TempsArduino", defaut.TempsArduino);
+    Start = ini.LitChaine(Section, "Start");
+    Stop = ini.LitChaine(Section, "Stop");
+    DureeMax = entierBorne(ini, "DureeMax", defaut.DureeMax, 1, 3600);
+    Seuil = entierBorne(ini, "Seuil", defaut.Seuil, 0, 1023);
+    Mode = entierBorne(ini, "Mode", defaut.Mode, 0, 2);
+    Monocoup = ini.LitBooleen(Section, "Monocoup", defaut.Monocoup);
+    PointParPoint = ini.LitBooleen(Section, "PointParPoint", defaut.PointParPoint);
+    Trigger = entierBorne(ini, "Trigger", defaut.Trigger, 0, 2);
+    for (int k = 0; k < NbreMondes; ++k) {
+        Nom[k] = ini.LitChaine(Section, cleIndicee("Nom", k).constData(), defaut.Nom[k]);
+        Unite[k] = ini.LitChaine(Section, cleIndicee("Unite", k).constData(), defaut.Unite[k]);
+        Mini[k] = ini.LitChaine(Section, cleIndicee("Mini", k).constData(), defaut.Mini[k]);
+        Maxi[k] = ini.LitChaine(Section, cleIndicee("Maxi", k).constData(), defaut.Maxi[k]);
+    }
+}
+
+void TreglagesArduino::Ecrit(TfichierIni &ini) const
+{
+    ini.EcritChaine(Section, "Com", Com);
+    for (int k = 0; k < 4; ++k)
+        ini.EcritChaine(Section, cleIndicee("Commande", k).constData(), Commande[k]);
+    for (int k = 1; k < 4; ++k)
+        ini.EcritChaine(Section, cleIndicee("Caption", k).constData(), Caption[k]);
+    ini.EcritChaine(Section, "Start", Start);
+    ini.EcritChaine(Section, "Stop", Stop);
+    ini.EcritEntier(Section, "DureeMax", DureeMax);
+    ini.EcritEntier(Section, "Terminateur", Terminateur);
+    ini.EcritEntier(Section, "Baud", Baud);
+    ini.EcritEntier(Section, "Mode", Mode);
+    ini.EcritEntier(Section, "Seuil", Seuil);
+    ini.EcritEntier(Section, "Trigger", Trigger);
+    ini.EcritBooleen(Section, "Monocoup", Monocoup);
+    ini.EcritBooleen(Section, "PointParPoint", PointParPoint);
+    ini.EcritBooleen(Section, "TempsArduino", TempsArduino);
+    const auto ecrit = [&](const char *racine, int k, const QString &valeur) {
+        if (!valeur.isEmpty())
+            ini.EcritChaine(Section, cleIndicee(racine, k).constData(), valeur);
+    };
+    for (int k = 0; k < NbreMondes; ++k) {
+        ecrit("Nom", k, Nom[k]);
+        ecrit("Unite", k, Unite[k]);
+        ecrit("Mini", k, Mini[k]);
+        ecrit("Maxi", k, Maxi[k]);
+    }
+}

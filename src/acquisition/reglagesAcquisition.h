@@ -1,0 +1,49 @@
+#pragma once
+// The acquisition windows' settings, kept in their sections of the preferences file: each
+// window reads its section when it is made and writes it each time it closes. A value out
+// of its range reads as its default.
+#include <QString>
+
+#include <array>
+
+class TfichierIni;
+
+// Section "Arduino": the line acquisition window.
+struct TreglagesArduino
+{
+    static constexpr int NbreMondes = 7; // index or time, then six channels
+    QString Com;                         // device name of the port
+    int Baud = 14;                       // speed ordinal, 14 = 9600 .. 19 = 230400
+    int Terminateur = 0;                 // tNone, tCR, tLF, tCRLF
+    std::array<QString, 4> Commande;     // 0: the tool bar's edit box, 1..3: send buttons 2..4
+    std::array<QString, 4> Caption;      // 1..3: texts of send buttons 2..4
+    bool TempsArduino = false;
+    QString Start, Stop;
+    int DureeMax = 15; // seconds, 1..3600
+    int Seuil = 512;   // threshold bar position, 0..1023
+    int Mode = 0;      // mDeclenche, mRelaxe, mRoll
+    bool Monocoup = true;
+    bool PointParPoint = true;
+    int Trigger = 0; // tMontant, tDescendant, tClavier
+    std::array<QString, NbreMondes> Nom{QStringLiteral("t"), QStringLiteral("X"), QStringLiteral("Y"),
+                                        QStringLiteral("Z"), QStringLiteral("aX"), QStringLiteral("aY"),
+                                        QStringLiteral("aZ")};
+    std::array<QString, NbreMondes> Unite{QStringLiteral("s")};
+    std::array<QString, NbreMondes> Mini{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
+                                         QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
+                                         QStringLiteral("0")};
+    std::array<QString, NbreMondes> Maxi{QString(),         QStringLiteral("1"), QStringLiteral("1"),
+                                         QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"),
+                                         QStringLiteral("1")};
+
+    void Lit(const TfichierIni &ini);
+    // In the window's order; a grid key is written only when its cell is not empty.
+    void Ecrit(TfichierIni &ini) const;
+};
+
+struct TreglagesAcquisition
+{
+    TreglagesArduino Arduino;
+};
+
+inline TreglagesAcquisition ReglagesAcquisition;
