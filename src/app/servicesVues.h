@@ -19,6 +19,7 @@ class QTableWidget;
 class QWidget;
 class TPaintBox;
 class TgrapheMes;
+struct TcontexteLatex;
 
 class TserviceVues
 {
@@ -56,6 +57,9 @@ public:
     // showing it modally, true when it closed with OK.
     virtual bool OptionsFiltreDisponibles() const { return false; }
     virtual bool OptionsFiltre() { return false; }
+    // Completes what the LaTeX export, the print and the PDF report reach of the views
+    // (called last by the main window's export context).
+    virtual void CompleteContexte(TcontexteLatex &) {}
 };
 
 // The service in use (never null): the installed one, else the base class.
@@ -93,6 +97,25 @@ public:
     // Layout of the modelling and global-model panels after a resize.
     virtual void AjustePanelModele() {}
     virtual void AjustePanelModeleGlb() {}
+
+    // --- the graph tab's commands of the modelling panel (nothing until installed)
+    // "Modélisation" (F9), "Incertitudes" and "Tracé des intersections" of the axes menu.
+    virtual void ModeleItemClick() {}
+    virtual void IncertItemClick() {}
+    virtual void IntersectionItemClick() {}
+    // The tool bar's "Modélisation", "Modèles", "Bornes" and "Animation".
+    virtual void ModeleBtnClick() {}
+    virtual void ModeleGrBtnClick() {}
+    virtual void BornesBtnClick() {}
+    virtual void AnimationBtnClick() {}
+    // The curve properties window: shown on curve iPropCourbe, and brought up to date after
+    // a paint of the variables graph when it is shown.
+    virtual void ProprieteCourbeClick() {}
+    virtual void MajProprieteCourbe() {}
+    // The model value table, opened through the variables graph.
+    virtual void CurModeleItemClick() {}
+    // The default coordinates of a new document leave the predefined models.
+    virtual void SetModeleMagnum(bool) {}
 };
 
 TserviceModelisation &ServiceModelisation();

@@ -256,4 +256,15 @@ inline const QString AideGrec =
 // --- shared file-name dialog
 inline const QString RemplacerFichier = QStringLiteral("Le fichier %s existe déjà. Le remplacer ?"); // %s: name
 
+// --- variables graph and its tab
+inline const QString VerifierOrthonorme =
+    QStringLiteral("Vérifier l'option orthonormé dans la boite de dialogue coordonnées");
+inline const QString MessageAxeLog = QStringLiteral("Axe log. ou dB impossible : valeurs <= 0 ?");
+inline const QString ImpressionGraphe = QStringLiteral("Impression du graphe");
+inline const QString SauvegardeGraphe = QStringLiteral("Sauvegarde graphe");
+inline const QString TitreModelisation = QStringLiteral("Modélisation");
+inline const QString ReticuleDonnees = QStringLiteral("Réticule données");
+inline const QString ReticuleModele = QStringLiteral("Réticule modèle");
+inline const QString Residu95 = QStringLiteral("95%");
+
 } // namespace constmes
