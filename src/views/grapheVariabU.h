@@ -39,6 +39,10 @@ using TgardeEtatModeleNum = Tgarde<InstalleEtatModeleNum>;
 // it is none of them.
 CodeGrandeur CodeGrandeurDe(const Tunite *g);
 
+struct TsectionReglages;
+// What writes and reads the variables graph's section of the document files.
+TsectionReglages SectionGrapheVariab();
+
 class TgrapheVariab : public TgrapheMes
 {
 public:
@@ -59,6 +63,13 @@ public:
     bool SetPenBrush(Tcurseur c);
     // A tool of the tool menu, by its Tag.
     void ChoixCurseurClick(int tag);
+
+    // The settings in the native document file: the "&" sub-sections of "GRAPHE VAR".
+    void EcritConfig();
+    // On entry LigneWin is the first line after the section's tag line; returns on the first
+    // line that is not a sub-section header.
+    void LitConfig();
+    void LitOptions(int n);
 
     // The model reading of the fit engine, through its hook.
     bool IsModeleSysteme() const { return EtatModeleNum().IsModeleSysteme(); }

@@ -1,6 +1,7 @@
 #include "views/vues.h"
 
 #include "files/coordonneesfichier.h"
+#include "files/reglagesfichier.h"
 #include "views/grapheVariabU.h"
 
 void AppliqueSuggestion(const TsuggestionCoordonnees &s)
@@ -25,4 +26,5 @@ void InstalleVues()
     static TserviceVuesGraphes service;
     InstalleServiceVues(&service);
     InstalleSuggereCoordonnees(AppliqueSuggestion);
+    InstalleSectionReglages(CleGrapheVar, SectionGrapheVariab());
 }

@@ -203,6 +203,40 @@ TEST_F(GrapheVariab, ModeleCalculeDonneUneCourbeExtrapoleeSurLaPlageDeLAbscisse)
     EXPECT_EQ(graphe().ChercheCourbeModele(), 1); // the first curve with lines
 }
 
+// A first-order differential model is drawn by the integrator between world 0's limits.
+TEST_F(GrapheVariab, ModeleDifferentielIntegreEntreLesLimitesDuMondeX)
+{
+    Tpage &p = pageTXY(10);
+    (*p.ValeurVar[std::size_t(y)])[0] = 1;
+    coordonnee(1, "t", "y");
+    modele(1, t, y);
+    Tmodele &m = *Modeles[1];
+    LibereElement(m.calcul);
+    m.calcul = CreeFonctionGlb(CodeFonctionGlb::EquaDiff1, CreeFonction(CodeFonction::oppose, CreeGrandeur(grandeurs[y])),
+                               nullptr, nullptr, grandeurs[y], nullptr);
+    m.genreC = g_diff1;
+    fenetre->PanelModele->show();
+    p.Debut[1] = 0;
+    p.Fin[1] = 9;
+    p.ModeleCalcule = true;
+    graphe().OptionModele = {OmExtrapole};
+    p.affecteConstParam(); // the current page, as the refresh loads it
+    p.affecteVariableP(false);
+    peint();
+    ASSERT_TRUE(graphe().courbeModele);
+    const TCourbe &c = *graphe().courbeModele;
+    EXPECT_EQ(c.valX->size(), graphe().ValeurXDiff.size());
+    EXPECT_EQ(c.finC, p.NmesMax - 1);
+    // From world 0's minimum (or the start row) to its maximum, on NmesMax steps.
+    const double debut = std::min(graphe().monde[0].mini, 0.0), fin = graphe().monde[0].maxi;
+    EXPECT_NEAR((*c.valX)[0], debut, 1e-9);
+    EXPECT_NEAR((*c.valX)[std::size_t(p.NmesMax - 1)], debut + (fin - debut) * (p.NmesMax - 1) / p.NmesMax, 1e-9);
+    for (int k : {0, 100, 500, 1000}) {
+        const double xk = (*c.valX)[std::size_t(k)];
+        EXPECT_NEAR((*c.valY)[std::size_t(k)], std::exp(-xk), 1e-6) << k;
+    }
+}
+
 TEST_F(GrapheVariab, DeuxModelesSurLaVariableDeControleDonnentUneCourbeParametrique)
 {
     Tpage &p = pageTXY(20);

@@ -72,6 +72,24 @@ protected:
     CodeGrandeur t = 0, x = 0, y = 0;
 };
 
+// As main() starts it: the default document, then a second Variable plotted on the tab.
+TEST_F(OngletGraphe, LeProgrammeDemarrePeintLOngletGraphe)
+{
+    demarre();
+    ASSERT_EQ(NbrePages, 1);
+    peintEcran();
+    EXPECT_FALSE(graphe().grapheOK); // one Variable: the empty graph
+    const CodeGrandeur v = variable("v", "m");
+    indexe();
+    remplit(*pages[1], v, [](int i) { return 1.0 + i; });
+    coordonnee(1, "t", "v");
+    peintEcran(QStringLiteral("graphe_demarrage"));
+    EXPECT_TRUE(graphe().grapheOK);
+    ASSERT_EQ(graphe().courbes.size(), 1u);
+    EXPECT_EQ(graphe().courbes[0]->varX, grandeurs[0]);
+    EXPECT_TRUE(fenetre->GrapheToolBar->isEnabled());
+}
+
 TEST_F(OngletGraphe, AutoRendLEchelleAutomatique)
 {
     document();

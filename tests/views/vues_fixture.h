@@ -3,6 +3,8 @@
 // is made (the window asks it for its graphs as it is created).
 #include "app/programme_fixture.h"
 #include "files/coordonneesfichier.h"
+#include "files/reglagesfichier.h"
+#include "views/grapheVariabU.h"
 #include "views/vues.h"
 
 class VuesDemarrees : public FenetreDemarree
@@ -12,11 +14,13 @@ protected:
     {
         garde = std::make_unique<TgardeServiceVues>(&service);
         suggestion = std::make_unique<TgardeSuggereCoordonnees>(AppliqueSuggestion);
+        reglages = std::make_unique<TgardeSectionReglages>(CleGrapheVar, SectionGrapheVariab());
         FenetreDemarree::SetUp();
     }
     void TearDown() override
     {
         FenetreDemarree::TearDown();
+        reglages.reset();
         suggestion.reset();
         garde.reset();
     }
@@ -24,4 +28,5 @@ protected:
     TserviceVuesGraphes service;
     std::unique_ptr<TgardeServiceVues> garde;
     std::unique_ptr<TgardeSuggereCoordonnees> suggestion;
+    std::unique_ptr<TgardeSectionReglages> reglages;
 };
