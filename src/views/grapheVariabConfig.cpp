@@ -8,9 +8,13 @@
 #include "files/mesfileWin.h"
 #include "graph/graphkerCurseur.h"
 #include "graph/graphkerDessin.h"
+#include "graph/graphkerEquivalence.h"
+#include "numerics/noeudxml.h"
 #include "numerics/ligneswin.h"
 #include "files/reglagesfichier.h"
 #include "views/vues.h"
+
+#include <QDomElement>
 
 #include <cmath>
 #include <vector>
@@ -291,5 +295,226 @@ TsectionReglages SectionGrapheVariab()
         if (TgrapheVariab *g = GrapheVariabVues())
             g->LitConfig();
     };
+    s.ecritXML = [](QDomElement &noeud) {
+        if (TgrapheVariab *g = GrapheVariabVues())
+            g->EcritConfigXML(noeud);
+    };
+    s.litXML = [](const QDomElement &noeud) {
+        if (TgrapheVariab *g = GrapheVariabVues())
+            g->LitConfigXML(noeud);
+    };
     return s;
+}
+
+// --- the XML variant: the "Graphe" element
+
+namespace {
+
+QDomElement enfant(QDomElement &parent, const QString &nom)
+{
+    QDomElement e = parent.ownerDocument().createElement(nom);
+    parent.appendChild(e);
+    return e;
+}
+
+} // namespace
+
+void TgrapheVariab::EcritConfigXML(QDomElement &noeud)
+{
+    const std::vector<int> ks = coordonneesCompletes(*this);
+    for (std::size_t j = 0; j < ks.size(); ++j) {
+        const TCoordonnee &c = coordonnee[ks[j]];
+        QDomElement e = enfant(noeud, QStringLiteral("COORD"));
+        e.setAttribute(QStringLiteral("Index"), int(j + 1));
+        ecritEntXML(e, QStringLiteral("LIGNE"), int(c.Ligne));
+        ecritCoulXML(e, QStringLiteral("Couleur"), c.couleur);
+        ecritEntXML(e, QStringLiteral("MOTIF"), int(c.Motif));
+        ecritChaineXML(e, QStringLiteral("X"), c.nomX);
+        ecritChaineXML(e, QStringLiteral("Y"), c.nomY);
+        ecritEntXML(e, QStringLiteral("TRACE"), int(c.Trace.bits));
+        ecritEntXML(e, QStringLiteral("MONDE"), c.iMondeC);
+        ecritEntXML(e, QStringLiteral("GRADUATION"), int(monde[c.iMondeC].Graduation));
+        ecritBoolXML(e, QStringLiteral("ZERO"), monde[c.iMondeC].zeroInclus);
+    }
+    if (useDefaut) {
+        ecritBoolXML(noeud, QStringLiteral("UseDefault"), true);
+        ecritReelXML(noeud, QStringLiteral("MINIT"), MiniTemps);
+        ecritReelXML(noeud, QStringLiteral("MAXIT"), MaxiTemps);
+    }
+    ecritBoolXML(noeud, QStringLiteral("EchelleAutoAnim"), EchelleAutoAnimation);
+    const TreglagesGraphe &r = ReglagesGraphe;
+    QDomElement o = enfant(noeud, QStringLiteral("OPTIONS"));
+    ecritEntXML(o, QStringLiteral("OptGraphe"), OptionGraphe.bits);
+    ecritEntXML(o, QStringLiteral("OptModele"), OptionModele.bits);
+    ecritBoolXML(o, QStringLiteral("SuperPage"), superposePage);
+    ecritBoolXML(o, QStringLiteral("Ellipse"), ReglagesAjustement.TraceEllipse);
+    ecritBoolXML(o, QStringLiteral("Intersection"), r.TraceIntersection);
+    ecritBoolXML(o, QStringLiteral("ProjeteVecteur"), r.ProjeteVecteur);
+    ecritBoolXML(o, QStringLiteral("ProlongeVect"), r.ProlongeVecteur);
+    ecritBoolXML(o, QStringLiteral("CouleurVitesseImposee"), r.CouleurVitesseImposee);
+    ecritEntXML(o, QStringLiteral("ReperePage"), int(r.ReperePage));
+    ecritEntXML(o, QStringLiteral("OrdreLissage"), r.OrdreLissage);
+    const double largeur = std::nearbyint(r.WidthEcran);
+    ecritEntXML(o, QStringLiteral("PenWidth"), std::isfinite(largeur) && std::abs(largeur) < 1e9 ? int(largeur) : 1);
+    if (useDefaut || useDefautX || useZoom)
+        for (int m = 0; m <= 2; ++m) {
+            Tmonde &w = monde[m];
+            if (useZoom)
+                w.GetMinMaxDefaut();
+            QDomElement d = enfant(noeud, QStringLiteral("DEFAUT"));
+            d.setAttribute(QStringLiteral("Index"), m);
+            ecritReelXML(d, QStringLiteral("MinD"), w.minDefaut);
+            ecritReelXML(d, QStringLiteral("MaxD"), w.maxDefaut);
+            ecritReelXML(d, QStringLiteral("Delta"), w.deltaAxe);
+            ecritEntXML(d, QStringLiteral("NTicks"), w.Nticks);
+        }
+    for (const auto &t : DessinTexts) {
+        QDomElement e = enfant(noeud, QStringLiteral("TEXTE"));
+        t->StoreXML(e);
+    }
+    for (const auto &l : DessinLines) {
+        QDomElement e = enfant(noeud, QStringLiteral("SHAPE"));
+        l->StoreXML(e);
+    }
+    for (int p = 1; p <= std::min(NbrePages, 32); ++p) {
+        QDomElement calcule = ecritBoolXML(noeud, QStringLiteral("MODELECALC"), pages[std::size_t(p)]->ModeleCalcule);
+        calcule.setAttribute(QStringLiteral("Page"), p);
+        for (const auto &eq : Equivalences[p]) {
+            QDomElement e = enfant(noeud, QStringLiteral("Tangente"));
+            e.setAttribute(QStringLiteral("Page"), p);
+            eq->StoreXML(e);
+        }
+    }
+}
+
+void TgrapheVariab::LitConfigXML(const QDomElement &noeud)
+{
+    curseur = curSelect;
+    configCharge = true;
+    for (int m = 0; m <= 3; ++m) {
+        monde[m].defini = false;
+        monde[m].Axe = nullptr;
+    }
+    for (int k = 1; k <= 6; ++k) {
+        TCoordonnee &c = coordonnee[k];
+        c.nomX.clear();
+        c.nomY.clear();
+        c.codeX = c.codeY = grandeurInconnue;
+        c.Trace.exclut(trSonagramme);
+    }
+    modif = {};
+    bool minDLu = false;
+    litNoeudXML(noeud, 0, 0, minDLu);
+    for (int k = 1; k <= 6; ++k) {
+        TCoordonnee &c = coordonnee[k];
+        c.codeY = IndexNomGrandeur(c.nomY);
+        c.codeX = IndexNomGrandeur(c.nomX);
+        if (c.codeY != grandeurInconnue)
+            monde[c.iMondeC].Axe = grandeurs[std::size_t(c.codeY)];
+        if (c.codeX != grandeurInconnue)
+            monde[0].Axe = grandeurs[std::size_t(c.codeX)];
+    }
+    if (minDLu) {
+        useDefaut = useDefautX = true;
+        useZoom = false;
+        monde[0].defini = true;
+        for (int m = 0; m <= 2; ++m)
+            monde[m].SetMinMaxDefaut(monde[m].mini, monde[m].maxi);
+    }
+    modif.inclut(gmXY);
+}
+
+// The children of one element; k the current coordinate (0: none), m the current world
+// (-1: none). Values beyond the model (coordinate, world, page) are passed over.
+void TgrapheVariab::litNoeudXML(const QDomElement &parent, int k, int m, bool &minDLu)
+{
+    TreglagesGraphe &r = ReglagesGraphe;
+    for (QDomElement e = parent.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+        const QString nom = e.tagName();
+        const bool coordOK = k >= 1 && k <= 6;
+        if (nom == u"COORD")
+            litNoeudXML(e, litAttributEntXML(e, QStringLiteral("Index")), m, minDLu);
+        else if (nom == u"DEFAUT")
+            litNoeudXML(e, k, litAttributEntXML(e, QStringLiteral("Index")), minDLu);
+        else if (nom == u"OPTIONS" || nom == u"ANIMATION")
+            litNoeudXML(e, k, m, minDLu);
+        else if (nom == u"X" && coordOK)
+            coordonnee[k].nomX = e.text();
+        else if (nom == u"Y" && coordOK)
+            coordonnee[k].nomY = e.text();
+        else if (nom == u"MONDE" && coordOK)
+            coordonnee[k].iMondeC = std::max(EnumereFichier<int>(litEntXML(e), mondeMax), 1);
+        else if (nom == u"LIGNE" && coordOK)
+            coordonnee[k].Ligne = EnumereFichier<Tligne>(litEntXML(e), LiSinc);
+        else if (nom == u"MOTIF" && coordOK)
+            coordonnee[k].Motif = EnumereFichier<Tmotif>(litEntXML(e), mLigneH);
+        else if (nom == u"TRACE" && coordOK) {
+            coordonnee[k].Trace.bits = quint16(EnumereFichier<int>(litEntXML(e), 0xFFFF));
+            coordonnee[k].Trace.exclut(trSonagramme);
+        } else if (nom == u"Couleur" && coordOK)
+            coordonnee[k].couleur = CouleurVisible(litCoulXML(e));
+        else if (nom == u"GRADUATION" && k >= 0 && k <= mondeMax)
+            monde[k].Graduation = EnumereFichier<Tgraduation>(litEntXML(e), 2);
+        else if (nom == u"ZERO" && k >= 0 && k <= mondeMax)
+            monde[k].zeroInclus = litBoolXML(e);
+        else if (nom == u"MAXIT")
+            MaxiTemps = litReelXML(e);
+        else if (nom == u"MINIT" || nom == u"MINI")
+            MiniTemps = litReelXML(e);
+        else if (nom == u"OptGraphe")
+            OptionGraphe.bits = quint8(EnumereFichier<int>(litEntXML(e), 0xFF));
+        else if (nom == u"OptModele")
+            OptionModele.bits = quint8(EnumereFichier<int>(litEntXML(e), 0xFF));
+        else if (nom == u"ReperePage")
+            r.ReperePage = EnumereFichier<TreperePage>(litEntXML(e), 2);
+        else if (nom == u"OrdreLissage")
+            r.OrdreLissage = litEntXML(e);
+        else if (nom == u"PenWidth")
+            r.WidthEcran = float(EnumereFichier<int>(litEntXML(e), 1000));
+        else if (nom == u"SuperPage")
+            superposePage = litBoolXML(e);
+        else if (nom == u"AutoTick")
+            AutoTick = litBoolXML(e);
+        else if (nom == u"Ellipse")
+            ReglagesAjustement.TraceEllipse = litBoolXML(e);
+        else if (nom == u"Intersection")
+            r.TraceIntersection = litBoolXML(e);
+        else if (nom == u"ProjeteVecteur" || nom == u"ProjeteVect")
+            r.ProjeteVecteur = litBoolXML(e);
+        else if (nom == u"ProlongeVect")
+            r.ProlongeVecteur = litBoolXML(e);
+        else if (nom == u"CouleurVitesseImposee")
+            r.CouleurVitesseImposee = litBoolXML(e);
+        else if (nom == u"EchelleAutoAnim")
+            EchelleAutoAnimation = litBoolXML(e);
+        else if (nom == u"NTicks" && m >= 0 && m <= mondeMax)
+            monde[m].Nticks = litEntXML(e);
+        else if (nom == u"Delta" && m >= 0 && m <= mondeMax)
+            monde[m].deltaAxe = litReelXML(e);
+        else if (nom == u"MinD" && m >= 0 && m <= mondeMax) {
+            monde[m].mini = litReelXML(e);
+            minDLu = true;
+        } else if (nom == u"MaxD" && m >= 0 && m <= mondeMax)
+            monde[m].maxi = litReelXML(e);
+        else if (nom == u"TEXTE") {
+            auto t = std::make_unique<TdessinText>(*this);
+            t->LoadXML(e);
+            DessinTexts.Add(std::move(t));
+        } else if (nom == u"SHAPE") {
+            auto l = std::make_unique<TdessinLine>(*this);
+            l->LoadXML(e);
+            DessinLines.Add(std::move(l));
+        } else if (nom == u"MODELECALC") {
+            const int p = litAttributEntXML(e, QStringLiteral("Page"));
+            if (p >= 1 && p <= NbrePages)
+                pages[std::size_t(p)]->ModeleCalcule = litBoolXML(e);
+        } else if (nom == u"Tangente" || nom == u"Index") {
+            const int p = litAttributEntXML(e, QStringLiteral("Page"));
+            if (p >= 1 && p <= NbrePages) {
+                auto eq = std::make_shared<Tequivalence>(this);
+                eq->LoadXML(e);
+                Equivalences[p].push_back(std::move(eq));
+            }
+        }
+    }
 }

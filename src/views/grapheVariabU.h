@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 
+class QDomElement;
 class TongletGraphe;
 
 // What the graph reads of the fit engine, which stands above the views: whether the
@@ -70,6 +71,9 @@ public:
     // line that is not a sub-section header.
     void LitConfig();
     void LitOptions(int n);
+    // The same settings as children of the XML variant's "Graphe" element.
+    void EcritConfigXML(QDomElement &noeud);
+    void LitConfigXML(const QDomElement &noeud);
 
     // The model reading of the fit engine, through its hook.
     bool IsModeleSysteme() const { return EtatModeleNum().IsModeleSysteme(); }
@@ -107,6 +111,7 @@ public:
     void PlaceBornes();
 
 private:
+    void litNoeudXML(const QDomElement &parent, int k, int m, bool &minDLu);
     // The flags of one curve rebuild.
     bool enCours_ = false, modeleAjoute_ = false, simulationAjoutee_ = false;
     void ajouteFallbackSimulation();

@@ -49,6 +49,13 @@ TongletGraphe::TongletGraphe(TFMesurielMain &fenetre, TgrapheVariab &graphe)
     f_.PaintBox1->installEventFilter(this);
 }
 
+TongletGraphe::~TongletGraphe()
+{
+    f_.PaintBox1->OnPaint = nullptr;
+    f_.PaintBoxResidu->OnPaint = nullptr;
+    graphe_.OnMouseDown = graphe_.OnMouseMove = graphe_.OnMouseUp = nullptr;
+}
+
 void TongletGraphe::SetGrapheResidu(TgrapheResidu *residu)
 {
     residu_ = residu;

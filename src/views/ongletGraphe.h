@@ -31,6 +31,8 @@ class TongletGraphe : public QObject
 {
 public:
     TongletGraphe(TFMesurielMain &fenetre, TgrapheVariab &graphe);
+    // The paint boxes and the graph no longer call it.
+    ~TongletGraphe() override;
 
     // The residuals graph made after this tab.
     void SetGrapheResidu(TgrapheResidu *residu);

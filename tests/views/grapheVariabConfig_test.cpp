@@ -5,10 +5,13 @@
 #include "document/reglagesAjustement.h"
 #include "files/mesfile.h"
 #include "graph/graphkerCurseur.h"
+#include "graph/graphkerDessin.h"
+#include "graph/graphkerEquivalence.h"
 #include "numerics/affichenombre.h"
 #include "numerics/exceptions.h"
 #include "numerics/ligneswin.h"
 
+#include <QDomDocument>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -222,6 +225,86 @@ TEST_F(ConfigGraphe, UnDocumentOuvertPuisEnregistreGardeSesReglages)
     const QStringList lignes = section();
     ASSERT_FALSE(lignes.isEmpty());
     EXPECT_EQ(valeurs(lignes, "OPTIONS").value(0), "3");
+}
+
+} // namespace
+
+namespace {
+
+class ConfigGrapheXML : public ConfigGraphe
+{
+protected:
+    QString cheminXML() const { return dossier.filePath(QStringLiteral("graphe.mxml")); }
+    void ecritXML()
+    {
+        TFichierMesuriel f;
+        ASSERT_TRUE(f.EcritXML(cheminXML()));
+    }
+    bool relitXML()
+    {
+        ResetDocument();
+        TFichierMesuriel f;
+        return f.LitXML(cheminXML(), true);
+    }
+    // The "Graphe" element given as text, read on the graph.
+    void litGraphe(const QString &xml)
+    {
+        QDomDocument d;
+        ASSERT_TRUE(bool(d.setContent(xml)));
+        graphe().LitConfigXML(d.documentElement());
+    }
+};
+
+TEST_F(ConfigGrapheXML, AllerRetour)
+{
+    TgrapheVariab &g = graphe();
+    ReglagesGraphe.ProjeteVecteur = true;
+    auto texte = std::make_unique<TdessinText>(g);
+    texte->TexteBrut = QStringLiteral("chute libre");
+    g.DessinTexts.Add(std::move(texte));
+    g.DessinLines.Add(std::make_unique<TdessinLine>(g));
+    g.Equivalences[2].push_back(std::make_shared<Tequivalence>(1.5, 3, 2, &g));
+    pages[2]->ModeleCalcule = true;
+    ecritXML();
+    ReglagesGraphe.ProjeteVecteur = false;
+    g.DessinTexts.clear();
+    g.DessinLines.clear();
+    g.ResetEquivalence();
+    ASSERT_TRUE(relitXML());
+    EXPECT_TRUE(ReglagesGraphe.ProjeteVecteur);
+    ASSERT_EQ(g.DessinTexts.size(), 1u);
+    EXPECT_EQ(g.DessinTexts[0]->TexteBrut, "chute libre");
+    EXPECT_EQ(g.DessinLines.size(), 1u);
+    ASSERT_EQ(g.Equivalences[2].size(), 1u);
+    EXPECT_DOUBLE_EQ(g.Equivalences[2][0]->ve, 1.5);
+    EXPECT_TRUE(pages[2]->ModeleCalcule);
+    EXPECT_FALSE(pages[1]->ModeleCalcule);
+    EXPECT_EQ(g.coordonnee[2].nomY, "y");
+    EXPECT_EQ(g.coordonnee[2].codeY, y);
+}
+
+TEST_F(ConfigGrapheXML, GraduationDuMondeDeLIndexEtPlagesParDefaut)
+{
+    TgrapheVariab &g = graphe();
+    g.useDefaut = true;
+    litGraphe("<Graphe><COORD Index=\"2\"><X>t</X><Y>y</Y><MONDE>1</MONDE><GRADUATION>1</GRADUATION></COORD>"
+              "</Graphe>");
+    EXPECT_EQ(g.monde[2].Graduation, gLog);
+    EXPECT_EQ(g.coordonnee[2].iMondeC, 1);
+    EXPECT_TRUE(g.useDefaut); // no "MinD": as it was
+    litGraphe("<Graphe><DEFAUT Index=\"1\"><MinD>-2</MinD><MaxD>8</MaxD></DEFAUT></Graphe>");
+    EXPECT_TRUE(g.useDefautX);
+    EXPECT_DOUBLE_EQ(g.monde[1].minDefaut, -2);
+    EXPECT_DOUBLE_EQ(g.monde[1].maxDefaut, 8);
+}
+
+// The older name of a marked point's node loads; pages the document lacks are passed over.
+TEST_F(ConfigGrapheXML, AncienNoeudDePointMarque)
+{
+    TgrapheVariab &g = graphe();
+    litGraphe("<Graphe><Index Page=\"3\"/><Tangente Page=\"9\"/></Graphe>");
+    EXPECT_EQ(g.Equivalences[3].size(), 1u);
+    EXPECT_TRUE(g.Equivalences[9].empty());
 }
 
 } // namespace
