@@ -83,10 +83,12 @@ TEST_F(OngletGraphe, LeProgrammeDemarrePeintLOngletGraphe)
     indexe();
     remplit(*pages[1], v, [](int i) { return 1.0 + i; });
     coordonnee(1, "t", "v");
+    fenetre->WindowTab->setCurrentWidget(fenetre->GrapheTab); // computes t, as the user's click does
     peintEcran(QStringLiteral("graphe_demarrage"));
     EXPECT_TRUE(graphe().grapheOK);
     ASSERT_EQ(graphe().courbes.size(), 1u);
     EXPECT_EQ(graphe().courbes[0]->varX, grandeurs[0]);
+    EXPECT_NEAR((*graphe().courbes[0]->valX)[std::size_t(pages[1]->nmes() - 1)], MaxSimulation, 0.01);
     EXPECT_TRUE(fenetre->GrapheToolBar->isEnabled());
 }
 
