@@ -57,7 +57,8 @@ public:
     // showing it modally, true when it closed with OK.
     virtual bool OptionsFiltreDisponibles() const { return false; }
     virtual bool OptionsFiltre() { return false; }
-    // What the LaTeX export, the print and the PDF report reach of the views' windows.
+    // Completes what the LaTeX export, the print and the PDF report reach of the views
+    // (called last by the main window's export context).
     virtual void CompleteContexte(TcontexteLatex &) {}
 };
 
@@ -97,9 +98,24 @@ public:
     virtual void AjustePanelModele() {}
     virtual void AjustePanelModeleGlb() {}
 
-    // --- the modelling panel's commands
-    // "Modèles": the model choice dialog, then the model chosen added or put in place.
+    // --- the graph tab's commands of the modelling panel (nothing until installed)
+    // "Modélisation" (F9), "Incertitudes" and "Tracé des intersections" of the axes menu.
+    virtual void ModeleItemClick() {}
+    virtual void IncertItemClick() {}
+    virtual void IntersectionItemClick() {}
+    // The tool bar's "Modélisation", "Modèles", "Bornes" and "Animation".
+    virtual void ModeleBtnClick() {}
     virtual void ModeleGrBtnClick() {}
+    virtual void BornesBtnClick() {}
+    virtual void AnimationBtnClick() {}
+    // The curve properties window: shown on curve iPropCourbe, and brought up to date after
+    // a paint of the variables graph when it is shown.
+    virtual void ProprieteCourbeClick() {}
+    virtual void MajProprieteCourbe() {}
+    // The model value table, opened through the variables graph.
+    virtual void CurModeleItemClick() {}
+    // The default coordinates of a new document leave the predefined models.
+    virtual void SetModeleMagnum(bool) {}
 };
 
 TserviceModelisation &ServiceModelisation();

@@ -89,6 +89,7 @@ public:
     bool isHoriz() const { return FisHoriz; }
     bool isPolaire() const { return FisPolaire; }
     void SetIsPolaire(bool b) { FisPolaire = b; }
+    void SetIsHoriz(bool b) { FisHoriz = b; }
     bool complet() const { return FComplet; }
     void SetComplet(bool b) { FComplet = b; }
     QPointF centre() const { return Fcentre; }

@@ -279,4 +279,14 @@ inline const QString erNomDouble = QStringLiteral("Nom utilisé deux fois : "); 
 inline const QString erNomNonExperimental =
     QStringLiteral("Nom interdit (grandeur existante non expérimentale) : "); // + name
 
+// --- variables graph and its tab
+inline const QString VerifierOrthonorme =
+    QStringLiteral("Vérifier l'option orthonormé dans la boite de dialogue coordonnées");
+inline const QString MessageAxeLog = QStringLiteral("Axe log. ou dB impossible : valeurs <= 0 ?");
+inline const QString SauvegardeGraphe = QStringLiteral("Sauvegarde graphe");
+inline const QString TitreModelisation = QStringLiteral("Modélisation");
+inline const QString ReticuleDonnees = QStringLiteral("Réticule données");
+inline const QString ReticuleModele = QStringLiteral("Réticule modèle");
+inline const QString Residu95 = QStringLiteral("95%");
+
 } // namespace constmes

@@ -5,9 +5,18 @@
 
 #include <QWidget>
 
+class TgrapheResidu;
+class TgrapheVariab;
+
 class TserviceVuesGraphes : public TserviceVues
 {
 public:
+    // --- the variables graph, the residuals graph and the Graphe tab (grapheVariabU.cpp,
+    // grapheResidu.cpp)
+    std::unique_ptr<TgrapheMes> CreeGrapheVariab(TPaintBox *paintBox) override;
+    std::unique_ptr<TgrapheMes> CreeGrapheResidu(TPaintBox *paintBox) override;
+    bool ModeleEnCours() const override;
+    void SetCoordonneeResidu(double mini, double maxi) override;
     // --- the statistics tab (vuesStat.cpp)
     std::unique_ptr<TgrapheMes> CreeGrapheStat(TPaintBox *paintBox) override;
     void MajStatistique(TtypeMaj code) override;
@@ -18,6 +27,20 @@ public:
     void CreeDialoguesPermanents() override;
     void CompleteContexte(TcontexteLatex &contexte) override;
 };
+
+// Each view's share of what the exports reach: the variables graph's print, the statistics
+// graph and grids.
+void CompleteContexteVariab(TcontexteLatex &contexte);
+void CompleteContexteStat(TcontexteLatex &contexte);
+
+// The variables and residuals graphs the service made for the main window; none before
+// it made them and after they went.
+TgrapheVariab *GrapheVariabVues();
+TgrapheResidu *GrapheResiduVues();
+
+// A text table's suggestion becomes the variables graph's coordinates.
+struct TsuggestionCoordonnees;
+void AppliqueSuggestion(const TsuggestionCoordonnees &s);
 
 // Installs the views' service for the rest of the run. The program block calls it after the
 // start-up and before the main window is made, which asks the service for its graphs.

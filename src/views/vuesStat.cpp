@@ -46,7 +46,7 @@ void TserviceVuesGraphes::FermeStatOptDlg()
 
 void TserviceVuesGraphes::CreeDialoguesPermanents() { CreeStatOptDlg(); }
 
-void TserviceVuesGraphes::CompleteContexte(TcontexteLatex &contexte)
+void CompleteContexteStat(TcontexteLatex &contexte)
 {
     if (StatOptDlg == nullptr || GrapheStat == nullptr || OngletStat == nullptr)
         return;

@@ -1,0 +1,216 @@
+#include "views/grapheResidu.h"
+
+#include "app/mesMain.h"
+#include "views/vues.h"
+
+#include "document/formules/grandeurs.h"
+#include "document/modele/modeles.h"
+#include "document/modele/pages.h"
+#include "document/reglagesAjustement.h"
+#include "graph/graphkerDessin.h"
+#include "graph/graphkerPaintBox.h"
+#include "numerics/constmes.h"
+#include "numerics/mesutil.h"
+#include "numerics/statcalc.h"
+
+#include <cmath>
+
+namespace {
+void effaceGrapheResidu();
+} // namespace
+
+TgrapheResidu::TgrapheResidu(TPaintBox *paintBox) : TgrapheMes(paintBox) {}
+
+TgrapheResidu::~TgrapheResidu()
+{
+    if (GrapheResiduVues() == this)
+        effaceGrapheResidu();
+    if (paintBox != nullptr)
+        paintBox->OnPaint = nullptr;
+}
+
+namespace {
+
+constexpr TAlphaColor Rouge = 0xFFFF0000;
+constexpr TAlphaColor Marine = 0xFF000080;
+
+bool modeleResiduCalcule()
+{
+    const Tpage *page = ::PageCourante();
+    return NbreVariab >= 2 && NbrePages >= 1 && page != nullptr && page->ModeleCalcule && NbreModele >= 1 &&
+           Modeles[1] != nullptr;
+}
+
+} // namespace
+
+void TgrapheResidu::PaintBoxPaint(Tcanvas &surface, QSizeF taille, double mini, double maxi)
+{
+    // 1.
+    grapheOK = ::PageCourante() != nullptr && !AjoutEnCours && NbreVariab > 1 && NbrePages >= 1 &&
+               etatModele.contient(ModeleDefini) && etatModele.contient(ModeleConstruit) && modeleResiduCalcule();
+    // 2.
+    if (grapheOK && (modif.contient(gmXY) || modif.contient(gmValeurs) || modif.contient(gmModele) ||
+                     modif.contient(gmPage) || courbes.empty())) {
+        if (modif == TsetModifGraphe{gmValeurs})
+            courbes.clear();
+        else
+            Reset();
+        grapheOK = true;
+        SetCoordonnee(mini, maxi);
+    }
+    // 3.
+    const Tpage *page = ::PageCourante();
+    if (grapheOK && !useDefaut && page != nullptr && page->nmes() > 0 && page->ValeurVar[0]) {
+        MiniTemps = (*page->ValeurVar[0])[0];
+        MaxiTemps = (*page->ValeurVar[0])[std::size_t(page->nmes() - 1)];
+    }
+    // 4.
+    if (grapheOK)
+        ChercheMonde();
+    if (!grapheOK && !courbes.empty())
+        Reset();
+    Draw(surface, taille);
+    if (grapheOK)
+        modif = {};
+}
+
+void TgrapheResidu::SetCoordonnee(double mini, double maxi)
+{
+    const Tmodele *modele = NbreModele >= 1 ? Modeles[1] : nullptr;
+    // 2.
+    if (modele == nullptr || !modele->ResiduStat || !modele->ResiduStat->StatOK)
+        return;
+    grapheOK = modeleResiduCalcule() && etatModele.contient(ModeleDefini) && etatModele.contient(ModeleConstruit);
+    if (!grapheOK)
+        return;
+    const TcalculStatistiqueResidu &stat = *modele->ResiduStat;
+    const Tpage &page = *::PageCourante();
+    // 3.
+    OptionGraphe = {};
+    const CodeGrandeur X = modele->indexX, Y = modele->indexY;
+    if (X < 0 || X >= NbreGrandeurs || Y < 0 || Y >= NbreGrandeurs || !page.ValeurVar[std::size_t(X)])
+        return;
+    superposePage = false;
+    Reset();
+    grapheOK = true;
+    // 4.
+    const bool ellipse = ReglagesAjustement.TraceEllipse;
+    const TVecteur &x = *page.ValeurVar[std::size_t(X)];
+    const int debut = std::max(page.Debut[1], 0);
+    const int fin = std::min({page.Fin[1], page.nmes() - 1, int(x.size()) - 1});
+    auto vx = std::make_shared<TVecteur>(), vy = std::make_shared<TVecteur>();
+    dXresidu = std::make_shared<TVecteur>();
+    dYresidu = std::make_shared<TVecteur>();
+    const auto incert = [&page](CodeGrandeur c, int i) {
+        const PVecteur &u = page.IncertVar[std::size_t(c)];
+        return u && i < int(u->size()) ? (*u)[std::size_t(i)] : 0.0;
+    };
+    for (int i = debut, n = 0; i <= fin && n < int(stat.Residus.size()); ++i, ++n) {
+        vx->push_back(x[std::size_t(i)]);
+        vy->push_back(stat.Residus[std::size_t(n)]);
+        if (ellipse) {
+            dXresidu->push_back(incert(X, i));
+            dYresidu->push_back(incert(Y, i));
+        }
+    }
+    const int n = int(vx->size());
+    // 5.
+    auto c = std::make_shared<TCourbe>(vx, vy, 0, n - 1, grandeurs[std::size_t(X)], grandeurs[std::size_t(Y)]);
+    c->Page = pageCourante;
+    c->setStyle(Rouge, TStrokeDash::Solid, mCroix);
+    c->trace = {trResidus};
+    c->Adetruire = true;
+    c->iMondeC = 1;
+    monde[0].mini = mini;
+    monde[0].maxi = maxi;
+    monde[0].Axe = grandeurs[std::size_t(X)];
+    // 6.
+    double bas = INFINITY, haut = -INFINITY;
+    for (int i = 0; i < n; ++i) {
+        const double r = (*vy)[std::size_t(i)];
+        const double u = ellipse ? (*dYresidu)[std::size_t(i)] : 0.0;
+        if (!std::isfinite(r))
+            continue;
+        bas = std::min(bas, r - (std::isfinite(u) ? u : 0.0));
+        haut = std::max(haut, r + (std::isfinite(u) ? u : 0.0));
+    }
+    if (ellipse) {
+        c->incertX = dXresidu;
+        c->incertY = dYresidu;
+    }
+    const double limite = 1.1 * std::abs(stat.t95);
+    double etendue = std::max(limite, 0.0);
+    if (std::isfinite(bas))
+        etendue = std::max(etendue, std::abs(bas));
+    if (std::isfinite(haut))
+        etendue = std::max(etendue, std::abs(haut));
+    if (!(etendue > 0))
+        etendue = 1;
+    monde[1].mini = -etendue;
+    monde[1].maxi = etendue;
+    monde[1].Axe = grandeurs[std::size_t(Y)];
+    // 7.
+    courbes.push_back(c);
+    monde[0].defini = true;
+    monde[1].defini = true;
+    penStyle = TStrokeDash::Solid; // the drawing pen, taken at the next paint
+    penCouleur = 0xFF000000;
+    // 8. The labels stand at a third and two thirds of the abscissa range.
+    DessinTexts.clear();
+    DessinLines.clear();
+    const double t95 = std::abs(stat.t95);
+    const std::array<double, 2> niveaux{-t95, t95};
+    for (int k = 0; k < 2; ++k) {
+        auto ligne = std::make_unique<TdessinLine>(*this);
+        ligne->iMonde = 1;
+        ligne->couleur = Marine;
+        ligne->strokeDash = TStrokeDash::Solid;
+        // Anchored at world 0's minimum (Maj places it at each paint), across the box.
+        ligne->xReal = mini;
+        ligne->yReal = niveaux[std::size_t(k)];
+        ligne->RotationAngle = 0;
+        ligne->Width = paintBox != nullptr ? float(paintBox->width()) : float(LimiteFenetre.width());
+        ligne->Height = 0;
+        DessinLines.Add(std::move(ligne));
+        auto texte = std::make_unique<TdessinText>(*this);
+        texte->TexteBrut = constmes::Residu95;
+        texte->Text = constmes::Residu95;
+        texte->Color = Marine;
+        texte->couleurFond = 0xFFFFFFFF;
+        texte->isOpaque = true;
+        texte->iMonde = 1;
+        texte->xReal = mini + (k + 1) * (maxi - mini) / 3;
+        texte->yReal = niveaux[std::size_t(k)];
+        DessinTexts.Add(std::move(texte));
+    }
+    // 9.
+    modif = {};
+}
+
+// --- the views' service: the residuals graph
+
+namespace {
+TgrapheResidu *grapheResiduVues = nullptr;
+void effaceGrapheResidu() { grapheResiduVues = nullptr; }
+} // namespace
+
+TgrapheResidu *GrapheResiduVues() { return grapheResiduVues; }
+
+std::unique_ptr<TgrapheMes> TserviceVuesGraphes::CreeGrapheResidu(TPaintBox *paintBox)
+{
+    auto graphe = std::make_unique<TgrapheResidu>(paintBox);
+    grapheResiduVues = graphe.get();
+    return graphe;
+}
+
+void TserviceVuesGraphes::SetCoordonneeResidu(double mini, double maxi)
+{
+    TgrapheResidu *residu = GrapheResiduVues();
+    if (residu == nullptr)
+        return;
+    if (GrapheVariab != nullptr)
+        residu->etatModele = GrapheVariab->etatModele;
+    residu->SetCoordonnee(mini, maxi);
+    if (residu->paintBox != nullptr)
+        residu->paintBox->update();
+}

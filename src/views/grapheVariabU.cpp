@@ -1,0 +1,341 @@
+// The variables graph: creation, the paint pipeline, default coordinates and printing.
+#include "views/grapheVariabU.h"
+
+#include "app/mesMain.h"
+#include "app/servicesVues.h"
+#include "files/latex.h"
+#include "document/formules/grandeurs.h"
+#include "document/modele/modeles.h"
+#include "document/modele/pages.h"
+#include "graph/graphkerCurseur.h"
+#include "graph/graphkerDessin.h"
+#include "graph/graphkerEquivalence.h"
+#include "graph/graphkerPaintBox.h"
+#include "graph/graphkerShape.h"
+#include "numerics/constmes.h"
+#include "numerics/dialogue.h"
+#include "numerics/mesutil.h"
+#include "platform/impression.h"
+#include "platform/imprimantes.h"
+#include "views/ongletGraphe.h"
+#include "views/vues.h"
+
+#include <QPrinter>
+
+#include <utility>
+
+namespace {
+TetatModeleNum *etatModeleNum = nullptr;
+} // namespace
+
+TetatModeleNum &EtatModeleNum()
+{
+    static TetatModeleNum base;
+    return etatModeleNum ? *etatModeleNum : base;
+}
+
+TetatModeleNum *InstalleEtatModeleNum(TetatModeleNum *etat) { return std::exchange(etatModeleNum, etat); }
+
+TgrapheVariab::TgrapheVariab(TPaintBox *paintBox) : TgrapheMes(paintBox)
+{
+    for (int i = 1; i <= 4; ++i) {
+        BorneDebut[i] = std::make_unique<TBorneShape>(this);
+        BorneFin[i] = std::make_unique<TBorneShape>(this);
+        BorneFin[i]->SetGenre(bsFin);
+        for (TBorneShape *b : {BorneDebut[i].get(), BorneFin[i].get()}) {
+            b->Visible = false;
+            b->IndexModele = i;
+        }
+    }
+    BorneSelect = nullptr;
+    curseur = curSelect;
+    verifGraphe = true;
+    NbrePasAnimation = 100;
+    ParamAnimCourant = 0;
+    InitManuelleAfaire = true;
+    if (paintBox != nullptr)
+        paintBox->OnPaint = [this, paintBox](Tcanvas &c) { PaintBoxPaint(c, QSizeF(paintBox->size())); };
+}
+
+TgrapheVariab::~TgrapheVariab()
+{
+    if (OnDetruit)
+        OnDetruit();
+    delete onglet.data();
+    if (paintBox != nullptr)
+        paintBox->OnPaint = nullptr;
+    // The markers leave the layer before the kernel goes.
+    for (int i = 1; i <= 4; ++i) {
+        BorneDebut[i].reset();
+        BorneFin[i].reset();
+    }
+}
+
+namespace {
+
+bool aModif(const TsetModifGraphe &m, std::initializer_list<TmodifGraphe> l)
+{
+    for (TmodifGraphe e : l)
+        if (m.contient(e))
+            return true;
+    return false;
+}
+
+} // namespace
+
+void TgrapheVariab::PaintBoxPaint(Tcanvas &surface, QSizeF taille)
+{
+    if (AjoutEnCours)
+        return;
+    // Superposition turned off by the rebuild for want of active pages holds for this paint.
+    const bool superposeDemande = superposePage;
+    struct Trestaure
+    {
+        TgrapheVariab &g;
+        bool s;
+        ~Trestaure() { g.superposePage = s; }
+    } restaure{*this, superposeDemande};
+    // 1.
+    grapheOK = NbreVariab >= 2 && NbrePages >= 1;
+    if (!grapheOK) {
+        Reset();
+        OptionGraphe = ReglagesGraphe.OptionGrapheDefaut;
+    }
+    // 2.
+    if (grapheOK && (aModif(modif, {gmXY, gmValeurs, gmModele, gmPage}) || courbes.empty())) {
+        const bool valeursSeules = modif == TsetModifGraphe{gmValeurs};
+        courbes.clear();
+        if (!valeursSeules) {
+            monde[0].defini = false;
+            AutoTick = true;
+            for (int m = 0; m <= 3; ++m) {
+                if (!useDefaut)
+                    monde[m].reset(OptionGraphe.contient(OgPolaire));
+                monde[m].Axe = nullptr;
+            }
+        }
+        AjouteCourbes();
+        if (useDefaut) {
+            monde[0].defini = true;
+            for (int k = 1; k <= 6; ++k)
+                if (coordonnee[k].codeX != grandeurInconnue)
+                    monde[coordonnee[k].iMondeC].defini = true;
+        }
+    }
+    // 3.
+    const Tpage *page = ::PageCourante();
+    if (!useDefaut && page != nullptr && page->nmes() > 0 && page->ValeurVar[0]) {
+        const TVecteur &t = *page->ValeurVar[0];
+        MiniTemps = t[0];
+        MaxiTemps = t[std::size_t(page->nmes() - 1)];
+    }
+    // 4.
+    if ((grapheOK && modif.contient(gmEchelle)) || modif.contient(gmValeurModele) ||
+        (modif.contient(gmPage) && page != nullptr && page->ModeleCalcule))
+        MajCourbesModele();
+    // 5.
+    if (grapheOK)
+        ChercheMonde();
+    // 6.
+    if (grapheOK && OptionModele.contient(OmExtrapole) &&
+        (modif.contient(gmEchelle) || (page != nullptr && page->nmes() < 128)))
+        ExtrapoleCourbes();
+    // 7.
+    LimiteFenetre = QRectF(QPointF(0, 0), taille);
+    MajIntersections();
+    Draw(surface, taille);
+    for (int i = 1; i <= 4; ++i) {
+        BorneDebut[i]->Visible = false;
+        BorneFin[i]->Visible = false;
+    }
+    if (ServiceVues().ModeleEnCours() && grapheOK) {
+        PlaceBornes();
+        // The layer was painted by Draw: the markers placed after it are painted now.
+        canvas = &surface;
+        for (int i = 1; i <= 4; ++i)
+            for (TBorneShape *b : {BorneDebut[i].get(), BorneFin[i].get()})
+                if (b->Visible) {
+                    surface.setRepere(b->Position, b->RotationAngle);
+                    b->Paint(*this);
+                }
+        surface.setRepere(QPointF(), 0);
+        canvas = nullptr;
+    }
+    // 8.
+    SetPenBrush(curseur);
+    // 9.
+    if (grapheOK) {
+        modif = {};
+        if (orthoAverifier && verifierOrtho) {
+            DiffereMessage(constmes::VerifierOrthonorme);
+            orthoAverifier = false;
+            verifierOrtho = false;
+        }
+        if (AxeLogImpossible) {
+            DiffereMessage(constmes::MessageAxeLog);
+            AxeLogImpossible = false;
+        }
+    }
+    // 10.
+    if (curseur != curMove) {
+        indexPointCourant = -1;
+        courbePointCourant = 0;
+    }
+    // 11.
+    if (grapheOK)
+        ServiceModelisation().MajProprieteCourbe();
+    // 12.
+    if (curseur == curReticuleModele && CurseurOsc != nullptr) {
+        const int i = ChercheCourbeModele();
+        CurseurOsc->indexCourbe = i;
+        if (i >= 0)
+            CurseurOsc->mondeC = courbes[std::size_t(i)]->iMondeC;
+    }
+}
+
+int TgrapheVariab::ChercheCourbeModele() const
+{
+    if (NbreModele >= 2)
+        return indexCourbeModele >= 0 && indexCourbeModele < int(courbes.size()) ? indexCourbeModele : -1;
+    for (int i = 0; i < int(courbes.size()); ++i)
+        if (courbes[std::size_t(i)]->Page == pageCourante && courbes[std::size_t(i)]->trace.contient(trLigne))
+            return i;
+    return -1;
+}
+
+bool TgrapheVariab::SetPenBrush(Tcurseur c)
+{
+    curseur = c;
+    switch (c) {
+    case curZoomAv:
+    case curReticule:
+    case curReticuleData:
+    case curReticuleModele:
+    case curEquivalence:
+        curseurVue = Qt::CrossCursor;
+        break;
+    case curTexte:
+        curseurVue = Qt::IBeamCursor;
+        break;
+    case curMove:
+        curseurVue = Qt::ClosedHandCursor;
+        break;
+    default:
+        curseurVue = Qt::ArrowCursor;
+        break;
+    }
+    if (Selection != nullptr && c != curZoomAv && c != curEfface)
+        Selection->Visible = false;
+    if (ReticuleOrigine != nullptr && c != curOrigine)
+        ReticuleOrigine->Visible = false;
+    if (CurseurOsc != nullptr)
+        CurseurOsc->Visible = c == curReticule || c == curReticuleData || c == curReticuleModele;
+    if (paintBox != nullptr)
+        paintBox->setCursor(curseurVue);
+    return true;
+}
+
+void TgrapheVariab::ChoixCurseurClick(int tag)
+{
+    if (tag >= curSelect && tag <= curReticuleModele)
+        SetPenBrush(Tcurseur(tag));
+}
+
+void TgrapheVariab::ImprimerGraphe(float &y) { VersImprimante(y); }
+
+void TgrapheVariab::ImprModeleBtnClick()
+{
+    if (!OKMes(constmes::ImpressionGraphe))
+        return;
+    QPrinter &printer = ImprimanteActive();
+    if (!DebutImpression(printer))
+        return;
+    struct Tfin
+    {
+        ~Tfin() { FinImpression(); }
+    } fin;
+    float y = 0;
+    ImprimerGraphe(y);
+    InitImpression(y);
+    ImprimeLignes(TexteModele, constmes::TitreModelisation, y);
+    for (int p = 1; p <= NbrePages; ++p) {
+        const Tpage *page = pages[std::size_t(p)];
+        if (page == nullptr || (superposePage ? !page->Active : p != pageCourante))
+            continue;
+        ImprimeLignes(page->TexteResultatModele, page->TitrePage(), y);
+    }
+}
+
+void TgrapheVariab::InitCoordonneesGraphe()
+{
+    curseur = curSelect;
+    ServiceModelisation().SetModeleMagnum(false);
+    // Fixed ranges of an older document do not hold for the new coordinates.
+    useDefaut = false;
+    for (int k = 1; k <= 6; ++k) {
+        coordonnee[k].nomX.clear();
+        coordonnee[k].nomY.clear();
+        coordonnee[k].codeX = coordonnee[k].codeY = grandeurInconnue;
+    }
+    if (NbreVariab < 1)
+        return;
+    const QString abscisse = grandeurs[indexVariab[0]]->nom;
+    int k = 0;
+    TindiceMonde w = 1;
+    QString unitePrecedente;
+    for (int i = 1; i < NbreVariab; ++i) {
+        const Tgrandeur *g = grandeurs[indexVariab[i]];
+        if (g->fonct.genreC != g_experimentale)
+            continue;
+        if (k > 0 && g->nomUnite() != unitePrecedente)
+            ++w;
+        unitePrecedente = g->nomUnite();
+        ++k;
+        TCoordonnee &c = coordonnee[k];
+        c.nomX = abscisse;
+        c.nomY = g->nom;
+        c.Ligne = LiDroite;
+        c.iMondeC = std::min(w, mondeMax);
+        monde[c.iMondeC].Graduation = gLin;
+        if (k == 6)
+            return; // the texts stay, as at the sixth ordinate
+    }
+    DessinTexts.clear();
+}
+
+// --- the views' service: the variables graph and its tab
+
+namespace {
+TgrapheVariab *grapheVariabVues = nullptr;
+} // namespace
+
+TgrapheVariab *GrapheVariabVues() { return grapheVariabVues; }
+
+std::unique_ptr<TgrapheMes> TserviceVuesGraphes::CreeGrapheVariab(TPaintBox *paintBox)
+{
+    auto graphe = std::make_unique<TgrapheVariab>(paintBox);
+    grapheVariabVues = graphe.get();
+    graphe->OnDetruit = [g = graphe.get()] {
+        if (grapheVariabVues == g)
+            grapheVariabVues = nullptr;
+    };
+    if (FMesurielMain != nullptr && paintBox == FMesurielMain->PaintBox1) {
+        auto *onglet = new TongletGraphe(*FMesurielMain, *graphe);
+        onglet->SetGrapheResidu(GrapheResiduVues());
+        graphe->onglet = onglet;
+    }
+    return graphe;
+}
+
+bool TserviceVuesGraphes::ModeleEnCours() const
+{
+    return FMesurielMain != nullptr && !FMesurielMain->PanelModele->isHidden();
+}
+
+void CompleteContexteVariab(TcontexteLatex &contexte)
+{
+    contexte.imprimeVariab = [](float &bas) {
+        if (TgrapheVariab *g = GrapheVariabVues())
+            g->ImprimerGraphe(bas);
+    };
+}

@@ -1,0 +1,121 @@
+#pragma once
+// The variables graph of the "Graphe" tab: one abscissa and up to six ordinates of the
+// document, on the current page or on every active page, with the model curves, the
+// simulation curves, smoothed curves, phase portraits and parametric curves, the markers of
+// each model's fit range and the crossing of two models. Made once by the main window on
+// its paint box; its paint handler runs the pipeline below.
+#include "document/calculs/systdiff.h"
+#include "graph/graphker.h"
+#include "graph/graphkerShape.h"
+#include "numerics/garde.h"
+
+#include <QPointer>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class QDomElement;
+class TongletGraphe;
+
+// What the graph reads of the fit engine, which stands above the views: whether the
+// differential models form one system, the derivative trees of the fit and the model
+// derivatives at the rows. Modelling installs it; by default there is no system and no
+// derivative data.
+class TetatModeleNum
+{
+public:
+    virtual ~TetatModeleNum() = default;
+    virtual bool IsModeleSysteme() const { return false; }
+    // Derivative trees of model k (1..4) by parameter j (1..10); none by default.
+    virtual const MatriceFonction *derf() const { return nullptr; }
+    // dy/dx of model k at each row; none by default.
+    virtual const TVecteur *ValeurDeriveeX(int /*k*/) const { return nullptr; }
+};
+TetatModeleNum &EtatModeleNum();
+TetatModeleNum *InstalleEtatModeleNum(TetatModeleNum *etat);
+using TgardeEtatModeleNum = Tgarde<InstalleEtatModeleNum>;
+
+// The code of a quantity of the document (an axis or a curve holds its address); 128 when
+// it is none of them.
+CodeGrandeur CodeGrandeurDe(const Tunite *g);
+
+struct TsectionReglages;
+// What writes and reads the variables graph's section of the document files.
+TsectionReglages SectionGrapheVariab();
+
+class TgrapheVariab : public TgrapheMes
+{
+public:
+    explicit TgrapheVariab(TPaintBox *paintBox); // Create
+    ~TgrapheVariab() override;
+
+    // The paint pipeline on a surface of the given size (the paint box's on screen).
+    void PaintBoxPaint(Tcanvas &surface, QSizeF taille);
+    // Index of the curve that model values are read on; -1 when none.
+    int ChercheCourbeModele() const;
+    // The graph area on the open print job at y.
+    void ImprimerGraphe(float &y);
+    // After "Impression du graphe": the graph, the model text and the fit results.
+    void ImprModeleBtnClick();
+    // Default coordinates: the first Variable against the experimental ones.
+    void InitCoordonneesGraphe();
+    // Takes the tool: the mouse cursor and the tool shapes follow it. False when refused.
+    bool SetPenBrush(Tcurseur c);
+    // A tool of the tool menu, by its Tag.
+    void ChoixCurseurClick(int tag);
+
+    // The settings in the native document file: the "&" sub-sections of "GRAPHE VAR".
+    void EcritConfig();
+    // On entry LigneWin is the first line after the section's tag line; returns on the first
+    // line that is not a sub-section header.
+    void LitConfig();
+    void LitOptions(int n);
+    // The same settings as children of the XML variant's "Graphe" element.
+    void EcritConfigXML(QDomElement &noeud);
+    void LitConfigXML(const QDomElement &noeud);
+
+    // The model reading of the fit engine, through its hook.
+    bool IsModeleSysteme() const { return EtatModeleNum().IsModeleSysteme(); }
+    const MatriceFonction *derf() const { return EtatModeleNum().derf(); }
+    const TVecteur *ValeurDeriveeX(int k) const { return EtatModeleNum().ValeurDeriveeX(k); }
+
+    int courbePointCourant = 0;
+    bool erreurCalcul = false, erreurParam = false;
+    double xOrigine = 0;
+    Ttableau<TVecteur, 1, 4> ValeurYDiff, ValeurYpDiff;
+    TVecteur ValeurXDiff;
+    bool orthoAverifier = false;
+    Ttableau<std::unique_ptr<TBorneShape>, 1, 4> BorneDebut, BorneFin;
+    TBorneShape *BorneSelect = nullptr;
+    bool InitManuelleAfaire = true;
+    int ParamAnimCourant = 0;
+    int NbrePasAnimation = 100;
+    bool EchelleAutoAnimation = false;
+    bool verifGraphe = true;
+    // The modelling panel was open when the curves were last rebuilt.
+    bool modeleEnCours = false;
+    // A press pans the graph (after a zoom, not after the automatic scale).
+    bool CurMovePermis = false;
+    // The main window's tab commands made on this graph, and what runs when it goes.
+    QPointer<TongletGraphe> onglet;
+    std::function<void()> OnDetruit;
+
+    // --- the steps of the pipeline (grapheVariabCourbes.cpp, grapheVariabModeles.cpp)
+    void AjouteCourbes();
+    void SetCoordonnee();
+    void SetCourbesCoordonnee(TindiceMonde m, int k, int p);
+    void MajCourbesModele();      // model curves on their fit range
+    void ExtrapoleCourbes();      // model and simulation curves over the abscissa range
+    void MajIntersections();
+    void PlaceBornes();
+
+private:
+    void litNoeudXML(const QDomElement &parent, int k, int m, bool &minDLu);
+    // The flags of one curve rebuild.
+    bool enCours_ = false, modeleAjoute_ = false, simulationAjoutee_ = false;
+    void ajouteFallbackSimulation();
+    void ajouteCopieIntervalle(int k);
+    void regenereSimulation(TCourbe &c, double mini, double maxi, bool extrapole);
+    void regenereModele(TCourbe &c);
+};

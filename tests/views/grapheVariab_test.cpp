@@ -1,0 +1,369 @@
+// The variables graph: its paint pipeline, the curves it builds from the document's
+// coordinates, pages and models, default coordinates, the crossing marks and the fit-range
+// markers, painted on a recording canvas.
+#include "graphe_fixture.h"
+
+#include "document/formules/compile.h"
+#include "graph/graphkerEquivalence.h"
+#include "graph/graphkerPaintBox.h"
+#include "graph/graphkerDessin.h"
+#include "numerics/constmes.h"
+
+#include <QTest>
+
+namespace {
+
+class GrapheVariab : public GrapheVues
+{
+protected:
+    void SetUp() override
+    {
+        GrapheVues::SetUp();
+        t = variable("t", "s");
+        x = variable("x", "m");
+        y = variable("y", "m");
+        indexe();
+    }
+    // A page of n rows: t = i, x = 2i, y = i².
+    Tpage &pageTXY(int n)
+    {
+        Tpage &p = page(n);
+        remplit(p, t, [](int i) { return double(i); });
+        remplit(p, x, [](int i) { return 2.0 * i; });
+        remplit(p, y, [](int i) { return double(i) * i; });
+        return p;
+    }
+    // Model 1 (or i): y(t) = 3 t, explicit, defined and built.
+    void modele(int i, CodeGrandeur X, CodeGrandeur Y)
+    {
+        Tmodele *m = Modeles[std::size_t(i)];
+        m->indexX = X;
+        m->indexY = Y;
+        m->genreC = g_fonction;
+        m->Implicite = false;
+        m->addrY = grandeurs[Y];
+        m->calcul = CreeOperateur(u'*', CreeNombre(3), CreeGrandeur(grandeurs[X]));
+        NbreModele = std::max(NbreModele, i);
+        graphe().etatModele = {ModeleDefini, ModeleConstruit};
+    }
+    CodeGrandeur t = 0, x = 0, y = 0;
+};
+
+TEST_F(GrapheVariab, UneSeuleVariableRemetLeGrapheAZeroAChaquePeinture)
+{
+    ReglagesGraphe.OptionGrapheDefaut = {OgQuadrillage};
+    CodeGrandeur seule = t;
+    RetireGrandeur(y);
+    RetireGrandeur(x);
+    indexe();
+    Tpage &p = page(5);
+    remplit(p, seule, [](int i) { return double(i); });
+    for (int fois = 0; fois < 2; ++fois) {
+        graphe().OptionGraphe = {OgPolaire};
+        peint();
+        EXPECT_FALSE(graphe().grapheOK);
+        EXPECT_TRUE(graphe().courbes.empty());
+        EXPECT_EQ(graphe().OptionGraphe, (TsetOptionGraphe{OgQuadrillage}));
+    }
+}
+
+TEST_F(GrapheVariab, UnePeintureReussieVideModifEtTraceLaCourbe)
+{
+    pageTXY(10);
+    coordonnee(1, "t", "y");
+    const TcanvasEnregistreur c = peint();
+    EXPECT_TRUE(graphe().grapheOK);
+    EXPECT_TRUE(graphe().modif.vide());
+    ASSERT_EQ(graphe().courbes.size(), 1u);
+    EXPECT_EQ(graphe().courbes[0]->varY->nom, "y");
+    EXPECT_EQ(graphe().NbreOrdonnee, 1);
+    EXPECT_DOUBLE_EQ(graphe().MaxiTemps, 9);
+    EXPECT_EQ(graphe().indexPointCourant, -1);
+}
+
+// Superposed pages: on their own worlds with the logic-analyser option; one active page
+// turns superposition off for that paint; none active makes the current page active.
+TEST_F(GrapheVariab, PagesSuperposees)
+{
+    for (int k = 0; k < 3; ++k)
+        pageTXY(8);
+    coordonnee(1, "t", "y");
+    graphe().superposePage = true;
+    graphe().OptionGraphe = {OgAnalyseurLogique};
+    peint();
+    ASSERT_EQ(graphe().courbes.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(graphe().courbes[std::size_t(i)]->iMondeC, i + 1);
+        EXPECT_EQ(graphe().courbes[std::size_t(i)]->Page, i + 1);
+    }
+
+    pages[1]->Active = pages[2]->Active = false;
+    pageCourante = 3;
+    peint();
+    ASSERT_EQ(graphe().courbes.size(), 1u);
+    EXPECT_EQ(graphe().courbes[0]->Page, 3);
+    EXPECT_TRUE(graphe().superposePage); // the wish stays for the next paints
+
+    pages[3]->Active = false;
+    pageCourante = 2;
+    peint();
+    EXPECT_TRUE(pages[2]->Active);
+    ASSERT_EQ(graphe().courbes.size(), 1u);
+    EXPECT_EQ(graphe().courbes[0]->Page, 2);
+}
+
+TEST_F(GrapheVariab, CoordonneesParDefautOuvrentUnMondeParUnite)
+{
+    const CodeGrandeur z = variable("z", "V");
+    const CodeGrandeur calculee = variable("w", "m");
+    grandeurs[calculee]->fonct.genreC = g_fonction; // not experimental: no ordinate
+    indexe();
+    pageTXY(4);
+    graphe().useDefaut = true;
+    graphe().DessinTexts.Add(std::make_unique<TdessinText>(graphe()));
+    graphe().InitCoordonneesGraphe();
+    EXPECT_FALSE(graphe().useDefaut);
+    EXPECT_TRUE(graphe().DessinTexts.empty());
+    struct Tattendu { const char *y; int monde; };
+    const Tattendu attendus[] = {{"x", 1}, {"y", 1}, {"z", 2}};
+    for (int k = 1; k <= 3; ++k) {
+        EXPECT_EQ(graphe().coordonnee[k].nomX, "t");
+        EXPECT_EQ(graphe().coordonnee[k].nomY, attendus[k - 1].y);
+        EXPECT_EQ(graphe().coordonnee[k].iMondeC, attendus[k - 1].monde);
+        EXPECT_EQ(graphe().coordonnee[k].Ligne, LiDroite);
+    }
+    EXPECT_TRUE(graphe().coordonnee[4].nomY.isEmpty());
+    (void)z;
+}
+
+TEST_F(GrapheVariab, SeptVariablesExperimentalesDonnentSixOrdonneesEtGardentLesTextes)
+{
+    for (const char *nom : {"a1", "a2", "a3", "a4", "a5"})
+        variable(nom, "m");
+    indexe();
+    pageTXY(4);
+    graphe().useDefaut = true;
+    graphe().DessinTexts.Add(std::make_unique<TdessinText>(graphe()));
+    graphe().InitCoordonneesGraphe();
+    EXPECT_EQ(graphe().coordonnee[6].nomY, "a4");
+    EXPECT_EQ(graphe().DessinTexts.size(), 1u);
+    EXPECT_FALSE(graphe().useDefaut);
+    peint();
+    EXPECT_EQ(graphe().NbreOrdonnee, 6);
+}
+
+// The data curve carries model 1 when its fit range covers the page; otherwise a points-only
+// copy over the range is added.
+TEST_F(GrapheVariab, IntervalleDeModelisation)
+{
+    Tpage &p = pageTXY(20);
+    coordonnee(1, "t", "y");
+    modele(1, t, y);
+    fenetre->PanelModele->show();
+    p.Debut[1] = 0;
+    p.Fin[1] = 19;
+    peint();
+    ASSERT_EQ(graphe().courbes.size(), 1u);
+    EXPECT_EQ(graphe().courbes[0]->IndexModele, 1);
+    EXPECT_TRUE(graphe().courbes[0]->CourbeExp);
+
+    p.Debut[1] = 5;
+    p.Fin[1] = 12;
+    peint();
+    ASSERT_EQ(graphe().courbes.size(), 2u);
+    const TCourbe &copie = *graphe().courbes[1];
+    EXPECT_EQ(copie.IndexModele, 1);
+    EXPECT_TRUE(copie.CourbeExp);
+    EXPECT_EQ(copie.trace, (TsetTrace{trPoint}));
+    EXPECT_EQ(copie.DebutC, 5);
+    EXPECT_EQ(copie.finC, 12);
+    EXPECT_EQ(graphe().courbes[0]->IndexModele, 0);
+}
+
+TEST_F(GrapheVariab, ModeleCalculeDonneUneCourbeExtrapoleeSurLaPlageDeLAbscisse)
+{
+    Tpage &p = pageTXY(20);
+    coordonnee(1, "t", "y");
+    modele(1, t, y);
+    fenetre->PanelModele->show();
+    p.Debut[1] = 0;
+    p.Fin[1] = 19;
+    p.ModeleCalcule = true;
+    graphe().OptionModele = {OmExtrapole};
+    peint();
+    ASSERT_TRUE(graphe().courbeModele);
+    const TCourbe &m = *graphe().courbeModele;
+    EXPECT_EQ(graphe().indexCourbeModele, 0);
+    EXPECT_EQ(m.IndexModele, 1);
+    EXPECT_EQ(m.DebutC, 0);
+    ASSERT_GT(m.finC, 100);
+    EXPECT_DOUBLE_EQ((*m.valX)[0], graphe().miniMod);
+    EXPECT_DOUBLE_EQ((*m.valX)[std::size_t(m.finC)], graphe().maxiMod);
+    EXPECT_NEAR((*m.valY)[std::size_t(m.finC)], 3 * graphe().maxiMod, 1e-9);
+    EXPECT_EQ(graphe().ChercheCourbeModele(), 1); // the first curve with lines
+}
+
+// A first-order differential model is drawn by the integrator between world 0's limits.
+TEST_F(GrapheVariab, ModeleDifferentielIntegreEntreLesLimitesDuMondeX)
+{
+    Tpage &p = pageTXY(10);
+    (*p.ValeurVar[std::size_t(y)])[0] = 1;
+    coordonnee(1, "t", "y");
+    modele(1, t, y);
+    Tmodele &m = *Modeles[1];
+    LibereElement(m.calcul);
+    m.calcul = CreeFonctionGlb(CodeFonctionGlb::EquaDiff1, CreeFonction(CodeFonction::oppose, CreeGrandeur(grandeurs[y])),
+                               nullptr, nullptr, grandeurs[y], nullptr);
+    m.genreC = g_diff1;
+    fenetre->PanelModele->show();
+    p.Debut[1] = 0;
+    p.Fin[1] = 9;
+    p.ModeleCalcule = true;
+    graphe().OptionModele = {OmExtrapole};
+    p.affecteConstParam(); // the current page, as the refresh loads it
+    p.affecteVariableP(false);
+    peint();
+    ASSERT_TRUE(graphe().courbeModele);
+    const TCourbe &c = *graphe().courbeModele;
+    EXPECT_EQ(c.valX->size(), graphe().ValeurXDiff.size());
+    EXPECT_EQ(c.finC, p.NmesMax - 1);
+    // From world 0's minimum (or the start row) to its maximum, on NmesMax steps.
+    const double debut = std::min(graphe().monde[0].mini, 0.0), fin = graphe().monde[0].maxi;
+    EXPECT_NEAR((*c.valX)[0], debut, 1e-9);
+    EXPECT_NEAR((*c.valX)[std::size_t(p.NmesMax - 1)], debut + (fin - debut) * (p.NmesMax - 1) / p.NmesMax, 1e-9);
+    for (int k : {0, 100, 500, 1000}) {
+        const double xk = (*c.valX)[std::size_t(k)];
+        EXPECT_NEAR((*c.valY)[std::size_t(k)], std::exp(-xk), 1e-6) << k;
+    }
+}
+
+TEST_F(GrapheVariab, DeuxModelesSurLaVariableDeControleDonnentUneCourbeParametrique)
+{
+    Tpage &p = pageTXY(20);
+    coordonnee(1, "x", "y");
+    modele(1, t, x);
+    modele(2, t, y);
+    fenetre->PanelModele->show();
+    p.Debut[1] = p.Debut[2] = 0;
+    p.Fin[1] = p.Fin[2] = 19;
+    p.ModeleCalcule = true;
+    peint();
+    bool parametrique = false;
+    for (const auto &c : graphe().courbes)
+        if (c->ModeleParametrique) {
+            parametrique = true;
+            EXPECT_TRUE(c->ModeleParamX1);
+        }
+    EXPECT_TRUE(parametrique);
+}
+
+TEST_F(GrapheVariab, SplinesSeulementSousMilleVingtQuatrePoints)
+{
+    struct Tcas { int n; bool exp; Tligne ligne; };
+    const Tcas cas[] = {{500, true, LiSpline}, {2000, false, LiDroite}};
+    for (const Tcas &c : cas) {
+        Tpage &p = page(c.n);
+        remplit(p, t, [](int i) { return double(i); });
+        remplit(p, y, [](int i) { return std::sin(i / 50.0); });
+    }
+    coordonnee(1, "t", "y");
+    graphe().coordonnee[1].Trace = {trLigne};
+    graphe().coordonnee[1].Ligne = LiSpline;
+    for (int p = 1; p <= 2; ++p) {
+        pageCourante = p;
+        peint();
+        ASSERT_EQ(graphe().courbes.size(), 1u);
+        EXPECT_EQ(graphe().courbes[0]->CourbeExp, cas[p - 1].exp) << cas[p - 1].n;
+        EXPECT_EQ(graphe().courbes[0]->optionLigne, cas[p - 1].ligne) << cas[p - 1].n;
+    }
+}
+
+// One mark per crossing: it follows X_inter, Y_inter and goes when they turn NaN.
+TEST_F(GrapheVariab, MarquesDIntersection)
+{
+    Tpage &p = pageTXY(10);
+    coordonnee(1, "t", "y");
+    modele(1, t, y);
+    modele(2, t, y);
+    p.X_inter[2] = 2;
+    p.Y_inter[2] = 5;
+    peint();
+    auto *liste = graphe().EquivalencesPage(1);
+    ASSERT_EQ(liste->size(), 1u);
+    EXPECT_TRUE((*liste)[0]->isIntersection);
+    EXPECT_DOUBLE_EQ((*liste)[0]->ve, 2);
+    EXPECT_DOUBLE_EQ((*liste)[0]->phe, 5);
+
+    modele(3, t, y);
+    p.X_inter[3] = 4;
+    p.Y_inter[3] = 7;
+    p.X_inter[2] = 3;
+    peint();
+    ASSERT_EQ(liste->size(), 2u);
+    EXPECT_DOUBLE_EQ((*liste)[0]->ve, 3);
+    EXPECT_DOUBLE_EQ((*liste)[1]->ve, 4);
+    EXPECT_DOUBLE_EQ((*liste)[1]->phe, 7);
+
+    p.X_inter[2] = p.X_inter[3] = NAN;
+    peint();
+    EXPECT_TRUE(liste->empty());
+}
+
+// Vertical bars when the model's X is the abscissa and the sort quantity, squares otherwise.
+TEST_F(GrapheVariab, MarqueursDeLIntervalle)
+{
+    Tpage &p = pageTXY(20);
+    coordonnee(1, "t", "y");
+    modele(1, t, y);
+    fenetre->PanelModele->show();
+    p.Debut[1] = 4;
+    p.Fin[1] = 15;
+    for (const bool tri : {true, false}) {
+        indexTri = tri ? t : x;
+        peint();
+        const TBorneShape &debut = *graphe().BorneDebut[1];
+        const TBorneShape &fin = *graphe().BorneFin[1];
+        EXPECT_TRUE(debut.Visible);
+        EXPECT_TRUE(fin.Visible);
+        EXPECT_FALSE(graphe().BorneDebut[2]->Visible);
+        EXPECT_EQ(debut.Width < 8, tri) << tri;
+        QPointF P;
+        graphe().WindowXY(4, 16, 1, P);
+        EXPECT_NEAR(debut.GetCentre().x(), P.x(), 0.5);
+        graphe().WindowXY(15, 225, 1, P);
+        EXPECT_NEAR(fin.GetCentre().x(), P.x(), 0.5);
+        EXPECT_EQ(debut.Stroke.couleur, graphe().courbes[1]->Couleur);
+    }
+}
+
+TEST_F(GrapheVariab, MessagesApresLaPeintureUneFoisChacun)
+{
+    Tpage &p = pageTXY(10);
+    remplit(p, y, [](int i) { return i - 3.0; });
+    coordonnee(1, "t", "y");
+    graphe().monde[1].Graduation = gLog;
+    graphe().verifierOrtho = true;
+    MessagesDifferes.clear();
+    peint();
+    peint();
+    EXPECT_EQ(MessagesDifferes,
+              QStringList({constmes::VerifierOrthonorme, constmes::MessageAxeLog}));
+    EXPECT_FALSE(graphe().verifierOrtho);
+}
+
+TEST_F(GrapheVariab, ConstanteTraceeContreUneVariable)
+{
+    const CodeGrandeur k = AjouteExperimentale("k", Constante);
+    indexe();
+    Tpage &p = pageTXY(4);
+    p.ValeurConst[std::size_t(k)] = 2.5;
+    coordonnee(1, "t", "k");
+    peint();
+    ASSERT_EQ(graphe().courbes.size(), 1u);
+    const TCourbe &c = *graphe().courbes[0];
+    EXPECT_EQ(c.trace, (TsetTrace{trLigne}));
+    EXPECT_EQ(*c.valY, TVecteur({2.5, 2.5, 2.5, 2.5}));
+    EXPECT_EQ(*c.valX, TVecteur({0, 1, 2, 3}));
+}
+
+} // namespace
