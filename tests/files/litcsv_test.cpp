@@ -173,7 +173,7 @@ TEST_F(LectureCSV, NamesOfSpecialQuantitiesGetVariablesOfTheirOwn)
 TEST_F(LectureCSV, MissingValueWordsAreRowsOfNumbers)
 {
     ASSERT_TRUE(Ouvre(Fichier("t,x\n0,NAN\n1,nan\n2,2.5\n3,abc\n4,5\n")));
-    EXPECT_THAT(Colonne("x"), Valeurs({NaN, NaN, 2.5})); // a cell of letters ends the rows
+    EXPECT_THAT(Colonne("x"), Valeurs({NaN, NaN, 2.5, NaN, 5})); // a cell of letters is missing
 }
 
 // --- merge
@@ -254,13 +254,18 @@ TEST_F(AjouteCSV, MergeDeletesNoQuantityOfTheDocument)
     EXPECT_THAT(Colonne("x", 2), Valeurs({NaN, NaN, NaN, NaN}));
 }
 
-TEST_F(AjouteCSV, DatesOfAMergeSetTheirFormat)
+TEST_F(AjouteCSV, DatesOfAMergeLeaveTheDocumentsFormatsAndMemo)
 {
     DocumentTX();
+    G("x").FormatU = fExponent;
+    memo.lignes = {"'mesures"};
+    const TnombreFormat formatT = G("t").FormatU;
+    const QStringList memoAvant = memo.lignes;
     ASSERT_TRUE(Ajoute(Fichier("t;x\n12/03/2021;10:15\n")));
     EXPECT_EQ(Colonne("t", 2), (std::vector<double>{44267}));
-    EXPECT_EQ(G("t").FormatU, fDate);
-    EXPECT_EQ(G("x").FormatU, fTime);
+    EXPECT_EQ(G("t").FormatU, formatT);
+    EXPECT_EQ(G("x").FormatU, fExponent);
+    EXPECT_EQ(memo.lignes, memoAvant); // no "t=t+x" that the merged document cannot compile
 }
 
 } // namespace
