@@ -240,9 +240,9 @@ inline const QString PageLignesLues = QStringLiteral("page %1 : %2 lignes lues s
 inline const QString PageLigneIllisible = QStringLiteral("page %1 : lignes lues jusqu'à la ligne %2 illisible");
 inline const QString SectionCoupee = QStringLiteral("fin du fichier avant la fin de ses sections");
 inline const QString LignesHorsSection = QStringLiteral("lignes hors de toute section non lues");
-inline const QString LignesNonLues = QStringLiteral("%1 lignes au maximum par page : %2 lignes non lues");
-inline const QString PagesNonLues = QStringLiteral("%1 pages au maximum : %2 pages non lues");
-inline const QString ColonnesNonLues = QStringLiteral("%1 grandeurs au maximum : %2 colonnes non lues");
+inline const QString LignesNonLues = QStringLiteral("%1 lignes au maximum par page, non lues : %2");
+inline const QString PagesNonLues = QStringLiteral("%1 pages au maximum, non lues : %2");
+inline const QString ColonnesNonLues = QStringLiteral("%1 grandeurs au maximum, colonnes non lues : %2");
 // A clipboard text that is not a table.
 inline const QString erFormatPressePapier = QStringLiteral("Le presse-papiers ne contient pas de tableau de valeurs");
 
