@@ -2,6 +2,8 @@
 // columns dropped, groups of repeated names, and the merge with its refusals.
 #include "lectureCSV.h"
 
+#include "files/pertesLecture.h"
+
 #include "document/modele/sauvegarde.h"
 #include "numerics/constmes.h"
 
@@ -174,6 +176,56 @@ TEST_F(LectureCSV, MissingValueWordsAreRowsOfNumbers)
 {
     ASSERT_TRUE(Ouvre(Fichier("t,x\n0,NAN\n1,nan\n2,2.5\n3,abc\n4,5\n")));
     EXPECT_THAT(Colonne("x"), Valeurs({NaN, NaN, 2.5, NaN, 5})); // a cell of letters is missing
+}
+
+// One unreadable cell is a missing value wherever it stands: the rows after it are kept,
+// and a bad cell in the first row does not make that row a units line.
+TEST_F(LectureCSV, AnUnreadableCellIsMissingAndTheRowsGoOn)
+{
+    struct Cas
+    {
+        const char *texte;
+        std::vector<double> t, x;
+        const char *uniteX;
+    };
+    const std::vector<Cas> cas = {
+        {"t;x\n0;1\n1;Err\n2;3\n3;4\n", {0, 1, 2, 3}, {1, NaN, 3, 4}, ""},
+        {"t;x\n0;Err\n1;2\n2;3\n", {0, 1, 2}, {NaN, 2, 3}, ""},
+        {"t;x\ns;m\n0;1\n1;#N/A\n2;3\n", {0, 1, 2}, {1, NaN, 3}, "m"},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.texte);
+        ResetDocument();
+        ASSERT_TRUE(Ouvre(Fichier(c.texte)));
+        EXPECT_THAT(Colonne("t"), Valeurs(c.t));
+        EXPECT_THAT(Colonne("x"), Valeurs(c.x));
+        EXPECT_EQ(G("x").nomUnite(), QString::fromUtf8(c.uniteX));
+    }
+}
+
+TEST_F(LectureCSV, RowsAndColumnsBeyondTheDocumentAreSaid)
+{
+    QByteArray long_ = "t;x\n";
+    for (int i = 0; i < 200000; ++i)
+        long_ += QByteArray::number(i) + ";1\n";
+    ASSERT_TRUE(Ouvre(Fichier(long_)));
+    EXPECT_EQ(pages[1]->nmes(), 131072);
+    ASSERT_EQ(dialogues.vus.size(), 1u);
+    EXPECT_EQ(dialogues.vus[0].message, u"131072 lignes au maximum par page, non lues : 68928"_s);
+    EXPECT_TRUE(LectureAvecPertes());
+
+    ResetDocument();
+    dialogues.vus.clear();
+    QByteArray large, rangee;
+    for (int j = 0; j < 110; ++j) {
+        large += (j > 0 ? ";c" : "c") + QByteArray::number(j);
+        rangee += (j > 0 ? ";" : "") + QByteArray::number(j);
+    }
+    ASSERT_TRUE(Ouvre(Fichier(large + '\n' + rangee + '\n')));
+    EXPECT_EQ(NbreGrandeurs, 100);
+    EXPECT_EQ(Colonne("c99"), (std::vector<double>{99}));
+    ASSERT_EQ(dialogues.vus.size(), 1u);
+    EXPECT_EQ(dialogues.vus[0].message, u"100 grandeurs au maximum, colonnes non lues : 10"_s);
 }
 
 // --- merge
