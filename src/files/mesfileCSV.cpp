@@ -109,6 +109,12 @@ TchampEntete extraitUnite(QString champ)
         }
     if (const qsizetype a = unite.indexOf(u'Â'); a >= 0)
         unite.remove(a, 1);
+    // "m/s^2": the caret only marks the exponent that follows, written as a superscript.
+    for (qsizetype k = unite.indexOf(u'^'); k >= 0 && k + 1 < unite.size(); k = unite.indexOf(u'^', k))
+        if (unite[k + 1].isDigit() || unite[k + 1] == u'-' || unite[k + 1] == u'+')
+            unite.remove(k, 1);
+        else
+            ++k;
     if (unite == u"max" || unite == u"min")
         return {champ + unite, {}, false};
     return {champ, unite, true};
@@ -119,6 +125,12 @@ TchampEntete extraitUnite(QString champ)
 QStringList champsEntete(const TlectureCSV &l)
 {
     QStringList r;
+    // Titles parted by the separator keep their blanks: "Canal A;Canal B" is two columns.
+    if (l.ligne.contains(l.separateur)) {
+        for (QByteArrayView c : DecoupeSeparateur(l.ligne, l.separateur, l.maxChamps))
+            r.append(DecodeTexte(c));
+        return r;
+    }
     for (size_t k = 0; k < l.champs.size(); ++k) {
         const QString texte = DecodeTexte(l.champs[k]);
         if (l.apresBlanc[k] && !l.cites[k] && texte.startsWith(u'(') && texte.endsWith(u')')
@@ -296,20 +308,40 @@ struct TcolonnesNouvelles
     int nonLues = 0; // columns beyond what the quantity table holds
 };
 
+// A name free in the document and among the names given: the name cut to make room for a
+// number, from 2 on ("LinearAccelera2").
+QString nomLibre(const QString &nom, const QStringList &pris)
+{
+    for (int k = 2;; ++k) {
+        const QString n = QString::number(k);
+        const QString candidat = nom.left(16 - n.size()) + n;
+        if (IndexNom(candidat) == grandeurInconnue && !pris.contains(candidat))
+            return candidat;
+    }
+}
+
 // A new name is a new Variable; a name already in the current group opens the next one (at
-// most 8), read into a page of its own, so that t;x;t;x gives two pages of t and x.
+// most 8), read into a page of its own, so that t;x;t;x gives two pages of t and x. Titles
+// that differ but become equal once cut to 16 characters are different columns: the later
+// one gets a number.
 TcolonnesNouvelles colonnesNouvelles(const QStringList &entete, TFichierMesuriel &f)
 {
     constexpr int maxGroupes = 8;
     std::array<QStringList, maxGroupes + 1> noms;
+    QStringList complets, coupes; // each column name as written, and as taken
     TcolonnesNouvelles r;
     int &g = r.groupes;
     for (qsizetype i = 0; i < entete.size() && i < grandeurInconnue; ++i) {
         const TchampEntete champ = extraitUnite(entete[i]);
         r.uniteTrouvee = r.uniteTrouvee || champ.uniteTrouvee;
-        const QString nom = nomColonne(champ.nom);
+        const QString complet = FiltreAlphaNum(champ.nom);
+        QString nom = nomColonne(champ.nom);
         if (nom.isEmpty())
             continue;
+        if (const qsizetype k = coupes.indexOf(nom); k >= 0 && complets[k] != complet)
+            nom = nomLibre(nom, coupes);
+        complets.append(complet);
+        coupes.append(nom);
         CodeGrandeur code = IndexNom(nom);
         if (code >= MaxGrandeurs) {
             // Unknown, or the name of a special quantity or a parameter: a Variable of its own.

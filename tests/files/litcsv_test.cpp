@@ -203,6 +203,23 @@ TEST_F(LectureCSV, AnUnreadableCellIsMissingAndTheRowsGoOn)
     }
 }
 
+// One table with one time column is one page, whatever its titles look like once cut.
+TEST_F(LectureCSV, TitlesEqualOnceCutOrHoldingBlanksAreColumnsOfOnePage)
+{
+    ASSERT_TRUE(Ouvre(Fichier("\"Time (s)\",\"Linear Acceleration x (m/s^2)\",\"Linear Acceleration y (m/s^2)\"\n"
+                              "0,1,2\n1,3,4\n")));
+    EXPECT_EQ(NbrePages, 1);
+    EXPECT_EQ(Noms(), QStringList({"Time", "LinearAccelerati", "LinearAccelerat2"}));
+    EXPECT_EQ(Colonne("LinearAccelerat2"), (std::vector<double>{2, 4}));
+    EXPECT_EQ(G("LinearAccelerati").nomUnite(), u"m/s²"_s);
+
+    ResetDocument();
+    ASSERT_TRUE(Ouvre(Fichier("Temps;Canal A;Canal B\n0;1;2\n1;3;4\n")));
+    EXPECT_EQ(NbrePages, 1);
+    EXPECT_EQ(Noms(), QStringList({"Temps", "CanalA", "CanalB"}));
+    EXPECT_EQ(Colonne("CanalB"), (std::vector<double>{2, 4}));
+}
+
 TEST_F(LectureCSV, RowsAndColumnsBeyondTheDocumentAreSaid)
 {
     QByteArray long_ = "t;x\n";
