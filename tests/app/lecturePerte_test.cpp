@@ -5,6 +5,8 @@
 #include "document/modele/pages.h"
 #include "files/saveasU.h"
 
+#include <QAction>
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -33,7 +35,8 @@ TEST_F(LecturePerte, ALossyReadIsNeverSavedOverItsFile)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(texte);
     }
-    fenetre->OuvreFichier(nom);
+    dialogues->noms = {nom};
+    fenetre->FileOpenItem->trigger();
     ASSERT_EQ(pages[1]->nmes(), 131072);
     ASSERT_FALSE(dialogues->vus.empty());
     EXPECT_EQ(dialogues->vus.back().message, u"131072 lignes au maximum par page, non lues : 68928");
