@@ -14,6 +14,7 @@
 #include "files/mesPrint.h"
 #include "files/mesfile.h"
 #include "files/mesfileWin.h"
+#include "files/pertesLecture.h"
 #include "files/printPdfU.h"
 #include "files/saveasU.h"
 #include "graph/graphker.h"
@@ -171,6 +172,8 @@ void TFMesurielMain::FinOuvertureFichier(bool LectureOK)
         pages[1]->Active = true;
     AjouteMRU(NomFichierDonnees);
     setWindowTitle(titreDocument(NomFichierDonnees));
+    if (LectureAvecPertes()) // the document lacks part of its file: a save asks for a name
+        NomFichierDonnees.clear();
     for (int p = 1; p <= NbrePages; ++p)
         pages[p]->NbrePointsSauves = pages[p]->nmes();
     pageCourante = NbrePages > 0 ? 1 : 0;

@@ -2,10 +2,12 @@
 
 #include "files/texteFichier.h"
 #include "numerics/saisienombre.h"
+#include "numerics/uniteker.h"
 
 #include <QByteArray>
 
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -90,16 +92,31 @@ Tcellule LitCellule(QStringView champ)
     std::array<char, 128> t;
     int n = 0;
     bool contenu = false, barre = false, deuxPoints = false;
+    bool lettreApres = false;  // a character that is no part of a number followed a digit
+    bool lettreDedans = false; // ... and number characters came after it: "4k7", "0x1p3"
+    QChar suffixe;             // the character right after the last digit, when a letter
+    QChar precedent;
     for (QChar c : champ) {
         if (c.unicode() > u' ')
             contenu = true;
-        if (!(ClasseCaractere(c) & (cNombre | cDateHeure)))
+        if (!(ClasseCaractere(c) & (cNombre | cDateHeure))) {
+            if (c.unicode() > u' ' && n > 0) {
+                if (!lettreApres && chiffre(precedent))
+                    suffixe = c;
+                else
+                    suffixe = QChar();
+                lettreApres = true;
+            }
+            precedent = c;
             continue;
-        if (n == int(t.size()))
+        }
+        lettreDedans = lettreDedans || lettreApres;
+        if (n == int(t.size()) - 8) // room kept for the exponent of a suffix
             return {NaN, true, Tcase::nombre};
         t[n++] = char(c.unicode());
         barre = barre || c == u'/';
         deuxPoints = deuxPoints || c == u':';
+        precedent = c;
     }
     if (n == 0)
         return {NaN, contenu && !motNaN(champ), Tcase::nombre};
@@ -118,9 +135,17 @@ Tcellule LitCellule(QStringView champ)
     } else if (deuxPoints) {
         genre = Tcase::heure;
         lu = LitHeureCourte(QByteArrayView(t.data(), n), x);
+    } else if (lettreDedans) {
+        lu = false; // a letter inside the digits: no number
     } else {
+        // A prefix letter that ends the number is its power of ten ("5k" is 5000), written
+        // as an exponent so that the value is read as exactly as the number itself.
+        if (!suffixe.isNull() && CarPrefixeUnite.contains(suffixe) && champ.trimmed().endsWith(suffixe)) {
+            const std::string e = "E" + std::to_string(uniteker::PuissancePrefixe(suffixe));
+            for (char k : e)
+                t[n++] = k;
+        }
         lu = saisienombre::lireReel(t.data(), t.data() + n, x);
     }
     return {lu ? x : NaN, !lu, genre};
 }
-

@@ -55,7 +55,8 @@ struct Tcellule
     Tcase genre;
 };
 
-// A cell of a row. Every character that is not one of a number, a date or a time is left
-// out ("2.5k" reads 2.5: "5m" may be metres as well as milli); an empty cell or "NAN" is
-// missing. Dates and times are day numbers and fractions of a day.
+// A cell of a row. A prefix letter that ends the number is its power of ten ("5k" reads
+// 5000, as a typed number); a letter inside the digits ("4k7", "0x1p3") makes the cell no
+// number (NaN, echec); other characters around the number are left out ("12 V" reads 12).
+// An empty cell or "NAN" is missing. Dates and times are day numbers and fractions of a day.
 Tcellule LitCellule(QStringView champ);

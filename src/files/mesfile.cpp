@@ -7,8 +7,10 @@
 #include "numerics/mesutil.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -209,6 +211,39 @@ bool copieParMorceaux(const QString &source, const std::vector<Morceau> &morceau
     return copie.commit();
 }
 
+// The temporaries a save interrupted between the naming of its whole file and the rename
+// left beside nom ("doc.mw3.AbC123"): removed at the next save or read of that document.
+void retireTemporairesPerimes(const QString &nom)
+{
+    const QFileInfo f(nom);
+    const QString debut = f.fileName() + u'.';
+    const QDir dossier = f.absoluteDir();
+    for (const QString &n : dossier.entryList({debut + QStringLiteral("??????")}, QDir::Files | QDir::Hidden)) {
+        const QStringView suffixe = QStringView(n).sliced(debut.size());
+        if (std::all_of(suffixe.begin(), suffixe.end(), [](QChar c) { return c.isLetterOrNumber() && c.unicode() < 128; }))
+            QFile::remove(dossier.filePath(n));
+    }
+}
+
+// The recovery copy belongs to one running program: the first holds its lock for as long
+// as it runs (a program that crashed leaves a lock the next one takes over); a second one
+// writes no copy, so that neither overwrites the other's.
+bool copieTravailAutorisee()
+{
+    static std::unique_ptr<QLockFile> verrou;
+    static QString chemin;
+    if (NomFichierTravail.isEmpty())
+        return false;
+    const QString voulu = NomFichierTravail + QStringLiteral(".verrou");
+    if (!verrou || chemin != voulu) {
+        verrou = std::make_unique<QLockFile>(voulu);
+        verrou->setStaleLockTime(0);
+        chemin = voulu;
+        verrou->tryLock(0);
+    }
+    return verrou->isLocked();
+}
+
 } // namespace
 
 struct TecritureWin::Etat
@@ -234,6 +269,7 @@ struct TecritureWin::Etat
 
 TecritureWin::TecritureWin(const QString &nom) : etat_(std::make_unique<Etat>(nom))
 {
+    retireTemporairesPerimes(nom);
     etat_->ok = etat_->fichier.open(QIODevice::WriteOnly);
 }
 
@@ -283,7 +319,7 @@ bool TecritureWin::Termine()
         return false;
     }
     // The recovery copy only: a failure here does not undo the save.
-    noteCopie(e.nom, !NomFichierTravail.isEmpty()
+    noteCopie(e.nom, copieTravailAutorisee()
                          && (e.recode ? copieParMorceaux(e.nom, e.morceaux) : copieEntiere(e.nom)));
     return true;
 }
@@ -307,6 +343,7 @@ bool TlectureWin::Ouvre(const QString &nom)
     e.fichier.setFileName(nom);
     if (!e.fichier.open(QIODevice::ReadOnly))
         return false;
+    retireTemporairesPerimes(nom);
     OuvreFluxWin([&e] {
         QByteArray piece = e.fichier.read(taillePiece);
         if (e.fichier.error() != QFileDevice::NoError)
@@ -324,8 +361,8 @@ void TlectureWin::CopieTravail()
 {
     Etat &e = *etat_;
     const QString nom = e.fichier.fileName();
-    if (NomFichierTravail.isEmpty() || estCopieTravail(nom) || copieAJour(nom))
-        return; // it holds this file already, or it is the file read
+    if (!copieTravailAutorisee() || estCopieTravail(nom) || copieAJour(nom))
+        return; // another program's copy, it holds this file already, or it is the file read
     // Whether a byte needs recoding is known for the pieces read; the copy reads the rest.
     noteCopie(nom, e.recode || !e.fichier.atEnd() ? copieParMorceaux(nom, {Morceau{0, QFileInfo(nom).size(), {}}})
                                                   : copieEntiere(nom));

@@ -4,6 +4,7 @@
 #include "files/memovaleurs.h"
 #include "files/mesfile.h"
 #include "files/mesfileWin.h"
+#include "files/pertesLecture.h"
 
 #include "document/formules/grandeurs.h"
 #include "document/modele/cycledoc.h"
@@ -60,6 +61,7 @@ public:
     bool ok = true;        // false once the append stops
     bool refuse = false;   // stopped on a name of another kind of quantity (shown)
     int pagesAjoutees = 0;
+    int pagesNonLues = 0;  // pages beyond the last the document can hold
 
     // The memo as it was before the append.
     void restaureMemo() const { memoAvant_.restaure(); }
@@ -208,8 +210,10 @@ private:
             etablitCorrespondance();
         if (!ok)
             return;
-        if (!AjoutePage()) { // the document holds no more pages
-            ok = false;
+        if (pagesNonLues > 0 || !AjoutePage()) { // the document holds no more pages
+            ++pagesNonLues;
+            LitLigneWin();
+            SauteSousSectionsWin();
             return;
         }
         Tpage &p = *pages[pageCourante];
@@ -292,23 +296,31 @@ bool TFichierMesuriel::AjouteWin(const QString &NomFichier)
         ErreurFichier.clear();
         return false;
     }
+    // All or nothing: whatever section fails, the document is put back as it was, the pages
+    // appended before that section included.
+    const TetatAjout avant;
     Tajout a(NomFichier);
     LitLigneWin();
     try {
         while (a.ok && LigneWin.startsWith(CarSection))
             a.section();
     } catch (const std::exception &) {
-        // Only a section before the pages can raise: nothing else was changed.
-        a.restaureMemo();
+        avant.restaure();
         ErreurFichier = constmes::erLectureFichier;
         return false;
     }
     if (a.refuse) {
+        avant.restaure();
         ErreurFichier.clear(); // shown already
         return false;
     }
-    if (a.pagesAjoutees == 0)
+    if (a.pagesAjoutees == 0) {
+        avant.restaure();
         return false;
+    }
+    if (a.pagesNonLues > 0)
+        PerteLimite(constmes::PagesNonLues.arg(MaxPages).arg(a.pagesNonLues));
     AjoutDansSimulation();
+    AnnoncePertes();
     return true;
 }

@@ -6,6 +6,7 @@
 #include "files/memovaleurs.h"
 #include "files/mesfile.h"
 #include "files/mesfileWin.h"
+#include "files/pertesLecture.h"
 #include "files/texteFichier.h"
 
 #include "document/modele/cycledoc.h"
@@ -71,6 +72,16 @@ bool champNumerique(QByteArrayView c)
     return true;
 }
 
+// The line holds a number: a row of the table, whose unreadable cells are missing values.
+// A line of words alone is a units line or the end of the rows.
+bool tientUnNombre(const TlectureCSV &l)
+{
+    return std::any_of(l.champs.begin(), l.champs.end(), [](QByteArrayView c) {
+        double x;
+        return !c.empty() && champNumerique(c) && (LitReelCSV(c, x) || c.contains('/') || c.contains(':'));
+    });
+}
+
 // --- the header
 
 struct TchampEntete
@@ -98,6 +109,12 @@ TchampEntete extraitUnite(QString champ)
         }
     if (const qsizetype a = unite.indexOf(u'Â'); a >= 0)
         unite.remove(a, 1);
+    // "m/s^2": the caret only marks the exponent that follows, written as a superscript.
+    for (qsizetype k = unite.indexOf(u'^'); k >= 0 && k + 1 < unite.size(); k = unite.indexOf(u'^', k))
+        if (unite[k + 1].isDigit() || unite[k + 1] == u'-' || unite[k + 1] == u'+')
+            unite.remove(k, 1);
+        else
+            ++k;
     if (unite == u"max" || unite == u"min")
         return {champ + unite, {}, false};
     return {champ, unite, true};
@@ -108,6 +125,12 @@ TchampEntete extraitUnite(QString champ)
 QStringList champsEntete(const TlectureCSV &l)
 {
     QStringList r;
+    // Titles parted by the separator keep their blanks: "Canal A;Canal B" is two columns.
+    if (l.ligne.contains(l.separateur)) {
+        for (QByteArrayView c : DecoupeSeparateur(l.ligne, l.separateur, l.maxChamps))
+            r.append(DecodeTexte(c));
+        return r;
+    }
     for (size_t k = 0; k < l.champs.size(); ++k) {
         const QString texte = DecodeTexte(l.champs[k]);
         if (l.apresBlanc[k] && !l.cites[k] && texte.startsWith(u'(') && texte.endsWith(u')')
@@ -133,14 +156,14 @@ void nommeChampsVides(QStringList &champs)
 
 QString nomColonne(const QString &champ) { return FiltreAlphaNum(champ).left(16); }
 
-// The line after the header holds the units when the header had none and the line is no
-// row of numbers; a line of empty fields (what an export writes for quantities without
-// unit) is a units line too.
+// The line after the header holds the units when the header had none and the line holds no
+// number (one unreadable cell in the first row does not make it a units line); a line of
+// empty fields (what an export writes for quantities without unit) is a units line too.
 bool ligneUnites(const TlectureCSV &l, bool uniteTrouvee)
 {
     if (uniteTrouvee || l.fin)
         return false;
-    return !l.donnees || std::all_of(l.champs.begin(), l.champs.end(), [](QByteArrayView c) { return c.empty(); });
+    return !tientUnNombre(l);
 }
 
 // The next line that holds a field: the empty lines some exports put between the header
@@ -174,14 +197,20 @@ public:
         f.indexDate = f.indexTime = f.indexDateTime = grandeurInconnue;
     }
 
-    // The rows while the current line is a data line: each one a row of every page read.
+    // The rows while the current line holds a number: each one a row of every page read, a
+    // cell that is not a number a missing value. Rows beyond what a page holds are counted
+    // and said. A merge gives formats to no existing quantity and writes nothing to the memo.
     void lit()
     {
         const std::vector<Tpage *> &pg = l_.pagesLues;
-        while (!l_.fin && l_.donnees) {
+        int nonLues = 0;
+        while (!l_.fin && (l_.donnees || tientUnNombre(l_))) {
             const int r = pg.front()->nmes();
-            if (r >= NmesMaxAbsolu)
-                break; // the page is full
+            if (r >= NmesMaxAbsolu) { // the page is full
+                ++nonLues;
+                l_.Lit();
+                continue;
+            }
             for (Tpage *p : pg)
                 p->SetNmes(r + 1);
             const int n = std::min<int>(int(l_.champs.size()), grandeurInconnue);
@@ -192,13 +221,23 @@ public:
             }
             l_.Lit();
         }
-        f_.MemoDateEtHeure();
+        if (nonLues > 0)
+            PerteLimite(constmes::LignesNonLues.arg(NmesMaxAbsolu).arg(nonLues));
+        if (l_.nouveau)
+            f_.MemoDateEtHeure();
     }
 
 private:
     TlectureCSV &l_;
     TFichierMesuriel &f_;
     std::span<const int> groupe_;
+
+    // The display of a date or time column, given to the quantities of a new document only.
+    void formate(CodeGrandeur c, TnombreFormat format) const
+    {
+        if (l_.nouveau)
+            grandeurs[c]->FormatU = format;
+    }
 
     double valeur(QByteArrayView champ, CodeGrandeur c)
     {
@@ -211,15 +250,15 @@ private:
             return LitReelCSV(champ, x) ? x : NaN;
         if (date && heure) {
             f_.indexDateTime = c;
-            grandeurs[c]->FormatU = fDateTime;
+            formate(c, fDateTime);
             lu = LitDateHeureCourte(champ, x);
         } else if (date) {
             f_.indexDate = c;
-            grandeurs[c]->FormatU = fDate;
+            formate(c, fDate);
             lu = LitDateCourte(champ, x);
         } else {
             f_.indexTime = c;
-            grandeurs[c]->FormatU = fTime;
+            formate(c, fTime);
             lu = LitHeureCourte(champ, x);
         }
         return lu ? x : NaN;
@@ -266,28 +305,51 @@ struct TcolonnesNouvelles
     int groupes = 1;
     bool uniteTrouvee = false;
     TsetGrandeur creees;
+    int nonLues = 0; // columns beyond what the quantity table holds
 };
 
+// A name free in the document and among the names given: the name cut to make room for a
+// number, from 2 on ("LinearAccelera2").
+QString nomLibre(const QString &nom, const QStringList &pris)
+{
+    for (int k = 2;; ++k) {
+        const QString n = QString::number(k);
+        const QString candidat = nom.left(16 - n.size()) + n;
+        if (IndexNom(candidat) == grandeurInconnue && !pris.contains(candidat))
+            return candidat;
+    }
+}
+
 // A new name is a new Variable; a name already in the current group opens the next one (at
-// most 8), read into a page of its own, so that t;x;t;x gives two pages of t and x.
+// most 8), read into a page of its own, so that t;x;t;x gives two pages of t and x. Titles
+// that differ but become equal once cut to 16 characters are different columns: the later
+// one gets a number.
 TcolonnesNouvelles colonnesNouvelles(const QStringList &entete, TFichierMesuriel &f)
 {
     constexpr int maxGroupes = 8;
     std::array<QStringList, maxGroupes + 1> noms;
+    QStringList complets, coupes; // each column name as written, and as taken
     TcolonnesNouvelles r;
     int &g = r.groupes;
     for (qsizetype i = 0; i < entete.size() && i < grandeurInconnue; ++i) {
         const TchampEntete champ = extraitUnite(entete[i]);
         r.uniteTrouvee = r.uniteTrouvee || champ.uniteTrouvee;
-        const QString nom = nomColonne(champ.nom);
+        const QString complet = FiltreAlphaNum(champ.nom);
+        QString nom = nomColonne(champ.nom);
         if (nom.isEmpty())
             continue;
+        if (const qsizetype k = coupes.indexOf(nom); k >= 0 && complets[k] != complet)
+            nom = nomLibre(nom, coupes);
+        complets.append(complet);
+        coupes.append(nom);
         CodeGrandeur code = IndexNom(nom);
         if (code >= MaxGrandeurs) {
             // Unknown, or the name of a special quantity or a parameter: a Variable of its own.
             code = AjouteExperimentale(nom, Variable);
-            if (code == grandeurInconnue)
-                continue; // the table is full
+            if (code == grandeurInconnue) { // the table is full
+                ++r.nonLues;
+                continue;
+            }
             r.creees.set(code);
             LitUniteSaisie(*grandeurs[code], champ.unite);
             grandeurs[code]->fonct.expression = entete[i];
@@ -333,6 +395,8 @@ bool litNouveau(TlectureCSV &l, TFichierMesuriel &f)
     } while (!enteteUtilisable(entete));
     nommeChampsVides(entete);
     TcolonnesNouvelles c = colonnesNouvelles(entete, f);
+    if (c.nonLues > 0)
+        PerteLimite(constmes::ColonnesNonLues.arg(MaxGrandeurs).arg(c.nonLues));
     litApresVides(l);
     if (ligneUnites(l, c.uniteTrouvee)) {
         for (size_t i = 0; i < l.champs.size() && i < grandeurInconnue; ++i)
@@ -661,6 +725,8 @@ bool TFichierMesuriel::LitCSV(const QString &NomFichier, bool NouveauFichier)
         ok = litTable(l, *this);
         if (ok && pageCourante > 0)
             pages[pageCourante]->affecteVariableP(false);
+        if (ok)
+            AnnoncePertes();
     } catch (const std::exception &) {
         ErreurFichier = constmes::erLectureFichier;
         ok = false;

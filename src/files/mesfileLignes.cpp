@@ -6,6 +6,8 @@
 #include "document/modele/sauvegarde.h"
 #include "document/reglagesAjustement.h"
 #include "files/memovaleurs.h"
+#include "files/pertesLecture.h"
+#include "numerics/constmes.h"
 #include "numerics/ligneswin.h"
 #include "numerics/maths.h"
 #include "numerics/mesutil.h"
@@ -118,13 +120,21 @@ std::vector<double *> colonnes(ParGrandeur<PVecteur> &source, std::span<const Co
     return c;
 }
 
-// After a bad row: the lines up to the next tag, an empty line or the end are passed over.
-void passeJusquAuTag()
+// A section or sub-section line, in any of its forms: it ends the rows of a page, whatever
+// their count said, so that no value is ever taken from the next section.
+bool ligneTag(const QByteArray &b)
 {
-    do
-        LitLigneWin();
-    while (!FinFichierWin && !LigneWin.isEmpty() && !LigneWin.startsWith(CarSection)
-           && !LigneWin.startsWith(CarSousSection));
+    return b.startsWith('&') || b.startsWith('#') || b.startsWith(char(0xA3)) || b.startsWith("\xC2\xA3");
+}
+
+// The tag line read as bytes made the current line, as LitLigneWin would have made it.
+void faitCourante(QByteArray b)
+{
+    if (b.startsWith('#'))
+        b[0] = char(0xA3);
+    if (b.startsWith("\xC2\xA3"))
+        b.remove(0, 1);
+    LigneWin = DeWindows1252(b);
 }
 
 } // namespace
@@ -150,8 +160,10 @@ void SauteLignesWin(int n)
 {
     for (int i = 0; i < n; ++i) {
         LitLigneWin();
-        if (FinFichierWin)
+        if (FinFichierWin) {
+            PerteEndommage(constmes::SectionCoupee);
             return;
+        }
     }
 }
 
@@ -165,56 +177,86 @@ void SauteSousSectionsWin()
 
 void LitValeursWin(Tpage &p, int n, std::span<const CodeGrandeur> codes)
 {
-    const int gardees = p.SetNmes(std::max(n, 0));
-    const std::vector<double *> c = colonnes(p.ValeurVar, codes);
+    const int page = pageCourante;
+    p.SetNmes(std::clamp(n, 0, NmesMaxAbsolu));
+    std::vector<double *> c = colonnes(p.ValeurVar, codes);
     std::vector<Jeton> jetons(codes.size());
     std::vector<double> rangee(codes.size());
-    int lues = 0;
-    for (int i = 0; i < n; ++i) {
+    int lues = 0;             // rows the file holds up to the next tag
+    int illisible = 0;        // the first row that is not numbers (1-based), 0: none
+    while (true) {
         const QByteArray brute = LitOctetsWin(); // the rows are never made text
-        if (FinFichierWin)
+        if (FinFichierWin) {
+            LigneWin.clear();
             break;
-        const int k = decoupe(brute, jetons);
-        for (size_t j = 0; j < codes.size(); ++j) {
-            if (int(j) >= k) {
-                rangee[j] = NaN;
-            } else if (!valeur(jetons[j], rangee[j])) {
-                p.SetNmes(std::min(i, gardees));
-                passeJusquAuTag();
-                return;
-            }
         }
-        if (i < gardees)
+        if (ligneTag(brute)) {
+            faitCourante(brute);
+            break;
+        }
+        if (illisible > 0)
+            continue;
+        const int k = decoupe(brute, jetons);
+        bool lu = true;
+        for (size_t j = 0; j < codes.size() && lu; ++j) {
+            if (int(j) >= k)
+                rangee[j] = NaN;
+            else
+                lu = valeur(jetons[j], rangee[j]);
+        }
+        if (!lu) {
+            illisible = lues + 1;
+            continue;
+        }
+        if (lues < NmesMaxAbsolu) {
+            if (lues >= p.nmes()) { // more rows than announced: the columns grow and move
+                p.SetNmes(std::min(std::max(2 * lues, 1024), NmesMaxAbsolu));
+                c = colonnes(p.ValeurVar, codes);
+            }
             for (size_t j = 0; j < codes.size(); ++j)
                 if (c[j] != nullptr)
-                    c[j][i] = rangee[j];
-        lues = i + 1;
+                    c[j][lues] = rangee[j];
+        }
+        ++lues;
     }
-    p.SetNmes(std::min(lues, gardees));
-    LitLigneWin();
+    p.SetNmes(std::min(lues, NmesMaxAbsolu));
+    if (illisible > 0)
+        PerteEndommage(constmes::PageLigneIllisible.arg(page).arg(illisible));
+    else if (lues != n)
+        PerteEndommage(constmes::PageLignesLues.arg(page).arg(lues).arg(n));
+    if (lues > NmesMaxAbsolu)
+        PerteLimite(constmes::LignesNonLues.arg(NmesMaxAbsolu).arg(lues - NmesMaxAbsolu));
 }
 
 void LitIncertitudesWin(Tpage &p, int n, std::span<const CodeGrandeur> codes)
 {
-    const int lignes = std::min(n, p.nmes());
     const std::vector<double *> c = colonnes(p.IncertVar, codes);
     std::vector<Jeton> jetons(codes.size());
-    for (int i = 0; i < n; ++i) {
+    int lues = 0;
+    while (true) {
         const QByteArray brute = LitOctetsWin();
-        if (FinFichierWin)
+        if (FinFichierWin) {
+            LigneWin.clear();
             break;
-        if (i >= lignes)
-            continue;
-        const int k = decoupe(brute, jetons);
-        for (size_t j = 0; j < codes.size(); ++j) {
-            double x = NaN;
-            if (int(j) < k && !valeur(jetons[j], x))
-                x = NaN;
-            if (c[j] != nullptr)
-                c[j][i] = x;
         }
+        if (ligneTag(brute)) {
+            faitCourante(brute);
+            break;
+        }
+        if (lues < p.nmes()) {
+            const int k = decoupe(brute, jetons);
+            for (size_t j = 0; j < codes.size(); ++j) {
+                double x = NaN;
+                if (int(j) < k && !valeur(jetons[j], x))
+                    x = NaN;
+                if (c[j] != nullptr)
+                    c[j][lues] = x;
+            }
+        }
+        ++lues;
     }
-    LitLigneWin();
+    if (lues != n)
+        PerteEndommage(constmes::PageLignesLues.arg(pageCourante).arg(lues).arg(n));
 }
 
 void RetireLignesVides(Tpage &p)
@@ -375,6 +417,7 @@ void TetatRetour::restaure() const
 TlectureEnCours::TlectureEnCours(bool ajout) : ajout_(ajout)
 {
     LectureEnCours = true;
+    DebutPertes();
     if (ajout_)
         AjoutEnCours = true;
 }

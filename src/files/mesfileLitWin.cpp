@@ -4,6 +4,7 @@
 #include "files/memovaleurs.h"
 #include "files/mesfile.h"
 #include "files/mesfileWin.h"
+#include "files/pertesLecture.h"
 #include "files/reglagesfichier.h"
 
 #include "document/formules/grandeurs.h"
@@ -65,14 +66,17 @@ Tgrandeur &parametre(int i)
 
 bool nonZero(const QString &ligne) { return ligne != u'0'; }
 
-// f(i, line) for each of the n data lines of a section, up to the end of the file.
+// f(i, line) for each of the n data lines of a section, up to the end of the file (a file
+// cut there is noted as damaged).
 template <class F>
 void pourLignes(int n, bool code, F f)
 {
     for (int i = 0; i < n; ++i) {
         const QString ligne = LitDonneeWin(code);
-        if (FinFichierWin)
+        if (FinFichierWin) {
+            PerteEndommage(constmes::SectionCoupee);
             return;
+        }
         f(i, ligne);
     }
 }
@@ -89,9 +93,11 @@ void pourEntiers(int n, F f)
 void noms(int n, TgenreGrandeur genre, bool texte)
 {
     pourLignes(n, true, [&](int, const QString &nom) {
+        if (NbreGrandeurs >= MaxGrandeurs) // said as such: the file is sound, the document full
+            throw EMesuriel(constmes::erMaxGrandeurs);
         const int avant = NbreGrandeurs;
         const CodeGrandeur code = AjouteExperimentale(nom, genre);
-        if (code == grandeurInconnue || NbreGrandeurs == avant) // table full, or a name twice
+        if (code == grandeurInconnue || NbreGrandeurs == avant) // a name twice
             fichierIncorrect();
         if (texte)
             grandeurs[code]->fonct.genreC = g_texte;
@@ -265,12 +271,16 @@ void sousSection(Tpage &p, TsousSection s, int n)
     LitLigneWin();
 }
 
+int pagesNonLues = 0; // pages of the file beyond the last the document can hold
+
 void litPage()
 {
     const QString commentaire = LitDonneeWin(true);
     // Every page of the file is a page of the document, an empty one included.
-    if (!NouvellePage()) {
-        LitLigneWin(); // beyond the last page the document can hold: the reading ends
+    if (!NouvellePage()) { // beyond the last page the document can hold: passed over, counted
+        ++pagesNonLues;
+        LitLigneWin();
+        SauteSousSectionsWin();
         return;
     }
     Tpage &p = *pages[pageCourante];
@@ -380,10 +390,15 @@ void verifieTextes()
 
 void boucleDocument()
 {
+    pagesNonLues = 0;
     LitLigneWin();
     TriDonnees = ReglagesFichiers.DataTrie;
     while (LigneWin.startsWith(CarSection))
         section(ClasseSection(LigneWin), NbreLignesSection(LigneWin));
+    if (!FinFichierWin && !LigneWin.isEmpty()) // a line where a section should begin
+        PerteEndommage(constmes::LignesHorsSection);
+    if (pagesNonLues > 0)
+        PerteLimite(constmes::PagesNonLues.arg(MaxPages).arg(pagesNonLues));
     if (pageCourante > 0) {
         pages[pageCourante]->affecteConstParam();
         pages[pageCourante]->affecteVariableP(false);
@@ -423,12 +438,16 @@ bool TFichierMesuriel::LitWin()
         boucleDocument();
         verifieTextes();
         ok = pageCourante > 0;
+    } catch (const EMesuriel &e) {
+        ErreurFichier = e.Message == constmes::erMaxGrandeurs ? e.Message : constmes::erLectureFichier;
     } catch (const std::exception &) {
         ErreurFichier = constmes::erLectureFichier;
     }
-    if (ok)
+    if (ok) {
         fichier.CopieTravail();
-    else
+        AnnoncePertes();
+    } else {
         avant.restaure();
+    }
     return ok;
 }

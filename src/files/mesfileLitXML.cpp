@@ -436,7 +436,8 @@ private:
     void animation(const QDomElement &e, const Tcourant &, int)
     {
         const int i = attribut(e, QStringLiteral("Index"));
-        if (i < 0 || i + 1 >= int(ParamAnimation.size()) || ParamAnimation[i + 1] == nullptr)
+        // Compared without arithmetic on the file's integer, which may be INT_MAX.
+        if (i < 0 || i >= int(ParamAnimation.size()) - 1 || ParamAnimation[i + 1] == nullptr)
             return;
         ParamAnimation[i + 1]->litXML(e);
         nbreAnimations = std::max(nbreAnimations, i + 1);

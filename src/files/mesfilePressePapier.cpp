@@ -5,6 +5,7 @@
 #include "files/mesfileTableur.h"
 
 #include "document/modele/pages.h"
+#include "numerics/constmes.h"
 #include "numerics/mesutil.h"
 
 #include <QClipboard>
@@ -17,10 +18,22 @@ QString TextePressePapier()
     return QGuiApplication::clipboard()->text();
 }
 
+namespace {
+
+// A refused paste names the clipboard, not a file.
+bool refus()
+{
+    if (ErreurFichier == constmes::erFormatFichier)
+        ErreurFichier = constmes::erFormatPressePapier;
+    return false;
+}
+
+} // namespace
+
 bool TFichierMesuriel::LitPressePapier()
 {
     if (!LitTexteTableur(*this, TextePressePapier(), false))
-        return false;
+        return refus();
     NomFichierDonnees.clear();
     ModeAcquisition = AcqClipBoard;
     ModifFichier = true;
@@ -31,5 +44,5 @@ bool TFichierMesuriel::AjoutePressePapier()
 {
     if (NbrePages == 0)
         return LitPressePapier();
-    return LitTexteTableur(*this, TextePressePapier(), true);
+    return LitTexteTableur(*this, TextePressePapier(), true) || refus();
 }

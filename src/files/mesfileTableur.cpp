@@ -11,6 +11,7 @@
 #include "files/mesfile.h"
 #include "files/mesfileCSV.h"
 #include "files/mesfileWin.h"
+#include "files/pertesLecture.h"
 #include "files/texteFichier.h"
 
 #include "document/formules/grandeurs.h"
@@ -456,6 +457,8 @@ int TlectureTableur::rangees(Tpage &p, int debut, int attendu)
         ++fin;
     const int r0 = p.nmes();
     const int lignes = std::min(fin - debut, NmesMaxAbsolu - r0);
+    if (lignes < fin - debut)
+        PerteLimite(constmes::LignesNonLues.arg(NmesMaxAbsolu).arg(fin - debut - lignes));
     p.SetNmes(r0 + lignes);
     std::array<double *, MaxColonnes> cible{};
     for (int j = 0; j < MaxColonnes; ++j) {
@@ -473,6 +476,8 @@ int TlectureTableur::rangees(Tpage &p, int debut, int attendu)
             if (v.genre == Tcase::nombre || f_.isPrecVariab[j])
                 continue;
             const CodeGrandeur c = f_.DecodeVariab[j];
+            if (!creeIci(c)) // an append changes only what it adds: the display stays
+                continue;
             switch (v.genre) {
             case Tcase::date: f_.indexDate = c; grandeurs[c]->FormatU = fDate; break;
             case Tcase::heure: f_.indexTime = c; grandeurs[c]->FormatU = fTime; break;
@@ -827,7 +832,9 @@ bool LitTexteTableur(TFichierMesuriel &f, QString texte, bool ajout)
         ok = false;
     }
     f.donnees.vide();
-    if (!ok)
+    if (ok)
+        AnnoncePertes();
+    else
         avant.restaure();
     return ok;
 }

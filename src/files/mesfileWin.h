@@ -187,14 +187,18 @@ void SauteLignesWin(int n);
 // From the current line: passes over every "&" sub-section with its lines. The first line
 // that does not begin with '&' is then current.
 void SauteSousSectionsWin();
-// The n rows of a VALEUR VAR sub-section (the current line is its tag): column j of a row
-// goes to the page's values of codes[j] (grandeurInconnue: not stored), a missing column
-// is NaN. A row with a text that is not a number ends the page's rows: the page keeps the
-// rows before it and the lines up to the next tag are passed over. Rows beyond 131,072
-// are read and dropped. On return the line after the rows is current.
+// The rows of a VALEUR VAR sub-section announced as n (the current line is its tag): the
+// lines up to the next tag line or the end of the file, whatever n says, so that no value is
+// taken from another section. Column j of a row goes to the page's values of codes[j]
+// (grandeurInconnue: not stored), a missing column is NaN. A row with a text that is not a
+// number ends the page's rows: the page keeps the rows before it and the lines up to the
+// next tag are passed over. Rows beyond 131,072 are read and dropped. A count that does not
+// match the rows, an unreadable row and dropped rows are noted as losses of the read. On
+// return the tag line after the rows is current.
 void LitValeursWin(Tpage &p, int n, std::span<const CodeGrandeur> codes);
-// The n rows of an INCERT VAR sub-section into the page's uncertainties; a missing or
-// unreadable value is NaN. On return the line after the rows is current.
+// The rows of an INCERT VAR sub-section, up to the next tag line like LitValeursWin, into
+// the page's uncertainties; a missing or unreadable value is NaN. On return the tag line
+// after the rows is current.
 void LitIncertitudesWin(Tpage &p, int n, std::span<const CodeGrandeur> codes);
 
 // A memo line as the document files store it: without the result that the values window

@@ -239,6 +239,18 @@ inline const QString erLectureFichier = QStringLiteral("Erreur de lecture du fic
 inline const QString erLectureAjout = QStringLiteral("Erreur à la lecture du fichier");
 // %1: the page limit, %2: the runs left out
 inline const QString erRunsIgnores = QStringLiteral("%1 pages au maximum : les %2 derniers essais ne sont pas lus");
+// What a read kept of a file whose counts do not match its lines (%1), and what the document's
+// limits left out of a file.
+inline const QString erFichierEndommage = QStringLiteral("Fichier incomplet ou endommagé : %1");
+inline const QString PageLignesLues = QStringLiteral("page %1 : %2 lignes lues sur %3 annoncées");
+inline const QString PageLigneIllisible = QStringLiteral("page %1 : lignes lues jusqu'à la ligne %2 illisible");
+inline const QString SectionCoupee = QStringLiteral("fin du fichier avant la fin de ses sections");
+inline const QString LignesHorsSection = QStringLiteral("lignes hors de toute section non lues");
+inline const QString LignesNonLues = QStringLiteral("%1 lignes au maximum par page, non lues : %2");
+inline const QString PagesNonLues = QStringLiteral("%1 pages au maximum, non lues : %2");
+inline const QString ColonnesNonLues = QStringLiteral("%1 grandeurs au maximum, colonnes non lues : %2");
+// A clipboard text that is not a table.
+inline const QString erFormatPressePapier = QStringLiteral("Le presse-papiers ne contient pas de tableau de valeurs");
 
 // --- XML variant of the document
 inline const QString erPasFichierXML = QStringLiteral("N'est pas un fichier XML Mesuriel");

@@ -154,21 +154,40 @@ const Tunite *chercheTable(QStringView texte)
     return nullptr;
 }
 
+// Longest symbol of the tables, in letters: a longer run of letters cannot be one symbol, so
+// the scan of a factor never looks further (a long unit text costs its length, not its square).
+qsizetype longueurSymboleMax()
+{
+    static const qsizetype longueur = [] {
+        qsizetype l = 0;
+        for (const Tunite &u : UnitesStandard)
+            l = std::max(l, u.nomUnite().size());
+        for (const Tunite &u : UnitesUsuelles)
+            l = std::max(l, u.nomUnite().size());
+        return l;
+    }();
+    return longueur;
+}
+
 // Blanks: runs are folded to one blank, which is kept only where it separates two factors
 // ("m s" is a metre times a second, not a millisecond); any other blank is dropped.
+// Built in one pass: removing blanks in place costs the square of the length.
 QString normaliseBlancs(const QString &texte)
 {
     static constexpr QStringView operateurs = u"/*.^+-\u207A\u207B";
-    QString s = texte.simplified();
-    for (qsizetype i = s.size() - 2; i > 0; --i) {
-        if (s[i] != u' ')
-            continue;
-        const QChar suivant = s[i + 1];
-        const bool debutFacteur = suivant.isLetter() || suivant == u'\u00B0' || suivant == u'%';
-        if (!debutFacteur || operateurs.contains(s[i - 1]))
-            s.remove(i, 1);
+    const QString s = texte.simplified();
+    QString r;
+    r.reserve(s.size());
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (s[i] == u' ' && i > 0 && i < s.size() - 1) {
+            const QChar suivant = s[i + 1];
+            const bool debutFacteur = suivant.isLetter() || suivant == u'\u00B0' || suivant == u'%';
+            if (!debutFacteur || operateurs.contains(s[i - 1]))
+                continue;
+        }
+        r.append(s[i]);
     }
-    return s;
+    return r;
 }
 
 } // namespace
@@ -268,8 +287,9 @@ void Tunite::lit()
             ++pos;
         }
         // Symbol: the run of letters whole, else its shortest head that is a known unit.
+        const qsizetype finMax = pos + longueurSymboleMax() + 1;
         qsizetype fin = pos + 1;
-        while (fin < n && estLettreAscii(s[fin]))
+        while (fin < n && fin < finMax && estLettreAscii(s[fin]))
             ++fin;
         const QStringView run = QStringView(s).mid(pos, fin - pos);
         const Tunite *connue = chercheTable(run);

@@ -547,7 +547,8 @@ TEST_F(Documents, TheClipboardDocumentHasNoFile)
     ModifFichier = false;
     QGuiApplication::clipboard()->setText(QStringLiteral("rien à lire ici"));
     fenetre->FileNewClipItem->trigger();
-    EXPECT_EQ(erreurs(), std::vector<QString>{QStringLiteral("Format fichier incorrect")});
+    // A refused paste names the clipboard, not a file.
+    EXPECT_EQ(erreurs(), std::vector<QString>{QStringLiteral("Le presse-papiers ne contient pas de tableau de valeurs")});
     EXPECT_EQ(ModeAcquisition, AcqSimulation);
     EXPECT_EQ(fenetre->windowTitle(), u"Mesuriel");
     EXPECT_EQ(fenetre->MruList, QStringList{fichier});

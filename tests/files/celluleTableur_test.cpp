@@ -53,7 +53,10 @@ TEST(CelluleTableur, CellsAreNumbersDatesTimesOrMissing)
     };
     const double nan = std::nan("");
     for (const Cas &c : {Cas{u"1,5", 1.5, false, Tcase::nombre}, Cas{u" -2.5E-3 ", -2.5e-3, false, Tcase::nombre},
-                         Cas{u"2.5k", 2.5, false, Tcase::nombre}, Cas{u"12 V", 12, false, Tcase::nombre},
+                         Cas{u"2.5k", 2500, false, Tcase::nombre}, Cas{u"12 V", 12, false, Tcase::nombre},
+                         Cas{u"4,7\u00B5", 4.7e-6, false, Tcase::nombre}, Cas{u"5kV", 5, false, Tcase::nombre},
+                         Cas{u"4k7", nan, true, Tcase::nombre}, Cas{u"2m5", nan, true, Tcase::nombre},
+                         Cas{u"0x1p3", nan, true, Tcase::nombre}, Cas{u"1 k", 1, false, Tcase::nombre},
                          Cas{u"", nan, false, Tcase::nombre}, Cas{u"  ", nan, false, Tcase::nombre},
                          Cas{u"NaN", nan, false, Tcase::nombre}, Cas{u"abc", nan, true, Tcase::nombre},
                          Cas{u"1.2.3", nan, true, Tcase::nombre},

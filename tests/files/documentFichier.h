@@ -27,6 +27,49 @@ using namespace Qt::StringLiterals;
 
 inline constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
+// The document as a user sees it, taken to compare before and after a read that must
+// change nothing: quantities with their formats and ways of computation, pages with their
+// comments and values (NaN equal to NaN), the memo.
+struct EtatDocument
+{
+    QStringList grandeurs_;
+    QStringList pages_;
+    QStringList memo_;
+
+    static QString texte(double v) { return std::isnan(v) ? QStringLiteral("NaN") : QString::number(v, 'g', 17); }
+
+    EtatDocument()
+    {
+        for (CodeGrandeur c = 0; c < NbreGrandeurs; ++c)
+            grandeurs_.append(QStringLiteral("%1 format %2 calcul %3")
+                                  .arg(grandeurs[c]->nom)
+                                  .arg(int(grandeurs[c]->FormatU))
+                                  .arg(int(grandeurs[c]->fonct.genreC)));
+        for (int p = 1; p <= NbrePages; ++p) {
+            const Tpage &page = *pages[p];
+            QString l = page.CommentaireP + QStringLiteral(" |");
+            for (CodeGrandeur c = 0; c < NbreGrandeurs; ++c) {
+                if (grandeurs[c]->genreG == Constante)
+                    l += u' ' + texte(page.ValeurConst[c]);
+                if (grandeurs[c]->genreG != Variable || !page.ValeurVar[c])
+                    continue;
+                l += QStringLiteral(" %1:").arg(grandeurs[c]->nom);
+                for (int i = 0; i < page.nmes(); ++i)
+                    l += u' ' + texte((*page.ValeurVar[c])[i]);
+            }
+            pages_.append(l);
+        }
+        memo_ = MemoValeurs().Lignes();
+    }
+    bool operator==(const EtatDocument &) const = default;
+};
+
+inline void PrintTo(const EtatDocument &e, std::ostream *os)
+{
+    *os << (e.grandeurs_.join(u'/') + u'\n' + e.pages_.join(u'\n') + QStringLiteral("\nmemo: ") + e.memo_.join(u'/'))
+               .toStdString();
+}
+
 class FichierTest : public ::testing::Test
 {
 protected:

@@ -67,7 +67,7 @@ protected:
 };
 
 // Compares columns that may hold NaN.
-inline ::testing::Matcher<std::vector<double>> Valeurs(std::initializer_list<double> v)
+inline ::testing::Matcher<std::vector<double>> Valeurs(const std::vector<double> &v)
 {
     std::vector<::testing::Matcher<double>> m;
     for (double x : v)

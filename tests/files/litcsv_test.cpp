@@ -2,6 +2,8 @@
 // columns dropped, groups of repeated names, and the merge with its refusals.
 #include "lectureCSV.h"
 
+#include "files/pertesLecture.h"
+
 #include "document/modele/sauvegarde.h"
 #include "numerics/constmes.h"
 
@@ -173,7 +175,74 @@ TEST_F(LectureCSV, NamesOfSpecialQuantitiesGetVariablesOfTheirOwn)
 TEST_F(LectureCSV, MissingValueWordsAreRowsOfNumbers)
 {
     ASSERT_TRUE(Ouvre(Fichier("t,x\n0,NAN\n1,nan\n2,2.5\n3,abc\n4,5\n")));
-    EXPECT_THAT(Colonne("x"), Valeurs({NaN, NaN, 2.5})); // a cell of letters ends the rows
+    EXPECT_THAT(Colonne("x"), Valeurs({NaN, NaN, 2.5, NaN, 5})); // a cell of letters is missing
+}
+
+// One unreadable cell is a missing value wherever it stands: the rows after it are kept,
+// and a bad cell in the first row does not make that row a units line.
+TEST_F(LectureCSV, AnUnreadableCellIsMissingAndTheRowsGoOn)
+{
+    struct Cas
+    {
+        const char *texte;
+        std::vector<double> t, x;
+        const char *uniteX;
+    };
+    const std::vector<Cas> cas = {
+        {"t;x\n0;1\n1;Err\n2;3\n3;4\n", {0, 1, 2, 3}, {1, NaN, 3, 4}, ""},
+        {"t;x\n0;Err\n1;2\n2;3\n", {0, 1, 2}, {NaN, 2, 3}, ""},
+        {"t;x\ns;m\n0;1\n1;#N/A\n2;3\n", {0, 1, 2}, {1, NaN, 3}, "m"},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.texte);
+        ResetDocument();
+        ASSERT_TRUE(Ouvre(Fichier(c.texte)));
+        EXPECT_THAT(Colonne("t"), Valeurs(c.t));
+        EXPECT_THAT(Colonne("x"), Valeurs(c.x));
+        EXPECT_EQ(G("x").nomUnite(), QString::fromUtf8(c.uniteX));
+    }
+}
+
+// One table with one time column is one page, whatever its titles look like once cut.
+TEST_F(LectureCSV, TitlesEqualOnceCutOrHoldingBlanksAreColumnsOfOnePage)
+{
+    ASSERT_TRUE(Ouvre(Fichier("\"Time (s)\",\"Linear Acceleration x (m/s^2)\",\"Linear Acceleration y (m/s^2)\"\n"
+                              "0,1,2\n1,3,4\n")));
+    EXPECT_EQ(NbrePages, 1);
+    EXPECT_EQ(Noms(), QStringList({"Time", "LinearAccelerati", "LinearAccelerat2"}));
+    EXPECT_EQ(Colonne("LinearAccelerat2"), (std::vector<double>{2, 4}));
+    EXPECT_EQ(G("LinearAccelerati").nomUnite(), u"m/s²"_s);
+
+    ResetDocument();
+    ASSERT_TRUE(Ouvre(Fichier("Temps;Canal A;Canal B\n0;1;2\n1;3;4\n")));
+    EXPECT_EQ(NbrePages, 1);
+    EXPECT_EQ(Noms(), QStringList({"Temps", "CanalA", "CanalB"}));
+    EXPECT_EQ(Colonne("CanalB"), (std::vector<double>{2, 4}));
+}
+
+TEST_F(LectureCSV, RowsAndColumnsBeyondTheDocumentAreSaid)
+{
+    QByteArray long_ = "t;x\n";
+    for (int i = 0; i < 200000; ++i)
+        long_ += QByteArray::number(i) + ";1\n";
+    ASSERT_TRUE(Ouvre(Fichier(long_)));
+    EXPECT_EQ(pages[1]->nmes(), 131072);
+    ASSERT_EQ(dialogues.vus.size(), 1u);
+    EXPECT_EQ(dialogues.vus[0].message, u"131072 lignes au maximum par page, non lues : 68928"_s);
+    EXPECT_TRUE(LectureAvecPertes());
+
+    ResetDocument();
+    dialogues.vus.clear();
+    QByteArray large, rangee;
+    for (int j = 0; j < 110; ++j) {
+        large += (j > 0 ? ";c" : "c") + QByteArray::number(j);
+        rangee += (j > 0 ? ";" : "") + QByteArray::number(j);
+    }
+    ASSERT_TRUE(Ouvre(Fichier(large + '\n' + rangee + '\n')));
+    EXPECT_EQ(NbreGrandeurs, 100);
+    EXPECT_EQ(Colonne("c99"), (std::vector<double>{99}));
+    ASSERT_EQ(dialogues.vus.size(), 1u);
+    EXPECT_EQ(dialogues.vus[0].message, u"100 grandeurs au maximum, colonnes non lues : 10"_s);
 }
 
 // --- merge
@@ -254,13 +323,18 @@ TEST_F(AjouteCSV, MergeDeletesNoQuantityOfTheDocument)
     EXPECT_THAT(Colonne("x", 2), Valeurs({NaN, NaN, NaN, NaN}));
 }
 
-TEST_F(AjouteCSV, DatesOfAMergeSetTheirFormat)
+TEST_F(AjouteCSV, DatesOfAMergeLeaveTheDocumentsFormatsAndMemo)
 {
     DocumentTX();
+    G("x").FormatU = fExponent;
+    memo.lignes = {"'mesures"};
+    const TnombreFormat formatT = G("t").FormatU;
+    const QStringList memoAvant = memo.lignes;
     ASSERT_TRUE(Ajoute(Fichier("t;x\n12/03/2021;10:15\n")));
     EXPECT_EQ(Colonne("t", 2), (std::vector<double>{44267}));
-    EXPECT_EQ(G("t").FormatU, fDate);
-    EXPECT_EQ(G("x").FormatU, fTime);
+    EXPECT_EQ(G("t").FormatU, formatT);
+    EXPECT_EQ(G("x").FormatU, fExponent);
+    EXPECT_EQ(memo.lignes, memoAvant); // no "t=t+x" that the merged document cannot compile
 }
 
 } // namespace

@@ -216,10 +216,11 @@ TEST_F(LectureCSV, LoggerIsChosenFromSixRunLabels)
 {
     ASSERT_TRUE(OuvreFixture("logger_run6"));
     EXPECT_EQ(Commentaires(), QStringList({"Run #1", "Run #2"}));
-    // Five: an ordinary table, whose names are the words of its first line.
+    // Five: an ordinary table, whose names are the titles of its first line, blanks and
+    // all ("Run #1" is Run1), one page.
     ASSERT_TRUE(OuvreFixture("logger_run5"));
     EXPECT_EQ(IndexNomGrandeur("d"), grandeurInconnue);
-    EXPECT_NE(IndexNomGrandeur("Run"), grandeurInconnue);
+    EXPECT_NE(IndexNomGrandeur("Run1"), grandeurInconnue);
 }
 
 TEST_F(LectureCSV, LoggerNamesOfUtf8AndResultants)

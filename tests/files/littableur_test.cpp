@@ -128,10 +128,10 @@ TEST_F(LectureTableur, TextWithoutRowsIsRefusedAndTheDocumentStaysEmpty)
 
 TEST_F(LectureTableur, CellsKeepTheirNumberAndMissOtherwise)
 {
-    // A prefix letter is dropped (2.5k reads 2.5), an empty or wordy cell is missing, and a
+    // A prefix letter ends a number (2.5k reads 2500), an empty or wordy cell is missing, and a
     // unit written in a cell of its own gives way to the values that follow it.
     ASSERT_TRUE(OuvreTexte("t\tU\n0\t2.5k\n1\t\n2\tabc\n3\tV\t4.5\n4\tNAN\t5\n"));
-    EXPECT_THAT(Colonne("U"), Valeurs({2.5, NaN, NaN, 4.5, NaN}));
+    EXPECT_THAT(Colonne("U"), Valeurs({2500, NaN, NaN, 4.5, NaN}));
     EXPECT_THAT(Colonne("t"), Valeurs({0, 1, 2, 3, 4}));
 }
 

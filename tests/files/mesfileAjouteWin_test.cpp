@@ -36,6 +36,12 @@ protected:
         EcritLignes(nom, l);
         return nom;
     }
+    // Display formats of the document's own quantities, which a merge must keep.
+    void formatsPropres() const
+    {
+        grandeurs[t]->FormatU = fFixed;
+        grandeurs[x]->FormatU = fExponent;
+    }
     CodeGrandeur t = 0, x = 0;
 };
 
@@ -104,6 +110,61 @@ TEST_F(AjouteWin, TheDocumentHoldsThirtyTwoPagesAtMost)
     EXPECT_TRUE(FichierMesuriel.AjouteWin(Fichier({"t", "x"}, {}, 3)));
     EXPECT_EQ(NbrePages, 32);
     EXPECT_EQ(pages[32]->CommentaireP, u"autre.mw3 : série 1"_s);
+    ASSERT_EQ(dialogues.vus.size(), 1u);
+    EXPECT_EQ(dialogues.vus[0].message, u"32 pages au maximum, non lues : 2"_s);
+}
+
+// A merge is all or nothing: whatever section of the file fails, before or after a good page,
+// the document is exactly as before.
+TEST_F(AjouteWin, AFailedMergeLeavesTheDocumentAsItWas)
+{
+    const QStringList page = {"£1 PAGE COMMENT", "bonne", "&2 VALEUR VAR", "5 6", "7 8", "&2 OPTIONS", "0", "1"};
+    struct Cas
+    {
+        const char *nom;
+        QStringList suite; // after the names t, x and a good page
+        const char *message; // shown by the merge, or empty (ErreurFichier then says why)
+    };
+    const std::vector<Cas> cas = {
+        {"unknown genre after a page", {"£1 GENRE VAR", "genre"}, ""},
+        {"constant named like a Variable", {"£1 NOM CONST", "x"}, "Erreur à la lecture du fichier"},
+        {"memo that swallows the next page", {"£9 MEMO GRANDEURS", "z=2*x"}, ""},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.nom);
+        ResetDocument();
+        dialogues.vus.clear();
+        DocumentTX();
+        formatsPropres();
+        memo.lignes = {"v=2*x"};
+        const EtatDocument avant;
+        QStringList l = QStringList{"ORBELINE MESURIEL WINDOWS 1.0", "£2 NOM VAR", "t", "x"} + page + c.suite;
+        if (QString::fromLatin1(c.nom).startsWith("memo"))
+            l = QStringList{"ORBELINE MESURIEL WINDOWS 1.0", "£2 NOM VAR", "t", "x"} + c.suite + page;
+        EcritLignes(chemin("mauvais.mw3"), l);
+        EXPECT_FALSE(FichierMesuriel.AjouteWin(chemin("mauvais.mw3")));
+        EXPECT_EQ(EtatDocument(), avant);
+        if (*c.message != 0) {
+            ASSERT_EQ(dialogues.vus.size(), 1u);
+            EXPECT_EQ(dialogues.vus[0].message, QString::fromUtf8(c.message));
+        }
+        EXPECT_FALSE(AjoutEnCours);
+    }
+}
+
+// Rows are never taken from the next page, in a merge as in a read.
+TEST_F(AjouteWin, RowCountsOfAMergedPageAreCheckedAgainstItsLines)
+{
+    DocumentTX();
+    EcritLignes(chemin("compte.mw3"),
+                {"ORBELINE MESURIEL WINDOWS 1.0", "£2 NOM VAR", "t", "x", "£1 PAGE COMMENT", "un", "&5 VALEUR VAR",
+                 "1 2", "3 4", "£1 PAGE COMMENT", "deux", "&1 VALEUR VAR", "5 6"});
+    ASSERT_TRUE(FichierMesuriel.AjouteWin(chemin("compte.mw3")));
+    ASSERT_EQ(NbrePages, 3);
+    EXPECT_EQ(Colonne(2, x), (std::vector<double>{2, 4}));
+    EXPECT_EQ(Colonne(3, x), (std::vector<double>{6}));
+    ASSERT_EQ(dialogues.vus.size(), 1u);
+    EXPECT_EQ(dialogues.vus[0].message, u"Fichier incomplet ou endommagé : page 2 : 2 lignes lues sur 5 annoncées"_s);
 }
 
 // Pages appended to a simulation hold data: the recalculation that makes a simulation's

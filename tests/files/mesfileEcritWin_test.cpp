@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLockFile>
 
 #include <linux/capability.h>
 #include <sys/syscall.h>
@@ -49,6 +50,36 @@ TEST_F(EcritWin, SmallDocumentHoldsExactlyItsSections)
     EXPECT_FALSE(ModifFichier);
     // The recovery copy holds the same document in its working form.
     EXPECT_EQ(Lignes(NomFichierTravail), attendu);
+}
+
+// A save cut between the naming of its whole temporary and the rename left "essai.mw3.Ab12cD":
+// the next save or read of the document removes it, and nothing else.
+TEST_F(EcritWin, StaleTemporariesOfTheDocumentAreRemovedAtTheNextSaveOrRead)
+{
+    DocumentXY();
+    for (const char *nom : {"essai.mw3.Ab12cD", "essai.mw3.old", "autre.mw3.Ab12cD"})
+        Ecrit(chemin(nom), "ORBELINE MESURIEL WINDOWS 1.0\n");
+    ASSERT_TRUE(FichierMesuriel.EcritWin(chemin("essai.mw3")));
+    EXPECT_FALSE(QFileInfo::exists(chemin("essai.mw3.Ab12cD")));
+    EXPECT_TRUE(QFileInfo::exists(chemin("essai.mw3.old")));
+    EXPECT_TRUE(QFileInfo::exists(chemin("autre.mw3.Ab12cD")));
+    Ecrit(chemin("essai.mw3.Zz9999"), "x");
+    ResetDocument();
+    ASSERT_TRUE(Lit(chemin("essai.mw3")));
+    EXPECT_FALSE(QFileInfo::exists(chemin("essai.mw3.Zz9999")));
+}
+
+// Two running programs: the one that holds the recovery copy's lock writes it; the other
+// saves its file whole and leaves that copy alone.
+TEST_F(EcritWin, TheRecoveryCopyOfAnotherRunningProgramIsLeftAlone)
+{
+    QLockFile autre(NomFichierTravail + QStringLiteral(".verrou"));
+    ASSERT_TRUE(autre.tryLock(0));
+    Ecrit(NomFichierTravail, "la copie de l'autre programme\n");
+    DocumentXY();
+    ASSERT_TRUE(FichierMesuriel.EcritWin(chemin("essai.mw3")));
+    EXPECT_EQ(Lignes(chemin("essai.mw3")).value(0), "ORBELINE MESURIEL WINDOWS 1.0");
+    EXPECT_EQ(Octets(NomFichierTravail), "la copie de l'autre programme\n");
 }
 
 TEST_F(EcritWin, NameGetsTheNativeExtensionAndKeepsAnExistingOne)

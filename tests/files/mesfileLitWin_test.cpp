@@ -2,6 +2,7 @@
 // values, counts that the document cannot hold, and what a failed read leaves.
 #include "documentFichier.h"
 
+#include "files/pertesLecture.h"
 #include "files/reglagesfichier.h"
 #include "numerics/fmath.h"
 #include "numerics/ligneswin.h"
@@ -136,6 +137,7 @@ TEST_F(LitWin, MoreThanHundredNamesAreRefused)
     for (int i = 0; i < 101; ++i)
         noms.append(QStringLiteral("c%1").arg(i));
     EXPECT_FALSE(LitAvec(noms));
+    EXPECT_EQ(ErreurFichier, u"Nombre maximum de grandeurs : 100"_s);
     EXPECT_EQ(NbreGrandeurs, 0);
 }
 
@@ -167,6 +169,72 @@ TEST_F(LitWin, RowThatIsNotANumberEndsThePageRows)
     EXPECT_FALSE(pages[1]->Active); // the sub-sections after the rows are still read
 }
 
+// Counts that do not match the lines of the file: no value goes to another page, every
+// page of the file is read, and one message says what was kept.
+TEST_F(LitWin, RowCountsAreCheckedAgainstTheLinesThatFollow)
+{
+    struct Cas
+    {
+        const char *nom;
+        QStringList page1;   // the lines after "&n VALEUR VAR" of page 1 (n included)
+        bool page2;          // page 2 follows, "&2 VALEUR VAR" 7 8 / 9 10
+        std::vector<double> x1;
+        const char *message; // empty: none
+    };
+    const std::vector<Cas> cas = {
+        {"count above the rows", {"&5 VALEUR VAR", "1 2", "3 4", "5 6"}, true, {1, 3, 5},
+         "Fichier incomplet ou endommagé : page 1 : 3 lignes lues sur 5 annoncées"},
+        {"count below the rows", {"&2 VALEUR VAR", "1 2", "3 4", "5 6"}, true, {1, 3, 5},
+         "Fichier incomplet ou endommagé : page 1 : 3 lignes lues sur 2 annoncées"},
+        {"negative count", {"&-1 VALEUR VAR", "1 2", "3 4"}, true, {1, 3},
+         "Fichier incomplet ou endommagé : page 1 : 2 lignes lues sur 0 annoncées"},
+        {"file cut in the rows", {"&5 VALEUR VAR", "1 2", "3 4"}, false, {1, 3},
+         "Fichier incomplet ou endommagé : page 1 : 2 lignes lues sur 5 annoncées"},
+        {"row that is not numbers", {"&3 VALEUR VAR", "1 2", "3 x", "5 6"}, true, {1},
+         "Fichier incomplet ou endommagé : page 1 : lignes lues jusqu'à la ligne 2 illisible"},
+        {"sound file", {"&2 VALEUR VAR", "1 2", "3 4"}, true, {1, 3}, ""},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.nom);
+        ResetDocument();
+        dialogues.vus.clear();
+        QStringList page = QStringList{"£1 PAGE COMMENT", "un"} + c.page1;
+        if (c.page2)
+            page += {"£1 PAGE COMMENT", "deux", "&2 VALEUR VAR", "7 8", "9 10", "&2 OPTIONS", "0", "1"};
+        ASSERT_TRUE(LitAvec({}, page)) << ErreurFichier.toStdString();
+        EXPECT_EQ(Colonne(1, 0), c.x1);
+        if (c.page2) {
+            ASSERT_EQ(NbrePages, 2);
+            EXPECT_EQ(pages[2]->CommentaireP, "deux");
+            EXPECT_EQ(Colonne(2, 0), (std::vector<double>{7, 9}));
+            EXPECT_EQ(Colonne(2, 1), (std::vector<double>{8, 10}));
+            EXPECT_FALSE(pages[2]->Active); // the sections after the rows are read
+        }
+        if (*c.message == 0) {
+            EXPECT_TRUE(dialogues.vus.empty());
+            EXPECT_FALSE(LectureAvecPertes());
+        } else {
+            ASSERT_EQ(dialogues.vus.size(), 1u);
+            EXPECT_EQ(dialogues.vus[0].message, QString::fromUtf8(c.message));
+            EXPECT_TRUE(LectureAvecPertes()); // the main window then forgets the file name
+        }
+    }
+}
+
+TEST_F(LitWin, RowsBeyondTheLimitOfAPageAreSaid)
+{
+    QByteArray f = "ORBELINE MESURIEL WINDOWS 1.0\n\xA3" "1 NOM VAR\nt\n\xA3" "1 PAGE COMMENT\n\n&200000 VALEUR VAR\n";
+    for (int i = 0; i < 200000; ++i)
+        f += QByteArray::number(i) + '\n';
+    Ecrit(chemin("long.mw3"), f);
+    ASSERT_TRUE(Lit(chemin("long.mw3")));
+    ASSERT_EQ(pages[1]->nmes(), 131072);
+    EXPECT_EQ((*pages[1]->ValeurVar[0])[131071], 131071);
+    ASSERT_EQ(dialogues.vus.size(), 1u);
+    EXPECT_EQ(dialogues.vus[0].message, u"131072 lignes au maximum par page, non lues : 68928"_s);
+    EXPECT_TRUE(LectureAvecPertes());
+}
+
 TEST_F(LitWin, TrailingRowsWithoutValueOrTextAreTrimmed)
 {
     ASSERT_TRUE(LitAvec({}, {"£1 PAGE COMMENT", "", "&3 VALEUR VAR", "1 2", "NAN NAN", "NAN NAN",
@@ -184,6 +252,8 @@ TEST_F(LitWin, ThirtyThreePagesGiveThirtyTwo)
     ASSERT_TRUE(Lit(chemin("p.mw3")));
     EXPECT_EQ(NbrePages, 32);
     EXPECT_EQ(pages[32]->CommentaireP, "p32");
+    ASSERT_EQ(dialogues.vus.size(), 1u);
+    EXPECT_EQ(dialogues.vus[0].message, u"32 pages au maximum, non lues : 1"_s);
 }
 
 TEST_F(LitWin, DataLinesKeepALeadingHashAndTheMemoEndsWithAnEmptyLine)

@@ -331,3 +331,16 @@ TEST(UniteLatex, SuperscriptsBecomeLatexExponents)
     u.FUniteLatex = QStringLiteral("\\metre\\squared");
     EXPECT_EQ(u.UniteLatex(), QStringLiteral("\\metre\\squared"));
 }
+
+// A long run of letters is read factor by factor without looking further than the longest
+// known symbol: 160,000 letters are read at once (a prefix and a metre again and again), and
+// a long unknown run is refused as quickly.
+TEST(UniteTexte, LongLetterRunsAreReadOrRefusedInLinearTime)
+{
+    const Tunite u = lue(QString(160000, u'm'));
+    EXPECT_TRUE(u.Correct);
+    EXPECT_EQ(u.Dimension[0], 80000);
+    EXPECT_EQ(u.puissance, -3 * 80000);
+    attendErreurUnite([] { lue(QString(160000, u'x')); }, "x...");
+    attendErreurUnite([] { lue(QStringLiteral("m ").repeated(80000) + u'x'); }, "m m ... x");
+}

@@ -1,0 +1,20 @@
+#pragma once
+// What a read left out: rows, pages or columns beyond what the document holds, and counts of
+// a damaged or cut file that do not match the lines it holds. The readers note each loss as
+// they go and say them all in one message at the end of a read they keep. A document read
+// with a loss keeps no file name (the application forgets it), so that saving it never
+// writes over the whole file it came from.
+#include <QString>
+
+// Forgets the losses of the previous read (the start of every read).
+void DebutPertes();
+// A limit of the document cut data: "32 pages au maximum : 1 page non lue".
+void PerteLimite(const QString &texte);
+// The file does not hold what its counts say: what was kept.
+void PerteEndommage(const QString &texte);
+// Whether the read under way has noted a loss.
+bool PertesNotees();
+// The read is kept: one message says what was lost, and the read counts as lossy.
+void AnnoncePertes();
+// The last read that was kept lost data: its document must not be saved over its file.
+bool LectureAvecPertes();
