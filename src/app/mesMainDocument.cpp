@@ -261,6 +261,7 @@ TcontexteLatex TFMesurielMain::ContexteExport() const
     contexte.panelModeleVisible = !PanelModele->isHidden();
     contexte.modeleDefini = GrapheVariab->etatModele.contient(ModeleDefini);
     contexte.gridParam = &FValeurs->GrilleParamTexte();
+    ServiceVues().CompleteContexte(contexte);
     return contexte;
 }
 

@@ -13,6 +13,7 @@
 
 #include <memory>
 
+struct TcontexteLatex;
 class QKeyEvent;
 class QPlainTextEdit;
 class QTableWidget;
@@ -56,6 +57,8 @@ public:
     // showing it modally, true when it closed with OK.
     virtual bool OptionsFiltreDisponibles() const { return false; }
     virtual bool OptionsFiltre() { return false; }
+    // The exports and the print get the views' graphs (the main window fills the rest first).
+    virtual void CompleteContexte(TcontexteLatex &) {}
 };
 
 // The service in use (never null): the installed one, else the base class.

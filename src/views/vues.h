@@ -8,6 +8,13 @@
 class TserviceVuesGraphes : public TserviceVues
 {
 public:
+    // --- the Fourier window (vuesFourier.cpp)
+    std::unique_ptr<QWidget> CreeFGrapheFFT() override;
+    void MajFourier(TtypeMaj typeMaj) override;
+    void ResetTempsFourier() override;
+    bool OptionsFiltreDisponibles() const override;
+    bool OptionsFiltre() override;
+    void CompleteContexte(TcontexteLatex &contexte) override;
 };
 
 // Installs the views' service for the rest of the run. The program block calls it after the
