@@ -124,24 +124,25 @@ TEST_F(SpectreDeuxRaies, WithTwoQuantitiesTheLabelsAreTheSecondOnes)
     EXPECT_EQ(f->indexFonction, IndexNom(QStringLiteral("u")));
 }
 
-TEST_F(SpectreDeuxRaies, OverOnePeriodWithTheRectangleEveryLineAboveTheThresholdIsAPeak)
+// Two adjacent lines, at 8 and 9 Hz, over exactly one second: the weaker one is no local maximum.
+TEST_F(FenetreFourier, OverOnePeriodWithTheRectangleEveryLineAboveTheThresholdIsAPeak)
 {
-    f->ListeY = {QStringLiteral("v")};
+    grandeursSignal({QStringLiteral("y")});
+    const Tsignal s = [](double t) {
+        return std::sin(2 * std::numbers::pi * 8 * t) + 0.5 * std::sin(2 * std::numbers::pi * 9 * t);
+    };
+    pageSignal(128, 128, {s});
     Fourier().FenetreFFT = Tfenetre::rectangulaire;
-    Fourier().FFTsurPeriode = true;
-    peint();
-    const TCourbe &c = *f->GrapheFrequence->courbes[0];
-    const TVecteur &A = *c.valY;
-    int k = 1; // the fundamental: the strongest line but the mean
-    for (int i = 1; i < c.finC; ++i)
-        if (A[i] > A[k])
-            k = i;
-    const double seuil = A[k] * ReglagesGraphe.PrecisionFFT;
-    int au_dessus = 0;
-    for (int i = std::max(k / 8, 1) + 1; i <= 510; ++i)
-        au_dessus += A[i] > seuil;
-    EXPECT_EQ(f->listePic.Nbre, std::min(au_dessus, 32));
-    EXPECT_GT(f->listePic.Nbre, 2); // the leakage lines count too
+    nouvelles(); // a new document is not analysed over one period
+    for (const auto &[periode, pics] : {std::pair{false, 1}, std::pair{true, 2}}) {
+        Fourier().FFTsurPeriode = periode;
+        f->GrapheFrequence->modif = {gmEchelle};
+        peint();
+        ASSERT_EQ(f->listePic.Nbre, pics) << periode;
+        EXPECT_NEAR(f->listePic.pics[0].valeurF, 8, 1e-9);
+        if (pics == 2)
+            EXPECT_NEAR(f->listePic.pics[1].valeurF, 9, 1e-9);
+    }
 }
 
 TEST_F(FenetreFourier, TheEnvelopeStopsAt32768Points)
