@@ -615,7 +615,8 @@ void TFGrapheFFT::AfficheRaies()
             texte->Height = float(t.height());
             QPointF P;
             G.WindowRT(pic.valeurF, pic.valeurH, 1, P);
-            texte->affecteXY(float(P.x() - t.width() / 2), float(P.y() - t.height()));
+            // The highest label stays inside the panel.
+            texte->affecteXY(float(P.x() - t.width() / 2), float(std::max(0.0, P.y() - t.height())));
             texte->identification = identRaie;
             G.DessinTexts.Add(std::move(texte));
         }
