@@ -550,8 +550,9 @@ void TFGrapheFFT::FrequencePaint(Tcanvas &canvas)
     TgrapheMes &G = *GrapheFrequence;
     Tpage *page = PageCourante();
     if (page != nullptr) {
-        SonagrammeBtn->setEnabled(page->nmes() > 8192);
-        if (!SonagrammeBtn->isEnabled())
+        const bool permis = page->nmes() > 8192; // the button's own state: the tool bar may be off
+        SonagrammeBtn->setEnabled(permis);
+        if (!permis)
             SonagrammeBtn->setChecked(false);
     }
     TailleFenetreGraphe = QPointF(PaintBoxFrequence->width(), PaintBoxFrequence->height());

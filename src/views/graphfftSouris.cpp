@@ -510,10 +510,10 @@ void TFGrapheFFT::ChangeFreqSon(float y, float y0)
     if (b - y < 16 || b - y0 <= 0)
         return;
     Tmonde &w = G.monde[1];
-    const double a = w.a * (b - y) / (b - y0);
-    const double maxi = (G.LimiteCourbe.top() - b) / a + w.mini;
+    w.a *= (b - y) / (b - y0);
+    w.maxi = (G.LimiteCourbe.top() - b) / w.a + w.mini;
     Tfourier &F = Fourier();
-    F.FreqSonMax = std::min(maxi, 1024 * F.PasFreqSon);
+    F.FreqSonMax = std::min(w.maxi, 1024 * F.PasFreqSon);
     w.defini = false; // rescaled on the frequencies shown
     PaintBoxFrequence->update();
 }
