@@ -75,6 +75,8 @@ TFGrapheFFT::~TFGrapheFFT()
     GrapheFrequence.reset();
     GrapheTemps.reset();
     listePic.Clear();
+    for (QMenu *m : {FenetreMenu, SourisMenu, PopupMenuFFT, PopupMenuTemps})
+        delete m;
     if (FGrapheFFT == this)
         FGrapheFFT = nullptr;
 }
@@ -143,9 +145,11 @@ void TFGrapheFFT::FormCreate()
     installEventFilter(this);
 }
 
+// The menus are windows of their own, not children of the form: the main window moves every
+// child widget of the form into its tab.
 void TFGrapheFFT::creeMenus()
 {
-    FenetreMenu = new QMenu(this);
+    FenetreMenu = new QMenu();
     auto *groupeFenetre = new QActionGroup(FenetreMenu);
     for (std::size_t i = 0; i < FenetresFFT.size(); ++i) {
         const TdescriptionFenetre &d = FenetresFFT[i];
@@ -158,7 +162,7 @@ void TFGrapheFFT::creeMenus()
     }
     FenetreItems[1]->setChecked(true);
 
-    SourisMenu = new QMenu(this);
+    SourisMenu = new QMenu();
     auto *groupeSouris = new QActionGroup(SourisMenu);
     auto outil = [&](const QString &texte, void (TFGrapheFFT::*f)()) {
         QAction *a = SourisMenu->addAction(texte);
@@ -173,14 +177,14 @@ void TFGrapheFFT::creeMenus()
     ReticuleItem = outil(QStringLiteral("Reticule"), &TFGrapheFFT::ReticuleBtnClick);
     StandardItem->setChecked(true);
 
-    PopupMenuFFT = new QMenu(this);
+    PopupMenuFFT = new QMenu();
     ImprimeItemFFT = PopupMenuFFT->addAction(QStringLiteral("Imprimer"), this, &TFGrapheFFT::ImprimeBtnClick);
     SaveItemFFT = PopupMenuFFT->addAction(QStringLiteral("Enregistrer graphe"), this, &TFGrapheFFT::SaveGraphItemClick);
     CopierItemFFT = PopupMenuFFT->addAction(QStringLiteral("Copier graphe"), this, &TFGrapheFFT::CopierItemClick);
     CopierItemFFT->setShortcut(QKeySequence::Copy);
     CouleursItem = PopupMenuFFT->addAction(QStringLiteral("Options graphiques"), this, &TFGrapheFFT::CouleursItemClick);
 
-    PopupMenuTemps = new QMenu(this);
+    PopupMenuTemps = new QMenu();
     ImprimeItemTemps = PopupMenuTemps->addAction(QStringLiteral("Imprimer"), this, &TFGrapheFFT::ImprimeBtnClick);
     PopupMenuTemps->addAction(QStringLiteral("Enregistrer graphe"), this, &TFGrapheFFT::SaveGraphItemClick);
     PopupMenuTemps->addAction(QStringLiteral("Copier graphe"), this, &TFGrapheFFT::CopierItemClick);

@@ -226,8 +226,10 @@ TEST_F(OutilsFourier, TheExportsOfferTheFourierGraph)
 TEST_F(FenetreFourier, ASonagramAt44100Hz)
 {
     grandeursSignal({u"son"_s});
-    pageSignal(22050, 44100, {sinus(1, 1000)});
-    Fourier().FreqSonMax = 5000;
+    pageSignal(22050, 44100, {[](double t) { return std::sin(2 * std::numbers::pi * (500 + 2000 * t) * t); }});
+    Fourier().FreqSonMax = 3000;
+    fenetre->resize(1100, 1200); // a row of the sonagram at least a pixel high
+    QCoreApplication::processEvents();
     f->SonagrammeBtn->setChecked(true);
     nouvelles();
     peint();

@@ -112,7 +112,7 @@ TEST_F(SpectreDeuxRaies, TheLinesAreLabelledInBlueWithTheirUnit)
         EXPECT_EQ(l[i]->Text, grandeurs[cFrequence]->formatValeurEtUnite(f->listePic.pics[i].valeurF));
         EXPECT_TRUE(l[i]->Text.endsWith(u"Hz")) << l[i]->Text.toStdString();
     }
-    capture(f->SplitterTemps, QStringLiteral("fourier_raies"));
+    capture(fenetre->FourierPanel, QStringLiteral("fourier_raies"));
 }
 
 TEST_F(SpectreDeuxRaies, WithTwoQuantitiesTheLabelsAreTheSecondOnes)
