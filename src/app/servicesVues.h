@@ -13,6 +13,7 @@
 
 #include <memory>
 
+struct TcontexteLatex;
 class QKeyEvent;
 class QPlainTextEdit;
 class QTableWidget;

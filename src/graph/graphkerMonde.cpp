@@ -117,7 +117,8 @@ void Tmonde::Trouve(std::span<const double> V, int Debut, int Fin)
     }
     if (std::isnan(vmin))
         return;
-    if (Graduation != gLin && vmin < 1e-12) {
+    // A decibel world floors its values at MinidB; only a logarithmic one cannot show them.
+    if (Graduation == gLog && vmin < 1e-12) {
         Graduation = gLin;
         AxeLogImpossible = true;
     }

@@ -255,6 +255,14 @@ inline const QString erFormatPressePapier = QStringLiteral("Le presse-papiers ne
 // --- XML variant of the document
 inline const QString erPasFichierXML = QStringLiteral("N'est pas un fichier XML Mesuriel");
 
+// --- Fourier window and its options
+inline const QString PasAssezVariables = QStringLiteral("Pas assez de variables");
+inline const QString DefinitionLigneGlisser = QStringLiteral("Définition de ligne par glisser");
+inline const QString ImpressionGraphe = QStringLiteral("Impression du graphe");
+inline const QString SauvegardeGrapheFourier = QStringLiteral("Sauvegarde graphe Fourier");
+inline const QString ChoixPagesAffichees = QStringLiteral("Choix des pages affichées sur le graphe");
+inline const QString NomGrandeurInverse = QStringLiteral("Nom de la grandeur inverse de ");
+
 // --- values window: grids, expressions, control variable
 inline const QString CommentaireEntete =
     QStringLiteral("Cliquer pour modifier l'affichage, l'incertitude ... de la variable");

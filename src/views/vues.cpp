@@ -2,6 +2,7 @@
 
 #include "files/coordonneesfichier.h"
 #include "files/reglagesfichier.h"
+#include "views/graphfft.h"
 #include "views/grapheVariabU.h"
 
 void AppliqueSuggestion(const TsuggestionCoordonnees &s)
@@ -25,13 +26,15 @@ void TserviceVuesGraphes::CompleteContexte(TcontexteLatex &contexte)
 {
     CompleteContexteVariab(contexte);
     CompleteContexteStat(contexte);
+    CompleteContexteFourier(contexte);
 }
 
 void InstalleVues()
 {
     static TserviceVuesGraphes service;
     InstalleServiceVues(&service);
-    InstalleReglagesStat();
     InstalleSuggereCoordonnees(AppliqueSuggestion);
     InstalleSectionReglages(CleGrapheVar, SectionGrapheVariab());
+    InstalleSectionReglages(CleFourier, SectionFourier());
+    InstalleReglagesStat();
 }

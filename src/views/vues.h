@@ -25,13 +25,20 @@ public:
     void ListeNomChange() override;
     void FermeStatOptDlg() override;
     void CreeDialoguesPermanents() override;
+    // --- the Fourier window (vuesFourier.cpp)
+    std::unique_ptr<QWidget> CreeFGrapheFFT() override;
+    void MajFourier(TtypeMaj typeMaj) override;
+    void ResetTempsFourier() override;
+    bool OptionsFiltreDisponibles() const override;
+    bool OptionsFiltre() override;
     void CompleteContexte(TcontexteLatex &contexte) override;
 };
 
 // Each view's share of what the exports reach: the variables graph's print, the statistics
-// graph and grids.
+// graph and grids, the Fourier graph.
 void CompleteContexteVariab(TcontexteLatex &contexte);
 void CompleteContexteStat(TcontexteLatex &contexte);
+void CompleteContexteFourier(TcontexteLatex &contexte);
 
 // The variables and residuals graphs the service made for the main window; none before
 // it made them and after they went.

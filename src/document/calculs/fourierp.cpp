@@ -248,6 +248,13 @@ void Tpage::RecalculFourierP()
     ModifiedP = false;
 }
 
+void RecalculFourier()
+{
+    PourChaquePage([](Tpage &p) { p.RecalculFourierP(); });
+    if (Tpage *p = PageCourante())
+        p->affecteVariableP(false);
+}
+
 // --- the five computations
 
 void FiltreFourier(Tpage &p, CodeGrandeur index, TVecteur &sortie)

@@ -195,6 +195,9 @@ inline Tpage *PageCourante()
 
 // Every page computed again (calculs/recalcul.cpp), the current one loaded back.
 void RecalculToutesPages();
+// The Fourier-based quantities of every page again (the spectrum window changed), the
+// current page loaded back (calculs/fourierp.cpp).
+void RecalculFourier();
 
 // Runs f on every page holding data, the spare page excepted.
 template <class F>

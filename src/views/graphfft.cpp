@@ -1,0 +1,765 @@
+// The Fourier window: its creation, the computation of what it draws and its painting.
+#include "views/graphfft.h"
+
+#include "app/images.h"
+#include "document/formules/grandeurs.h"
+#include "document/modele/pages.h"
+#include "graph/graphkerCurseur.h"
+#include "graph/graphkerDessin.h"
+#include "graph/graphkerPainter.h"
+#include "graph/graphkerShape.h"
+#include "numerics/constmes.h"
+#include "numerics/entiers.h"
+#include "numerics/mesutil.h"
+#include "platform/impression.h"
+
+#include <QActionGroup>
+#include <QMenu>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+TFGrapheFFT *FGrapheFFT = nullptr;
+
+const std::array<TdescriptionFenetre, 5> FenetresFFT{{
+    {Tfenetre::rectangulaire, u"Fenêtre rectangulaire", u"Rectangle", 64},
+    {Tfenetre::Hamming, u"Fenêtre de Hamming", u"Hamming", 67},
+    {Tfenetre::FlatTop, u"Fenêtre à toit plat ", u"Toit plat", 69},
+    {Tfenetre::Blackman, u"Fenêtre de Blackman", u"Blackman", 66},
+    {Tfenetre::rectangleAjuste, u"Fenêtre rect. corrigée", u"Rect. corrigée", 65},
+}};
+
+namespace {
+
+QIcon image(int index)
+{
+    if (ImagesData == nullptr || index < 0 || index >= ImagesData->ImagesList.size())
+        return {};
+    return ImagesData->ImagesList[index];
+}
+
+bool estVariable(CodeGrandeur c)
+{
+    return EstUtilisateur(c) && grandeurs[c]->genreG == Variable;
+}
+
+bool estDefinitionFiltre(CodeGrandeur c)
+{
+    return EstUtilisateur(c) && grandeurs[c]->fonct.genreC == g_definitionFiltre;
+}
+
+TVecteurPartage copie(const TVecteur &v, int n)
+{
+    auto c = std::make_shared<TVecteur>(std::size_t(n) + 1, 0.0);
+    std::copy_n(v.begin(), std::min<std::size_t>(std::size_t(n), v.size()), c->begin());
+    return c;
+}
+
+} // namespace
+
+TFGrapheFFT::TFGrapheFFT(QWidget *parent) : QWidget(parent)
+{
+    setupUi(this);
+    FGrapheFFT = this;
+    FormCreate();
+}
+
+TFGrapheFFT::~TFGrapheFFT()
+{
+    // The current annotations leave the graph's layer before the graph goes.
+    GrapheFrequence->DessinTextCourant = nullptr;
+    GrapheFrequence->DessinLineCourant = nullptr;
+    texteCourant_.reset();
+    ligneCourante_.reset();
+    GrapheFrequence.reset();
+    GrapheTemps.reset();
+    listePic.Clear();
+    for (QMenu *m : {FenetreMenu, SourisMenu, PopupMenuFFT, PopupMenuTemps})
+        delete m;
+    if (FGrapheFFT == this)
+        FGrapheFFT = nullptr;
+}
+
+void TFGrapheFFT::FormCreate()
+{
+    enveloppeSpectre = false;
+    GrapheFrequence = std::make_unique<TgrapheMes>(PaintBoxFrequence);
+    GrapheTemps = std::make_unique<TgrapheMes>(PaintBoxTemps);
+    TgrapheMes &G = *GrapheFrequence;
+    G.OnMouseDown = [this](const TsourisGraphe &e) { FrequenceMouseDown(e); };
+    G.OnMouseMove = [this](const TsourisGraphe &e) { FrequenceMouseMove(e); };
+    G.OnMouseUp = [this](const TsourisGraphe &e) { FrequenceMouseUp(e); };
+    G.Selection->SetMoveDown(G.OnMouseMove, G.OnMouseDown, G.OnMouseUp);
+    G.CurseurOsc->SetMoveDown(G.OnMouseMove, G.OnMouseDown, G.OnMouseUp);
+    TgrapheMes &T = *GrapheTemps;
+    T.OnMouseDown = [this](const TsourisGraphe &e) { TempsMouseDown(e); };
+    T.OnMouseMove = [this](const TsourisGraphe &e) { TempsMouseMove(e); };
+    T.OnMouseUp = [this](const TsourisGraphe &e) { TempsMouseUp(e); };
+    T.Selection->SetMoveDown(T.OnMouseMove, T.OnMouseDown, T.OnMouseUp);
+    PaintBoxFrequence->OnPaint = [this](Tcanvas &c) { FrequencePaint(c); };
+    PaintBoxTemps->OnPaint = [this](Tcanvas &c) { TempsPaint(c); };
+    G.OptionGraphe = {OgPseudo3D};
+    G.modif = {gmXY};
+    G.curseur = curSelect;
+    majRaiesAfaire = true;
+    T.monde[0].zeroInclus = false;
+    freqSon_ = std::make_shared<TVecteur>();
+
+    // The frequency quantity is named after the sort quantity: "t" for "f", "σ" for "λ".
+    if (NbreGrandeurs > 0 && nomGrandeurTri.isEmpty() && grandeurs[cFrequence] != nullptr
+        && grandeurs[cFrequence]->nom == u"f" && EstUtilisateur(indexTri)) {
+        if (grandeurs[indexTri]->nom == u"f")
+            grandeurs[cFrequence]->nom = QStringLiteral("t");
+        if (grandeurs[indexTri]->nom == u"λ")
+            grandeurs[cFrequence]->nom = QStringLiteral("σ");
+    }
+
+    PaintBoxTemps->hide();
+    NbreHarmAffSpin->setValue(NbreHarmAff);
+    const QIcon icones[8] = {image(69), image(60), image(49), image(54), image(41), image(48), image(51), image(27)};
+    QToolButton *boutons[8] = {FenetreBtn, SourisBtn,    OptionsBtn, limitesBtn,
+                               SonagrammeBtn, ZoomBtn, ZoomAutoBtn, TempsBtn};
+    for (int i = 0; i < 8; ++i)
+        boutons[i]->setIcon(icones[i]);
+    creeMenus();
+    MajFenetreBtn();
+
+    connect(FenetreBtn, &QToolButton::clicked, this, &TFGrapheFFT::FenetreBtnClick);
+    connect(SourisBtn, &QToolButton::clicked, this, &TFGrapheFFT::SourisBtnClick);
+    connect(OptionsBtn, &QToolButton::clicked, this, &TFGrapheFFT::OptionsFourierItemClick);
+    connect(limitesBtn, &QToolButton::clicked, this, &TFGrapheFFT::PeriodeBtnClick);
+    connect(SonagrammeBtn, &QToolButton::clicked, this, &TFGrapheFFT::SonagrammeBtnClick);
+    connect(ZoomBtn, &QToolButton::clicked, this, &TFGrapheFFT::ZoomAvantItemClick);
+    connect(ZoomAutoBtn, &QToolButton::clicked, this, &TFGrapheFFT::zoomAutoItemClick);
+    connect(TempsBtn, &QToolButton::clicked, this, &TFGrapheFFT::TempsBtnClick);
+    connect(NbreHarmAffSpin, &QSpinBox::valueChanged, this, &TFGrapheFFT::NbreHarmAffSpinChange);
+    connect(PaintBoxFrequence, &QWidget::customContextMenuRequested, this,
+            [this](QPoint p) { PopupMenuFFT->popup(PaintBoxFrequence->mapToGlobal(p)); });
+    PaintBoxTemps->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(PaintBoxTemps, &QWidget::customContextMenuRequested, this,
+            [this](QPoint p) { PopupMenuTemps->popup(PaintBoxTemps->mapToGlobal(p)); });
+    connect(SplitterTemps, &QSplitter::splitterMoved, this, [this] { PaintBoxTemps->update(); });
+    // The keys of the window go to the spectrum panel.
+    PaintBoxFrequence->installEventFilter(this);
+    installEventFilter(this);
+}
+
+// The menus are windows of their own, not children of the form: the main window moves every
+// child widget of the form into its tab.
+void TFGrapheFFT::creeMenus()
+{
+    FenetreMenu = new QMenu();
+    auto *groupeFenetre = new QActionGroup(FenetreMenu);
+    for (std::size_t i = 0; i < FenetresFFT.size(); ++i) {
+        const TdescriptionFenetre &d = FenetresFFT[i];
+        QAction *a = FenetreMenu->addAction(QString::fromUtf16(d.menu));
+        a->setCheckable(true);
+        a->setActionGroup(groupeFenetre);
+        a->setData(int(d.fenetre));
+        connect(a, &QAction::triggered, this, [this, f = d.fenetre] { RectangleItemClick(f); });
+        FenetreItems[i] = a;
+    }
+    FenetreItems[1]->setChecked(true);
+
+    SourisMenu = new QMenu();
+    auto *groupeSouris = new QActionGroup(SourisMenu);
+    auto outil = [&](const QString &texte, void (TFGrapheFFT::*f)()) {
+        QAction *a = SourisMenu->addAction(texte);
+        a->setCheckable(true);
+        a->setActionGroup(groupeSouris);
+        connect(a, &QAction::triggered, this, f);
+        return a;
+    };
+    StandardItem = outil(QStringLiteral("Standard"), &TFGrapheFFT::StandardItemClick);
+    TexteItem = outil(QStringLiteral("Texte"), &TFGrapheFFT::TexteItemClick);
+    LigneItem = outil(QStringLiteral("Ligne"), &TFGrapheFFT::LigneItemClick);
+    ReticuleItem = outil(QStringLiteral("Reticule"), &TFGrapheFFT::ReticuleBtnClick);
+    StandardItem->setChecked(true);
+
+    PopupMenuFFT = new QMenu();
+    ImprimeItemFFT = PopupMenuFFT->addAction(QStringLiteral("Imprimer"), this, &TFGrapheFFT::ImprimeBtnClick);
+    SaveItemFFT = PopupMenuFFT->addAction(QStringLiteral("Enregistrer graphe"), this, &TFGrapheFFT::SaveGraphItemClick);
+    CopierItemFFT = PopupMenuFFT->addAction(QStringLiteral("Copier graphe"), this, &TFGrapheFFT::CopierItemClick);
+    CopierItemFFT->setShortcut(QKeySequence::Copy);
+    CouleursItem = PopupMenuFFT->addAction(QStringLiteral("Options graphiques"), this, &TFGrapheFFT::CouleursItemClick);
+
+    PopupMenuTemps = new QMenu();
+    ImprimeItemTemps = PopupMenuTemps->addAction(QStringLiteral("Imprimer"), this, &TFGrapheFFT::ImprimeBtnClick);
+    PopupMenuTemps->addAction(QStringLiteral("Enregistrer graphe"), this, &TFGrapheFFT::SaveGraphItemClick);
+    PopupMenuTemps->addAction(QStringLiteral("Copier graphe"), this, &TFGrapheFFT::CopierItemClick);
+}
+
+void TFGrapheFFT::MajFenetreBtn()
+{
+    for (std::size_t i = 0; i < FenetresFFT.size(); ++i) {
+        const TdescriptionFenetre &d = FenetresFFT[i];
+        if (d.fenetre != Fourier().FenetreFFT)
+            continue;
+        FenetreItems[i]->setChecked(true);
+        FenetreBtn->setText(QString::fromUtf16(d.bouton));
+        FenetreBtn->setIcon(image(d.image));
+    }
+}
+
+bool TFGrapheFFT::sonagramme() const { return SonagrammeBtn->isChecked(); }
+
+// --- the quantities and the computation
+
+void TFGrapheFFT::ValideListeY()
+{
+    for (qsizetype i = ListeY.size() - 1; i >= 0; --i) {
+        const CodeGrandeur c = IndexNom(ListeY[i]);
+        if (c == grandeurInconnue || c == 0 || !estVariable(c))
+            ListeY.removeAt(i);
+    }
+    if (ListeY.isEmpty() && NbreVariab > 1)
+        ListeY.append(grandeurs[indexVariab[1]]->nom);
+}
+
+void TFGrapheFFT::CalculSpectres()
+{
+    AffecteGrandeurTri();
+    TgrapheMes &G = *GrapheFrequence;
+    if (G.modif.contient(gmXY)) {
+        if (sonagramme() && !TempsBtn->isChecked()) {
+            TempsBtn->setChecked(true);
+            ResetTemps();
+        }
+        G.Reset();
+        GrapheTemps->Reset();
+        if (sonagramme()) {
+            G.monde[0].zeroInclus = false;
+            G.monde[1].zeroInclus = true;
+        }
+    } else {
+        G.courbes.clear();
+        GrapheTemps->courbes.clear();
+    }
+    if (NbreVariab <= 1) {
+        // Found while painting: shown once the paint is over.
+        DiffereMessage(constmes::PasAssezVariables);
+        return;
+    }
+    ValideListeY();
+    if (sonagramme())
+        TraceSonagramme();
+    else
+        TraceSpectres();
+}
+
+void TFGrapheFFT::TraceSpectres()
+{
+    TgrapheMes &G = *GrapheFrequence;
+    for (int i = 1; i <= 6; ++i)
+        G.coordonnee[i].iMondeC = 1;
+    G.NbreOrdonnee = int(std::min<qsizetype>(ListeY.size(), 6));
+    fMax_ = 0;
+    decalage_ = 0;
+    TindiceMonde w = 1;
+    const bool separees = G.OptionGraphe.contient(OgAnalyseurLogique);
+    // Separated curves beyond the last world share it.
+    auto suivant = [&] {
+        if (separees && w < mondeMax)
+            ++w;
+    };
+    for (int i = 0; i < G.NbreOrdonnee; ++i) {
+        TCoordonnee &coord = G.coordonnee[i + 1];
+        coord.nomY = ListeY[i];
+        const CodeGrandeur code = IndexNom(ListeY[i]);
+        coord.codeY = code;
+        if (i == 0)
+            indexFonction = code;
+        if (G.superposePage && NbrePages >= 2) {
+            for (int p = 1; p <= NbrePages; ++p) {
+                if (pages[p] == nullptr || !pages[p]->Active)
+                    continue;
+                TraceSpectreP(GetCouleurPage(p), p, w, code);
+                suivant();
+            }
+        } else {
+            TraceSpectreP(ReglagesGraphe.CouleurCoord[i + 1], pageCourante, w, code);
+            suivant();
+        }
+    }
+    G.grapheOK = true;
+    if (fMax_ > 0) {
+        Tmonde &X = G.monde[0];
+        if (G.modif.contient(gmXY)) {
+            X.defini = false;
+            X.SetMinMaxDefaut(0, fMax_);
+            G.useDefautX = false;
+        } else if (!G.useDefautX) {
+            X.SetMinMaxDefaut(0, fMax_);
+        }
+    }
+    if (!G.useDefautX && fMax_ > 0) {
+        // Each curve up to the highest frequency drawn, within what it holds.
+        for (auto &c : G.courbes) {
+            const int dernier = int(std::min(c->valX->size(), c->valY->size())) - 1;
+            const int f = std::clamp(c->finC, 0, dernier);
+            const double x = (*c->valX)[std::size_t(f)];
+            if (x > 0 && std::isfinite(x)) {
+                const auto n = ArrondiEntier<long long>(f * fMax_ / x);
+                c->finC = int(std::clamp<long long>(n.value_or(dernier), 0, dernier));
+            }
+        }
+    }
+    G.modif = {};
+    GrapheTemps->modif = {};
+    GrapheTemps->grapheOK = true;
+    for (QWidget *b : {static_cast<QWidget *>(OptionsBtn), static_cast<QWidget *>(FenetreBtn),
+                       static_cast<QWidget *>(limitesBtn), static_cast<QWidget *>(ZoomBtn),
+                       static_cast<QWidget *>(ZoomAutoBtn), static_cast<QWidget *>(NbreHarmAffSpin)})
+        b->setEnabled(true);
+}
+
+void TFGrapheFFT::TraceSpectreP(TAlphaColor couleur, int p, TindiceMonde w, CodeGrandeur code)
+{
+    if (p < 1 || p > NbrePages || pages[p] == nullptr || !estVariable(code))
+        return;
+    Tpage &page = *pages[p];
+    page.Tri();
+    page.GenereSpectreFourierP(code);
+    if (page.NbreFFT < 2 || !page.FFTampl[code] || grandeurs[cFrequence] == nullptr)
+        return;
+    int N2 = page.NbreFFT / 2;
+    A_ = copie(*page.FFTampl[code], N2);
+    F_ = copie(*grandeurs[cFrequence]->valeur, N2);
+    const double a1 = PremierPic(N2, *A_);
+    const bool avecEnveloppe = enveloppeSpectre && Fourier().FenetreFFT != Tfenetre::rectangleAjuste;
+    const bool enveloppe = avecEnveloppe && page.NbreFFT <= 32768;
+    EchelleFrequenceAuto(couleur, p, w, code, N2, a1);
+    TraceTemps(couleur, p, w, code);
+    if (enveloppe)
+        TraceEnveloppe(couleur, p, w, code, a1);
+    else if (p == pageCourante) {
+        if (avecEnveloppe) // too many points for the envelope: neither it nor the labels
+            listePic.Clear();
+        else
+            CherchePics(N2, code);
+    }
+    decalage_ += ReglagesGraphe.DecalageCourbes;
+}
+
+void TFGrapheFFT::EchelleFrequenceAuto(TAlphaColor couleur, int p, TindiceMonde w, CodeGrandeur code, int &N2,
+                                       double a1)
+{
+    TgrapheMes &G = *GrapheFrequence;
+    const bool filtre = estDefinitionFiltre(code);
+    const TVecteur &A = *A_;
+    const TVecteur &F = *F_;
+    if (!filtre) {
+        if (OptimiseFFT) {
+            const double seuil = ReglagesGraphe.PrecisionFFT * a1;
+            while (N2 > 1 && seuil > A[std::size_t(N2)])
+                --N2;
+            N2 = int(std::min<int64_t>(PuissanceDeDeuxSup(N2), int64_t(A.size()) - 1));
+        }
+        if (F[std::size_t(N2 - 1)] > fMax_)
+            fMax_ = F[std::size_t(N2 - 1)];
+    }
+    auto c = G.AjouteCourbe(F_, A_, w, N2, grandeurs[cFrequence], grandeurs[code], p);
+    G.monde[w].Graduation = G.monde[1].Graduation;
+    G.monde[w].MinidB = G.monde[1].MinidB;
+    c->setStyle(couleur, TStrokeDash::Solid, mCroix);
+    c->DebutC = 1; // line 0, the mean value, is not drawn
+    c->decalage = decalage_;
+    c->Adetruire = true;
+    if (filtre)
+        c->trace = {trLigne};
+    else {
+        c->trace = {trPoint};
+        c->Motif = mSpectre;
+    }
+}
+
+void TFGrapheFFT::CherchePics(int N2, CodeGrandeur code)
+{
+    const TVecteur &A = *A_;
+    const TVecteur &F = *F_;
+    const int k = ChercheFondamental(N2, A);
+    const double precision = ReglagesGraphe.PrecisionFFT;
+    const double s = A[std::size_t(k)] * precision;
+    const int j = std::max(k / 8, 1);
+    listePic.index = code;
+    listePic.Clear();
+    const double h = 5 * precision;
+    double m = 0;
+    double L = s;
+    const bool periode = Fourier().FFTsurPeriode && Fourier().FenetreFFT == Tfenetre::rectangulaire;
+    for (int i = j + 1; i <= N2 - 2; ++i) {
+        const double a = A[std::size_t(i - 1)], b = A[std::size_t(i)], c = A[std::size_t(i + 1)];
+        if (periode) {
+            if (b > s)
+                listePic.Add(F[std::size_t(i)], b);
+        } else if (b > s && b > a && b > c && b - m > b * h) {
+            listePic.Add(F[std::size_t(i)], b);
+            L = b;
+        }
+        if (a > b && c > b) {
+            m = b;
+            if (b * h > L - b) // the dip after the last peak is too shallow
+                listePic.removeLast();
+        }
+    }
+    listePic.Nettoie(fMax_);
+    listePic.Tri();
+}
+
+void TFGrapheFFT::TraceEnveloppe(TAlphaColor couleur, int p, TindiceMonde w, CodeGrandeur code, double a1)
+{
+    Tpage &page = *pages[p];
+    if (page.NbreFFT > 32768 || !page.FenetreFourier[code])
+        return;
+    const int M = std::clamp(8 * page.NbreFFT, 2048, 32768);
+    auto freq = std::make_shared<TVecteur>(std::size_t(M) + 1, 0.0);
+    auto E = std::make_shared<TVecteur>(std::size_t(M) + 1, 0.0);
+    Fourier().SpectreRectangle(page.NbreFFT, M, *page.FenetreFourier[code], *freq, *E, page.PeriodeFFT);
+    TgrapheMes &G = *GrapheFrequence;
+    const int demi = M / 2;
+    auto c = G.AjouteCourbe(freq, E, w, demi, grandeurs[cFrequence], grandeurs[code], p);
+    c->trace = {trLigne};
+    c->setStyle(EclaircitCouleur(couleur), TStrokeDash::Solid, mCroix);
+    c->decalage = decalage_;
+    c->Adetruire = true;
+    c->traceFin = true;
+    const TVecteur &e = *E;
+    int i = 1;
+    while (!(i > demi / 64 || e[std::size_t(i)] > e[std::size_t(i - 1)] || e[std::size_t(i)] < a1))
+        ++i;
+    c->DebutC = i;
+    if (p != pageCourante)
+        return;
+    // The peaks of the envelope, by the rule of the lines' peaks.
+    const int k = ChercheFondamental(demi, e);
+    const double precision = ReglagesGraphe.PrecisionFFT;
+    const double s = e[std::size_t(k)] * precision;
+    const int j = std::max(k / 8, 1);
+    listePic.index = code;
+    listePic.Clear();
+    const double h = 5 * precision;
+    double m = 0, L = s;
+    for (int r = j + 1; r <= demi - 2; ++r) {
+        const double a = e[std::size_t(r - 1)], b = e[std::size_t(r)], cc = e[std::size_t(r + 1)];
+        if (b > s && b > a && b > cc && b - m > b * h) {
+            listePic.Add((*freq)[std::size_t(r)], b);
+            L = b;
+        }
+        if (a > b && cc > b) {
+            m = b;
+            if (b * h > L - b)
+                listePic.removeLast();
+        }
+    }
+    listePic.Tri();
+}
+
+void TFGrapheFFT::TraceTemps(TAlphaColor couleur, int p, TindiceMonde w, CodeGrandeur code)
+{
+    if (estDefinitionFiltre(code))
+        return;
+    Tpage &page = *pages[p];
+    if (!page.ValeurVar[indexTri] || !page.ValeurVar[code])
+        return;
+    TgrapheMes &T = *GrapheTemps;
+    const Tfenetre f = Fourier().FenetreFFT;
+    const bool fenetree = f == Tfenetre::Hamming || f == Tfenetre::FlatTop || f == Tfenetre::Blackman;
+    if (fenetree && page.FenetreFourier[code] && page.ValeurLisse[indexTri]) {
+        const int n = std::min({page.NbreFFT, int(page.FenetreFourier[code]->size()),
+                                int(page.ValeurLisse[indexTri]->size())});
+        auto c = T.AjouteCourbe(Partage(*page.ValeurLisse[indexTri]), Partage(*page.FenetreFourier[code]), w, n,
+                                grandeurs[indexTri], grandeurs[code], p);
+        c->trace = {trLigne};
+        c->setStyle(EclaircitCouleur(couleur), TStrokeDash::Solid, mCroix);
+    }
+    auto c = T.AjouteCourbe(Partage(*page.ValeurVar[indexTri]), Partage(*page.ValeurVar[code]), w, page.nmes(),
+                            grandeurs[indexTri], grandeurs[code], p);
+    c->trace = {trLigne};
+    c->setStyle(couleur, TStrokeDash::Solid, mCroix);
+}
+
+void TFGrapheFFT::TraceSonagramme()
+{
+    TgrapheMes &G = *GrapheFrequence;
+    G.coordonnee[1].iMondeC = 1;
+    G.NbreOrdonnee = 1;
+    G.coordonnee[1].nomY = ListeY.value(0);
+    indexSonagramme = IndexNom(ListeY.value(0));
+    G.coordonnee[1].codeY = indexSonagramme;
+    if (G.monde[1].Graduation != gdB)
+        ReglagesGraphe.DecadedB = 0;
+    Tpage *page = PageCourante();
+    if (page == nullptr || !estVariable(indexSonagramme) || !page->ValeurVar[indexTri]
+        || !page->ValeurVar[indexSonagramme])
+        return;
+    const int n = page->nmes();
+    page->debutFFT = 0;
+    page->finFFT = n - 1;
+    page->AllDataFFT = true;
+    const TVecteur &t = *page->ValeurVar[indexTri];
+    if (n < 2)
+        return;
+    // The sonagram takes the sampling rate, not the time step.
+    const double fe = (n - 1) / (t[std::size_t(n - 1)] - t[0]);
+    if (!(fe > 0) || !std::isfinite(fe))
+        return;
+    Fourier().CalculSonagramme(n, *page->ValeurVar[indexSonagramme], fe);
+    page->PeriodeFFT = t[std::size_t(n - 1)];
+    page->NbreFFT = 1024;
+    // The frequency axis: filled at each paint up to FreqSonMax, zeros beyond.
+    freqSon_->assign(std::size_t(std::max(n, 1026)), 0.0);
+    auto c = G.AjouteCourbe(Partage(*page->ValeurVar[indexTri]), freqSon_, 1, n, grandeurs[indexTri],
+                            grandeurs[cFrequence], pageCourante);
+    c->trace = {trSonagramme};
+    G.monde[1].Graduation = gLin;
+    G.useDefautX = false;
+    c->finC = n - 1;
+    G.OptionGraphe.exclut(OgAnalyseurLogique);
+    G.grapheOK = true;
+    GrapheTemps->grapheOK = true;
+    G.modif = {};
+    GrapheTemps->modif = {};
+    auto s = GrapheTemps->AjouteCourbe(Partage(*page->ValeurVar[indexTri]), Partage(*page->ValeurVar[indexSonagramme]),
+                                       1, n, grandeurs[indexTri], grandeurs[indexSonagramme], pageCourante);
+    s->trace = {trLigne};
+    s->setStyle(ReglagesGraphe.CouleurCoord[1], TStrokeDash::Solid, mCroix);
+    majRaiesAfaire = true;
+    for (QWidget *b : {static_cast<QWidget *>(OptionsBtn), static_cast<QWidget *>(FenetreBtn),
+                       static_cast<QWidget *>(limitesBtn), static_cast<QWidget *>(ZoomBtn),
+                       static_cast<QWidget *>(ZoomAutoBtn)})
+        b->setEnabled(false);
+}
+
+// --- painting
+
+namespace {
+
+// Width and height of a text of that font size, as the graphs' canvas measures it.
+QSizeF tailleTexte(const QString &texte, float taille)
+{
+    QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    TcanvasPainter canvas(painter);
+    canvas.setFontSize(taille);
+    return {canvas.textWidth(texte), canvas.textHeight(QStringLiteral("A"))};
+}
+
+} // namespace
+
+void TFGrapheFFT::FrequencePaint(Tcanvas &canvas)
+{
+    if (!PaintBoxFrequence->isEnabled())
+        return;
+    TgrapheMes &G = *GrapheFrequence;
+    Tpage *page = PageCourante();
+    if (page != nullptr) {
+        const bool permis = page->nmes() > 8192; // the button's own state: the tool bar may be off
+        SonagrammeBtn->setEnabled(permis);
+        if (!permis)
+            SonagrammeBtn->setChecked(false);
+    }
+    TailleFenetreGraphe = QPointF(PaintBoxFrequence->width(), PaintBoxFrequence->height());
+    if (!(courbeFixee_ && G.superposePage))
+        CourbeCourante = 0;
+    G.grapheOK = page != nullptr && NbrePages > 0 && !LectureEnCours && !AjoutEnCours;
+    if (NbrePages <= 1)
+        G.superposePage = false;
+    G.grapheOK = G.grapheOK && page->nmes() >= 9 && NbreVariab > 1;
+    if (!G.modif.vide())
+        G.curseur = curSelect;
+    const bool aCalculer = G.modif.contient(gmXY) || G.modif.contient(gmEchelle) || G.modif.contient(gmValeurs);
+    if (G.grapheOK && (aCalculer || page->PeriodeFFT == 0))
+        CalculSpectres();
+    G.grapheOK = G.grapheOK && !G.courbes.empty();
+    if (page != nullptr && page->PeriodeFFT == 0 && !sonagramme())
+        G.grapheOK = false;
+    CourbeCourante = std::clamp(CourbeCourante, 0, std::max(0, int(G.courbes.size()) - 1));
+    if (sonagramme() && G.grapheOK) {
+        const Tfourier &F = Fourier();
+        const int n = std::clamp(ArrondiEntier(F.FreqSonMax / F.PasFreqSon).value_or(0), 0, 1024);
+        TVecteur &f = *freqSon_;
+        if (f.size() < std::size_t(n) + 1)
+            f.resize(std::size_t(n) + 1, 0.0);
+        for (std::size_t i = 0; i < f.size(); ++i)
+            f[i] = int(i) <= n ? double(i) * F.PasFreqSon : 0.0;
+        NbreHarmAffSpin->setEnabled(false);
+    }
+    G.Draw(canvas, QSizeF(PaintBoxFrequence->size()));
+    if (G.grapheOK) {
+        if (majRaiesAfaire)
+            AfficheRaies();
+        if (G.curseur != curReticule)
+            SetCurseurFFT(G.curseur);
+    }
+    FFTToolBar->setEnabled(G.grapheOK);
+}
+
+void TFGrapheFFT::AfficheRaies()
+{
+    TgrapheMes &G = *GrapheFrequence;
+    for (std::size_t i = G.DessinTexts.size(); i-- > 0;)
+        if (G.DessinTexts[i]->identification == identRaie)
+            G.DessinTexts.erase(G.DessinTexts.begin() + std::ptrdiff_t(i));
+    if (NbreHarmAff > 0 && !sonagramme()) {
+        if (NbreHarmAff > listePic.Nbre) {
+            NbreHarmAff = listePic.Nbre;
+            const QSignalBlocker bloque(NbreHarmAffSpin);
+            NbreHarmAffSpin->setValue(NbreHarmAff);
+        }
+        Tgrandeur *f = grandeurs[cFrequence];
+        for (int i = 0; i < NbreHarmAff; ++i) {
+            const Tpic &pic = listePic.pics[std::size_t(i)];
+            auto texte = std::make_unique<TdessinText>(G);
+            texte->fontSize = 16;
+            texte->Color = 0xFF0000FF;
+            texte->TexteBrut = f->formatValeurEtUnite(pic.valeurF);
+            texte->Text = texte->TexteBrut;
+            const QSizeF t = tailleTexte(texte->Text, 16);
+            texte->Width = float(t.width());
+            texte->Height = float(t.height());
+            QPointF P;
+            G.WindowRT(pic.valeurF, pic.valeurH, 1, P);
+            // The highest label stays inside the panel.
+            texte->affecteXY(float(P.x() - t.width() / 2), float(std::max(0.0, P.y() - t.height())));
+            texte->identification = identRaie;
+            G.DessinTexts.Add(std::move(texte));
+        }
+    }
+    majRaiesAfaire = false;
+}
+
+void TFGrapheFFT::TempsPaint(Tcanvas &canvas)
+{
+    if (PaintBoxTemps->height() < 8)
+        return;
+    TgrapheMes &T = *GrapheTemps;
+    const Tpage *page = PageCourante();
+    T.grapheOK = page != nullptr && !LectureEnCours && page->nmes() > 8;
+    if (T.grapheOK && (T.modif.contient(gmXY) || T.modif.contient(gmEchelle) || T.modif.contient(gmValeurs)))
+        CalculSpectres();
+    T.Draw(canvas, QSizeF(PaintBoxTemps->size()));
+    if (T.grapheOK)
+        AfficheSelectionTemps();
+}
+
+void TFGrapheFFT::AfficheSelectionTemps()
+{
+    TgrapheMes &T = *GrapheTemps;
+    const Tpage *page = PageCourante();
+    if (page == nullptr || !page->ValeurVar[indexTri] || page->nmes() < 2)
+        return;
+    const TVecteur &t = *page->ValeurVar[indexTri];
+    const int n = page->nmes();
+    const int debut = std::clamp(page->debutFFT, 0, n - 1);
+    const int fin = page->finFFT >= n - 2 || page->finFFT < 0 ? n - 1 : page->finFFT + 1;
+    double gauche = T.WindowX(t[std::size_t(debut)]);
+    double droite = T.WindowX(t[std::size_t(fin)]);
+    gauche = std::max(gauche, T.LimiteCourbe.left());
+    droite = std::min(droite, double(T.WindowX(t[std::size_t(n - 1)])));
+    T.Selection->Position = QPointF(gauche, 2);
+    T.Selection->Width = float(std::max(0.0, droite - gauche));
+    T.Selection->Height = float(PaintBoxTemps->height() - 4);
+    T.Selection->Visible = !sonagramme();
+}
+
+void TFGrapheFFT::ResetTemps()
+{
+    const bool montre = !PaintBoxTemps->isHidden();
+    if (TempsBtn->isChecked() && !montre) {
+        PaintBoxTemps->show();
+        const int tiers = height() / 3;
+        QList<int> tailles = SplitterTemps->sizes();
+        if (tailles.size() == 2 && tailles[0] < tiers) {
+            const int total = tailles[0] + tailles[1];
+            SplitterTemps->setSizes({tiers, std::max(50, total - tiers)});
+        }
+        GrapheTemps->Selection->Visible = !sonagramme();
+    } else if (!TempsBtn->isChecked() && montre) {
+        PaintBoxTemps->hide();
+    }
+    GrapheTemps->curseur = curSelect;
+}
+
+void TFGrapheFFT::Repeint()
+{
+    if (PageCourante() == nullptr)
+        return;
+    PaintBoxFrequence->update();
+    if (TempsBtn->isChecked())
+        PaintBoxTemps->update();
+}
+
+void TFGrapheFFT::ImprimerGraphe(float &Bas) { GrapheFrequence->VersImprimante(Bas); }
+
+void TFGrapheFFT::resizeEvent(QResizeEvent *event)
+{
+    majRaiesAfaire = true;
+    QWidget::resizeEvent(event);
+}
+
+// --- refresh
+
+void TFGrapheFFT::WMMesMaj(TtypeMaj typeMaj)
+{
+    using enum TtypeMaj;
+    TgrapheMes &G = *GrapheFrequence;
+    G.modif = {};
+    switch (typeMaj) {
+    case ListeGrandeurs:
+        G.modif = {gmXY};
+        break;
+    case ValeursRecalculees:
+    case SelectionPages:
+    case ParametresEdites:
+        G.modif = {gmValeurs};
+        break;
+    case NouvellesDonnees:
+        MajFenetreBtn();
+        G.modif = {gmXY};
+        Fourier().FFTsurPeriode = false;
+        courbeFixee_ = false;
+        ImprimeItemFFT->setVisible(ImprimanteOK);
+        ImprimeItemTemps->setVisible(ImprimanteOK);
+        ResetTemps();
+        break;
+    case PageCourante:
+        if (!G.superposePage)
+            G.modif = {gmValeurs};
+        break;
+    case DocumentFerme:
+        G.Reset();
+        GrapheTemps->Reset();
+        for (int i = 1; i <= 6; ++i) {
+            TCoordonnee &c = G.coordonnee[i];
+            c.nomY.clear();
+            c.nomX.clear();
+            c.codeX = c.codeY = grandeurInconnue;
+            c.iMondeC = 1;
+            c.Trace = {};
+        }
+        G.modif = {};
+        SonagrammeBtn->setChecked(false);
+        TempsBtn->setChecked(false);
+        courbeFixee_ = false;
+        ResetTemps();
+        break;
+    case DocumentTrie: // the form itself is never the active window: its controls moved
+        G.modif = {gmValeurs};
+        break;
+    case NomGrandeur:
+        G.MajNomGr();
+        break;
+    default:
+        break;
+    }
+    if (!G.modif.vide()) {
+        GrapheTemps->modif = G.modif;
+        majRaiesAfaire = true;
+        Repeint();
+    }
+    if (G.superposePage && (typeMaj == PageCourante || typeMaj == NouvellePage)) {
+        CourbeCourante = std::max(0, pageCourante - 1);
+        courbeFixee_ = true;
+    }
+}
