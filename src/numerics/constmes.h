@@ -285,7 +285,6 @@ inline const QString RemplacerFichier = QStringLiteral("Le fichier %s existe dé
 // --- statistics tab
 inline const QString erEffectifNonEntier = QStringLiteral("Effectif non entier !");
 inline const QString erSommeFrequences = QStringLiteral("Somme des fréquences différente de 100 !");
-inline const QString ImpressionGraphe = QStringLiteral("Impression du graphe");
 inline const QString TitreSauvegardeStat = QStringLiteral("Sauvegarde graphe statistique");
 
 // --- acquisition windows
