@@ -64,11 +64,7 @@ bool ImprimeDocument(QPrinter &printer, const QString &entete, const TchoixLatex
     printer.setDocName(QStringLiteral("Mesuriel ") + NomFichierDonnees);
     if (!DebutImpression(printer))
         return false;
-    // The job ends however the parts end (a graph may fail).
-    struct Tfin
-    {
-        ~Tfin() { FinImpression(); }
-    } fin;
+    TfinImpression fin;
     const TvisibiliteLatex offert = VisibiliteImpression(contexte);
     float y = 0;
     InitImpression(y);

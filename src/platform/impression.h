@@ -27,6 +27,11 @@ inline bool ImprimanteOK = true;
 // start); FinImpression ends the job.
 bool DebutImpression(QPrinter &printer);
 void FinImpression();
+// Ends the print job when it goes out of scope, however the printing ends (a graph may fail).
+struct TfinImpression
+{
+    ~TfinImpression() { FinImpression(); }
+};
 QPainter *CanevasImpression();
 
 // Prepares text printing: font size 12, margins and limits from the page, y raised to

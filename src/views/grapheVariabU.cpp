@@ -250,10 +250,7 @@ void TgrapheVariab::ImprModeleBtnClick()
     QPrinter &printer = ImprimanteActive();
     if (!DebutImpression(printer))
         return;
-    struct Tfin
-    {
-        ~Tfin() { FinImpression(); }
-    } fin;
+    TfinImpression fin;
     float y = 0;
     ImprimerGraphe(y);
     InitImpression(y);

@@ -651,9 +651,9 @@ void TFGrapheFFT::ImprimeBtnClick()
         return;
     if (!DebutImpression(ImprimanteActive()))
         return;
+    TfinImpression fin;
     float bas = 0;
     GrapheFrequence->VersImprimante(bas);
-    FinImpression();
 }
 
 void TFGrapheFFT::CopierItemClick() { GrapheFrequence->VersPressePapier(); }

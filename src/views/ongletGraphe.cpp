@@ -380,10 +380,7 @@ void TongletGraphe::PrintGraphItemClick()
         return;
     if (!DebutImpression(ImprimanteActive()))
         return;
-    struct Tfin
-    {
-        ~Tfin() { FinImpression(); }
-    } fin;
+    TfinImpression fin;
     float y = 0;
     graphe_.ImprimerGraphe(y);
 }

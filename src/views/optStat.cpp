@@ -339,10 +339,7 @@ void TStatOptDlg::ImprimerBeginEnd()
     QPrinter &printer = ImprimanteActive();
     if (!DebutImpression(printer))
         return;
-    struct Tfin
-    {
-        ~Tfin() { FinImpression(); }
-    } fin;
+    TfinImpression fin;
     float y = 0;
     InitImpression(y);
     ImprimeLigne(TitreImpression(), y);
