@@ -172,8 +172,8 @@ int main(int argc, char **argv)
     FinDocument();
     std::printf("\n");
     LigneRatio("Fourier spectra 6 x 32 pages x 131072 rows / FFTW r2c",
-               rapport.Ratio("CalculSpectres/iterations:3", "AncreSpectres/iterations:3"), 4);
-    LigneRatio("sonagram 10 s at 44.1 kHz / FFTW on the same frames", rapport.Ratio("Sonagramme", "AncreSonagramme"), 3);
+               rapport.Ratio("CalculSpectres/iterations:3", "AncreSpectres/iterations:3"));
+    LigneRatio("sonagram 10 s at 44.1 kHz / FFTW on the same frames", rapport.Ratio("Sonagramme", "AncreSonagramme"));
     benchmark::Shutdown();
     return 0;
 }
