@@ -235,12 +235,7 @@ void TgrapheVariab::LitConfig()
         monde[m].Axe = nullptr;
     for (int k = 1; k <= 6; ++k) {
         TCoordonnee &c = coordonnee[k];
-        c.codeY = IndexNomGrandeur(c.nomY);
-        c.codeX = IndexNomGrandeur(c.nomX);
-        if (c.codeY != grandeurInconnue)
-            monde[c.iMondeC].Axe = grandeurs[std::size_t(c.codeY)];
-        if (c.codeX != grandeurInconnue)
-            monde[0].Axe = grandeurs[std::size_t(c.codeX)];
+        lieGrandeurs(c);
         monde[c.iMondeC].defini = false;
         c.Trace.exclut(trSonagramme);
     }
@@ -407,12 +402,7 @@ void TgrapheVariab::LitConfigXML(const QDomElement &noeud)
     litNoeudXML(noeud, 0, 0, minDLu);
     for (int k = 1; k <= 6; ++k) {
         TCoordonnee &c = coordonnee[k];
-        c.codeY = IndexNomGrandeur(c.nomY);
-        c.codeX = IndexNomGrandeur(c.nomX);
-        if (c.codeY != grandeurInconnue)
-            monde[c.iMondeC].Axe = grandeurs[std::size_t(c.codeY)];
-        if (c.codeX != grandeurInconnue)
-            monde[0].Axe = grandeurs[std::size_t(c.codeX)];
+        lieGrandeurs(c);
     }
     if (minDLu) {
         useDefaut = useDefautX = true;
@@ -517,4 +507,15 @@ void TgrapheVariab::litNoeudXML(const QDomElement &parent, int k, int m, bool &m
             }
         }
     }
+}
+
+// The codes of a coordinate's names read from a file, and the axes of their worlds.
+void TgrapheVariab::lieGrandeurs(TCoordonnee &c)
+{
+    c.codeY = IndexNomGrandeur(c.nomY);
+    c.codeX = IndexNomGrandeur(c.nomX);
+    if (c.codeY != grandeurInconnue)
+        monde[c.iMondeC].Axe = grandeurs[std::size_t(c.codeY)];
+    if (c.codeX != grandeurInconnue)
+        monde[0].Axe = grandeurs[std::size_t(c.codeX)];
 }

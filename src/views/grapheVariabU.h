@@ -111,6 +111,7 @@ public:
     void PlaceBornes();
 
 private:
+    void lieGrandeurs(TCoordonnee &c);
     void litNoeudXML(const QDomElement &parent, int k, int m, bool &minDLu);
     // The flags of one curve rebuild.
     bool enCours_ = false, modeleAjoute_ = false, simulationAjoutee_ = false;

@@ -376,8 +376,17 @@ void TFGrapheFFT::EchelleFrequenceAuto(TAlphaColor couleur, int p, TindiceMonde 
 
 void TFGrapheFFT::CherchePics(int N2, CodeGrandeur code)
 {
-    const TVecteur &A = *A_;
-    const TVecteur &F = *F_;
+    const bool periode = Fourier().FFTsurPeriode && Fourier().FenetreFFT == Tfenetre::rectangulaire;
+    RemplitPics(*A_, *F_, N2, code, periode);
+    listePic.Nettoie(fMax_);
+    listePic.Tri();
+}
+
+// The peaks of amplitudes A over frequencies F (indexes below N2 - 1) into listePic: above the
+// fundamental times the precision, each separated from the previous one by a deep enough dip;
+// over whole periods with a rectangular window, every line above the threshold.
+void TFGrapheFFT::RemplitPics(const TVecteur &A, const TVecteur &F, int N2, CodeGrandeur code, bool periode)
+{
     const int k = ChercheFondamental(N2, A);
     const double precision = ReglagesGraphe.PrecisionFFT;
     const double s = A[std::size_t(k)] * precision;
@@ -387,7 +396,6 @@ void TFGrapheFFT::CherchePics(int N2, CodeGrandeur code)
     const double h = 5 * precision;
     double m = 0;
     double L = s;
-    const bool periode = Fourier().FFTsurPeriode && Fourier().FenetreFFT == Tfenetre::rectangulaire;
     for (int i = j + 1; i <= N2 - 2; ++i) {
         const double a = A[std::size_t(i - 1)], b = A[std::size_t(i)], c = A[std::size_t(i + 1)];
         if (periode) {
@@ -403,8 +411,6 @@ void TFGrapheFFT::CherchePics(int N2, CodeGrandeur code)
                 listePic.removeLast();
         }
     }
-    listePic.Nettoie(fMax_);
-    listePic.Tri();
 }
 
 void TFGrapheFFT::TraceEnveloppe(TAlphaColor couleur, int p, TindiceMonde w, CodeGrandeur code, double a1)
@@ -432,26 +438,7 @@ void TFGrapheFFT::TraceEnveloppe(TAlphaColor couleur, int p, TindiceMonde w, Cod
     if (p != pageCourante)
         return;
     // The peaks of the envelope, by the rule of the lines' peaks.
-    const int k = ChercheFondamental(demi, e);
-    const double precision = ReglagesGraphe.PrecisionFFT;
-    const double s = e[std::size_t(k)] * precision;
-    const int j = std::max(k / 8, 1);
-    listePic.index = code;
-    listePic.Clear();
-    const double h = 5 * precision;
-    double m = 0, L = s;
-    for (int r = j + 1; r <= demi - 2; ++r) {
-        const double a = e[std::size_t(r - 1)], b = e[std::size_t(r)], cc = e[std::size_t(r + 1)];
-        if (b > s && b > a && b > cc && b - m > b * h) {
-            listePic.Add((*freq)[std::size_t(r)], b);
-            L = b;
-        }
-        if (a > b && cc > b) {
-            m = b;
-            if (b * h > L - b)
-                listePic.removeLast();
-        }
-    }
+    RemplitPics(e, *freq, demi, code, false);
     listePic.Tri();
 }
 

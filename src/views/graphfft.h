@@ -134,6 +134,7 @@ private:
     void TraceSpectreP(TAlphaColor couleur, int p, TindiceMonde w, CodeGrandeur code);
     void EchelleFrequenceAuto(TAlphaColor couleur, int p, TindiceMonde w, CodeGrandeur code, int &N2, double a1);
     void CherchePics(int N2, CodeGrandeur code);
+    void RemplitPics(const TVecteur &A, const TVecteur &F, int N2, CodeGrandeur code, bool periode);
     void TraceEnveloppe(TAlphaColor couleur, int p, TindiceMonde w, CodeGrandeur code, double a1);
     void TraceTemps(TAlphaColor couleur, int p, TindiceMonde w, CodeGrandeur code);
     void TraceSonagramme();
