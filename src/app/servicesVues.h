@@ -117,6 +117,16 @@ public:
     virtual void CurModeleItemClick() {}
     // The default coordinates of a new document leave the predefined models.
     virtual void SetModeleMagnum(bool) {}
+    // The fit-range rectangle of a new model: the model choice dialog on its typed-model
+    // sheet; what it chose is applied before it returns.
+    virtual void ChoixModeleGraphe() {}
+    // The space bar on the model crosshair: the marked values as a new row of the model
+    // value table, when that window is shown.
+    virtual void AjouteValeurCurseurModele(double /*x*/, double /*y*/) {}
+    // After the graph settings are read with the animation button pressed: the ranges
+    // validated, then the sliders restyled.
+    virtual void verifAnimation() {}
+    virtual void SetStyleAnimation() {}
 };
 
 TserviceModelisation &ServiceModelisation();

@@ -24,7 +24,7 @@ public:
     void ModeleGrBtnClick() override;
     // The graph's entry, for a model of a fit-range rectangle: the dialog opened on its
     // typed-model sheet, without the add and replace pair.
-    void ChoixModeleGraphe();
+    void ChoixModeleGraphe() override;
 
     // Compiles the model text into the document's models (and builds them when defined);
     // on error the faulty text is selected in the model memo.
