@@ -211,20 +211,6 @@ bool copieParMorceaux(const QString &source, const std::vector<Morceau> &morceau
     return copie.commit();
 }
 
-// The temporaries a save interrupted between the naming of its whole file and the rename
-// left beside nom ("doc.mw3.AbC123"): removed at the next save or read of that document.
-void retireTemporairesPerimes(const QString &nom)
-{
-    const QFileInfo f(nom);
-    const QString debut = f.fileName() + u'.';
-    const QDir dossier = f.absoluteDir();
-    for (const QString &n : dossier.entryList({debut + QStringLiteral("??????")}, QDir::Files | QDir::Hidden)) {
-        const QStringView suffixe = QStringView(n).sliced(debut.size());
-        if (std::all_of(suffixe.begin(), suffixe.end(), [](QChar c) { return c.isLetterOrNumber() && c.unicode() < 128; }))
-            QFile::remove(dossier.filePath(n));
-    }
-}
-
 // The recovery copy belongs to one running program: the first holds its lock for as long
 // as it runs (a program that crashed leaves a lock the next one takes over); a second one
 // writes no copy, so that neither overwrites the other's.
@@ -269,7 +255,7 @@ struct TecritureWin::Etat
 
 TecritureWin::TecritureWin(const QString &nom) : etat_(std::make_unique<Etat>(nom))
 {
-    retireTemporairesPerimes(nom);
+    RetireTemporairesPerimes(nom);
     etat_->ok = etat_->fichier.open(QIODevice::WriteOnly);
 }
 
@@ -343,7 +329,7 @@ bool TlectureWin::Ouvre(const QString &nom)
     e.fichier.setFileName(nom);
     if (!e.fichier.open(QIODevice::ReadOnly))
         return false;
-    retireTemporairesPerimes(nom);
+    RetireTemporairesPerimes(nom);
     OuvreFluxWin([&e] {
         QByteArray piece = e.fichier.read(taillePiece);
         if (e.fichier.error() != QFileDevice::NoError)

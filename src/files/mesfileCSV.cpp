@@ -247,7 +247,7 @@ private:
         double x = NaN;
         bool lu;
         if (!date && !heure)
-            return LitReelCSV(champ, x) ? x : NaN;
+            return ReelOuNaN(champ);
         if (date && heure) {
             f_.indexDateTime = c;
             formate(c, fDateTime);
@@ -691,6 +691,12 @@ double ReelCSV(QByteArrayView texte)
     if (!LitReelCSV(texte, x))
         throw EGetFloatError(constmes::erNombreMalEcrit);
     return x;
+}
+
+double ReelOuNaN(QByteArrayView texte)
+{
+    double x;
+    return LitReelCSV(texte, x) ? x : std::numeric_limits<double>::quiet_NaN();
 }
 
 int OccurrencesCSV(QByteArrayView texte, QByteArrayView mot)

@@ -67,6 +67,9 @@ std::vector<QByteArrayView> DecoupeSeparateur(QByteArrayView ligne, char separat
 bool LitReelCSV(QByteArrayView texte, double &x);
 // The same, raising EGetFloatError.
 double ReelCSV(QByteArrayView texte);
+// The same, NaN when the text is none: a data cell that cannot be read is a missing value,
+// its row kept.
+double ReelOuNaN(QByteArrayView texte);
 // Non-overlapping occurrences of mot in texte.
 int OccurrencesCSV(QByteArrayView texte, QByteArrayView mot);
 // The name of an empty header field n (from 1): t, V1, V2, then Var3, Var4...

@@ -97,12 +97,11 @@ QByteArrayView entreVirgules(QByteArrayView ligne)
 
 double valeurEntete(QByteArrayView ligne) { return ReelCSV(entreVirgules(ligne)); }
 
-int entierStrict(QByteArrayView texte)
+// A count of the memory layouts; NaN when the text is none.
+double compteOuNaN(QByteArrayView texte)
 {
     int n;
-    if (!saisienombre::lireEntier(texte.data(), texte.data() + texte.size(), n))
-        throw EGetFloatError(constmes::erNombreMalEcrit);
-    return n;
+    return saisienombre::lireEntier(texte.data(), texte.data() + texte.size(), n) ? n : NaN;
 }
 
 // The channel named by the file becomes the name of V, in a new document only and only
@@ -145,6 +144,13 @@ bool paireDetail(QByteArrayView ligne, std::pair<double, double> &tv)
     return champs.size() >= 2 && LitReelCSV(champs[0], tv.first) && LitReelCSV(champs[1], tv.second);
 }
 
+// A sample line in detail, whatever it holds: a cell missing or unreadable is NaN.
+std::pair<double, double> paireOuNaN(QByteArrayView ligne)
+{
+    const std::vector<QByteArrayView> champs = DecoupeSeparateur(ligne, ',', 3);
+    return {champs.empty() ? NaN : ReelOuNaN(champs[0]), champs.size() < 2 ? NaN : ReelOuNaN(champs[1])};
+}
+
 bool litComptes(TlectureCSV &l, const TdispositionComptes &d)
 {
     l.Rembobine();
@@ -181,10 +187,12 @@ bool litComptes(TlectureCSV &l, const TdispositionComptes &d)
             echantillons.push_back(tv);
             continue;
         }
-        if (detail)
-            throw EGetFloatError(constmes::erNombreMalEcrit);
+        if (detail) {
+            echantillons.push_back(paireOuNaN(echantillon));
+            continue;
+        }
         const qsizetype virgule = echantillon.indexOf(',');
-        const int compte = entierStrict(d.compteApresVirgule ? entreVirgules(echantillon)
+        const double compte = compteOuNaN(d.compteApresVirgule ? entreVirgules(echantillon)
                                         : virgule < 0       ? echantillon
                                                             : echantillon.first(virgule));
         echantillons.emplace_back(int(echantillons.size()) * periode, compte * voltsParCompte + position);
@@ -503,7 +511,7 @@ private:
                 Tpage &p = *pages[premierePage + run_[c] - 1];
                 if (p.nmes() >= NmesMaxAbsolu)
                     continue;
-                (*p.ValeurVar[code])[p.nmes()] = ReelCSV(l_.champs[c]);
+                (*p.ValeurVar[code])[p.nmes()] = ReelOuNaN(l_.champs[c]);
                 ++cellules[run_[c]];
             }
             for (int r = 1; r <= int(etiquettes_.size()); ++r) {
@@ -659,7 +667,7 @@ bool LitOscilloEnregistrement(TlectureCSV &l)
             source = ligne;
         const QByteArrayView echantillon = echantillonFinal(ligne);
         if (!echantillon.empty() && int(v.size()) < NmesMaxAbsolu)
-            v.push_back(ReelCSV(echantillon));
+            v.push_back(ReelOuNaN(echantillon));
     }
     if (valeursY) {
         if (std::isfinite(intervalle) && intervalle > 0)
@@ -713,7 +721,7 @@ bool LitSpectrophotometre(TlectureCSV &l)
             continue;
         const qsizetype t2 = texte.indexOf('\t', t1 + 1);
         const QByteArrayView second = t2 < 0 ? texte.sliced(t1 + 1) : texte.sliced(t1 + 1, t2 - t1 - 1);
-        lignes.emplace_back(ReelCSV(texte.first(t1)), ReelCSV(second));
+        lignes.emplace_back(ReelOuNaN(texte.first(t1)), ReelOuNaN(second));
     }
     remplit(*p, int(lignes.size()), [&](int i) { return lignes[i]; });
     return p->nmes() > 2;

@@ -7,6 +7,7 @@
 #include "files/mesfile.h"
 #include "files/mesfileWin.h"
 #include "files/mesfileXML.h"
+#include "files/pertesLecture.h"
 #include "files/reglagesfichier.h"
 
 #include "document/formules/grandeurs.h"
@@ -22,6 +23,7 @@
 #include "numerics/noeudxml.h"
 #include "numerics/paramanimation.h"
 #include "numerics/reglagesCalcul.h"
+
 #include "numerics/saisienombre.h"
 
 #include <QDomDocument>
@@ -30,6 +32,7 @@
 
 #include <cmath>
 #include <limits>
+#include <set>
 #include <vector>
 
 namespace {
@@ -140,6 +143,11 @@ struct Tcourant
 
 int attribut(const QDomElement &e, const QString &nom) { return litAttributEntXML(e, nom); }
 
+// What the document could not hold, said once at the end of the read: the pages numbered
+// beyond the last it can have, and the most rows a Variable lost.
+std::set<int> pagesNonLues;
+size_t lignesNonLues = 0;
+
 // The page of a Valeur or ValIncert element, made current: the page after the last is
 // added; a page further on, or beyond what the document holds, gives 0 (element passed
 // over). Below 1 means page 1 for values and nothing for uncertainties.
@@ -151,7 +159,11 @@ int pageDe(const QDomElement &e, bool valeur)
             return 0;
         p = 1;
     }
-    if (p > MaxPages || p > NbrePages + 1)
+    if (p > MaxPages) {
+        pagesNonLues.insert(p);
+        return 0;
+    }
+    if (p > NbrePages + 1)
         return 0;
     if (p == NbrePages + 1 && !NouvellePage())
         return 0;
@@ -373,6 +385,7 @@ private:
     {
         const std::vector<double> v = reels(texte);
         const int n = int(std::min<size_t>(v.size(), NmesMaxAbsolu));
+        lignesNonLues = std::max(lignesNonLues, v.size() - size_t(n));
         if (n > page.nmes())
             page.SetNmes(n);
         if (!page.ValeurVar[code])
@@ -476,7 +489,13 @@ bool profondeurAcceptable(const QByteArray &octets)
 void litDocument(const QDomElement &racine)
 {
     TlecteurXML lecteur;
+    pagesNonLues.clear();
+    lignesNonLues = 0;
     lecteur.parcours(racine, {}, 0);
+    if (!pagesNonLues.empty())
+        PerteLimite(constmes::PagesNonLues.arg(MaxPages).arg(pagesNonLues.size()));
+    if (lignesNonLues > 0)
+        PerteLimite(constmes::LignesNonLues.arg(NmesMaxAbsolu).arg(lignesNonLues));
     NbreParamAnim = lecteur.nbreAnimations;
     MajIndexGrandeurs();
     if (ModeAcquisition == AcqSimulation)
@@ -499,6 +518,7 @@ bool TFichierMesuriel::LitXML(const QString &NomFichier, bool)
     ModeAcquisition = AcqClavier;
     QDomDocument doc;
     QByteArray octets;
+    RetireTemporairesPerimes(NomFichier);
     if (!ChargeFichier(NomFichier, octets) || !profondeurAcceptable(octets) || !doc.setContent(octets)) {
         ErreurFichier = constmes::erLectureFichier;
         avant.restaureReglages();
@@ -518,7 +538,9 @@ bool TFichierMesuriel::LitXML(const QString &NomFichier, bool)
     } catch (const std::exception &) {
         ErreurFichier = constmes::erLectureFichier;
     }
-    if (!ok) {
+    if (ok) {
+        AnnoncePertes();
+    } else {
         avant.restaure();
         avantXML.restaure();
     }

@@ -139,7 +139,7 @@ TEST_F(LectureCSV, MemoryLengthInDetailReadsTimesAndValues)
     EXPECT_DOUBLE_EQ(v[50], -2.49);
 }
 
-TEST_F(LectureCSV, MemoryLengthSampleOfTwoNumbersIsDetailAndTheModeAsksForThem)
+TEST_F(LectureCSV, MemoryLengthSampleOfTwoNumbersIsDetail)
 {
     // Without the mode line, a first sample line of two numbers.
     QByteArray b = "Memory Length,129\nSource,CH1\nSampling Period,1.0e-03\nWaveform Data,\n";
@@ -148,18 +148,47 @@ TEST_F(LectureCSV, MemoryLengthSampleOfTwoNumbersIsDetailAndTheModeAsksForThem)
     ASSERT_TRUE(Ouvre(Fichier(b)));
     EXPECT_DOUBLE_EQ(Colonne("t")[128], 64);
     EXPECT_DOUBLE_EQ(Colonne("CH1")[128], 128 % 7);
-    // The mode says detail: a count alone is a read error.
-    EXPECT_FALSE(Ouvre(Fichier(Memoire(129).replace("Waveform Data", "Mode,Detail,\nWaveform Data"))));
-    EXPECT_EQ(ErreurFichier, constmes::erLectureFichier);
 }
 
-TEST_F(LectureCSV, UnreadableSampleEndsTheImportWithTheReadError)
+// One unreadable cell in the samples of any instrument or logger layout is a missing
+// value: the import goes on, every row kept, without a word.
+TEST_F(LectureCSV, UnreadableSampleIsMissingAndTheRowsStay)
 {
-    EXPECT_FALSE(Ouvre(Fichier(Enregistrement(200) + ",,,0.3,1-2,\n")));
-    EXPECT_EQ(ErreurFichier, constmes::erLectureFichier);
-    EXPECT_EQ(NbreGrandeurs, 0);
-    EXPECT_EQ(NbrePages, 0);
-    EXPECT_FALSE(LectureEnCours);
+    struct Cas
+    {
+        const char *couche;
+        QByteArray octets;
+        const char *nom; // the Variable that holds the bad cell
+        int page;
+        int lignes;
+        int ligneNaN;
+    };
+    QByteArray memoire = Memoire(129);
+    memoire.replace("\n-54,\n", "\n5x,\n"); // sample 10
+    QByteArray detail = "Memory Length,129\nSource,CH1\nMode,Detail,\nWaveform Data,\n";
+    for (int i = 0; i < 129; ++i)
+        detail += QByteArray::number(i * 0.5) + "," + (i == 1 ? QByteArray("zz") : QByteArray::number(i % 7)) + ",\n";
+    QByteArray logger = QByteArray("Set1;Set1;Set1;Set2;Set2;Set2\nTime;Position;Velocity;Time;Position;Velocity\n");
+    for (int i = 0; i < 8; ++i)
+        logger += "0," + QByteArray::number(i) + ";" + (i == 3 ? "Err" : "1") + ";2;0," + QByteArray::number(i) +
+                  ";1;3\n";
+    const Cas cas[] = {
+        {"enregistrement", Enregistrement(200) + ",,,0.3,1-2,\n,,,0.4,0.5,\n", "V", 1, 202, 200},
+        {"mémoire", memoire, "CH1", 1, 129, 10},
+        {"mémoire en détail", detail, "CH1", 1, 129, 1},
+        {"spectrophotomètre", "Spectre\r\nDate : 12/03/2021\r\nInstrument : UviLine 9400\r\nl [nm]\tAbsorption [A]\r\n400\t0,12\r\n410\tErr\r\n420\t0,40\r\n", "Absorption",
+         1, 3, 1},
+        {"enregistreur", logger, "d", 1, 8, 3},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.couche);
+        ASSERT_TRUE(Ouvre(Fichier(c.octets))) << ErreurFichier.toStdString();
+        const std::vector<double> v = Colonne(QString::fromUtf8(c.nom), c.page);
+        ASSERT_EQ(int(v.size()), c.lignes);
+        for (int i = 0; i < c.lignes; ++i)
+            EXPECT_EQ(std::isnan(v[i]), i == c.ligneNaN) << i;
+        EXPECT_TRUE(dialogues.vus.empty());
+    }
 }
 
 TEST_F(LectureCSV, SpectrophotometerFileOf16BitCharacters)

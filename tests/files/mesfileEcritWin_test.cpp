@@ -57,11 +57,12 @@ TEST_F(EcritWin, SmallDocumentHoldsExactlyItsSections)
 TEST_F(EcritWin, StaleTemporariesOfTheDocumentAreRemovedAtTheNextSaveOrRead)
 {
     DocumentXY();
-    for (const char *nom : {"essai.mw3.Ab12cD", "essai.mw3.old", "autre.mw3.Ab12cD"})
+    for (const char *nom : {"essai.mw3.Ab12cD", "essai.mw3.old", "essai.mw3.backup", "autre.mw3.Ab12cD"})
         Ecrit(chemin(nom), "ORBELINE MESURIEL WINDOWS 1.0\n");
     ASSERT_TRUE(FichierMesuriel.EcritWin(chemin("essai.mw3")));
     EXPECT_FALSE(QFileInfo::exists(chemin("essai.mw3.Ab12cD")));
     EXPECT_TRUE(QFileInfo::exists(chemin("essai.mw3.old")));
+    EXPECT_TRUE(QFileInfo::exists(chemin("essai.mw3.backup"))); // a word of one case is the user's
     EXPECT_TRUE(QFileInfo::exists(chemin("autre.mw3.Ab12cD")));
     Ecrit(chemin("essai.mw3.Zz9999"), "x");
     ResetDocument();

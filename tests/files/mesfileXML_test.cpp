@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QDomDocument>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <map>
@@ -366,6 +367,41 @@ TEST_F(Xml, NewPagesComeOneAfterTheLastEvenWhenItIsEmpty)
     ASSERT_EQ(NbrePages, 2);
     EXPECT_EQ(Colonne(1, 0), (std::vector<double>{4, 3}));
     EXPECT_EQ(Colonne(2, 0), (std::vector<double>{5}));
+}
+
+// What the document cannot hold is read as far as it goes and said in one message: the
+// pages numbered beyond 32, the rows beyond 131,072.
+TEST_F(Xml, PagesAndRowsBeyondTheLimitsAreSaid)
+{
+    QByteArray b = "<Mesuriel><VARIABLE Nom=\"t\">";
+    for (int p = 1; p <= 34; ++p)
+        b += "<Valeur Page=\"" + QByteArray::number(p) + "\">" + QByteArray::number(p) + "</Valeur>";
+    b += "<Valeur Page=\"1\">" + QByteArray("1 ").repeated(NmesMaxAbsolu + 5) + "</Valeur>";
+    b += "</VARIABLE></Mesuriel>";
+    Ecrit(chemin("grand.mxml"), b);
+    ASSERT_TRUE(LitXML(chemin("grand.mxml")));
+    EXPECT_EQ(NbrePages, 32);
+    EXPECT_EQ(Colonne(32, 0), (std::vector<double>{32}));
+    EXPECT_EQ(pages[1]->nmes(), NmesMaxAbsolu);
+    ASSERT_EQ(dialogues.vus.size(), 1u);
+    EXPECT_EQ(dialogues.vus[0].message,
+              u"32 pages au maximum, non lues : 2\n131072 lignes au maximum par page, non lues : 5"_s);
+}
+
+// A save cut before its rename left "d.mxml.Ab12cD": the next save or read removes it alone.
+TEST_F(Xml, StaleTemporariesAreRemovedAtTheNextSaveOrRead)
+{
+    Exp("t");
+    Page({0}, {{1}});
+    for (const char *nom : {"d.mxml.Ab12cD", "d.mxml.old", "e.mxml.Ab12cD"})
+        Ecrit(chemin(nom), "<Mesuriel/>");
+    ASSERT_TRUE(FichierMesuriel.EcritXML(chemin("d.mxml")));
+    EXPECT_FALSE(QFileInfo::exists(chemin("d.mxml.Ab12cD")));
+    EXPECT_TRUE(QFileInfo::exists(chemin("d.mxml.old")));
+    EXPECT_TRUE(QFileInfo::exists(chemin("e.mxml.Ab12cD")));
+    Ecrit(chemin("d.mxml.Zz9999"), "x");
+    ASSERT_TRUE(Relit(chemin("d.mxml")));
+    EXPECT_FALSE(QFileInfo::exists(chemin("d.mxml.Zz9999")));
 }
 
 TEST_F(Xml, Latin1DeclarationIsHonoured)
