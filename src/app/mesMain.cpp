@@ -35,6 +35,8 @@ TApplicationMesuriel::TApplicationMesuriel(int &argc, char **argv) : QApplicatio
     setOrganizationName(QStringLiteral("Mesuriel"));
     // No display name: Qt would add it after every window title, which already holds it.
     setApplicationName(QStringLiteral("Mesuriel"));
+    // The desktop ties the windows to their entry (its name and icon) through this name.
+    setDesktopFileName(QStringLiteral("mesuriel"));
 }
 
 bool TApplicationMesuriel::notify(QObject *receiver, QEvent *event)
