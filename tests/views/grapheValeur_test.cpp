@@ -216,3 +216,19 @@ TEST_F(GrapheValeurs, ImageDeLOngletAvecSonGraphe)
         }
     EXPECT_TRUE(trouve);
 }
+
+// A new document the refresh did not announce to the graph: the curves and axes of the
+// closed one are dropped before they are read, and the new one's drawn.
+TEST_F(GrapheValeurs, UnNouveauDocumentNonAnnonce)
+{
+    document({"t:s", "x:m"});
+    peintValeur();
+    ASSERT_EQ(g().courbes.size(), 1u);
+    fenetre->FermeDocument();
+    document({"t:s", "y:m"});
+    g().modif = {};
+    peintValeur();
+    ASSERT_EQ(g().courbes.size(), 1u);
+    EXPECT_EQ(g().courbes[0]->varY, grandeurs[1]);
+    EXPECT_EQ(g().coordonnee[1].nomY, QStringLiteral("y"));
+}
