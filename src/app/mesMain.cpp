@@ -135,6 +135,8 @@ void TFMesurielMain::FormCreate()
 
     valeurs_ = std::make_unique<TFValeurs>();
     FValeurs = valeurs_.get();
+    FValeurs->SetGrapheValeur(
+        ouGrapheSimple(ServiceVues().CreeGrapheValeur(FValeurs->PaintBox1), FValeurs->PaintBox1));
     TransfereControles(FValeurs, ValeursPanel);
     fourier_ = ServiceVues().CreeFGrapheFFT(); // the Fourier window, when there is one
     if (fourier_)

@@ -26,6 +26,11 @@ std::unique_ptr<TgrapheMes> TserviceVues::CreeGrapheStat(TPaintBox *paintBox)
     return std::make_unique<TgrapheMes>(paintBox);
 }
 
+std::unique_ptr<TgrapheMes> TserviceVues::CreeGrapheValeur(TPaintBox *paintBox)
+{
+    return std::make_unique<TgrapheMes>(paintBox);
+}
+
 TserviceVues &ServiceVues()
 {
     static TserviceVues base;

@@ -31,6 +31,8 @@ public:
     virtual std::unique_ptr<TgrapheMes> CreeGrapheVariab(TPaintBox *paintBox);
     virtual std::unique_ptr<TgrapheMes> CreeGrapheResidu(TPaintBox *paintBox);
     virtual std::unique_ptr<TgrapheMes> CreeGrapheStat(TPaintBox *paintBox);
+    // --- made with the values window, owned by it: the graph of its Tableau sheet
+    virtual std::unique_ptr<TgrapheMes> CreeGrapheValeur(TPaintBox *paintBox);
     // The Fourier window, whose controls move into the Fourier tab; none by default.
     virtual std::unique_ptr<QWidget> CreeFGrapheFFT() { return nullptr; }
     // The statistics options and coordinates dialogs, made at the first activation.

@@ -4,6 +4,7 @@
 #include "numerics/protege.h"
 #include "document/formules/grandeurs.h"
 #include "document/modele/pages.h"
+#include "graph/graphker.h"
 #include "numerics/constmes.h"
 #include "numerics/dialogue.h"
 #include "numerics/mesutil.h"
@@ -99,6 +100,7 @@ void TFValeurs::FormCreate()
     Splitter1->setStretchFactor(0, 1);
     Splitter1->setSizes({1, 0});
     Splitter1->setHandleWidth(6);
+    Splitter1->setStyleSheet(QStringLiteral("QSplitter::handle { background: #0000ff; border: 1px solid #800080; }"));
     if (QSplitterHandle *poignee = Splitter1->handle(1))
         poignee->setToolTip(QStringLiteral("Faire glisser pour changer la taille du graphe"));
     AidesToolBox->setItemToolTip(AidesToolBox->indexOf(GrecExpander), constmes::AideGrec);
@@ -251,7 +253,44 @@ void TFValeurs::TraceGridParam()
 }
 
 // The small graph of the Tableau sheet comes with the coordinates dialog.
-void TFValeurs::MajGraphe(TtypeMaj) {}
+void TFValeurs::SetGrapheValeur(std::unique_ptr<TgrapheMes> graphe) { grapheValeur = std::move(graphe); }
+
+void TFValeurs::MajGraphe(TtypeMaj typeMaj)
+{
+    if (!grapheValeur)
+        return;
+    // A closed splitter: the graph costs nothing.
+    if (GraphePanel->width() < 50) {
+        PaintBox1->update();
+        return;
+    }
+    TgrapheMes &g = *grapheValeur;
+    g.modif.inclut(gmXY);
+    switch (typeMaj) {
+    case TtypeMaj::ValeursRecalculees:
+    case TtypeMaj::ValeurEditee:
+    case TtypeMaj::ValeursGraphe:
+    case TtypeMaj::LignesModifiees:
+        g.modif = {gmValeurs};
+        break;
+    case TtypeMaj::PageCourante:
+    case TtypeMaj::NouvellePage:
+    case TtypeMaj::PageSupprimee:
+        g.modif.inclut(gmPage);
+        break;
+    case TtypeMaj::NomGrandeur:
+        g.MajNomGr();
+        break;
+    case TtypeMaj::SelectionPages:
+        g.modif = {gmOptions, gmXY};
+        break;
+    default:
+        g.modif = {};
+        break;
+    }
+    if (!g.modif.vide())
+        PaintBox1->update();
+}
 
 void TFValeurs::majTexteIncertitude()
 {

@@ -21,6 +21,7 @@
 
 class QMenu;
 class QPrinter;
+class TgrapheMes;
 class QToolButton;
 class QTreeWidgetItem;
 
@@ -112,6 +113,9 @@ public:
     QMenu *PopupMenuExpr = nullptr;
     TmodeleGrille *ModeleVariab = nullptr;
     TmodeleGrille *ModeleParam = nullptr;
+    // The graph of the Tableau sheet, made by the views' service on PaintBox1 (SetGrapheValeur).
+    std::unique_ptr<TgrapheMes> grapheValeur;
+    void SetGrapheValeur(std::unique_ptr<TgrapheMes> graphe);
 
 protected:
     bool eventFilter(QObject *objet, QEvent *event) override;

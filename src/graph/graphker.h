@@ -210,6 +210,9 @@ public:
     Tequivalence *EquivalenceCourante = nullptr;
     int indexCourbeEquivalence = 0;
     setEtatModele etatModele;
+    // This graph's modelling panel is open: its coordinate lines are the model. Each graph
+    // keeps its own, so closing one panel leaves the other graphs' fits going.
+    bool modeleEnCours = false;
 
 private:
     bool estPolaire() const { return OptionGraphe.contient(OgPolaire); }

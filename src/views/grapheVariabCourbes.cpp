@@ -93,7 +93,6 @@ void TgrapheVariab::AjouteCourbes()
 {
     orthoAverifier = true;
     enCours_ = ServiceVues().ModeleEnCours();
-    modeleEnCours = enCours_;
     SetCoordonnee();
     courbeModele.reset();
     indexCourbeModele = -1;

@@ -324,8 +324,11 @@ std::unique_ptr<TgrapheMes> TserviceVuesGraphes::CreeGrapheVariab(TPaintBox *pai
     return graphe;
 }
 
+// The variables graph's own flag, which its modelling panel being shown also sets.
 bool TserviceVuesGraphes::ModeleEnCours() const
 {
+    if (grapheVariabVues != nullptr && grapheVariabVues->modeleEnCours)
+        return true;
     return FMesurielMain != nullptr && !FMesurielMain->PanelModele->isHidden();
 }
 

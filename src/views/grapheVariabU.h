@@ -93,8 +93,6 @@ public:
     int NbrePasAnimation = 100;
     bool EchelleAutoAnimation = false;
     bool verifGraphe = true;
-    // The modelling panel was open when the curves were last rebuilt.
-    bool modeleEnCours = false;
     // A press pans the graph (after a zoom, not after the automatic scale).
     bool CurMovePermis = false;
     // The main window's tab commands made on this graph, and what runs when it goes.

@@ -25,6 +25,8 @@ public:
     void ListeNomChange() override;
     void FermeStatOptDlg() override;
     void CreeDialoguesPermanents() override;
+    // --- the values tab's graph and the coordinates dialog (vuesValeurs.cpp)
+    std::unique_ptr<TgrapheMes> CreeGrapheValeur(TPaintBox *paintBox) override;
     // --- the Fourier window (vuesFourier.cpp)
     std::unique_ptr<QWidget> CreeFGrapheFFT() override;
     void MajFourier(TtypeMaj typeMaj) override;
@@ -44,6 +46,9 @@ void CompleteContexteFourier(TcontexteLatex &contexte);
 // it made them and after they went.
 TgrapheVariab *GrapheVariabVues();
 TgrapheResidu *GrapheResiduVues();
+
+// The coordinates dialog, made once, and the variables graph's "Coord." opening it.
+void CreeDialogueCoordonnees();
 
 // A text table's suggestion becomes the variables graph's coordinates.
 struct TsuggestionCoordonnees;

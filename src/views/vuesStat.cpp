@@ -44,7 +44,11 @@ void TserviceVuesGraphes::FermeStatOptDlg()
         StatOptDlg->close();
 }
 
-void TserviceVuesGraphes::CreeDialoguesPermanents() { CreeStatOptDlg(); }
+void TserviceVuesGraphes::CreeDialoguesPermanents()
+{
+    CreeStatOptDlg();
+    CreeDialogueCoordonnees();
+}
 
 void CompleteContexteStat(TcontexteLatex &contexte)
 {
