@@ -476,8 +476,10 @@ bool profondeurAcceptable(const QByteArray &octets)
 void litDocument(const QDomElement &racine)
 {
     TlecteurXML lecteur;
+    // The variables graph's element may give the count too (its "NbreParamAnim").
+    NbreParamAnim = 0;
     lecteur.parcours(racine, {}, 0);
-    NbreParamAnim = lecteur.nbreAnimations;
+    NbreParamAnim = std::max(NbreParamAnim, lecteur.nbreAnimations);
     MajIndexGrandeurs();
     if (ModeAcquisition == AcqSimulation)
         for (int p = 1; p <= NbrePages; ++p)
