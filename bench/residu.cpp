@@ -62,6 +62,8 @@ QPointF Souris()
 void AideResidu(benchmark::State &state)
 {
     const QPointF P = Souris();
+    if (G().g.AideResidu(P).isEmpty())
+        state.SkipWithError("no residual under the mouse");
     for (auto _ : state)
         benchmark::DoNotOptimize(G().g.AideResidu(P));
 }

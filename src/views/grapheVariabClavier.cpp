@@ -29,15 +29,16 @@ Tpage *pageCourante_()
 bool TgrapheVariab::PanelCentralKeyDown(int key, QChar car, Qt::KeyboardModifiers)
 {
     bool utilisee = false;
-    if (car == u' ') {
-        if (curseur == curReticule || curseur == curReticuleModele)
+    // One event carries both the character and the key code: the space acts once.
+    if (car == u' ' || key == Qt::Key_Space) {
+        if (curseur == curReticule || curseur == curReticuleModele || curseur == curSelect)
             BarreEspace();
         else if (curseur == curReticuleData)
             GetCurseurProche(OrigineP, false);
         else if (curseur == curEquivalence)
             pasEquivalence(Qt::Key_Return, true);
-        else if (curseur == curSelect)
-            BarreEspace();
+        else
+            return false;
         return true;
     }
     switch (key) {

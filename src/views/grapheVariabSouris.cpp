@@ -159,11 +159,11 @@ void TgrapheVariab::ChoixCurseurClick(int tag)
             c.Visible = true;
             if (!c.Accroche())
                 outil = curSelect;
-            else
-                SetPointCourant(c.ic, 0);
         }
     }
     SetPenBrush(outil);
+    if (curseur == curReticuleData)
+        SetPointCourant(CurseurOsc->ic, 0);
     DessinTextCourant = nullptr;
     DessinLineCourant = nullptr;
     texteEnAttente_.reset();
