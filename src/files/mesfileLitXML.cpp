@@ -491,12 +491,14 @@ void litDocument(const QDomElement &racine)
     TlecteurXML lecteur;
     pagesNonLues.clear();
     lignesNonLues = 0;
+    // The variables graph's element may give the count too (its "NbreParamAnim").
+    NbreParamAnim = 0;
     lecteur.parcours(racine, {}, 0);
     if (!pagesNonLues.empty())
         PerteLimite(constmes::PagesNonLues.arg(MaxPages).arg(pagesNonLues.size()));
     if (lignesNonLues > 0)
         PerteLimite(constmes::LignesNonLues.arg(NmesMaxAbsolu).arg(lignesNonLues));
-    NbreParamAnim = lecteur.nbreAnimations;
+    NbreParamAnim = std::max(NbreParamAnim, lecteur.nbreAnimations);
     MajIndexGrandeurs();
     if (ModeAcquisition == AcqSimulation)
         for (int p = 1; p <= NbrePages; ++p)

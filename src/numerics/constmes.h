@@ -308,4 +308,28 @@ inline const QString ReticuleDonnees = QStringLiteral("Réticule données");
 inline const QString ReticuleModele = QStringLiteral("Réticule modèle");
 inline const QString Residu95 = QStringLiteral("95%");
 
+// --- variables graph: mouse tools, keys and vectors
+inline const QString NecessiteUnePage = QStringLiteral("Nécessite une seule page active");
+inline const QString OrigineExperimentale = QStringLiteral("Modification uniquement pour grandeur expérimentale");
+inline const QString PlacerNouvelleOrigine = QStringLiteral("Placer le curseur sur la nouvelle origine");
+inline const QString ModelisationNonAccessible = QStringLiteral("Modélisation non accessible");
+inline const QString SuppressionPagesActives = QStringLiteral("Suppresssion des points de toutes les pages actives");
+inline const QString AideReticule =
+    QStringLiteral("Barre d'espace:laisse une trace (cf. clic droit tableau) ; ESC:fin");
+inline const QString AideReticuleModele = QStringLiteral("barre d'espace=marque le point courant ; ESC=fin");
+inline const QString AideDeplaceZoom = QStringLiteral("Cliquer/déplacer pour modification de la position du zoom");
+inline const QString AideOrigine = QStringLiteral("Positionner la verticale à la nouvelle origine puis cliquer");
+inline const QString AideEquivalence = QStringLiteral("Se placer proche de l'équivalence et cliquer");
+inline const QString AideEcart = QStringLiteral("écart = ");
+inline const QString ResiduStudentise = QStringLiteral("Résidu studentisé ");
+inline const QString ResiduNormalise = QStringLiteral("Résidu normalisé ");
+inline const QString LimiteStudent = QStringLiteral(" (limite de Student à 95% : ");
+inline const QString AideIncertitude = QStringLiteral("Incertitude");
+inline const QString Caracteristiques = QStringLiteral("Caractéristiques de "); // + Y + "=f(" + X + ")"
+inline const QString OptionsVecteurs = QStringLiteral("Options des vecteurs");
+inline const QString OptionsVecteursItem = QStringLiteral("Options");
+inline const QString OptionsVecteursBis = QStringLiteral("Options Bis");
+inline const QString AbscisseEgal = QStringLiteral("Abscisse = ");
+inline const QString OrdonneeEgal = QStringLiteral("Ordonnée = ");
+
 } // namespace constmes

@@ -11,10 +11,15 @@
 #include "graph/graphkerEquivalence.h"
 #include "numerics/noeudxml.h"
 #include "numerics/ligneswin.h"
+#include "numerics/paramanimation.h"
+#include "app/mesMain.h"
+#include "app/servicesVues.h"
 #include "files/reglagesfichier.h"
 #include "views/vues.h"
 
+#include <QCheckBox>
 #include <QDomElement>
+#include <QSlider>
 
 #include <cmath>
 #include <vector>
@@ -380,6 +385,84 @@ void TgrapheVariab::EcritConfigXML(QDomElement &noeud)
             eq->StoreXML(e);
         }
     }
+    ecritAnimationXML(noeud);
+}
+
+// --- the animation state: the main window's button, title box and step slider. The panel
+// that holds the box and the slider may not exist; their values are then kept here, so that
+// a document read and written again keeps them.
+
+namespace {
+
+struct TetatAnimation
+{
+    bool titre = false;
+    int pas = 100;
+};
+TetatAnimation etatAnimation;
+
+QAbstractButton *boutonAnimation()
+{
+    return FMesurielMain != nullptr ? FMesurielMain->AnimationBtn : nullptr;
+}
+QCheckBox *caseTitre()
+{
+    return FMesurielMain != nullptr ? FMesurielMain->findChild<QCheckBox *>(QStringLiteral("TitreAnimCB")) : nullptr;
+}
+QSlider *curseurPas()
+{
+    return FMesurielMain != nullptr ? FMesurielMain->findChild<QSlider *>(QStringLiteral("AnimationTB")) : nullptr;
+}
+
+} // namespace
+
+void TgrapheVariab::ecritAnimationXML(QDomElement &noeud)
+{
+    const QAbstractButton *bouton = boutonAnimation();
+    const bool enfonce = bouton != nullptr && bouton->isChecked();
+    if (!enfonce && NbreParamAnim <= 0)
+        return;
+    QDomElement a = enfant(noeud, QStringLiteral("ANIMATION"));
+    ecritBoolXML(a, QStringLiteral("AnimationTemporelle"), false);
+    ecritBoolXML(a, QStringLiteral("AnimationManuelle"), enfonce);
+    const QCheckBox *titre = caseTitre();
+    ecritBoolXML(a, QStringLiteral("TitreAnimation"), titre != nullptr ? titre->isChecked() : etatAnimation.titre);
+    const QSlider *pas = curseurPas();
+    ecritEntXML(a, QStringLiteral("NbreTick"), pas != nullptr ? pas->value() : etatAnimation.pas);
+    const int n = std::clamp(NbreParamAnim, 0, int(ParamAnimation.size()) - 1);
+    ecritEntXML(a, QStringLiteral("NbreParamAnim"), n);
+    for (int i = 0; i < n; ++i)
+        if (const TparamAnimation *p = ParamAnimation[std::size_t(i + 1)]) {
+            QDomElement e = enfant(a, QStringLiteral("ParamAnim"));
+            e.setAttribute(QStringLiteral("Index"), i);
+            p->ecritXML(e);
+        }
+}
+
+// One key of the animation node; false when the name is not one of them.
+bool TgrapheVariab::litAnimationXML(const QDomElement &e)
+{
+    const QString nom = e.tagName();
+    if (nom == u"AnimationManuelle") {
+        if (QAbstractButton *b = boutonAnimation())
+            b->setChecked(litBoolXML(e));
+    } else if (nom == u"TitreAnimation") {
+        etatAnimation.titre = litBoolXML(e);
+        if (QCheckBox *c = caseTitre())
+            c->setChecked(etatAnimation.titre);
+    } else if (nom == u"NbreTick") {
+        etatAnimation.pas = litEntXML(e);
+        if (QSlider *s = curseurPas())
+            s->setValue(etatAnimation.pas);
+    } else if (nom == u"NbreParamAnim") {
+        NbreParamAnim = std::clamp(litEntXML(e), 0, int(ParamAnimation.size()) - 1);
+    } else if (nom == u"ParamAnim") {
+        const int i = litAttributEntXML(e, QStringLiteral("Index"));
+        if (i >= 0 && i < int(ParamAnimation.size()) - 1 && ParamAnimation[std::size_t(i + 1)] != nullptr)
+            ParamAnimation[std::size_t(i + 1)]->litXML(e);
+    } else
+        return false;
+    return true;
 }
 
 void TgrapheVariab::LitConfigXML(const QDomElement &noeud)
@@ -412,6 +495,12 @@ void TgrapheVariab::LitConfigXML(const QDomElement &noeud)
             monde[m].SetMinMaxDefaut(monde[m].mini, monde[m].maxi);
     }
     modif.inclut(gmXY);
+    // 4.
+    if (const QAbstractButton *b = boutonAnimation(); b != nullptr && b->isChecked()) {
+        ServiceModelisation().verifAnimation();
+        FMesurielMain->PanelAnimation->show();
+        ServiceModelisation().SetStyleAnimation();
+    }
 }
 
 // The children of one element; k the current coordinate (0: none), m the current world
@@ -428,6 +517,8 @@ void TgrapheVariab::litNoeudXML(const QDomElement &parent, int k, int m, bool &m
             litNoeudXML(e, k, litAttributEntXML(e, QStringLiteral("Index")), minDLu);
         else if (nom == u"OPTIONS" || nom == u"ANIMATION")
             litNoeudXML(e, k, m, minDLu);
+        else if (litAnimationXML(e))
+            continue;
         else if (nom == u"X" && coordOK)
             coordonnee[k].nomX = e.text();
         else if (nom == u"Y" && coordOK)

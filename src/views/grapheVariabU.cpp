@@ -45,6 +45,10 @@ TgrapheVariab::TgrapheVariab(TPaintBox *paintBox) : TgrapheMes(paintBox)
         for (TBorneShape *b : {BorneDebut[i].get(), BorneFin[i].get()}) {
             b->Visible = false;
             b->IndexModele = i;
+            // A marker is dragged through the graph's tools.
+            b->SetMoveDown([this, b](const TsourisGraphe &e) { PaintBoxMouseMove(e, b); },
+                           [this, b](const TsourisGraphe &e) { PaintBoxMouseDown(e, b); },
+                           [this, b](const TsourisGraphe &e) { PaintBoxMouseUp(e, b); });
         }
     }
     BorneSelect = nullptr;
@@ -161,8 +165,16 @@ void TgrapheVariab::PaintBoxPaint(Tcanvas &surface, QSizeF taille)
         surface.setRepere(QPointF(), 0);
         canvas = nullptr;
     }
-    // 8.
-    SetPenBrush(curseur);
+    // The line being drawn is not on the layer, so that the release reaches the tool.
+    if (ligneEnAttente_ && ligneEnAttente_->Visible) {
+        canvas = &surface;
+        surface.setRepere(ligneEnAttente_->Position, ligneEnAttente_->RotationAngle);
+        ligneEnAttente_->Paint(*this);
+        surface.setRepere(QPointF(), 0);
+        canvas = nullptr;
+    }
+    // 8. No message during a paint: the tool was checked when it was chosen.
+    AppliqueOutil(curseur);
     // 9.
     if (grapheOK) {
         modif = {};
@@ -201,44 +213,6 @@ int TgrapheVariab::ChercheCourbeModele() const
         if (courbes[std::size_t(i)]->Page == pageCourante && courbes[std::size_t(i)]->trace.contient(trLigne))
             return i;
     return -1;
-}
-
-bool TgrapheVariab::SetPenBrush(Tcurseur c)
-{
-    curseur = c;
-    switch (c) {
-    case curZoomAv:
-    case curReticule:
-    case curReticuleData:
-    case curReticuleModele:
-    case curEquivalence:
-        curseurVue = Qt::CrossCursor;
-        break;
-    case curTexte:
-        curseurVue = Qt::IBeamCursor;
-        break;
-    case curMove:
-        curseurVue = Qt::ClosedHandCursor;
-        break;
-    default:
-        curseurVue = Qt::ArrowCursor;
-        break;
-    }
-    if (Selection != nullptr && c != curZoomAv && c != curEfface)
-        Selection->Visible = false;
-    if (ReticuleOrigine != nullptr && c != curOrigine)
-        ReticuleOrigine->Visible = false;
-    if (CurseurOsc != nullptr)
-        CurseurOsc->Visible = c == curReticule || c == curReticuleData || c == curReticuleModele;
-    if (paintBox != nullptr)
-        paintBox->setCursor(curseurVue);
-    return true;
-}
-
-void TgrapheVariab::ChoixCurseurClick(int tag)
-{
-    if (tag >= curSelect && tag <= curReticuleModele)
-        SetPenBrush(Tcurseur(tag));
 }
 
 void TgrapheVariab::ImprimerGraphe(float &y) { VersImprimante(y); }

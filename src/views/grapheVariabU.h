@@ -60,10 +60,36 @@ public:
     void ImprModeleBtnClick();
     // Default coordinates: the first Variable against the experimental ones.
     void InitCoordonneesGraphe();
-    // Takes the tool: the mouse cursor and the tool shapes follow it. False when refused.
+    // --- the mouse tools (grapheVariabSouris.cpp)
+    // Takes the tool after its checks (a refused one gives its message and curSelect); the
+    // mouse cursor and the tool shapes follow it. False when refused.
     bool SetPenBrush(Tcurseur c);
+    // The tool's mouse cursor and shapes, without checks or messages (after every paint too).
+    void AppliqueOutil(Tcurseur c);
     // A tool of the tool menu, by its Tag.
     void ChoixCurseurClick(int tag);
+    // The mouse over the paint box, in its pixels; borne: the range marker that sent it.
+    void PaintBoxMouseDown(const TsourisGraphe &e, TBorneShape *borne = nullptr);
+    void PaintBoxMouseMove(const TsourisGraphe &e, TBorneShape *borne = nullptr);
+    void PaintBoxMouseUp(const TsourisGraphe &e, TBorneShape *borne = nullptr);
+    // Double click: on the data crosshair, its dialog.
+    void PaintBoxDblClick(const TsourisGraphe &e);
+    // The residual of the fitted point nearest to P, as the hint shows it; empty when no
+    // point of model 1's fit range is near.
+    QString AideResidu(QPointF P);
+    // Point i of curve c becomes current; the values grid follows it.
+    void SetPointCourant(int i, int c);
+
+    // --- the keys (grapheVariabClavier.cpp): true when the key was used.
+    bool PanelCentralKeyDown(int key, QChar car, Qt::KeyboardModifiers shift);
+    void BarreEspace();
+
+    // --- the vectors (grapheVariabVecteurs.cpp)
+    // Tag 1 velocity, 2 acceleration, 3 both, 0 none.
+    void VecteursItemClick(int tag);
+    // The velocity and acceleration quantities of coordinate k, found or appended to the
+    // expressions memo; true when lines were appended.
+    bool GrandeursVecteur(int k);
 
     // The settings in the native document file: the "&" sub-sections of "GRAPHE VAR".
     void EcritConfig();
@@ -98,6 +124,9 @@ public:
     // The main window's tab commands made on this graph, and what runs when it goes.
     QPointer<TongletGraphe> onglet;
     std::function<void()> OnDetruit;
+    QPointF OrigineP;        // the last mouse position
+    int BorneActive = 1;     // the model whose fit range the rectangle chooses
+    int iPropCourbe = 0;     // the curve the properties window shows
 
     // --- the steps of the pipeline (grapheVariabCourbes.cpp, grapheVariabModeles.cpp)
     void AjouteCourbes();
@@ -109,8 +138,22 @@ public:
     void PlaceBornes();
 
 private:
+    void effaceRectangle();
+    void changeOrigine();
+    void choisitBornes();
+    void relacheBorne(TBorneShape &b);
+    void basculePointVecteur();
+    void placeReticule(QPointF P);
+    void deplaceReticuleDonnees(QPointF P);
+    bool borneVerticale(int modele) const;
+    void pasEquivalence(int key, bool ajoute);
+    std::unique_ptr<TdessinText> texteEnAttente_; // the text tool's, until placed
+    std::unique_ptr<TdessinLine> ligneEnAttente_; // the line tool's, until released
+    QPointF dernierPan_;                          // where the last pan event was
     void lieGrandeurs(TCoordonnee &c);
     void litNoeudXML(const QDomElement &parent, int k, int m, bool &minDLu);
+    void ecritAnimationXML(QDomElement &noeud);
+    bool litAnimationXML(const QDomElement &e);
     // The flags of one curve rebuild.
     bool enCours_ = false, modeleAjoute_ = false, simulationAjoutee_ = false;
     void ajouteFallbackSimulation();

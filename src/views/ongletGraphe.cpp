@@ -14,6 +14,7 @@
 #include "platform/imprimantes.h"
 #include "views/grapheResidu.h"
 #include "views/grapheVariabU.h"
+#include "views/menuVecteurs.h"
 
 #include <QActionGroup>
 #include <QGestureEvent>
@@ -38,13 +39,22 @@ TongletGraphe::TongletGraphe(TFMesurielMain &fenetre, TgrapheVariab &graphe)
 {
     creeMenus();
     connecte();
+    Vecteurs = new TmenuVecteurs(fenetre, graphe);
     f_.PaintBox1->OnPaint = [this](Tcanvas &c) { PaintBox1Paint(c); };
-    graphe_.OnMouseDown = [this](const TsourisGraphe &e) { PaintBox1MouseDown(e); };
-    graphe_.OnMouseMove = [this](const TsourisGraphe &e) { derniereSouris = e.P; };
+    graphe_.OnMouseDown = [this](const TsourisGraphe &e) {
+        PaintBox1MouseDown(e);
+        Protege([&] { graphe_.PaintBoxMouseDown(e); });
+    };
+    graphe_.OnMouseMove = [this](const TsourisGraphe &e) {
+        derniereSouris = e.P;
+        Protege([&] { graphe_.PaintBoxMouseMove(e); });
+    };
     graphe_.OnMouseUp = [this](const TsourisGraphe &e) {
         derniereSouris = e.P;
+        Protege([&] { graphe_.PaintBoxMouseUp(e); });
         PaintBox1Click();
     };
+    graphe_.OnDblClick = [this](const TsourisGraphe &e) { Protege([&] { graphe_.PaintBoxDblClick(e); }); };
     f_.PaintBox1->grabGesture(Qt::PinchGesture);
     f_.PaintBox1->installEventFilter(this);
 }
@@ -53,7 +63,7 @@ TongletGraphe::~TongletGraphe()
 {
     f_.PaintBox1->OnPaint = nullptr;
     f_.PaintBoxResidu->OnPaint = nullptr;
-    graphe_.OnMouseDown = graphe_.OnMouseMove = graphe_.OnMouseUp = nullptr;
+    graphe_.OnMouseDown = graphe_.OnMouseMove = graphe_.OnMouseUp = graphe_.OnDblClick = nullptr;
 }
 
 void TongletGraphe::SetGrapheResidu(TgrapheResidu *residu)
@@ -196,11 +206,8 @@ void TongletGraphe::PaintBoxResiduPaint(Tcanvas &surface)
 
 void TongletGraphe::PaintBox1MouseDown(const TsourisGraphe &e)
 {
+    // The right button's menu comes with the release (the graph's PaintBoxMouseUp).
     derniereSouris = e.P;
-    if (e.boutons.testFlag(Qt::RightButton) || e.bouton == Qt::RightButton) {
-        f_.AxesMenu->popup(f_.PaintBox1->mapToGlobal(f_.PaintBox1->rect().center()));
-        return;
-    }
 }
 
 void TongletGraphe::PaintBox1Click()

@@ -18,6 +18,7 @@ class Tcanvas;
 class TFMesurielMain;
 class TgrapheResidu;
 class TgrapheVariab;
+class TmenuVecteurs;
 struct TsourisGraphe;
 
 // The coordinates dialog: shown on the graph, told whether models exist; true on OK, with
@@ -75,6 +76,7 @@ public:
             *SaveGraphItem = nullptr, *CopierGrapheItem = nullptr, *IntersectionBis = nullptr,
             *RazTgItem = nullptr, *CurModeleBis = nullptr;
     QActionGroup *GroupeOutils = nullptr;
+    TmenuVecteurs *Vecteurs = nullptr; // the "Vecteurs" button's menu
     QPointF derniereSouris; // where the mouse last was over the graph
 
 protected:

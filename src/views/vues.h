@@ -17,6 +17,8 @@ public:
     std::unique_ptr<TgrapheMes> CreeGrapheResidu(TPaintBox *paintBox) override;
     bool ModeleEnCours() const override;
     void SetCoordonneeResidu(double mini, double maxi) override;
+    // The keys of the graph tab go to the variables graph (grapheVariabClavier.cpp).
+    bool ToucheGraphe(QKeyEvent *event) override;
     // --- the statistics tab (vuesStat.cpp)
     std::unique_ptr<TgrapheMes> CreeGrapheStat(TPaintBox *paintBox) override;
     void MajStatistique(TtypeMaj code) override;

@@ -10,7 +10,9 @@
 #include "numerics/affichenombre.h"
 #include "numerics/exceptions.h"
 #include "numerics/ligneswin.h"
+#include "numerics/paramanimation.h"
 
+#include <QAbstractButton>
 #include <QDomDocument>
 #include <QFile>
 #include <QTemporaryDir>
@@ -305,6 +307,66 @@ TEST_F(ConfigGrapheXML, AncienNoeudDePointMarque)
     litGraphe("<Graphe><Index Page=\"3\"/><Tangente Page=\"9\"/></Graphe>");
     EXPECT_EQ(g.Equivalences[3].size(), 1u);
     EXPECT_TRUE(g.Equivalences[9].empty());
+}
+
+} // namespace
+
+namespace {
+
+// The older annotation records of a native file reach the graph, and a document saved in the
+// XML variant keeps them.
+TEST_F(ConfigGrapheXML, TextesEtLignesDuFichierSontGardes)
+{
+    litSection({"&15 DESSIN", "1.5", "2.5", "10", "20", "12", "1 2 0 0 0 16711680", "255", "0", "0", "1", "0", "1",
+                "0", "3", "vitesse", "&14 DESSIN", "0.5", "4", "10", "20", "0", "1", "255", "0", "0", "0", "0", "0",
+                "0", "0", "&1 Y", "x"});
+    TgrapheVariab &g = graphe();
+    ASSERT_EQ(g.DessinTexts.size(), 1u);
+    ASSERT_EQ(g.DessinLines.size(), 1u);
+    EXPECT_EQ(g.coordonnee[1].nomY, "x");
+    ecritXML();
+    g.DessinTexts.clear();
+    g.DessinLines.clear();
+    ASSERT_TRUE(relitXML());
+    ASSERT_EQ(g.DessinTexts.size(), 1u);
+    EXPECT_EQ(g.DessinTexts[0]->TexteBrut, "vitesse");
+    EXPECT_EQ(g.DessinLines.size(), 1u);
+}
+
+TEST_F(ConfigGrapheXML, LAnimationRevient)
+{
+    std::array<TparamAnimation, 3> animations;
+    const auto avant = ParamAnimation;
+    for (std::size_t i = 1; i < 3; ++i)
+        ParamAnimation[i] = &animations[i];
+    animations[2].nomA = QStringLiteral("k");
+    animations[2].FinA = 7.5;
+    NbreParamAnim = 2;
+    fenetre->AnimationBtn->setChecked(true);
+    ecritXML();
+    QFile f(cheminXML());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QDomDocument d;
+    ASSERT_TRUE(bool(d.setContent(&f)));
+    const QDomElement a = d.documentElement().firstChildElement(QStringLiteral("Graphe")).firstChildElement(
+        QStringLiteral("ANIMATION"));
+    ASSERT_FALSE(a.isNull());
+    EXPECT_EQ(a.firstChildElement(QStringLiteral("AnimationTemporelle")).text(), "0");
+    EXPECT_EQ(a.firstChildElement(QStringLiteral("AnimationManuelle")).text(), "1");
+    EXPECT_EQ(a.elementsByTagName(QStringLiteral("ParamAnim")).size(), 2);
+
+    animations[2] = TparamAnimation();
+    NbreParamAnim = 0;
+    fenetre->AnimationBtn->setChecked(false);
+    fenetre->PanelAnimation->hide();
+    ASSERT_TRUE(relitXML());
+    EXPECT_EQ(NbreParamAnim, 2);
+    EXPECT_EQ(animations[2].nomA, "k");
+    EXPECT_DOUBLE_EQ(animations[2].FinA, 7.5);
+    EXPECT_TRUE(fenetre->AnimationBtn->isChecked());
+    EXPECT_FALSE(fenetre->PanelAnimation->isHidden());
+    ParamAnimation = avant;
+    NbreParamAnim = 0;
 }
 
 } // namespace
