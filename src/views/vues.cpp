@@ -1,9 +1,13 @@
 #include "views/vues.h"
 
+#include "document/formules/grandeurs.h"
 #include "files/coordonneesfichier.h"
 #include "files/reglagesfichier.h"
+#include "platform/fiche.h"
+#include "views/coordphys.h"
 #include "views/graphfft.h"
 #include "views/grapheVariabU.h"
+#include "views/optvitesse.h"
 
 void AppliqueSuggestion(const TsuggestionCoordonnees &s)
 {
@@ -37,4 +41,12 @@ void InstalleVues()
     InstalleSectionReglages(CleGrapheVar, SectionGrapheVariab());
     InstalleSectionReglages(CleFourier, SectionFourier());
     InstalleReglagesStat();
+    // The coordinates dialog's "Options" opens the vector options on the coordinate shown.
+    InstalleDialogueOptionsVitesse([](Tgrandeur *x, Tgrandeur *y) {
+        TOptionsVitesseDlg dlg(FcoordonneesPhys);
+        dlg.grandeurX = x != nullptr ? x->nom : QString();
+        dlg.grandeurY = y != nullptr ? y->nom : QString();
+        CentreFiche(&dlg);
+        return dlg.exec() == QDialog::Accepted;
+    });
 }
