@@ -1,16 +1,25 @@
 #include "acquisition/acquisition.h"
 
 #include "acquisition/arduino.h"
+#include "acquisition/ffmpegU.h"
 #include "app/mesMain.h"
 #include "platform/fiche.h"
 
 bool TserviceAcquisitionFenetres::Disponible(TfenetreAcquisition fenetre) const
 {
-    return fenetre == TfenetreAcquisition::Arduino;
+    return fenetre == TfenetreAcquisition::Arduino || fenetre == TfenetreAcquisition::Video;
 }
 
 void TserviceAcquisitionFenetres::Montre(TfenetreAcquisition fenetre)
 {
+    if (fenetre == TfenetreAcquisition::Video) {
+        if (ffmpegForm == nullptr)
+            ffmpegForm = new TffmpegForm(FMesurielMain); // kept, freed with the main window
+        ffmpegForm->showMaximized();
+        ffmpegForm->raise();
+        ffmpegForm->activateWindow();
+        return;
+    }
     if (fenetre != TfenetreAcquisition::Arduino)
         return;
     if (ArduinoForm == nullptr) {

@@ -73,3 +73,40 @@ void TreglagesArduino::Ecrit(TfichierIni &ini) const
         ecrit("Maxi", k, Maxi[k]);
     }
 }
+
+// --- section "Video"
+
+namespace {
+
+const char *const SectionVideo = "Video";
+
+int entierVideo(const TfichierIni &ini, const char *cle, int defaut, int mini, int maxi)
+{
+    const int n = ini.LitEntier(SectionVideo, cle, defaut);
+    return n >= mini && n <= maxi ? n : defaut;
+}
+
+} // namespace
+
+void TreglagesVideo::Lit(const TfichierIni &ini)
+{
+    const TreglagesVideo defaut;
+    Echelle = ini.LitChaine(SectionVideo, "Echelle", defaut.Echelle);
+    TracePoints = ini.LitBooleen(SectionVideo, "TracePoints", defaut.TracePoints);
+    TraceEch = ini.LitBooleen(SectionVideo, "TraceEch", defaut.TraceEch);
+    IncertXY = entierVideo(ini, "IncertXY", defaut.IncertXY, 1, 8);
+    Trigo = ini.LitBooleen(SectionVideo, "Trigo", defaut.Trigo);
+    NbrePoints = entierVideo(ini, "NbrePoints", defaut.NbrePoints, 1, 3);
+    RollingShutter = entierVideo(ini, "RollingShutter", defaut.RollingShutter, 0, 50);
+}
+
+void TreglagesVideo::Ecrit(TfichierIni &ini) const
+{
+    ini.EcritChaine(SectionVideo, "Echelle", Echelle);
+    ini.EcritBooleen(SectionVideo, "TracePoints", TracePoints);
+    ini.EcritBooleen(SectionVideo, "TraceEch", TraceEch);
+    ini.EcritEntier(SectionVideo, "IncertXY", IncertXY);
+    ini.EcritBooleen(SectionVideo, "Trigo", Trigo);
+    ini.EcritEntier(SectionVideo, "NbrePoints", NbrePoints);
+    ini.EcritEntier(SectionVideo, "RollingShutter", RollingShutter);
+}

@@ -41,9 +41,25 @@ struct TreglagesArduino
     void Ecrit(TfichierIni &ini) const;
 };
 
+// Section "Video": the video window.
+struct TreglagesVideo
+{
+    QString Echelle = QStringLiteral("1"); // scale edit text
+    bool TracePoints = true;
+    bool TraceEch = true;
+    int IncertXY = 1;       // pixels, 1..8
+    bool Trigo = true;
+    int NbrePoints = 1;     // points per image, 1..3
+    int RollingShutter = 0; // milliseconds, 0..50
+
+    void Lit(const TfichierIni &ini);
+    void Ecrit(TfichierIni &ini) const;
+};
+
 struct TreglagesAcquisition
 {
     TreglagesArduino Arduino;
+    TreglagesVideo Video;
 };
 
 inline TreglagesAcquisition ReglagesAcquisition;

@@ -73,6 +73,12 @@ void AcquisitionTransfer::Execute()
         const std::vector<double> &source = colonnes[k].valeurs;
         for (int j = 0; j < n && j < int(source.size()); ++j)
             v[std::size_t(j)] = source[std::size_t(j)];
+        const std::vector<double> &u = colonnes[k].incertitudes;
+        if (!u.empty() && page.IncertVar[codes[k]])
+            for (int j = 0; j < n && j < int(u.size()); ++j)
+                (*page.IncertVar[codes[k]])[std::size_t(j)] = u[std::size_t(j)];
+        if (!colonnes[k].signification.isEmpty())
+            grandeurs[codes[k]]->fonct.expression = colonnes[k].signification;
     }
     page.affecteVariableP(false);
     if (GrapheVariab != nullptr) {

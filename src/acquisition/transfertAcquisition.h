@@ -14,6 +14,8 @@ struct TcolonneAcquisition
 {
     QString nom, unite;
     std::vector<double> valeurs;
+    QString signification;             // the quantity's meaning, set when not empty
+    std::vector<double> incertitudes; // the rows' uncertainties; empty: none written
 };
 
 class AcquisitionTransfer

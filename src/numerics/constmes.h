@@ -298,6 +298,22 @@ inline const QString erNomDouble = QStringLiteral("Nom utilisé deux fois : "); 
 inline const QString erNomNonExperimental =
     QStringLiteral("Nom interdit (grandeur existante non expérimentale) : "); // + name
 
+// --- video window, rolling-shutter page and colour tracking
+inline const QString erVideoIllisible = QStringLiteral("Vidéo illisible : ");          // + file name
+inline const QString erCadenceVideo = QStringLiteral("Cadence d'images inconnue : "); // + file name
+inline const QString FiltreVideo = QStringLiteral("Video (*.avi *.mp4 *.mpg *.m4v *.mpeg *.mov *.wmv)");
+inline const QString TitreOuvrirVideo = QStringLiteral("Ouvrir une vidéo");
+inline const QString CaptionVideo = QStringLiteral("Acquisition video");
+inline const QString SuppressionDonnees = QStringLiteral("Suppression des données");
+inline const QString UnSeulMobile = QStringLiteral("Un seul mobile");
+inline const QString CliquerCible = QStringLiteral("Cliquer sur la cible à suivre");
+inline const QString SauvegardeChrono = QStringLiteral("Sauvegarde chronophotographie");
+inline const QString erEchelleNulle = QStringLiteral("Les deux points de l'échelle sont confondus");
+inline const QString erMaxImagesVideo = QStringLiteral("Nombre maximum d'images : 1025");
+inline const QString SensTemps = QStringLiteral("Temps");
+inline const QString SensAbscisse = QStringLiteral("Abscisse");
+inline const QString SensOrdonnee = QStringLiteral("Ordonnée");
+
 // --- variables graph and its tab
 inline const QString VerifierOrthonorme =
     QStringLiteral("Vérifier l'option orthonormé dans la boite de dialogue coordonnées");

@@ -1,0 +1,752 @@
+#include "acquisition/ffmpegU.h"
+
+#include "acquisition/cacheVideo.h"
+#include "acquisition/chronoViewU.h"
+#include "acquisition/imageCanvas.h"
+#include "acquisition/reglagesAcquisition.h"
+#include "acquisition/rollingShutterCalc.h"
+#include "acquisition/suiviCouleur.h"
+#include "acquisition/videoFrameReader.h"
+#include "app/mesMain.h"
+#include "document/modele/pages.h"
+#include "files/saveasU.h"
+#include "graph/graphker.h"
+#include "numerics/constmes.h"
+#include "numerics/dialogue.h"
+#include "numerics/exceptions.h"
+#include "numerics/fichierIni.h"
+#include "numerics/mesutil.h"
+#include "numerics/protege.h"
+#include "numerics/saisienombre.h"
+#include "platform/fiche.h"
+
+#include <QCloseEvent>
+#include <QColorDialog>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QRegularExpressionValidator>
+#include <QSaveFile>
+#include <QTimer>
+#include <QTransform>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace video;
+
+namespace {
+
+constexpr double RayonRepere = 8; // control pixels around a reference point
+
+QIcon pastille(const QColor &c)
+{
+    QPixmap p(16, 16);
+    p.fill(c);
+    return QIcon(p);
+}
+
+QPoint arrondi(QPointF p) { return QPoint(int(std::lround(p.x())), int(std::lround(p.y()))); }
+
+} // namespace
+
+TffmpegForm::TffmpegForm(QWidget *parent) : QWidget(parent, Qt::Window)
+{
+    setupUi(this);
+    FProbe = std::make_unique<VideoFrameReader>();
+    cache = std::make_unique<TcacheVideo>();
+    suivi = std::make_unique<TsuiviCouleur>();
+    ImgPreview = new ImageCanvas(PanelPreview);
+    ImgPreview->setDessus([this](QPainter &p) { DessineDessus(p); });
+    TimerPlay = new QTimer(this);
+    TimerPlay->setInterval(10);
+    LitReglages();
+    couleurPoint.fill(QColor(255, 0, 0));
+    couleurAxe = QColor(0, 0, 255);
+    CouleurPointCB->setIcon(pastille(couleurPoint[1]));
+    CouleurAxeCB->setIcon(pastille(couleurAxe));
+    pointCourant = 1;
+    setBorneSelect(bsNone);
+
+    connect(OpenBtn, &QToolButton::clicked, this, Commande([this] { OpenButtonClick(); }));
+    connect(MesureBtn, &QToolButton::clicked, this, Commande([this] { MesureBtnClick(); }));
+    connect(ChronoBtn, &QToolButton::clicked, this, Commande([this] { ChronoBtnClick(); }));
+    connect(RazBtn, &QToolButton::clicked, this, Commande([this] { RazBtnClick(); }));
+    connect(MesurielBtn, &QToolButton::clicked, this, Commande([this] { MesurielBtnClick(); }));
+    connect(NextBtn, &QToolButton::clicked, this, Commande([this] { acNextExecute(); }));
+    connect(PreviousBtn, &QToolButton::clicked, this, Commande([this] { acPreviousExecute(); }));
+    connect(DebutBtn, &QToolButton::clicked, this, Commande([this] { DebutBtnClick(); }));
+    connect(PlayBtn, &QToolButton::clicked, this, Commande([this] { PlayBtnClick(); }));
+    connect(DroiteBtn, &QToolButton::clicked, this, Commande([this] { DroiteBtnClick(true); }));
+    connect(GaucheBtn, &QToolButton::clicked, this, Commande([this] { DroiteBtnClick(false); }));
+    connect(TrackBar, &QSlider::valueChanged, this, Commande([this] { TrackBarChange(); }));
+    connect(TimerPlay, &QTimer::timeout, this, Commande([this] { TimerPlayTimer(); }));
+    connect(trigoCB, &QCheckBox::toggled, this, Commande([this] { trigoCBChange(); }));
+    connect(TraceEchCB, &QCheckBox::toggled, this, Commande([this] { TraceEchCBChange(); }));
+    connect(TracePointsCB, &QCheckBox::toggled, this, Commande([this] { TracePointsCBChange(); }));
+    connect(NbrePointsSB, &QSpinBox::valueChanged, this, Commande([this] { NbrePointsSBChange(); }));
+    connect(CouleurPointCB, &QToolButton::clicked, this, Commande([this] {
+                const QColor c = QColorDialog::getColor(couleurPoint[std::size_t(pointCourant)], this);
+                if (c.isValid())
+                    CouleurPointCBColorSelected(c);
+            }));
+    connect(CouleurAxeCB, &QToolButton::clicked, this, Commande([this] {
+                const QColor c = QColorDialog::getColor(couleurAxe, this);
+                if (c.isValid())
+                    CouleurAxeCBColorSelected(c);
+            }));
+    connect(ImgPreview, &ImageCanvas::appui, this,
+            Commande([this](QPointF pos, Qt::MouseButton b) { VideoMouseDown(pos, b); }));
+    connect(ImgPreview, &ImageCanvas::deplacement, this, Commande([this](QPointF pos, Qt::MouseButtons) { VideoMouseMove(pos); }));
+    connect(ImgPreview, &ImageCanvas::relache, this,
+            Commande([this](QPointF pos, Qt::MouseButton b) { VideoMouseUp(pos, b); }));
+    connect(ImgPreview, &ImageCanvas::zoomChange, this, Commande([this] { PanelPreviewResize(); }));
+    // The scale edit takes digits, separators and the letter m only.
+    EchelleEdit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.,m]*")), this));
+    EditBidon->installEventFilter(this);
+    PanelPreview->installEventFilter(this);
+    MajBoutons();
+}
+
+TffmpegForm::~TffmpegForm()
+{
+    if (ffmpegForm == this)
+        ffmpegForm = nullptr;
+}
+
+// --- settings
+
+void TffmpegForm::LitReglages()
+{
+    TreglagesVideo &r = ReglagesAcquisition.Video;
+    r.Lit(TfichierIni(NomFichierIni));
+    EchelleEdit->setText(r.Echelle);
+    TracePointsCB->setChecked(r.TracePoints);
+    TraceEchCB->setChecked(r.TraceEch);
+    incertSB->setValue(r.IncertXY);
+    trigoCB->setChecked(r.Trigo);
+    NbrePointsSB->setValue(r.NbrePoints);
+    RollingShutterSB->setValue(r.RollingShutter);
+    try {
+        LongueurEchelle = ChaineVersReel(EchelleEdit->text());
+    } catch (const Exception &) {
+        LongueurEchelle = 1; // read again, with its message, at the transfer
+    }
+    signeY = trigoCB->isChecked() ? -1 : 1;
+    NbrePoints = NbrePointsSB->value();
+    CouleurAxeCB->setEnabled(TraceEchCB->isChecked());
+    CouleurPointCB->setEnabled(TracePointsCB->isChecked());
+}
+
+void TffmpegForm::EcritReglages() const
+{
+    TreglagesVideo &r = ReglagesAcquisition.Video;
+    r.Echelle = EchelleEdit->text();
+    r.TracePoints = TracePointsCB->isChecked();
+    r.TraceEch = TraceEchCB->isChecked();
+    r.IncertXY = incertSB->value();
+    r.Trigo = trigoCB->isChecked();
+    r.NbrePoints = NbrePointsSB->value();
+    r.RollingShutter = RollingShutterSB->value();
+    TfichierIni ini(NomFichierIni);
+    r.Ecrit(ini);
+    ini.Enregistre();
+}
+
+// --- window
+
+void TffmpegForm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    Protege([this] { FormActivate(); });
+}
+
+void TffmpegForm::closeEvent(QCloseEvent *event)
+{
+    Protege([this] { FormClose(); });
+    event->accept();
+}
+
+bool TffmpegForm::eventFilter(QObject *objet, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && (objet == EditBidon || objet == PanelPreview)) {
+        const int touche = static_cast<QKeyEvent *>(event)->key();
+        if (touche == Qt::Key_Space) {
+            Protege([&] { PanelPreviewKeyDown(touche); });
+            return true;
+        }
+    }
+    return QWidget::eventFilter(objet, event);
+}
+
+void TffmpegForm::FormActivate() { MajBoutons(); }
+
+void TffmpegForm::FormClose()
+{
+    EcritReglages();
+    const Tpage *p = PageCourante();
+    if ((p == nullptr || p->nmes() == 0) && FMesurielMain != nullptr)
+        FMesurielMain->FileNewSimulationItemClick();
+    FProbe->setActive(false);
+    cache->Ferme();
+    delete ChronoForm;
+    ChronoForm = nullptr;
+    ChronoPhotoEnCours = false;
+    setBorneSelect(bsNone);
+    TimerPlay->stop();
+    PlayBtn->setText(QStringLiteral("Play"));
+}
+
+// --- opening
+
+void TffmpegForm::OpenButtonClick()
+{
+    const QString nom =
+        NomFichierOuvrir(TdemandeFichier{constmes::TitreOuvrirVideo, RepDocuments, QString(), {constmes::FiltreVideo}});
+    if (!nom.isEmpty())
+        OuvreVideo(nom);
+}
+
+void TffmpegForm::OuvreVideo(const QString &nom)
+{
+    // A file that cannot be read leaves the window as it was.
+    auto lecteur = std::make_unique<VideoFrameReader>();
+    lecteur->FileName = nom;
+    lecteur->setActive(true);
+    TimerPlay->stop();
+    FProbe = std::move(lecteur);
+    unsetCursor();
+    NmesVideo = 0;
+    pointCourant = 1;
+    mesureEnCours = false;
+    ChronoPhotoEnCours = false;
+    pasZoom = 1;
+    rotation = 0;
+    setBorneSelect(bsNone);
+    setWindowTitle(constmes::CaptionVideo + QStringLiteral(" [") + QFileInfo(nom).fileName() + u']');
+    const int dernier = std::max(FProbe->NombreImages() - 1, 0);
+    cache->Ouvre(RepIni, dernier);
+    {
+        const QSignalBlocker bloque(TrackBar);
+        TrackBar->setRange(0, dernier);
+        TrackBar->setValue(0);
+    }
+    largeur = FProbe->Largeur();
+    hauteur = FProbe->Hauteur();
+    PointRepere[bsOrigine] = QPointF(largeur / 2.0, hauteur / 2.0);
+    PointRepere[bsEchelle1] = QPointF(largeur / 4.0, 3 * hauteur / 4.0);
+    PointRepere[bsEchelle2] = QPointF(3 * largeur / 4.0, 3 * hauteur / 4.0);
+    ImgPreview->setTailleImage(QSize(largeur, hauteur));
+    AppliqueZoom();
+    DureeImage = 1 / FProbe->FrameRate();
+    MajBoutons();
+    if (FProbe->NextFrame())
+        montreImage(0, FProbe->Image());
+    PlayBtnClick(); // the play-through fills the cache
+}
+
+// --- frames
+
+void TffmpegForm::AfficheImage(int n)
+{
+    if (!FProbe->Active())
+        return;
+    QImage image;
+    if (cache->Contient(n))
+        image.load(cache->Nom(n));
+    if (image.isNull()) {
+        const bool enSequence = FProbe->Suit(n);
+        if (!(enSequence ? FProbe->NextFrame() : FProbe->setTimeStamp(TempsImage(n)))) {
+            if (enSequence)
+                finLecture(FProbe->IndexImage());
+            return;
+        }
+        image = FProbe->Image();
+    }
+    montreImage(n, image);
+}
+
+qint64 TffmpegForm::TempsImage(int n) const { return std::llround(n * DureeImage * 1000000); }
+
+// The frame kept when new, then shown turned, tracked or overlaid as the mode asks.
+void TffmpegForm::montreImage(int n, const QImage &image)
+{
+    cache->Enregistre(n, image);
+    {
+        const QSignalBlocker bloque(TrackBar);
+        TrackBar->setValue(n);
+    }
+    bitmapCourant = image.convertToFormat(QImage::Format_RGB32);
+    if (rotation != 0)
+        bitmapCourant = bitmapCourant.transformed(QTransform().rotate(90.0 * rotation));
+    ImgPreview->setImage(bitmapCourant);
+    if (BorneSelect == bsChrono)
+        EtapeChrono();
+    NextBtn->setEnabled(FProbe->Active() && TrackBar->value() < TrackBar->maximum());
+    PreviousBtn->setEnabled(FProbe->Active() && TrackBar->value() > 0);
+}
+
+// The stream ended before the count the container gave: its last frame is the last one.
+void TffmpegForm::finLecture(int dernier)
+{
+    const QSignalBlocker bloque(TrackBar);
+    TrackBar->setMaximum(dernier);
+    cache->maxi = dernier;
+}
+
+// The window moves the slider with its signals blocked: a change here is the user's.
+void TffmpegForm::TrackBarChange() { AfficheImage(TrackBar->value()); }
+
+void TffmpegForm::acNextExecute()
+{
+    if (!FProbe->Active() || TrackBar->value() >= TrackBar->maximum())
+        return;
+    const bool jouait = TimerPlay->isActive();
+    const bool chrono = BorneSelect == bsChrono;
+    TimerPlay->stop();
+    const int n = TrackBar->value() + 1;
+    if (cache->Contient(n))
+        TrackBar->setValue(n);
+    else
+        AfficheImage(n);
+    // A chronophotograph runs the timer from its tracking steps.
+    if (!jouait || chrono || BorneSelect == bsChrono || ChronoPhotoEnCours)
+        return;
+    if (TrackBar->value() < TrackBar->maximum())
+        TimerPlay->start();
+    else {
+        PlayBtn->setText(QStringLiteral("Play"));
+        TrackBar->setValue(0);
+    }
+}
+
+void TffmpegForm::acPreviousExecute()
+{
+    if (FProbe->Active() && TrackBar->value() > 0)
+        TrackBar->setValue(TrackBar->value() - 1);
+}
+
+void TffmpegForm::DebutBtnClick() { TrackBar->setValue(0); }
+
+void TffmpegForm::PlayBtnClick()
+{
+    if (TimerPlay->isActive())
+        TimerPlay->stop();
+    else if (FProbe->Active())
+        TimerPlay->start();
+    PlayBtn->setText(TimerPlay->isActive() ? QStringLiteral("Pause") : QStringLiteral("Play"));
+}
+
+void TffmpegForm::TimerPlayTimer() { acNextExecute(); }
+
+// --- zoom and mouse
+
+void TffmpegForm::AppliqueZoom()
+{
+    ImgPreview->setTailleImage(QSize(largeur, hauteur));
+    ImgPreview->appliqueZoom(PanelPreview->size());
+    PanelPreviewResize();
+}
+
+void TffmpegForm::PanelPreviewResize()
+{
+    pasZoom = ImgPreview->pasZoom();
+    LargeurAff = ImgPreview->largeurAff();
+    HauteurAff = ImgPreview->hauteurAff();
+    for (std::size_t k = 0; k < PointRepere.size(); ++k)
+        e_PointRepere[k] = PointRepere[k] * pasZoom;
+}
+
+void TffmpegForm::setBorneSelect(TstyleDrag mode)
+{
+    BorneSelect = mode;
+    switch (mode) {
+    case bsMesure:
+    case bsChronoInit:
+        ImgPreview->setCurseur(ImageCanvas::Croix);
+        break;
+    case bsOrigine:
+    case bsEchelle1:
+    case bsEchelle2:
+        ImgPreview->setCurseur(ImageCanvas::Deplacement);
+        break;
+    default:
+        ImgPreview->setCurseur(ImageCanvas::Defaut);
+    }
+}
+
+TstyleDrag TffmpegForm::ChercheRepere(QPointF controle) const
+{
+    const QPointF points[] = {e_PointRepere[bsOrigine], e_PointRepere[bsEchelle1], e_PointRepere[bsEchelle2]};
+    const int k = ImageCanvas::pointProche(controle, points, RayonRepere);
+    return k < 0 ? bsNone : TstyleDrag(bsOrigine + k);
+}
+
+void TffmpegForm::VideoMouseDown(QPointF pos, Qt::MouseButton bouton)
+{
+    sourisControle = pos;
+    if (bouton != Qt::LeftButton || !ImgPreview->dedans(pos))
+        return;
+    if (BorneSelect == bsNone)
+        setBorneSelect(ChercheRepere(pos));
+    e_PointRepere[BorneSelect] = pos;
+    PointRepere[BorneSelect] = ImgPreview->versImage(pos);
+}
+
+void TffmpegForm::VideoMouseMove(QPointF pos)
+{
+    sourisControle = pos;
+    if (!ImgPreview->dedans(pos))
+        return;
+    if (BorneSelect == bsNone) {
+        ImgPreview->setCurseur(ChercheRepere(pos) == bsNone ? ImageCanvas::Defaut : ImageCanvas::Deplacement);
+        return;
+    }
+    e_PointRepere[BorneSelect] = pos;
+    PointRepere[BorneSelect] = ImgPreview->versImage(pos);
+    if (BorneSelect == bsOrigine || BorneSelect == bsEchelle1 || BorneSelect == bsEchelle2)
+        ImgPreview->update(); // the overlay follows
+}
+
+void TffmpegForm::VideoMouseUp(QPointF pos, Qt::MouseButton bouton)
+{
+    sourisControle = pos;
+    if (bouton != Qt::LeftButton || !ImgPreview->dedans(pos))
+        return;
+    e_PointRepere[BorneSelect] = pos;
+    PointRepere[BorneSelect] = ImgPreview->versImage(pos);
+    switch (BorneSelect) {
+    case bsMesure:
+        AjoutePoint(PointRepere[bsMesure]);
+        break;
+    case bsOrigine:
+    case bsEchelle1:
+    case bsEchelle2:
+        setBorneSelect(bsNone);
+        ImgPreview->update();
+        break;
+    case bsChronoInit:
+        DebutChrono(PointRepere[bsChronoInit]);
+        break;
+    default:
+        break;
+    }
+}
+
+// The space bar records the point under the mouse, as a release there would.
+void TffmpegForm::PanelPreviewKeyDown(int touche)
+{
+    if (touche == Qt::Key_Space && BorneSelect == bsMesure && ImgPreview->dedans(sourisControle))
+        VideoMouseUp(sourisControle, Qt::LeftButton);
+}
+
+// --- measuring
+
+void TffmpegForm::MesureBtnClick()
+{
+    mesureEnCours = !mesureEnCours;
+    if (mesureEnCours) {
+        setBorneSelect(bsMesure);
+        NmesVideo = 0;
+        pointCourant = 1;
+        EditBidon->setFocus();
+    } else
+        setBorneSelect(bsNone);
+    MajBoutons();
+    ImgPreview->update();
+}
+
+void TffmpegForm::AjoutePoint(QPointF image)
+{
+    if (NmesVideo >= MaxImagesVideo)
+        return;
+    CorrectionRS.XY[std::size_t(pointCourant)][std::size_t(NmesVideo)] = image;
+    CorrectionRS.Temps[std::size_t(NmesVideo)] = NmesVideo * DureeImage;
+    ++pointCourant;
+    if (pointCourant > NbrePoints) {
+        ++NmesVideo;
+        pointCourant = 1;
+    }
+    MesurielBtn->setEnabled(NmesVideo > 2);
+    ImgPreview->update();
+    if (pointCourant != 1)
+        return;
+    if (NmesVideo >= MaxImagesVideo) { // the arrays are full: measuring stops
+        mesureEnCours = false;
+        setBorneSelect(bsNone);
+        MajBoutons();
+        AfficheErreur(constmes::erMaxImagesVideo);
+    } else if (TrackBar->value() < TrackBar->maximum()) {
+        acNextExecute();
+        VideoMouseMove(sourisControle);
+        EditBidon->setFocus();
+    } else {
+        mesureEnCours = false;
+        setBorneSelect(bsNone);
+        MajBoutons();
+    }
+}
+
+void TffmpegForm::RazBtnClick()
+{
+    if (!OKMes(constmes::SuppressionDonnees))
+        return;
+    NmesVideo = 0;
+    pointCourant = 1;
+    Reaffiche();
+    MajBoutons();
+}
+
+void TffmpegForm::DroiteBtnClick(bool droite)
+{
+    if (!FProbe->Active())
+        return;
+    rotation += droite ? 1 : -1;
+    std::swap(largeur, hauteur);
+    AppliqueZoom();
+    QPointF &o = PointRepere[bsOrigine], &e1 = PointRepere[bsEchelle1], &e2 = PointRepere[bsEchelle2];
+    if (o.x() > largeur / 2.0)
+        o.setX(largeur / 2.0);
+    if (o.y() > hauteur / 2.0)
+        o.setY(hauteur / 2.0);
+    if (e1.x() > largeur)
+        e1.setX(largeur / 4.0);
+    if (e1.y() > hauteur)
+        e1.setY(3 * hauteur / 4.0);
+    if (e2.x() > largeur)
+        e2.setX(3 * largeur / 4.0);
+    if (e2.y() > hauteur)
+        e2.setY(3 * hauteur / 4.0);
+    PanelPreviewResize();
+    MajBoutons();
+    Reaffiche();
+}
+
+void TffmpegForm::trigoCBChange()
+{
+    signeY = trigoCB->isChecked() ? -1 : 1;
+    ImgPreview->update();
+}
+
+void TffmpegForm::NbrePointsSBChange() { NbrePoints = NbrePointsSB->value(); }
+
+void TffmpegForm::TraceEchCBChange()
+{
+    CouleurAxeCB->setEnabled(TraceEchCB->isChecked());
+    Reaffiche();
+}
+
+void TffmpegForm::TracePointsCBChange()
+{
+    CouleurPointCB->setEnabled(TracePointsCB->isChecked());
+    Reaffiche();
+}
+
+void TffmpegForm::CouleurPointCBColorSelected(const QColor &c)
+{
+    couleurPoint[std::size_t(pointCourant)] = c;
+    CouleurPointCB->setIcon(pastille(c));
+    ImgPreview->update();
+}
+
+void TffmpegForm::CouleurAxeCBColorSelected(const QColor &c)
+{
+    couleurAxe = c;
+    CouleurAxeCB->setIcon(pastille(c));
+    ImgPreview->update();
+}
+
+// --- overlay, in image pixels, one screen pixel wide
+
+void TffmpegForm::DessineDessus(QPainter &p) const
+{
+    if (!FProbe->Active() || BorneSelect == bsChrono || BorneSelect == bsChronoInit)
+        return;
+    const auto crayon = [&](const QColor &c) {
+        QPen stylo(c, 1);
+        stylo.setCosmetic(true);
+        p.setPen(stylo);
+    };
+    const auto croix = [&](QPointF c) {
+        p.drawLine(c - QPointF(3, 0), c + QPointF(3, 0));
+        p.drawLine(c - QPointF(0, 3), c + QPointF(0, 3));
+    };
+    if (TraceEchCB->isChecked()) {
+        crayon(couleurAxe);
+        const double L = std::min(largeur, hauteur) / 3.0;
+        const QPointF o = PointRepere[bsOrigine];
+        const auto fleche = [&](QPointF d) {
+            const QPointF e = o + L * d, base = e - (L / 10) * d, n(-d.y(), d.x());
+            p.drawLine(o, e);
+            const QPointF triangle[] = {e, base + (L / 30) * n, base - (L / 30) * n};
+            p.setBrush(couleurAxe);
+            p.drawPolygon(triangle, 3);
+        };
+        fleche(QPointF(0, signeY));
+        fleche(QPointF(1, 0));
+        p.drawLine(PointRepere[bsEchelle1], PointRepere[bsEchelle2]);
+        croix(PointRepere[bsEchelle1]);
+        croix(PointRepere[bsEchelle2]);
+    }
+    if (TracePointsCB->isChecked())
+        for (int k = 0; k < NmesVideo && k < MaxImagesVideo; ++k)
+            for (int j = 1; j <= NbrePoints; ++j) {
+                crayon(couleurPoint[std::size_t(j)]);
+                croix(CorrectionRS.XY[std::size_t(j)][std::size_t(k)]);
+            }
+}
+
+// --- transfer
+
+void TffmpegForm::MesurielBtnClick()
+{
+    if (!FProbe->Active())
+        return;
+    LongueurEchelle = ChaineVersReel(EchelleEdit->text());
+    const QPointF d = PointRepere[bsEchelle2] - PointRepere[bsEchelle1];
+    const double distance = std::hypot(d.x(), d.y());
+    if (distance == 0)
+        throw EMesuriel(constmes::erEchelleNulle);
+    echelle = LongueurEchelle / distance;
+    mesureEnCours = false;
+    setBorneSelect(bsNone);
+    TCorrectionRS &c = CorrectionRS;
+    c.x0 = PointRepere[bsOrigine].x();
+    c.y0 = PointRepere[bsOrigine].y();
+    c.setRSvalue(RollingShutterSB->value());
+    c.FNbre = NmesVideo;
+    c.FNbrePoints = NbrePoints;
+    c.FHauteur = rotation == 0 ? hauteur : largeur; // the frame as stored
+    c.Frotation = rotation;
+    c.FEchelle = echelle;
+    c.FangleX = 0;
+    c.FSigneY = signeY;
+    c.FincertXY = incertSB->value();
+    c.SauveData();
+    NomFichierDonnees = FProbe->FileName;
+    ModifFichier = true;
+    if (GrapheVariab != nullptr)
+        GrapheVariab->modif.inclut(gmXY);
+    close();
+}
+
+void TffmpegForm::MajBoutons()
+{
+    const bool actif = FProbe->Active();
+    EchelleEdit->setEnabled(actif);
+    PlayBtn->setEnabled(actif);
+    TrackBar->setEnabled(actif);
+    DebutBtn->setEnabled(actif);
+    MesureBtn->setEnabled(actif);
+    ChronoBtn->setEnabled(actif);
+    MesurielBtn->setEnabled(NmesVideo > 2);
+    NextBtn->setEnabled(actif && TrackBar->value() < TrackBar->maximum());
+    PreviousBtn->setEnabled(actif && TrackBar->value() > TrackBar->minimum());
+    RazBtn->setEnabled(actif && !mesureEnCours && NmesVideo > 2);
+    DroiteBtn->setEnabled(actif && rotation < 1);
+    GaucheBtn->setEnabled(actif && rotation >= 0);
+    MesureBtn->setText(mesureEnCours ? QStringLiteral("Stop") : QStringLiteral("Mesurer"));
+    ChronoBtn->setText(ChronoPhotoEnCours ? QStringLiteral("Stop chrono") : QStringLiteral("ChronoPhoto"));
+    if (BorneSelect == bsNone || BorneSelect == bsChrono)
+        ImgPreview->setCurseur(ImageCanvas::Defaut);
+}
+
+// --- chronophotograph
+
+void TffmpegForm::ChronoBtnClick()
+{
+    if (ChronoPhotoEnCours) {
+        if (BorneSelect == bsChrono && TrackBar->value() > 10)
+            FinChrono();
+        setBorneSelect(bsNone);
+        TimerPlay->stop();
+        ChronoPhotoEnCours = false;
+        MajBoutons();
+        ImgPreview->update();
+        return;
+    }
+    QString nom;
+    if (DemandeNomFichier(this, constmes::SauvegardeChrono, QStringLiteral(".png"), nom)) {
+        nomFichierChrono = nom;
+        if (NbrePoints > 1) {
+            ServiceDialogue().Information(constmes::UnSeulMobile);
+            NbrePointsSB->setValue(1);
+            NbrePoints = 1;
+        }
+        ServiceDialogue().Information(constmes::CliquerCible);
+        setBorneSelect(bsChronoInit);
+    } else
+        setBorneSelect(bsNone);
+    TimerPlay->stop();
+    ChronoPhotoEnCours = BorneSelect == bsChronoInit;
+    MajBoutons();
+    ImgPreview->update();
+}
+
+void TffmpegForm::DebutChrono(QPointF image)
+{
+    bitmapInit = bitmapCourant.copy();
+    bitmapFin = bitmapCourant.copy();
+    setBorneSelect(bsChrono);
+    pointCourant = 1;
+    CorrectionRS.Temps[0] = TrackBar->value() * DureeImage;
+    CorrectionRS.XY[1][0] = image;
+    NmesVideo = 1;
+    suivi->Cible(bitmapCourant, arrondi(image));
+    MajBoutons();
+    ImgPreview->update();
+    TimerPlay->start();
+}
+
+void TffmpegForm::EtapeChrono()
+{
+    TimerPlay->stop();
+    if (bitmapCourant.size() != bitmapInit.size()) { // the frames were turned meanwhile
+        FinChrono();
+        return;
+    }
+    const QPoint precedent = arrondi(CorrectionRS.XY[1][std::size_t(NmesVideo - 1)]);
+    const QPoint attendu =
+        NmesVideo < 2 ? precedent : 2 * precedent - arrondi(CorrectionRS.XY[1][std::size_t(NmesVideo - 2)]);
+    QPoint trouve;
+    if (!suivi->Etape(bitmapCourant, bitmapInit, bitmapFin, precedent, attendu, trouve)) {
+        FinChrono();
+        return;
+    }
+    CorrectionRS.XY[1][std::size_t(NmesVideo)] = trouve;
+    CorrectionRS.Temps[std::size_t(NmesVideo)] = TrackBar->value() * DureeImage;
+    ++NmesVideo;
+    if (NmesVideo >= MaxImagesVideo) { // the arrays are full
+        FinChrono();
+        return;
+    }
+    MesurielBtn->setEnabled(NmesVideo > 2);
+    if (TrackBar->value() < TrackBar->maximum())
+        TimerPlay->start();
+}
+
+void TffmpegForm::FinChrono()
+{
+    setBorneSelect(bsNone);
+    QSaveFile fichier(nomFichierChrono);
+    const bool ecrit =
+        fichier.open(QIODevice::WriteOnly) && bitmapFin.save(&fichier, "PNG") && fichier.commit();
+    const QImage chrono = bitmapFin;
+    bitmapFin = QImage();
+    bitmapInit = QImage();
+    TimerPlay->stop();
+    ChronoPhotoEnCours = false;
+    MajBoutons();
+    ImgPreview->update();
+    if (!ecrit) {
+        AfficheErreur(constmes::erEcritureFichier);
+        return;
+    }
+    if (ChronoForm == nullptr) {
+        ChronoForm = new TChronoForm(this);
+        CentreFiche(ChronoForm);
+    }
+    ChronoForm->Image->setPixmap(QPixmap::fromImage(QImage(nomFichierChrono)));
+    if (!ChronoForm->isVisible())
+        ChronoForm->show();
+}

@@ -1,0 +1,416 @@
+// The video window on videos made by the test: the frame cache in a folder of its own, the
+// play-through on opening, reference points and measuring with the mouse, rotation, the
+// transfer to a page, its settings, and the colour tracking with its chronophotograph.
+#include "acquisition_fixture.h"
+#include "videoTest.h"
+
+#include "acquisition/cacheVideo.h"
+#include "acquisition/chronoViewU.h"
+#include "acquisition/ffmpegU.h"
+#include "acquisition/imageCanvas.h"
+#include "acquisition/rollingShutterCalc.h"
+#include "acquisition/suiviCouleur.h"
+#include "acquisition/videoFrameReader.h"
+#include "document/formules/grandeurs.h"
+#include "document/modele/pages.h"
+#include "document/modele/registre.h"
+#include "files/saveasU.h"
+#include "graph/graphker.h"
+#include "numerics/constmes.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMouseEvent>
+#include <QTest>
+#include <QTimer>
+
+using namespace video;
+
+namespace {
+
+class FenetreVideo : public AcquisitionDemarree
+{
+protected:
+    void SetUp() override
+    {
+        AcquisitionDemarree::SetUp();
+        demarre();
+        fenetre->VideoItem->trigger(); // File > Nouveau > Vidéo
+        ASSERT_NE(ffmpegForm, nullptr);
+        f = ffmpegForm;
+        // A panel of known size: 160 x 120 frames are shown at zoom 3.
+        f->PanelPreview->setFixedSize(480, 360);
+        QApplication::processEvents();
+    }
+    // A clip of the red square (carre.avi: FFV1, 160 x 120, 25 frames at 25 per second).
+    QString clip(const QString &nom = QStringLiteral("carre.avi"), TvideoTest v = {})
+    {
+        const QString chemin = QDir(home.path()).filePath(nom);
+        EcritVideo(chemin, v, [&](int k) { return ImageCarre(k, v.largeur, v.hauteur); });
+        return chemin;
+    }
+    // Opened through the file choice; the play-through runs to its end.
+    void ouvre(const QString &chemin)
+    {
+        dialogues->noms = {chemin};
+        f->OpenButtonClick();
+        joue();
+    }
+    // The playback timer's ticks, until it stops.
+    void joue(int maxi = 2000)
+    {
+        for (int k = 0; k < maxi && f->TimerPlay->isActive(); ++k)
+            f->TimerPlayTimer();
+    }
+    // A left click on the picture at image pixel p.
+    void clique(QPointF p)
+    {
+        const QPoint c = (p * f->pasZoom).toPoint();
+        QTest::mousePress(f->ImgPreview, Qt::LeftButton, {}, c);
+        QTest::mouseRelease(f->ImgPreview, Qt::LeftButton, {}, c);
+    }
+    QStringList fichiersBmp() const
+    {
+        return QDir(RepIni).entryList({QStringLiteral("*.bmp")}, QDir::Files);
+    }
+    double centreAffiche() const { return CentreRouge(f->bitmapCourant).x(); }
+
+    TffmpegForm *f = nullptr;
+};
+
+TEST_F(FenetreVideo, OpeningCachesEveryFrameInAFolderOfItsOwnAndClosingRemovesOnlyIt)
+{
+    for (const char *nom : {"keep.bmp", "test  3.bmp"}) {
+        QFile g(QDir(RepIni).filePath(QString::fromLatin1(nom)));
+        ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+        g.write("BM");
+    }
+    const QString chemin = clip(QStringLiteral("long.avi"), {"ffv1", AV_PIX_FMT_BGR0, 160, 120, 25, 250, 0});
+    ouvre(chemin);
+    ASSERT_EQ(dialogues->demandes.size(), 1u);
+    EXPECT_EQ(dialogues->demandes[0].fichier.filtres, QStringList{constmes::FiltreVideo});
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Acquisition video [long.avi]"));
+    EXPECT_EQ(f->TrackBar->minimum(), 0);
+    EXPECT_EQ(f->TrackBar->maximum(), 249);
+    EXPECT_EQ(f->TrackBar->value(), 0); // back to the start after the play-through
+    EXPECT_EQ(f->PlayBtn->text(), QStringLiteral("Play"));
+    EXPECT_DOUBLE_EQ(f->DureeImage, 0.04);
+    EXPECT_EQ(f->TempsImage(7), 280000);
+    EXPECT_TRUE(f->cache->Nom(7).endsWith(QStringLiteral("/test  7.bmp")));
+    EXPECT_TRUE(f->cache->Nom(123).endsWith(QStringLiteral("/test123.bmp")));
+    EXPECT_TRUE(f->cache->Nom(250).isEmpty());
+    for (int k = 0; k < 250; ++k)
+        ASSERT_TRUE(f->cache->Contient(k)) << k;
+    const QString dossierCache = QFileInfo(f->cache->Nom(0)).absolutePath();
+    EXPECT_EQ(QFileInfo(dossierCache).absoluteDir(), QDir(RepIni));
+    EXPECT_EQ(fichiersBmp(), (QStringList{"keep.bmp", "test  3.bmp"}));
+    // A second opening empties the cache; the user's files stay.
+    ouvre(chemin);
+    EXPECT_FALSE(QFileInfo::exists(dossierCache));
+    const QString secondCache = QFileInfo(f->cache->Nom(0)).absolutePath();
+    EXPECT_TRUE(QFileInfo::exists(secondCache));
+    f->close();
+    EXPECT_FALSE(QFileInfo::exists(secondCache));
+    EXPECT_EQ(fichiersBmp(), (QStringList{"keep.bmp", "test  3.bmp"}));
+    EXPECT_FALSE(f->FProbe->Active());
+    EXPECT_EQ(QDir(RepIni).entryList({QStringLiteral("video-*")}, QDir::Dirs).size(), 0);
+}
+
+TEST_F(FenetreVideo, FramesAreShownFromTheCacheOrDecodedByIndexPastTheBudget)
+{
+    dialogues->noms = {clip()};
+    f->OpenButtonClick();
+    f->cache->budget = f->cache->utilise; // nothing more fits
+    joue();
+    EXPECT_TRUE(f->cache->Contient(0));
+    EXPECT_FALSE(f->cache->Contient(5));
+    for (int k : {20, 7, 8, 13, 24}) {
+        f->TrackBar->setValue(k);
+        EXPECT_DOUBLE_EQ(centreAffiche(), 14.5 + 4 * k) << k;
+    }
+    EXPECT_FALSE(f->NextBtn->isEnabled());
+    f->acPreviousExecute();
+    EXPECT_EQ(f->TrackBar->value(), 23);
+    EXPECT_DOUBLE_EQ(centreAffiche(), 14.5 + 4 * 23);
+    f->DebutBtnClick();
+    EXPECT_DOUBLE_EQ(centreAffiche(), 14.5);
+}
+
+TEST_F(FenetreVideo, ACancelledOrUnreadableChoiceLeavesTheWindowAsItWas)
+{
+    f->OpenButtonClick(); // no name queued: cancelled
+    EXPECT_FALSE(f->FProbe->Active());
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Acquisition video"));
+    EXPECT_FALSE(f->MesureBtn->isEnabled());
+    ouvre(clip());
+    const QString texte = QDir(home.path()).filePath(QStringLiteral("notes.avi"));
+    QFile g(texte);
+    ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+    g.write("pas une vidéo\n");
+    g.close();
+    dialogues->vus.clear();
+    dialogues->noms = {texte};
+    f->OpenBtn->click();
+    EXPECT_EQ(messages(), std::vector<QString>{constmes::erVideoIllisible + "notes.avi"});
+    EXPECT_TRUE(f->FProbe->Active());
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Acquisition video [carre.avi]"));
+    EXPECT_TRUE(f->cache->Contient(24));
+}
+
+TEST_F(FenetreVideo, ThePressNearTheOriginAndAScalePointTakesTheOrigin)
+{
+    ouvre(clip());
+    ASSERT_DOUBLE_EQ(f->pasZoom, 3);
+    f->PointRepere[bsOrigine] = QPointF(50, 50);
+    f->PointRepere[bsEchelle1] = QPointF(52, 50);
+    f->PanelPreviewResize();
+    const QPoint c(153, 150); // 3 and 6 control pixels away
+    QTest::mousePress(f->ImgPreview, Qt::LeftButton, {}, c);
+    EXPECT_EQ(f->BorneSelect, bsOrigine);
+    QTest::mouseMove(f->ImgPreview, QPoint(180, 90));
+    QTest::mouseRelease(f->ImgPreview, Qt::LeftButton, {}, QPoint(180, 90));
+    EXPECT_EQ(f->BorneSelect, bsNone);
+    EXPECT_EQ(f->PointRepere[bsOrigine], QPointF(60, 30));
+    EXPECT_EQ(f->PointRepere[bsEchelle1], QPointF(52, 50));
+}
+
+TEST_F(FenetreVideo, TwoPointsPerImageAlternateThenTheWindowStepsAndTraiterComesWithTheThirdImage)
+{
+    ouvre(clip());
+    f->NbrePointsSB->setValue(2);
+    f->MesureBtn->click();
+    EXPECT_EQ(f->MesureBtn->text(), QStringLiteral("Stop"));
+    EXPECT_EQ(f->BorneSelect, bsMesure);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(f->TrackBar->value(), k);
+        EXPECT_FALSE(f->MesurielBtn->isEnabled()) << k;
+        clique(QPointF(14 + 4 * k, 54));
+        EXPECT_EQ(f->pointCourant, 2);
+        EXPECT_EQ(f->TrackBar->value(), k);
+        clique(QPointF(100, 20 + k));
+        EXPECT_EQ(f->pointCourant, 1);
+        EXPECT_EQ(f->NmesVideo, k + 1);
+    }
+    EXPECT_TRUE(f->MesurielBtn->isEnabled());
+    EXPECT_EQ(f->TrackBar->value(), 3);
+    EXPECT_EQ(CorrectionRS.XY[1][2], QPointF(22, 54));
+    EXPECT_EQ(CorrectionRS.XY[2][2], QPointF(100, 22));
+    EXPECT_DOUBLE_EQ(CorrectionRS.Temps[2], 0.08);
+    capture(f, QStringLiteral("video_mesures"));
+}
+
+TEST_F(FenetreVideo, TheSpaceBarRecordsUnderTheMouseAndMeasuringStopsWhenTheArraysAreFull)
+{
+    ouvre(clip());
+    f->MesureBtnClick();
+    QMouseEvent survol(QEvent::MouseMove, QPointF(60, 150), f->ImgPreview->mapToGlobal(QPointF(60, 150)),
+                       Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(f->ImgPreview, &survol);
+    QTest::keyClick(f->EditBidon, Qt::Key_Space);
+    EXPECT_EQ(f->NmesVideo, 1);
+    EXPECT_EQ(CorrectionRS.XY[1][0], QPointF(20, 50));
+    EXPECT_EQ(f->TrackBar->value(), 1);
+    // The 1025th image is the last one the arrays hold.
+    f->NmesVideo = MaxImagesVideo - 1;
+    dialogues->vus.clear();
+    clique(QPointF(30, 40));
+    EXPECT_EQ(f->NmesVideo, MaxImagesVideo);
+    EXPECT_FALSE(f->mesureEnCours);
+    EXPECT_EQ(f->BorneSelect, bsNone);
+    EXPECT_EQ(messages(), std::vector<QString>{constmes::erMaxImagesVideo});
+    // "RàZ" forgets them once the user agrees.
+    EXPECT_TRUE(f->RazBtn->isEnabled());
+    dialogues->reponses = {TreponseDialogue::Oui};
+    f->RazBtn->click();
+    EXPECT_EQ(f->NmesVideo, 0);
+    EXPECT_FALSE(f->MesurielBtn->isEnabled());
+}
+
+TEST_F(FenetreVideo, TheTransferWritesThePageAndNamesTheVideo)
+{
+    const QString chemin = clip();
+    ouvre(chemin);
+    f->PointRepere[bsOrigine] = QPointF(10, 100);
+    f->PointRepere[bsEchelle1] = QPointF(0, 110);
+    f->PointRepere[bsEchelle2] = QPointF(100, 110);
+    f->PanelPreviewResize();
+    f->MesureBtnClick();
+    for (int k = 0; k < 4; ++k)
+        clique(QPointF(14 + 4 * k, 54));
+    // A scale that is not a number: its conversion error, nothing written.
+    f->EchelleEdit->setText(QStringLiteral("1m"));
+    const int pagesAvant = NbrePages;
+    dialogues->vus.clear();
+    f->MesurielBtn->click();
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(NbrePages, pagesAvant);
+    EXPECT_TRUE(f->isVisible());
+    // Both scale points at one place: refused as well.
+    f->EchelleEdit->setText(QStringLiteral("0,5"));
+    f->PointRepere[bsEchelle2] = f->PointRepere[bsEchelle1];
+    dialogues->vus.clear();
+    f->MesurielBtn->click();
+    EXPECT_EQ(messages(), std::vector<QString>{constmes::erEchelleNulle});
+    EXPECT_EQ(NbrePages, pagesAvant);
+    f->PointRepere[bsEchelle2] = QPointF(100, 110);
+    f->MesurielBtn->click();
+    EXPECT_FALSE(f->isVisible());
+    const Tpage &p = *pages[pageCourante];
+    ASSERT_EQ(p.nmes(), 4);
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_DOUBLE_EQ((*p.ValeurVar[IndexNom("t")])[k], k / 25.0) << k;
+        EXPECT_NEAR((*p.ValeurVar[IndexNom("x")])[k], (4 + 4 * k) * 0.005, 1e-12) << k;
+        EXPECT_NEAR((*p.ValeurVar[IndexNom("y")])[k], 46 * 0.005, 1e-12) << k;
+    }
+    EXPECT_EQ(NomFichierDonnees, chemin);
+    EXPECT_TRUE(ModifFichier);
+    EXPECT_TRUE(GrapheVariab->modif.contient(gmXY));
+    EXPECT_EQ(ModeAcquisition, AcqVideo);
+    EXPECT_EQ(fenetre->WindowTab->currentWidget(), fenetre->GrapheTab);
+}
+
+TEST_F(FenetreVideo, ARotationTurnsTheFrameAndBringsTheOriginBack)
+{
+    ouvre(clip(QStringLiteral("grand.avi"), {"ffv1", AV_PIX_FMT_BGR0, 640, 480, 25, 3, 0}));
+    f->PointRepere[bsOrigine] = QPointF(600, 400);
+    f->DroiteBtn->click();
+    EXPECT_EQ(f->rotation, 1);
+    EXPECT_EQ(f->largeur, 480);
+    EXPECT_EQ(f->hauteur, 640);
+    EXPECT_EQ(f->PointRepere[bsOrigine], QPointF(240, 320));
+    EXPECT_EQ(f->bitmapCourant.size(), QSize(480, 640));
+    EXPECT_FALSE(f->DroiteBtn->isEnabled());
+    EXPECT_TRUE(f->GaucheBtn->isEnabled());
+    // The square's top left (10, 50) of the stored frame is now at the right, near the top.
+    const QPointF c = CentreRouge(f->bitmapCourant);
+    EXPECT_NEAR(c.x(), 480 - 54.5, 1);
+    EXPECT_NEAR(c.y(), 14.5, 1);
+}
+
+TEST_F(FenetreVideo, ClosingOnAnEmptyDocumentMakesTheDefaultOneAndSettingsRoundTrip)
+{
+    ASSERT_EQ(NbrePages, 0);
+    EXPECT_EQ(f->EchelleEdit->text(), QStringLiteral("1"));
+    EXPECT_TRUE(f->trigoCB->isChecked());
+    EXPECT_EQ(f->NbrePointsSB->value(), 1);
+    f->EchelleEdit->setText(QStringLiteral("0,25"));
+    f->NbrePointsSB->setValue(3);
+    f->RollingShutterSB->setValue(12);
+    f->trigoCB->setChecked(false);
+    f->close();
+    EXPECT_GT(NbrePages, 0);
+    EXPECT_EQ(ModeAcquisition, AcqSimulation);
+    const QByteArray ini = litIni();
+    EXPECT_TRUE(ini.contains("[Video]"));
+    EXPECT_TRUE(ini.contains("Echelle=0,25"));
+    EXPECT_TRUE(ini.contains("RollingShutter=12"));
+    TffmpegForm g;
+    EXPECT_EQ(g.EchelleEdit->text(), QStringLiteral("0,25"));
+    EXPECT_EQ(g.NbrePointsSB->value(), 3);
+    EXPECT_EQ(g.NbrePoints, 3);
+    EXPECT_EQ(g.RollingShutterSB->value(), 12);
+    EXPECT_FALSE(g.trigoCB->isChecked());
+    EXPECT_EQ(g.signeY, 1);
+    EXPECT_EQ(g.incertSB->value(), 1);
+    EXPECT_TRUE(g.TraceEchCB->isChecked());
+}
+
+// --- colour tracking
+
+class ChronoVideo : public FenetreVideo
+{
+protected:
+    // "ChronoPhoto" with the name answered in the file-name dialog.
+    void demarreChrono(const QString &nom)
+    {
+        QTimer::singleShot(0, [nom] {
+            auto *d = qobject_cast<TSaveAsForm *>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            d->NomEdit->setText(nom);
+            d->OkBtnClick();
+        });
+        f->ChronoBtn->click();
+    }
+    QString png = QDir(home.path()).filePath(QStringLiteral("chrono.png"));
+};
+
+TEST_F(ChronoVideo, TheSquareIsFollowedFourPixelsAFrameUntilItLeavesAndThePictureIsShown)
+{
+    ouvre(clip(QStringLiteral("long.avi"), {"ffv1", AV_PIX_FMT_BGR0, 160, 120, 25, 250, 0}));
+    f->NbrePointsSB->setValue(3);
+    dialogues->vus.clear();
+    demarreChrono(png);
+    EXPECT_EQ(messages(), (std::vector<QString>{constmes::UnSeulMobile, constmes::CliquerCible}));
+    EXPECT_EQ(f->NbrePointsSB->value(), 1);
+    EXPECT_EQ(f->BorneSelect, bsChronoInit);
+    EXPECT_EQ(f->ChronoBtn->text(), QStringLiteral("Stop chrono"));
+    clique(QPointF(14.5, 54.5));
+    EXPECT_EQ(f->BorneSelect, bsChrono);
+    EXPECT_EQ(f->suivi->rouge, 255);
+    EXPECT_EQ(f->suivi->vert, 0);
+    joue();
+    EXPECT_FALSE(f->ChronoPhotoEnCours);
+    EXPECT_EQ(f->BorneSelect, bsNone);
+    EXPECT_EQ(f->ChronoBtn->text(), QStringLiteral("ChronoPhoto"));
+    // The square leaves the 160-pixel frame at frame 38: it was followed until then.
+    EXPECT_GE(f->NmesVideo, 36);
+    EXPECT_LE(f->NmesVideo, 38);
+    for (int k = 4; k < 30; ++k)
+        EXPECT_DOUBLE_EQ(CorrectionRS.XY[1][k].x() - CorrectionRS.XY[1][k - 1].x(), 4) << k;
+    EXPECT_DOUBLE_EQ(CorrectionRS.Temps[10], 0.4);
+    ASSERT_NE(f->ChronoForm, nullptr);
+    EXPECT_TRUE(f->ChronoForm->isVisible());
+    const QImage chrono(png);
+    ASSERT_FALSE(chrono.isNull());
+    for (int k : {0, 10, 20, 30}) // the squares pasted along the track
+        EXPECT_EQ(chrono.pixel(12 + 4 * k, 52), qRgb(255, 0, 0)) << k;
+    EXPECT_EQ(chrono.pixel(12, 100), qRgb(255, 255, 255));
+    capture(f->ChronoForm, QStringLiteral("video_chronophotographie"));
+    // The positions go to a page like clicked ones.
+    f->MesurielBtn->click();
+    EXPECT_EQ(pages[pageCourante]->nmes(), CorrectionRS.FNbre);
+}
+
+TEST_F(ChronoVideo, StoppedAtFrameTenOrBeforeNothingIsSavedAndAnUnwritableFileIsReported)
+{
+    ouvre(clip());
+    demarreChrono(png);
+    clique(QPointF(14.5, 54.5));
+    for (int k = 0; k < 10; ++k)
+        f->TimerPlayTimer();
+    ASSERT_EQ(f->TrackBar->value(), 10);
+    f->ChronoBtn->click();
+    EXPECT_FALSE(QFileInfo::exists(png));
+    EXPECT_FALSE(f->ChronoPhotoEnCours);
+    EXPECT_EQ(f->ChronoForm, nullptr);
+    // Past frame 10, into a folder that does not exist.
+    f->DebutBtnClick();
+    demarreChrono(png);
+    clique(QPointF(14.5, 54.5));
+    f->nomFichierChrono = QDir(home.path()).filePath(QStringLiteral("absent/chrono.png"));
+    for (int k = 0; k < 12; ++k)
+        f->TimerPlayTimer();
+    dialogues->vus.clear();
+    f->ChronoBtn->click();
+    EXPECT_EQ(messages(), std::vector<QString>{constmes::erEcritureFichier});
+    EXPECT_EQ(f->ChronoForm, nullptr);
+}
+
+TEST_F(ChronoVideo, WithATinyBudgetAFrameDecodedByIndexIsStillTracked)
+{
+    dialogues->noms = {clip()};
+    f->OpenButtonClick();
+    f->cache->budget = f->cache->utilise;
+    joue();
+    f->TrackBar->setValue(18);
+    demarreChrono(png);
+    clique(QPointF(10 + 4 * 18 + 4.5, 54.5));
+    f->TimerPlayTimer();
+    f->TimerPlayTimer();
+    EXPECT_EQ(f->TrackBar->value(), 20);
+    EXPECT_DOUBLE_EQ(centreAffiche(), 94.5);
+    EXPECT_EQ(f->NmesVideo, 3);
+    EXPECT_GT(CorrectionRS.XY[1][2].x(), CorrectionRS.XY[1][1].x());
+}
+
+} // namespace

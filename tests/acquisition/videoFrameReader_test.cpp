@@ -1,0 +1,137 @@
+// The frame reader on videos made by the test: rate and count, frames in sequence and by
+// seek, the decoder drained at the end, and files that are not videos.
+#include "videoTest.h"
+
+#include "acquisition/videoFrameReader.h"
+#include "numerics/exceptions.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class LecteurVideo : public ::testing::Test
+{
+protected:
+    QString video(const QString &nom, const TvideoTest &v)
+    {
+        const QString chemin = dossier.filePath(nom);
+        EcritVideo(chemin, v, [](int k) { return ImageCarre(k); });
+        return chemin;
+    }
+    static double centre(const VideoFrameReader &r) { return CentreRouge(r.Image()).x(); }
+    void ouvre(VideoFrameReader &r, const QString &chemin)
+    {
+        r.FileName = chemin;
+        r.setActive(true);
+        ASSERT_TRUE(r.Active());
+    }
+
+    QTemporaryDir dossier;
+};
+
+TEST_F(LecteurVideo, LosslessClipGivesRateCountAndEveryFrameInSequenceThenBySeek)
+{
+    VideoFrameReader r;
+    ouvre(r, video(QStringLiteral("carre.avi"), {}));
+    EXPECT_EQ(r.Largeur(), 160);
+    EXPECT_EQ(r.Hauteur(), 120);
+    EXPECT_DOUBLE_EQ(r.FrameRate(), 25);
+    EXPECT_EQ(r.NombreImages(), 25);
+    EXPECT_NEAR(r.Duree(), 1.0, 1e-9);
+    for (int k = 0; k < 25; ++k) {
+        ASSERT_TRUE(r.NextFrame()) << k;
+        EXPECT_EQ(r.IndexImage(), k);
+        EXPECT_DOUBLE_EQ(centre(r), 14.5 + 4 * k) << k;
+    }
+    EXPECT_EQ(r.Image().pixel(0, 0), qRgb(255, 255, 255));
+    EXPECT_FALSE(r.NextFrame());
+    EXPECT_EQ(r.IndexImage(), 24);
+    EXPECT_DOUBLE_EQ(centre(r), 110.5); // kept at the end
+
+    ASSERT_TRUE(r.LitImage(7));
+    EXPECT_EQ(r.IndexImage(), 7);
+    EXPECT_DOUBLE_EQ(centre(r), 42.5);
+    // After a seek to 20, frame 13 by a seek back, then the next one in sequence.
+    ASSERT_TRUE(r.LitImage(20));
+    ASSERT_TRUE(r.LitImage(13));
+    ASSERT_TRUE(r.NextFrame());
+    EXPECT_EQ(r.IndexImage(), 14);
+    EXPECT_DOUBLE_EQ(centre(r), 70.5);
+    ASSERT_TRUE(r.setTimeStamp(280000));
+    EXPECT_EQ(r.IndexImage(), 7);
+}
+
+TEST_F(LecteurVideo, SeekPastTheEndOrBeforeTheStartKeepsThePicture)
+{
+    VideoFrameReader r;
+    ouvre(r, video(QStringLiteral("carre.avi"), {}));
+    ASSERT_TRUE(r.LitImage(5));
+    EXPECT_FALSE(r.LitImage(25));
+    EXPECT_FALSE(r.setTimeStamp(2000000));
+    EXPECT_FALSE(r.setTimeStamp(-1));
+    EXPECT_EQ(r.IndexImage(), 5);
+    EXPECT_DOUBLE_EQ(centre(r), 34.5);
+    ASSERT_TRUE(r.LitImage(24)); // the last frame is still reached
+    EXPECT_DOUBLE_EQ(centre(r), 110.5);
+}
+
+// Codecs that delay frames (B-frames) or compress with loss: every frame comes out once the
+// decoder is drained, and a seek lands on the frame asked for.
+TEST_F(LecteurVideo, DelayingAndLossyCodecsYieldAllFramesAndSeekExactly)
+{
+    struct Cas
+    {
+        const char *nom;
+        TvideoTest v;
+    };
+    const Cas cas[] = {
+        {"carre.mp4", {"libx264", AV_PIX_FMT_YUV420P, 160, 120, 25, 25, 2}},
+        {"carre_mjpeg.avi", {"mjpeg", AV_PIX_FMT_YUVJ420P, 160, 120, 25, 25, 0}},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.nom);
+        VideoFrameReader r;
+        ouvre(r, video(QString::fromLatin1(c.nom), c.v));
+        EXPECT_DOUBLE_EQ(r.FrameRate(), 25);
+        EXPECT_EQ(r.NombreImages(), 25);
+        int n = 0;
+        while (r.NextFrame()) {
+            EXPECT_EQ(r.IndexImage(), n);
+            EXPECT_NEAR(centre(r), 14.5 + 4 * n, 0.5) << n;
+            ++n;
+        }
+        EXPECT_EQ(n, 25);
+        for (int k : {17, 3, 0, 24, 11}) {
+            ASSERT_TRUE(r.LitImage(k)) << k;
+            EXPECT_EQ(r.IndexImage(), k);
+            EXPECT_NEAR(centre(r), 14.5 + 4 * k, 0.5) << k;
+        }
+    }
+}
+
+TEST_F(LecteurVideo, FilesThatAreNotVideosFailWithTheirNameAndLeaveTheReaderClosed)
+{
+    for (const char *nom : {"notes.txt", "faux.avi"}) {
+        const QString chemin = dossier.filePath(QString::fromLatin1(nom));
+        QFile f(chemin);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Ceci n'est pas une vidéo.\n1;2;3\n");
+        f.close();
+        VideoFrameReader r;
+        r.FileName = chemin;
+        try {
+            r.setActive(true);
+            ADD_FAILURE() << nom;
+        } catch (const EMesuriel &e) {
+            EXPECT_TRUE(e.Message.endsWith(QString::fromLatin1(nom))) << e.Message.toStdString();
+        }
+        EXPECT_FALSE(r.Active());
+        EXPECT_FALSE(r.NextFrame());
+    }
+    VideoFrameReader r;
+    r.FileName = dossier.filePath(QStringLiteral("absent.mp4"));
+    EXPECT_THROW(r.setActive(true), EMesuriel);
+}
+
+} // namespace
