@@ -60,6 +60,7 @@ void AcquisitionTransfer::Execute()
             if (code == grandeurInconnue)
                 throw EMesuriel(constmes::erMaxGrandeurs); // checked above: cannot happen
             grandeurs[code]->setNomUnite(c.unite);
+            grandeurs[code]->fonct.expression = c.signif;
         }
         codes.push_back(code);
     }
@@ -79,6 +80,8 @@ void AcquisitionTransfer::Execute()
         GrapheVariab->coordonnee[1] = coordonnee;
         GrapheVariab->configCharge = true;
         GrapheVariab->useDefaut = false;
+        if (orthonorme)
+            GrapheVariab->OptionGraphe.inclut(OgOrthonorme);
     }
     NomFichierDonnees.clear();
     ModifFichier = true;

@@ -14,6 +14,7 @@ struct TcolonneAcquisition
 {
     QString nom, unite;
     std::vector<double> valeurs;
+    QString signif = {}; // the meaning of a Variable made by the transfer
 };
 
 class AcquisitionTransfer
@@ -26,6 +27,8 @@ public:
     std::vector<TcolonneAcquisition> colonnes;
     // The graph's first coordinate (its names, trace, line, marker and colour).
     TCoordonnee coordonnee;
+    // The graph's axes share one scale.
+    bool orthonorme = false;
 
     // Raises EMesuriel when the transfer cannot be made: 32 pages, more than 100
     // quantities, a name used twice, a name that is not allowed, or a name of a quantity
