@@ -1,16 +1,21 @@
 #include "acquisition/acquisition.h"
 
 #include "acquisition/arduino.h"
+#include "acquisition/fenetresImage.h"
 #include "app/mesMain.h"
 #include "platform/fiche.h"
 
 bool TserviceAcquisitionFenetres::Disponible(TfenetreAcquisition fenetre) const
 {
-    return fenetre == TfenetreAcquisition::Arduino;
+    return fenetre == TfenetreAcquisition::Arduino || EstFenetreImage(fenetre);
 }
 
 void TserviceAcquisitionFenetres::Montre(TfenetreAcquisition fenetre)
 {
+    if (EstFenetreImage(fenetre)) {
+        MontreFenetreImage(fenetre);
+        return;
+    }
     if (fenetre != TfenetreAcquisition::Arduino)
         return;
     if (ArduinoForm == nullptr) {
