@@ -1,13 +1,15 @@
 #include "acquisition/acquisition.h"
 
 #include "acquisition/arduino.h"
+#include "acquisition/fenetresImage.h"
 #include "acquisition/ffmpegU.h"
 #include "app/mesMain.h"
 #include "platform/fiche.h"
 
 bool TserviceAcquisitionFenetres::Disponible(TfenetreAcquisition fenetre) const
 {
-    return fenetre == TfenetreAcquisition::Arduino || fenetre == TfenetreAcquisition::Video;
+    return fenetre == TfenetreAcquisition::Arduino || fenetre == TfenetreAcquisition::Video
+           || EstFenetreImage(fenetre);
 }
 
 void TserviceAcquisitionFenetres::Montre(TfenetreAcquisition fenetre)
@@ -18,6 +20,10 @@ void TserviceAcquisitionFenetres::Montre(TfenetreAcquisition fenetre)
         ffmpegForm->showMaximized();
         ffmpegForm->raise();
         ffmpegForm->activateWindow();
+        return;
+    }
+    if (EstFenetreImage(fenetre)) {
+        MontreFenetreImage(fenetre);
         return;
     }
     if (fenetre != TfenetreAcquisition::Arduino)

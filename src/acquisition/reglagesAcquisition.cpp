@@ -1,5 +1,6 @@
 #include "acquisition/reglagesAcquisition.h"
 
+#include "numerics/constmes.h"
 #include "numerics/fichierIni.h"
 
 namespace {
@@ -109,4 +110,80 @@ void TreglagesVideo::Ecrit(TfichierIni &ini) const
     ini.EcritBooleen(SectionVideo, "Trigo", Trigo);
     ini.EcritEntier(SectionVideo, "NbrePoints", NbrePoints);
     ini.EcritEntier(SectionVideo, "RollingShutter", RollingShutter);
+}
+
+// --- section "Bitmap"
+
+namespace {
+
+const char *const SectionBitmap = "Bitmap";
+
+QByteArray cleUnite(char axe) { return constmes::stUniteIni.toUtf8() + axe; }
+
+} // namespace
+
+void TreglagesBitmap::Lit(const TfichierIni &ini)
+{
+    const TreglagesBitmap d;
+    nomX = ini.LitChaine(SectionBitmap, "nomX", d.nomX);
+    nomY = ini.LitChaine(SectionBitmap, "nomY", d.nomY);
+    nomT = ini.LitChaine(SectionBitmap, "nomT", d.nomT);
+    uniteX = ini.LitChaine(SectionBitmap, cleUnite('X').constData(), d.uniteX);
+    uniteY = ini.LitChaine(SectionBitmap, cleUnite('Y').constData(), d.uniteY);
+    uniteT = ini.LitChaine(SectionBitmap, cleUnite('T').constData(), d.uniteT);
+    polaire = ini.LitBooleen(SectionBitmap, "polaire", d.polaire);
+    avecT = ini.LitBooleen(SectionBitmap, "avecT", d.avecT);
+    logX = ini.LitBooleen(SectionBitmap, "logX", d.logX);
+    logY = ini.LitBooleen(SectionBitmap, "logY", d.logY);
+}
+
+void TreglagesBitmap::Ecrit(TfichierIni &ini) const
+{
+    ini.EcritChaine(SectionBitmap, "nomX", nomX);
+    ini.EcritChaine(SectionBitmap, "nomY", nomY);
+    ini.EcritChaine(SectionBitmap, "nomT", nomT);
+    ini.EcritChaine(SectionBitmap, cleUnite('X').constData(), uniteX);
+    ini.EcritChaine(SectionBitmap, cleUnite('Y').constData(), uniteY);
+    ini.EcritChaine(SectionBitmap, cleUnite('T').constData(), uniteT);
+    ini.EcritBooleen(SectionBitmap, "polaire", polaire);
+    ini.EcritBooleen(SectionBitmap, "avecT", avecT);
+    ini.EcritBooleen(SectionBitmap, "logX", logX);
+    ini.EcritBooleen(SectionBitmap, "logY", logY);
+}
+
+// --- section "Optique"
+
+namespace {
+
+const char *const SectionOptique = "Optique";
+
+int entierOptique(const TfichierIni &ini, const char *cle, int defaut, int mini, int maxi)
+{
+    const int n = ini.LitEntier(SectionOptique, cle, defaut);
+    return n >= mini && n <= maxi ? n : defaut;
+}
+
+} // namespace
+
+void TreglagesOptique::Lit(const TfichierIni &ini)
+{
+    const TreglagesOptique d;
+    Largeur = entierOptique(ini, "Largeur", d.Largeur, 1, 9);
+    Echelle = ini.LitChaine(SectionOptique, "Echelle", d.Echelle);
+    Gamma = entierOptique(ini, "Gamma", d.Gamma, 100, 300);
+    Unite = entierOptique(ini, constmes::stUniteIni.toUtf8().constData(), d.Unite, 0, 3);
+    TypeEchelle = entierOptique(ini, "TypeEchelle", d.TypeEchelle, 0, 2);
+    Moyenne = entierOptique(ini, "Moyenne", d.Moyenne, 1, 8);
+    FilterOpen = ini.LitEntier(SectionOptique, "FilterOpen", d.FilterOpen);
+}
+
+void TreglagesOptique::Ecrit(TfichierIni &ini) const
+{
+    ini.EcritEntier(SectionOptique, "Largeur", Largeur);
+    ini.EcritChaine(SectionOptique, "Echelle", Echelle);
+    ini.EcritEntier(SectionOptique, "Gamma", Gamma);
+    ini.EcritEntier(SectionOptique, constmes::stUniteIni.toUtf8().constData(), Unite);
+    ini.EcritEntier(SectionOptique, "TypeEchelle", TypeEchelle);
+    ini.EcritEntier(SectionOptique, "Moyenne", Moyenne);
+    ini.EcritEntier(SectionOptique, "FilterOpen", FilterOpen);
 }

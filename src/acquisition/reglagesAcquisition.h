@@ -56,10 +56,40 @@ struct TreglagesVideo
     void Ecrit(TfichierIni &ini) const;
 };
 
+// Section "Bitmap": the curve digitising window (names, units, kinds of axis).
+struct TreglagesBitmap
+{
+    QString nomX = QStringLiteral("x"), nomY = QStringLiteral("y"), nomT = QStringLiteral("t");
+    QString uniteX = QStringLiteral("m"), uniteY = QStringLiteral("m"), uniteT = QStringLiteral("s");
+    bool polaire = false;
+    bool avecT = true;
+    bool logX = false, logY = false;
+
+    void Lit(const TfichierIni &ini);
+    void Ecrit(TfichierIni &ini) const;
+};
+
+// Section "Optique": the interference profile window.
+struct TreglagesOptique
+{
+    int Largeur = 2;                         // line width, 1..9
+    QString Echelle = QStringLiteral("10");  // text of the length edit
+    int Gamma = 100;                         // gamma x 100, 100..300
+    int Unite = 2;                           // m, mm, µm, nm
+    int TypeEchelle = 0;                     // "Echelle", "Pixel", "Index"
+    int Moyenne = 3;                         // lines averaged on either side, 1..8
+    int FilterOpen = 0;                      // filter index of the open dialog, kept as read
+
+    void Lit(const TfichierIni &ini);
+    void Ecrit(TfichierIni &ini) const;
+};
+
 struct TreglagesAcquisition
 {
     TreglagesArduino Arduino;
     TreglagesVideo Video;
+    TreglagesBitmap Bitmap;
+    TreglagesOptique Optique;
 };
 
 inline TreglagesAcquisition ReglagesAcquisition;

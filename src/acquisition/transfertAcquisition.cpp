@@ -60,6 +60,7 @@ void AcquisitionTransfer::Execute()
             if (code == grandeurInconnue)
                 throw EMesuriel(constmes::erMaxGrandeurs); // checked above: cannot happen
             grandeurs[code]->setNomUnite(c.unite);
+            grandeurs[code]->fonct.expression = c.signification;
         }
         codes.push_back(code);
     }
@@ -77,14 +78,14 @@ void AcquisitionTransfer::Execute()
         if (!u.empty() && page.IncertVar[codes[k]])
             for (int j = 0; j < n && j < int(u.size()); ++j)
                 (*page.IncertVar[codes[k]])[std::size_t(j)] = u[std::size_t(j)];
-        if (!colonnes[k].signification.isEmpty())
-            grandeurs[codes[k]]->fonct.expression = colonnes[k].signification;
     }
     page.affecteVariableP(false);
     if (GrapheVariab != nullptr) {
         GrapheVariab->coordonnee[1] = coordonnee;
         GrapheVariab->configCharge = true;
         GrapheVariab->useDefaut = false;
+        if (orthonorme)
+            GrapheVariab->OptionGraphe.inclut(OgOrthonorme);
     }
     NomFichierDonnees.clear();
     ModifFichier = true;

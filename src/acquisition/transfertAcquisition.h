@@ -14,8 +14,8 @@ struct TcolonneAcquisition
 {
     QString nom, unite;
     std::vector<double> valeurs;
-    QString signification;             // the quantity's meaning, set when not empty
-    std::vector<double> incertitudes; // the rows' uncertainties; empty: none written
+    QString signification = {};         // the meaning of a Variable the transfer makes
+    std::vector<double> incertitudes = {}; // the rows' uncertainties; empty: none written
 };
 
 class AcquisitionTransfer
@@ -28,6 +28,8 @@ public:
     std::vector<TcolonneAcquisition> colonnes;
     // The graph's first coordinate (its names, trace, line, marker and colour).
     TCoordonnee coordonnee;
+    // The graph's axes share one scale.
+    bool orthonorme = false;
 
     // Raises EMesuriel when the transfer cannot be made: 32 pages, more than 100
     // quantities, a name used twice, a name that is not allowed, or a name of a quantity

@@ -314,6 +314,12 @@ inline const QString SensTemps = QStringLiteral("Temps");
 inline const QString SensAbscisse = QStringLiteral("Abscisse");
 inline const QString SensOrdonnee = QStringLiteral("Ordonnée");
 
+// --- image windows: curve digitising, chronophotography, interference profile
+inline const QString erMaxPointsImage = QStringLiteral("Nombre maximum de points : 1025");
+inline const QString erAxesConfondus = QStringLiteral("Origine et extrémité d'un axe confondues");
+inline const QString erEchelleConfondue = QStringLiteral("Extrémités de l'échelle confondues");
+inline const QString erImageIllisible = QStringLiteral("Image illisible : "); // + file name
+
 // --- variables graph and its tab
 inline const QString VerifierOrthonorme =
     QStringLiteral("Vérifier l'option orthonormé dans la boite de dialogue coordonnées");

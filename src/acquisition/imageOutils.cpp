@@ -1,0 +1,64 @@
+#include "acquisition/imageOutils.h"
+
+#include "numerics/constmes.h"
+#include "numerics/dialogue.h"
+#include "numerics/exceptions.h"
+
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRegularExpressionValidator>
+
+#include <cmath>
+
+QString ChoisitImage()
+{
+    TdemandeFichier demande;
+    demande.filtres = {QStringLiteral("Images (*.bmp *.jpg *.png *.gif *.tif *.tga *.jpeg)")};
+    return NomFichierOuvrir(demande);
+}
+
+QImage ChargeImage(const QString &nomFichier)
+{
+    QImageReader lecteur(nomFichier);
+    lecteur.setAutoTransform(true);
+    QImage image = lecteur.read();
+    if (image.isNull())
+        throw EMesuriel(constmes::erImageIllisible + QFileInfo(nomFichier).fileName());
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+QString TitreLecture(const QString &nomFichier)
+{
+    return QStringLiteral("Lecture de ") + QFileInfo(nomFichier).fileName();
+}
+
+void DessineCroix(QPainter &p, QPointF c)
+{
+    p.drawLine(c - QPointF(3, 0), c + QPointF(3, 0));
+    p.drawLine(c - QPointF(0, 3), c + QPointF(0, 3));
+}
+
+void DessineFleche(QPainter &p, QPointF pointe, QPointF base, double demiLargeur)
+{
+    const QPointF d = pointe - base;
+    const double l = std::hypot(d.x(), d.y());
+    if (l == 0)
+        return;
+    const QPointF n(-d.y() / l * demiLargeur, d.x() / l * demiLargeur);
+    QPainterPath chemin;
+    chemin.moveTo(pointe);
+    chemin.lineTo(base + n);
+    chemin.lineTo(base - n);
+    chemin.closeSubpath();
+    p.fillPath(chemin, p.pen().color());
+}
+
+void FiltreNombre(QLineEdit *edit, const QString &lettres)
+{
+    const QString permis = QStringLiteral("0-9.,") + QRegularExpression::escape(lettres);
+    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[%1]*").arg(permis)), edit));
+}

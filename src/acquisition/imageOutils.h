@@ -1,0 +1,24 @@
+#pragma once
+// What the image windows share besides their picture control: choosing and loading an image,
+// the marks drawn over it, and the key filter of their number edits.
+#include <QString>
+
+class QImage;
+class QLineEdit;
+class QPainter;
+class QPointF;
+
+// The image chosen through the file choice with the filter "Images"; empty when cancelled.
+QString ChoisitImage();
+// The image in RGB32; raises EMesuriel when the file cannot be read.
+QImage ChargeImage(const QString &nomFichier);
+// "Lecture de " followed by the file name without its folder.
+QString TitreLecture(const QString &nomFichier);
+
+// A cross at p: two strokes of 3 image pixels on either side.
+void DessineCroix(QPainter &p, QPointF centre);
+// A filled triangle with its tip at pointe and its base centred at base, of the given half-width.
+void DessineFleche(QPainter &p, QPointF pointe, QPointF base, double demiLargeur);
+
+// The number edits' key filter: digits, '.', ',' and, with lettres, those letters too.
+void FiltreNombre(QLineEdit *edit, const QString &lettres = {});

@@ -1,0 +1,98 @@
+#pragma once
+// The interference profile window: the light intensity along a straight line drawn across a
+// photograph of fringes. The user places an origin and a direction point, chooses how the
+// positions are scaled (a scale segment on the image, the size of one pixel, or the pixel
+// index), how many parallel lines are averaged and the gamma; the window plots the profiles
+// under the image with two reading cursors, and "Traiter les données" writes a page of
+// positions and intensities. Made on first use and kept.
+#include "acquisition/grapheOptique.h"
+#include "numerics/mesutil.h"
+#include "numerics/uniteker.h"
+#include "ui_optiqueBitmap.h"
+
+#include <QPointF>
+#include <QString>
+#include <QWidget>
+
+#include <array>
+#include <memory>
+
+class ImageCanvas;
+class QButtonGroup;
+
+namespace optiqueBitmap {
+enum TstyleDragOptique { bsNone, bsOrigine, bsDirection, bsEchelle1, bsEchelle2 };
+// Horizontal, vertical, oblique stepped along x (|slope| <= 1), oblique stepped along y.
+enum Taxe { aX, aY, apX, apY };
+// The scale modes, in the order of their buttons.
+enum TmodeEchelle { meEchelle, mePixel, meIndex };
+using TarrayPoint = std::array<QPointF, 5>;
+} // namespace optiqueBitmap
+
+class TOptiqueBitmapForm : public QWidget, public Ui::TOptiqueBitmapForm
+{
+    Q_OBJECT
+public:
+    static constexpr double RayonSelection = 16; // control pixels
+
+    explicit TOptiqueBitmapForm(QWidget *parent = nullptr);
+    ~TOptiqueBitmapForm() override;
+
+    // --- handlers
+    void OpenButtonClick();
+    void FormMouseDown(QPointF pos, Qt::MouseButton bouton);
+    void FormMouseMove(QPointF pos);
+    void FormMouseUp(QPointF pos, Qt::MouseButton bouton);
+    void ImageMouseLeave();
+    void IntensitePBPaint(QPainter &p);
+    void IntensitePBMouseDown(QPointF pos);
+    void IntensitePBMouseMove(QPointF pos);
+    void IntensitePBMouseUp(QPointF pos);
+    void EchelleRGChange();
+    void UniteCBChange();
+    void MesurielBtnClick();
+    void FormClose();
+
+    // --- routines
+    void OuvreImage(const QString &nom);
+    void setBorneSelect(optiqueBitmap::TstyleDragOptique mode);
+    optiqueBitmap::TmodeEchelle modeEchelle() const;
+    void BornageEchelle(); // the scale ends brought back into the image
+    void TypeAxe();        // axeI, Pente and invCosa from the origin and the direction point
+    // The profiles along the line. Raises EMesuriel when the length is not a number or the
+    // scale ends coincide; the profile is then left as it was.
+    void CalculIntensite();
+    void MajLabels();
+    void MajEcran();
+
+    ImageCanvas *Image = nullptr;
+    QButtonGroup *EchelleRG = nullptr;
+    double longueurRef = 1;
+    double Gamma = 1;
+    optiqueBitmap::TarrayPoint PointRepere{}, e_PointRepere{};
+    optiqueBitmap::TstyleDragOptique BorneSelect = optiqueBitmap::bsNone;
+    optiqueBitmap::TstyleDragX BorneX = optiqueBitmap::dxNone;
+    TAlphaColor couleurTrace = 0xFFFF0000;
+    QString nomFichier;
+    double coeffUnite = 1e-6;
+    optiqueBitmap::Taxe axeI = optiqueBitmap::aX;
+    double Pente = 0;
+    double invCosa = 1;
+    std::unique_ptr<TgrapheOptique> grapheO;
+    int debut = 0, fin = 0;
+    Tunite axeDesX;
+    double magnetInterf = 16;
+    double posDebut = 0, posFin = 0;
+    int FilterOpen = 0; // kept for the settings, the file choice has a single filter
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void Dessine(QPainter &p) const;
+    void LitReglages();
+    void EcritReglages() const;
+    void RecalculeSansErreur(); // a change of setting: the error shown, the window kept
+};
+
+inline TOptiqueBitmapForm *OptiqueBitmapForm = nullptr;

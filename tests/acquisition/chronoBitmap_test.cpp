@@ -1,0 +1,160 @@
+// The chronophotography window: scale and time step, one position per press, the transfer
+// of t, x and y, and its refusals.
+#include "image_fixture.h"
+
+#include "acquisition/chronoBitmap.h"
+#include "acquisition/imageCanvas.h"
+#include "graph/graphker.h"
+#include "numerics/constmes.h"
+
+using namespace chronoBitmap2;
+
+namespace {
+
+class Chronophotographie : public FenetreImage
+{
+protected:
+    // File > Nouveau > chronophotography, a stroboscopic series of discs at zoom 1.
+    TChronoBitmapForm &ouvre()
+    {
+        fenetre->ChronoPhotoMenu->trigger();
+        TChronoBitmapForm &f = *ChronoBitmapForm;
+        panneau(f.PanelPreview, 640, 480);
+        dialogues->noms = {image(QStringLiteral("strobo.png"), 640, 480, [](QPainter &p) {
+            p.setBrush(Qt::black);
+            for (int k = 0; k < 5; ++k)
+                p.drawEllipse(QPointF(100 + 100 * k, 400 - 60 * k + 5 * k * k), 6, 6);
+        })};
+        f.OpenBtn->click();
+        // Origin (100, 400), scale ends 200 pixels apart.
+        f.PointRepere[bsOrigine] = {100, 400};
+        f.PointRepere[bsEchelleX] = {100, 450};
+        f.PointRepere[bsEchelleY] = {300, 450};
+        f.MajEcran();
+        return f;
+    }
+};
+
+TEST_F(Chronophotographie, OpeningPlacesTheOriginAndTheScale)
+{
+    fenetre->ChronoPhotoMenu->trigger();
+    TChronoBitmapForm &f = *ChronoBitmapForm;
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Lecture de bitmap"));
+    EXPECT_EQ(f.EchelleEdit->text(), QStringLiteral("1"));
+    EXPECT_EQ(f.DeltatEdit->text(), QStringLiteral("0.04"));
+    EXPECT_FALSE(f.MesureBtn->isEnabled());
+    f.OpenBtn->click(); // cancelled
+    EXPECT_FALSE(f.ImgPreview->aImage());
+    panneau(f.PanelPreview, 1000, 700);
+    dialogues->noms = {image(QStringLiteral("petite.png"), 320, 240)};
+    f.OpenBtn->click();
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Lecture de petite.png"));
+    EXPECT_DOUBLE_EQ(f.ImgPreview->pasZoom(), 2);
+    EXPECT_EQ(f.PointRepere[bsOrigine], QPointF(320.0 / 3, 160));
+    EXPECT_EQ(f.PointRepere[bsEchelleX], QPointF(80, 180));
+    EXPECT_EQ(f.PointRepere[bsEchelleY], QPointF(240, 180));
+    EXPECT_EQ(f.e_PointRepere[bsEchelleY], QPointF(480, 360));
+    EXPECT_TRUE(f.MesureBtn->isEnabled());
+}
+
+TEST_F(Chronophotographie, OnePositionPerPressAndTraiterFromTheThird)
+{
+    TChronoBitmapForm &f = ouvre();
+    f.MesureBtn->click();
+    // A double click as the system sends it: press, release, double click, release.
+    clic(f.ImgPreview, {100, 400});
+    QTest::mouseDClick(f.ImgPreview, Qt::LeftButton, {}, QPoint(100, 400));
+    QTest::mouseRelease(f.ImgPreview, Qt::LeftButton, {}, QPoint(100, 400));
+    EXPECT_EQ(f.NmesVideo, 1);
+    clic(f.ImgPreview, {200, 345});
+    EXPECT_FALSE(f.MesurielBtn->isEnabled());
+    clic(f.ImgPreview, {300, 300});
+    EXPECT_EQ(f.NmesVideo, 3);
+    EXPECT_TRUE(f.MesurielBtn->isEnabled());
+    EXPECT_EQ(f.XY[1], QPointF(200, 345));
+    capture(&f, QStringLiteral("chronoBitmap"));
+}
+
+TEST_F(Chronophotographie, ScaleTimeStepAndTransfer)
+{
+    TChronoBitmapForm &f = ouvre();
+    f.EchelleEdit->setText(QStringLiteral("0.5"));
+    f.MesureBtn->click();
+    for (QPoint p : {QPoint(100, 400), QPoint(100, 360), QPoint(180, 400)})
+        clic(f.ImgPreview, p);
+    f.CalculEchelle();
+    EXPECT_DOUBLE_EQ(f.Pente, 0.0025);
+    EXPECT_DOUBLE_EQ(f.Conversion(1).y(), 0.1); // 40 pixels above the origin
+    EXPECT_DOUBLE_EQ(f.Conversion(2).x(), 0.2);
+    f.MesurielBtn->click();
+    EXPECT_FALSE(f.isVisible());
+    ASSERT_EQ(NbrePages, 1);
+    ASSERT_EQ(pages[1]->nmes(), 3);
+    const TVecteur &t = colonne(QStringLiteral("t"));
+    EXPECT_DOUBLE_EQ(t[0], 0);
+    EXPECT_DOUBLE_EQ(t[1], 0.04);
+    EXPECT_DOUBLE_EQ(t[2], 0.08);
+    EXPECT_DOUBLE_EQ(colonne(QStringLiteral("y"))[1], 0.1);
+    const struct
+    {
+        const char *nom, *unite, *signif;
+    } attendus[] = {{"t", "s", "temps"}, {"x", "m", "abscisse"}, {"y", "m", "ordonnée"}};
+    for (const auto &a : attendus) {
+        EXPECT_EQ(unite(QString::fromUtf8(a.nom)), QString::fromUtf8(a.unite));
+        EXPECT_EQ(signification(QString::fromUtf8(a.nom)), QString::fromUtf8(a.signif));
+    }
+    const TCoordonnee &c = GrapheVariab->coordonnee[1];
+    EXPECT_EQ(c.nomX, QStringLiteral("x"));
+    EXPECT_EQ(c.nomY, QStringLiteral("y"));
+    EXPECT_TRUE(GrapheVariab->OptionGraphe.contient(OgOrthonorme));
+    EXPECT_EQ(ModeAcquisition, AcqChrono);
+    EXPECT_TRUE(NomFichierDonnees.isEmpty());
+}
+
+TEST_F(Chronophotographie, ARefusedTransferKeepsTheWindowAndWritesNothing)
+{
+    TChronoBitmapForm &f = ouvre();
+    f.MesureBtn->click();
+    for (QPoint p : {QPoint(100, 400), QPoint(100, 360), QPoint(180, 400)})
+        clic(f.ImgPreview, p);
+    const std::vector<std::pair<QString, QString>> textes{{QStringLiteral("abc"), QStringLiteral("0.04")},
+                                                          {QStringLiteral("1"), QStringLiteral("0.0.4")}};
+    for (const auto &[echelle, dt] : textes) {
+        dialogues->vus.clear();
+        f.EchelleEdit->setText(echelle);
+        f.DeltatEdit->setText(dt);
+        f.MesurielBtn->click();
+        EXPECT_EQ(dialogues->vus.size(), 1U) << echelle.toStdString();
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(NbrePages, 0);
+    }
+    f.EchelleEdit->setText(QStringLiteral("1"));
+    f.DeltatEdit->setText(QStringLiteral("0.04"));
+    f.PointRepere[bsEchelleY] = f.PointRepere[bsEchelleX];
+    dialogues->vus.clear();
+    f.MesurielBtn->click();
+    EXPECT_EQ(messages(), std::vector<QString>{constmes::erEchelleConfondue});
+    f.PointRepere[bsEchelleY] = {300, 450};
+    AjouteExperimentale(QStringLiteral("q"), Variable);
+    remplitPages();
+    const int grandeursAvant = NbreGrandeurs;
+    dialogues->vus.clear();
+    f.MesurielBtn->click();
+    EXPECT_EQ(messages(), std::vector<QString>{constmes::erMaxPagesAcquisition});
+    EXPECT_EQ(NbreGrandeurs, grandeursAvant);
+    EXPECT_TRUE(f.isVisible());
+}
+
+TEST_F(Chronophotographie, ReferencePointsMoveFreelyAndClosingOnAnEmptyPageMakesTheDefaultDocument)
+{
+    TChronoBitmapForm &f = ouvre();
+    glisse(f.ImgPreview, {290, 455}, {320, 420}); // the second scale end, within 16 pixels
+    EXPECT_EQ(f.PointRepere[bsEchelleY], QPointF(320, 420));
+    EXPECT_EQ(f.PointRepere[bsOrigine], QPointF(100, 400));
+    EXPECT_EQ(f.BorneSelect, bsNone);
+    f.close();
+    EXPECT_EQ(NbrePages, 1);
+    EXPECT_EQ(ModeAcquisition, AcqSimulation);
+}
+
+} // namespace

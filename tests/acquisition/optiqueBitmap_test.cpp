@@ -1,0 +1,280 @@
+// The interference profile window: kinds of line, scale modes, the averaged profile and its
+// edges, gamma and normalisation, the plot under the image, the transfer and the "Optique"
+// settings.
+#include "image_fixture.h"
+
+#include "acquisition/imageCanvas.h"
+#include "acquisition/optiqueBitmap.h"
+#include "acquisition/reglagesAcquisition.h"
+#include "graph/graphker.h"
+#include "numerics/constmes.h"
+#include "numerics/fichierIni.h"
+
+#include <QButtonGroup>
+
+#include <cmath>
+
+using namespace optiqueBitmap;
+
+namespace {
+
+class Profil : public FenetreImage
+{
+protected:
+    // File > Nouveau > interference, the image w x h in a panel of twice its size (zoom 2),
+    // scale mode and smoothing given.
+    TOptiqueBitmapForm &ouvre(const QString &chemin, TmodeEchelle mode = mePixel, int lissage = 1)
+    {
+        fenetre->OptiqueItem->trigger();
+        TOptiqueBitmapForm &f = *OptiqueBitmapForm;
+        f.EchelleRG->button(mode)->setChecked(true);
+        f.MoyenneSE->setValue(lissage);
+        f.GammaSE->setValue(1);
+        f.UniteCB->setCurrentIndex(2); // μm
+        f.EchelleEdit->setText(QStringLiteral("5"));
+        const QImage lu(chemin);
+        panneau(f.PanelPreview, 2 * lu.width(), 2 * lu.height());
+        dialogues->noms = {chemin};
+        f.OpenBtn->click();
+        return f;
+    }
+    // The line through o and d, the profile computed again.
+    static void ligne(TOptiqueBitmapForm &f, QPointF o, QPointF d)
+    {
+        f.PointRepere[bsOrigine] = o;
+        f.PointRepere[bsDirection] = d;
+        f.MajEcran();
+        f.CalculIntensite();
+    }
+    QString gris(int niveau = 128) { return image(QStringLiteral("gris.png"), 200, 100, {}, QColor(niveau, niveau, niveau)); }
+};
+
+TEST_F(Profil, AHorizontalLineInPixelsSitsUnderTheImage)
+{
+    TOptiqueBitmapForm &f = ouvre(gris());
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Lecture de gris.png"));
+    EXPECT_DOUBLE_EQ(f.Image->pasZoom(), 2);
+    EXPECT_DOUBLE_EQ(f.magnetInterf, 8);
+    EXPECT_EQ(f.PointRepere[bsOrigine], QPointF(100, 50));
+    EXPECT_EQ(f.axeI, aX);
+    EXPECT_DOUBLE_EQ(f.invCosa, 1);
+    EXPECT_EQ(f.LongueurLabel->text(), QStringLiteral("Dimension d'un pixel"));
+    EXPECT_EQ(f.debut, -99);
+    EXPECT_EQ(f.fin, 99);
+    for (int i : {-99, -1, 0, 40, 99})
+        EXPECT_NEAR(f.grapheO->valeurX[i], 5e-6 * i, 1e-18) << i;
+    EXPECT_DOUBLE_EQ(f.posDebut, 1);
+    EXPECT_DOUBLE_EQ(f.posFin, 199);
+    f.IntensitePB->repaint();
+    EXPECT_DOUBLE_EQ(f.grapheO->LimiteCourbe.left(), 2);
+    EXPECT_DOUBLE_EQ(f.grapheO->LimiteCourbe.right(), 398);
+}
+
+TEST_F(Profil, KindsOfLineAndTheirStep)
+{
+    TOptiqueBitmapForm &f = ouvre(gris());
+    struct Cas
+    {
+        QPointF d;
+        Taxe axe;
+        double pente, invCosa;
+    };
+    const Cas cas[] = {{{100, 10}, aY, 0, 1},
+                       {{150, 50}, aX, 0, 1},
+                       {{150, 100}, apX, 1, std::sqrt(2.0)},
+                       {{110, 70}, apY, 2, std::sqrt(1.25)}};
+    for (const Cas &c : cas) {
+        ligne(f, {100, 50}, c.d);
+        EXPECT_EQ(f.axeI, c.axe);
+        EXPECT_DOUBLE_EQ(f.Pente, c.pente);
+        EXPECT_DOUBLE_EQ(f.invCosa, c.invCosa);
+        EXPECT_NEAR(f.grapheO->dimPix, 5e-6 * c.invCosa, 1e-18);
+    }
+}
+
+TEST_F(Profil, SmoothingAveragesTwoNPlusOneLinesAndDropsNIndexesAtEachEnd)
+{
+    // One red row, 3 rows below the line.
+    const QString chemin = image(QStringLiteral("raie.png"), 200, 100, [](QPainter &p) {
+        p.setPen(Qt::red);
+        p.drawLine(0, 53, 199, 53);
+    }, Qt::black);
+    TOptiqueBitmapForm &f = ouvre(chemin, mePixel, 3);
+    EXPECT_EQ(f.debut, -97);
+    EXPECT_EQ(f.fin, 97);
+    EXPECT_NEAR(f.grapheO->rouge[0], 1.0 / 7, 1e-12);
+    f.MoyenneSE->setValue(2);
+    EXPECT_EQ(f.grapheO->rouge[0], 0);
+}
+
+TEST_F(Profil, AnObliqueLineOnUniformGreyReadsOneWhereverItIsKept)
+{
+    TOptiqueBitmapForm &f = ouvre(gris(), mePixel, 3);
+    ligne(f, {100, 50}, {150, 100}); // 45°: line k reads row 50 + i + k
+    // The indexes kept are those where all 7 lines stay inside rows 0..99.
+    EXPECT_EQ(f.debut, -47);
+    EXPECT_EQ(f.fin, 46);
+    for (int i = f.debut; i <= f.fin; ++i)
+        ASSERT_NEAR(f.grapheO->Intensite[i], 1, 1e-12) << i;
+    EXPECT_EQ(f.grapheO->Intensite[-48], 0);
+}
+
+TEST_F(Profil, GammaOneNormalisesToOneAndAnAllBlackImageGivesNoNaN)
+{
+    const QString chemin = image(QStringLiteral("degrade.png"), 200, 100, [](QPainter &p) {
+        for (int x = 0; x < 200; ++x) {
+            p.setPen(QColor(x, x, x));
+            p.drawLine(x, 0, x, 99);
+        }
+    });
+    TOptiqueBitmapForm &f = ouvre(chemin);
+    double plusGrand = 0;
+    for (int i = f.debut; i <= f.fin; ++i)
+        plusGrand = std::max(plusGrand, f.grapheO->Intensite[i]);
+    EXPECT_DOUBLE_EQ(plusGrand, 1);
+    EXPECT_NEAR(f.grapheO->Intensite[0], 100.0 / 199, 1e-9); // x = 100 against x = 199
+
+    dialogues->noms = {image(QStringLiteral("noir.png"), 200, 100, {}, Qt::black)};
+    f.OpenBtn->click();
+    for (int i = f.debut; i <= f.fin; ++i) {
+        ASSERT_FALSE(std::isnan(f.grapheO->Intensite[i])) << i;
+        ASSERT_FALSE(std::isnan(f.grapheO->rouge[i])) << i;
+    }
+}
+
+TEST_F(Profil, FringesOfPeriodPGiveMaximaPTimesTheStepApart)
+{
+    constexpr int P = 20;
+    const QString chemin = image(QStringLiteral("franges.png"), 200, 100, [](QPainter &p) {
+        for (int x = 0; x < 200; ++x) {
+            const double c = std::cos(M_PI * x / P);
+            const int v = int(std::lround(255 * c * c));
+            p.setPen(QColor(v, v, v));
+            p.drawLine(x, 0, x, 99);
+        }
+    });
+    TOptiqueBitmapForm &f = ouvre(chemin, mePixel, 2);
+    capture(&f, QStringLiteral("optiqueBitmap"));
+    const TgrapheOptique &g = *f.grapheO;
+    std::vector<double> maxima;
+    for (int i = f.debut + 1; i < f.fin; ++i)
+        if (g.Intensite[i] > g.Intensite[i - 1] && g.Intensite[i] >= g.Intensite[i + 1])
+            maxima.push_back(g.valeurX[i]);
+    ASSERT_GE(maxima.size(), 8U);
+    for (std::size_t k = 1; k < maxima.size(); ++k)
+        EXPECT_NEAR(maxima[k] - maxima[k - 1], P * 5e-6, 1e-15);
+}
+
+TEST_F(Profil, InScaleModeTheZeroIsTheFootOfThePerpendicularFromTheFirstEnd)
+{
+    TOptiqueBitmapForm &f = ouvre(gris(), meEchelle);
+    EXPECT_EQ(f.LongueurLabel->text(), QStringLiteral("Longueur de l'échelle"));
+    f.PointRepere[bsEchelle1] = {50, 80};
+    f.PointRepere[bsEchelle2] = {150, 80}; // 100 pixels for 5 μm
+    ligne(f, {100, 50}, {150, 100});
+    EXPECT_EQ(f.axeI, apX);
+    EXPECT_DOUBLE_EQ(f.posDebut - f.debut, 90); // foot at (90, 40)
+    EXPECT_NEAR(f.grapheO->dimPix, 5e-8 * std::sqrt(2.0), 1e-20);
+    ligne(f, {100, 50}, {150, 50});
+    EXPECT_DOUBLE_EQ(f.posDebut - f.debut, 50);
+
+    f.PointRepere[bsEchelle2] = f.PointRepere[bsEchelle1];
+    const int debut = f.debut;
+    dialogues->vus.clear();
+    f.MoyenneSE->setValue(2);
+    EXPECT_EQ(messages(), std::vector<QString>{constmes::erEchelleConfondue});
+    EXPECT_EQ(f.debut, debut);
+}
+
+TEST_F(Profil, IndexModeHasNoUnitAndPlainLabels)
+{
+    TOptiqueBitmapForm &f = ouvre(gris(), meIndex);
+    EXPECT_FALSE(f.EchelleEdit->isEnabled());
+    EXPECT_DOUBLE_EQ(f.grapheO->valeurX[7], 7);
+    EXPECT_TRUE(f.axeDesX.nomUnite().isEmpty());
+    EXPECT_TRUE(f.LabelX1->text().startsWith(QStringLiteral("1 : ")));
+    EXPECT_FALSE(f.LabelX1->text().contains(QStringLiteral("m")));
+    f.MesurielBtn->click();
+    EXPECT_EQ(signification(QStringLiteral("x")), QStringLiteral("Numéro pixel"));
+    EXPECT_TRUE(unite(QStringLiteral("x")).isEmpty());
+    EXPECT_DOUBLE_EQ(colonne(QStringLiteral("x"))[0], -99);
+}
+
+TEST_F(Profil, TheTransferWritesPositionsAndThePressedProfiles)
+{
+    TOptiqueBitmapForm &f = ouvre(gris());
+    f.GreenBtn->setChecked(false);
+    f.BlueBtn->setChecked(false);
+    f.LumBtn->setChecked(false);
+    const QString nom = f.nomFichier;
+    f.MesurielBtn->click();
+    EXPECT_FALSE(f.isVisible());
+    ASSERT_EQ(NbrePages, 1);
+    EXPECT_EQ(pages[1]->nmes(), 199);
+    EXPECT_NEAR(colonne(QStringLiteral("x"))[0], -99 * 5e-6, 1e-18);
+    EXPECT_EQ(unite(QStringLiteral("x")), QStringLiteral("m"));
+    EXPECT_EQ(signification(QStringLiteral("x")), QStringLiteral("Distance"));
+    EXPECT_NEAR(colonne(QStringLiteral("R"))[5], 128.0 / 255, 1e-12);
+    EXPECT_EQ(signification(QStringLiteral("R")), QStringLiteral("intensité rouge"));
+    for (const char *absent : {"I", "G", "B"})
+        EXPECT_EQ(IndexNom(QString::fromUtf8(absent)), grandeurInconnue) << absent;
+    const TCoordonnee &c = GrapheVariab->coordonnee[1];
+    EXPECT_EQ(c.nomX, QStringLiteral("x"));
+    EXPECT_EQ(c.nomY, QStringLiteral("I"));
+    EXPECT_TRUE(c.Trace.contient(trLigne));
+    EXPECT_EQ(c.Ligne, LiDroite);
+    EXPECT_EQ(ModeAcquisition, AcqBitMap);
+    EXPECT_EQ(NomFichierDonnees, nom);
+}
+
+TEST_F(Profil, DraggingTheOriginRecomputesAndThePlotCursorsReadPositions)
+{
+    TOptiqueBitmapForm &f = ouvre(gris());
+    glisse(f.Image, {205, 100}, {200, 60}); // the origin at (100, 50) shown at (200, 100)
+    EXPECT_EQ(f.PointRepere[bsOrigine], QPointF(100, 30));
+    EXPECT_EQ(f.BorneSelect, bsNone);
+    EXPECT_EQ(f.axeI, apX); // the direction point stayed at (66.7, 50)
+    ligne(f, {100, 50}, {150, 50});
+    f.IntensitePB->repaint();
+    const double x1 = f.grapheO->e_PointX[dx1];
+    QTest::mousePress(f.IntensitePB, Qt::LeftButton, {}, QPoint(int(x1) + 3, 50));
+    EXPECT_EQ(f.BorneX, dx1);
+    QTest::mouseRelease(f.IntensitePB, Qt::LeftButton, {}, QPoint(202, 50)); // image x = 101
+    EXPECT_EQ(f.BorneX, dxNone);
+    EXPECT_NEAR(f.grapheO->x1, 1 * 5e-6, 1e-12);
+    EXPECT_TRUE(f.LabelX1->text().startsWith(QStringLiteral("1 : ")));
+    EXPECT_TRUE(f.LabelDeltax->text().startsWith(QStringLiteral("Δ")));
+}
+
+TEST_F(Profil, ClosingMakesTheDefaultDocumentAndTheSettingsRoundTrip)
+{
+    fenetre->OptiqueItem->trigger();
+    TOptiqueBitmapForm &f = *OptiqueBitmapForm;
+    EXPECT_EQ(f.largeurSE->value(), 2);
+    EXPECT_EQ(f.EchelleEdit->text(), QStringLiteral("10"));
+    EXPECT_DOUBLE_EQ(f.GammaSE->value(), 1);
+    EXPECT_EQ(f.UniteCB->currentIndex(), 2);
+    EXPECT_EQ(f.modeEchelle(), meEchelle);
+    EXPECT_EQ(f.MoyenneSE->value(), 3);
+    EXPECT_FALSE(f.MesurielBtn->isEnabled());
+    f.close();
+    EXPECT_EQ(NbrePages, 1);
+    EXPECT_EQ(ModeAcquisition, AcqSimulation);
+    TreglagesOptique lu;
+    lu.Lit(TfichierIni(NomFichierIni));
+    EXPECT_EQ(lu.Largeur, 2);
+    EXPECT_EQ(lu.Echelle, QStringLiteral("10"));
+    EXPECT_EQ(lu.Gamma, 100);
+    EXPECT_EQ(lu.Unite, 2);
+    EXPECT_EQ(lu.TypeEchelle, 0);
+    EXPECT_EQ(lu.Moyenne, 3);
+    EXPECT_EQ(lu.FilterOpen, 0);
+    f.GammaSE->setValue(1.4);
+    f.IndexRB->setChecked(true);
+    f.FormClose();
+    lu.Lit(TfichierIni(NomFichierIni));
+    EXPECT_EQ(lu.Gamma, 140);
+    EXPECT_EQ(lu.TypeEchelle, 2);
+}
+
+} // namespace
