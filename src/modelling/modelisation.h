@@ -51,6 +51,11 @@ public:
                                                 QPlainTextEdit *MemoModeleGlb, QPlainTextEdit *MemoResultatGlb) override;
     void MajGrapheParam(TtypeMaj code) override;
     void AjustePanelModeleGlb() override;
+    void CreeGroupesAnimation(QWidget *PanelAnimation) override;
+    void AnimationBtnClick() override;
+    void verifAnimation() override;
+    void SetStyleAnimation() override;
+    bool ParamAnimationDlg(bool &echelleAuto) override;
 };
 
 // The fit engine's host over the main window's variables graph.

@@ -1,10 +1,15 @@
 // Modelling's service for the "Graphe param." tab: the parameters graph with its tab's
-// controls and its settings section of the XML document, and the tab's refresh.
+// controls and its settings section of the XML document, and the tab's refresh; the
+// parameter animation's panel and dialog.
+#include "modelling/ChoixParamAnim.h"
+#include "modelling/animationParam.h"
 #include "modelling/grapheParamU.h"
 #include "modelling/modelisation.h"
 
 #include "app/mesMain.h"
 #include "files/reglagesfichier.h"
+#include "platform/fiche.h"
+#include "views/grapheVariabU.h"
 
 #include <QDomElement>
 
@@ -39,4 +44,39 @@ void TserviceModeles::AjustePanelModeleGlb()
 {
     if (OngletParam != nullptr)
         OngletParam->AjustePanelModeleGlb();
+}
+
+void TserviceModeles::CreeGroupesAnimation(QWidget *PanelAnimation)
+{
+    new TcommandesAnimation(PanelAnimation);
+}
+
+void TserviceModeles::AnimationBtnClick()
+{
+    if (CommandesAnimation != nullptr)
+        CommandesAnimation->AnimationBtnClick();
+}
+
+void TserviceModeles::verifAnimation()
+{
+    if (TgrapheVariab *g = GrapheVariabAnim())
+        g->verifAnimation();
+}
+
+void TserviceModeles::SetStyleAnimation()
+{
+    if (TgrapheVariab *g = GrapheVariabAnim())
+        g->SetStyleAnimation();
+}
+
+bool TserviceModeles::ParamAnimationDlg(bool &echelleAuto)
+{
+    TParamAnimationDlg dlg(FMesurielMain);
+    dlg.EchelleAutoCB->setChecked(echelleAuto);
+    dlg.FormActivate();
+    CentreFiche(&dlg);
+    if (dlg.exec() != QDialog::Accepted)
+        return false;
+    echelleAuto = dlg.EchelleAutoCB->isChecked();
+    return true;
 }
