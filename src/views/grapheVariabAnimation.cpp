@@ -430,7 +430,9 @@ void TgrapheVariab::TitreAnimation(bool avec)
         t->avecCadre = true;
         t->isOpaque = true;
         t->couleurFond = GetCouleurPage(pageCourante);
-        t->Color = 0xFFFFFFFF;
+        // The kernel paints no text background: white letters would not show, so the
+        // banner's text takes the page's colour inside its frame.
+        t->Color = t->couleurFond;
         QString texte;
         bool premier = true;
         for (int i = 0; i < NbreParamAnim; ++i)
