@@ -129,6 +129,9 @@ public:
     // validated, then the sliders restyled.
     virtual void verifAnimation() {}
     virtual void SetStyleAnimation() {}
+    // The dialog of the animated parameters, modal; true when closed by OK (the records,
+    // and echelleAuto for the automatic scale, then changed).
+    virtual bool ParamAnimationDlg(bool & /*echelleAuto*/) { return false; }
 };
 
 TserviceModelisation &ServiceModelisation();

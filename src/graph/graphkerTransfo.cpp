@@ -219,11 +219,11 @@ bool TgrapheMes::AjusteMonde()
             }
             continue;
         }
-        const int n = c->finC - c->DebutC + 1;
+        // The curve's own rows: a fit range or a model interval starts past row 0.
         double vmax, vmin;
-        MinMaxVecteur(*c->valY, vmax, vmin, 0, n - 1);
+        MinMaxVecteur(*c->valY, vmax, vmin, c->DebutC, fin);
         grandi = etend(wy, vmin, vmax) | grandi;
-        MinMaxVecteur(*c->valX, vmax, vmin, 0, n - 1);
+        MinMaxVecteur(*c->valX, vmax, vmin, c->DebutC, fin);
         grandi = etend(monde[0], vmin, vmax) | grandi;
     }
     if (!grandi)

@@ -2,6 +2,8 @@
 // 95 % uncertainties and step of each parameter.
 #include "modelling/modeleNum.h"
 
+#include "modelling/cholesky.h"
+
 #include "document/formules/grandeurs.h"
 #include "document/modele/modeles.h"
 #include "document/modele/pages.h"
@@ -13,69 +15,8 @@
 namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-constexpr int N_ = MaxParametres + 1;
-using Matrice = std::array<std::array<double, N_>, N_>;
-
-// A = RᵀR row by row. A pivot that fails (not positive, or any non-finite value in its row)
-// removes that parameter: its row and column of A and R become 0, retire[j] true. So does a
-// pivot that keeps no more than rounding of A_jj: the parameter's column is then, to double
-// precision, a combination of the columns before it.
-void FactoriseCholesky(Matrice &A, Matrice &R, int N, std::array<bool, N_> &retire)
-{
-    for (int j = 0; j < N; ++j) {
-        R[j].fill(0);
-        double s = A[j][j];
-        for (int k = 0; k < j; ++k)
-            s -= R[k][j] * R[k][j];
-        bool ok = s > PivotDependant * A[j][j] && std::isfinite(s);
-        if (ok) {
-            R[j][j] = std::sqrt(s);
-            for (int i = j + 1; i < N && ok; ++i) {
-                double t = A[i][j];
-                for (int k = 0; k < j; ++k)
-                    t -= R[k][j] * R[k][i];
-                R[j][i] = t / R[j][j];
-                ok = std::isfinite(R[j][i]);
-            }
-        }
-        retire[j] = !ok;
-        if (ok)
-            continue;
-        for (int k = 0; k < N; ++k) {
-            A[j][k] = A[k][j] = 0;
-            R[j][k] = R[k][j] = 0;
-        }
-    }
-}
-
-// The solution of RᵀR·x = c; a removed pivot gives 0 for its component both ways.
-std::array<double, N_> Resout(const Matrice &R, int N, const std::array<double, N_> &c)
-{
-    std::array<double, N_> z{}, x{};
-    for (int i = 0; i < N; ++i) {
-        double t = c[i];
-        for (int k = 0; k < i; ++k)
-            t -= R[k][i] * z[k];
-        z[i] = R[i][i] != 0 ? t / R[i][i] : 0;
-    }
-    for (int i = N - 1; i >= 0; --i) {
-        double t = z[i];
-        for (int k = i + 1; k < N; ++k)
-            t -= R[i][k] * x[k];
-        x[i] = R[i][i] != 0 ? t / R[i][i] : 0;
-    }
-    return x;
-}
-
-// Column j of A⁻¹: RᵀRx = e_j.
-void ColonneInverse(const Matrice &R, int N, int j, Matrice &V)
-{
-    std::array<double, N_> e{};
-    e[j] = 1;
-    const auto x = Resout(R, N, e);
-    for (int i = 0; i < N; ++i)
-        V[i][j] = x[i];
-}
+using Matrice = MatriceNormale;
+constexpr int N_ = TailleNormale;
 
 } // namespace
 
@@ -104,7 +45,7 @@ void TmodeleNum::ResoutSysteme(bool avecPas)
         for (int b = 0; b <= a; ++b)
             M[a][b] = M[b][a] = A[a][b];
     std::array<bool, N_> retire{};
-    FactoriseCholesky(M, R, N, retire);
+    FactoriseCholesky(M, R, N, retire, PivotDependant);
     for (int j = 0; j < N; ++j)
         ColonneInverse(R, N, j, V);
     for (int a = 0; a < N; ++a) {
@@ -158,8 +99,8 @@ void TmodeleNum::PasAmorti(double lambda)
         moinsB[a] = -B[a];
     }
     std::array<bool, N_> retire{};
-    FactoriseCholesky(M, R, N, retire);
-    const auto x = Resout(R, N, moinsB);
+    FactoriseCholesky(M, R, N, retire, PivotDependant);
+    const auto x = ResoutCholesky(R, N, moinsB);
     for (int a = 0; a < N; ++a)
         d[a] = std::isfinite(x[a]) ? x[a] : 0;
 }

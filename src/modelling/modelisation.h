@@ -44,6 +44,18 @@ private:
     TChoixModeleDlg &creeChoix();
     // Shown modally, centred; on OK the choice applied. False when cancelled.
     bool montreChoix(TChoixModeleDlg &dlg);
+
+    // --- the parameters graph, its tab and the parameter animation (modelisationGlb.cpp)
+public:
+    std::unique_ptr<TgrapheMes> CreeGrapheParam(TPaintBox *paintBox, QTableWidget *paramGlbGrid,
+                                                QPlainTextEdit *MemoModeleGlb, QPlainTextEdit *MemoResultatGlb) override;
+    void MajGrapheParam(TtypeMaj code) override;
+    void AjustePanelModeleGlb() override;
+    void CreeGroupesAnimation(QWidget *PanelAnimation) override;
+    void AnimationBtnClick() override;
+    void verifAnimation() override;
+    void SetStyleAnimation() override;
+    bool ParamAnimationDlg(bool &echelleAuto) override;
 };
 
 // The fit engine's host over the main window's variables graph.

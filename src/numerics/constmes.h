@@ -354,4 +354,16 @@ inline const QString OptionsVecteursBis = QStringLiteral("Options Bis");
 inline const QString AbscisseEgal = QStringLiteral("Abscisse = ");
 inline const QString OrdonneeEgal = QStringLiteral("Ordonnée = ");
 
+// --- global model across pages, parameters graph and parameter animation
+inline const QString erSystemeDiffUniquement = QStringLiteral("Système diff. uniquement");
+inline const QString erRemplissageExponentiel = QStringLiteral("Remplissage exponentiel avec valeur <= 0");
+inline const QString TapezFonction = QStringLiteral("Tapez votre fonction sous la forme");
+inline const QString ExempleFonction = QStringLiteral("y(t)=a*t+b");
+inline const QString IntervalleAnimation = QStringLiteral("Intervalle : "); // + ms + "ms"
+inline const QString TitreParamAnimation = QStringLiteral("Paramètres animés");
+inline const QString AideParamAnimation1 =
+    QStringLiteral("Si Exp. est cochée, la variation est exponentielle et le pas est le coefficient multiplicateur (>1)");
+inline const QString AideParamAnimation2 =
+    QStringLiteral("sinon la variation est linéaire et le pas la valeur ajoutée (>0)");
+
 } // namespace constmes

@@ -137,6 +137,24 @@ public:
     void MajIntersections();
     void PlaceBornes();
 
+    // --- parameter animation (grapheVariabAnimation.cpp): the records ParamAnimation[1..6]
+    // hold record i = 0..5 of the document's experimental constant i, shown by a group box
+    // and a track bar (TgroupeAnimation, TsliderAnimation).
+    void SetAnimation();
+    void verifAnimation();
+    void SetStyleAnimation();
+    void CalculeAnimation();
+    void SliderAnimationChange(int tag);
+    bool paramSuivant();
+    bool paramPrecedent();
+    void GBAnimationClick(int tag);
+    void GBAnimationDblClick();
+    void SetCoordAnimation();
+    void VerifCoordAnimation();
+    void AddCourbesAnimation();
+    // The value banner shown (avec) or removed.
+    void TitreAnimation(bool avec);
+
 private:
     void effaceRectangle();
     void changeOrigine();

@@ -5,11 +5,8 @@
 // below what double precision resolves); a fit that stops elsewhere says why, and the table
 // gives each message.
 #include "modelisation_fixture.h"
+#include "nist_fichier.h"
 #include "numerics/constmes.h"
-
-#include <QFile>
-#include <QRegularExpression>
-#include <QTextStream>
 
 #include <cstdio>
 
@@ -71,53 +68,6 @@ const ProblemeNist Problemes[] = {
     {"Thurber", "y=(b1+b2*x+b3*x^2+b4*x^3)/(1+b5*x+b6*x^2+b7*x^3)", C, I32},
 };
 
-// What a file gives: per parameter its two starts, certified value and deviation; the data
-// columns by name.
-struct FichierNist
-{
-    struct Parametre
-    {
-        QString nom;
-        double depart[2];
-        double certifie;
-        double ecart;
-    };
-    std::vector<Parametre> parametres;
-    QStringList colonnes;
-    std::vector<std::vector<double>> lignes;
-};
-
-FichierNist Lit(const QString &nom)
-{
-    FichierNist f;
-    QFile fichier(QStringLiteral(MESURIEL_FIXTURES "/nist/") + nom + QStringLiteral(".dat"));
-    EXPECT_TRUE(fichier.open(QIODevice::ReadOnly | QIODevice::Text)) << nom.toStdString();
-    QTextStream in(&fichier);
-    const QRegularExpression parametre(QStringLiteral(R"(^\s*(b\d+)\s*=\s*(\S+)\s+(\S+)\s+(\S+)\s+(\S+)\s*$)"));
-    bool donnees = false;
-    while (!in.atEnd()) {
-        const QString ligne = in.readLine();
-        const QStringList champs = ligne.split(u' ', Qt::SkipEmptyParts);
-        if (donnees) {
-            if (champs.size() == f.colonnes.size()) {
-                std::vector<double> v;
-                for (const QString &c : champs)
-                    v.push_back(c.toDouble());
-                f.lignes.push_back(v);
-            }
-        } else if (const auto m = parametre.match(ligne); m.hasMatch()) {
-            f.parametres.push_back({m.captured(1),
-                                    {m.captured(2).toDouble(), m.captured(3).toDouble()},
-                                    m.captured(4).toDouble(),
-                                    m.captured(5).toDouble()});
-        } else if (ligne.startsWith(QStringLiteral("Data:")) && !champs.contains(QStringLiteral("Response"))
-                   && champs.size() >= 3 && !champs[1].front().isDigit()) {
-            f.colonnes = champs.mid(1);
-            donnees = true;
-        }
-    }
-    return f;
-}
 
 class Nist : public Modelisation, public ::testing::WithParamInterface<ProblemeNist>
 {

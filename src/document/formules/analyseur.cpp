@@ -12,6 +12,8 @@
 #include "numerics/pile.h"
 #include "numerics/saisienombre.h"
 
+#include <utility>
+
 using enum CodeFonction;
 using namespace constmes;
 
@@ -83,6 +85,7 @@ bool Tfonction::compileF(int &posErreur, int &LongErreur, bool Ajuste, int ordre
         return true;
     }
     const int NbreParamAvant = NbreParam;
+    const int NbreParamGlbAvant = NbreParamGlb;
     try {
         Tanalyseur analyseur(*this, posErreur, LongErreur, Ajuste, ordreEqua);
         calcul = analyseur.Compile();
@@ -90,6 +93,7 @@ bool Tfonction::compileF(int &posErreur, int &LongErreur, bool Ajuste, int ordre
     } catch (const ECompile &e) {
         MessageErreurCompile = e.Message;
         NbreParam = NbreParamAvant; // the parameters this formula created are forgotten
+        NbreParamGlb = NbreParamGlbAvant;
         LibereElement(calcul);
         return false;
     }
@@ -542,9 +546,23 @@ void Tanalyseur::nomGrandeur()
     }
     for (int i = 1; i <= NbreParam; ++i)
         if (Parametres[i] != nullptr && Parametres[i]->nom == nom) {
-            pousseParametre(i);
+            if (CompilationGlobale) // a value per page, like a constant
+                pousseGrandeur(Parametres[i], IndexParam(i));
+            else
+                pousseParametre(i);
             return;
         }
+    if (CompilationGlobale) {
+        for (int i = 1; i <= NbreParamGlb; ++i)
+            if (ParametresGlb[i] != nullptr && ParametresGlb[i]->nom == nom) {
+                pousseGrandeur(ParametresGlb[i], IndexParamGlb(i));
+                return;
+            }
+        if (Ajuste) {
+            nouveauParametreGlb(nom);
+            return;
+        }
+    }
     if (Ajuste) {
         nouveauParametre(nom);
         return;
@@ -594,6 +612,19 @@ void Tanalyseur::nouveauParametre(const QString &nom)
     }
     Parametres[n]->nom = nom;
     pousseParametre(n);
+}
+
+void Tanalyseur::nouveauParametreGlb(const QString &nom)
+{
+    if (NbreParamGlb >= MaxParametres)
+        erreur(erTropDeParametres);
+    const int n = ++NbreParamGlb;
+    // As for the page models, a name keeps its object, and so its value, between compilations.
+    for (int i = n + 1; i <= MaxParametres && ParametresGlb[n]->nom != nom; ++i)
+        if (ParametresGlb[i]->nom == nom)
+            std::swap(ParametresGlb[n], ParametresGlb[i]);
+    ParametresGlb[n]->nom = nom;
+    pousseGrandeur(ParametresGlb[n], IndexParamGlb(n));
 }
 
 void Tanalyseur::indice(Tgrandeur *g)

@@ -74,6 +74,7 @@ private:
     void pousseGrandeur(Tgrandeur *g, CodeGrandeur code);
     void pousseParametre(int i);
     void nouveauParametre(const QString &nom);
+    void nouveauParametreGlb(const QString &nom);
     void indice(Tgrandeur *g);
 
     // --- column-wide functions (analyseurGlb.cpp)

@@ -261,6 +261,9 @@ CodeGrandeur IndexNom(const QString &nom)
     for (int i = 1; i <= NbreParam; ++i)
         if (Parametres[i] != nullptr && Parametres[i]->nom == nom)
             return IndexParam(i);
+    for (int i = 1; i <= NbreParamGlb; ++i)
+        if (ParametresGlb[i] != nullptr && ParametresGlb[i]->nom == nom)
+            return IndexParamGlb(i);
     return grandeurInconnue;
 }
 

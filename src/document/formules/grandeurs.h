@@ -80,6 +80,9 @@ inline TableauParametres ParametresDiff2{};
 inline TableauParametres ParametresGlb{};
 inline int NbreParam = 0;
 inline int NbreParamGlb = 0;
+// Set while a line of the global model (the model across pages) compiles: its unknown names
+// become global parameters, and the page-model parameters are plain quantities in it.
+inline bool CompilationGlobale = false;
 inline std::array<bool, MaxParametres + 1> ParamInverse{};
 inline std::array<bool, MaxParametres + 1> ParamInversable{};
 inline bool ParamInverseModifie = false;

@@ -49,8 +49,33 @@ int numeroParametre(const Tgrandeur *g)
 
 int numeroParametreNom(const QString &nom)
 {
+    if (CompilationGlobale) {
+        const int n = NumeroParamGlb(IndexNom(nom));
+        return n >= 1 && n <= NbreParamGlb ? n : 0;
+    }
     const int n = NumeroParam(IndexNom(nom));
     return n >= 1 && n <= NbreParam ? n : 0;
+}
+
+// What a global model may take as its ordinate or abscissa: a user quantity or a parameter
+// of the page models (its value fitted on each page).
+bool estGrandeurModele(CodeGrandeur code)
+{
+    if (EstUtilisateur(code))
+        return true;
+    if (!CompilationGlobale)
+        return false;
+    const int n = NumeroParam(code);
+    return n >= 1 && n <= NbreParam;
+}
+
+// The quantity of a code a global model reads per page (constants and page-model parameters).
+bool estValeurParPage(CodeGrandeur code)
+{
+    if (NumeroParam(code) != grandeurInconnue)
+        return true;
+    const Tgrandeur *g = GrandeurUtilisateur(code);
+    return g != nullptr && (g->genreG == Constante || g->genreG == ConstanteGlb);
 }
 
 int parametreNoeud(Pelement t)
@@ -299,7 +324,7 @@ bool Tmodele::compileM(const QString &LigneCourante, int &posErreur, int &LongEr
         ++fin;
     QString nom = tete.left(fin);
     indexY = IndexNom(nom);
-    if (!EstUtilisateur(indexY) && fin < tete.size() && (tete[fin] == u'\'' || tete[fin] == u'"')) {
+    if (!estGrandeurModele(indexY) && fin < tete.size() && (tete[fin] == u'\'' || tete[fin] == u'"')) {
         ++fin;
         nom = tete.left(fin);
         indexY = IndexNom(nom);
@@ -309,7 +334,7 @@ bool Tmodele::compileM(const QString &LigneCourante, int &posErreur, int &LongEr
         ordre = -1;
         fin += 3;
     }
-    if (!EstUtilisateur(indexY))
+    if (!estGrandeurModele(indexY))
         erreurLigne(constmes::erVariableNonReconnue, posErreur, LongErreur, 1, int(nom.size()));
     addrY = grandeurs[indexY];
     for (qsizetype i = fin; i < tete.size(); ++i) {
@@ -320,7 +345,7 @@ bool Tmodele::compileM(const QString &LigneCourante, int &posErreur, int &LongEr
                 ferme = tete.size();
             const QString nomX = tete.mid(i + 1, ferme - i - 1);
             indexX = IndexNom(nomX);
-            if (!EstUtilisateur(indexX))
+            if (!estGrandeurModele(indexX))
                 erreurLigne(constmes::erVariableNonReconnue, posErreur, LongErreur, int(i + 2),
                             int(nomX.size()));
             i = ferme;
@@ -332,6 +357,13 @@ bool Tmodele::compileM(const QString &LigneCourante, int &posErreur, int &LongEr
     }
     if (ordre > 2)
         erreurLigne(constmes::erOrdreEquaDiff, posErreur, LongErreur, 0, int(egal + 1));
+    if (CompilationGlobale && ordre >= 1) {
+        // Across pages there is no row to integrate along: the caller refuses the kind.
+        genreC = ordre == 1 ? g_diff1 : g_diff2;
+        expression = ligne.mid(egal + 1);
+        enTete = tete;
+        return true;
+    }
     if (ordre >= 1) {
         if ((indexX != grandeurInconnue && indexX != 0) || indexY == 0)
             erreurLigne(constmes::erAbscisseEquaDiff, posErreur, LongErreur, 1, int(tete.size()));
@@ -365,6 +397,14 @@ void Tmodele::compileExpression(int ordre, int posEgal, int &posErreur, int &Lon
     genreFonction(genre);
     if (genreC == g_euler && ordre >= 0)
         erreurLigne(constmes::erSuperpositionPages, posErreur, LongErreur, 0, 0);
+    if (CompilationGlobale) {
+        choisitAbscisseGlb();
+        if (genreC == g_fonction)
+            chercheSinusoide();
+        Implicite = genreC != g_fonction;
+        indexYp = grandeurInconnue;
+        return;
+    }
     if (genreC == g_fonction || genreC == g_equation)
         choisitAbscisse();
     // Implicite compares the quantities the model reads, its parameters apart.
@@ -427,6 +467,17 @@ void Tmodele::choisitAbscisse()
             }
 }
 
+// The abscissa of a global model: the one written, else the first constant or page-model
+// parameter the expression reads, else none (the graph's abscissa is taken when built).
+void Tmodele::choisitAbscisseGlb()
+{
+    if (indexX != grandeurInconnue && !estValeurParPage(indexX))
+        indexX = grandeurInconnue;
+    for (CodeGrandeur c = 0; c < grandeurInconnue && indexX == grandeurInconnue; ++c)
+        if (c != indexY && depend.test(c) && estValeurParPage(c))
+            indexX = c;
+}
+
 // A*SIN(…+phi) or A*COS(…-phi) with A and phi parameters; the period or frequency is the
 // parameter written next to the abscissa (…*f*t, t/T), else the first other parameter
 // named T…, F…, ω… or Ω….
@@ -469,7 +520,11 @@ void Tmodele::chercheSinusoide()
     Phase = phase;
     IsSinusoide = true;
 
-    const QString x = NbreGrandeurs > 0 ? majuscules(grandeurs[0]->nom) : QString();
+    const CodeGrandeur codeX = CompilationGlobale ? indexX : 0;
+    const Tgrandeur *gx = codeX >= 0 && codeX < grandeurInconnue && (CompilationGlobale || NbreGrandeurs > 0)
+                              ? grandeurs[codeX]
+                              : nullptr;
+    const QString x = gx != nullptr ? majuscules(gx->nom) : QString();
     int periode = 0;
     for (qsizetype i = E.indexOf(u'*' + x); !x.isEmpty() && i >= 0 && periode == 0;
          i = E.indexOf(u'*' + x, i + 1)) {
@@ -486,14 +541,18 @@ void Tmodele::chercheSinusoide()
         const qsizetype debut = i + x.size() + 1;
         periode = numeroParametreNom(expression.mid(debut, finNom(E, debut) - debut));
     }
-    for (int i = 1; i <= NbreParam && periode == 0; ++i) {
-        if (i == amplitude || i == phase || Parametres[i] == nullptr || Parametres[i]->nom.isEmpty())
+    const TableauParametres &params = CompilationGlobale ? ParametresGlb : Parametres;
+    const int nbre = CompilationGlobale ? NbreParamGlb : NbreParam;
+    for (int i = 1; i <= nbre && periode == 0; ++i) {
+        if (i == amplitude || i == phase || params[i] == nullptr || params[i]->nom.isEmpty())
             continue;
-        if (QStringView(u"TtFfωΩ").contains(Parametres[i]->nom[0]))
+        if (QStringView(u"TtFfωΩ").contains(params[i]->nom[0]))
             periode = i;
     }
     if (periode != 0)
         PeriodeOuFrequence = periode;
+    if (CompilationGlobale)
+        return;
     perdMarques(Phase);
     perdMarques(periode);
 }

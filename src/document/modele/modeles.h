@@ -80,6 +80,7 @@ public:
 private:
     void compileExpression(int ordre, int posEgal, int &posErreur, int &LongErreur, bool &ok);
     void choisitAbscisse();
+    void choisitAbscisseGlb();
     void chercheSinusoide();
     double valeurModele();
 };
@@ -95,6 +96,7 @@ void InitialiseParametresPage();
 // --- the document's models, indexed 1..4 (slot 0 unused): those of the data, the functions
 // drawn over them, and the same for the parameters graph
 using TableauModeles = std::array<Tmodele *, NbreIntervalles + 1>;
+using TableauReel4 = std::array<double, NbreIntervalles + 1>;
 inline TableauModeles Modeles{};
 inline TableauModeles FonctionsSuperposees{};
 inline TableauModeles ModelesGlb{};
@@ -104,6 +106,12 @@ inline int NbreFonctionSuperposee = 0;
 inline int NbreModeleGlb = 0;
 inline int NbreFonctionSuperposeeGlb = 0;
 inline QStringList TexteModele; // the model lines as typed
+// Results of the last computation of the global model, per model 1..4: the weighted sum of
+// squared residuals and the relative deviation √(S/Σy²); whether it is weighted by the
+// uncertainties.
+inline TableauReel4 Chi2Glb{};
+inline TableauReel4 PrecisionModeleGlb{};
+inline bool chi2ActifGlb = false;
 
 // ok := false when the uncertainties a chi² test needs are missing for that quantity.
 void Chi2PermisGrandeur(bool &ok, CodeGrandeur code);

@@ -1,0 +1,264 @@
+// The "Graphe param." tab offscreen: the parameters graph's default coordinates, curves,
+// zoom and pan, its settings in the XML document, and the tab's panel, grid and refresh.
+#include "modeles_fixture.h"
+
+#include "document/modele/uniteParametres.h"
+#include "graph/graphkerEnregistreur.h"
+#include "graph/graphkerPaintBox.h"
+#include "graph/graphkerShape.h"
+#include "modelling/grapheParamU.h"
+#include "numerics/affichenombre.h"
+#include "numerics/constmes.h"
+
+#include <QDomDocument>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+class GrapheParametres : public ModelesDemarres
+{
+protected:
+    void SetUp() override
+    {
+        ModelesDemarres::SetUp();
+        fenetre->majFichierEnCours = false;
+        fenetre->resize(1000, 700);
+        fenetre->WindowTab->setCurrentWidget(fenetre->GrapheParamTab);
+    }
+    CodeGrandeur Constante(const QString &nom, const QString &unite)
+    {
+        const CodeGrandeur c = AjouteExperimentale(nom, ::Constante);
+        grandeurs[c]->imposeNomUnite(unite);
+        MajIndexGrandeurs();
+        return c;
+    }
+    // n pages of 4 rows each, with x = i and y = 3·i - 2 on page i (1..n).
+    void PagesXY(int n)
+    {
+        x = Constante(QStringLiteral("x"), QStringLiteral("m"));
+        y = Constante(QStringLiteral("y"), QStringLiteral("m"));
+        for (int p = 1; p <= n; ++p) {
+            Donnees(4, 0, 1, [](double t) { return t; });
+            pages[p]->ValeurConst[x] = p;
+            pages[p]->ValeurConst[y] = 3.0 * p - 2;
+        }
+    }
+    TgrapheParam &G() { return *GrapheParamGlb(); }
+    TongletParam &O() { return *OngletParam; }
+    void Peint(QSize taille = {600, 400})
+    {
+        fenetre->PaintBoxParam->resize(taille);
+        TcanvasEnregistreur c;
+        G().PaintBoxPaint(c, QSizeF(taille));
+    }
+    QStringList Messages() const
+    {
+        QStringList l;
+        for (const auto &v : dialogues->vus)
+            l << v.message;
+        return l;
+    }
+    bool OngletVisible()
+    {
+        WMMesMaj(TtypeMaj::EtapesCommunes);
+        return fenetre->WindowTab->isTabVisible(fenetre->WindowTab->indexOf(fenetre->GrapheParamTab));
+    }
+    CodeGrandeur x = 0, y = 0;
+};
+
+TEST_F(GrapheParametres, DefaultCoordinatesByUnit)
+{
+    Constante(QStringLiteral("C1"), QStringLiteral("m"));
+    Constante(QStringLiteral("C2"), QStringLiteral("m"));
+    NbreParam = 2;
+    Parametres[1]->nom = QStringLiteral("k");
+    Parametres[2]->nom = QStringLiteral("τ");
+    Parametres[1]->imposeNomUnite(QStringLiteral("s"));
+    Parametres[2]->imposeNomUnite(QStringLiteral("s"));
+    for (int p = 1; p <= 3; ++p)
+        Donnees(4, 0, 1, [](double t) { return t; });
+    G().VerifCoordonnees();
+    ASSERT_EQ(G().NbreOrdonnee, 3);
+    const std::tuple<const char *, const char *, int> attendu[] = {{"C1", "C2", 1}, {"C1", "k", 2}, {"C1", "τ", 2}};
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_EQ(G().coordonnee[i].nomX, QString::fromUtf8(std::get<0>(attendu[i - 1])));
+        EXPECT_EQ(G().coordonnee[i].nomY, QString::fromUtf8(std::get<1>(attendu[i - 1])));
+        EXPECT_EQ(G().coordonnee[i].iMondeC, std::get<2>(attendu[i - 1]));
+    }
+}
+
+TEST_F(GrapheParametres, TabShownWithThreePagesAndFittedFromTheButton)
+{
+    x = Constante(QStringLiteral("x"), QStringLiteral("m"));
+    y = Constante(QStringLiteral("y"), QStringLiteral("m"));
+    for (int p = 1; p <= 2; ++p)
+        Donnees(4, 0, 1, [](double t) { return t; });
+    EXPECT_FALSE(OngletVisible());
+    PagesXY(0);
+    for (int p = 1; p <= 4; ++p) {
+        if (p > 2)
+            Donnees(4, 0, 1, [](double t) { return t; });
+        pages[p]->ValeurConst[x] = p;
+        pages[p]->ValeurConst[y] = 3.0 * p - 2;
+    }
+    EXPECT_TRUE(OngletVisible());
+    Peint();
+    EXPECT_TRUE(G().grapheOK);
+    EXPECT_TRUE(O().GrapheParamTB->isEnabled());
+
+    // The panel opened on the text, then "Ajuster": compiled, built and fitted.
+    fenetre->MemoModeleGlb->setPlainText(QStringLiteral("y=a*x+b"));
+    QTest::mouseClick(O().ModeleGlbBtn, Qt::LeftButton);
+    ASSERT_TRUE(G().modeleEnCours);
+    G().etatModele = {};
+    QTest::mouseClick(O().AjusteGlbBtn, Qt::LeftButton);
+    EXPECT_TRUE(Messages().isEmpty()) << Messages().join(u'|').toStdString();
+    EXPECT_TRUE(G().etatModele.contient(ModeleConstruit));
+    EXPECT_TRUE(G().modele.modeleCalcule);
+    EXPECT_NEAR(ParametresGlb[1]->valCourante, 3, 1e-9);
+    EXPECT_NEAR(ParametresGlb[2]->valCourante, -2, 1e-9);
+    EXPECT_TRUE(fenetre->MemoResultatGlb->toPlainText().startsWith(QStringLiteral("a=3")))
+        << fenetre->MemoResultatGlb->toPlainText().toStdString();
+
+    // ± changes the sign, ▼ then ▲ gives the value back; the grid shows it.
+    QTableWidget &grille = *fenetre->paramGlbGrid;
+    ASSERT_EQ(grille.rowCount(), 2);
+    const double a = ParametresGlb[1]->valCourante;
+    O().paramGlbGridCellButtonClick(0, 6);
+    EXPECT_DOUBLE_EQ(ParametresGlb[1]->valCourante, -a);
+    O().paramGlbGridCellButtonClick(0, 1);
+    O().paramGlbGridCellButtonClick(0, 5);
+    EXPECT_DOUBLE_EQ(ParametresGlb[1]->valCourante, -a);
+    EXPECT_EQ(grille.item(0, 3)->text(), FormatChiffres(-a, 3));
+
+    fenetre->show();
+    fenetre->WindowTab->setCurrentWidget(fenetre->GrapheParamTab);
+    G().coordonnee[1].Trace = {trPoint, trLigne};
+    G().coordonnee[1].Ligne = LiModele;
+    if (!O().ModeleGlbBtn->isChecked())
+        QTest::mouseClick(O().ModeleGlbBtn, Qt::LeftButton);
+    G().etatModele = {};
+    QTest::mouseClick(O().AjusteGlbBtn, Qt::LeftButton);
+    O().AjustePanelModeleGlb();
+    QApplication::processEvents();
+    capture(fenetre->GrapheParamTab, QStringLiteral("grapheParam_onglet"));
+
+    // The coordinates dialog's OK without a model in progress closes the panel.
+    O().ApresCoordonnees(false, G().coordonnee[1].nomX, G().coordonnee[1].nomY);
+    EXPECT_FALSE(G().modeleEnCours);
+    EXPECT_FALSE(O().ModeleGlbBtn->isChecked());
+    EXPECT_EQ(NbreModeleGlb, 0);
+    EXPECT_FALSE(ServiceVues().ModeleEnCours()); // the Graphe tab's own flag untouched
+}
+
+TEST_F(GrapheParametres, ModelLineDrawsPointsAndTheFittedCurve)
+{
+    PagesXY(5);
+    pages[2]->Active = false;
+    G().coordonnee[1].nomX = QStringLiteral("x");
+    G().coordonnee[1].nomY = QStringLiteral("y");
+    G().coordonnee[1].Trace = {trPoint, trLigne};
+    G().coordonnee[1].Ligne = LiModele;
+    G().MemoModele->setPlainText(QStringLiteral("y=a*x+b"));
+    G().LanceCompileModele();
+    G().verifParametres();
+    G().EffectueModele(true);
+    G().modif = {gmXY};
+    Peint();
+    ASSERT_EQ(G().courbes.size(), 2u);
+    const TCourbe &points = *G().courbes[0];
+    const TCourbe &modele = *G().courbes[1];
+    EXPECT_FALSE(points.trace.contient(trLigne));
+    EXPECT_EQ(points.finC - points.DebutC + 1, 5);
+    EXPECT_EQ(modele.IndexModele, 1);
+    EXPECT_EQ(modele.finC, 256);
+    EXPECT_NEAR((*modele.valY)[0], 3 * (*modele.valX)[0] - 2, 1e-9);
+    EXPECT_NEAR((*modele.valX)[256], G().max, 1e-12);
+}
+
+TEST_F(GrapheParametres, ZoomPanAndAuto)
+{
+    PagesXY(4);
+    Peint();
+    ASSERT_TRUE(G().grapheOK);
+    const auto souris = [this](void (TgrapheParam::*f)(const TsourisGraphe &), QPointF P, bool gauche) {
+        TsourisGraphe e;
+        e.P = P;
+        e.bouton = Qt::LeftButton;
+        e.boutons = gauche ? Qt::LeftButton : Qt::NoButton;
+        (G().*f)(e);
+    };
+    // A zoom rectangle without height changes nothing.
+    const double mini0 = G().monde[0].mini, maxi0 = G().monde[0].maxi;
+    O().ZoomGlbBtnClick();
+    souris(&TgrapheParam::PaintBoxMouseDown, {100, 100}, true);
+    souris(&TgrapheParam::PaintBoxMouseMove, {300, 100}, true);
+    souris(&TgrapheParam::PaintBoxMouseUp, {300, 100}, false);
+    EXPECT_EQ(G().monde[0].mini, mini0);
+    EXPECT_FALSE(G().CurMovePermis);
+    // A real one, then a pan by the mouse's travel whatever the number of moves.
+    O().ZoomGlbBtnClick();
+    souris(&TgrapheParam::PaintBoxMouseDown, {100, 100}, true);
+    souris(&TgrapheParam::PaintBoxMouseMove, {400, 300}, true);
+    souris(&TgrapheParam::PaintBoxMouseUp, {400, 300}, false);
+    ASSERT_TRUE(G().CurMovePermis);
+    Peint();
+    const double mini1 = G().monde[0].mini, a = G().monde[0].a;
+    souris(&TgrapheParam::PaintBoxMouseDown, {200, 200}, true);
+    EXPECT_EQ(G().curseur, curMove);
+    for (int i = 1; i <= 5; ++i)
+        souris(&TgrapheParam::PaintBoxMouseMove, {200.0 + 10 * i, 200}, true);
+    souris(&TgrapheParam::PaintBoxMouseUp, {250, 200}, false);
+    EXPECT_NEAR(G().monde[0].mini, mini1 - 50 / a, 1e-9 * std::abs(mini1 - mini0 + 1));
+    // "Auto" stops panning.
+    O().ZoomAutoGlbBtnClick();
+    souris(&TgrapheParam::PaintBoxMouseDown, {200, 200}, true);
+    EXPECT_EQ(G().curseur, curSelect);
+    (void)maxi0;
+}
+
+TEST_F(GrapheParametres, SettingsRoundTripAndUnknownNames)
+{
+    PagesXY(4);
+    G().coordonnee[1].nomX = QStringLiteral("y");
+    G().coordonnee[1].nomY = QStringLiteral("x");
+    G().coordonnee[1].Ligne = LiSpline;
+    G().coordonnee[1].couleur = 0xFF123456;
+    G().coordonnee[1].iMondeC = 2;
+    G().NbreOrdonnee = 1;
+    QDomDocument doc;
+    QDomElement e = doc.createElement(QStringLiteral("GrapheParam"));
+    doc.appendChild(e);
+    G().EcritConfigXML(e);
+    G().coordonnee[1] = TCoordonnee{};
+    G().LitConfigXML(e);
+    EXPECT_EQ(G().coordonnee[1].nomX, QStringLiteral("y"));
+    EXPECT_EQ(G().coordonnee[1].nomY, QStringLiteral("x"));
+    EXPECT_EQ(G().coordonnee[1].Ligne, LiSpline);
+    EXPECT_EQ(G().coordonnee[1].couleur, 0xFF123456u);
+    EXPECT_EQ(G().coordonnee[1].iMondeC, 2);
+
+    QDomDocument inconnu;
+    ASSERT_TRUE(inconnu.setContent(QStringLiteral("<GrapheParam><COORD Index=\"1\"><X>zz</X><Y>x</Y></COORD>"
+                                                  "<Y>perdu</Y><COORD Index=\"9\"><X>y</X></COORD></GrapheParam>")));
+    G().LitConfigXML(inconnu.documentElement());
+    EXPECT_EQ(G().NbreOrdonnee, 1);
+    EXPECT_EQ(G().coordonnee[1].nomX, QStringLiteral("x"));
+    EXPECT_EQ(G().coordonnee[1].nomY, QStringLiteral("y"));
+}
+
+TEST_F(GrapheParametres, ClosedDocumentBringsBackTheExample)
+{
+    PagesXY(3);
+    fenetre->MemoModeleGlb->clear();
+    O().MajGrapheParam(TtypeMaj::DocumentFerme);
+    EXPECT_EQ(fenetre->MemoModeleGlb->toPlainText(),
+              constmes::TapezFonction + u'\n' + constmes::ExempleFonction);
+    EXPECT_TRUE(G().coordonnee[1].nomX.isEmpty());
+}
+
+} // namespace
