@@ -52,6 +52,7 @@ TcommandesAnimation::TcommandesAnimation(QWidget *PanelAnimation) : QObject(Pane
     if (panneau == nullptr)
         panneau = new QVBoxLayout(PanelAnimation);
     AnimationTB = new QSlider(Qt::Horizontal, PanelAnimation);
+    AnimationTB->setObjectName(QStringLiteral("AnimationTB")); // the graph settings find it by name
     AnimationTB->setRange(10, 500);
     AnimationTB->setValue(50);
     AnimationTB->setToolTip(QStringLiteral("Vitesse de l'animation"));
@@ -63,6 +64,7 @@ TcommandesAnimation::TcommandesAnimation(QWidget *PanelAnimation) : QObject(Pane
     SuivantAnimBtn = bouton(PanelAnimation, ligne, QStringLiteral("▷"), QStringLiteral("Valeur suivante du paramètre"));
     panneau->addLayout(ligne);
     TitreAnimCB = new QCheckBox(QStringLiteral("Bandeau de valeur"), PanelAnimation);
+    TitreAnimCB->setObjectName(QStringLiteral("TitreAnimCB"));
     panneau->addWidget(TitreAnimCB);
     panneau->addStretch(1);
     for (int i = 0; i < 6; ++i) {

@@ -76,8 +76,6 @@ public:
     TmodeleGlb modele{hote};
     double min = 0, max = 0; // abscissa range of the model curves
     bool CurMovePermis = false;
-    // The global model's panel is open (this graph's own: the Graphe tab's is apart).
-    bool modeleEnCours = false;
     QPointF Origin;
     QPlainTextEdit *MemoModele = nullptr;
     QPlainTextEdit *MemoResultat = nullptr;
@@ -125,7 +123,8 @@ public:
     QPushButton *AjusteGlbBtn = nullptr;
     QWidget *PanelModeleGlb = nullptr;
     // Opens the coordinates dialog on this graph (constants and parameters offered); true on
-    // OK, with the dialog's modeleEnCours. Installed by the views' coordinates dialog.
+    // OK, with the dialog's modeleEnCours. The coordinates dialog of the views, installed
+    // with the tab.
     std::function<bool(TgrapheMes &, bool modelePermis, bool &modeleEnCours)> OuvreCoordonnees;
 };
 inline TongletParam *OngletParam = nullptr;

@@ -9,6 +9,7 @@
 #include "app/mesMain.h"
 #include "files/reglagesfichier.h"
 #include "platform/fiche.h"
+#include "views/coordphys.h"
 #include "views/grapheVariabU.h"
 
 #include <QDomElement>
@@ -18,8 +19,17 @@ std::unique_ptr<TgrapheMes> TserviceModeles::CreeGrapheParam(TPaintBox *paintBox
                                                              QPlainTextEdit *MemoResultatGlb)
 {
     auto graphe = std::make_unique<TgrapheParam>(paintBox, paramGlbGrid, MemoModeleGlb, MemoResultatGlb);
-    if (FMesurielMain != nullptr)
-        new TongletParam(*graphe, FMesurielMain->PanelModeleGlb, FMesurielMain->PanelCentralParam);
+    if (FMesurielMain != nullptr) {
+        auto *onglet = new TongletParam(*graphe, FMesurielMain->PanelModeleGlb, FMesurielMain->PanelCentralParam);
+        // The graph's own modelling flag (the global panel, apart from the Graphe tab's)
+        // goes through the dialog, with constants and parameters in its lists.
+        onglet->OuvreCoordonnees = [](TgrapheMes &g, bool modelePermis, bool &modeleEnCours) {
+            g.modeleEnCours = modeleEnCours;
+            const bool ok = EditeCoordonnees(g, true, modelePermis);
+            modeleEnCours = g.modeleEnCours;
+            return ok;
+        };
+    }
     TsectionReglages section;
     section.existe = [] { return GrapheParamGlb() != nullptr; };
     section.ecritXML = [](QDomElement &e) {
