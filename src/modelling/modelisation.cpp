@@ -277,6 +277,11 @@ void TserviceModeles::ApresChoixModele()
 {
     if (FMesurielMain == nullptr || ChoixModeleDlg == nullptr)
         return;
+    // A model chosen from the graph with the panel closed is shown and fitted there.
+    if (FMesurielMain->PanelModele->isHidden() && GrapheVariab != nullptr && GrapheVariab->grapheOK) {
+        FMesurielMain->PanelModele->show();
+        FMesurielMain->ModeleBtn->setChecked(true);
+    }
     for (int p = 1; p <= NbrePages; ++p)
         pages[p]->ResetDebutFin(NbreModele);
     if (ChoixModeleDlg->ModeleChoisi != mgManuel) {

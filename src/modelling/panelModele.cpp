@@ -535,6 +535,8 @@ void TserviceModeles::ChargeModeleDocument()
         g->InitCoordonneesGraphe();
     const bool modele = std::any_of(TexteModele.begin(), TexteModele.end(),
                                     [](const QString &l) { return !l.trimmed().isEmpty(); });
+    if (GrapheVariab != nullptr && pageCourante > 0)
+        GrapheVariab->grapheOK = true; // as its next paint will find it: the panel may open
     AffichePanelModele(modele);
     f->PanelModeleGlb->hide();
     if (FValeurs != nullptr) {

@@ -201,9 +201,7 @@ TEST_F(ProprietesCourbe, FrequencyIsInTheInverseOfTheAbscissaUnit)
     TPropCourbeForm &f = Fenetre(201, 0.05, [](double x) { return std::sin(2 * std::numbers::pi * x / 2); });
     EXPECT_EQ(Cellule(f, 0), grandeurs[t]->formatValeurEtUnite(PropCourbeForm->Acourbe->periode));
     EXPECT_NEAR(PropCourbeForm->Acourbe->periode, 2, 0.01);
-    const QString frequence = Cellule(f, 1);
-    EXPECT_TRUE(frequence.contains(QStringLiteral("Hz")) || frequence.contains(QStringLiteral("ms")))
-        << frequence.toStdString();
+    EXPECT_EQ(Cellule(f, 1), QStringLiteral("500 Hz")); // 1/(2 ms)
     EXPECT_FALSE(Cellule(f, 3).isEmpty());
     capture(&f, QStringLiteral("proprietesCourbe"));
 }

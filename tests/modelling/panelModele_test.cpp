@@ -240,11 +240,13 @@ TEST_F(PanneauAjuste, ResetAsksTwiceAndNewDataLoadTheModelText)
     EXPECT_EQ(Memo(), QStringList{"u=k*t"});
     EXPECT_FALSE(ModifFichier);
     EXPECT_FALSE(fenetre->majFichierEnCours);
+    EXPECT_FALSE(fenetre->PanelModele->isHidden()); // a model line: the panel opens
     TexteModele.clear();
     fenetre->majFichierEnCours = true;
     fenetre->WMMesMaj(TtypeMaj::NouvellesDonnees);
     EXPECT_EQ(Memo(), (QStringList{"'Tapez votre fonction sous la forme", "'y(t)=a*t+b"}));
     EXPECT_FALSE(ModifFichier);
+    EXPECT_TRUE(fenetre->PanelModele->isHidden());
 }
 
 // What a user does: File > Nouveau > Simulation, a model typed in the panel, "Ajuster".
