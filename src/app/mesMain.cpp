@@ -186,7 +186,9 @@ void TFMesurielMain::creeMenusGraphe()
     ResidusItem->setCheckable(true);
     connect(OptionsModeleBtn, &QToolButton::clicked, this,
             [this] { PopupMenuModele->popup(OptionsModeleBtn->mapToGlobal(QPoint(0, OptionsModeleBtn->height()))); });
-    connect(ModeleGrBtn, &QToolButton::clicked, this, Commande([] { ServiceModelisation().ModeleGrBtnClick(); }));
+    // The panel's commands beyond these are modelling's (the tool bar's own buttons are the
+    // graph tab's).
+    ServiceModelisation().CreePanelModele();
 }
 
 void TFMesurielMain::connecteCommandes()

@@ -79,6 +79,8 @@ public:
     // --- made by the main window's creation, owned by it
     virtual std::unique_ptr<TgrapheMes> CreeGrapheParam(TPaintBox *paintBox, QTableWidget *paramGlbGrid,
                                                         QPlainTextEdit *MemoModeleGlb, QPlainTextEdit *MemoResultatGlb);
+    // The modelling panel's grid, buttons and menus, connected to their commands.
+    virtual void CreePanelModele() {}
     // The six animation groups, in the animation panel.
     virtual void CreeGroupesAnimation(QWidget * /*PanelAnimation*/) {}
 

@@ -5,6 +5,8 @@
 #include "document/formules/grandeurs.h"
 #include "document/modele/modeles.h"
 #include "document/modele/pages.h"
+#include "document/modele/uniteParametres.h"
+#include "files/latex.h"
 #include "graph/graphker.h"
 #include "modelling/choixmodele.h"
 #include "modelling/modeleGr.h"
@@ -12,6 +14,7 @@
 #include "numerics/dialogue.h"
 #include "numerics/mesutil.h"
 #include "platform/fiche.h"
+#include "views/grapheVariabU.h"
 
 #include <QPlainTextEdit>
 #include <QTextBlock>
@@ -138,40 +141,61 @@ void TserviceModeles::LanceCompileModele()
             for (int j = 1; j <= MaxParametres; ++j)
                 p->nomParam[std::size_t(j)] = j <= NbreParam ? Parametres[std::size_t(j)]->nom : QString();
     }
+    AjustePanelModele();
+    FMesurielMain->ParamGrid->setEnabled(true);
 }
 
 void TserviceModeles::LanceModele(bool ajuste)
 {
+    TFMesurielMain *f = FMesurielMain;
     Tpage *p = PageCourante();
-    if (p == nullptr)
-        return;
-    TetatsModele etat = HoteModele().EtatModele();
-    if (!etat.contient(TetatModeleHote::ModeleDefini)) {
-        LanceCompileModele();
-        etat = HoteModele().EtatModele();
-        if (!etat.contient(TetatModeleHote::ModeleDefini))
-            return;
+    if (f == nullptr || f->PanelModele->isHidden() || p == nullptr)
+        return; // the panel is closed: nothing to compute
+    f->PanelAjuste->setEnabled(true);
+    if (prepareModele()) {
+        p->VerifIntervalles();
+        InitialiseParametresPage();
+        if (!moteur.modeleDependant && ajuste) {
+            for (int m = 1; m <= NbreModele; ++m)
+                moteur.EffectueModeleMono(m);
+            moteur.CalcIntersection();
+        } else
+            moteur.EffectueModele(ajuste, true);
+        if (ajuste && !p->ModeleCalcule)
+            moteur.EffectueModele(false, true);
+        if (GrapheVariab != nullptr && GrapheVariab->OptionModele.contient(OmEchelle))
+            GrapheVariab->monde[mondeX].defini = false;
     }
-    if (!etat.contient(TetatModeleHote::ModeleConstruit)) {
-        moteur.ConstruitModele();
-        if (!HoteModele().EtatModele().contient(TetatModeleHote::ModeleConstruit))
-            return;
-    }
-    p->VerifIntervalles();
-    InitialiseParametresPage();
-    if (!moteur.modeleDependant && ajuste) {
-        for (int m = 1; m <= NbreModele; ++m)
-            moteur.EffectueModeleMono(m);
-        moteur.CalcIntersection();
-    } else
-        moteur.EffectueModele(ajuste, true);
-    if (ajuste && !p->ModeleCalcule)
-        moteur.EffectueModele(false, true);
+    f->PanelAjuste->setEnabled(true);
     if (ajuste)
         ModifFichier = true;
-    if (FMesurielMain != nullptr)
-        FMesurielMain->WMMesMaj(TtypeMaj::ModeleAjuste);
-    RedessineGraphe({gmModele, gmValeurModele});
+    if (!MonteCarloActif) {
+        f->WMMesMaj(TtypeMaj::ModeleAjuste);
+        RedessineGraphe({gmModele, gmValeurModele});
+    }
+    f->ParamGrid->setEnabled(true);
+    f->BornesBtn->setEnabled(NbreModele > 0);
+}
+
+bool TserviceModeles::prepareModele()
+{
+    if (!HoteModele().EtatModele().contient(TetatModeleHote::ModeleDefini)) {
+        LanceCompileModele();
+        if (!HoteModele().EtatModele().contient(TetatModeleHote::ModeleDefini))
+            return false;
+    }
+    if (!HoteModele().EtatModele().contient(TetatModeleHote::ModeleConstruit)) {
+        moteur.ConstruitModele();
+        if (!HoteModele().EtatModele().contient(TetatModeleHote::ModeleConstruit))
+            return false;
+    }
+    TetatsModele etat = HoteModele().EtatModele();
+    if (!etat.contient(TetatModeleHote::UniteParamDefinie)) {
+        UniteParametres();
+        etat.inclut(TetatModeleHote::UniteParamDefinie);
+        HoteModele().SetEtatModele(etat);
+    }
+    return true;
 }
 
 void TserviceModeles::AppliqueParametresMagnum(int s)
@@ -253,6 +277,11 @@ void TserviceModeles::ApresChoixModele()
 {
     if (FMesurielMain == nullptr || ChoixModeleDlg == nullptr)
         return;
+    // A model chosen from the graph with the panel closed is shown and fitted there.
+    if (FMesurielMain->PanelModele->isHidden() && GrapheVariab != nullptr && GrapheVariab->grapheOK) {
+        FMesurielMain->PanelModele->show();
+        FMesurielMain->ModeleBtn->setChecked(true);
+    }
     for (int p = 1; p <= NbrePages; ++p)
         pages[p]->ResetDebutFin(NbreModele);
     if (ChoixModeleDlg->ModeleChoisi != mgManuel) {
@@ -324,6 +353,60 @@ void TserviceModeles::RazGrapheEtModele()
     moteur.LibereDerivees();
     modeleMagnum = false;
     TserviceModelisation::RazGrapheEtModele();
+    TFMesurielMain *f = FMesurielMain;
+    if (f == nullptr)
+        return;
+    if (GrapheVariab != nullptr) {
+        GrapheVariab->configCharge = false;
+        GrapheVariab->curseur = curSelect;
+        GrapheVariab->modif = {gmXY};
+        GrapheVariab->grapheOK = false;
+        GrapheVariab->etatModele = {};
+        if (TgrapheVariab *g = dynamic_cast<TgrapheVariab *>(GrapheVariab))
+            g->verifGraphe = true;
+        for (int i = 1; i <= 6; ++i) {
+            TCoordonnee &c = GrapheVariab->coordonnee[i];
+            c.nomX.clear();
+            c.nomY.clear();
+            c.codeX = c.codeY = grandeurInconnue;
+            c.iMondeC = 1;
+            c.Trace = {};
+        }
+    }
+    moteur.verifGraphe = true;
+    if (FValeurs != nullptr)
+        FValeurs->prevenirPi = true;
+    f->MemoModele->appendPlainText(QStringLiteral("Tapez votre fonction sous la forme"));
+    f->MemoModele->appendPlainText(QStringLiteral("y(t)=a*t+b"));
+    if (!f->PanelModele->isHidden())
+        AffichePanelModele(false);
+}
+
+// --- what the graph reads of the fit engine
+
+namespace {
+class TetatModeleMoteur final : public TetatModeleNum
+{
+public:
+    bool IsModeleSysteme() const override;
+    const MatriceFonction *derf() const override;
+    const TVecteur *ValeurDeriveeX(int k) const override;
+};
+} // namespace
+
+bool TetatModeleMoteur::IsModeleSysteme() const
+{
+    return ServiceModeles().moteur.IsModeleSysteme;
+}
+
+const MatriceFonction *TetatModeleMoteur::derf() const
+{
+    return &ServiceModeles().moteur.derf;
+}
+
+const TVecteur *TetatModeleMoteur::ValeurDeriveeX(int k) const
+{
+    return k >= 1 && k <= NbreIntervalles ? &ServiceModeles().moteur.ValeurDeriveeX[std::size_t(k)] : nullptr;
 }
 
 TserviceModeles &ServiceModeles()
@@ -337,9 +420,18 @@ void FinModelisation()
     ServiceModeles().moteur.LibereDerivees();
 }
 
+TetatModeleNum &EtatModeleMoteur()
+{
+    static TetatModeleMoteur etat;
+    return etat;
+}
+
 void InstalleModelisation()
 {
     static THoteGrapheVariab hote;
     InstalleHoteModele(&hote);
+    InstalleEtatModeleNum(&EtatModeleMoteur());
+    InstalleMajResultatLatex([](int page) { ServiceModeles().MajResultatLatex(page); });
+    ServiceModeles().aleaMonteCarlo.seed(std::random_device{}());
     InstalleServiceModelisation(&ServiceModeles());
 }

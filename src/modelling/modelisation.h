@@ -1,6 +1,8 @@
 #pragma once
-// Modelling's service to the main window: the "Modèles" command of the modelling panel,
-// which opens the model choice dialog, and the drivers of the predefined shapes, which
+// Modelling's service to the main window: the modelling panel of the Graphe tab (the model
+// text compiled and fitted, the parameter grid, the results, the fit ranges, the options,
+// Monte Carlo), the model value table and the curve properties window; the "Modèles"
+// command, which opens the model choice dialog, and the drivers of the predefined shapes, which
 // write a shape's lines into the model text, estimate its parameters from the current page
 // and fit it; with the data changed, the shapes are estimated again. The variables graph is
 // the fit engine's host: its first coordinate names the axes, its state says how far the
@@ -9,7 +11,15 @@
 #include "modelling/hoteModele.h"
 #include "modelling/modeleNum.h"
 
+#include <QPointer>
+
+#include <array>
+#include <random>
+
+class QAction;
+class QMenu;
 class TChoixModeleDlg;
+class TetatModeleNum;
 
 class TserviceModeles : public TserviceModelisation
 {
@@ -40,7 +50,65 @@ public:
     bool modeleMagnum = false;
     TmodeleNum moteur;
 
+    // --- the modelling panel (panelModele.cpp, resultatsModele.cpp)
+    // The grid's cells and buttons, the pop-up menu's items and the "Bornes" menu.
+    void CreePanelModele() override;
+    void ChargeModeleDocument() override;
+    void MajResultat() override;
+    void RemplitParamGrid() override;
+    void AjustePanelModele() override;
+    void ModeleItemClick() override;
+    void ModeleBtnClick() override;
+    void IncertItemClick() override;
+    void IntersectionItemClick() override;
+    void BornesBtnClick() override;
+    void SetModeleMagnum(bool magnum) override { modeleMagnum = magnum; }
+    // Shows or hides the panel (only on a valid graph).
+    void AffichePanelModele(bool visible);
+    // Page p's result lines in LaTeX form, for the export.
+    void MajResultatLatex(int p);
+    void AjusteBtnClick();
+    void FermerItemClick();
+    void OptionsModeleClick();
+    void ApresOptionsModele();
+    void PopupMenuModelePopup();
+    // Prepares the items of the "Bornes" menu.
+    void BornesMenuPopup();
+    // The fit range of model tag (1..4) drawn with the mouse.
+    void Inter1Click(int tag);
+    void RazBornesClick();
+    void RaZModeleClick();
+    void PrintModeleClick();
+    void MemoModeleChange();
+    // A step button of the grid (column 1, 2, 4, 5 or 6) on parameter ligne + 1.
+    void ParamGridCellButtonClick(int ligne, int colonne);
+    // A value typed in the grid for parameter ligne + 1; a text that is no number raises
+    // and changes nothing.
+    void ParamGridCellEditSetData(int ligne, const QString &texte);
+    // A Gaussian draw of the Monte Carlo runs: mean m, standard deviation s (NaN gives NaN).
+    double TirageGauss(double m, double s);
+    // Redraws the current page's data within their uncertainties and fits each draw.
+    void MonteCarloItemClick();
+    bool MonteCarloActif = false;
+    std::mt19937_64 aleaMonteCarlo{5489u};
+    // The items of the pop-up menu and of the "Bornes" menu.
+    QPointer<QMenu> BornesMenu;
+    QPointer<QAction> FermerItem, PrintModele, RaZModele, OptionsModele, intersectionTer, ModeleIncertItem,
+        MonteCarloItem, RazBornes, IntersectionItem;
+    std::array<QPointer<QAction>, NbreIntervalles + 1> Inter{};
+    // --- the model value table (curModeleU.cpp) and the curve properties (PropCourbe.cpp)
+    void CurModeleItemClick() override;
+    void AjouteValeurCurseurModele(double x, double y) override;
+    void ProprieteCourbeClick() override;
+    void MajProprieteCourbe() override;
+    // The marked points of the current page listed in the model value table, made on first use.
+    void RemplitTableauEquivalence();
+    int iPropCourbe = 0; // the curve the properties window shows
+
 private:
+    // Compiled, built, parameter units known: false when the text holds no model.
+    bool prepareModele();
+    bool remplitGrille_ = false; // the grid is being filled: its edits are not entries
     TChoixModeleDlg &creeChoix();
     // Shown modally, centred; on OK the choice applied. False when cancelled.
     bool montreChoix(TChoixModeleDlg &dlg);
@@ -71,6 +139,9 @@ public:
     bool Extrapole() const override;
     void PassageEnRadian(bool force) override;
 };
+
+// What the variables graph reads of the fit engine of the service (its hook).
+TetatModeleNum &EtatModeleMoteur();
 
 // The modelling service and the graph host for the rest of the run. The program block
 // calls it after the start-up and before the main window is made.

@@ -366,4 +366,37 @@ inline const QString AideParamAnimation1 =
 inline const QString AideParamAnimation2 =
     QStringLiteral("sinon la variation est linéaire et le pas la valeur ajoutée (>0)");
 
+// --- modelling panel, Monte Carlo, model value table, curve properties
+inline const QString IntervalleConfiance = QStringLiteral("Intervalle de confiance à 95%");
+inline const QString EcartExperienceModele = QStringLiteral("Ecart expérience-modèle");
+inline const QString IncertSur = QStringLiteral("Incert. (95%) sur ");
+inline const QString Chi2Relatif = QStringLiteral("Chi2/(N-p)=");
+inline const QString IntersectionModeles = QStringLiteral("Intersection");
+inline const QString ReglageManuel =
+    QStringLiteral("Résultat d'un réglage manuel des paramètres. Pour optimiser, cliquer sur \"ajuster\"");
+inline const QString OptimisationAfaire =
+    QStringLiteral("Optimisation des paramètres à effectuer, cliquer sur \"ajuster\"");
+inline const QString MarcheTropBien = QStringLiteral("Marche trop bien ?");
+inline const QString BornesDe = QStringLiteral("Bornes de ");
+inline const QString BornesNouveauModele = QStringLiteral("Bornes et nouveau modèle");
+inline const QString AideBornes = QStringLiteral("Bornes à la souris|Définir les bornes en traçant un rectangle");
+inline const QString RemiseAunParametres = QStringLiteral("Remise à 1 des paramètres");
+inline const QString SuppressionModelisation = QStringLiteral("Suppression de la modélisation");
+// the model memo of a document without a model: comment lines
+inline const QString TapezFonctionMemo = QStringLiteral("'Tapez votre fonction sous la forme");
+inline const QString ExempleFonctionMemo = QStringLiteral("'y(t)=a*t+b");
+inline const QString erIncertitudesNonDefinies = QStringLiteral("Incertitudes non définies");
+inline const QString MethodeMonteCarlo = QStringLiteral("Méthode de Monte-Carlo");
+inline const QString Iterations = QStringLiteral(" itérations"); // after the count
+inline const QString DefinitionIncertType = QStringLiteral("u(x)=incertitude-type sur x");
+inline const QString TiragesEchoues = QStringLiteral(" tirages sans ajustement, écartés"); // after the count
+inline const QString ValeursModelisees = QStringLiteral("Valeurs modélisées");
+inline const QString Commentaire = QStringLiteral("Commentaire");
+inline const QString TitreImpressionMesuriel = QStringLiteral("Mesuriel "); // + file name
+inline const QString LissageBspline = QStringLiteral("Lissage par une B-spline");
+inline const QString LissageSinc = QStringLiteral("Lissage de Shannon par un sinc");
+inline const QString LignesCaracteristiques[] = {QStringLiteral("Période"), QStringLiteral("Fréquence"),
+                                                 QStringLiteral("Crête à crête"), QStringLiteral("Efficace"),
+                                                 QStringLiteral("Moyenne")};
+
 } // namespace constmes

@@ -1,43 +1,81 @@
 #pragma once
-// The program as main() starts it with modelling's service and graph host installed before
-// the main window, a page of t and u, and the graph showing u(t).
-#include "app/programme_fixture.h"
+// The program as main() starts it with the views' and modelling's services and the graph
+// host installed before the main window, a page of t and u, the graph showing u(t) and the
+// modelling panel open.
+#include "views/vues_fixture.h"
 #include "document/formules/grandeurs.h"
 #include "document/modele/modeles.h"
 #include "document/modele/pages.h"
 #include "document/modele/registre.h"
 #include "document/reglagesAjustement.h"
+#include "files/latex.h"
 #include "graph/graphker.h"
+#include "graph/graphkerEnregistreur.h"
 #include "modelling/choixmodele.h"
 #include "modelling/modelisation.h"
 #include "numerics/fmath.h"
 
 #include <functional>
 
-class ModelesDemarres : public FenetreDemarree
+// The program with modelling installed as main() installs it; no document yet.
+class ModelisationInstallee : public VuesDemarrees
 {
 protected:
     void SetUp() override
     {
         gardeService = std::make_unique<TgardeServiceModelisation>(&ServiceModeles());
         gardeHote = std::make_unique<TgardeHoteModele>(&hote);
-        FenetreDemarree::SetUp();
+        gardeEtat = std::make_unique<TgardeEtatModeleNum>(&EtatModeleMoteur());
+        gardeLatex = std::make_unique<TgardeMajResultatLatex>([](int page) { ServiceModeles().MajResultatLatex(page); });
+        ServiceModeles().aleaMonteCarlo.seed(20241215u);
+        VuesDemarrees::SetUp();
         ReglagesAjustement = {};
         AngleEnDegre = false;
+    }
+    void TearDown() override
+    {
+        FinModelisation();
+        VuesDemarrees::TearDown();
+        for (TmodeleGr &m : ModeleGraphique)
+            m = TmodeleGr{};
+        ServiceModeles().modeleMagnum = false;
+        ServiceModeles().MonteCarloActif = false;
+        ReglagesAjustement = {};
+        gardeLatex.reset();
+        gardeEtat.reset();
+        gardeHote.reset();
+        gardeService.reset();
+    }
+
+    // The variables graph painted as on screen: its axes and curves are made.
+    static void peint()
+    {
+        auto &g = dynamic_cast<TgrapheVariab &>(*GrapheVariab);
+        TcanvasEnregistreur c;
+        g.modif.inclut(gmXY);
+        g.grapheOK = true;
+        g.PaintBoxPaint(c, QSizeF(800, 600));
+    }
+
+    THoteGrapheVariab hote;
+    std::unique_ptr<TgardeServiceModelisation> gardeService;
+    std::unique_ptr<TgardeHoteModele> gardeHote;
+    std::unique_ptr<TgardeEtatModeleNum> gardeEtat;
+    std::unique_ptr<TgardeMajResultatLatex> gardeLatex;
+};
+
+class ModelesDemarres : public ModelisationInstallee
+{
+protected:
+    void SetUp() override
+    {
+        ModelisationInstallee::SetUp();
+        fenetre->PanelModele->setVisible(true); // the window itself is not shown
         t = AjouteExperimentale(QStringLiteral("t"), Variable);
         u = AjouteExperimentale(QStringLiteral("u"), Variable);
         MajIndexGrandeurs();
         GrapheVariab->coordonnee[1].nomX = QStringLiteral("t");
         GrapheVariab->coordonnee[1].nomY = QStringLiteral("u");
-    }
-    void TearDown() override
-    {
-        FinModelisation();
-        FenetreDemarree::TearDown();
-        for (TmodeleGr &m : ModeleGraphique)
-            m = TmodeleGr{};
-        gardeHote.reset();
-        gardeService.reset();
     }
     // A new page of n rows t = t0 + i·pas, u = f(t).
     void Donnees(int n, double t0, double pas, const std::function<double(double)> &f)
@@ -82,8 +120,5 @@ protected:
         service().ApresChoixModele();
     }
 
-    THoteGrapheVariab hote;
-    std::unique_ptr<TgardeServiceModelisation> gardeService;
-    std::unique_ptr<TgardeHoteModele> gardeHote;
     CodeGrandeur t = 0, u = 0;
 };

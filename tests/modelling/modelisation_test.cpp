@@ -72,16 +72,8 @@ TEST_F(Modelisation, NewDataEstimateEveryShapeAgainAndStopAtTheFirstFailure)
 }
 
 // The refresh of a new page asks for the estimate again while the panel is open.
-class PanneauOuvert : public TserviceVues
-{
-public:
-    bool ModeleEnCours() const override { return true; }
-};
-
 TEST_F(Modelisation, NewPageIsEstimatedAgainThroughTheRefresh)
 {
-    PanneauOuvert vues;
-    TgardeServiceVues garde(&vues);
     Donnees(81, 0, 0.05, Gauss);
     AjouteForme(mgGauss, true);
     ASSERT_TRUE(PageCourante()->ParamAjustes);
@@ -92,6 +84,28 @@ TEST_F(Modelisation, NewPageIsEstimatedAgainThroughTheRefresh)
     EXPECT_NEAR(Param("A"), 2, 4e-3);
     EXPECT_NEAR(Param("t0"), 1.5, 3e-3);
     EXPECT_NEAR(Param("σ"), 0.3, 1e-3);
+}
+
+// Another page made current: a page not yet fitted is estimated again, only while the
+// panel is open.
+TEST_F(Modelisation, CurrentPageIsEstimatedAgainWhileThePanelIsOpen)
+{
+    Donnees(81, 0, 0.05, Gauss);
+    Donnees(81, 0, 0.05, [](double x) { return 2 * std::exp(-std::pow((x - 1.5) / 0.3, 2) / 2); });
+    pageCourante = 1;
+    AjouteForme(mgGauss, true);
+    ASSERT_TRUE(pages[1]->ParamAjustes);
+    ASSERT_FALSE(pages[2]->ModeleCalcule);
+    fenetre->PanelModele->hide();
+    pageCourante = 2;
+    fenetre->WMMesMaj(TtypeMaj::PageCourante);
+    EXPECT_FALSE(pages[2]->ModeleCalcule);
+    fenetre->PanelModele->show();
+    fenetre->WMMesMaj(TtypeMaj::PageCourante);
+    EXPECT_TRUE(pages[2]->ParamAjustes);
+    EXPECT_NEAR(Param("t0"), 1.5, 3e-3);
+    EXPECT_EQ(fenetre->ParamGrid->rowCount(), 3);
+    EXPECT_EQ(fenetre->MemoResultat->toPlainText().split(u'\n').value(0), constmes::IntervalleConfiance);
 }
 
 TEST_F(Modelisation, ModelesCommandReplacesByADoubleClickOnAShape)

@@ -1,0 +1,149 @@
+// Monte Carlo uncertainties of a straight line fitted on a 200-row page with given y
+// uncertainties: our 1,024 draws (each a page recalculation and a complete fit) against
+// 1,024 runs of GSL's gsl_multifit_nlinear (trust region, analytic Jacobian, covariance) on
+// the same rows. Prints the time ratio ours / GSL.
+#include "document/formules/grandeurs.h"
+#include "document/modele/cycledoc.h"
+#include "document/modele/modeles.h"
+#include "document/modele/pages.h"
+#include "document/modele/registre.h"
+#include "modelling/modeleNum.h"
+#include "modelling/monteCarlo.h"
+#include "rapport.h"
+
+#include <benchmark/benchmark.h>
+#include <gsl/gsl_blas.h>
+#include <gsl/gsl_multifit_nlinear.h>
+#include <gsl/gsl_vector.h>
+
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr int Lignes = 200;
+constexpr int Tirages = 1024;
+constexpr double Sigma = 0.1;
+
+struct Donnees
+{
+    std::vector<double> t, y;
+};
+
+const Donnees &donnees()
+{
+    static Donnees d = [] {
+        Donnees r;
+        std::mt19937 gen(1);
+        std::normal_distribution<double> bruit(0, Sigma);
+        for (int i = 0; i < Lignes; ++i) {
+            r.t.push_back(0.05 * i);
+            r.y.push_back(2 * r.t.back() + 1 + bruit(gen));
+        }
+        return r;
+    }();
+    return d;
+}
+
+void MonteCarlo(benchmark::State &state)
+{
+    DebutDocument();
+    const CodeGrandeur t = AjouteExperimentale("t", Variable);
+    const CodeGrandeur y = AjouteExperimentale("y", Variable);
+    MajIndexGrandeurs();
+    AjoutePage();
+    Tpage &p = *pages[pageCourante];
+    p.SetNmes(Lignes);
+    const Donnees &d = donnees();
+    for (int i = 0; i < Lignes; ++i) {
+        (*p.ValeurVar[t])[i] = d.t[i];
+        (*p.ValeurVar[y])[i] = d.y[i];
+        (*p.IncertVar[t])[i] = 0;
+        (*p.IncertVar[y])[i] = Sigma;
+    }
+    p.VerifIntervalles();
+    TmodeleNum moteur;
+    moteur.verifGraphe = false;
+    NbreModele = NbreFonctionSuperposee = NbreParam = 0;
+    int pos = 0, lon = 0;
+    if (!moteur.CompileModele({"y=a*t+b"}, pos, lon))
+        std::abort();
+    moteur.ConstruitModele();
+    p.ValeurParam[1] = p.ValeurParam[2] = 1;
+    std::mt19937_64 alea(5489u);
+    TresultatMonteCarlo r;
+    for (auto _ : state)
+        r = TirageMonteCarlo(moteur, p, Tirages, alea);
+    const double attendu = Sigma / std::sqrt(Lignes * (Lignes * Lignes - 1) / 12.0 * 0.05 * 0.05);
+    if (r.echecs > 0 || std::abs(r.ecart[1] - attendu) > 0.15 * attendu)
+        state.SkipWithError("wrong deviation");
+    moteur.LibereDerivees();
+    FinDocument();
+}
+
+// --- GSL: the same straight line, fitted once per draw.
+int residus(const gsl_vector *x, void *donnees, gsl_vector *f)
+{
+    const Donnees &d = *static_cast<const Donnees *>(donnees);
+    const double a = gsl_vector_get(x, 0), b = gsl_vector_get(x, 1);
+    for (std::size_t i = 0; i < d.t.size(); ++i)
+        gsl_vector_set(f, i, (a * d.t[i] + b - d.y[i]) / Sigma);
+    return GSL_SUCCESS;
+}
+
+int jacobien(const gsl_vector *, void *donnees, gsl_matrix *J)
+{
+    const Donnees &d = *static_cast<const Donnees *>(donnees);
+    for (std::size_t i = 0; i < d.t.size(); ++i) {
+        gsl_matrix_set(J, i, 0, d.t[i] / Sigma);
+        gsl_matrix_set(J, i, 1, 1 / Sigma);
+    }
+    return GSL_SUCCESS;
+}
+
+void GSL(benchmark::State &state)
+{
+    Donnees d = donnees();
+    gsl_multifit_nlinear_parameters parametres = gsl_multifit_nlinear_default_parameters();
+    gsl_multifit_nlinear_workspace *w =
+        gsl_multifit_nlinear_alloc(gsl_multifit_nlinear_trust, &parametres, std::size_t(Lignes), 2);
+    gsl_multifit_nlinear_fdf fdf{};
+    fdf.f = residus;
+    fdf.df = jacobien;
+    fdf.n = std::size_t(Lignes);
+    fdf.p = 2;
+    fdf.params = &d;
+    gsl_vector *x = gsl_vector_alloc(2);
+    gsl_matrix *covariance = gsl_matrix_alloc(2, 2);
+    int info = 0;
+    for (auto _ : state)
+        for (int k = 0; k < Tirages; ++k) {
+            gsl_vector_set(x, 0, 1);
+            gsl_vector_set(x, 1, 1);
+            gsl_multifit_nlinear_init(x, &fdf, w);
+            gsl_multifit_nlinear_driver(100, 1e-8, 1e-8, 0, nullptr, nullptr, &info, w);
+            gsl_multifit_nlinear_covar(gsl_multifit_nlinear_jac(w), 0, covariance);
+            benchmark::DoNotOptimize(covariance->data);
+        }
+    gsl_matrix_free(covariance);
+    gsl_vector_free(x);
+    gsl_multifit_nlinear_free(w);
+}
+
+BENCHMARK(MonteCarlo)->Unit(benchmark::kMillisecond);
+BENCHMARK(GSL)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    Rapport rapport;
+    benchmark::RunSpecifiedBenchmarks(&rapport);
+    std::printf("\nMonte Carlo of %d draws on %d rows / %d GSL fits of the same rows\n", Tirages, Lignes, Tirages);
+    LigneRatio("Monte Carlo of 1024 draws / 1024 GSL fits", rapport.Ratio("MonteCarlo", "GSL"));
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,213 @@
+// The Monte Carlo estimate of the parameter uncertainties: the measured values of the
+// current page drawn again and again within their standard uncertainties, the models fitted
+// on each draw, and the mean and standard deviation of every parameter over the draws.
+#include "modelling/monteCarlo.h"
+
+#include "modelling/modelisation.h"
+
+#include "app/mesMain.h"
+#include "document/formules/evalue.h"
+#include "document/formules/grandeurs.h"
+#include "document/modele/modeles.h"
+#include "document/modele/pages.h"
+#include "document/reglagesAjustement.h"
+#include "graph/graphker.h"
+#include "numerics/affichenombre.h"
+#include "numerics/constmes.h"
+#include "numerics/dialogue.h"
+#include "numerics/exceptions.h"
+
+#include <QPlainTextEdit>
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+namespace {
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+// A measured column of the page and its values before the run; put back however the run
+// ends, with the flag of the run cleared.
+struct TcolonneSauvee
+{
+    CodeGrandeur code;
+    bool tiree; // its uncertainty is defined: it is drawn
+    TVecteur valeurs;
+};
+
+class TrestaureDonnees
+{
+public:
+    explicit TrestaureDonnees(Tpage &p) : p_(p) {}
+    ~TrestaureDonnees()
+    {
+        for (const TcolonneSauvee &c : colonnes)
+            if (p_.ValeurVar[c.code])
+                *p_.ValeurVar[c.code] = c.valeurs;
+        try {
+            p_.RecalculP();
+            p_.affecteVariableP(false);
+        } catch (const Exception &) { // the data are back; a failed computation shows at the next refresh
+        }
+    }
+    std::vector<TcolonneSauvee> colonnes;
+
+private:
+    Tpage &p_;
+};
+
+// The flag of the run, cleared however it ends.
+struct TdrapeauActif
+{
+    explicit TdrapeauActif(bool &d) : drapeau(d) { drapeau = true; }
+    ~TdrapeauActif() { drapeau = false; }
+    bool &drapeau;
+};
+
+double Valeur(const PVecteur &v, int i)
+{
+    return v && i >= 0 && i < int(v->size()) ? (*v)[std::size_t(i)] : NaN;
+}
+
+double ZeroSiNaN(double x)
+{
+    return std::isnan(x) ? 0 : x;
+}
+
+} // namespace
+
+double TirageGauss(std::mt19937_64 &alea, double m, double s)
+{
+    // u1 in (0, 1], so that its logarithm is finite.
+    const double u1 = (double(alea() >> 11) + 1) * 0x1.0p-53;
+    const double u2 = double(alea() >> 11) * 0x1.0p-53;
+    if (std::isnan(m) || std::isnan(s))
+        return NaN;
+    return m + s * std::sqrt(-2 * std::log(u1)) * std::cos(2 * std::numbers::pi * u2);
+}
+
+TresultatMonteCarlo TirageMonteCarlo(TmodeleNum &moteur, Tpage &p, int N, std::mt19937_64 &alea)
+{
+    TrestaureDonnees restaure(p);
+    p.affecteVariableP(false);
+    for (CodeGrandeur i = 0; i < NbreGrandeurs; ++i) {
+        const Tgrandeur &g = *grandeurs[std::size_t(i)];
+        if (g.genreG == Variable && g.fonct.genreC == g_experimentale && p.ValeurVar[i])
+            restaure.colonnes.push_back({i, p.isIncertitudeDefinie(i), *p.ValeurVar[i]});
+    }
+    const TableauParam depart = p.ValeurParam;
+    std::vector<std::vector<double>> tirages(std::size_t(NbreParam + 1));
+    TresultatMonteCarlo r;
+    for (int t = 0; t < N; ++t) {
+        for (const TcolonneSauvee &c : restaure.colonnes) {
+            if (!c.tiree)
+                continue;
+            TVecteur &v = *p.ValeurVar[c.code];
+            for (int i = 0; i < p.nmes(); ++i)
+                v[std::size_t(i)] = TirageGauss(alea, c.valeurs[std::size_t(i)], Valeur(p.IncertVar[c.code], i));
+        }
+        p.ValeurParam = depart; // every draw starts from the same values
+        try {
+            p.RecalculP();
+            p.affecteVariableP(false);
+            moteur.EffectueModele(true, false);
+        } catch (const Exception &) {
+            p.ParamAjustes = false;
+        }
+        if (!p.ParamAjustes) { // a draw the fit could not follow is left out
+            ++r.echecs;
+            continue;
+        }
+        for (int j = 1; j <= NbreParam; ++j)
+            tirages[std::size_t(j)].push_back(p.ValeurParam[std::size_t(j)]);
+    }
+    p.ValeurParam = depart;
+    r.moyenne.assign(std::size_t(NbreParam + 1), NaN);
+    r.ecart.assign(std::size_t(NbreParam + 1), NaN);
+    for (int j = 1; j <= NbreParam; ++j) {
+        const std::vector<double> &x = tirages[std::size_t(j)];
+        if (x.empty())
+            continue;
+        double moyenne = 0;
+        for (double v : x)
+            moyenne += v;
+        moyenne /= double(x.size());
+        double s2 = 0;
+        for (double v : x)
+            s2 += (v - moyenne) * (v - moyenne);
+        r.moyenne[std::size_t(j)] = moyenne;
+        r.ecart[std::size_t(j)] = x.size() > 1 ? std::sqrt(s2 / double(x.size() - 1)) : NaN;
+    }
+    return r;
+}
+
+double TserviceModeles::TirageGauss(double m, double s)
+{
+    return ::TirageGauss(aleaMonteCarlo, m, s);
+}
+
+void TserviceModeles::MonteCarloItemClick()
+{
+    TFMesurielMain *f = FMesurielMain;
+    Tpage *page = PageCourante();
+    if (f == nullptr || page == nullptr || !prepareModele() || NbreModele < 1)
+        return;
+    Tpage &p = *page;
+    // Every model's x and y must have uncertainties.
+    for (int k = 1; k <= NbreModele; ++k) {
+        const Tmodele &m = *Modeles[std::size_t(k)];
+        for (CodeGrandeur c : {m.indexX, m.indexY})
+            if (EstUtilisateur(c) && !p.isIncertitudeDefinie(c)) {
+                AfficheErreur(constmes::erIncertitudesNonDefinies);
+                return;
+            }
+    }
+    const int N = ReglagesAjustement.NbreMonteCarlo;
+    p.VerifIntervalles();
+    InitialiseParametresPage();
+    TdrapeauActif actif(MonteCarloActif);
+    const TresultatMonteCarlo r = TirageMonteCarlo(moteur, p, N, aleaMonteCarlo);
+
+    QStringList lignes{constmes::MethodeMonteCarlo, QString::number(N) + constmes::Iterations,
+                       constmes::DefinitionIncertType};
+    if (r.echecs > 0)
+        lignes << QString::number(r.echecs) + constmes::TiragesEchoues;
+    for (int j = 1; j <= NbreParam && r.echecs < N; ++j) {
+        Tgrandeur &P = *Parametres[std::size_t(j)];
+        lignes << P.nom + u'=' + P.formatValeurEtUnite(r.moyenne[std::size_t(j)])
+               << QStringLiteral("u(") + P.nom + QStringLiteral(")=") + P.formatValeurEtUnite(r.ecart[std::size_t(j)]);
+        p.ValeurParam[std::size_t(j)] = r.moyenne[std::size_t(j)];
+    }
+    p.affecteConstParam();
+
+    // The χ² of each model with the mean parameters, on the measured data.
+    p.affecteVariableP(false);
+    for (int k = 1; k <= NbreModele; ++k) {
+        const Tmodele &m = *Modeles[std::size_t(k)];
+        const PVecteur &y = EstUtilisateur(m.indexY) ? p.ValeurVar[m.indexY] : PVecteur{};
+        const PVecteur &uy = EstUtilisateur(m.indexY) ? p.IncertVar[m.indexY] : PVecteur{};
+        const PVecteur &ux = EstUtilisateur(m.indexX) ? p.IncertVar[m.indexX] : PVecteur{};
+        const TVecteur &pente = moteur.ValeurDeriveeX[std::size_t(k)];
+        double somme = 0;
+        for (int i = p.Debut[std::size_t(k)]; i <= p.Fin[std::size_t(k)]; ++i) {
+            affecteLigne(i);
+            const double v = EvalueOuNaN(m.calcul);
+            const double a = ZeroSiNaN(Valeur(uy, i));
+            const double b = ZeroSiNaN(Valeur(ux, i)) * (i < int(pente.size()) ? pente[std::size_t(i)] : 0);
+            const double poids = a * a + b * b;
+            if (poids > 0) // a row without any uncertainty says nothing of the χ²
+                somme += (v - Valeur(y, i)) * (v - Valeur(y, i)) / poids;
+        }
+        lignes << constmes::Chi2Relatif + FormatChiffres(somme / std::max(m.NbrePointsModele, 1), 3);
+    }
+    f->MemoResultat->clear();
+    for (const QString &l : lignes)
+        f->MemoResultat->appendPlainText(l);
+    RemplitParamGrid();
+    if (GrapheVariab != nullptr) {
+        GrapheVariab->modif.inclut(gmModele);
+        GrapheVariab->modif.inclut(gmValeurModele);
+        GrapheVariab->Repaint();
+    }
+}

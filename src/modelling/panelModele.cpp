@@ -1,0 +1,550 @@
+// The modelling panel of the Graphe tab: the parameter grid with its step buttons, the fit
+// button, the pop-up menu of the panel and the "Bornes" menu, the model memo's edits, and
+// the panel shown, hidden and laid out.
+#include "modelling/modelisation.h"
+
+#include "app/mesMain.h"
+#include "app/valeurs.h"
+#include "document/formules/grandeurs.h"
+#include "document/modele/modeles.h"
+#include "document/modele/pages.h"
+#include "document/modele/registre.h"
+#include "document/reglagesAjustement.h"
+#include "graph/graphker.h"
+#include "modelling/optModele.h"
+#include "numerics/affichenombre.h"
+#include "numerics/constmes.h"
+#include "numerics/dialogue.h"
+#include "numerics/mesutil.h"
+#include "numerics/protege.h"
+#include "numerics/saisienombre.h"
+#include "platform/fiche.h"
+#include "views/grapheVariabU.h"
+#include "views/ongletGraphe.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <QTextBlock>
+#include <QToolButton>
+
+#include <cmath>
+
+namespace {
+
+constexpr int ColonneNom = 0;
+constexpr int ColonneValeur = 3;
+constexpr int NbreColonnes = 7;
+constexpr int TailleBouton = 20;
+
+struct TboutonPas
+{
+    int colonne;
+    const char16_t *legende;
+    double facteur;
+};
+constexpr std::array<TboutonPas, 5> BoutonsPas{{{1, u"▼", 0.5},
+                                                {2, u"↓", 1 / 1.023},
+                                                {4, u"↑", 1.023},
+                                                {5, u"▲", 2},
+                                                {6, u"±", -1}}};
+
+// The value column is edited in a line that takes only the characters of a number.
+class TediteurValeur final : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override
+    {
+        if (index.column() != ColonneValeur)
+            return nullptr;
+        auto *edit = new QLineEdit(parent);
+        edit->setValidator(new QRegularExpressionValidator(
+            QRegularExpression(QStringLiteral("[0123456789,.Ee+\\-]*")), edit));
+        (void)option;
+        return edit;
+    }
+};
+
+QFont PolicePanneau(int pixels, bool gras)
+{
+    QFont f;
+    f.setPixelSize(pixels);
+    f.setBold(gras);
+    return f;
+}
+
+TgrapheVariab *Graphe()
+{
+    return dynamic_cast<TgrapheVariab *>(GrapheVariab);
+}
+
+bool EtatContient(TetatModeleHote e)
+{
+    return HoteModele().EtatModele().contient(e);
+}
+
+void Repeint(std::initializer_list<TmodifGraphe> marques)
+{
+    if (GrapheVariab == nullptr)
+        return;
+    for (TmodifGraphe m : marques)
+        GrapheVariab->modif.inclut(m);
+    GrapheVariab->Repaint();
+}
+
+} // namespace
+
+// --- creation
+
+void TserviceModeles::CreePanelModele()
+{
+    TFMesurielMain *f = FMesurielMain;
+    if (f == nullptr)
+        return;
+    QTableWidget *g = f->ParamGrid;
+    g->setColumnCount(NbreColonnes);
+    g->setItemDelegate(new TediteurValeur(g));
+    g->verticalHeader()->setMinimumSectionSize(TailleBouton);
+    g->verticalHeader()->setDefaultSectionSize(TailleBouton + 2);
+    g->horizontalHeader()->setMinimumSectionSize(TailleBouton);
+    g->setFont(PolicePanneau(13, false));
+    QObject::connect(g, &QTableWidget::itemChanged, f, Commande([this](QTableWidgetItem *item) {
+                         if (!remplitGrille_ && item != nullptr && item->column() == ColonneValeur)
+                             ParamGridCellEditSetData(item->row(), item->text());
+                     }));
+    QObject::connect(g, &QTableWidget::cellClicked, f, Commande([this](int ligne, int colonne) {
+                         if (colonne == ColonneValeur)
+                             ParamGridCellButtonClick(ligne, colonne);
+                     }));
+    QObject::connect(f->AjusteBtn, &QPushButton::clicked, f, Commande([this] { AjusteBtnClick(); }));
+    QObject::connect(f->MemoModele, &QPlainTextEdit::textChanged, f, Commande([this] { MemoModeleChange(); }));
+    f->MemoModele->setMaximumHeight(110);
+    f->PanelModeleLayout->setStretchFactor(f->MemoResultat, 1);
+
+    // The pop-up menu: "Avec résidus" is the main window's, the others go around it.
+    QMenu *m = f->PopupMenuModele;
+    QAction *residus = f->ResidusItem;
+    const auto avant = [&](const QString &texte) {
+        auto *item = new QAction(texte, m);
+        m->insertAction(residus, item);
+        return item;
+    };
+    const auto relie = [f](QAction *item, auto commande) {
+        QObject::connect(item, &QAction::triggered, f, Commande(commande));
+    };
+    FermerItem = avant(QStringLiteral("Fermer modélisation "));
+    FermerItem->setShortcut(QKeySequence(Qt::Key_F9));
+    FermerItem->setShortcutContext(Qt::WidgetShortcut); // the axes menu's F9 is the window's
+    PrintModele = avant(QStringLiteral("Imprimer modélisation"));
+    RaZModele = avant(QStringLiteral("RàZ"));
+    OptionsModele = m->addAction(QStringLiteral("Options de modélisation"));
+    intersectionTer = m->addAction(QStringLiteral("Tracé des intersections"));
+    intersectionTer->setCheckable(true);
+    ModeleIncertItem = m->addAction(QStringLiteral("Incertitudes et χ²"));
+    MonteCarloItem = m->addAction(QStringLiteral("MonteCarlo"));
+    relie(FermerItem, [this] { FermerItemClick(); });
+    relie(PrintModele, [this] { PrintModeleClick(); });
+    relie(RaZModele, [this] { RaZModeleClick(); });
+    relie(OptionsModele, [this] { OptionsModeleClick(); });
+    relie(intersectionTer, [this] { IntersectionItemClick(); });
+    relie(ModeleIncertItem, [this] { IncertItemClick(); });
+    relie(MonteCarloItem, [this] { MonteCarloItemClick(); });
+    QObject::connect(m, &QMenu::aboutToShow, f, Commande([this] { PopupMenuModelePopup(); }));
+    f->MemoModele->setContextMenuPolicy(Qt::CustomContextMenu);
+    f->MemoResultat->setContextMenuPolicy(Qt::CustomContextMenu);
+    for (QPlainTextEdit *memo : {f->MemoModele, f->MemoResultat})
+        QObject::connect(memo, &QWidget::customContextMenuRequested, f,
+                         [m, memo](QPoint p) { m->popup(memo->mapToGlobal(p)); });
+
+    // The "Bornes" menu: the four ranges (tags 1..4), their reset and the intersections.
+    BornesMenu = new QMenu(f);
+    for (int k = 1; k <= NbreIntervalles; ++k) {
+        Inter[std::size_t(k)] = BornesMenu->addAction(QStringLiteral("Inter"));
+        Inter[std::size_t(k)]->setData(k);
+        relie(Inter[std::size_t(k)], [this, k] { Inter1Click(k); });
+    }
+    RazBornes = BornesMenu->addAction(QStringLiteral("RàZ des bornes"));
+    RazBornes->setData(0);
+    IntersectionItem = BornesMenu->addAction(QStringLiteral("Tracé des intersections"));
+    IntersectionItem->setData(0);
+    IntersectionItem->setCheckable(true);
+    relie(RazBornes, [this] { RazBornesClick(); });
+    relie(IntersectionItem, [this] { IntersectionItemClick(); });
+}
+
+// --- the drivers' share of the panel
+
+void TserviceModeles::AffichePanelModele(bool visible)
+{
+    TFMesurielMain *f = FMesurielMain;
+    if (f == nullptr || GrapheVariab == nullptr)
+        return;
+    const bool v = visible && GrapheVariab->grapheOK;
+    f->PanelModele->setVisible(v);
+    f->ModeleBtn->setChecked(v);
+    if (TgrapheVariab *g = Graphe(); g != nullptr && g->onglet != nullptr && g->onglet->ModeleItem != nullptr) {
+        g->onglet->ModeleItem->setCheckable(true);
+        g->onglet->ModeleItem->setChecked(v);
+    }
+    if (v) {
+        f->PanelModele->update();
+        if (TgrapheVariab *g = Graphe())
+            g->verifGraphe = false;
+        moteur.verifGraphe = false;
+        if (!EtatContient(TetatModeleHote::ModeleDefini)) {
+            LanceCompileModele();
+            RemplitParamGrid();
+        }
+        AjustePanelModele();
+    } else if (EtatContient(TetatModeleHote::ModeleDefini)) {
+        // The model curve keeps being drawn through the data.
+        for (int i = 1; i <= GrapheVariab->NbreOrdonnee; ++i) {
+            TCoordonnee &c = GrapheVariab->coordonnee[i];
+            c.Trace.inclut(trLigne);
+            c.Trace.inclut(trPoint);
+            c.Ligne = LiModele;
+        }
+    }
+}
+
+void TserviceModeles::AjustePanelModele()
+{
+    TFMesurielMain *f = FMesurielMain;
+    if (f == nullptr)
+        return;
+    const int H = f->GraphePanel->height() - f->ModeleToolBar->height();
+    const int M = f->MemoModele->height();
+    int W = NbreParam * f->ParamGrid->verticalHeader()->defaultSectionSize() + f->Panel1->sizeHint().height() + 16;
+    if (H - M - W < 76)
+        W = H - M - 76 <= 76 ? H / 3 : H - M - 76;
+    f->PanelAjuste->setFixedHeight(std::max(W, 0));
+}
+
+void TserviceModeles::RemplitParamGrid()
+{
+    TFMesurielMain *f = FMesurielMain;
+    if (f == nullptr)
+        return;
+    Tpage *p = PageCourante();
+    if (p != nullptr) {
+        p->VerifIntervalles();
+        InitialiseParametresPage();
+    }
+    QTableWidget *g = f->ParamGrid;
+    remplitGrille_ = true;
+    struct Fin {
+        bool &drapeau;
+        ~Fin() { drapeau = false; }
+    } fin{remplitGrille_};
+    const int lignes = p != nullptr ? NbreParam : 0;
+    if (g->rowCount() != lignes) {
+        g->setRowCount(lignes);
+        for (int r = 0; r < lignes; ++r)
+            for (const TboutonPas &b : BoutonsPas) {
+                auto *bouton = new QToolButton(g);
+                bouton->setText(QString::fromUtf16(b.legende));
+                bouton->setFixedSize(TailleBouton, TailleBouton);
+                bouton->setFont(PolicePanneau(17, true));
+                bouton->setStyleSheet(QStringLiteral("color: #0000FF;"));
+                bouton->setAutoRaise(true);
+                QObject::connect(bouton, &QToolButton::clicked, f,
+                                 Commande([this, r, c = b.colonne] { ParamGridCellButtonClick(r, c); }));
+                g->setCellWidget(r, b.colonne, bouton);
+            }
+    }
+    for (int c = 0; c < NbreColonnes; ++c)
+        g->setColumnWidth(c, c == ColonneNom ? 40 : c == ColonneValeur ? 64 : 28);
+    for (int j = 1; j <= lignes; ++j) {
+        auto *nom = new QTableWidgetItem(Parametres[std::size_t(j)]->nom);
+        nom->setFlags(Qt::ItemIsEnabled);
+        g->setItem(j - 1, ColonneNom, nom);
+        auto *valeur = new QTableWidgetItem(FormatChiffres(p->ValeurParam[std::size_t(j)], 3));
+        valeur->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
+        g->setItem(j - 1, ColonneValeur, valeur);
+    }
+}
+
+// --- the grid
+
+void TserviceModeles::ParamGridCellButtonClick(int ligne, int colonne)
+{
+    TFMesurielMain *f = FMesurielMain;
+    Tpage *p = PageCourante();
+    const int j = ligne + 1;
+    if (f == nullptr || p == nullptr || j < 1 || j > NbreParam)
+        return;
+    if (colonne == ColonneValeur) {
+        f->ParamGrid->editItem(f->ParamGrid->item(ligne, ColonneValeur));
+        return;
+    }
+    const auto b = std::find_if(BoutonsPas.begin(), BoutonsPas.end(),
+                                [colonne](const TboutonPas &t) { return t.colonne == colonne; });
+    if (b == BoutonsPas.end())
+        return;
+    double &v = p->ValeurParam[std::size_t(j)];
+    v *= b->facteur;
+    if (QTableWidgetItem *item = f->ParamGrid->item(ligne, ColonneValeur)) {
+        remplitGrille_ = true;
+        item->setText(FormatChiffres(v, 3));
+        remplitGrille_ = false;
+    }
+    const bool auto_ = f->TraceAutoCB->isChecked();
+    f->ParamGrid->setEnabled(!auto_);
+    if (auto_)
+        LanceModele(false);
+}
+
+void TserviceModeles::ParamGridCellEditSetData(int ligne, const QString &texte)
+{
+    Tpage *p = PageCourante();
+    const int j = ligne + 1;
+    if (p == nullptr || j < 1 || j > NbreParam)
+        return;
+    QString s = texte.trimmed();
+    if (s.isEmpty())
+        return;
+    double v = 0;
+    try {
+        v = GetFloat(s);
+    } catch (const Exception &) {
+        RemplitParamGrid(); // the cell shows the value kept
+        throw;
+    }
+    p->ValeurParam[std::size_t(j)] = v;
+    LanceModele(false);
+}
+
+void TserviceModeles::AjusteBtnClick()
+{
+    LanceModele(true);
+}
+
+// --- the model text
+
+void TserviceModeles::MemoModeleChange()
+{
+    TFMesurielMain *f = FMesurielMain;
+    if (MonteCarloActif || f == nullptr)
+        return;
+    HoteModele().SetEtatModele({});
+    f->MemoResultat->clear();
+    if (f->MemoModele->toPlainText().size() > 5)
+        f->MemoResultat->appendPlainText(constmes::OptimisationAfaire);
+    for (int i = 1; i <= NbrePages; ++i) {
+        pages[std::size_t(i)]->ModeleCalcule = false;
+        pages[std::size_t(i)]->ModeleErrone = false;
+    }
+}
+
+// --- panel, menus and commands
+
+void TserviceModeles::ModeleBtnClick()
+{
+    if (FMesurielMain != nullptr)
+        AffichePanelModele(FMesurielMain->ModeleBtn->isChecked());
+}
+
+void TserviceModeles::ModeleItemClick()
+{
+    if (FMesurielMain != nullptr)
+        AffichePanelModele(FMesurielMain->PanelModele->isHidden());
+}
+
+void TserviceModeles::FermerItemClick()
+{
+    AffichePanelModele(false);
+    if (FMesurielMain != nullptr)
+        FMesurielMain->PanelModeleGlb->hide();
+}
+
+void TserviceModeles::IncertItemClick()
+{
+    TgrapheVariab *g = Graphe();
+    if (g != nullptr && g->onglet != nullptr && g->onglet->IncertItem != nullptr)
+        ReglagesAjustement.TraceEllipse = g->onglet->IncertItem->isChecked();
+    Repeint({gmOptions});
+}
+
+void TserviceModeles::IntersectionItemClick()
+{
+    ReglagesGraphe.TraceIntersection = !ReglagesGraphe.TraceIntersection;
+    Repeint({gmModele});
+}
+
+void TserviceModeles::PopupMenuModelePopup()
+{
+    if (intersectionTer == nullptr)
+        return;
+    intersectionTer->setChecked(ReglagesGraphe.TraceIntersection);
+    intersectionTer->setVisible(NbreModele >= 2);
+}
+
+void TserviceModeles::BornesMenuPopup()
+{
+    TFMesurielMain *f = FMesurielMain;
+    if (f == nullptr || BornesMenu == nullptr)
+        return;
+    for (int k = 1; k <= NbreIntervalles; ++k) {
+        QAction *item = Inter[std::size_t(k)];
+        const bool modele = k <= NbreModele;
+        item->setVisible(modele);
+        if (modele) {
+            const Tmodele &m = *Modeles[std::size_t(k)];
+            item->setText(constmes::BornesDe + m.enTete + u'=' + m.expression.left(10));
+            f->Aide->setText(constmes::AideBornes);
+        }
+    }
+    if (NbreModele < NbreIntervalles) {
+        QAction *nouveau = Inter[std::size_t(NbreModele + 1)];
+        nouveau->setText(constmes::BornesNouveauModele);
+        nouveau->setVisible(true);
+    }
+    RazBornes->setVisible(true);
+    IntersectionItem->setChecked(ReglagesGraphe.TraceIntersection);
+    IntersectionItem->setVisible(NbreModele >= 2);
+}
+
+void TserviceModeles::BornesBtnClick()
+{
+    TFMesurielMain *f = FMesurielMain;
+    if (f == nullptr || BornesMenu == nullptr)
+        return;
+    if (!EtatContient(TetatModeleHote::ModeleDefini))
+        LanceCompileModele();
+    if (Tpage *p = PageCourante())
+        p->VerifIntervalles();
+    BornesMenuPopup();
+    BornesMenu->popup(f->BornesBtn->mapToGlobal(QPoint(0, f->BornesBtn->height())));
+}
+
+void TserviceModeles::Inter1Click(int tag)
+{
+    TgrapheVariab *g = Graphe();
+    if (g == nullptr || FMesurielMain == nullptr)
+        return;
+    g->BorneActive = tag;
+    g->SetPenBrush(curBornes);
+    FMesurielMain->PaintBox1->setFocus();
+}
+
+void TserviceModeles::RazBornesClick()
+{
+    Tpage *p = PageCourante();
+    if (p == nullptr)
+        return;
+    p->ModeleCalcule = false;
+    p->ModeleErrone = false;
+    for (int k = 1; k <= NbreIntervalles; ++k)
+        p->ResetDebutFin(k);
+    Repeint({gmModele});
+}
+
+void TserviceModeles::RaZModeleClick()
+{
+    TFMesurielMain *f = FMesurielMain;
+    if (f == nullptr)
+        return;
+    if (OKMes(constmes::RemiseAunParametres))
+        for (int i = 1; i <= NbrePages; ++i) {
+            Tpage &p = *pages[std::size_t(i)];
+            p.ModeleCalcule = false;
+            p.ModeleErrone = false;
+            p.TexteResultatModele.clear();
+            for (int j = 1; j <= MaxParametres; ++j)
+                p.ValeurParam[std::size_t(j)] =
+                    Parametres[std::size_t(j)] != nullptr ? OrdreDeGrandeur(*Parametres[std::size_t(j)]) : 1;
+        }
+    if (!OKMes(constmes::SuppressionModelisation))
+        return;
+    f->MemoModele->clear();
+    f->MemoResultat->clear();
+    modeleMagnum = false;
+    HoteModele().SetEtatModele({TetatModeleHote::PasDeModele});
+    if (GrapheVariab != nullptr)
+        GrapheVariab->modif.exclut(gmModele);
+}
+
+void TserviceModeles::PrintModeleClick()
+{
+    if (TgrapheVariab *g = Graphe())
+        g->ImprModeleBtnClick();
+}
+
+void TserviceModeles::OptionsModeleClick()
+{
+    if (FMesurielMain == nullptr || GrapheVariab == nullptr)
+        return;
+    TOptionModeleDlg dlg(FMesurielMain);
+    dlg.DlgGraphique = GrapheVariab;
+    dlg.FormShow();
+    CentreFiche(&dlg);
+    if (dlg.exec() != QDialog::Accepted)
+        return;
+    Repeint({gmOptions});
+    ApresOptionsModele();
+}
+
+void TserviceModeles::ApresOptionsModele()
+{
+    TFMesurielMain *f = FMesurielMain;
+    if (f == nullptr)
+        return;
+    const bool focus = f->MemoModele->hasFocus();
+    LanceCompileModele();
+    const TetatsModele etat = HoteModele().EtatModele();
+    if (!etat.contient(TetatModeleHote::ModeleDefini)) {
+        if (etat.contient(TetatModeleHote::PasDeModele))
+            f->WMMesMaj(TtypeMaj::ModeleAjuste);
+        return;
+    }
+    if (etat.contient(TetatModeleHote::ModeleLineaire)) {
+        LanceModele(true);
+        return;
+    }
+    f->WMMesMaj(TtypeMaj::ModeleAjuste);
+    if (focus) {
+        QTextCursor c = f->MemoModele->textCursor();
+        c.movePosition(QTextCursor::End);
+        f->MemoModele->setTextCursor(c);
+    } else if (!f->PanelModele->isHidden())
+        AjustePanelModele();
+}
+
+// --- the refresh's codes 3 (new data)
+
+void TserviceModeles::ChargeModeleDocument()
+{
+    TFMesurielMain *f = FMesurielMain;
+    if (f == nullptr)
+        return;
+    HoteModele().SetEtatModele({});
+    if (FValeurs != nullptr)
+        FValeurs->prevenirPi = true;
+    f->majFichierEnCours = false;
+    f->MemoModele->setPlainText(TexteModele.isEmpty()
+                                    ? QStringList{constmes::TapezFonctionMemo, constmes::ExempleFonctionMemo}.join(u'\n')
+                                    : TexteModele.join(u'\n'));
+    for (int i = 1; i <= NbrePages; ++i)
+        pages[std::size_t(i)]->ModeleErrone = false;
+    TgrapheVariab *g = Graphe();
+    if (g != nullptr && NbrePages > 0 && g->coordonnee[1].nomY.isEmpty())
+        g->InitCoordonneesGraphe();
+    const bool modele = std::any_of(TexteModele.begin(), TexteModele.end(),
+                                    [](const QString &l) { return !l.trimmed().isEmpty(); });
+    if (GrapheVariab != nullptr && pageCourante > 0)
+        GrapheVariab->grapheOK = true; // as its next paint will find it: the panel may open
+    AffichePanelModele(modele);
+    f->PanelModeleGlb->hide();
+    if (FValeurs != nullptr) {
+        FValeurs->Feuillets->setCurrentWidget(FValeurs->ExpSheet);
+        FValeurs->SimulationGB->setVisible(ModeAcquisition == AcqSimulation);
+        FValeurs->ExpressionsToolBar->setEnabled(pageCourante > 0);
+    }
+    f->TrigoBtn->setText(constmes::NomAngle[AngleEnDegre]);
+    f->TrigoBtn->setToolTip(constmes::HintAngle[AngleEnDegre]);
+    ModifFichier = false;
+}

@@ -1,0 +1,167 @@
+// The result lines of a fit: on screen in the modelling panel and with the page, and in
+// LaTeX form for the export.
+#include "modelling/modelisation.h"
+
+#include "app/mesMain.h"
+#include "document/formules/grandeurs.h"
+#include "document/modele/modeles.h"
+#include "document/modele/pages.h"
+#include "graph/graphkerDefs.h"
+#include "numerics/affichenombre.h"
+#include "numerics/constmes.h"
+#include "numerics/mesutil.h"
+
+#include <QRegularExpression>
+#include <QTableWidget>
+
+#include <cmath>
+
+namespace {
+
+constexpr TAlphaColor Noir = 0xFF000000;
+constexpr TAlphaColor Rouge = 0xFFFF0000;
+
+// name=value unit of a value of the quantity code (the value alone without a quantity).
+QString NomEtUnite(CodeGrandeur code, double valeur)
+{
+    if (Tgrandeur *g = GrandeurUtilisateur(code))
+        return g->formatNomEtUnite(valeur, false);
+    return FormatChiffres(valeur, 3);
+}
+
+QString ValeurEtUnite(CodeGrandeur code, double valeur)
+{
+    if (Tgrandeur *g = GrandeurUtilisateur(code))
+        return g->formatValeurEtUnite(valeur);
+    return FormatChiffres(valeur, 3);
+}
+
+bool AvecChi2(const Tpage &p)
+{
+    return p.chi2Actif;
+}
+
+bool Intersection(const Tpage &p, int k)
+{
+    return !std::isnan(p.X_inter[std::size_t(k)]) && !std::isnan(p.Y_inter[std::size_t(k)]);
+}
+
+// A computed quantity of the document uses a fitted parameter: the page is computed again.
+bool ParametreUtilise()
+{
+    for (int i = 0; i < NbreGrandeurs; ++i) {
+        const Tgrandeur &g = *grandeurs[std::size_t(i)];
+        if (g.fonct.genreC == g_experimentale || g.fonct.expression.isEmpty())
+            continue;
+        for (int j = 1; j <= NbreParam; ++j) {
+            const QRegularExpression mot(QStringLiteral("(^|[^\\w])") +
+                                             QRegularExpression::escape(Parametres[std::size_t(j)]->nom) +
+                                             QStringLiteral("($|[^\\w])"),
+                                         QRegularExpression::UseUnicodePropertiesOption);
+            if (g.fonct.expression.contains(mot))
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+void TserviceModeles::MajResultat()
+{
+    TFMesurielMain *f = FMesurielMain;
+    if (MonteCarloActif || f == nullptr)
+        return;
+    f->MemoResultat->clear();
+    Tpage *p = PageCourante();
+    if (p == nullptr)
+        return;
+    p->TexteResultatModele.clear();
+    if (!p->ModeleCalcule)
+        return;
+    QStringList lignes{constmes::IntervalleConfiance};
+    for (int k = 1; k <= NbreModele; ++k) {
+        const Tmodele &m = *Modeles[std::size_t(k)];
+        lignes << constmes::EcartExperienceModele
+               << FormatIncertitudeRelative(p->PrecisionModele[std::size_t(k)]) + QStringLiteral(" sur ") + m.enTete
+               << (AvecChi2(*p) ? constmes::Chi2Relatif + FormatChiffres(m.chi2Relatif, 3)
+                                : constmes::IncertSur + NomEtUnite(m.indexY, m.sigmaY));
+    }
+    for (int k = 2; k <= NbreModele; ++k) {
+        if (!Intersection(*p, k))
+            continue;
+        const Tmodele &m = *Modeles[std::size_t(k)];
+        lignes << constmes::IntersectionModeles + u' ' + QString::number(k - 1) + u'-' + QString::number(k) +
+                      QStringLiteral(" : ") + NomEtUnite(m.indexX, p->X_inter[std::size_t(k)]) +
+                      QStringLiteral("  ") + NomEtUnite(m.indexY, p->Y_inter[std::size_t(k)])
+               << QString();
+    }
+    if (!p->ParamAjustes)
+        lignes << constmes::ReglageManuel;
+    else {
+        remplitGrille_ = true;
+        for (int j = 1; j <= NbreParam; ++j) {
+            lignes << p->ParamEtPrec(j, true);
+            if (QTableWidgetItem *item = f->ParamGrid->item(j - 1, 3))
+                item->setText(FormatChiffres(p->ValeurParam[std::size_t(j)], 3));
+        }
+        remplitGrille_ = false;
+    }
+    for (const QString &l : lignes) {
+        f->MemoResultat->appendPlainText(l);
+        p->TexteResultatModele.append(l);
+    }
+    if (p->ParamAjustes && ParametreUtilise())
+        p->RecalculP();
+}
+
+void TserviceModeles::MajResultatLatex(int numero)
+{
+    if (numero < 1 || numero > NbrePages)
+        return;
+    Tpage &p = *pages[std::size_t(numero)];
+    p.TexteResultatModele.clear();
+    if (!p.ModeleCalcule)
+        return;
+    const auto ajoute = [&](const QString &ligne, TAlphaColor couleur) {
+        if (couleur != Noir && NbreModele >= 2)
+            p.TexteResultatModele.append(QStringLiteral("{\\color{") + NomCouleurLatex(couleur) +
+                                         QStringLiteral("} ") + ligne + u'}');
+        else
+            p.TexteResultatModele.append(ligne);
+    };
+    for (int k = 1; k <= NbreModele; ++k) {
+        const Tmodele &m = *Modeles[std::size_t(k)];
+        ajoute(constmes::EcartExperienceModele + QStringLiteral("  ") + m.enTete + QStringLiteral(" : ") +
+                   FormatIncertitudeRelative(p.PrecisionModele[std::size_t(k)]),
+               m.couleurM);
+    }
+    for (int k = 1; k <= NbreModele; ++k) {
+        const Tmodele &m = *Modeles[std::size_t(k)];
+        ajoute(AvecChi2(p) ? constmes::Chi2Relatif + FormatChiffres(m.chi2Relatif, 3)
+                           : constmes::IncertSur + u' ' + NomEtUnite(m.indexY, m.sigmaY),
+               m.couleurM);
+    }
+    for (int k = 2; k <= NbreModele; ++k) {
+        if (!Intersection(p, k))
+            continue;
+        const Tmodele &m = *Modeles[std::size_t(k)];
+        ajoute(constmes::IntersectionModeles + QString::number(k - 1) + u'-' + QString::number(k) +
+                   QStringLiteral(" : ") + ValeurEtUnite(m.indexX, p.X_inter[std::size_t(k)]) +
+                   QStringLiteral(", ") + ValeurEtUnite(m.indexY, p.Y_inter[std::size_t(k)]),
+               Noir);
+    }
+    if (!p.ParamAjustes)
+        return;
+    // The lines below give the 95 % uncertainties, as on screen.
+    ajoute(constmes::IntervalleConfiance, Noir);
+    for (int j = 1; j <= NbreParam; ++j) {
+        const double v = p.ValeurParam[std::size_t(j)];
+        const double u = p.incertParam[std::size_t(j)];
+        if (std::abs(u / v) < 1e-7) // a warning, red whatever the number of models
+            p.TexteResultatModele.append(QStringLiteral("{\\color{") + NomCouleurLatex(Rouge) + QStringLiteral("} ") +
+                                         p.ParamEtPrec(j, true) + u' ' + constmes::MarcheTropBien + u'}');
+        else
+            ajoute(p.ParamEtPrec(j, true), Noir);
+    }
+}

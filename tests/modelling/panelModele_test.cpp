@@ -1,0 +1,294 @@
+// The modelling panel in the running program: the parameter grid's buttons, the model
+// memo, the result lines on screen and for LaTeX, the fit ranges' menu, the reset, a new
+// document's model text, and a fit typed and launched in the main window of a new
+// simulation.
+#include "modeles_fixture.h"
+#include "app/valeurs.h"
+#include "numerics/affichenombre.h"
+#include "numerics/constmes.h"
+
+#include <QTableWidget>
+#include <QTextBlock>
+#include <QToolButton>
+#include <QtTest/QTest>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+
+QStringList Lignes(const QPlainTextEdit *memo)
+{
+    return memo->toPlainText().split(u'\n');
+}
+
+class PanneauAjuste : public ModelesDemarres
+{
+protected:
+    // A page of 21 rows of u = 2t + 1 fitted with u=a*t+b.
+    void Droite()
+    {
+        Donnees(21, 0, 0.1, [](double x) { return 2 * x + 1; });
+        fenetre->MemoModele->setPlainText(QStringLiteral("u=a*t+b"));
+        service().LanceModele(true);
+        ASSERT_TRUE(PageCourante()->ParamAjustes);
+    }
+    QToolButton *Bouton(int ligne, int colonne) const
+    {
+        return qobject_cast<QToolButton *>(fenetre->ParamGrid->cellWidget(ligne, colonne));
+    }
+    QString Cellule(int ligne) const { return fenetre->ParamGrid->item(ligne, 3)->text(); }
+    double Theorique(int i) const { return PageCourante()->Theorique(1)[std::size_t(i)]; }
+};
+
+TEST_F(PanneauAjuste, StepButtonsScaleTheParameterAndDrawOnlyWithTraceAuto)
+{
+    Droite();
+    QTableWidget *g = fenetre->ParamGrid;
+    ASSERT_EQ(g->rowCount(), 2);
+    EXPECT_EQ(g->item(0, 0)->text(), QStringLiteral("a"));
+    EXPECT_EQ(g->columnWidth(0), 40);
+    EXPECT_EQ(g->columnWidth(1), 28);
+    EXPECT_EQ(g->columnWidth(3), 64);
+    const QStringList legendes{"▼", "↓", "", "↑", "▲", "±"};
+    for (int c : {1, 2, 4, 5, 6})
+        EXPECT_EQ(Bouton(0, c)->text(), legendes[c - 1]);
+    const double a = Param("a");
+    EXPECT_NEAR(a, 2, 1e-9);
+
+    // Without "Tracé auto.": the value and the grid change, the curve does not.
+    fenetre->TraceAutoCB->setChecked(false);
+    const double avant = Theorique(10);
+    Bouton(0, 1)->click();
+    EXPECT_DOUBLE_EQ(Param("a"), a / 2);
+    EXPECT_EQ(Cellule(0), FormatChiffres(a / 2, 3));
+    EXPECT_DOUBLE_EQ(Theorique(10), avant);
+    EXPECT_TRUE(g->isEnabled()); // it is made unavailable only while the model is drawn
+    Bouton(0, 5)->click();
+    EXPECT_DOUBLE_EQ(Param("a"), a);
+    Bouton(0, 2)->click();
+    Bouton(0, 4)->click();
+    EXPECT_NEAR(Param("a"), a, 1e-12 * a);
+    Bouton(0, 6)->click();
+    EXPECT_DOUBLE_EQ(Param("a"), -Param("a") * -1);
+    EXPECT_NEAR(Param("a"), -a, 1e-12 * a);
+
+    // With it: the model is computed again at once.
+    fenetre->TraceAutoCB->setChecked(true);
+    Bouton(0, 5)->click();
+    EXPECT_NEAR(Param("a"), -2 * a, 1e-12 * a);
+    EXPECT_NEAR(Theorique(10), -2 * a * 1.0 + Param("b"), 1e-9);
+    EXPECT_TRUE(g->isEnabled());
+    EXPECT_EQ(Lignes(fenetre->MemoResultat).last(), constmes::ReglageManuel);
+}
+
+TEST_F(PanneauAjuste, TypedValueIsTakenAndATextThatIsNoNumberChangesNothing)
+{
+    Droite();
+    auto *editeur = fenetre->ParamGrid->itemDelegate()->createEditor(
+        fenetre->ParamGrid, {}, fenetre->ParamGrid->model()->index(0, 3));
+    auto *ligne = qobject_cast<QLineEdit *>(editeur);
+    ASSERT_NE(ligne, nullptr);
+    int pos = 0;
+    QString texte = QStringLiteral("1,5e-3");
+    EXPECT_EQ(ligne->validator()->validate(texte, pos), QValidator::Acceptable);
+    texte = QStringLiteral("2x");
+    EXPECT_EQ(ligne->validator()->validate(texte, pos), QValidator::Invalid);
+    delete editeur;
+
+    fenetre->ParamGrid->item(0, 3)->setText(QStringLiteral("3,5"));
+    EXPECT_DOUBLE_EQ(Param("a"), 3.5);
+    EXPECT_NEAR(Theorique(10), 3.5 + Param("b"), 1e-9);
+    fenetre->ParamGrid->item(1, 3)->setText(QStringLiteral("1e+"));
+    ASSERT_EQ(dialogues->vus.size(), 1u);
+    EXPECT_EQ(dialogues->vus[0].genre, TServiceDialogueScripte::Erreur_);
+    EXPECT_NEAR(Param("b"), 1, 1e-9);
+    EXPECT_EQ(Cellule(1), FormatChiffres(Param("b"), 3));
+}
+
+TEST_F(PanneauAjuste, MemoEditsClearTheResultsAndEmptyLinesAreTrimmed)
+{
+    Donnees(21, 0, 0.1, [](double x) { return 2 * x + 1; });
+    fenetre->MemoModele->clear();
+    QTest::keyClicks(fenetre->MemoModele, QStringLiteral("y=at"));
+    EXPECT_TRUE(fenetre->MemoResultat->toPlainText().isEmpty());
+    QTest::keyClicks(fenetre->MemoModele, QStringLiteral("+b"));
+    EXPECT_EQ(Lignes(fenetre->MemoResultat), QStringList{constmes::OptimisationAfaire});
+    EXPECT_EQ(constmes::OptimisationAfaire,
+              QStringLiteral("Optimisation des paramètres à effectuer, cliquer sur \"ajuster\""));
+
+    fenetre->MemoModele->setPlainText(QStringLiteral("\n\nu=a*t+b\n\n\n"));
+    service().LanceCompileModele();
+    EXPECT_EQ(fenetre->MemoModele->toPlainText(), QStringLiteral("u=a*t+b\n"));
+    EXPECT_EQ(NbreModele, 1);
+
+    // A compilation error selects the faulty text.
+    fenetre->MemoModele->setPlainText(QStringLiteral("u=a*t+b\nu=c*t+)"));
+    service().LanceCompileModele();
+    const QTextCursor c = fenetre->MemoModele->textCursor();
+    EXPECT_TRUE(c.hasSelection());
+    EXPECT_GE(c.selectionStart(), 8);
+    EXPECT_FALSE(dialogues->vus.empty());
+
+    // Nothing is computed while the panel is hidden.
+    fenetre->MemoModele->setPlainText(QStringLiteral("u=a*t+b"));
+    fenetre->PanelModele->hide();
+    service().LanceModele(true);
+    EXPECT_FALSE(PageCourante()->ModeleCalcule);
+}
+
+TEST_F(PanneauAjuste, ResultLinesOfAFitOfTwoCrossingModels)
+{
+    Donnees(21, 0, 0.1, [](double x) { return std::abs(x - 1) + 0.5; });
+    fenetre->MemoModele->setPlainText(QStringLiteral("u=a*t+b\nu=c*t+d"));
+    service().LanceCompileModele();
+    ASSERT_EQ(NbreModele, 2);
+    Tpage &p = *PageCourante();
+    p.Debut[1] = 0;
+    p.Fin[1] = 10;
+    p.Debut[2] = 10;
+    p.Fin[2] = 20;
+    service().LanceModele(true);
+    const QStringList l = Lignes(fenetre->MemoResultat);
+    ASSERT_GE(l.size(), 12);
+    EXPECT_EQ(l[0], QStringLiteral("Intervalle de confiance à 95%"));
+    EXPECT_EQ(l[1], QStringLiteral("Ecart expérience-modèle"));
+    EXPECT_TRUE(l[2].endsWith(QStringLiteral(" sur u"))) << l[2].toStdString();
+    EXPECT_TRUE(l[3].startsWith(QStringLiteral("Incert. (95%) sur u="))) << l[3].toStdString();
+    const int i = int(l.indexOf(QRegularExpression(QStringLiteral("Intersection 1-2 : .*"))));
+    ASSERT_GT(i, 0) << l.join(u'|').toStdString() << " X " << p.X_inter[2];
+    EXPECT_EQ(l[i], QStringLiteral("Intersection 1-2 : ") + grandeurs[t]->formatNomEtUnite(p.X_inter[2], false) +
+                        QStringLiteral("  ") + grandeurs[u]->formatNomEtUnite(p.Y_inter[2], false));
+    EXPECT_NEAR(p.X_inter[2], 1, 1e-4);
+    EXPECT_NEAR(p.Y_inter[2], 0.5, 1e-4);
+    EXPECT_TRUE(l[i + 1].isEmpty());
+    EXPECT_EQ(l[i + 2], p.ParamEtPrec(1, true));
+    EXPECT_EQ(p.TexteResultatModele, l);
+
+    // The LaTeX lines: colours with two models, and a too perfect fit is flagged in red.
+    ASSERT_TRUE(MajResultatLatex(pageCourante));
+    EXPECT_TRUE(p.TexteResultatModele[0].startsWith(QStringLiteral("{\\color{"))) << p.TexteResultatModele[0].toStdString();
+    EXPECT_TRUE(p.TexteResultatModele.contains(QStringLiteral("Intervalle de confiance à 95%")));
+    const QString trop = p.TexteResultatModele.filter(constmes::MarcheTropBien).value(0);
+    EXPECT_TRUE(trop.startsWith(QStringLiteral("{\\color{red} "))) << trop.toStdString();
+
+    // With uncertainties and the χ², the χ² line replaces the uncertainty of u.
+    for (int r = 0; r < p.nmes(); ++r)
+        (*p.IncertVar[u])[r] = 0.01;
+    ReglagesAjustement.TraceEllipse = true;
+    service().LanceModele(true);
+    EXPECT_TRUE(Lignes(fenetre->MemoResultat)[3].startsWith(QStringLiteral("Chi2/(N-p)="))) << Lignes(fenetre->MemoResultat)[3].toStdString();
+}
+
+TEST_F(PanneauAjuste, OneModelLatexLinesHaveNoColourAndManualSettingsSaySo)
+{
+    Droite();
+    service().LanceModele(false);
+    EXPECT_EQ(Lignes(fenetre->MemoResultat).last(), constmes::ReglageManuel);
+    EXPECT_EQ(constmes::ReglageManuel, QStringLiteral("Résultat d'un réglage manuel des paramètres. Pour optimiser, "
+                                                      "cliquer sur \"ajuster\""));
+    service().MajResultatLatex(pageCourante);
+    for (const QString &l : PageCourante()->TexteResultatModele)
+        EXPECT_FALSE(l.contains(QStringLiteral("\\color"))) << l.toStdString();
+}
+
+TEST_F(PanneauAjuste, BornesMenuOfTwoModels)
+{
+    Donnees(21, 0, 0.1, [](double x) { return x; });
+    fenetre->MemoModele->setPlainText(QStringLiteral("u=a*t+b\nu=c*t*t+d*t+e"));
+    service().LanceCompileModele();
+    service().BornesMenuPopup();
+    TserviceModeles &s = service();
+    EXPECT_TRUE(s.Inter[1]->isVisible());
+    EXPECT_EQ(s.Inter[1]->text(), QStringLiteral("Bornes de u=a*t+b"));
+    EXPECT_EQ(s.Inter[2]->text(), QStringLiteral("Bornes de u=c*t*t+d*t+"));
+    EXPECT_TRUE(s.Inter[3]->isVisible());
+    EXPECT_EQ(s.Inter[3]->text(), QStringLiteral("Bornes et nouveau modèle"));
+    EXPECT_FALSE(s.Inter[4]->isVisible());
+    EXPECT_TRUE(s.RazBornes->isVisible());
+    EXPECT_TRUE(s.IntersectionItem->isVisible());
+    // A range chosen: the graph's rectangle tool for that model.
+    s.Inter[2]->trigger();
+    auto *g = dynamic_cast<TgrapheVariab *>(GrapheVariab);
+    EXPECT_EQ(g->BorneActive, 2);
+    EXPECT_EQ(g->curseur, curBornes);
+}
+
+TEST_F(PanneauAjuste, ResetAsksTwiceAndNewDataLoadTheModelText)
+{
+    Droite();
+    AjoutePage();
+    PageCourante()->SetNmes(3);
+    dialogues->reponses = {TreponseDialogue::Oui, TreponseDialogue::Oui};
+    service().RaZModele->trigger();
+    ASSERT_EQ(dialogues->vus.size(), 2u);
+    EXPECT_EQ(dialogues->vus[0].message, QStringLiteral("Remise à 1 des paramètres"));
+    EXPECT_EQ(dialogues->vus[1].message, QStringLiteral("Suppression de la modélisation"));
+    for (int i = 1; i <= 2; ++i) {
+        EXPECT_FALSE(pages[i]->ModeleCalcule);
+        EXPECT_TRUE(pages[i]->TexteResultatModele.isEmpty());
+    }
+    EXPECT_TRUE(fenetre->MemoModele->toPlainText().isEmpty());
+    EXPECT_TRUE(GrapheVariab->etatModele.contient(PasDeModele));
+
+    // Code 3 while a file is loaded: the document's model text, the document unchanged.
+    TexteModele = QStringList{QStringLiteral("u=k*t")};
+    fenetre->majFichierEnCours = true;
+    ModifFichier = true;
+    fenetre->WMMesMaj(TtypeMaj::NouvellesDonnees);
+    EXPECT_EQ(Memo(), QStringList{"u=k*t"});
+    EXPECT_FALSE(ModifFichier);
+    EXPECT_FALSE(fenetre->majFichierEnCours);
+    EXPECT_FALSE(fenetre->PanelModele->isHidden()); // a model line: the panel opens
+    TexteModele.clear();
+    fenetre->majFichierEnCours = true;
+    fenetre->WMMesMaj(TtypeMaj::NouvellesDonnees);
+    EXPECT_EQ(Memo(), (QStringList{"'Tapez votre fonction sous la forme", "'y(t)=a*t+b"}));
+    EXPECT_FALSE(ModifFichier);
+    EXPECT_TRUE(fenetre->PanelModele->isHidden());
+}
+
+// What a user does: File > Nouveau > Simulation, a model typed in the panel, "Ajuster".
+class Simulation : public ModelisationInstallee
+{
+protected:
+    double Param(const QString &nom) const
+    {
+        for (int i = 1; i <= NbreParam; ++i)
+            if (Parametres[i]->nom == nom)
+                return PageCourante()->ValeurParam[i];
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+};
+
+TEST_F(Simulation, NewSimulationModelTypedAndFitted)
+{
+    demarre();
+    fenetre->FileNewSimulationItem->trigger();
+    ASSERT_EQ(NbrePages, 1);
+    // u = 3t - 2 computed by the values window from the control variable t.
+    FValeurs->Memo->setPlainText(QStringLiteral("u=3*t-2"));
+    FValeurs->MajBtnClick();
+    fenetre->WindowTab->setCurrentWidget(fenetre->GrapheTab);
+    GrapheVariab->coordonnee[1].nomX = QStringLiteral("t");
+    GrapheVariab->coordonnee[1].nomY = QStringLiteral("u");
+    peint();
+    fenetre->ModeleBtn->click();
+    ASSERT_TRUE(fenetre->PanelModele->isVisible());
+    fenetre->MemoModele->clear();
+    QTest::keyClicks(fenetre->MemoModele, QStringLiteral("u=a*t+b"));
+    QTest::mouseClick(fenetre->AjusteBtn, Qt::LeftButton);
+    ASSERT_TRUE(PageCourante()->ParamAjustes);
+    EXPECT_NEAR(Param("a"), 3, 1e-9);
+    EXPECT_NEAR(Param("b"), -2, 1e-9);
+    EXPECT_TRUE(dialogues->vus.empty());
+    const QStringList l = Lignes(fenetre->MemoResultat);
+    EXPECT_EQ(l[0], constmes::IntervalleConfiance);
+    EXPECT_TRUE(l.contains(PageCourante()->ParamEtPrec(1, true)));
+    EXPECT_EQ(fenetre->ParamGrid->item(0, 3)->text(), FormatChiffres(3, 3));
+    fenetre->resize(900, 600);
+    capture(fenetre->GraphePanel, QStringLiteral("panneauModele"));
+}
+
+} // namespace
