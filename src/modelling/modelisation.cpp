@@ -376,8 +376,8 @@ void TserviceModeles::RazGrapheEtModele()
     moteur.verifGraphe = true;
     if (FValeurs != nullptr)
         FValeurs->prevenirPi = true;
-    f->MemoModele->appendPlainText(QStringLiteral("Tapez votre fonction sous la forme"));
-    f->MemoModele->appendPlainText(QStringLiteral("y(t)=a*t+b"));
+    f->MemoModele->appendPlainText(constmes::TapezFonction);
+    f->MemoModele->appendPlainText(constmes::ExempleFonction);
     if (!f->PanelModele->isHidden())
         AffichePanelModele(false);
 }
