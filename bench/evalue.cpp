@@ -1,5 +1,5 @@
 // One formula of 23 nodes, a*exp(-t/tau)*cos(2*pi*f*t+phi)+b*t^2, computed over 131,072
-// rows as a page recalculation does it (by blocks of rows, each node over the block), against
+// rows (and over a classroom page of 1,024 rows) as a page recalculation does it (by blocks of rows, each node over the block), against
 // the same formula in muparser and as a compiled C++ lambda. Prints the time ratios of our
 // evaluator to both anchors, and the row-by-row walk for reference.
 #include "document/formules/compile.h"
@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <string>
 #include <string>
 #include <vector>
 
@@ -84,11 +85,12 @@ const Document &document()
 // As the recalculation runs a formula: by blocks of rows, each node over the whole block.
 void Mesuriel(benchmark::State &state)
 {
+    const int n = int(state.range(0));
     const Document &d = document();
-    std::vector<double> valeurs(nLignes);
+    std::vector<double> valeurs(n);
     for (auto _ : state) {
-        for (int i = 0; i < nLignes; i += TailleBloc)
-            EvalueBloc(d.formule, i, std::min(TailleBloc, nLignes - i), valeurs.data() + i);
+        for (int i = 0; i < n; i += TailleBloc)
+            EvalueBloc(d.formule, i, std::min(TailleBloc, n - i), valeurs.data() + i);
         benchmark::DoNotOptimize(valeurs.data());
     }
 }
@@ -96,10 +98,11 @@ void Mesuriel(benchmark::State &state)
 // The tree walked once per row, as for a single row after an edit.
 void MesurielLigne(benchmark::State &state)
 {
+    const int n = int(state.range(0));
     const Document &d = document();
-    std::vector<double> valeurs(nLignes);
+    std::vector<double> valeurs(n);
     for (auto _ : state) {
-        for (int i = 0; i < nLignes; ++i) {
+        for (int i = 0; i < n; ++i) {
             affecteLigne(i);
             valeurs[i] = Evalue(d.formule);
         }
@@ -110,6 +113,7 @@ void MesurielLigne(benchmark::State &state)
 #ifdef AVEC_MUPARSER
 void Muparser(benchmark::State &state)
 {
+    const int n = int(state.range(0));
     const std::vector<double> &temps = *document().page->ValeurVar[document().t];
     double t = 0, a = A, tau = Tau, f = F, phi = Phi, b = B;
     mu::Parser p;
@@ -120,20 +124,21 @@ void Muparser(benchmark::State &state)
     p.DefineVar("phi", &phi);
     p.DefineVar("b", &b);
     p.SetExpr("a*exp(-t/tau)*cos(2*_pi*f*t+phi)+b*t^2");
-    std::vector<double> valeurs(nLignes);
+    std::vector<double> valeurs(n);
     for (auto _ : state) {
-        for (int i = 0; i < nLignes; ++i) {
+        for (int i = 0; i < n; ++i) {
             t = temps[i];
             valeurs[i] = p.Eval();
         }
         benchmark::DoNotOptimize(valeurs.data());
     }
 }
-BENCHMARK(Muparser)->Unit(benchmark::kMillisecond);
+BENCHMARK(Muparser)->Arg(1024)->Arg(nLignes)->Unit(benchmark::kMicrosecond);
 #endif
 
 void Lambda(benchmark::State &state)
 {
+    const int n = int(state.range(0));
     const std::vector<double> &temps = *document().page->ValeurVar[document().t];
     // The constants are read through volatile copies so that nothing is folded at compile time.
     volatile double va = A, vtau = Tau, vf = F, vphi = Phi, vb = B;
@@ -141,17 +146,17 @@ void Lambda(benchmark::State &state)
     const auto formule = [&](double t) {
         return a * std::exp(-t / tau) * std::cos(2 * std::numbers::pi * f * t + phi) + b * t * t;
     };
-    std::vector<double> valeurs(nLignes);
+    std::vector<double> valeurs(n);
     for (auto _ : state) {
-        for (int i = 0; i < nLignes; ++i)
+        for (int i = 0; i < n; ++i)
             valeurs[i] = formule(temps[i]);
         benchmark::DoNotOptimize(valeurs.data());
     }
 }
 
-BENCHMARK(Mesuriel)->Unit(benchmark::kMillisecond);
-BENCHMARK(MesurielLigne)->Unit(benchmark::kMillisecond);
-BENCHMARK(Lambda)->Unit(benchmark::kMillisecond);
+BENCHMARK(Mesuriel)->Arg(1024)->Arg(nLignes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(MesurielLigne)->Arg(1024)->Arg(nLignes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Lambda)->Arg(1024)->Arg(nLignes)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
@@ -160,10 +165,14 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     Rapport rapport;
     benchmark::RunSpecifiedBenchmarks(&rapport);
-    std::printf("\nFormula of 23 nodes over %d rows, by blocks (row by row: %.2f x the lambda)\n", nLignes,
-                rapport.Ratio("MesurielLigne", "Lambda"));
-    LigneRatio("formula / compiled lambda", rapport.Ratio("Mesuriel", "Lambda"), 2);
-    LigneRatio("formula / muparser", rapport.Ratio("Mesuriel", "Muparser"), 1);
+    for (int n : {1024, nLignes}) {
+        const std::string k = "/" + std::to_string(n);
+        std::printf("\nFormula of 23 nodes over %d rows, by blocks (row by row: %.2f x the lambda)\n", n,
+                    rapport.Ratio("MesurielLigne" + k, "Lambda" + k));
+        LigneRatio("formula, " + std::to_string(n) + " rows / compiled lambda", rapport.Ratio("Mesuriel" + k, "Lambda" + k),
+                   1.25);
+        LigneRatio("formula, " + std::to_string(n) + " rows / muparser", rapport.Ratio("Mesuriel" + k, "Muparser" + k), 1);
+    }
     benchmark::Shutdown();
     return 0;
 }

@@ -50,13 +50,14 @@ const std::vector<double> &nombres()
 void ToCharsFromChars(benchmark::State &state)
 {
     nombres();
+    const std::size_t lignes = std::size_t(nPages) * std::size_t(state.range(0));
     std::string texte;
-    texte.reserve(std::size_t(nPages) * nLignes * nVariables * 20);
+    texte.reserve(lignes * nVariables * 20);
     for (auto _ : state) {
         texte.clear();
         char buf[32];
         const double *v = nombres().data();
-        for (std::size_t ligne = 0; ligne < std::size_t(nPages) * nLignes; ++ligne) {
+        for (std::size_t ligne = 0; ligne < lignes; ++ligne) {
             for (int j = 0; j < nVariables; ++j) {
                 auto fin = std::to_chars(buf, buf + sizeof buf, *v++, std::chars_format::general, 15).ptr;
                 texte.append(buf, fin);
@@ -101,7 +102,8 @@ void EcritLitWin(benchmark::State &state)
     FinDocument();
 }
 
-BENCHMARK(ToCharsFromChars)->Unit(benchmark::kSecond)->Iterations(2);
+BENCHMARK(ToCharsFromChars)->Arg(1024)->Unit(benchmark::kMillisecond);
+BENCHMARK(ToCharsFromChars)->Arg(nLignes)->Unit(benchmark::kSecond)->Iterations(2);
 BENCHMARK(EcritLitWin)->Arg(1024)->Arg(8192)->Arg(65536)->Unit(benchmark::kMillisecond);
 BENCHMARK(EcritLitWin)->Arg(nLignes)->Unit(benchmark::kSecond)->Iterations(2);
 
@@ -164,8 +166,11 @@ int main(int argc, char **argv)
     const double pic = PicMemoire();
     std::printf("\nSave then open, %d x %d x %d values: %.2f s; peak %.0f MB for %.0f MB of numbers\n", nPages,
                 nLignes, nVariables, rapport.Temps(plein), pic / 1e6, tailleNombres / 1e6);
-    LigneRatio("save+open / to_chars+from_chars", rapport.Ratio(plein, "ToCharsFromChars/iterations:2"), 2);
-    LigneRatio("save+open peak memory / numbers", pic / tailleNombres, 3);
+    LigneRatio("save+open / to_chars+from_chars", rapport.Ratio(plein, "ToCharsFromChars/" + std::to_string(nLignes) + "/iterations:2"), 1.5);
+    std::printf("Save then open, %d x 1024 x %d values: %.2f ms\n", nPages, nVariables,
+                rapport.Temps("EcritLitWin/1024") * 1e3);
+    LigneRatio("save+open 1024 rows per page / to_chars+from_chars", rapport.Ratio("EcritLitWin/1024", "ToCharsFromChars/1024"));
+    LigneRatio("save+open peak memory / numbers", pic / tailleNombres, 1.5);
     for (int n : {8192, 65536, nLignes})
         LigneRatio("save+open cost per row, " + std::to_string(n) + " / 1024 rows per page",
                    parLigne(n) / parLigne(1024), 1.5);

@@ -1,11 +1,12 @@
-// Save then open of an XML document of 32 pages x 131,072 rows x 4 Variables, against one
-// pass of QXmlStreamReader over the same file that converts every value with
-// std::from_chars. Prints the time ratio ours / anchor.
+// Save then open of an XML document of 32 pages x 131,072 rows x 4 Variables, against the
+// same numbers written with QXmlStreamWriter and std::to_chars, then read back with
+// QXmlStreamReader and std::from_chars. Prints the time ratio ours / anchor.
 #include "files/mesfile.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
+#include <QXmlStreamWriter>
 
 #include "mesures.h"
 #include "rapport.h"
@@ -15,6 +16,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -47,42 +50,74 @@ void EcritLitXML(benchmark::State &state)
     }
 }
 
-// Every number of every Valeur element, read with the stream reader and from_chars.
-void StreamFromChars(benchmark::State &state)
+// The same numbers written then read by a careful program of its own: QXmlStreamWriter with
+// one Valeur element per page and Variable (the shortest std::to_chars text of each number,
+// space separated), then QXmlStreamReader converting every value with std::from_chars.
+void StreamToFromChars(benchmark::State &state)
 {
-    QFile f(fichier().nom);
-    if (!f.open(QIODevice::ReadOnly)) {
-        state.SkipWithError("run EcritLitXML first");
-        return;
-    }
+    ConstruitMesures(nPages, nLignes);
+    const QString nom = fichier().dossier.filePath(QStringLiteral("ancre.xml"));
+    std::string texte;
     for (auto _ : state) {
-        f.seek(0);
+        {
+            QFile f(nom);
+            if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+                state.SkipWithError("cannot write");
+                return;
+            }
+            QXmlStreamWriter xml(&f);
+            xml.writeStartDocument();
+            xml.writeStartElement(QStringLiteral("Document"));
+            for (int j = 0; j < nVariables; ++j) {
+                xml.writeStartElement(QStringLiteral("Grandeur"));
+                for (int p = 1; p <= nPages; ++p) {
+                    const TVecteur &v = *pages[p]->ValeurVar[j];
+                    texte.clear();
+                    char buf[32];
+                    for (int i = 0; i < nLignes; ++i) {
+                        if (i > 0)
+                            texte += ' ';
+                        texte.append(buf, std::to_chars(buf, buf + sizeof buf, v[i]).ptr);
+                    }
+                    xml.writeStartElement(QStringLiteral("Valeur"));
+                    xml.writeAttribute(QStringLiteral("Page"), QString::number(p));
+                    xml.writeCharacters(QString::fromLatin1(texte.data(), qsizetype(texte.size())));
+                    xml.writeEndElement();
+                }
+                xml.writeEndElement();
+            }
+            xml.writeEndDocument();
+        }
+        QFile f(nom);
+        if (!f.open(QIODevice::ReadOnly)) {
+            state.SkipWithError("cannot read");
+            return;
+        }
         QXmlStreamReader xml(&f);
-        double s = 0;
-        long n = 0;
+        std::vector<double> lus;
+        lus.reserve(std::size_t(nPages) * nLignes * nVariables);
         while (!xml.atEnd()) {
             if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != u"Valeur")
                 continue;
-            const QByteArray texte = xml.readElementText().toLatin1();
-            const char *c = texte.constData();
-            const char *const e = c + texte.size();
+            const QByteArray octets = xml.readElementText().toLatin1();
+            const char *c = octets.constData();
+            const char *const e = c + octets.size();
             while (c < e) {
                 while (c < e && *c == ' ')
                     ++c;
                 double x = 0;
                 c = std::from_chars(c, e, x).ptr;
-                s += x;
-                ++n;
+                lus.push_back(x);
             }
         }
-        if (n != long(nPages) * nLignes * nVariables)
+        if (lus.size() != std::size_t(nPages) * nLignes * nVariables)
             state.SkipWithError("wrong count of values");
-        benchmark::DoNotOptimize(s);
+        benchmark::DoNotOptimize(lus.data());
     }
 }
 
 BENCHMARK(EcritLitXML)->Unit(benchmark::kSecond)->Iterations(2);
-BENCHMARK(StreamFromChars)->Unit(benchmark::kSecond)->Iterations(2);
+BENCHMARK(StreamToFromChars)->Unit(benchmark::kSecond)->Iterations(2);
 
 } // namespace
 
@@ -92,8 +127,8 @@ int main(int argc, char **argv)
     Rapport rapport;
     benchmark::RunSpecifiedBenchmarks(&rapport);
     std::printf("\nXML save then open, %d x %d x %d values\n", nPages, nLignes, nVariables);
-    LigneRatio("XML save+open / QXmlStreamReader+from_chars",
-               rapport.Ratio("EcritLitXML/iterations:2", "StreamFromChars/iterations:2"), 2);
+    LigneRatio("XML save+open / QXmlStreamWriter+to_chars, QXmlStreamReader+from_chars",
+               rapport.Ratio("EcritLitXML/iterations:2", "StreamToFromChars/iterations:2"), 1.5);
     benchmark::Shutdown();
     return 0;
 }

@@ -1,6 +1,7 @@
-// ERF, GAMMA and LNGAMMA of the formula language over a 131,072-row column, against the
-// C++ library's std::erf, std::tgamma and std::lgamma on the same values. Prints the time
-// ratio ours / library for each function.
+// GAMMA and LNGAMMA of the formula language over a 131,072-row column (and a classroom page
+// of 1,024 rows), against the C++ library's std::tgamma and std::lgamma on the same values.
+// Prints the time ratio ours / library for each function. (ERF is std::erf itself: only its
+// accuracy is tested.)
 #include "numerics/fspec.h"
 
 #include "rapport.h"
@@ -18,8 +19,8 @@ namespace {
 
 constexpr int nLignes = 131072;
 
-// Arguments as columns hold them: erf over [-4, 4], gamma over [-10, 30] (poles excluded
-// by the draw), log-gamma over (0, 200].
+// Arguments as columns hold them: gamma over [-10, 30] (poles excluded by the draw),
+// log-gamma over (0, 200].
 const std::vector<double> &colonne(const std::string &nom)
 {
     static std::map<std::string, std::vector<double>> colonnes = [] {
@@ -32,7 +33,6 @@ const std::vector<double> &colonne(const std::string &nom)
                 x = u(gen);
             return v;
         };
-        c["ERF"] = remplit(-4, 4);
         c["GAMMA"] = remplit(-10, 30);
         c["LNGAMMA"] = remplit(1e-3, 200);
         return c;
@@ -43,21 +43,21 @@ const std::vector<double> &colonne(const std::string &nom)
 void Applique(benchmark::State &state, double (*f)(double), const char *nom)
 {
     const std::vector<double> &x = colonne(nom);
-    std::vector<double> y(nLignes);
+    const int n = int(state.range(0));
+    std::vector<double> y(n);
     for (auto _ : state) {
-        for (int i = 0; i < nLignes; ++i)
+        for (int i = 0; i < n; ++i)
             y[i] = f(x[i]);
         benchmark::DoNotOptimize(y.data());
     }
 }
 
-double StdErf(double x) { return std::erf(x); }
 double StdGamma(double x) { return std::tgamma(x); }
 double StdLnGamma(double x) { return std::lgamma(x); }
 
 struct Paire { const char *nom; double (*nous)(double); double (*anc)(double); };
 constexpr Paire paires[] = {
-    {"ERF", CalculErf, StdErf}, {"GAMMA", CalculGamma, StdGamma}, {"LNGAMMA", CalculLnGamma, StdLnGamma},
+    {"GAMMA", CalculGamma, StdGamma}, {"LNGAMMA", CalculLnGamma, StdLnGamma},
 };
 
 } // namespace
@@ -67,16 +67,19 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     for (const Paire &p : paires) {
         benchmark::RegisterBenchmark((std::string("Mesuriel/") + p.nom).c_str(), Applique, p.nous, p.nom)
-            ->Unit(benchmark::kMillisecond);
+            ->Arg(1024)->Arg(nLignes)->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark((std::string("Std/") + p.nom).c_str(), Applique, p.anc, p.nom)
-            ->Unit(benchmark::kMillisecond);
+            ->Arg(1024)->Arg(nLignes)->Unit(benchmark::kMicrosecond);
     }
     Rapport rapport;
     benchmark::RunSpecifiedBenchmarks(&rapport);
-    std::printf("\nOurs / C++ library, %d values\n", nLignes);
+    std::printf("\nOurs / C++ library\n");
     for (const Paire &p : paires)
-        LigneRatio(std::string(p.nom) + " / std", rapport.Ratio(std::string("Mesuriel/") + p.nom, std::string("Std/") + p.nom),
-                   2);
+        for (int n : {1024, nLignes}) {
+            const std::string suffixe = std::string(p.nom) + "/" + std::to_string(n);
+            LigneRatio(std::string(p.nom) + ", " + std::to_string(n) + " values / std",
+                       rapport.Ratio("Mesuriel/" + suffixe, "Std/" + suffixe), 2);
+        }
     benchmark::Shutdown();
     return 0;
 }

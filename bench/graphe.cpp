@@ -1,6 +1,7 @@
 // Painting of whole graphs into an 800 x 600 image (antialiasing off), against the plain
 // QPainter work of the same picture: a time signal of 131,072 points against the points
-// mapped by a·v + b and drawn as one polyline; an XY zig-zag of 4,000 points over the full
+// mapped by a·v + b, reduced to the minimum and maximum of each pixel column (what a fast
+// plotting program draws) and drawn as one polyline; an XY zig-zag of 4,000 points over the full
 // height (the pixel trace then holds about 2.4 million points) against the same; a
 // spectrogram of 256 columns of 511 bins against an image of its cells drawn once.
 #include "graph/graphkerTrace.h"
@@ -84,8 +85,48 @@ void Ancre(benchmark::State &state, CodeGrandeur cx, CodeGrandeur cy, int n)
     }
 }
 
+// A time signal as a fast plotting program draws it: the points mapped, each pixel column
+// reduced to the minimum and the maximum of its points, the polyline through those pairs.
+void AncreTempsReduite(benchmark::State &state, CodeGrandeur cx, CodeGrandeur cy, int n)
+{
+    Doc();
+    Tpage &p = *pages[pageCourante];
+    const TVecteur &X = *p.ValeurVar[std::size_t(cx)], &Y = *p.ValeurVar[std::size_t(cy)];
+    const auto [ymin, ymax] = std::minmax_element(Y.begin(), Y.begin() + n);
+    const double ax = (Largeur - 60) / (X[std::size_t(n - 1)] - X[0]), bx = 50 - ax * X[0];
+    const double ay = -(Hauteur - 60) / (*ymax - *ymin), by = Hauteur - 40 - ay * *ymin;
+    std::vector<QPointF> points;
+    points.reserve(2 * Largeur + 2);
+    QImage image = ImageBlanche(Largeur, Hauteur);
+    for (auto _ : state) {
+        QPainter painter(&image);
+        QPen pen(QColor::fromRgba(0xFF0000FF));
+        pen.setCapStyle(Qt::FlatCap);
+        painter.setPen(pen);
+        points.clear();
+        int colonne = int(ax * X[0] + bx);
+        double bas = ay * Y[0] + by, haut = bas;
+        for (int i = 1; i <= n; ++i) {
+            const int c = i < n ? int(ax * X[std::size_t(i)] + bx) : -1;
+            const double v = i < n ? ay * Y[std::size_t(i)] + by : 0;
+            if (c == colonne) {
+                bas = std::min(bas, v);
+                haut = std::max(haut, v);
+                continue;
+            }
+            points.emplace_back(colonne, bas);
+            if (haut != bas)
+                points.emplace_back(colonne, haut);
+            colonne = c;
+            bas = haut = v;
+        }
+        painter.drawPolyline(points.data(), int(points.size()));
+    }
+    state.counters["trace"] = double(points.size());
+}
+
 void GrapheTemps(benchmark::State &s) { Graphe(s, Doc().t, Doc().x, PointsTemps); }
-void AncreTemps(benchmark::State &s) { Ancre(s, Doc().t, Doc().x, PointsTemps); }
+void AncreTemps(benchmark::State &s) { AncreTempsReduite(s, Doc().t, Doc().x, PointsTemps); }
 void GrapheZigzag(benchmark::State &s) { Graphe(s, Doc().u, Doc().y, PointsZigzag); }
 void AncreZigzag(benchmark::State &s) { Ancre(s, Doc().u, Doc().y, PointsZigzag); }
 
@@ -150,10 +191,10 @@ int main(int argc, char **argv)
     Rapport rapport;
     MesureHorsEcran(argc, argv, rapport);
     std::printf("\nRatio painting of the graph / plain QPainter work\n");
-    const char *cas[][3] = {{"GrapheTemps", "AncreTemps", "time signal, 131072 points"},
-                            {"GrapheZigzag", "AncreZigzag", "XY zig-zag, 4000 points"},
-                            {"GrapheSonagramme", "AncreSonagramme", "spectrogram, 256 x 511"}};
+    const char *cas[][4] = {{"GrapheTemps", "AncreTemps", "time signal, 131072 points", "t"},
+                            {"GrapheZigzag", "AncreZigzag", "XY zig-zag, 4000 points", "z"},
+                            {"GrapheSonagramme", "AncreSonagramme", "spectrogram, 256 x 511", "s"}};
     for (const auto &k : cas)
-        LigneRatio(std::string("painting ") + k[2] + " / QPainter", rapport.Ratio(k[0], k[1]));
+        LigneRatio(std::string("painting ") + k[2] + " / QPainter", rapport.Ratio(k[0], k[1]), k[3][0] == 't' ? 1.5 : 1.2);
     return 0;
 }

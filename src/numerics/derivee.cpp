@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 namespace {
 
@@ -158,10 +159,127 @@ double pasRegulier(std::span<const double> x, int n)
     return pas;
 }
 
+// The kernels of the two shortcuts below are compiled twice on x86-64, for AVX2 and for the
+// baseline, the better one chosen at load time. No FMA: both give the same bits.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define MESURIEL_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define MESURIEL_CLONES
+#endif
+#if defined(__GNUC__)
+#define TOUJOURS_EN_LIGNE __attribute__((always_inline)) inline
+#else
+#define TOUJOURS_EN_LIGNE inline
+#endif
+
+// The kernel noyau<H>(..., h) for H = h when 1 <= h <= 7 (the loop over the window unrolled,
+// the rows side by side), noyau<0> otherwise.
+template <class Noyau>
+TOUJOURS_EN_LIGNE void selonDemiFenetre(int h, Noyau noyau)
+{
+    switch (h) {
+    case 1: noyau(std::integral_constant<int, 1>()); break;
+    case 2: noyau(std::integral_constant<int, 2>()); break;
+    case 3: noyau(std::integral_constant<int, 3>()); break;
+    case 4: noyau(std::integral_constant<int, 4>()); break;
+    case 5: noyau(std::integral_constant<int, 5>()); break;
+    case 6: noyau(std::integral_constant<int, 6>()); break;
+    case 7: noyau(std::integral_constant<int, 7>()); break;
+    default: noyau(std::integral_constant<int, 0>()); break;
+    }
+}
+
+// s[0..m-1] := Σk p[k]·(c[i+k] − c[i−k]), summed from k = 1 up; the number of values that
+// are not finite.
+template <int H>
+TOUJOURS_EN_LIGNE int convolutionBloc(const double *c, int m, int h, const double *poids, double *s)
+{
+    if constexpr (H > 0)
+        h = H;
+    int nonFinis = 0;
+    for (int i = 0; i < m; ++i) {
+        // c − c is 0, or NaN for a missing or infinite centre, which has no weight of its own.
+        double somme = poids[1] * (c[i + 1] - c[i - 1]) + (c[i] - c[i]);
+        for (int k = 2; k <= h; ++k)
+            somme += poids[k] * (c[i + k] - c[i - k]);
+        s[i] = somme;
+        nonFinis += !(std::abs(somme) <= std::numeric_limits<double>::max());
+    }
+    return nonFinis;
+}
+
+MESURIEL_CLONES
+int convolution(const double *c, int m, int h, const double *poids, double *s)
+{
+    int nonFinis = 0;
+    selonDemiFenetre(h, [&](auto H) { nonFinis = convolutionBloc<decltype(H)::value>(c, m, h, poids, s); });
+    return nonFinis;
+}
+
+// Slope at the centre of the least-squares parabola of rows j−h..j+h, for the rows of one
+// block: the sums about xc = x[j] and yc = y[j] then Cramer's rule for the linear term, the
+// same fit as ajusteParabole without its pivoting. Returns the number of values that are not
+// finite.
+template <int H>
+TOUJOURS_EN_LIGNE int pentesBloc(const double *x, const double *y, int m, int h, double *s)
+{
+    if constexpr (H > 0)
+        h = H;
+    int nonFinis = 0;
+    for (int i = 0; i < m; ++i) {
+        const double xc = x[i], yc = y[i];
+        double S1 = 0, S2 = 0, S3 = 0, S4 = 0, T0 = 0, T1 = 0, T2 = 0;
+        for (int k = 1; k <= h; ++k) {
+            const double a = x[i + k] - xc, b = x[i - k] - xc;
+            const double va = y[i + k] - yc, vb = y[i - k] - yc;
+            const double a2 = a * a, b2 = b * b;
+            S1 += a + b;
+            S2 += a2 + b2;
+            S3 += a2 * a + b2 * b;
+            S4 += a2 * a2 + b2 * b2;
+            T0 += va + vb;
+            T1 += va * a + vb * b;
+            T2 += va * a2 + vb * b2;
+        }
+        const double S0 = 2 * h + 1;
+        const double m11 = S2 * S4 - S3 * S3, m12 = S1 * S4 - S3 * S2, m13 = S1 * S3 - S2 * S2;
+        const double det = S0 * m11 - S1 * m12 + S2 * m13;
+        const double num = S0 * (T1 * S4 - S3 * T2) - T0 * m12 + S2 * (S1 * T2 - T1 * S2);
+        // c − c is 0, or NaN for a missing or infinite centre.
+        s[i] = num / det + (xc - xc) + (yc - yc);
+        nonFinis += !(std::abs(s[i]) <= std::numeric_limits<double>::max());
+    }
+    return nonFinis;
+}
+
+MESURIEL_CLONES
+int pentesSommes(const double *x, const double *y, int m, int h, double *s)
+{
+    int nonFinis = 0;
+    selonDemiFenetre(h, [&](auto H) { nonFinis = pentesBloc<decltype(H)::value>(x, y, m, h, s); });
+    return nonFinis;
+}
+
+// d[h..n−h−1] by blocs of rows, each by noyau(debut, m, d + debut), which counts the values
+// that are not finite; a row whose value is not finite (a missing or infinite value in its window, every abscissa alike) is handed to
+// general(j), which fits it the careful way or raises the solver's error.
+template <class Noyau, class General>
+void lignesInternes(int n, int h, std::vector<double> &d, Noyau noyau, General general)
+{
+    constexpr int bloc = 512;
+    for (int debut = h; debut < n - h; debut += bloc) {
+        const int m = std::min(bloc, n - h - debut);
+        double *const s = d.data() + debut;
+        if (noyau(debut, m, s) > 0)
+            for (int i = 0; i < m; ++i)
+                if (!std::isfinite(s[i]))
+                    s[i] = general(debut + i);
+    }
+}
+
 // Inner slopes d[h..n−h−1] on evenly spaced abscissas: the parabola fitted on 2h+1 points
 // of step pas has the slope Σ k·(y[j+k] − y[j−k]) / (pas·Σk²) at its centre, a fixed
-// convolution. A window holding a missing or infinite value gets a non-finite sum: that row
-// is handed to general(j) instead.
+// convolution.
 template <class General>
 void pentesRegulieres(std::span<const double> y, int n, int h, double pas, std::vector<double> &d,
                       General general)
@@ -172,28 +290,27 @@ void pentesRegulieres(std::span<const double> y, int n, int h, double pas, std::
     double poids[maxiDemiFenetreReguliere + 1];
     for (int k = 1; k <= h; ++k)
         poids[k] = k / (pas * somme);
-    constexpr int bloc = 512;
-    const double *const v = y.data();
-    for (int debut = h; debut < n - h; debut += bloc) {
-        const int m = std::min(bloc, n - h - debut);
-        const double *const c = v + debut;
-        double *const s = d.data() + debut;
-        // c − c is 0, or NaN for a missing or infinite centre, which has no weight of its own.
-        for (int i = 0; i < m; ++i)
-            s[i] = poids[1] * (c[i + 1] - c[i - 1]) + (c[i] - c[i]);
-        for (int k = 2; k <= h; ++k) {
-            const double p = poids[k];
-            for (int i = 0; i < m; ++i)
-                s[i] += p * (c[i + k] - c[i - k]);
-        }
-        bool finis = true;
-        for (int i = 0; i < m; ++i)
-            finis &= std::abs(s[i]) <= std::numeric_limits<double>::max();
-        if (!finis)
-            for (int i = 0; i < m; ++i)
-                if (!std::isfinite(s[i]))
-                    s[i] = general(debut + i);
-    }
+    lignesInternes(
+        n, h, d, [&](int debut, int m, double *s) { return convolution(y.data() + debut, m, h, poids, s); }, general);
+}
+
+// Mean step of x[0..n-1] when the windows' sums of powers of x − xc up to the fourth, taken
+// without rescaling, can neither overflow nor fall into subnormals for steps of about that
+// size; 0 otherwise (a missing or infinite end, a curve too wide or too fine).
+double pasMoyen(std::span<const double> x, int n)
+{
+    const double pas = std::abs((x[n - 1] - x[0]) / (n - 1));
+    return pas >= 1e-60 && pas <= 1e60 ? pas : 0;
+}
+
+// Inner slopes d[h..n−h−1] on any abscissas by the sums of each window.
+template <class General>
+void pentesQuelconques(std::span<const double> x, std::span<const double> y, int n, int h,
+                       std::vector<double> &d, General general)
+{
+    lignesInternes(
+        n, h, d, [&](int debut, int m, double *s) { return pentesSommes(x.data() + debut, y.data() + debut, m, h, s); },
+        general);
 }
 
 void prepare(std::vector<double> &d, int n)
@@ -222,13 +339,16 @@ void CalculDerivee(std::span<const double> x, std::span<const double> y, int n,
     }
     const int h = w / 2;
     const double pas = h <= maxiDemiFenetreReguliere ? pasRegulier(x, n) : 0;
-    if (pas == 0) {
+    const auto general = [&](int j) { return pente(ajusteParabole(x, y, j - h, j + h), x[j]); };
+    if (pas != 0)
+        pentesRegulieres(y, n, h, pas, d, general);
+    else if (pasMoyen(x, n) != 0)
+        pentesQuelconques(x, y, n, h, d, general);
+    else {
         prepare(d, n);
         parcourtFenetres(x, y, n, h, ReglagesCalcul.ExtrapoleDerivee, d, pente);
         return;
     }
-    pentesRegulieres(y, n, h, pas, d,
-                     [&](int j) { return pente(ajusteParabole(x, y, j - h, j + h), x[j]); });
     if (ReglagesCalcul.ExtrapoleDerivee) {
         const Parabole debut = ajusteParabole(x, y, 0, 2 * h), fin = ajusteParabole(x, y, n - 2 * h - 1, n - 1);
         for (int j = 0; j < h; ++j) {

@@ -292,12 +292,18 @@ void Tfourier::FenetrePermute(TVecteur &x, TVecteur &re, TVecteur &im, int N)
 void Tfourier::Fenetre(TVecteur &x, int N)
 {
     CorrectionFenetre = CorrectionDe(FenetreTables);
-    if (FenetreTables != Tfenetre::rectangulaire && FenetreTables != Tfenetre::rectangleAjuste)
+    const double c = CorrectionFenetre;
+    const bool fenetre = FenetreTables != Tfenetre::rectangulaire && FenetreTables != Tfenetre::rectangleAjuste;
+    // One pass; the window, then its correction, each product rounded as before.
+    if (fenetre && c != 1)
+        for (int i = 0; i < N; ++i)
+            x[i] = x[i] * FenetreCalculee[i] * c;
+    else if (fenetre)
         for (int i = 0; i < N; ++i)
             x[i] *= FenetreCalculee[i];
-    if (CorrectionFenetre != 1)
+    else if (c != 1)
         for (int i = 0; i < N; ++i)
-            x[i] *= CorrectionFenetre;
+            x[i] *= c;
 }
 
 void Tfourier::PermuteInverse(TVecteur &re, TVecteur &im, int N)

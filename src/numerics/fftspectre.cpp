@@ -158,10 +158,11 @@ Tspectre Tfourier::CalculSpectre(int debut, int fin, int nMax, const TVecteur &t
         // The zeros lower the amplitudes by N/M. Both halves are corrected, so that the
         // spectrum stays that of a real signal and transforms back to the samples.
         CorrectionZeros = static_cast<double>(M) / N;
-        for (int i = 0; i < M; ++i) {
-            re[i] *= CorrectionZeros;
-            im[i] *= CorrectionZeros;
-        }
+        if (CorrectionZeros != 1) // a power-of-two range has no zeros added
+            for (int i = 0; i < M; ++i) {
+                re[i] *= CorrectionZeros;
+                im[i] *= CorrectionZeros;
+            }
     }
     TVecteur &freq = sortie.freq, &amp = sortie.amp;
     Allonge(amp, M / 2 + 1);

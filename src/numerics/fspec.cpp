@@ -68,6 +68,31 @@ long double lnGammaStirling(double x)
     return s;
 }
 
+// a·b = p + e exactly (Dekker's product), for |a|, |b| below 1e150.
+void produitExact(double a, double b, double &p, double &e)
+{
+    constexpr double Coupe = 134217729.0; // 2^27 + 1
+    const double ca = Coupe * a, ah = ca - (ca - a), al = a - ah;
+    const double cb = Coupe * b, bh = cb - (cb - b), bl = b - bh;
+    p = a * b;
+    e = ((ah * bh - p) + ah * bl + al * bh) + al * bl;
+}
+
+// Stirling's formula in double for 13 <= x <= 1e15: x·ln x is kept as an exact pair and the
+// large terms x·ln x − x are subtracted without loss, so that only the rounding of ln x (half
+// an ulp, times x) and of the small terms remain, within 2 ulps of ln Γ(x), at the cost of a
+// double logarithm rather than an extended one.
+double lnGammaStirlingDouble(double x)
+{
+    const double lnx = std::log(x);
+    double p, e;
+    produitExact(x, lnx, p, e);
+    const double t = p - x;
+    const double erreurT = (p - t) - x; // exact: p >= x
+    const double petits = EvaluePolynome(1 / (x * x), L, 6) / x + static_cast<double>(LnRacineDeuxPi) - 0.5 * lnx;
+    return t + (erreurT + e + petits);
+}
+
 // The exponent a·ln x − x − ln Γ(a) of the incomplete gamma functions, in extended precision.
 long double exposantIncomplete(double a, double x)
 {
@@ -122,7 +147,7 @@ double GammaPresDeZero(double x, double z)
 
 double LnGammaStirling(double x)
 {
-    return static_cast<double>(lnGammaStirling(x));
+    return x >= 13 && x <= 1e15 ? lnGammaStirlingDouble(x) : static_cast<double>(lnGammaStirling(x));
 }
 
 double CalculGamma(double x)

@@ -235,3 +235,37 @@ TEST_F(Derivee, EvenlySpacedShortcutMatchesTheFitOfEveryWindow)
             }
     }
 }
+
+TEST_F(Derivee, JitteredTimeStampsMatchTheFitOfEveryWindow)
+{
+    // Time stamps moved by up to ±1 % of their step, as acquisitions date them, on small and
+    // large offsets, with missing and infinite values: the sums of each window solved directly
+    // give the careful fit's slope to 1e-12 relative, and the same missing rows.
+    std::mt19937 gen(5);
+    std::uniform_real_distribution<double> u(-1, 1);
+    const int n = 2000;
+    for (double x0 : {0.0, 45000.0, 1.7e9}) {
+        Courbe c;
+        for (int i = 0; i < n; ++i) {
+            c.x.push_back(x0 + (i + 0.01 * u(gen)) * 1e-3);
+            c.y.push_back(std::sin(i * 0.01) + 1e-2 * u(gen));
+        }
+        c.y[100] = NaN;
+        c.y[1500] = INFINITY;
+        c.x[700] = NaN;
+        for (bool bouts : {true, false})
+            for (int w : {3, 5, 9, 15, 31}) {
+                ReglagesCalcul.ExtrapoleDerivee = bouts;
+                V rapide, general;
+                CalculDerivee(c.x, c.y, n, rapide, w);
+                derivee::CalculDeriveeParFenetres(c.x, c.y, n, general, w);
+                for (int i = 0; i < n; ++i) {
+                    if (!std::isfinite(general[i]))
+                        ASSERT_EQ(std::isnan(rapide[i]), std::isnan(general[i])) << x0 << " w " << w << " i " << i;
+                    else
+                        ASSERT_NEAR(rapide[i], general[i], 1e-12 * std::abs(general[i]))
+                            << x0 << " w " << w << " i " << i;
+                }
+            }
+    }
+}
