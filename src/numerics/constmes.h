@@ -298,6 +298,11 @@ inline const QString erNomDouble = QStringLiteral("Nom utilisé deux fois : "); 
 inline const QString erNomNonExperimental =
     QStringLiteral("Nom interdit (grandeur existante non expérimentale) : "); // + name
 
+// --- Arduino oscilloscope
+inline const QString VerifierVoiesSerie = QStringLiteral("Vérifier la voies série"); // a command not written
+inline const QString erConversionVoie =
+    QStringLiteral("Formule de conversion incorrecte pour la voie "); // + channel + " : " + formula
+
 // --- variables graph and its tab
 inline const QString VerifierOrthonorme =
     QStringLiteral("Vérifier l'option orthonormé dans la boite de dialogue coordonnées");
