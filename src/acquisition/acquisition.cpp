@@ -1,6 +1,7 @@
 #include "acquisition/acquisition.h"
 
 #include "acquisition/arduino.h"
+#include "acquisition/arduinoOscillo.h"
 #include "acquisition/fenetresImage.h"
 #include "acquisition/ffmpegU.h"
 #include "app/mesMain.h"
@@ -8,8 +9,20 @@
 
 bool TserviceAcquisitionFenetres::Disponible(TfenetreAcquisition fenetre) const
 {
-    return fenetre == TfenetreAcquisition::Arduino || fenetre == TfenetreAcquisition::Video
-           || EstFenetreImage(fenetre);
+    return fenetre == TfenetreAcquisition::Arduino || fenetre == TfenetreAcquisition::OscilloArduino
+           || fenetre == TfenetreAcquisition::Video || EstFenetreImage(fenetre);
+}
+
+// The Arduino oscilloscope, made on first use and kept like the other windows.
+static void montreOscilloArduino()
+{
+    if (ArduinoOscilloForm == nullptr) {
+        ArduinoOscilloForm = new TArduinoOscilloForm(FMesurielMain); // freed with the main window
+        CentreFiche(ArduinoOscilloForm);
+    }
+    ArduinoOscilloForm->show();
+    ArduinoOscilloForm->raise();
+    ArduinoOscilloForm->activateWindow();
 }
 
 void TserviceAcquisitionFenetres::Montre(TfenetreAcquisition fenetre)
@@ -24,6 +37,10 @@ void TserviceAcquisitionFenetres::Montre(TfenetreAcquisition fenetre)
     }
     if (EstFenetreImage(fenetre)) {
         MontreFenetreImage(fenetre);
+        return;
+    }
+    if (fenetre == TfenetreAcquisition::OscilloArduino) {
+        montreOscilloArduino();
         return;
     }
     if (fenetre != TfenetreAcquisition::Arduino)

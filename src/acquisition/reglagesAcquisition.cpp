@@ -187,3 +187,48 @@ void TreglagesOptique::Ecrit(TfichierIni &ini) const
     ini.EcritEntier(SectionOptique, "Moyenne", Moyenne);
     ini.EcritEntier(SectionOptique, "FilterOpen", FilterOpen);
 }
+
+// --- the oscilloscope
+
+void TreglagesOscilloArduino::Lit(const TfichierIni &ini)
+{
+    const TreglagesOscilloArduino defaut;
+    Com = ini.LitChaine(Section, "Com");
+    Baud = entierBorne(ini, "Baud", defaut.Baud, 14, 19);
+    NbreOscillo = entierBorne(ini, "NbreOscillo", defaut.NbreOscillo, 256, 8192);
+    if ((NbreOscillo & (NbreOscillo - 1)) != 0) // a power of two
+        NbreOscillo = defaut.NbreOscillo;
+    Fech = entierBorne(ini, "Fech", defaut.Fech, 0, 9);
+    Resolution = entierBorne(ini, "Resolution", defaut.Resolution, 0, 3);
+    Synchro = entierBorne(ini, "Synchro", defaut.Synchro, 0, 2);
+    Monocoup = ini.LitBooleen(Section, "Monocoup", defaut.Monocoup);
+    OrdreSinc = entierBorne(ini, "OrdreSinc", defaut.OrdreSinc, 1, 16);
+    Sinc = ini.LitBooleen(Section, "Sinc", defaut.Sinc);
+    for (int k = 1; k <= 2; ++k) {
+        const std::size_t i = std::size_t(k);
+        Nom[i] = ini.LitChaine(Section, cleIndicee("Nom", k).constData(), defaut.Nom[i]);
+        Unite[i] = ini.LitChaine(Section, cleIndicee("Unite", k).constData(), defaut.Unite[i]);
+        Convert[i] = ini.LitChaine(Section, cleIndicee("Convert", k).constData(), defaut.Convert[i]);
+    }
+    NVoies = entierBorne(ini, "NVoies", defaut.NVoies, 1, 2);
+}
+
+void TreglagesOscilloArduino::Ecrit(TfichierIni &ini) const
+{
+    ini.EcritChaine(Section, "Com", Com);
+    ini.EcritEntier(Section, "Baud", Baud);
+    ini.EcritEntier(Section, "Resolution", Resolution);
+    ini.EcritEntier(Section, "NbreOscillo", NbreOscillo);
+    ini.EcritEntier(Section, "OrdreSinc", OrdreSinc);
+    ini.EcritBooleen(Section, "Sinc", Sinc);
+    for (int k = 1; k <= 2; ++k) {
+        const std::size_t i = std::size_t(k);
+        for (const auto &[racine, valeur] : {std::pair{"Nom", &Nom[i]}, {"Unite", &Unite[i]}, {"Convert", &Convert[i]}})
+            if (!valeur->isEmpty())
+                ini.EcritChaine(Section, cleIndicee(racine, k).constData(), *valeur);
+    }
+    ini.EcritEntier(Section, "Fech", Fech);
+    ini.EcritEntier(Section, "NVoies", NVoies);
+    ini.EcritEntier(Section, "Synchro", Synchro);
+    ini.EcritBooleen(Section, "Monocoup", Monocoup);
+}

@@ -84,12 +84,37 @@ struct TreglagesOptique
     void Ecrit(TfichierIni &ini) const;
 };
 
+// Section "Arduino" too: the oscilloscope. "Com", "Baud", "Monocoup", "Nom"i and "Unite"i
+// (i = 1, 2) are the line window's keys, read here with the oscilloscope's defaults.
+struct TreglagesOscilloArduino
+{
+    QString Com;
+    int Baud = 17;           // speed ordinal, 17 = 57600
+    int NbreOscillo = 256;   // points of a block: 256, 512 .. 8192
+    int Fech = 5;            // entry of the sampling frequencies, 5 = "2 kHz"
+    int Resolution = 1;      // 8, 10, 12 or 14 bits
+    int Synchro = 0;         // free-running, rising or falling threshold
+    bool Monocoup = true;
+    int OrdreSinc = 2;       // oversampling factor, 1..16
+    bool Sinc = false;
+    // Channels 1 and 2 (entry 0 unused).
+    std::array<QString, 3> Nom{QString(), QStringLiteral("X"), QStringLiteral("Y")};
+    std::array<QString, 3> Unite{QString(), QStringLiteral("V"), QStringLiteral("V")};
+    std::array<QString, 3> Convert{QString(), QStringLiteral("V*5.0/1024"), QStringLiteral("V*5.0/1024")};
+    int NVoies = 2;
+
+    void Lit(const TfichierIni &ini);
+    // In the window's order; a channel key is written only when its cell is not empty.
+    void Ecrit(TfichierIni &ini) const;
+};
+
 struct TreglagesAcquisition
 {
     TreglagesArduino Arduino;
     TreglagesVideo Video;
     TreglagesBitmap Bitmap;
     TreglagesOptique Optique;
+    TreglagesOscilloArduino OscilloArduino;
 };
 
 inline TreglagesAcquisition ReglagesAcquisition;

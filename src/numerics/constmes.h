@@ -320,6 +320,11 @@ inline const QString erAxesConfondus = QStringLiteral("Origine et extrémité d'
 inline const QString erEchelleConfondue = QStringLiteral("Extrémités de l'échelle confondues");
 inline const QString erImageIllisible = QStringLiteral("Image illisible : "); // + file name
 
+// --- Arduino oscilloscope
+inline const QString VerifierVoiesSerie = QStringLiteral("Vérifier la voies série"); // a command not written
+inline const QString erConversionVoie =
+    QStringLiteral("Formule de conversion incorrecte pour la voie "); // + channel + " : " + formula
+
 // --- variables graph and its tab
 inline const QString VerifierOrthonorme =
     QStringLiteral("Vérifier l'option orthonormé dans la boite de dialogue coordonnées");

@@ -1,8 +1,10 @@
 #pragma once
 // A simulated board on a pseudo-terminal pair: the window opens the slave's name like a
 // serial device; the board reads the commands on the master, answers scripted replies and
-// sends lines at a set rate.
+// sends lines at a set rate. What it writes goes out as fast as the device takes it, or at
+// a set number of bytes per second, as a serial line would.
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QMap>
 #include <QSocketNotifier>
 #include <QString>
@@ -13,6 +15,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -37,10 +40,14 @@ public:
         QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] { lit(); });
         QObject::connect(&cadence_, &QTimer::timeout, [this] { envoieLigneCadencee(); });
         cadence_.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&vidage_, &QTimer::timeout, [this] { vide(); });
+        vidage_.setTimerType(Qt::PreciseTimer);
+        vidage_.setSingleShot(true);
     }
     ~FakeBoard()
     {
         cadence_.stop();
+        vidage_.stop();
         notifier_.reset();
         FermeMaitre();
         if (esclave_ >= 0)
@@ -50,11 +57,18 @@ public:
     FakeBoard &operator=(const FakeBoard &) = delete;
 
     bool ok() const { return maitre_ >= 0 && esclave_ >= 0; }
+    // Queued behind what is still to go; what the device does not take at once goes later.
     void Ecrit(const QByteArray &octets)
     {
-        if (maitre_ >= 0)
-            [[maybe_unused]] auto n = ::write(maitre_, octets.constData(), std::size_t(octets.size()));
+        if (aEnvoyer_.isEmpty()) {
+            debit_.start();
+            envoyesDebit_ = 0;
+        }
+        aEnvoyer_ += octets;
+        vide();
     }
+    // Nothing left to send.
+    bool Vide() const { return aEnvoyer_.isEmpty(); }
     // Sends ligne(k) every periodeMs for k = 0, 1, ... (lignes lines, or without end).
     void Cadence(int periodeMs, std::function<QByteArray(int)> ligne, int lignes = -1)
     {
@@ -78,6 +92,7 @@ public:
     QStringList commandes;             // what it wrote, split on LF
     QMap<QByteArray, QByteArray> reponses; // command (without its LF) -> reply
     int envoyees = 0;
+    int octetsParSeconde = 0;          // 0: as fast as the device takes them; 115200 baud: 11,520
 
 private:
     void lit()
@@ -97,6 +112,25 @@ private:
                 Ecrit(reponses.value(cle));
         }
     }
+    void vide()
+    {
+        if (maitre_ < 0) {
+            aEnvoyer_.clear();
+            return;
+        }
+        qsizetype n = aEnvoyer_.size();
+        if (octetsParSeconde > 0)
+            n = std::min<qsizetype>(n, debit_.elapsed() * octetsParSeconde / 1000 - envoyesDebit_);
+        if (n > 0) {
+            const ssize_t ecrits = ::write(maitre_, aEnvoyer_.constData(), std::size_t(n));
+            if (ecrits > 0) {
+                aEnvoyer_.remove(0, ecrits);
+                envoyesDebit_ += ecrits;
+            }
+        }
+        if (!aEnvoyer_.isEmpty() && !vidage_.isActive())
+            vidage_.start(1);
+    }
     void envoieLigneCadencee()
     {
         if (restantes_ == 0) {
@@ -110,7 +144,10 @@ private:
 
     int maitre_ = -1, esclave_ = -1;
     std::unique_ptr<QSocketNotifier> notifier_;
-    QTimer cadence_;
+    QTimer cadence_, vidage_;
+    QByteArray aEnvoyer_;
+    QElapsedTimer debit_;
+    qint64 envoyesDebit_ = 0;
     std::function<QByteArray(int)> genere_;
     int restantes_ = -1;
     qsizetype debutCommande_ = 0;

@@ -1,0 +1,191 @@
+// The Arduino oscilloscope on a serial device: a simulated board on a pseudo-terminal that
+// records the commands and answers "Start" with a block.
+#include "fakeBoard.h"
+#include "oscillo_fixture.h"
+
+#include "acquisition/arduinoOscilloDlg.h"
+#include "numerics/constmes.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+class OscilloVoie : public OscilloDemarre
+{
+protected:
+    OscilloVoie() { iniAvant = "[Arduino]\nCom=" + board.nom.toUtf8() + "\nBaud=18\n"; }
+    void SetUp() override
+    {
+        ASSERT_TRUE(board.ok());
+        OscilloDemarre::SetUp();
+        SerialLink::DevicesAjoutes = {board.nom};
+        demarre();
+        f = &montreOscillo();
+        ASSERT_TRUE(f->VoieSerie->Active());
+        ASSERT_TRUE(f->startBtn->isEnabled());
+    }
+    // The commands received since the last call, once the board has read n of them (or a
+    // while after, for fewer than expected).
+    QStringList nouvellesCommandes(int n)
+    {
+        QTest::qWaitFor([&] { return board.commandes.size() >= vues_ + n; }, 2000);
+        QTest::qWait(50); // none more
+        const QStringList c = board.commandes.mid(vues_);
+        vues_ = int(board.commandes.size());
+        return c;
+    }
+
+    FakeBoard board;
+    TArduinoOscilloForm *f = nullptr;
+
+private:
+    int vues_ = 0;
+};
+
+TEST_F(OscilloVoie, TheFirstAcquisitionSendsEveryCommandTheNextOnlyStart)
+{
+    board.reponses["Start"] = bloc(256);
+    f->startBtn->click();
+    EXPECT_EQ(nouvellesCommandes(4), QStringList({"T500", "C2", "H0", "Start"}));
+    QTRY_VERIFY(f->mesurielBtn->isEnabled());
+    EXPECT_EQ(f->grapheA->NbrePoints(), 256);
+    EXPECT_EQ(f->grapheA->mondeMax, 2);
+    EXPECT_EQ(f->grapheA->monde[2]->Valeur[255], 1023 - 255);
+    EXPECT_TRUE(f->startBtn->isEnabled());
+    EXPECT_FALSE(f->StopBtn->isEnabled());
+    capture(f, QStringLiteral("oscilloArduino"));
+
+    f->startBtn->click();
+    EXPECT_EQ(nouvellesCommandes(1), QStringList{"Start"});
+    QTRY_VERIFY(f->startBtn->isEnabled());
+
+    f->OuvreVoie(); // reopening marks every command as not sent
+    for (const auto &[frequence, ordre, nombre] : {std::tuple{"10 kHz", "T100", 4}, {"500 Hz", "T2000", 2}}) {
+        f->FechList->setCurrentText(QString::fromUtf8(frequence));
+        f->startBtn->click();
+        const QStringList c = nouvellesCommandes(nombre);
+        EXPECT_EQ(c.size(), nombre);
+        ASSERT_FALSE(c.isEmpty());
+        EXPECT_EQ(c.first(), QString::fromUtf8(ordre));
+        QTRY_VERIFY(f->startBtn->isEnabled());
+    }
+    EXPECT_EQ(board.recu.right(6), QByteArray("Start\n"));
+    for (const QString &c : board.commandes)
+        EXPECT_FALSE(c.startsWith(u'G')) << c.toStdString(); // free-running
+    EXPECT_TRUE(messages().empty());
+}
+
+TEST_F(OscilloVoie, ChangingTheTriggerDuringABlockStopsSendsAndStartsAgain)
+{
+    f->triggerTB->setValue(300);
+    f->startBtn->click(); // the board sends nothing: the block runs
+    nouvellesCommandes(4);
+    ASSERT_TRUE(f->StopBtn->isEnabled());
+    EXPECT_FALSE(f->triggerTB->isVisibleTo(f));
+    f->synchroCB->setCurrentText(QStringLiteral("Seuil montant"));
+    EXPECT_EQ(nouvellesCommandes(4), QStringList({"Stop", "H1", "G723", "Start"}));
+    EXPECT_TRUE(f->triggerTB->isVisibleTo(f));
+    f->triggerTB->setValue(0); // the bar's top: the full scale
+    EXPECT_EQ(nouvellesCommandes(3), QStringList({"Stop", "G1023", "Start"}));
+    f->StopBtn->click();
+    EXPECT_EQ(nouvellesCommandes(1), QStringList{"Stop"});
+    EXPECT_FALSE(f->TimerAcq->isActive());
+}
+
+TEST_F(OscilloVoie, RepeatedBlocksStartAgainAndDropTheRestOfTheirRead)
+{
+    f->singleCB->setChecked(false);
+    // Lines after the block in the same read belong to the old block.
+    board.reponses["Start"] = bloc(256) + "0,999,999\r\n40,999,999\r\n";
+    f->startBtn->click();
+    QTRY_VERIFY(board.commandes.count(QStringLiteral("Start")) >= 3);
+    f->StopBtn->click();
+    EXPECT_TRUE(f->mesurielBtn->isEnabled());
+    const auto &v = f->grapheA->monde[1]->Valeur;
+    EXPECT_EQ(std::count(v.begin(), v.begin() + 256, 999.0), 0);
+    EXPECT_EQ(v[0], 0);
+    EXPECT_EQ(v[255], 255);
+}
+
+TEST_F(OscilloVoie, AnUnpluggedBoardGivesOneMessage)
+{
+    f->startBtn->click();
+    ASSERT_TRUE(f->TimerAcq->isActive());
+    board.FermeMaitre();
+    QTRY_VERIFY(!messages().empty());
+    QTest::qWait(100);
+    EXPECT_EQ(messages(), std::vector<QString>{constmes::VerifierVoieSerie});
+    EXPECT_FALSE(f->VoieSerie->Active());
+    EXPECT_FALSE(f->startBtn->isEnabled());
+    EXPECT_FALSE(f->StopBtn->isEnabled());
+    EXPECT_TRUE(f->toolsBtn->isEnabled());
+}
+
+TEST_F(OscilloVoie, ACommandThatCannotBeWrittenClosesThePort)
+{
+    board.FermeMaitre();
+    f->startBtnClick();
+    QTest::qWait(50);
+    EXPECT_EQ(messages(), std::vector<QString>{constmes::VerifierVoiesSerie});
+    EXPECT_FALSE(f->VoieSerie->Active());
+    EXPECT_FALSE(f->startBtn->isEnabled());
+    EXPECT_FALSE(f->StopBtn->isEnabled());
+    EXPECT_TRUE(f->toolsBtn->isEnabled());
+    EXPECT_FALSE(f->TimerAcq->isActive());
+    EXPECT_FALSE(f->FechOK);
+}
+
+TEST_F(OscilloVoie, TheTimerSlotReadsEverythingWaiting)
+{
+    f->NbrePointsArduino = 256;
+    f->startBtn->click();
+    f->TimerAcq->stop();
+    board.Ecrit(bloc(100));
+    QTRY_VERIFY(f->VoieSerie->InputCount() >= bloc(100).size());
+    f->TimerAcqTimer();
+    EXPECT_EQ(f->NbrePointsCourant, 100);
+    EXPECT_TRUE(f->TimerAcq->isActive());
+    EXPECT_EQ(f->TimerAcq->interval(), 1);
+}
+
+TEST_F(OscilloVoie, AbandonChangesNothingAndOkAppliesTheOptions)
+{
+    f->VoieSerie->Vitesse = 19; // 230400, not in the list: kept until OK
+    const auto repond = [](bool ok) {
+        QTimer::singleShot(0, [ok] {
+            auto *dlg = qobject_cast<TArduinoOscilloDlg *>(QApplication::activeModalWidget());
+            ASSERT_NE(dlg, nullptr);
+            EXPECT_EQ(dlg->BaudCB->currentText(), QStringLiteral("9600"));
+            dlg->NbreCB->setCurrentText(QStringLiteral("1024"));
+            dlg->ResolutionCB->setCurrentIndex(2);
+            dlg->SincCB->setChecked(true);
+            dlg->sincSB->setValue(4);
+            (ok ? dlg->OKbtn : dlg->EscapeBtn)->click();
+        });
+    };
+    repond(false);
+    f->toolsBtn->click();
+    EXPECT_EQ(f->VoieSerie->Vitesse, 19);
+    EXPECT_EQ(f->NbrePointsArduino, 256);
+    EXPECT_EQ(f->resolution, r10bits);
+    EXPECT_FALSE(f->grapheA->avecSinc);
+    EXPECT_TRUE(f->VoieSerie->Active());
+    EXPECT_TRUE(f->startBtn->isEnabled());
+
+    repond(true);
+    f->toolsBtn->click();
+    EXPECT_EQ(f->VoieSerie->Vitesse, 14);
+    EXPECT_EQ(f->NbrePointsArduino, 1024);
+    EXPECT_EQ(f->resolution, r12bits);
+    EXPECT_TRUE(f->grapheA->avecSinc);
+    EXPECT_EQ(f->grapheA->ordreSinc, 4);
+    EXPECT_EQ(f->triggerTB->maximum(), 4095);
+    EXPECT_EQ(f->grapheA->monde[1]->FmaxiStr, QStringLiteral("4095"));
+    EXPECT_EQ(f->grapheA->monde[0]->FmaxiStr, QStringLiteral("512000.0"));
+    EXPECT_TRUE(f->VoieSerie->Active());
+    EXPECT_TRUE(messages().empty());
+}
+
+} // namespace
