@@ -114,8 +114,6 @@ public:
     bool orthoAverifier = false;
     Ttableau<std::unique_ptr<TBorneShape>, 1, 4> BorneDebut, BorneFin;
     TBorneShape *BorneSelect = nullptr;
-    // The model (1..4) whose fit range the range rectangle sets; 0 when none.
-    int BorneActive = 0;
     bool InitManuelleAfaire = true;
     int ParamAnimCourant = 0;
     int NbrePasAnimation = 100;
