@@ -148,11 +148,12 @@ TEST_F(GrapheParametres, TabShownWithThreePagesAndFittedFromTheButton)
     capture(fenetre->GrapheParamTab, QStringLiteral("grapheParam_onglet"));
 
     // The coordinates dialog's OK without a model in progress closes the panel.
+    const bool modeleGrapheTab = ServiceVues().ModeleEnCours();
     O().ApresCoordonnees(false, G().coordonnee[1].nomX, G().coordonnee[1].nomY);
     EXPECT_FALSE(G().modeleEnCours);
     EXPECT_FALSE(O().ModeleGlbBtn->isChecked());
     EXPECT_EQ(NbreModeleGlb, 0);
-    EXPECT_FALSE(ServiceVues().ModeleEnCours()); // the Graphe tab's own flag untouched
+    EXPECT_EQ(ServiceVues().ModeleEnCours(), modeleGrapheTab); // the Graphe tab's own flag untouched
 }
 
 TEST_F(GrapheParametres, ModelLineDrawsPointsAndTheFittedCurve)
