@@ -50,4 +50,30 @@ if(majMime)
     message(FATAL_ERROR "document types: ${types}")
   endif()
 endif()
+# The installed program opens the document it is handed, builds no default document after
+# it, and looks for its examples under the prefix. A probe preloaded into it reports what its
+# window shows.
+if(SONDE)
+  set(essai ${PREFIX}/essai)
+  file(MAKE_DIRECTORY ${essai}/home)
+  file(COPY_FILE ${DOCUMENT} ${essai}/essai.mw3)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen HOME=${essai}/home
+                          XDG_CONFIG_HOME=${essai}/home/.config XDG_DATA_HOME=${essai}/home/.local/share
+                          LD_PRELOAD=${SONDE} "ASAN_OPTIONS=$ENV{ASAN_OPTIONS}:verify_asan_link_order=0"
+                          ${PREFIX}/bin/mesuriel ${essai}/essai.mw3
+                  RESULT_VARIABLE resultat OUTPUT_VARIABLE sortie ERROR_VARIABLE erreurs TIMEOUT 120)
+  if(NOT resultat EQUAL 0)
+    message(FATAL_ERROR "the installed program ended with ${resultat}: ${sortie}${erreurs}")
+  endif()
+  foreach(cle titre titre_apres)
+    string(REGEX MATCH "${cle}=[^\n]*" ligne "${sortie}")
+    if(NOT ligne MATCHES "essai\\.mw3")
+      message(FATAL_ERROR "the installed program does not show essai.mw3 (${cle}): ${sortie}")
+    endif()
+  endforeach()
+  string(REGEX MATCH "exemples=[^\n]*" ligne "${sortie}")
+  if(NOT ligne STREQUAL "exemples=${PREFIX}/share/mesuriel/Exemples")
+    message(FATAL_ERROR "examples looked for elsewhere than under the prefix: ${sortie}")
+  endif()
+endif()
 message(STATUS "program installed under ${PREFIX}")
