@@ -176,10 +176,17 @@ bool Ajout(F &&ajoute)
 }
 
 // The open document, once written by ecrit into `sortie`, read again by lit and written
-// again: the same bytes both times.
+// again: the same bytes both times. With `repere`, the document goes through one write and
+// read first: the windows that own settings sections keep state from the previous document
+// until a refresh, which the program runs after every opening and the harness does not.
 template <class E, class L>
-void VerifieAllerRetour(const QString &sortie, E &&ecrit, L &&lit)
+void VerifieAllerRetour(const QString &sortie, E &&ecrit, L &&lit, bool repere = false)
 {
+    if (repere) {
+        Exige(ecrit(sortie), "document lu mais pas écrit");
+        ViderEssai();
+        Exige(Lecture([&] { return lit(sortie); }), "document écrit mais pas relu");
+    }
     Exige(ecrit(sortie), "document lu mais pas écrit");
     const QByteArray premier = ContenuEssai(sortie);
     ViderEssai();

@@ -2,7 +2,8 @@
 // the program's main window made after the views and modelling installed their services,
 // so that the variables graph, the Fourier window, the statistics options and the
 // parameters graph read (and write) their sections. An input that begins with '<' is read
-// as XML, any other as a native file; a document that was read goes through the round trip.
+// as XML, any other as a native file; a document that was read goes through the round trip
+// once it has been written and read once (see VerifieAllerRetour).
 #include "app/demarrage.h"
 #include "app/mesMain.h"
 #include "modelling/modelisation.h"
@@ -49,9 +50,9 @@ int EssaiReglages(const uint8_t *donnees, size_t taille)
         return 0;
     if (xml) {
         if (Lecture([&] { return LitXMLEssai(nom); }))
-            VerifieAllerRetour(sortieXML, EcritXMLEssai, LitXMLEssai);
+            VerifieAllerRetour(sortieXML, EcritXMLEssai, LitXMLEssai, true);
     } else if (Lecture([&] { return LitWinEssai(nom); })) {
-        VerifieAllerRetour(sortieWin, EcritWinEssai, LitWinEssai);
+        VerifieAllerRetour(sortieWin, EcritWinEssai, LitWinEssai, true);
     }
     return 0;
 }
