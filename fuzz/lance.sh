@@ -13,6 +13,8 @@ secondes=${MESURIEL_FUZZ_SECONDES:-60}
 delai=${MESURIEL_FUZZ_DELAI:-10}
 cibles=${MESURIEL_FUZZ_CIBLES:-"litwin litxml litcsv littableur fusion ajoutewin litwav pressepapier reglages fichierini formule arduino oscillo"}
 
+# ccache takes the libraries' precompiled headers only with this sloppiness.
+export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
 CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMESURIEL_FUZZ=ON -DMESURIEL_TESTS=OFF >/dev/null
 cmake --build build/fuzz --target $(printf 'fuzz_%s ' $cibles)
 
