@@ -1,13 +1,8 @@
-// Fuzz target of the text tables: any bytes, read as a new document and then appended to it
-// (or, when refused, appended to a small document of two Variables and a constant), must end
-// in a result and a message, never a crash, a hang or undefined behaviour.
-#include "document/formules/grandeurs.h"
-#include "document/modele/cycledoc.h"
-#include "document/modele/pages.h"
-#include "document/modele/registre.h"
-#include "files/mesfile.h"
+// Fuzz target of the text tables: any bytes read as a new document, then appended to it
+// (or, when refused, appended to a small document of two Variables and a constant).
 #include "numerics/affichenombre.h"
 
+#include "cibles.h"
 #include "essai.h"
 
 namespace {
@@ -31,14 +26,16 @@ void petitDocument()
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *donnees, size_t taille)
+int EssaiLitTableur(const uint8_t *donnees, size_t taille)
 {
     static const QString nom = FichierEssai("txt");
     FormatDateCourte = QStringLiteral("dd/MM/yyyy"); // the dates of the corpus, day first
     if (!PrepareEssai(nom, donnees, taille))
         return 0;
-    if (!FichierMesuriel.LitTableur(nom))
+    if (!Lecture([] { return FichierMesuriel.LitTableur(nom); }))
         petitDocument();
-    FichierMesuriel.AjouteTableur(nom);
+    Ajout([] { return FichierMesuriel.AjouteTableur(nom); });
     return 0;
 }
+
+CIBLE_FUZZ(EssaiLitTableur)

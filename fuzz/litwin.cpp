@@ -1,17 +1,19 @@
-// Fuzz target of the native file reader: any bytes, read as a document and appended to
-// it, must end in a result and a message, never a crash, a hang or undefined behaviour.
-#include "document/modele/pages.h"
-#include "files/mesfile.h"
-
+// Fuzz target of the native file reader: any bytes read as a document; a document that was
+// read is written, read and written again to the same bytes, then appended to itself.
+#include "cibles.h"
 #include "essai.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *donnees, size_t taille)
+int EssaiLitWin(const uint8_t *donnees, size_t taille)
 {
     static const QString nom = FichierEssai("mw3");
+    static const QString sortie = FichierEssai("sortie.mw3");
     if (!PrepareEssai(nom, donnees, taille))
         return 0;
-    NomFichierDonnees = nom;
-    if (FichierMesuriel.LitWin())
-        FichierMesuriel.AjouteWin(nom);
+    if (!Lecture([] { return LitWinEssai(nom); }))
+        return 0;
+    VerifieAllerRetour(sortie, EcritWinEssai, LitWinEssai);
+    Ajout([] { return FichierMesuriel.AjouteWin(nom); });
     return 0;
 }
+
+CIBLE_FUZZ(EssaiLitWin)

@@ -331,7 +331,9 @@ bool TlectureWin::Ouvre(const QString &nom)
         return false;
     RetireTemporairesPerimes(nom);
     OuvreFluxWin([&e] {
-        QByteArray piece = e.fichier.read(taillePiece);
+        // No more than the file holds: a small file costs no piece-sized buffer.
+        const qint64 reste = e.fichier.bytesAvailable();
+        QByteArray piece = e.fichier.read(reste > 0 ? std::min(reste, taillePiece) : taillePiece);
         if (e.fichier.error() != QFileDevice::NoError)
             throw EMesuriel(constmes::erLectureFichier);
         if (OctetsEtendus(piece)) {

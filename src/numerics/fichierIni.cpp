@@ -2,12 +2,32 @@
 #include "numerics/mesutil.h"
 
 #include <QFile>
+#include <QList>
 
 #include <SimpleIni.h>
 
 #include <charconv>
 #include <limits>
 #include <string>
+
+namespace {
+
+// The text as SimpleIni reads it back from its own writing: one '\n' between lines, and a
+// section line that lacks its ']' closed at the end of its line. SimpleIni would otherwise
+// take such a line into the lines after it, and every save would make the file longer.
+QByteArray TexteRegulier(QByteArray texte)
+{
+    texte.replace("\r\n", "\n").replace('\r', '\n');
+    QList<QByteArray> lignes = texte.split('\n');
+    for (QByteArray &ligne : lignes) {
+        const QByteArray t = ligne.trimmed();
+        if (t.startsWith('[') && !t.contains(']'))
+            ligne = t + ']';
+    }
+    return lignes.join('\n');
+}
+
+} // namespace
 
 struct TfichierIni::Tdonnees
 {
@@ -20,7 +40,7 @@ TfichierIni::TfichierIni(const QString &nom) : nom_(nom), d_(std::make_unique<Td
     QFile f(nom);
     if (!f.open(QIODevice::ReadOnly))
         return;
-    const QByteArray texte = f.readAll();
+    const QByteArray texte = TexteRegulier(f.readAll());
     if (d_->ini.LoadData(texte.constData(), std::size_t(texte.size())) < 0)
         d_->ini.Reset();
 }

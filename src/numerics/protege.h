@@ -23,17 +23,20 @@ bool Protege(F &&commande)
     return false;
 }
 
+// f called with the arguments when it takes them, else without.
+template <class F, class... A>
+void AppelleAvecOuSans(const F &f, A &...a)
+{
+    if constexpr (std::is_invocable_v<const F &, A &...>)
+        f(a...);
+    else
+        f();
+}
+
 // A handler for a signal: f runs under Protege; the signal's arguments that f does not take
 // are dropped.
 template <class F>
 auto Commande(F f)
 {
-    return [f](auto... a) {
-        Protege([&] {
-            if constexpr (std::is_invocable_v<const F &, decltype(a)...>)
-                f(a...);
-            else
-                f();
-        });
-    };
+    return [f](auto... a) { Protege([&] { AppelleAvecOuSans(f, a...); }); };
 }

@@ -116,6 +116,7 @@ void TFGrapheFFT::litConfig()
             for (int k = ValeursOptions + 1; k <= n; ++k)
                 LitLigneWin();
         } else if (entete.contains(u'Y')) {
+            ListeY.clear(); // the file's ordinates, not added to those of the previous document
             for (int i = 0; i < n; ++i) {
                 const QString nom = LitLigneWin();
                 if (ListeY.size() <= 5)
