@@ -377,8 +377,9 @@ void verifieTextes()
     for (int k = NbreVariabTexte - 1; k >= 0; --k) {
         const CodeGrandeur code = indexVariabTexte[k];
         bool colonne = false;
+        // Texts of rows a page does not have are not written back: they make no column.
         for (int p = 1; p <= NbrePages && !colonne; ++p)
-            colonne = pages[p]->FTexteVar[code] != nullptr;
+            colonne = pages[p]->FTexteVar[code] != nullptr && pages[p]->nmes() > 0;
         if (!colonne) {
             grandeurs[code]->fonct.genreC = g_forward;
             change = true;
