@@ -11,6 +11,7 @@
 #include "document/modele/registre.h"
 #include "document/reglagesAjustement.h"
 #include "graph/graphker.h"
+#include "modelling/animationParam.h"
 #include "modelling/optModele.h"
 #include "numerics/affichenombre.h"
 #include "numerics/constmes.h"
@@ -546,5 +547,10 @@ void TserviceModeles::ChargeModeleDocument()
     }
     f->TrigoBtn->setText(constmes::NomAngle[AngleEnDegre]);
     f->TrigoBtn->setToolTip(constmes::HintAngle[AngleEnDegre]);
+    // A document read in the animation mode (its graph settings keep the button pressed).
+    if (f->AnimationBtn->isChecked() && CommandesAnimation != nullptr) {
+        CommandesAnimation->ModeAnimation(true);
+        Repeint({});
+    }
     ModifFichier = false;
 }

@@ -61,6 +61,47 @@ TEST_F(Animation, WithoutExperimentalConstantsTheButtonDoesNothing)
     EXPECT_FALSE(fenetre->PanelAnimation->isVisibleTo(fenetre.get()));
 }
 
+TEST_F(Animation, NewDataInTheAnimationModeShowItsPanelAndStopTheTimer)
+{
+    const CodeGrandeur c = Constante(QStringLiteral("C"));
+    PagesAvec(2);
+    pages[1]->ValeurConst[c] = NAN; // its range is not read from the pages: no dialog
+    pages[2]->ValeurConst[c] = 2;
+    TcommandesAnimation &cmd = *CommandesAnimation;
+    TexteModele = QStringList{QStringLiteral("u=k*t")};
+    // Released button: the panels as the document says.
+    fenetre->majFichierEnCours = true;
+    fenetre->WMMesMaj(TtypeMaj::NouvellesDonnees);
+    EXPECT_TRUE(fenetre->PanelAnimation->isHidden());
+    EXPECT_TRUE(fenetre->PanelModele->isEnabled());
+    EXPECT_TRUE(fenetre->ModeleBtn->isEnabled());
+
+    // Pressed (as a document's graph settings leave it): the animation mode comes back.
+    fenetre->AnimationBtn->setChecked(true);
+    cmd.PlayAnimBtnClick();
+    fenetre->majFichierEnCours = true;
+    fenetre->WMMesMaj(TtypeMaj::NouvellesDonnees);
+    EXPECT_FALSE(fenetre->PanelAnimation->isHidden());
+    EXPECT_FALSE(fenetre->PanelModele->isEnabled());
+    EXPECT_FALSE(fenetre->ModeleBtn->isEnabled());
+    EXPECT_FALSE(cmd.TimerAnimation->isActive());
+    EXPECT_FALSE(ModifFichier);
+
+    G().SetAnimation();
+    fenetre->resize(900, 600);
+    fenetre->show();
+    fenetre->TimerDemarrage->stop(); // this document, not the start-up's new simulation
+    fenetre->WindowTab->setCurrentWidget(fenetre->GrapheTab);
+    QApplication::processEvents();
+    capture(fenetre.get(), QStringLiteral("animation_nouvellesDonnees"));
+    // Leaving the mode gives the modelling panel back.
+    fenetre->AnimationBtn->setChecked(false);
+    ServiceModelisation().AnimationBtnClick();
+    EXPECT_TRUE(fenetre->PanelAnimation->isHidden());
+    EXPECT_TRUE(fenetre->PanelModele->isEnabled());
+    EXPECT_TRUE(fenetre->ModeleBtn->isEnabled());
+}
+
 TEST_F(Animation, ConstantsMissingOnPageOne)
 {
     const CodeGrandeur a = Constante(QStringLiteral("A"));

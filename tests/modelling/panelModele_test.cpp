@@ -6,9 +6,12 @@
 #include "app/valeurs.h"
 #include "numerics/affichenombre.h"
 #include "numerics/constmes.h"
+#include "views/grapheResidu.h"
+#include "numerics/statcalc.h"
 
 #include <QTableWidget>
 #include <QTextBlock>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest/QTest>
 
@@ -191,6 +194,34 @@ TEST_F(PanneauAjuste, OneModelLatexLinesHaveNoColourAndManualSettingsSaySo)
     service().MajResultatLatex(pageCourante);
     for (const QString &l : PageCourante()->TexteResultatModele)
         EXPECT_FALSE(l.contains(QStringLiteral("\\color"))) << l.toStdString();
+}
+
+TEST_F(PanneauAjuste, ResidualsPaintMakesTheParametersEditableAgain)
+{
+    // Typed data in place, as after their loading, on the Graphe tab.
+    ModeAcquisition = AcqClavier;
+    fenetre->majFichierEnCours = false;
+    Donnees(21, 0, 0.1, [](double x) { return 2 * x + 1 + 0.05 * std::sin(37 * x); });
+    fenetre->resize(900, 600);
+    fenetre->show();
+    fenetre->TimerDemarrage->stop(); // this document, not the start-up's new simulation
+    fenetre->WindowTab->setCurrentWidget(fenetre->GrapheTab);
+    QCoreApplication::processEvents(); // the data drawn before the fit
+    fenetre->MemoModele->setPlainText(QStringLiteral("u=a*t+b"));
+    service().LanceModele(true);
+    fenetre->ResidusItem->setChecked(true);
+    ASSERT_FALSE(fenetre->PaintBoxResidu->isHidden());
+    ASSERT_NE(GrapheResiduVues(), nullptr);
+    EXPECT_EQ(GrapheResiduVues()->courbes.size(), 1u); // the fit's residuals at once
+    EXPECT_NEAR(Param("a"), 2, 0.1);
+    QCoreApplication::processEvents();
+    fenetre->PanelAjuste->setEnabled(false);
+    fenetre->PaintBoxResidu->repaint();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(fenetre->PanelAjuste->isEnabled());
+    EXPECT_TRUE(fenetre->AjusteBtn->isEnabled());
+    capture(fenetre->GraphePanel, QStringLiteral("panneauModeleResidus"));
+    fenetre->ResidusItem->setChecked(false);
 }
 
 TEST_F(PanneauAjuste, BornesMenuOfTwoModels)
