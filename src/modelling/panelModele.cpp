@@ -547,10 +547,13 @@ void TserviceModeles::ChargeModeleDocument()
     }
     f->TrigoBtn->setText(constmes::NomAngle[AngleEnDegre]);
     f->TrigoBtn->setToolTip(constmes::HintAngle[AngleEnDegre]);
-    // A document read in the animation mode (its graph settings keep the button pressed).
-    if (f->AnimationBtn->isChecked() && CommandesAnimation != nullptr) {
-        CommandesAnimation->ModeAnimation(true);
-        Repeint({});
+    // A document read in the animation mode (its graph settings keep the button pressed);
+    // one without constants to animate leaves it, the modelling panel usable again.
+    if (CommandesAnimation != nullptr) {
+        const bool animation = f->AnimationBtn->isChecked() && NbreConstExp > 0;
+        CommandesAnimation->ModeAnimation(animation);
+        if (animation)
+            Repeint({});
     }
     ModifFichier = false;
 }

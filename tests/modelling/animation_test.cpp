@@ -3,6 +3,7 @@
 // widening of the worlds from a curve's own rows.
 #include "modeles_fixture.h"
 
+#include "document/modele/sauvegarde.h"
 #include "graph/graphkerDessin.h"
 #include "graph/graphkerPaintBox.h"
 #include "modelling/ChoixParamAnim.h"
@@ -94,12 +95,16 @@ TEST_F(Animation, NewDataInTheAnimationModeShowItsPanelAndStopTheTimer)
     fenetre->WindowTab->setCurrentWidget(fenetre->GrapheTab);
     QApplication::processEvents();
     capture(fenetre.get(), QStringLiteral("animation_nouvellesDonnees"));
-    // Leaving the mode gives the modelling panel back.
-    fenetre->AnimationBtn->setChecked(false);
-    ServiceModelisation().AnimationBtnClick();
+    // A document without constants leaves the mode: the modelling panel is usable again.
+    SupprimeGrandeur(c, false);
+    MajIndexGrandeurs();
+    ASSERT_EQ(NbreConstExp, 0);
+    fenetre->majFichierEnCours = true;
+    fenetre->WMMesMaj(TtypeMaj::NouvellesDonnees);
     EXPECT_TRUE(fenetre->PanelAnimation->isHidden());
     EXPECT_TRUE(fenetre->PanelModele->isEnabled());
     EXPECT_TRUE(fenetre->ModeleBtn->isEnabled());
+    EXPECT_FALSE(fenetre->AnimationBtn->isChecked());
 }
 
 TEST_F(Animation, ConstantsMissingOnPageOne)
