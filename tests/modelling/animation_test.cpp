@@ -224,6 +224,7 @@ TEST_F(Animation, TimerStopsAtTheEndAndBanner)
     // The banner lists the active records.
     fenetre->resize(900, 600);
     fenetre->show();
+    fenetre->TimerDemarrage->stop(); // this document, not the start-up's new simulation
     fenetre->WindowTab->setCurrentWidget(fenetre->GrapheTab);
     fenetre->AnimationBtn->setChecked(true);
     fenetre->PanelAnimation->show();
