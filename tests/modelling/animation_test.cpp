@@ -243,6 +243,83 @@ TEST_F(Animation, TimerStopsAtTheEndAndBanner)
         EXPECT_NE(t->identification, identAnimation);
 }
 
+// y = C·t computed from the animated constant; the graph shows y(t) and C(t). A tick keeps
+// the curves while the page's columns stay where they are, following the row count and
+// refilling the constant's column, and rebuilds them when the columns move.
+TEST_F(Animation, TicksKeepTheCurvesUnlessTheColumnsMove)
+{
+    const CodeGrandeur c = Constante(QStringLiteral("C"));
+    PagesAvec(1);
+    pages[1]->ValeurConst[c] = NAN; // no range from the pages: no dialog
+    auto *formule = new Tgrandeur;
+    formule->init(QStringLiteral("y"), QString(), QStringLiteral("C*t"), ::Variable);
+    int position = 0, longueur = 0;
+    ASSERT_TRUE(formule->CompileG(position, longueur, 0)) << MessageErreurCompile.toStdString();
+    formule->fonct.SetDependF();
+    const CodeGrandeur y = AjouteGrandeur(formule);
+    formule->indexG = y;
+    MajIndexGrandeurs();
+    RecalculToutesPages();
+    TgrapheVariab &g = G();
+    g.coordonnee[1].nomY = QStringLiteral("y");
+    g.coordonnee[2].nomX = QStringLiteral("t");
+    g.coordonnee[2].nomY = QStringLiteral("C");
+    g.coordonnee[2].iMondeC = 1;
+    g.SetAnimation();
+    ASSERT_EQ(NbreParamAnim, 1);
+    R(0).DebutA = R(0).ValeurA = 1;
+    R(0).FinA = 3;
+    R(0).PasA = 0.25;
+    g.verifAnimation();
+    g.grapheOK = false;
+
+    Tpage &page = *pages[1];
+    const auto courbe = [&](CodeGrandeur code) {
+        for (const auto &k : g.courbes)
+            if (k->varY == grandeurs[code] && k->Page == 1)
+                return k;
+        return std::shared_ptr<TCourbe>();
+    };
+    S(0).setValue(1);
+    const auto courbeY = courbe(y), courbeC = courbe(c);
+    ASSERT_TRUE(courbeY && courbeC);
+    EXPECT_FALSE(page.changeAdresse);
+
+    struct Cas
+    {
+        int lignes; // 0: as they are
+        bool reconstruites;
+    };
+    const int capacite = page.NmesMax;
+    const Cas cas[] = {{0, false}, {5, false}, {capacite - 1, false}, {capacite + 9, true}};
+    int cran = 1;
+    for (const Cas &k : cas) {
+        if (k.lignes > 0) {
+            page.SetNmes(k.lignes);
+            Remplit(0, 1, [](double t) { return t; });
+        }
+        S(0).setValue(++cran);
+        const double C = 1 + 0.25 * cran;
+        ASSERT_DOUBLE_EQ(R(0).ValeurA, C);
+        const int n = page.nmes();
+        const auto nouvelleY = courbe(y), nouvelleC = courbe(c);
+        ASSERT_TRUE(nouvelleY && nouvelleC);
+        EXPECT_EQ(nouvelleY != courbeY, k.reconstruites) << n;
+        EXPECT_EQ(nouvelleC != courbeC, k.reconstruites) << n;
+        for (const auto &vue : {nouvelleY, nouvelleC}) {
+            EXPECT_EQ(vue->DebutC, 0) << n;
+            EXPECT_EQ(vue->finC, n - 1) << n;
+            ASSERT_GE(int(vue->valX->size()), n);
+            ASSERT_GE(int(vue->valY->size()), n);
+        }
+        for (int i = 0; i < n; ++i) {
+            EXPECT_DOUBLE_EQ((*nouvelleY->valY)[i], C * i) << n << ' ' << i;
+            EXPECT_EQ((*nouvelleC->valY)[i], C) << n << ' ' << i;
+            EXPECT_EQ((*nouvelleC->valX)[i], i) << n << ' ' << i;
+        }
+    }
+}
+
 TEST_F(Animation, WorldsWidenFromTheCurvesOwnRows)
 {
     TgrapheMes g(nullptr);
