@@ -1,6 +1,6 @@
 // One tick of the parameter animation on a simulated page of 10,000 rows: the constant's
 // track bar moved one step, the variables graph's SliderAnimationChange (the value written
-// into the page, the page recalculated, the curves rebuilt by CalculeAnimation) and the graph
+// into the page, the page recalculated, its curves kept by CalculeAnimation) and the graph
 // painted into an offscreen image; against RecalculP of the same page alone, the part of
 // the tick no animation can avoid.
 #include "views/grapheVariabAnimation.h"
