@@ -544,6 +544,11 @@ void TserviceModeles::ChargeModeleDocument()
         FValeurs->Feuillets->setCurrentWidget(FValeurs->ExpSheet);
         FValeurs->SimulationGB->setVisible(ModeAcquisition == AcqSimulation);
         FValeurs->ExpressionsToolBar->setEnabled(pageCourante > 0);
+        // The memo's expressions computed on the pages just read.
+        if (NbrePages > 0) {
+            FValeurs->Memo->show();
+            FValeurs->Recalculer();
+        }
     }
     f->TrigoBtn->setText(constmes::NomAngle[AngleEnDegre]);
     f->TrigoBtn->setToolTip(constmes::HintAngle[AngleEnDegre]);

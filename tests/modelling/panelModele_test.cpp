@@ -280,6 +280,28 @@ TEST_F(PanneauAjuste, ResetAsksTwiceAndNewDataLoadTheModelText)
     EXPECT_TRUE(fenetre->PanelModele->isHidden());
 }
 
+// Code 3 computes the values window's expressions on the pages read, and only when there
+// are pages.
+TEST_F(PanneauAjuste, NewDataComputeTheExpressionsOfTheValuesWindow)
+{
+    FValeurs->Memo->setPlainText(QStringLiteral("w=3*u"));
+    for (const bool avecPages : {false, true}) {
+        if (avecPages)
+            Donnees(4, 0, 1, [](double x) { return 2 * x; });
+        fenetre->majFichierEnCours = true;
+        ModifFichier = true;
+        fenetre->WMMesMaj(TtypeMaj::NouvellesDonnees);
+        EXPECT_FALSE(ModifFichier);
+        const CodeGrandeur w = IndexNom(QStringLiteral("w"));
+        ASSERT_EQ(EstUtilisateur(w), avecPages);
+        if (!avecPages)
+            continue;
+        EXPECT_FALSE(FValeurs->Memo->isHidden());
+        for (int i = 0; i < 4; ++i)
+            EXPECT_DOUBLE_EQ((*PageCourante()->ValeurVar[w])[i], 6.0 * i) << i;
+    }
+}
+
 // What a user does: File > Nouveau > Simulation, a model typed in the panel, "Ajuster".
 class Simulation : public ModelisationInstallee
 {
