@@ -117,12 +117,19 @@ void TcommandesAnimation::AnimationBtnClick()
     const bool presse = f->AnimationBtn->isChecked();
     if (presse)
         g->SetAnimation();
-    f->PanelAnimation->setVisible(presse);
-    f->PanelModele->setEnabled(!presse);
-    f->ModeleBtn->setEnabled(!presse);
-    TimerAnimation->stop();
+    ModeAnimation(presse);
     g->modif = {gmXY};
     g->Repaint();
+}
+
+void TcommandesAnimation::ModeAnimation(bool presse)
+{
+    if (TFMesurielMain *f = FMesurielMain) {
+        f->PanelAnimation->setVisible(presse);
+        f->PanelModele->setEnabled(!presse);
+        f->ModeleBtn->setEnabled(!presse);
+    }
+    TimerAnimation->stop();
 }
 
 void TcommandesAnimation::PlayAnimBtnClick()

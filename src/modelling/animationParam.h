@@ -21,6 +21,9 @@ public:
     explicit TcommandesAnimation(QWidget *PanelAnimation);
 
     void AnimationBtnClick();
+    // The animation mode shown or left: the panel, the modelling panel and its button
+    // disabled while it lasts, the timer stopped.
+    void ModeAnimation(bool presse);
     void PlayAnimBtnClick();
     void StopAnimBtnClick();
     void SuivantAnimBtnClick();

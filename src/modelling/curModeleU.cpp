@@ -15,7 +15,11 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPrinter>
+#include <QStyledItemDelegate>
+
+#include <functional>
 
 namespace {
 
@@ -36,12 +40,48 @@ void Cellule(QTableWidget &t, int ligne, int colonne, const QString &texte, bool
     t.setItem(ligne, colonne, item);
 }
 
+bool EstEntree(const QEvent &e)
+{
+    if (e.type() != QEvent::KeyPress)
+        return false;
+    const int touche = static_cast<const QKeyEvent &>(e).key();
+    return touche == Qt::Key_Return || touche == Qt::Key_Enter;
+}
+
+// Enter in a cell's editor keeps the text and moves on, as Enter outside an editor does.
+class TdelegueEntree : public QStyledItemDelegate
+{
+public:
+    TdelegueEntree(QObject *parent, std::function<void()> suivante)
+        : QStyledItemDelegate(parent), suivante_(std::move(suivante))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *objet, QEvent *event) override
+    {
+        auto *editeur = qobject_cast<QWidget *>(objet);
+        if (editeur == nullptr || !EstEntree(*event))
+            return QStyledItemDelegate::eventFilter(objet, event);
+        emit commitData(editeur);
+        emit closeEditor(editeur, QAbstractItemDelegate::NoHint);
+        suivante_();
+        return true;
+    }
+
+private:
+    std::function<void()> suivante_;
+};
+
 } // namespace
 
 TCurseurModeleDlg::TCurseurModeleDlg(QWidget *parent) : QDialog(parent)
 {
     setupUi(this);
     AideBtn->setProperty("aide", AideValeursModelisees);
+    // Enter belongs to the table: it must not reach the dialog's default button.
+    tableau->setItemDelegate(new TdelegueEntree(tableau, [this] { ColonneSuivante(); }));
+    tableau->installEventFilter(this);
     connect(OKBtn, &QPushButton::clicked, this, &QDialog::close);
     connect(RazBtn, &QPushButton::clicked, this, Commande([this] { RazBtnClick(); }));
     connect(CopyBtn, &QPushButton::clicked, this, Commande([this] { CopyBtnClick(); }));
@@ -90,6 +130,25 @@ void TCurseurModeleDlg::AjouteLigne(double x, double y)
     Cellule(*tableau, r, 0, FormatPrecision(x), false);
     Cellule(*tableau, r, 1, FormatPrecision(y), false);
     Cellule(*tableau, r, 2, QString(), false);
+}
+
+void TCurseurModeleDlg::ColonneSuivante()
+{
+    const int r = tableau->currentRow(), c = tableau->currentColumn();
+    if (r < 0 || c < 0)
+        return;
+    if (c + 1 < tableau->columnCount())
+        tableau->setCurrentCell(r, c + 1);
+    else if (r + 1 < tableau->rowCount())
+        tableau->setCurrentCell(r + 1, 0);
+}
+
+bool TCurseurModeleDlg::eventFilter(QObject *objet, QEvent *event)
+{
+    if (objet != tableau || !EstEntree(*event))
+        return QDialog::eventFilter(objet, event);
+    ColonneSuivante();
+    return true;
 }
 
 void TCurseurModeleDlg::FormActivate()

@@ -30,8 +30,14 @@ public:
     void CopyBtnClick();
     void PrintBtnClick();
     void PrintCBChange();
+    // Enter in the table: the cell to the right becomes current (the next row's first at a
+    // row's end); an edit changes that cell of the table only.
+    void ColonneSuivante();
 
     TgrapheVariab *Graphe = nullptr;
+
+protected:
+    bool eventFilter(QObject *objet, QEvent *event) override;
 };
 
 // The window, made on first use; it goes with the main window, its parent.

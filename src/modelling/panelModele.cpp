@@ -11,6 +11,7 @@
 #include "document/modele/registre.h"
 #include "document/reglagesAjustement.h"
 #include "graph/graphker.h"
+#include "modelling/animationParam.h"
 #include "modelling/optModele.h"
 #include "numerics/affichenombre.h"
 #include "numerics/constmes.h"
@@ -543,8 +544,21 @@ void TserviceModeles::ChargeModeleDocument()
         FValeurs->Feuillets->setCurrentWidget(FValeurs->ExpSheet);
         FValeurs->SimulationGB->setVisible(ModeAcquisition == AcqSimulation);
         FValeurs->ExpressionsToolBar->setEnabled(pageCourante > 0);
+        // The memo's expressions computed on the pages just read.
+        if (NbrePages > 0) {
+            FValeurs->Memo->show();
+            FValeurs->Recalculer();
+        }
     }
     f->TrigoBtn->setText(constmes::NomAngle[AngleEnDegre]);
     f->TrigoBtn->setToolTip(constmes::HintAngle[AngleEnDegre]);
+    // A document read in the animation mode (its graph settings keep the button pressed);
+    // one without constants to animate leaves it, the modelling panel usable again.
+    if (CommandesAnimation != nullptr) {
+        const bool animation = f->AnimationBtn->isChecked() && NbreConstExp > 0;
+        CommandesAnimation->ModeAnimation(animation);
+        if (animation)
+            Repeint({});
+    }
     ModifFichier = false;
 }

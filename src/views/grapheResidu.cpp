@@ -64,6 +64,9 @@ void TgrapheResidu::PaintBoxPaint(Tcanvas &surface, QSizeF taille, double mini, 
         MiniTemps = (*page->ValeurVar[0])[0];
         MaxiTemps = (*page->ValeurVar[0])[std::size_t(page->nmes() - 1)];
     }
+    // The variables graph may have been zoomed or panned since the curve was built.
+    if (grapheOK && !courbes.empty())
+        PlaceAbscisse(mini, maxi);
     // 4.
     if (grapheOK)
         ChercheMonde();
@@ -72,6 +75,20 @@ void TgrapheResidu::PaintBoxPaint(Tcanvas &surface, QSizeF taille, double mini, 
     Draw(surface, taille);
     if (grapheOK)
         modif = {};
+}
+
+// World 0 on the variables graph's range, the "95%" lines from its start and their labels
+// at its thirds.
+void TgrapheResidu::PlaceAbscisse(double mini, double maxi)
+{
+    monde[0].mini = mini;
+    monde[0].maxi = maxi;
+    monde[0].defini = true;
+    for (const auto &ligne : DessinLines)
+        ligne->xReal = mini;
+    int k = 0;
+    for (const auto &texte : DessinTexts)
+        texte->xReal = mini + (++k) * (maxi - mini) / 3;
 }
 
 void TgrapheResidu::SetCoordonnee(double mini, double maxi)

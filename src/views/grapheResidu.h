@@ -17,4 +17,7 @@ public:
     void SetCoordonnee(double mini, double maxi);
 
     TVecteurPartage dXresidu, dYresidu;
+
+private:
+    void PlaceAbscisse(double mini, double maxi);
 };

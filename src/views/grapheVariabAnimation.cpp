@@ -103,6 +103,34 @@ void montre(const TparamAnimation &r, bool visible)
     }
 }
 
+bool estConstante(const Tgrandeur *g)
+{
+    return g != nullptr && (g->genreG == Constante || g->genreG == ConstanteGlb);
+}
+
+// Rows 0..n-1 of a curve's own column: a page constant's value on the page, a global
+// constant's current value, or a variable's column; the column is lengthened when shorter.
+void remplitCoordonnee(TVecteurPartage &v, const Tpage &page, const Tgrandeur *g)
+{
+    const CodeGrandeur code = CodeGrandeurDe(g);
+    if (!EstUtilisateur(code))
+        return;
+    const std::size_t n = std::size_t(std::max(page.nmes(), 0));
+    if (!v)
+        v = std::make_shared<TVecteur>(n, NAN);
+    else if (v->size() < n)
+        v->resize(n, NAN);
+    TVecteur &colonne = *v;
+    if (g->genreG == Variable) {
+        const TVecteurPartage &source = page.ValeurVar[std::size_t(code)];
+        for (std::size_t i = 0; i < n; ++i)
+            colonne[i] = source && i < source->size() ? (*source)[i] : NAN;
+        return;
+    }
+    const double valeur = g->genreG == Constante ? page.ValeurConst[std::size_t(code)] : g->valCourante;
+    std::fill_n(colonne.begin(), n, valeur);
+}
+
 } // namespace
 
 void TgrapheVariab::SetAnimation()
@@ -275,11 +303,35 @@ void TgrapheVariab::CalculeAnimation()
         grandeurs[r->codeA]->valCourante = r->ValeurA;
     }
     page->RecalculP();
-    AddCourbesAnimation();
+    if (page->changeAdresse) {
+        // The curves share the page's columns: new columns need new curves.
+        page->changeAdresse = false;
+        AddCourbesAnimation();
+    } else {
+        RafraichitCourbesAnimation(*page);
+    }
     modif.inclut(gmValeurModele);
     if (EchelleAutoAnimation)
         AjusteMonde();
     SetStyleAnimation();
+}
+
+// The page's columns stayed in place: its curves follow its row count, and those drawn from
+// a constant, which own copies, are filled again (their variable side too, since the
+// recalculation may have changed it).
+void TgrapheVariab::RafraichitCourbesAnimation(const Tpage &page)
+{
+    const int n = page.nmes();
+    for (const auto &c : courbes) {
+        if (c->Page != pageCourante)
+            continue;
+        c->DebutC = 0;
+        c->finC = n - 1;
+        if (estConstante(c->varX) || estConstante(c->varY)) {
+            remplitCoordonnee(c->valX, page, c->varX);
+            remplitCoordonnee(c->valY, page, c->varY);
+        }
+    }
 }
 
 bool TgrapheVariab::paramSuivant()

@@ -17,6 +17,7 @@
 
 class QDomElement;
 class TongletGraphe;
+class Tpage;
 
 // What the graph reads of the fit engine, which stands above the views: whether the
 // differential models form one system, the derivative trees of the fit and the model
@@ -165,6 +166,7 @@ private:
     void deplaceReticuleDonnees(QPointF P);
     bool borneVerticale(int modele) const;
     void pasEquivalence(int key, bool ajoute);
+    void RafraichitCourbesAnimation(const Tpage &page);
     std::unique_ptr<TdessinText> texteEnAttente_; // the text tool's, until placed
     std::unique_ptr<TdessinLine> ligneEnAttente_; // the line tool's, until released
     QPointF dernierPan_;                          // where the last pan event was

@@ -159,6 +159,9 @@ void TongletGraphe::connecte()
 
 void TongletGraphe::MontreResidus(bool coche)
 {
+    // The refresh gives the residuals graph the fit and the main graph's abscissa range.
+    if (coche)
+        f_.WMMesMaj(TtypeMaj::ModeleAjuste);
     const bool visible = coche && !f_.PanelModele->isHidden();
     f_.PaintBoxResidu->setVisible(visible);
     if (!visible)
@@ -200,6 +203,8 @@ void TongletGraphe::PaintBoxResiduPaint(Tcanvas &surface)
         return;
     residu_->etatModele = graphe_.etatModele;
     residu_->PaintBoxPaint(surface, QSizeF(f_.PaintBoxResidu->size()), graphe_.monde[0].mini, graphe_.monde[0].maxi);
+    // Residuals drawn: the fit's results are on screen, the parameters can be edited again.
+    QMetaObject::invokeMethod(this, [this] { f_.PanelAjuste->setEnabled(true); }, Qt::QueuedConnection);
 }
 
 // --- mouse

@@ -3,6 +3,7 @@
 // widening of the worlds from a curve's own rows.
 #include "modeles_fixture.h"
 
+#include "document/modele/sauvegarde.h"
 #include "graph/graphkerDessin.h"
 #include "graph/graphkerPaintBox.h"
 #include "modelling/ChoixParamAnim.h"
@@ -59,6 +60,51 @@ TEST_F(Animation, WithoutExperimentalConstantsTheButtonDoesNothing)
     ServiceModelisation().AnimationBtnClick();
     EXPECT_FALSE(fenetre->AnimationBtn->isChecked());
     EXPECT_FALSE(fenetre->PanelAnimation->isVisibleTo(fenetre.get()));
+}
+
+TEST_F(Animation, NewDataInTheAnimationModeShowItsPanelAndStopTheTimer)
+{
+    const CodeGrandeur c = Constante(QStringLiteral("C"));
+    PagesAvec(2);
+    pages[1]->ValeurConst[c] = NAN; // its range is not read from the pages: no dialog
+    pages[2]->ValeurConst[c] = 2;
+    TcommandesAnimation &cmd = *CommandesAnimation;
+    TexteModele = QStringList{QStringLiteral("u=k*t")};
+    // Released button: the panels as the document says.
+    fenetre->majFichierEnCours = true;
+    fenetre->WMMesMaj(TtypeMaj::NouvellesDonnees);
+    EXPECT_TRUE(fenetre->PanelAnimation->isHidden());
+    EXPECT_TRUE(fenetre->PanelModele->isEnabled());
+    EXPECT_TRUE(fenetre->ModeleBtn->isEnabled());
+
+    // Pressed (as a document's graph settings leave it): the animation mode comes back.
+    fenetre->AnimationBtn->setChecked(true);
+    cmd.PlayAnimBtnClick();
+    fenetre->majFichierEnCours = true;
+    fenetre->WMMesMaj(TtypeMaj::NouvellesDonnees);
+    EXPECT_FALSE(fenetre->PanelAnimation->isHidden());
+    EXPECT_FALSE(fenetre->PanelModele->isEnabled());
+    EXPECT_FALSE(fenetre->ModeleBtn->isEnabled());
+    EXPECT_FALSE(cmd.TimerAnimation->isActive());
+    EXPECT_FALSE(ModifFichier);
+
+    G().SetAnimation();
+    fenetre->resize(900, 600);
+    fenetre->show();
+    fenetre->TimerDemarrage->stop(); // this document, not the start-up's new simulation
+    fenetre->WindowTab->setCurrentWidget(fenetre->GrapheTab);
+    QApplication::processEvents();
+    capture(fenetre.get(), QStringLiteral("animation_nouvellesDonnees"));
+    // A document without constants leaves the mode: the modelling panel is usable again.
+    SupprimeGrandeur(c, false);
+    MajIndexGrandeurs();
+    ASSERT_EQ(NbreConstExp, 0);
+    fenetre->majFichierEnCours = true;
+    fenetre->WMMesMaj(TtypeMaj::NouvellesDonnees);
+    EXPECT_TRUE(fenetre->PanelAnimation->isHidden());
+    EXPECT_TRUE(fenetre->PanelModele->isEnabled());
+    EXPECT_TRUE(fenetre->ModeleBtn->isEnabled());
+    EXPECT_FALSE(fenetre->AnimationBtn->isChecked());
 }
 
 TEST_F(Animation, ConstantsMissingOnPageOne)
@@ -178,6 +224,7 @@ TEST_F(Animation, TimerStopsAtTheEndAndBanner)
     // The banner lists the active records.
     fenetre->resize(900, 600);
     fenetre->show();
+    fenetre->TimerDemarrage->stop(); // this document, not the start-up's new simulation
     fenetre->WindowTab->setCurrentWidget(fenetre->GrapheTab);
     fenetre->AnimationBtn->setChecked(true);
     fenetre->PanelAnimation->show();
@@ -194,6 +241,83 @@ TEST_F(Animation, TimerStopsAtTheEndAndBanner)
     cmd.TitreAnimCB->setChecked(false);
     for (const auto &t : G().DessinTexts)
         EXPECT_NE(t->identification, identAnimation);
+}
+
+// y = C·t computed from the animated constant; the graph shows y(t) and C(t). A tick keeps
+// the curves while the page's columns stay where they are, following the row count and
+// refilling the constant's column, and rebuilds them when the columns move.
+TEST_F(Animation, TicksKeepTheCurvesUnlessTheColumnsMove)
+{
+    const CodeGrandeur c = Constante(QStringLiteral("C"));
+    PagesAvec(1);
+    pages[1]->ValeurConst[c] = NAN; // no range from the pages: no dialog
+    auto *formule = new Tgrandeur;
+    formule->init(QStringLiteral("y"), QString(), QStringLiteral("C*t"), ::Variable);
+    int position = 0, longueur = 0;
+    ASSERT_TRUE(formule->CompileG(position, longueur, 0)) << MessageErreurCompile.toStdString();
+    formule->fonct.SetDependF();
+    const CodeGrandeur y = AjouteGrandeur(formule);
+    formule->indexG = y;
+    MajIndexGrandeurs();
+    RecalculToutesPages();
+    TgrapheVariab &g = G();
+    g.coordonnee[1].nomY = QStringLiteral("y");
+    g.coordonnee[2].nomX = QStringLiteral("t");
+    g.coordonnee[2].nomY = QStringLiteral("C");
+    g.coordonnee[2].iMondeC = 1;
+    g.SetAnimation();
+    ASSERT_EQ(NbreParamAnim, 1);
+    R(0).DebutA = R(0).ValeurA = 1;
+    R(0).FinA = 3;
+    R(0).PasA = 0.25;
+    g.verifAnimation();
+    g.grapheOK = false;
+
+    Tpage &page = *pages[1];
+    const auto courbe = [&](CodeGrandeur code) {
+        for (const auto &k : g.courbes)
+            if (k->varY == grandeurs[code] && k->Page == 1)
+                return k;
+        return std::shared_ptr<TCourbe>();
+    };
+    S(0).setValue(1);
+    const auto courbeY = courbe(y), courbeC = courbe(c);
+    ASSERT_TRUE(courbeY && courbeC);
+    EXPECT_FALSE(page.changeAdresse);
+
+    struct Cas
+    {
+        int lignes; // 0: as they are
+        bool reconstruites;
+    };
+    const int capacite = page.NmesMax;
+    const Cas cas[] = {{0, false}, {5, false}, {capacite - 1, false}, {capacite + 9, true}};
+    int cran = 1;
+    for (const Cas &k : cas) {
+        if (k.lignes > 0) {
+            page.SetNmes(k.lignes);
+            Remplit(0, 1, [](double t) { return t; });
+        }
+        S(0).setValue(++cran);
+        const double C = 1 + 0.25 * cran;
+        ASSERT_DOUBLE_EQ(R(0).ValeurA, C);
+        const int n = page.nmes();
+        const auto nouvelleY = courbe(y), nouvelleC = courbe(c);
+        ASSERT_TRUE(nouvelleY && nouvelleC);
+        EXPECT_EQ(nouvelleY != courbeY, k.reconstruites) << n;
+        EXPECT_EQ(nouvelleC != courbeC, k.reconstruites) << n;
+        for (const auto &vue : {nouvelleY, nouvelleC}) {
+            EXPECT_EQ(vue->DebutC, 0) << n;
+            EXPECT_EQ(vue->finC, n - 1) << n;
+            ASSERT_GE(int(vue->valX->size()), n);
+            ASSERT_GE(int(vue->valY->size()), n);
+        }
+        for (int i = 0; i < n; ++i) {
+            EXPECT_DOUBLE_EQ((*nouvelleY->valY)[i], C * i) << n << ' ' << i;
+            EXPECT_EQ((*nouvelleC->valY)[i], C) << n << ' ' << i;
+            EXPECT_EQ((*nouvelleC->valX)[i], i) << n << ' ' << i;
+        }
+    }
 }
 
 TEST_F(Animation, WorldsWidenFromTheCurvesOwnRows)

@@ -14,9 +14,11 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLineEdit>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QtTest/QTest>
 
 #include <cmath>
 #include <numbers>
@@ -164,6 +166,46 @@ TEST_F(TableValeurs, MarkedPointsAreListedCopiedAndErasedOnEveryPage)
     EXPECT_EQ(d.tableau->rowCount(), 3);
     EXPECT_TRUE(GrapheVariab->EquivalencesPage(1)->empty());
     EXPECT_TRUE(GrapheVariab->EquivalencesPage(2)->empty());
+}
+
+TEST_F(TableValeurs, EnterMovesToTheNextColumnAndAnEditStaysInTheTable)
+{
+    Donnees(21, 0, 0.1, [](double x) { return x; });
+    peint();
+    Marque(1, 0.5, 0.5, QStringLiteral("A"));
+    TCurseurModeleDlg &d = Table();
+    d.show();
+    QTableWidget &t = *d.tableau;
+    // Enter outside an editor: one column to the right, then the next row's first; the
+    // window stays open (Enter never reaches its default button).
+    struct Cas
+    {
+        int ligne, colonne, ligneApres, colonneApres;
+    };
+    for (const Cas &c : {Cas{2, 0, 2, 1}, Cas{2, 1, 2, 2}, Cas{2, 2, 3, 0}, Cas{3, 2, 3, 2}}) {
+        t.setCurrentCell(c.ligne, c.colonne);
+        QTest::keyClick(&t, Qt::Key_Return);
+        EXPECT_EQ(t.currentRow(), c.ligneApres) << c.ligne << ',' << c.colonne;
+        EXPECT_EQ(t.currentColumn(), c.colonneApres) << c.ligne << ',' << c.colonne;
+    }
+    QTest::keyClick(&t, Qt::Key_Enter);
+    EXPECT_TRUE(d.isVisible());
+
+    // Typed into a cell, Enter keeps the text and moves on; the marked point is unchanged.
+    t.setCurrentCell(2, 1);
+    t.editItem(t.item(2, 1));
+    auto *editeur = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    if (editeur == nullptr)
+        editeur = t.viewport()->findChild<QLineEdit *>();
+    ASSERT_NE(editeur, nullptr);
+    editeur->setText(QStringLiteral("7,5"));
+    QTest::keyClick(editeur, Qt::Key_Return);
+    EXPECT_EQ(t.item(2, 1)->text(), QStringLiteral("7,5"));
+    EXPECT_EQ(t.currentColumn(), 2);
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(GrapheVariab->EquivalencesPage(1)->front()->phe, 0.5);
+    capture(&d, QStringLiteral("valeursModeliseesSaisie"));
+    d.close();
 }
 
 class ProprietesCourbe : public ModelesDemarres

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -136,6 +137,7 @@ TEST_F(GrapheParametres, TabShownWithThreePagesAndFittedFromTheButton)
     EXPECT_EQ(grille.item(0, 3)->text(), FormatChiffres(-a, 3));
 
     fenetre->show();
+    fenetre->TimerDemarrage->stop(); // this document, not the start-up's new simulation
     fenetre->WindowTab->setCurrentWidget(fenetre->GrapheParamTab);
     G().coordonnee[1].Trace = {trPoint, trLigne};
     G().coordonnee[1].Ligne = LiModele;

@@ -6,9 +6,12 @@
 #include "app/valeurs.h"
 #include "numerics/affichenombre.h"
 #include "numerics/constmes.h"
+#include "views/grapheResidu.h"
+#include "numerics/statcalc.h"
 
 #include <QTableWidget>
 #include <QTextBlock>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest/QTest>
 
@@ -193,6 +196,34 @@ TEST_F(PanneauAjuste, OneModelLatexLinesHaveNoColourAndManualSettingsSaySo)
         EXPECT_FALSE(l.contains(QStringLiteral("\\color"))) << l.toStdString();
 }
 
+TEST_F(PanneauAjuste, ResidualsPaintMakesTheParametersEditableAgain)
+{
+    // Typed data in place, as after their loading, on the Graphe tab.
+    ModeAcquisition = AcqClavier;
+    fenetre->majFichierEnCours = false;
+    Donnees(21, 0, 0.1, [](double x) { return 2 * x + 1 + 0.05 * std::sin(37 * x); });
+    fenetre->resize(900, 600);
+    fenetre->show();
+    fenetre->TimerDemarrage->stop(); // this document, not the start-up's new simulation
+    fenetre->WindowTab->setCurrentWidget(fenetre->GrapheTab);
+    QCoreApplication::processEvents(); // the data drawn before the fit
+    fenetre->MemoModele->setPlainText(QStringLiteral("u=a*t+b"));
+    service().LanceModele(true);
+    fenetre->ResidusItem->setChecked(true);
+    ASSERT_FALSE(fenetre->PaintBoxResidu->isHidden());
+    ASSERT_NE(GrapheResiduVues(), nullptr);
+    EXPECT_EQ(GrapheResiduVues()->courbes.size(), 1u); // the fit's residuals at once
+    EXPECT_NEAR(Param("a"), 2, 0.1);
+    QCoreApplication::processEvents();
+    fenetre->PanelAjuste->setEnabled(false);
+    fenetre->PaintBoxResidu->repaint();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(fenetre->PanelAjuste->isEnabled());
+    EXPECT_TRUE(fenetre->AjusteBtn->isEnabled());
+    capture(fenetre->GraphePanel, QStringLiteral("panneauModeleResidus"));
+    fenetre->ResidusItem->setChecked(false);
+}
+
 TEST_F(PanneauAjuste, BornesMenuOfTwoModels)
 {
     Donnees(21, 0, 0.1, [](double x) { return x; });
@@ -247,6 +278,28 @@ TEST_F(PanneauAjuste, ResetAsksTwiceAndNewDataLoadTheModelText)
     EXPECT_EQ(Memo(), (QStringList{"'Tapez votre fonction sous la forme", "'y(t)=a*t+b"}));
     EXPECT_FALSE(ModifFichier);
     EXPECT_TRUE(fenetre->PanelModele->isHidden());
+}
+
+// Code 3 computes the values window's expressions on the pages read, and only when there
+// are pages.
+TEST_F(PanneauAjuste, NewDataComputeTheExpressionsOfTheValuesWindow)
+{
+    FValeurs->Memo->setPlainText(QStringLiteral("w=3*u"));
+    for (const bool avecPages : {false, true}) {
+        if (avecPages)
+            Donnees(4, 0, 1, [](double x) { return 2 * x; });
+        fenetre->majFichierEnCours = true;
+        ModifFichier = true;
+        fenetre->WMMesMaj(TtypeMaj::NouvellesDonnees);
+        EXPECT_FALSE(ModifFichier);
+        const CodeGrandeur w = IndexNom(QStringLiteral("w"));
+        ASSERT_EQ(EstUtilisateur(w), avecPages);
+        if (!avecPages)
+            continue;
+        EXPECT_FALSE(FValeurs->Memo->isHidden());
+        for (int i = 0; i < 4; ++i)
+            EXPECT_DOUBLE_EQ((*PageCourante()->ValeurVar[w])[i], 6.0 * i) << i;
+    }
 }
 
 // What a user does: File > Nouveau > Simulation, a model typed in the panel, "Ajuster".

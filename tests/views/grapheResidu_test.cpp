@@ -133,4 +133,26 @@ TEST_F(GrapheResidu, LeZoomDuGrapheDesVariablesDeplaceLAbscisse)
     EXPECT_DOUBLE_EQ(residu().monde[0].maxi, maxi);
 }
 
+// Every paint takes the variables graph's range, also when the curve is not built again:
+// the curve stays, world 0, the lines' start and the labels follow.
+TEST_F(GrapheResidu, ChaquePeintureSuitLAbscisseDuGrapheDesVariables)
+{
+    residus({0.1, -0.2, 0.05, 0, 0.2}, 1);
+    peint(10, 19);
+    const auto courbe = residu().courbes.at(0);
+    const double etendues[][2] = {{12, 15}, {-30, 60}, {10, 19}};
+    for (const auto &e : etendues) {
+        TcanvasEnregistreur c;
+        residu().PaintBoxPaint(c, QSizeF(800, 200), e[0], e[1]);
+        ASSERT_EQ(residu().courbes.size(), 1u);
+        EXPECT_EQ(residu().courbes[0], courbe);
+        EXPECT_DOUBLE_EQ(residu().monde[0].mini, e[0]);
+        EXPECT_DOUBLE_EQ(residu().monde[0].maxi, e[1]);
+        for (std::size_t k = 0; k < 2; ++k) {
+            EXPECT_DOUBLE_EQ(residu().DessinLines[k]->xReal, e[0]);
+            EXPECT_DOUBLE_EQ(residu().DessinTexts[k]->xReal, e[0] + double(k + 1) * (e[1] - e[0]) / 3);
+        }
+    }
+}
+
 } // namespace
