@@ -2,13 +2,8 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
-// Test discovery runs the program without the tests' environment: default to offscreen,
-// and keep LeakSanitizer away from Qt's own allocations there too.
-extern "C" const char *__asan_default_options()
-{
-    return "detect_leaks=0";
-}
-
+// Test discovery runs the program without the tests' environment: default to offscreen
+// (the sanitizers' settings are built in by sanitizers.cpp).
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -27,7 +27,11 @@ protected:
         NouvelleGrandeur(QStringLiteral("texte"), Variable, g_texte);
         NouvelleGrandeur(QStringLiteral("z"), Variable, g_fonction); // the quantity defined
     }
-    Tgrandeur *g(const char16_t *nom) { return grandeurs[IndexNomGrandeur(QString::fromUtf16(nom))]; }
+    Tgrandeur *g(const char16_t *nom)
+    {
+        const CodeGrandeur i = IndexNomGrandeur(QString::fromUtf16(nom));
+        return i == grandeurInconnue ? nullptr : grandeurs[i];
+    }
 
     // Compiles texte as the definition of z with every user quantity allowed.
     Compilation compile(const QString &texte, bool ajuste = false, int ordre = 0)
