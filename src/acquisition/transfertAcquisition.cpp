@@ -96,3 +96,10 @@ void AcquisitionTransfer::Execute()
     if (FValeurs != nullptr)
         FValeurs->Feuillets->setCurrentWidget(FValeurs->VariabSheet);
 }
+
+void DocumentApresAcquisition()
+{
+    const Tpage *p = PageCourante();
+    if ((p == nullptr || p->nmes() == 0) && FMesurielMain != nullptr)
+        FMesurielMain->FileNewSimulationItemClick();
+}
