@@ -88,9 +88,11 @@ void AcquisitionTransfer::Execute()
             GrapheVariab->OptionGraphe.inclut(OgOrthonorme);
     }
     NomFichierDonnees.clear();
-    ModifFichier = true;
     ModeAcquisition = mode_;
     WMMesMaj(TtypeMaj::NouvellesDonnees);
+    // After the refresh: loading a new document's model counts it as saved, and the data
+    // acquired exist in no file.
+    ModifFichier = true;
     if (FMesurielMain != nullptr)
         FMesurielMain->WindowTab->setCurrentWidget(FMesurielMain->GrapheTab);
     if (FValeurs != nullptr)
