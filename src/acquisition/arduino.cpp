@@ -3,8 +3,6 @@
 #include "acquisition/arduinoDlg.h"
 #include "acquisition/reglagesAcquisition.h"
 #include "acquisition/transfertAcquisition.h"
-#include "app/mesMain.h"
-#include "document/modele/pages.h"
 #include "graph/graphkerPaintBox.h"
 #include "numerics/affichenombre.h"
 #include "numerics/constmes.h"
@@ -212,9 +210,7 @@ void TArduinoForm::FormClose()
     TimerGraphe->stop();
     VoieSerie->Ferme();
     EcritReglages();
-    const Tpage *p = PageCourante();
-    if ((p == nullptr || p->nmes() == 0) && FMesurielMain != nullptr)
-        FMesurielMain->FileNewSimulationItemClick();
+    DocumentApresAcquisition();
 }
 
 void TArduinoForm::ListeVoies() { SerialDevices = SerialLink::EnumDevices(); }

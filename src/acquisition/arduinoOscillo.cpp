@@ -5,8 +5,6 @@
 #include "acquisition/parserConversion.h"
 #include "acquisition/reglagesAcquisition.h"
 #include "acquisition/transfertAcquisition.h"
-#include "app/mesMain.h"
-#include "document/modele/pages.h"
 #include "graph/graphkerPaintBox.h"
 #include "numerics/affichenombre.h"
 #include "numerics/constmes.h"
@@ -195,9 +193,7 @@ void TArduinoOscilloForm::FormClose()
     EcritReglages();
     TimerAcq->stop();
     VoieSerie->Ferme();
-    const Tpage *p = PageCourante();
-    if ((p == nullptr || p->nmes() == 0) && FMesurielMain != nullptr)
-        FMesurielMain->FileNewSimulationItemClick();
+    DocumentApresAcquisition();
 }
 
 void TArduinoOscilloForm::ListeVoies() { SerialDevices = SerialLink::EnumDevices(); }

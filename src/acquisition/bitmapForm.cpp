@@ -5,15 +5,11 @@
 #include "acquisition/imageOutils.h"
 #include "acquisition/reglagesAcquisition.h"
 #include "acquisition/transfertAcquisition.h"
-#include "app/mesMain.h"
-#include "document/modele/pages.h"
 #include "numerics/constmes.h"
-#include "numerics/dialogue.h"
 #include "numerics/exceptions.h"
 #include "numerics/fichierIni.h"
 #include "numerics/protege.h"
 
-#include <QCloseEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -23,37 +19,18 @@ using namespace bitmapU2;
 
 namespace {
 
-constexpr TAlphaColor Rouge = 0xFFFF0000;
-constexpr TAlphaColor Bleu = 0xFF0000FF;
 constexpr double RadianEnDegre = 57.29577951308232;
 
 double distance(QPointF a, QPointF b) { return std::hypot(a.x() - b.x(), a.y() - b.y()); }
 
 } // namespace
 
-TBitmapForm::TBitmapForm(QWidget *parent) : QWidget(parent, Qt::Window)
+TBitmapForm::TBitmapForm(QWidget *parent) : TPointsImageForm(parent)
 {
     setupUi(this);
-    ImgPreview = new ImageCanvas(PanelPreview);
-    ImgPreview->setDessus([this](QPainter &p) { Dessine(p); });
-    CouleurPointCB->setCouleur(Rouge);
-    CouleurAxeCB->setCouleur(Bleu);
-    connect(OpenBtn, &QToolButton::clicked, this, Commande([this] { OpenButtonClick(); }));
-    connect(MesureBtn, &QToolButton::clicked, this, Commande([this] { MesureBtnClick(); }));
-    connect(RazBtn, &QToolButton::clicked, this, Commande([this] { RazBtnClick(); }));
-    connect(UndoBtn, &QToolButton::clicked, this, Commande([this] { UndoBtnClick(); }));
+    Prepare({PanelPreview, OpenBtn, MesureBtn, UndoBtn, RazBtn, MesurielBtn, TracePointsCB, TraceEchCB,
+             CouleurPointCB, CouleurAxeCB});
     connect(EchelleBtn, &QToolButton::clicked, this, Commande([this] { EchelleBtnClick(); }));
-    connect(MesurielBtn, &QToolButton::clicked, this, Commande([this] { MesurielBtnClick(); }));
-    for (QCheckBox *cb : {TracePointsCB, TraceEchCB})
-        connect(cb, &QCheckBox::toggled, this, Commande([this] { MajBoutons(); ImgPreview->update(); }));
-    for (TboutonCouleur *b : {CouleurPointCB, CouleurAxeCB})
-        connect(b, &TboutonCouleur::couleurChoisie, this, [this] { ImgPreview->update(); });
-    connect(ImgPreview, &ImageCanvas::appui, this,
-            Commande([this](QPointF p, Qt::MouseButton b) { FormMouseDown(p, b); }));
-    connect(ImgPreview, &ImageCanvas::deplacement, this, Commande([this](QPointF p, Qt::MouseButtons) { FormMouseMove(p); }));
-    connect(ImgPreview, &ImageCanvas::relache, this,
-            Commande([this](QPointF p, Qt::MouseButton b) { FormMouseUp(p, b); }));
-    connect(ImgPreview, &ImageCanvas::zoomChange, this, [this] { MajEcran(); });
     LitReglages();
     UndoBtn->setEnabled(false);
     MajBoutons();
@@ -102,98 +79,18 @@ void TBitmapForm::EcritReglages() const
 
 // --- image
 
-void TBitmapForm::OpenButtonClick()
+void TBitmapForm::PlaceReperes(double l, double h)
 {
-    const QString nom = ChoisitImage();
-    if (!nom.isEmpty())
-        OuvreImage(nom);
-}
-
-void TBitmapForm::OuvreImage(const QString &nom)
-{
-    const QImage image = ChargeImage(nom);
-    nomFichier = nom;
-    NmesVideo = 0;
-    setBorneSelect(bsNone);
-    setWindowTitle(TitreLecture(nom));
-    ImgPreview->setImage(image);
-    const double l = image.width(), h = image.height();
     PointRepere[bsOrigine] = {l / 3, 2 * h / 3};
     PointRepere[bsEchelleX] = {2 * l / 3, 2 * h / 3};
     PointRepere[bsEchelleY] = {l / 3, h / 3};
     deltat = 0.04;
-    MajEcran();
-    MajBoutons();
-}
-
-void TBitmapForm::MajEcran()
-{
-    for (std::size_t k = 0; k < PointRepere.size(); ++k)
-        e_PointRepere[k] = ImgPreview->versControle(PointRepere[k]);
-    ImgPreview->update();
-}
-
-void TBitmapForm::setBorneSelect(TstyleDrag mode)
-{
-    BorneSelect = mode;
-    ImgPreview->setCurseur(mode == bsMesure   ? ImageCanvas::Croix
-                           : mode == bsNone ? ImageCanvas::Defaut
-                                            : ImageCanvas::Deplacement);
 }
 
 // --- mouse
 
-void TBitmapForm::FormMouseDown(QPointF pos, Qt::MouseButton bouton)
-{
-    if (bouton != Qt::LeftButton || !ImgPreview->aImage() || !ImgPreview->dedans(pos))
-        return;
-    if (BorneSelect == bsNone) {
-        const QPointF candidats[] = {e_PointRepere[bsOrigine], e_PointRepere[bsEchelleX], e_PointRepere[bsEchelleY]};
-        const int k = ImageCanvas::pointProche(pos, candidats, RayonSelection);
-        if (k >= 0)
-            setBorneSelect(TstyleDrag(bsOrigine + k));
-    }
-    DeplacePoint(pos);
-    MajEcran();
-}
-
-void TBitmapForm::FormMouseMove(QPointF pos)
-{
-    if (!ImgPreview->aImage())
-        return;
-    if (!ImgPreview->dedans(pos)) {
-        ImgPreview->setCurseur(ImageCanvas::Defaut);
-        return;
-    }
-    if (BorneSelect == bsNone) {
-        const QPointF candidats[] = {e_PointRepere[bsOrigine], e_PointRepere[bsEchelleX], e_PointRepere[bsEchelleY]};
-        const bool sur = ImageCanvas::pointProche(pos, candidats, RayonSelection) >= 0;
-        ImgPreview->setCurseur(sur ? ImageCanvas::Deplacement : ImageCanvas::Defaut);
-        return;
-    }
-    setBorneSelect(BorneSelect); // the mode's cursor again after leaving the picture
-    DeplacePoint(pos);
-    if (BorneSelect != bsMesure)
-        MajEcran();
-}
-
-// The scale kinds are left as the axes dialog set them: a click keeps a logarithmic or
+// The scale kinds are left as the axes dialog set them: a drag keeps a logarithmic or
 // polar axis.
-void TBitmapForm::FormMouseUp(QPointF pos, Qt::MouseButton bouton)
-{
-    if (bouton != Qt::LeftButton || !ImgPreview->aImage())
-        return;
-    const bool dedans = ImgPreview->dedans(pos);
-    if (dedans)
-        DeplacePoint(pos);
-    if (BorneSelect == bsMesure) {
-        if (dedans)
-            EnregistrePoint();
-    } else if (BorneSelect != bsNone)
-        setBorneSelect(bsNone);
-    MajEcran();
-}
-
 void TBitmapForm::DeplacePoint(QPointF pos)
 {
     const QPointF p = ImgPreview->versImage(pos);
@@ -223,50 +120,6 @@ void TBitmapForm::DeplacePoint(QPointF pos)
         e_PointRepere[k] = ImgPreview->versControle(PointRepere[k]);
 }
 
-void TBitmapForm::EnregistrePoint()
-{
-    if (NmesVideo >= NbreMaxPoints)
-        throw EMesuriel(constmes::erMaxPointsImage);
-    XY[std::size_t(NmesVideo)] = PointRepere[bsMesure];
-    ++NmesVideo;
-    UndoBtn->setEnabled(true);
-    MajBoutons();
-}
-
-// --- buttons
-
-void TBitmapForm::MesureBtnClick()
-{
-    mesureEnCours = !mesureEnCours;
-    if (mesureEnCours) {
-        setBorneSelect(bsMesure);
-        NmesVideo = 0;
-    } else
-        setBorneSelect(bsNone);
-    UndoBtn->setEnabled(NmesVideo > 0);
-    MajBoutons();
-    ImgPreview->update();
-}
-
-void TBitmapForm::RazBtnClick()
-{
-    if (!OKMes(constmes::SuppressionDonnees))
-        return;
-    NmesVideo = 0;
-    UndoBtn->setEnabled(false);
-    MajBoutons();
-    ImgPreview->update();
-}
-
-void TBitmapForm::UndoBtnClick()
-{
-    if (NmesVideo > 0)
-        --NmesVideo;
-    UndoBtn->setEnabled(NmesVideo > 0);
-    MajBoutons();
-    ImgPreview->update();
-}
-
 void TBitmapForm::EchelleBtnClick()
 {
     if (EchelleBitmapDlg == nullptr)
@@ -276,19 +129,6 @@ void TBitmapForm::EchelleBtnClick()
     setBorneSelect(bsNone);
     if (ImgPreview->aImage())
         CalculPente();
-}
-
-void TBitmapForm::MajBoutons()
-{
-    const bool image = ImgPreview->aImage();
-    MesurielBtn->setEnabled(NmesVideo > 2);
-    MesureBtn->setEnabled(image);
-    RazBtn->setEnabled(image && !mesureEnCours && NmesVideo > 2);
-    MesureBtn->setText(mesureEnCours ? QStringLiteral("Stop") : QStringLiteral("Mesurer"));
-    CouleurPointCB->setEnabled(TracePointsCB->isChecked());
-    CouleurAxeCB->setEnabled(TraceEchCB->isChecked());
-    if (BorneSelect == bsNone)
-        ImgPreview->setCurseur(ImageCanvas::Defaut);
 }
 
 // --- scales
@@ -367,42 +207,20 @@ void TBitmapForm::MesurielBtnClick()
 
 // --- window
 
-void TBitmapForm::closeEvent(QCloseEvent *event)
-{
-    Protege([this] { FormClose(); });
-    event->accept();
-}
-
 void TBitmapForm::FormClose()
 {
-    const Tpage *p = PageCourante();
-    if ((p == nullptr || p->nmes() == 0) && FMesurielMain != nullptr)
-        FMesurielMain->FileNewSimulationItemClick();
+    TPointsImageForm::FormClose();
     EcritReglages();
 }
 
 // --- drawing, in image pixels
 
-void TBitmapForm::Dessine(QPainter &p) const
+void TBitmapForm::DessineEchelle(QPainter &p) const
 {
-    if (!ImgPreview->aImage())
-        return;
-    QPen stylo;
-    stylo.setWidthF(std::ceil(1 / ImgPreview->pasZoom()));
-    if (TraceEchCB->isChecked()) {
-        stylo.setColor(QColor::fromRgba(CouleurAxeCB->couleur()));
-        p.setPen(stylo);
-        const QPointF o = PointRepere[bsOrigine], x = PointRepere[bsEchelleX], y = PointRepere[bsEchelleY];
-        p.drawLine(o, x);
-        p.drawLine(o, y);
-        const double L = std::min(ImgPreview->largeur(), ImgPreview->hauteur()) / 25.0;
-        DessineFleche(p, x, x - QPointF(L, 0), L / 3);
-        DessineFleche(p, y, y + QPointF(0, L), L / 3);
-    }
-    if (TracePointsCB->isChecked()) {
-        stylo.setColor(QColor::fromRgba(CouleurPointCB->couleur()));
-        p.setPen(stylo);
-        for (int i = 0; i < NmesVideo; ++i)
-            DessineCroix(p, XY[std::size_t(i)]);
-    }
+    const QPointF o = PointRepere[bsOrigine], x = PointRepere[bsEchelleX], y = PointRepere[bsEchelleY];
+    p.drawLine(o, x);
+    p.drawLine(o, y);
+    const double L = std::min(ImgPreview->largeur(), ImgPreview->hauteur()) / 25.0;
+    DessineFleche(p, x, x - QPointF(L, 0), L / 3);
+    DessineFleche(p, y, y + QPointF(0, L), L / 3);
 }

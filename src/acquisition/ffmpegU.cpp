@@ -6,6 +6,7 @@
 #include "acquisition/reglagesAcquisition.h"
 #include "acquisition/rollingShutterCalc.h"
 #include "acquisition/suiviCouleur.h"
+#include "acquisition/transfertAcquisition.h"
 #include "acquisition/videoFrameReader.h"
 #include "app/mesMain.h"
 #include "document/modele/pages.h"
@@ -184,9 +185,7 @@ void TffmpegForm::FormActivate() { MajBoutons(); }
 void TffmpegForm::FormClose()
 {
     EcritReglages();
-    const Tpage *p = PageCourante();
-    if ((p == nullptr || p->nmes() == 0) && FMesurielMain != nullptr)
-        FMesurielMain->FileNewSimulationItemClick();
+    DocumentApresAcquisition();
     FProbe->setActive(false);
     cache->Ferme();
     delete ChronoForm;

@@ -4,7 +4,6 @@
 #include "acquisition/imageOutils.h"
 #include "acquisition/reglagesAcquisition.h"
 #include "acquisition/transfertAcquisition.h"
-#include "app/mesMain.h"
 #include "document/modele/pages.h"
 #include "numerics/constmes.h"
 #include "numerics/exceptions.h"
@@ -534,9 +533,7 @@ void TOptiqueBitmapForm::closeEvent(QCloseEvent *event)
 
 void TOptiqueBitmapForm::FormClose()
 {
-    const Tpage *p = PageCourante();
-    if ((p == nullptr || p->nmes() == 0) && FMesurielMain != nullptr)
-        FMesurielMain->FileNewSimulationItemClick();
+    DocumentApresAcquisition();
     EcritReglages();
 }
 

@@ -88,11 +88,20 @@ void AcquisitionTransfer::Execute()
             GrapheVariab->OptionGraphe.inclut(OgOrthonorme);
     }
     NomFichierDonnees.clear();
-    ModifFichier = true;
     ModeAcquisition = mode_;
     WMMesMaj(TtypeMaj::NouvellesDonnees);
+    // After the refresh: loading a new document's model counts it as saved, and the data
+    // acquired exist in no file.
+    ModifFichier = true;
     if (FMesurielMain != nullptr)
         FMesurielMain->WindowTab->setCurrentWidget(FMesurielMain->GrapheTab);
     if (FValeurs != nullptr)
         FValeurs->Feuillets->setCurrentWidget(FValeurs->VariabSheet);
+}
+
+void DocumentApresAcquisition()
+{
+    const Tpage *p = PageCourante();
+    if ((p == nullptr || p->nmes() == 0) && FMesurielMain != nullptr)
+        FMesurielMain->FileNewSimulationItemClick();
 }

@@ -42,3 +42,7 @@ public:
 private:
     TmodeAcquisition mode_;
 };
+
+// An acquisition window closed while the current page holds no rows leaves the default
+// simulation document behind (the main window asks to save a modified document first).
+void DocumentApresAcquisition();

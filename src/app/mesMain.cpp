@@ -27,6 +27,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
+#include <QSessionManager>
 #include <QStatusTipEvent>
 #include <QTimer>
 
@@ -85,6 +86,19 @@ std::unique_ptr<TgrapheMes> ouGrapheSimple(std::unique_ptr<TgrapheMes> graphe, T
 
 
 QByteArray cleMRU(int i) { return "MRU" + QByteArray::number(i); }
+
+// The desktop's session manager behind the window's view of the session that ends.
+class TfinSessionQt final : public TfinSession
+{
+public:
+    explicit TfinSessionQt(QSessionManager &manager) : manager_(manager) {}
+    bool PermetInteraction() override { return manager_.allowsInteraction(); }
+    void Libere() override { manager_.release(); }
+    void Annule() override { manager_.cancel(); }
+
+private:
+    QSessionManager &manager_;
+};
 
 } // namespace
 
@@ -172,6 +186,11 @@ void TFMesurielMain::FormCreate()
     TimerDemarrage->setInterval(300);
     TimerDemarrage->setSingleShot(true);
     connecteCommandes();
+    // Called while the session manager waits for the answer: the connection is direct.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &manager) {
+        TfinSessionQt session(manager);
+        Protege([this, &session] { FinSessionBureau(session); });
+    }, Qt::DirectConnection);
 }
 
 void TFMesurielMain::creeMenusGraphe()
@@ -731,28 +750,38 @@ void TFMesurielMain::UpdateMenuItems()
 
 // --- the document
 
+bool TFMesurielMain::DemandeSauvegarde()
+{
+    if (pageCourante == 0 || !ModifFichier)
+        return true;
+    const QString question =
+        constmes::SauvegardeDes + (NomFichierDonnees.isEmpty()
+                                       ? constmes::DonneesSansNom
+                                       : constmes::ModificationsDe + QFileInfo(NomFichierDonnees).fileName());
+    switch (ServiceDialogue().QuestionAnnuler(question)) {
+    case TreponseDialogue::Oui: return FileSaveItemClick(); // true only when the file was written
+    case TreponseDialogue::Non: return true;
+    case TreponseDialogue::Annuler: return false;
+    }
+    return false;
+}
+
 bool TFMesurielMain::VerifSauve()
 {
-    bool reponse = true;
-    if (pageCourante > 0 && ModifFichier) {
-        const QString question =
-            constmes::SauvegardeDes + (NomFichierDonnees.isEmpty()
-                                           ? constmes::DonneesSansNom
-                                           : constmes::ModificationsDe + QFileInfo(NomFichierDonnees).fileName());
-        switch (ServiceDialogue().QuestionAnnuler(question)) {
-        case TreponseDialogue::Oui:
-            reponse = FileSaveItemClick(); // true only when the file was written
-            break;
-        case TreponseDialogue::Non:
-            break;
-        case TreponseDialogue::Annuler:
-            reponse = false;
-            break;
-        }
-    }
+    const bool reponse = DemandeSauvegarde();
     if (reponse && pageCourante > 0)
         FermeDocument();
     return reponse;
+}
+
+void TFMesurielMain::FinSessionBureau(TfinSession &session)
+{
+    if (pageCourante == 0 || !ModifFichier || !session.PermetInteraction())
+        return;
+    const bool fin = DemandeSauvegarde();
+    session.Libere();
+    if (!fin)
+        session.Annule();
 }
 
 void TFMesurielMain::FermeDocument()

@@ -26,6 +26,19 @@ class TFValeurs;
 enum class TfenetreAcquisition; // app/servicesVues.h
 class TgrapheMes;
 struct TcontexteLatex;
+class QSessionManager;
+
+// What the main window needs of the desktop session that ends: leave to ask the user (asked
+// for once, and answered at once when the session allows no question), the end of the
+// question, and the veto.
+class TfinSession
+{
+public:
+    virtual ~TfinSession() = default;
+    virtual bool PermetInteraction() = 0;
+    virtual void Libere() = 0;
+    virtual void Annule() = 0;
+};
 
 // The application object keeps the program alive when an exception escapes an event
 // handler: the error is shown and the event loop goes on.
@@ -81,6 +94,11 @@ public:
     // False when the user cancelled, or chose to save and nothing was written.
     bool VerifSauve();
     void FermeDocument();
+    // The desktop session ends: a modified document is saved if the user asks; Cancel, or a
+    // save that wrote nothing, stops the end. The document stays open either way (the
+    // session may still be stopped by another program); without leave to ask, nothing is
+    // asked.
+    void FinSessionBureau(TfinSession &session);
     // Reads a file of any kind into the closed document (its callers close it); a file that
     // is missing or that its reader refuses gives the default simulation document.
     void OuvreFichier(const QString &nom);
@@ -206,6 +224,9 @@ private:
     bool SaisieClavier();
     // The shared file-name dialog for a save: true with the chosen name.
     bool DemandeNom(const QString &extension, const QString &titre, QString &nom);
+    // The save question of a modified document: true when it may be dropped (No, or Yes and
+    // the file was written); no question, true.
+    bool DemandeSauvegarde();
     void MajMenusFichier();
     // The menu items that open an acquisition window, with the window each opens.
     std::array<std::pair<QAction *, TfenetreAcquisition>, 6> itemsAcquisition() const;

@@ -356,6 +356,7 @@ void TFMesurielMain::FileNewClavierItemClick()
     GrapheVariab->configCharge = true;
     GrapheVariab->useDefaut = false;
     WMMesMaj(TtypeMaj::NouvellesDonnees);
+    ModifFichier = true; // after the refresh, which counts a new document as saved: typed data are in no file
     WindowTab->setCurrentWidget(ValeursTab);
     FValeurs->Feuillets->setCurrentWidget(FValeurs->VariabSheet);
 }

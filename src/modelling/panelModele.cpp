@@ -332,6 +332,7 @@ void TserviceModeles::MemoModeleChange()
     if (MonteCarloActif || f == nullptr)
         return;
     HoteModele().SetEtatModele({});
+    ModifFichier = true; // the model lines are the document's
     f->MemoResultat->clear();
     if (f->MemoModele->toPlainText().size() > 5)
         f->MemoResultat->appendPlainText(constmes::OptimisationAfaire);
@@ -441,6 +442,7 @@ void TserviceModeles::RazBornesClick()
     p->ModeleErrone = false;
     for (int k = 1; k <= NbreIntervalles; ++k)
         p->ResetDebutFin(k);
+    ModifFichier = true; // the page's fit ranges are the document's
     Repeint({gmModele});
 }
 

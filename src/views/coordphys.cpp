@@ -9,6 +9,7 @@
 #include "document/reglagesAjustement.h"
 #include "graph/graphker.h"
 #include "numerics/constmes.h"
+#include "numerics/mesutil.h"
 #include "numerics/protege.h"
 #include "platform/fiche.h"
 
@@ -842,6 +843,7 @@ void TFcoordonneesPhys::apply()
     t.AssignSortie();
     if (Agraphe != nullptr)
         Agraphe->modeleEnCours = modeleEnCours;
+    ModifFichier = true; // the coordinates are the document's
 }
 
 void TFcoordonneesPhys::CreeVecteurs(int i)

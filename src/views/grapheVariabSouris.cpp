@@ -626,8 +626,10 @@ void TgrapheVariab::effaceRectangle()
         }
     }
     Selection->Visible = false;
-    if (efface)
+    if (efface) {
+        ModifFichier = true;
         WMMesMaj(TtypeMaj::ValeursGraphe);
+    }
 }
 
 void TgrapheVariab::changeOrigine()
@@ -643,6 +645,7 @@ void TgrapheVariab::changeOrigine()
     TVecteur &v = *p->ValeurVar[std::size_t(X)];
     for (int i = 0; i < p->nmes() && i < int(v.size()); ++i)
         v[std::size_t(i)] -= xOrigine;
+    ModifFichier = true;
     WMMesMaj(TtypeMaj::ValeursRecalculees);
 }
 
@@ -685,6 +688,7 @@ void TgrapheVariab::choisitBornes()
             p->Fin[n] = std::max(p->Fin[n], i);
         }
     }
+    ModifFichier = true; // the page's fit range is the document's
     if (n == NbreModele + 1) {
         if (Modeles[std::size_t(n)] != nullptr) {
             Modeles[std::size_t(n)]->indexX = X;

@@ -85,7 +85,9 @@ TEST_F(DialogueCoordonnees, LesMondesDonnesParOK)
         d.MondeCB->setCurrentIndex(2);
         onglet(d, 2);
         d.MondeCB->setCurrentIndex(2);
+        ModifFichier = false;
         d.apply();
+        EXPECT_TRUE(ModifFichier); // the coordinates are saved with the document
         EXPECT_EQ(graphe().coordonnee[1].iMondeC, 1);
         EXPECT_EQ(graphe().coordonnee[2].iMondeC, 3);
         EXPECT_EQ(graphe().coordonnee[3].iMondeC, 4);

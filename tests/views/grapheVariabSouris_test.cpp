@@ -228,9 +228,11 @@ TEST_F(OutilsGraphe, GommeRectangleEtPoint)
     TgardeMajGenerale garde([&](TtypeMaj code) { codes.push_back(code); });
     graphe().ChoixCurseurClick(curEfface);
     dialogues->reponses = {TreponseDialogue::Oui};
+    ModifFichier = false;
     // Rows 3, 4 and 5 lie strictly inside.
     glisse(point(3) + QPoint(-4, 4), point(5) + QPoint(4, -4));
     EXPECT_TRUE(vu(constmes::erSupprDonneesSelect));
+    EXPECT_TRUE(ModifFichier);
     ASSERT_EQ(pages[1]->nmes(), 9);
     EXPECT_DOUBLE_EQ((*pages[1]->ValeurVar[t])[3], 0.6);
     EXPECT_EQ(codes, std::vector<TtypeMaj>{TtypeMaj::ValeursGraphe});
@@ -240,8 +242,10 @@ TEST_F(OutilsGraphe, GommeRectangleEtPoint)
     peintEcran();
     dialogues->vus.clear();
     graphe().ChoixCurseurClick(curEfface);
+    ModifFichier = false;
     clic(point(8));
     EXPECT_EQ(pages[1]->nmes(), 8);
+    EXPECT_TRUE(ModifFichier);
     EXPECT_TRUE(dialogues->vus.empty());
     EXPECT_EQ(codes.size(), 2u);
 }
@@ -257,7 +261,9 @@ TEST_F(OutilsGraphe, ChangementDOrigine)
     const QPoint P = point(4);
     double xo, yo;
     graphe().MondeRT(P, 1, xo, yo);
+    ModifFichier = false;
     clic(P);
+    EXPECT_TRUE(ModifFichier); // the values changed
     EXPECT_DOUBLE_EQ(graphe().xOrigine, xo);
     EXPECT_NEAR((*pages[1]->ValeurVar[t])[4], 0.4 - xo, 1e-12);
     EXPECT_NEAR((*pages[1]->ValeurVar[t])[0], -xo, 1e-12);
