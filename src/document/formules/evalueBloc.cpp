@@ -179,7 +179,7 @@ template <typename F>
 // program loads: the same operations on each value, so the same results. The loops above
 // are inlined into each version, which compiles them for its registers.
 #if defined(__x86_64__) && defined(__GNUC__) && defined(__linux__)
-#define VERSIONS_VECTORIELLES [[gnu::target_clones("avx2", "default"), gnu::noinline]]
+#define VERSIONS_VECTORIELLES [[gnu::target_clones("avx2", "default")]]
 #else
 #define VERSIONS_VECTORIELLES
 #endif
