@@ -149,7 +149,7 @@ int main(int argc, char **argv)
                   {"ReelVersChaine / to_chars", "ReelVersChaineBench", "ToChars<15>"},
                   {"FormatChiffres / to_chars", "FormatChiffresBench", "ToChars<4>"}};
     for (const auto &p : paires)
-        LigneRatio(p.travail, rapport.Ratio(p.nous, p.ancre), 1.5);
+        LigneRatio(p.travail, rapport.Ratio(p.nous, p.ancre), 1.2);
     benchmark::Shutdown();
     return 0;
 }

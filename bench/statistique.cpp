@@ -1,5 +1,6 @@
-// The statistics tab's rebuild on a full page against the sort of the same values: the
-// rebuild sorts, computes the statistics and the classes, and builds the grids and curves.
+// The statistics tab's rebuild on a full page (and on a classroom page of 1,024 rows) against
+// the sort of the same values: the rebuild sorts, computes the statistics and the classes,
+// and builds the grids and curves.
 #include "rapport.h"
 
 #include "document/formules/grandeurs.h"
@@ -11,16 +12,17 @@
 
 #include <algorithm>
 #include <random>
+#include <string>
 
 namespace {
 
 constexpr int N = TcalculStatistique::NbreMaxValeurs; // 131,072 rows
 
-TVecteur valeurs()
+TVecteur valeurs(int n)
 {
     std::mt19937 gen(42);
     std::normal_distribution<double> loi(10, 2);
-    TVecteur v(N);
+    TVecteur v(n);
     for (double &x : v)
         x = loi(gen);
     return v;
@@ -34,13 +36,13 @@ void prepareDocument(const TVecteur &v)
     MajIndexGrandeurs();
     AjoutePage();
     Tpage &p = *pages[pageCourante];
-    p.SetNmes(N);
+    p.SetNmes(int(v.size()));
     std::copy(v.begin(), v.end(), p.ValeurVar[x]->begin());
 }
 
 void BM_Reconstruction(benchmark::State &state)
 {
-    prepareDocument(valeurs());
+    prepareDocument(valeurs(int(state.range(0))));
     TetatStat etat;
     etat.NomStat = QStringLiteral("x");
     TchoixStat choix;
@@ -51,11 +53,11 @@ void BM_Reconstruction(benchmark::State &state)
         benchmark::DoNotOptimize(res.statGrid.data());
     }
 }
-BENCHMARK(BM_Reconstruction)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Reconstruction)->Arg(1024)->Arg(N)->Unit(benchmark::kMillisecond);
 
 void BM_Tri(benchmark::State &state)
 {
-    const TVecteur v = valeurs();
+    const TVecteur v = valeurs(int(state.range(0)));
     TVecteur copie;
     for (auto _ : state) {
         copie = v;
@@ -63,7 +65,7 @@ void BM_Tri(benchmark::State &state)
         benchmark::DoNotOptimize(copie.data());
     }
 }
-BENCHMARK(BM_Tri)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Tri)->Arg(1024)->Arg(N)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -74,6 +76,11 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks(&rapport);
     benchmark::Shutdown();
     std::printf("\nRatio rebuild of the statistics tab / std::sort of the same values\n");
-    LigneRatio("statistics rebuild, 131072 values / std::sort", rapport.Ratio("BM_Reconstruction", "BM_Tri"));
+    for (int n : {1024, N}) {
+        std::string k = "/";
+        k += std::to_string(n);
+        LigneRatio("statistics rebuild, " + std::to_string(n) + " values / std::sort",
+                   rapport.Ratio("BM_Reconstruction" + k, "BM_Tri" + k));
+    }
     return 0;
 }

@@ -2,7 +2,8 @@
 // one value typed into a cell of a 131,072-row page, from the model's setData through the
 // store, the row's computation, its redraw and the refresh (code 2), against the same entry
 // on a 100-row page (an entry must not scan the page); and "Copier tableau" of the
-// 131,072 x 10 page against a bare to_chars loop writing the same numbers.
+// 131,072 x 10 page (and of a classroom page of 1,024 rows) against a bare to_chars loop
+// writing the same numbers.
 #include "app/cellulesValeurs.h"
 #include "app/grilleValeurs.h"
 #include "app/valeurs.h"
@@ -102,7 +103,7 @@ void SaisiePetitePeinte(benchmark::State &state) { Saisie(state, PetiteLigne, tr
 
 void Copie(benchmark::State &state)
 {
-    Fenetre(GrandeLigne);
+    Fenetre(int(state.range(0)));
     for (auto _ : state) {
         QString texte = CopieTableau(false);
         benchmark::DoNotOptimize(texte.data());
@@ -112,11 +113,12 @@ void Copie(benchmark::State &state)
 // The same numbers written with to_chars, four significant digits, TAB and CR LF.
 void AncreCopie(benchmark::State &state)
 {
-    Fenetre(GrandeLigne);
+    const int n = int(state.range(0));
+    Fenetre(n);
     const Tpage &page = *pages[pageCourante];
     for (auto _ : state) {
         std::string texte;
-        texte.reserve(std::size_t(GrandeLigne) * 10 * 8);
+        texte.reserve(std::size_t(n) * 10 * 8);
         char buf[64];
         for (int r = 0; r < page.nmes(); ++r) {
             for (int k = 0; k < NbreVariab; ++k) {
@@ -139,8 +141,8 @@ BENCHMARK(SaisieGrande)->Unit(benchmark::kMicrosecond);
 BENCHMARK(SaisiePetite)->Unit(benchmark::kMicrosecond);
 BENCHMARK(SaisieGrandePeinte)->Unit(benchmark::kMicrosecond);
 BENCHMARK(SaisiePetitePeinte)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Copie)->Unit(benchmark::kMillisecond);
-BENCHMARK(AncreCopie)->Unit(benchmark::kMillisecond);
+BENCHMARK(Copie)->Arg(1024)->Arg(GrandeLigne)->Unit(benchmark::kMillisecond);
+BENCHMARK(AncreCopie)->Arg(1024)->Arg(GrandeLigne)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -158,6 +160,11 @@ int main(int argc, char **argv)
     LigneRatio("value typed, 131072 / 100 rows", rapport.Ratio("SaisieGrande", "SaisiePetite"), 2);
     LigneRatio("value typed and painted, 131072 / 100 rows",
                rapport.Ratio("SaisieGrandePeinte", "SaisiePetitePeinte"), 2);
-    LigneRatio("Copier tableau 131072 x 10 / to_chars", rapport.Ratio("Copie", "AncreCopie"), 10);
+    for (int n : {1024, GrandeLigne}) {
+        std::string k = "/";
+        k += std::to_string(n);
+        LigneRatio("Copier tableau " + std::to_string(n) + " x 10 / to_chars",
+                   rapport.Ratio("Copie" + k, "AncreCopie" + k), 10);
+    }
     return 0;
 }

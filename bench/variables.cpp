@@ -1,6 +1,7 @@
 // The variables graph's curve rebuild and automatic scaling for 6 coordinates of 32
-// superposed pages of 131,072 rows, against a plain minimum and maximum pass over the same
-// columns (the abscissa and the six ordinates of every page).
+// superposed pages of 131,072 rows (and of 1,024 rows, a classroom page), against a plain
+// minimum and maximum pass over the same columns (the abscissa and the six ordinates of
+// every page).
 #include "views/grapheVariabU.h"
 
 #include "peinture.h"
@@ -10,24 +11,30 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
 constexpr int Pages = 32, Lignes = 131072, Ordonnees = 6;
 
+// The document of Pages pages of n rows, built again when n changes.
 struct Document
 {
     std::vector<CodeGrandeur> codes;
-    Document()
+    int lignes = 0;
+    explicit Document(int n) : lignes(n)
     {
-        codes = PageDeVariables({"t", "y1", "y2", "y3", "y4", "y5", "y6"}, Lignes, 800, 600);
+        codes = PageDeVariables({"t", "y1", "y2", "y3", "y4", "y5", "y6"}, n, 800, 600);
         for (int p = 1; p <= Pages; ++p) {
             if (p > 1) {
                 NouvellePage();
-                pages[pageCourante]->SetNmes(Lignes);
+                pages[pageCourante]->SetNmes(n);
             }
             for (std::size_t k = 0; k < codes.size(); ++k)
-                for (int i = 0; i < Lignes; ++i)
+                for (int i = 0; i < n; ++i)
                     Colonne(codes[k])[std::size_t(i)] =
                         k == 0 ? i * 1e-3 : std::sin(i * 1e-3 * double(k) + p) * double(p);
         }
@@ -36,19 +43,25 @@ struct Document
     ~Document() { FinDocument(); }
 };
 
-Document &Doc()
+std::unique_ptr<Document> document;
+
+Document &Doc(int n)
 {
-    static Document d;
-    return d;
+    if (!document || document->lignes != n) {
+        document.reset();
+        document = std::make_unique<Document>(n);
+    }
+    return *document;
 }
 
 void Reconstruction(benchmark::State &state)
 {
-    Doc();
+    const int n = int(state.range(0));
+    const Document &d = Doc(n);
     TgrapheVariab g(nullptr);
     for (int k = 1; k <= Ordonnees; ++k) {
         g.coordonnee[k].nomX = QStringLiteral("t");
-        g.coordonnee[k].nomY = grandeurs[std::size_t(Doc().codes[std::size_t(k)])]->nom;
+        g.coordonnee[k].nomY = grandeurs[std::size_t(d.codes[std::size_t(k)])]->nom;
         g.coordonnee[k].iMondeC = k;
     }
     for (auto _ : state) {
@@ -64,13 +77,14 @@ void Reconstruction(benchmark::State &state)
 
 void MinMax(benchmark::State &state)
 {
-    Doc();
+    const int n = int(state.range(0));
+    const Document &d = Doc(n);
     for (auto _ : state) {
         double bas = INFINITY, haut = -INFINITY;
         for (int p = 1; p <= Pages; ++p)
-            for (CodeGrandeur c : Doc().codes) {
+            for (CodeGrandeur c : d.codes) {
                 const TVecteur &v = *pages[std::size_t(p)]->ValeurVar[std::size_t(c)];
-                for (int i = 0; i < Lignes; ++i) {
+                for (int i = 0; i < n; ++i) {
                     bas = std::min(bas, v[std::size_t(i)]);
                     haut = std::max(haut, v[std::size_t(i)]);
                 }
@@ -80,8 +94,8 @@ void MinMax(benchmark::State &state)
     }
 }
 
-BENCHMARK(Reconstruction)->Unit(benchmark::kMillisecond);
-BENCHMARK(MinMax)->Unit(benchmark::kMillisecond);
+BENCHMARK(Reconstruction)->Arg(1024)->Arg(Lignes)->Unit(benchmark::kMillisecond);
+BENCHMARK(MinMax)->Arg(1024)->Arg(Lignes)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -90,7 +104,14 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     Rapport rapport;
     benchmark::RunSpecifiedBenchmarks(&rapport);
+    document.reset();
     benchmark::Shutdown();
-    LigneRatio("variables graph rebuild and scaling / min-max pass", rapport.Ratio("Reconstruction", "MinMax"));
+    std::printf("\n"); // the summary lines start their own lines
+    for (int n : {1024, Lignes}) {
+        std::string k = "/";
+        k += std::to_string(n);
+        LigneRatio("variables graph rebuild and scaling, " + std::to_string(n) + " rows / min-max pass",
+                   rapport.Ratio("Reconstruction" + k, "MinMax" + k));
+    }
     return 0;
 }

@@ -7,7 +7,10 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -95,10 +98,120 @@ bool decomposeCourt(double x, int chiffres, Decimale &d)
     return true;
 }
 
-Decimale decompose(double x, int chiffres)
+// Powers of ten held exactly in extended precision: 10^0 ... 10^27 (5^27 < 2^64).
+constexpr int puissanceExacte = 27;
+struct Puissances
+{
+    long double p[puissanceExacte + 1];
+    std::uint64_t entiers[18]; // 10^0 ... 10^17
+    constexpr Puissances() : p(), entiers()
+    {
+        long double v = 1;
+        for (long double &q : p) {
+            q = v;
+            v *= 10;
+        }
+        std::uint64_t n = 1;
+        for (std::uint64_t &q : entiers) {
+            q = n;
+            n *= 10;
+        }
+    }
+};
+constexpr Puissances puissances;
+
+// Whether long double is the 80-bit extended format, stored little-endian, whose 64-bit
+// mantissa the quick rounding below counts on (and not cut to double precision by the unit).
+bool etenduFiable()
+{
+    if constexpr (std::numeric_limits<long double>::digits != 64 || std::endian::native != std::endian::little)
+        return false;
+    volatile long double un = 1, petit = 0x1p-63L;
+    return un + petit != un;
+}
+const bool etendu = etenduFiable();
+
+// |x| × 10^k in extended precision, by at most two roundings; false beyond the exact powers.
+bool echelle(double a, int k, long double &y)
+{
+    const auto &p = puissances.p;
+    if (k >= 0 && k <= puissanceExacte)
+        y = a * p[k];
+    else if (k > puissanceExacte && k <= 2 * puissanceExacte)
+        y = (a * p[puissanceExacte]) * p[k - puissanceExacte];
+    else if (k < 0 && k >= -puissanceExacte)
+        y = a / p[-k];
+    else
+        return false;
+    return true;
+}
+
+// x rounded to `chiffres` <= 17 digits without any text: y = |x| × 10^k is brought between
+// 10^(chiffres-1) and 10^chiffres and rounded to an integer. y carries an error below
+// y × 2^-62 (two roundings of 2^-64), so the rounding is certain unless the fraction of y
+// lies that close to one half, or y that close to a power of ten: false in those cases, and
+// for zero, subnormal and non-finite x, left to the library's conversion.
+bool decomposeRapide(double x, int chiffres, Decimale &d)
+{
+    const double a = std::fabs(x);
+    if (!etendu || chiffres > 17 || !(a >= std::numeric_limits<double>::min())
+        || !(a <= std::numeric_limits<double>::max()))
+        return false;
+    // floor(log10 a) within one, from the binary exponent (78913 / 2^18 is log10 2).
+    const int e2 = int(std::bit_cast<std::uint64_t>(a) >> 52) - 1023;
+    int e10 = (e2 * 78913) >> 18;
+    const long double bas = puissances.p[chiffres - 1], haut = puissances.p[chiffres];
+    long double y;
+    if (!echelle(a, chiffres - 1 - e10, y))
+        return false;
+    if (y >= haut || y < bas) {
+        e10 += y >= haut ? 1 : -1;
+        if (!echelle(a, chiffres - 1 - e10, y))
+            return false;
+    }
+    const long double marge = y * 0x1p-60L;
+    if (y - bas <= marge || haut - y <= marge)
+        return false;
+    // y + 2^63 has the units as its last bit: the sum rounds y to the nearest integer, and its
+    // 64-bit mantissa is that integer plus 2^63 (no conversion, which would switch the
+    // rounding mode of the unit for a truncation).
+    const long double decale = y + 0x1p63L;
+    const long double ecart = y - (decale - 0x1p63L); // exact, within one half
+    if (0.5L - std::fabs(ecart) <= marge)
+        return false;
+    std::uint64_t m;
+    std::memcpy(&m, &decale, sizeof m);
+    m -= std::uint64_t(1) << 63;
+    if (m == puissances.entiers[chiffres]) { // 9.99... became 10.0...
+        m /= 10;
+        ++e10;
+    }
+    d.negatif = x < 0;
+    d.nombre = chiffres;
+    d.exposant = e10;
+    // Two digits per division: half the chain of dependent divisions.
+    static constexpr char paires[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                     "8081828384858687888990919293949596979899";
+    int i = chiffres;
+    for (; i >= 2; i -= 2) {
+        const char *p = paires + 2 * (m % 100);
+        d.chiffres[i - 2] = p[0];
+        d.chiffres[i - 1] = p[1];
+        m /= 100;
+    }
+    if (i == 1)
+        d.chiffres[0] = char('0' + m);
+    return true;
+}
+
+// x rounded to `chiffres` digits; `rapide` false leaves the quick route aside (for the checks).
+Decimale decompose(double x, int chiffres, bool rapide = true)
 {
     // Subnormal numbers hold fewer digits than their shortest text suggests.
     Decimale d; // one object, built in place of the result
+    if (rapide && decomposeRapide(x, chiffres, d))
+        return d;
     if (chiffres <= 15 && std::isfinite(x) && (x == 0 || std::abs(x) >= std::numeric_limits<double>::min())
         && decomposeCourt(x, chiffres, d))
         return d;
@@ -185,7 +298,8 @@ struct Ecrit
 };
 
 // The general notation of a finite x into t; true when it takes an exponent, given apart.
-bool generale(Tampon &t, double x, int chiffres, char sep, int &exposant, Ecrit *ecrit = nullptr)
+bool generale(Tampon &t, double x, int chiffres, char sep, int &exposant, Ecrit *ecrit = nullptr,
+              bool rapide = true)
 {
     Ecrit e;
     if (x == 0) {
@@ -195,7 +309,7 @@ bool generale(Tampon &t, double x, int chiffres, char sep, int &exposant, Ecrit 
         return false;
     }
     chiffres = borne(chiffres, 1, 17);
-    Decimale d = decompose(x, chiffres);
+    Decimale d = decompose(x, chiffres, rapide);
     while (d.nombre > 1 && d.chiffres[d.nombre - 1] == '0')
         --d.nombre;
     signe(t, d);
@@ -236,6 +350,23 @@ int exposantSuperieur(int n, char16_t *u)
     return k;
 }
 
+int generaleOctets(char *buf, double x, int chiffres, int chiffresExposant, char sep, bool rapide)
+{
+    const auto copie = [buf](const char *texte, int n) {
+        std::copy_n(texte, n, buf);
+        return n;
+    };
+    if (std::isnan(x))
+        return copie("NAN", 3);
+    if (std::isinf(x))
+        return x < 0 ? copie("-INF", 4) : copie("INF", 3);
+    Tampon t;
+    int e;
+    if (generale(t, x, chiffres, sep, e, nullptr, rapide))
+        exposantTexte(t, e, borne(chiffresExposant, 0, 20));
+    return copie(t.c, t.n);
+}
+
 } // namespace
 
 namespace affichenombre {
@@ -248,19 +379,12 @@ QString Generale(double x, int chiffres, int chiffresExposant, QChar sep)
 
 int GeneraleOctets(char *buf, double x, int chiffres, int chiffresExposant, char sep)
 {
-    const auto copie = [buf](const char *texte, int n) {
-        std::copy_n(texte, n, buf);
-        return n;
-    };
-    if (std::isnan(x))
-        return copie("NAN", 3);
-    if (std::isinf(x))
-        return x < 0 ? copie("-INF", 4) : copie("INF", 3);
-    Tampon t;
-    int e;
-    if (generale(t, x, chiffres, sep, e))
-        exposantTexte(t, e, borne(chiffresExposant, 0, 20));
-    return copie(t.c, t.n);
+    return generaleOctets(buf, x, chiffres, chiffresExposant, sep, true);
+}
+
+int GeneraleOctetsParTexte(char *buf, double x, int chiffres, int chiffresExposant, char sep)
+{
+    return generaleOctets(buf, x, chiffres, chiffresExposant, sep, false);
 }
 
 QString Fichier(double x, QChar sep)

@@ -35,6 +35,9 @@ namespace affichenombre {
 QString Generale(double x, int chiffres, int chiffresExposant, QChar separateur);
 // The same bytes into buf, which receives exactly the bytes counted (at most 64); their number.
 int GeneraleOctets(char *buf, double x, int chiffres, int chiffresExposant, char separateur);
+// The same bytes as GeneraleOctets, the digits always taken from the library's conversion to
+// text: the slower route that the quick rounding of the digits must match, kept for the checks.
+int GeneraleOctetsParTexte(char *buf, double x, int chiffres, int chiffresExposant, char separateur);
 // The text of a value in a file: Generale with 15 digits, the rule files rely on; the few
 // values next to the largest double, whose 15-digit text is above it and would read back
 // infinite, get the shortest text that reads back as themselves.

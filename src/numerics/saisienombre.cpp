@@ -7,7 +7,9 @@
 #include <QDateTime>
 #include <QLocale>
 
+#include <cfloat>
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -19,6 +21,80 @@ namespace saisienombre {
 namespace {
 
 bool estChiffre(char c) { return c >= '0' && c <= '9'; }
+
+// The commonest number text, [-]digits[(.|,)digits][(e|E)[+|-]digits] of at most 64
+// characters, whose digits make an integer m <= 2^53 and whose value is m × 10^e with
+// |e| <= 22: both are exact doubles, so one correctly rounded product or quotient gives the
+// double that from_chars reads. False for anything else (the caller reads the text as
+// before); every text accepted here is one that the callers read with from_chars.
+template <typename Car>
+bool lectureDirecte(const Car *p, const Car *fin, double &x)
+{
+    static constexpr double puissances[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                            1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const auto chiffre = [](Car c) { return unsigned(c) - unsigned('0'); };
+    if constexpr (FLT_EVAL_METHOD != 0) // double operations rounded once each
+        return false;
+    if (fin - p > 64 || p == fin)
+        return false;
+    const bool negatif = *p == Car('-');
+    p += negatif;
+    std::uint64_t m = 0;
+    int exposant = 0, reste = 19; // digits that m may still take
+    // Digits into m, four at a time where they follow; false beyond the digits m can take
+    // (m is then of no use) or when none is read.
+    const auto accumule = [&](int &lus) {
+        const Car *const debut = p;
+        for (; fin - p >= 4; p += 4) {
+            const unsigned a = chiffre(p[0]), b = chiffre(p[1]), c = chiffre(p[2]), d = chiffre(p[3]);
+            if ((a > 9) | (b > 9) | (c > 9) | (d > 9))
+                break;
+            m = m * 10000 + (a * 1000 + b * 100 + c * 10 + d);
+        }
+        for (unsigned d; p < fin && (d = chiffre(*p)) <= 9; ++p)
+            m = m * 10 + d;
+        lus = int(p - debut);
+        return lus <= reste;
+    };
+    // The integer part, its leading zeros aside.
+    const Car *const entiers = p;
+    while (p < fin && *p == Car('0'))
+        ++p;
+    int lus;
+    if (!accumule(lus) || p == entiers)
+        return false;
+    reste -= lus;
+    if (p < fin && (*p == Car('.') || *p == Car(','))) {
+        const Car *const decimales = ++p;
+        if (m == 0) // the zeros that lead the significant digits
+            while (p < fin && *p == Car('0'))
+                ++p;
+        exposant -= int(p - decimales);
+        if (!accumule(lus) || p == decimales)
+            return false;
+        exposant -= lus;
+    }
+    if (p < fin && (*p == Car('e') || *p == Car('E'))) {
+        ++p;
+        const bool moins = p < fin && *p == Car('-');
+        if (p < fin && (*p == Car('-') || *p == Car('+')))
+            ++p;
+        int e = 0;
+        const Car *debut = p;
+        for (unsigned d; p < fin && (d = chiffre(*p)) <= 9 && p - debut < 5; ++p)
+            e = e * 10 + int(d);
+        if (p == debut || p != fin)
+            return false;
+        exposant += moins ? -e : e;
+    }
+    if (p != fin || m > (std::uint64_t(1) << 53) || exposant < -22 || exposant > 22)
+        return false;
+    const double v = double(m);
+    const double r = exposant < 0 ? v / puissances[-exposant] : v * puissances[exposant];
+    x = negatif ? -r : r;
+    return true;
+}
 
 // The largest double rounded to the 15 significant digits of the files, as its digits and
 // its decimal magnitude (0.179769313486232 × 10^309).
@@ -74,6 +150,8 @@ bool lireReel(const char *debut, const char *fin, double &x)
         ++debut;
     while (fin > debut && (fin[-1] == ' ' || fin[-1] == '\t' || fin[-1] == '\r'))
         --fin;
+    if (lectureDirecte(debut, fin, x))
+        return true;
     const std::size_t n = fin - debut;
     if (n == 0 || n > 400)
         return false;
@@ -130,11 +208,13 @@ bool versOctets(const QString &s, QByteArray &octets)
 
 bool lireReel(const QString &s, double &x)
 {
+    const char16_t *u = reinterpret_cast<const char16_t *>(s.constData());
+    if (saisienombre::lectureDirecte(u, u + s.size(), x))
+        return true;
     char buf[400];
     const qsizetype n = s.size();
     if (n > qsizetype(sizeof buf))
         return false;
-    const char16_t *u = reinterpret_cast<const char16_t *>(s.constData());
     for (qsizetype i = 0; i < n; ++i) {
         if (u[i] > 127)
             return false;
@@ -507,7 +587,8 @@ bool nombreSimple(const QString &s, double &x)
 
 double GetFloat(const QString &s)
 {
-    if (double x; nombreSimple(s, x))
+    const char16_t *u = reinterpret_cast<const char16_t *>(s.constData());
+    if (double x; saisienombre::lectureDirecte(u, u + s.size(), x) || nombreSimple(s, x))
         return x;
     QString t = s;
     SupprimeEspaces(t);

@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <numbers>
 #include <random>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -358,6 +360,78 @@ TEST_F(Page, BlocksGiveTheValuesOfTheRowWalk)
     EXPECT_FALSE(EvaluableParBlocs(test.t));
     EXPECT_FALSE(EvaluableParBlocs(hasard.t));
     EXPECT_FALSE(EvaluableParBlocs(indicee.t));
+}
+
+// Several trees evaluated together by blocks, as a formula and its uncertainty are, against
+// the row walk of each, in radians and in degrees: sines and cosines over the same operand
+// (a shared node, or a quantity leaf) computed by one call, and each function of an
+// operation computed in one loop, with missing values and operands out of the domains.
+TEST_F(Page, TreesEvaluatedTogetherGiveTheValuesOfTheRowWalk)
+{
+    const int n = 700;
+    std::mt19937 gen(3);
+    std::uniform_real_distribution<double> u(-4, 4);
+    RemplitAvec(*p, t, n, [&](int r) { return r % 89 == 4 ? NaN : r % 50 == 0 ? 0.0 : u(gen); });
+    RemplitAvec(*p, x, n, [&](int r) { return r % 53 == 9 ? NaN : u(gen) * 1e3; });
+    MajIndexGrandeurs();
+    p->affecteConstParam();
+    p->affecteVariableP(false);
+    const auto F = [](CodeFonction c, Pelement a) { return CreeFonction(c, a); };
+    const Pelement commun = Op(u'*', Q(x), Q(t));
+    // {formula, its companion}: the companion holds the twin or the shared subtree.
+    std::vector<std::pair<Pelement, Pelement>> paires = {
+        {F(sinus, Q(x)), Op(u'*', F(cosinus, Q(x)), Q(t))},
+        {Op(u'+', F(cosinus, commun), Q(t)), F(oppose, F(sinus, PartageElement(commun)))},
+        {Op(u'-', F(sinus, Q(t)), F(cosinus, Q(t))), F(cosinus, Q(x))},
+    };
+    const char16_t operateurs[] = {u'+', u'-', u'*', u'/'};
+    int i = 0;
+    for (CodeFonction c : {Carre, absolue, racine, oppose, inverse, exponentielle, lognep, sinus, cosinus})
+        for (char16_t op : operateurs) {
+            const Pelement a = i++ % 2 ? Q(x) : N(0.5), b = op == u'/' ? Q(t) : Op(u'*', Q(t), Q(x));
+            paires.push_back({F(c, Op(op, a, b)), F(c, Op(op, Q(t), N(3)))});
+        }
+    for (bool degres : {false, true}) {
+        AngleEnDegre = degres;
+        for (const auto &[f, g] : paires) {
+            const Pelement arbres[] = {f, g};
+            std::vector<double> ligne[2] = {std::vector<double>(n), std::vector<double>(n)};
+            std::vector<bool> erreur(n);
+            for (int r = 0; r < n; ++r) {
+                affecteLigne(r);
+                try {
+                    for (int k = 0; k < 2; ++k)
+                        ligne[k][r] = Evalue(arbres[k]);
+                } catch (const Exception &) {
+                    erreur[r] = true;
+                }
+            }
+            for (int debut = 0; debut < n; debut += TailleBloc) {
+                const int m = std::min(TailleBloc, n - debut);
+                double v[2][TailleBloc];
+                double *const sorties[] = {v[0], v[1]};
+                bool levee = false, attendue = false;
+                for (int r = debut; r < debut + m; ++r)
+                    attendue = attendue || erreur[r];
+                try {
+                    EvalueBlocs(arbres, debut, m, sorties);
+                } catch (const Exception &) {
+                    levee = true;
+                }
+                ASSERT_EQ(levee, attendue) << formule::TexteArbre(f).toStdString() << " block " << debut;
+                for (int k = 0; k < 2 && !levee; ++k)
+                    for (int j = 0; j < m; ++j)
+                        ASSERT_TRUE(memes(v[k][j], ligne[k][debut + j]))
+                            << formule::TexteArbre(arbres[k]).toStdString() << " row " << debut + j << " degrees "
+                            << degres;
+            }
+        }
+    }
+    AngleEnDegre = false;
+    for (const auto &[f, g] : paires) {
+        LibereArbre(f);
+        LibereArbre(g);
+    }
 }
 
 // A page computed by blocks against the same formulas forced row by row (behind a test that

@@ -13,6 +13,8 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -192,6 +194,62 @@ TEST(ReelVersChaine, DigitsRoundedFromTheShortestTextAreTheDigitsOfPrecisionN)
         std::from_chars(texte.constData(), texte.constData() + texte.size(), lu);
         std::from_chars(buf, fin, attendu);
         ASSERT_EQ(lu, attendu) << texte.constData() << " n " << n;
+    }
+}
+
+// The digits rounded without any text against the digits of the library's conversion, for
+// every count of digits the display and the files use: special values, the neighbours of
+// every power of ten (where the decimal exponent is decided), exact ties at every count,
+// carries (9.99... becoming 10.0...), large integers, then random bit patterns and random
+// values of every magnitude.
+TEST(GeneraleOctets, QuickDigitsMatchTheLibraryConversion)
+{
+    const double mini = std::numeric_limits<double>::min(), maxi = std::numeric_limits<double>::max();
+    const double denorm = std::numeric_limits<double>::denorm_min();
+    std::vector<double> valeurs = {nanv, -nanv, inf, -inf, 0.0, -0.0, denorm, -denorm, mini, -mini,
+                                   std::nextafter(mini, 0.0), std::nextafter(mini, 1.0), maxi, -maxi,
+                                   std::nextafter(maxi, 0.0), 1.0, -1.0, 0.1, 0.3, 0.1 + 0.2, 2.5, 0.125,
+                                   1e15, 1e16, 1e17, 9007199254740993.0, 123456789012345678.0, 1e-5, 1e-6};
+    for (int k = -330; k <= 310; ++k) {
+        const double p = std::pow(10.0, k); // and the doubles on either side
+        for (double v : {p, std::nextafter(p, 0.0), std::nextafter(p, inf), std::nextafter(std::nextafter(p, 0.0), 0.0)})
+            if (std::isfinite(v))
+                valeurs.insert(valeurs.end(), {v, -v});
+    }
+    std::mt19937_64 gen(17);
+    for (int n = 1; n <= 17; ++n) // n digits then 5, scaled by powers of two: exact ties
+        for (int i = 0; i < 40; ++i) {
+            double k = 1 + double(gen() % 9);
+            for (int c = 1; c < n; ++c)
+                k = k * 10 + double(gen() % 10);
+            if (k < 0x1p52)
+                valeurs.push_back(std::ldexp(k + 0.5, -int(gen() % 60) + 10));
+        }
+    for (int n = 1; n <= 17; ++n) // 9.99...95 and its neighbours: the rounding carries
+        for (int e = -20; e <= 20; ++e) {
+            const double v = (10 - 5 * std::pow(10.0, 1 - n)) * std::pow(10.0, e);
+            valeurs.insert(valeurs.end(), {v, std::nextafter(v, 0.0), std::nextafter(v, inf)});
+        }
+    const auto compare = [](double x, int n, int e, char sep) {
+        char rapide[64], texte[64];
+        const int a = affichenombre::GeneraleOctets(rapide, x, n, e, sep);
+        const int b = affichenombre::GeneraleOctetsParTexte(texte, x, n, e, sep);
+        return std::string(rapide, a) == std::string(texte, b);
+    };
+    for (double x : valeurs)
+        for (int n = 1; n <= 17; ++n)
+            ASSERT_TRUE(compare(x, n, n % 3, n % 2 ? '.' : ',')) << x << " n " << n;
+    std::uniform_real_distribution<double> mantisse(-10, 10);
+    std::uniform_int_distribution<int> exposant(-40, 40), chiffres(1, 17);
+    for (int i = 0; i < 300000; ++i) {
+        double x;
+        if (i % 2 == 0) {
+            const std::uint64_t bits = gen();
+            std::memcpy(&x, &bits, sizeof x);
+        } else
+            x = mantisse(gen) * std::pow(10.0, exposant(gen));
+        const int n = i % 5 == 0 ? 15 : i % 5 == 1 ? 4 : chiffres(gen);
+        ASSERT_TRUE(compare(x, n, 0, '.')) << x << " n " << n;
     }
 }
 

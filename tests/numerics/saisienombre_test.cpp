@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -14,6 +15,8 @@
 #include <limits>
 #include <numbers>
 #include <random>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -159,6 +162,47 @@ TEST(ChaineVersReel, LocaleIndependent)
     EXPECT_EQ(ChaineVersReel(QStringLiteral("0.0000000001e-320")), 0.0);
     for (const char16_t *t : {u"", u"abc", u"1.5x", u"1,5,5", u"2e", u"1 5", u"½"})
         EXPECT_THROW(ChaineVersReel(QString::fromUtf16(t)), EGetFloatError) << QString::fromUtf16(t).toStdString();
+}
+
+// Plain number texts, read by a product or a quotient of exact doubles where that is exact,
+// against the library's from_chars of the same text (the separator made '.'), bit for bit:
+// the edges of that exact range (2^53, 19 and 20 digits, exponents ±22 and ±23), leading and
+// trailing zeros, negative zero, either separator, then the texts of random doubles.
+TEST(ChaineVersReel, DirectReadingMatchesFromChars)
+{
+    std::vector<std::string> textes = {"0", "-0", "0.0", "-0,000", "000123", "0.000000000000000000000000001",
+                                       "9007199254740992", "9007199254740993", "9007199254740994",
+                                       "-9007199254740993e-3", "1234567890123456789", "12345678901234567890",
+                                       "1.234567890123456789", "0.1234567890123456789012", "1e22", "1e23",
+                                       "1e-22", "1e-23", "123e-25", "4.5e21", "1.5E+007", "2.5e-0007",
+                                       "0.30000000000000004", "100000000000000000000000", "1,5", "-7,25e2",
+                                       "1.7976931348623157e308", "5e-324", "2.2250738585072014E-308"};
+    std::mt19937_64 gen(23);
+    std::uniform_real_distribution<double> mantisse(-10, 10);
+    std::uniform_int_distribution<int> exposant(-30, 30), chiffres(1, 17);
+    for (int i = 0; i < 50000; ++i) {
+        const double x = mantisse(gen) * std::pow(10.0, exposant(gen));
+        char buf[64];
+        const int n = i % 3 == 0 ? 15 : chiffres(gen);
+        const auto forme = i % 2 ? std::chars_format::general : std::chars_format::scientific;
+        std::string t(buf, std::to_chars(buf, buf + sizeof buf, x, forme, n).ptr);
+        if (i % 4 == 1)
+            std::replace(t.begin(), t.end(), '.', ',');
+        textes.push_back(t);
+    }
+    for (const std::string &t : textes) {
+        std::string point = t;
+        std::replace(point.begin(), point.end(), ',', '.');
+        double attendu = 0;
+        ASSERT_EQ(std::from_chars(point.data(), point.data() + point.size(), attendu).ec, std::errc()) << t;
+        const QString q = QString::fromLatin1(t);
+        double octets = 0;
+        ASSERT_TRUE(saisienombre::lireReel(t.data(), t.data() + t.size(), octets)) << t;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(octets), std::bit_cast<std::uint64_t>(attendu)) << t;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(ChaineVersReel(q)), std::bit_cast<std::uint64_t>(attendu)) << t;
+        if (std::isfinite(attendu))
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(GetFloat(q)), std::bit_cast<std::uint64_t>(attendu)) << t;
+    }
 }
 
 TEST(ChaineVersReel, WrittenTextReadsBack)

@@ -7,6 +7,7 @@
 #include "document/formules/analyseur.h"
 #include "document/formules/evalue.h"
 #include "document/formules/grandeurs.h"
+#include "document/formules/noeudsVus.h"
 #include "document/modele/modeles.h"
 #include "document/modele/pages.h"
 #include "numerics/constmes.h"
@@ -23,7 +24,6 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
-#include <unordered_set>
 
 namespace {
 
@@ -92,26 +92,26 @@ void RemplitNaN(const PVecteur &v, int n)
 }
 
 // Does the tree name the quantity g anywhere? A node that several trees hold is looked at once.
-bool ContientGrandeur(Pelement t, const Tgrandeur *g, std::unordered_set<const Telement *> &vus)
+bool ContientGrandeur(Pelement t, const Tgrandeur *g, TnoeudsVus &vus)
 {
     if (PileBasse()) [[unlikely]]
         return SurPileNeuve([&] { return ContientGrandeur(t, g, vus); });
-    if (t == nullptr || (t->detenteurs > 1 && !vus.insert(t).second))
+    if (t->detenteurs > 1 && !vus.ajoute(t))
         return false;
     if (t->Pvar == g || t->varx == g || t->vary == g)
         return true;
     for (Pelement e : {t->OperG, t->OperD, t->Operand, t->test, t->positif, t->negatif, t->PWtest,
                        t->PWthen, t->PWtestElse, t->OperandGlb, t->OperandDer, t->OperandDebut,
                        t->OperandFin, t->IndexLigne, t->IndexLigneE})
-        if (ContientGrandeur(e, g, vus))
+        if (e != nullptr && ContientGrandeur(e, g, vus))
             return true;
     return false;
 }
 
 bool ContientGrandeur(Pelement t, const Tgrandeur *g)
 {
-    std::unordered_set<const Telement *> vus;
-    return ContientGrandeur(t, g, vus);
+    TnoeudsVus vus;
+    return t != nullptr && ContientGrandeur(t, g, vus);
 }
 
 // Does the tree hold a column-wide function anywhere (MOY and the like included)?
@@ -436,7 +436,7 @@ void EnveloppeExtremums(Tpage &p, CodeGrandeur index, const Colonnes &c, TVecteu
 // infinity is an error there), then the uncertainty u (NaN without a formula), which may read
 // the new values. False when a row would raise: the column is then left as it was.
 // The old values are needed back only when the uncertainty reads the new ones (litLaValeur)
-// and raises; an uncertainty that does not name the quantity is computed first. A formula
+// and raises; an uncertainty that does not name the quantity is computed with the formula. A formula
 // that does not name its own quantity (surPlace) is evaluated straight into the column: a
 // block that raises is computed again row by row, which writes every row of it.
 bool BlocFormule(Tpage &p, CodeGrandeur index, Pelement t, Pelement u, bool litLaValeur, bool surPlace,
@@ -445,25 +445,22 @@ bool BlocFormule(Tpage &p, CodeGrandeur index, Pelement t, Pelement u, bool litL
     double valeurs[TailleBloc], anciennes[TailleBloc], incertitudes[TailleBloc];
     double *const cible = sortie.data() + debut;
     const bool avecIncertitude = !lisse && p.IncertVar[index];
+    double *const v = surPlace && !litLaValeur ? cible : valeurs;
+    // An uncertainty that does not read the new values goes with the formula: the subtrees
+    // they share (the formula's own functions in its derivatives) are computed once.
+    const bool ensemble = avecIncertitude && u != nullptr && !litLaValeur;
     if (litLaValeur)
         std::copy_n(cible, m, anciennes);
-    else if (avecIncertitude) {
-        try {
-            if (u != nullptr)
-                EvalueBloc(u, debut, m, incertitudes);
-            else
-                std::fill_n(incertitudes, m, NaN);
-        } catch (const Exception &) {
-            return false;
-        }
-    }
-    double *const v = surPlace && !litLaValeur ? cible : valeurs;
+    else if (avecIncertitude && u == nullptr)
+        std::fill_n(incertitudes, m, NaN);
     try {
-        EvalueBloc(t, debut, m, v);
-        bool finies = true;
-        for (int k = 0; k < m; ++k)
-            finies &= !std::isinf(v[k]);
-        if (!finies)
+        if (ensemble) {
+            const Pelement arbres[] = {t, u};
+            double *const sorties[] = {v, incertitudes};
+            EvalueBlocs(arbres, debut, m, sorties);
+        } else
+            EvalueBloc(t, debut, m, v);
+        if (ContientInfini(v, m))
             return false;
         if (v != cible)
             std::copy_n(v, m, cible);

@@ -46,6 +46,11 @@ bool EvaluableParBlocs(Pelement t);
 // being evaluated once. Raises when one row would; v is then undefined and the caller walks
 // the block row by row for each row's NaN and message.
 void EvalueBloc(Pelement t, int debut, int n, double *v);
+// The same for several trees at once (a formula and its uncertainty), into sorties[i]: a
+// subtree they share is computed once per block.
+void EvalueBlocs(std::span<const Pelement> arbres, int debut, int n, std::span<double *const> sorties);
+// Whether v[0..n-1] holds an infinity (a block whose rows the row walk must compute again).
+bool ContientInfini(const double *v, int n);
 // The column a quantity node reads row by row (a Variable that affecteLigne loads), or none.
 const TVecteur *ColonneLue(Pelement t);
 // v[0..n-1] := t at each row of the page last loaded, as affecteLigne then EvalueOuNaN give

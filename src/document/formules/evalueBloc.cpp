@@ -5,15 +5,16 @@
 #include "document/formules/evalue.h"
 
 #include "document/formules/grandeurs.h"
+#include "document/formules/noeudsVus.h"
 #include "numerics/constmes.h"
 #include "numerics/exceptions.h"
 #include "numerics/fmath.h"
 #include "numerics/pile.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
-#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -155,48 +156,201 @@ Valeurs feuille(Pelement t, int debut, int n, double *v)
     return {nullptr, incertitude ? g->IncertCourante : g->valCourante};
 }
 
-void operation(char16_t op, Valeurs a, Valeurs b, int n, double *v)
+// v[k] := f(a[k], b[k]), one loop for each form of the operands (one of them at most is
+// constant), so that the compiler vectorizes the plain ones.
+template <typename F>
+[[gnu::always_inline]] inline void applique(Valeurs a, Valeurs b, int n, double *v, F f)
+{
+    if (!a.constante() && !b.constante())
+        for (int k = 0; k < n; ++k)
+            v[k] = f(a.p[k], b.p[k]);
+    else if (!a.constante()) {
+        const double c = b.c;
+        for (int k = 0; k < n; ++k)
+            v[k] = f(a.p[k], c);
+    } else {
+        const double c = a.c;
+        for (int k = 0; k < n; ++k)
+            v[k] = f(c, b.p[k]);
+    }
+}
+
+// The loops over the rows also in a version for the wider vector registers, chosen when the
+// program loads: the same operations on each value, so the same results. The loops above
+// are inlined into each version, which compiles them for its registers.
+#if defined(__x86_64__) && defined(__GNUC__) && defined(__linux__)
+#define VERSIONS_VECTORIELLES [[gnu::target_clones("avx2", "default")]]
+#else
+#define VERSIONS_VECTORIELLES
+#endif
+
+VERSIONS_VECTORIELLES void operation(char16_t op, Valeurs a, Valeurs b, int n, double *v)
 {
     switch (op) {
     case u'+':
-        for (int k = 0; k < n; ++k)
-            v[k] = a[k] + b[k];
-        return;
+        return applique(a, b, n, v, [](double x, double y) { return x + y; });
     case u'-':
-        for (int k = 0; k < n; ++k)
-            v[k] = a[k] - b[k];
-        return;
+        return applique(a, b, n, v, [](double x, double y) { return x - y; });
     case u'*':
-        for (int k = 0; k < n; ++k)
-            v[k] = a[k] * b[k];
-        return;
+        return applique(a, b, n, v, [](double x, double y) { return x * y; });
     case u'/':
-        for (int k = 0; k < n; ++k)
-            v[k] = a[k] / b[k];
-        return;
+        return applique(a, b, n, v, [](double x, double y) { return x / y; });
     default:
-        for (int k = 0; k < n; ++k)
-            v[k] = OperationReelle(op, a[k], b[k]);
+        return applique(a, b, n, v, [op](double x, double y) { return OperationReelle(op, x, y); });
     }
 }
 
 // A missing value never reaches the routine, as in Evalue; the commonest ones inline.
 double appel(FonctionMath f, double a) { return std::isnan(a) ? a : f(a); }
 
-void fonction(FonctionMath f, const double *a, int n, double *v)
+template <typename F>
+[[gnu::always_inline]] inline void chaque(const double *a, int n, double *v, F f)
 {
+    for (int k = 0; k < n; ++k)
+        v[k] = std::isnan(a[k]) ? a[k] : f(a[k]);
+}
+
+VERSIONS_VECTORIELLES void fonction(FonctionMath f, const double *a, int n, double *v)
+{
+    // The routines of the table, written out: the same operations, without a call per row.
+    const bool radians = !AngleEnDegre;
     if (f == FonctionOppose)
-        for (int k = 0; k < n; ++k)
-            v[k] = std::isnan(a[k]) ? a[k] : -a[k];
+        chaque(a, n, v, [](double x) { return -x; });
     else if (f == FonctionCarre)
-        for (int k = 0; k < n; ++k)
-            v[k] = std::isnan(a[k]) ? a[k] : a[k] * a[k];
+        chaque(a, n, v, [](double x) { return x * x; });
+    else if (f == FonctionRacine)
+        chaque(a, n, v, [](double x) { return std::sqrt(x); });
+    else if (f == FonctionInverse)
+        chaque(a, n, v, [](double x) { return 1 / x; });
+    else if (f == FonctionAbsolue)
+        chaque(a, n, v, [](double x) { return std::fabs(x); });
+    else if (f == FonctionExponentielle)
+        chaque(a, n, v, [](double x) { return std::exp(x); });
+    else if (f == FonctionLognep)
+        chaque(a, n, v, [](double x) { return std::log(x); });
+    else if (f == SinusAngle && radians)
+        chaque(a, n, v, [](double x) { return std::sin(x); });
+    else if (f == CosinusAngle && radians)
+        chaque(a, n, v, [](double x) { return std::cos(x); });
     else
         for (int k = 0; k < n; ++k)
             v[k] = appel(f, a[k]);
 }
 
+// A function of an operation, g(a op b), in one loop instead of two: the operation's value,
+// then the function as fonction applies it. False for the other functions and operators.
+template <typename Op>
+[[gnu::always_inline]] inline bool fonctionDe(FonctionMath f, Valeurs a, Valeurs b, int n, double *v, Op op)
+{
+    const auto puis = [&](auto g) {
+        applique(a, b, n, v, [op, g](double x, double y) {
+            const double r = op(x, y);
+            return std::isnan(r) ? r : g(r);
+        });
+        return true;
+    };
+    if (f == FonctionCarre)
+        return puis([](double x) { return x * x; });
+    if (f == FonctionAbsolue)
+        return puis([](double x) { return std::fabs(x); });
+    if (f == FonctionRacine)
+        return puis([](double x) { return std::sqrt(x); });
+    if (f == FonctionOppose)
+        return puis([](double x) { return -x; });
+    if (f == FonctionInverse)
+        return puis([](double x) { return 1 / x; });
+    if (f == FonctionExponentielle)
+        return puis([](double x) { return std::exp(x); });
+    if (f == FonctionLognep)
+        return puis([](double x) { return std::log(x); });
+    if (f == SinusAngle && !AngleEnDegre)
+        return puis([](double x) { return std::sin(x); });
+    if (f == CosinusAngle && !AngleEnDegre)
+        return puis([](double x) { return std::cos(x); });
+    return false;
+}
+
+VERSIONS_VECTORIELLES bool operationPuisFonction(char16_t op, FonctionMath f, Valeurs a, Valeurs b, int n,
+                                                 double *v)
+{
+    switch (op) {
+    case u'+':
+        return fonctionDe(f, a, b, n, v, [](double x, double y) { return x + y; });
+    case u'-':
+        return fonctionDe(f, a, b, n, v, [](double x, double y) { return x - y; });
+    case u'*':
+        return fonctionDe(f, a, b, n, v, [](double x, double y) { return x * y; });
+    case u'/':
+        return fonctionDe(f, a, b, n, v, [](double x, double y) { return x / y; });
+    default:
+        return false;
+    }
+}
+
 Valeurs valeurs(Pelement t, int debut, int n, double *v, int profondeur);
+
+// Whether a sine or cosine node may have a twin, the other function over the same values (a
+// formula's SIN(u) and the COS(u) of its derivative): its operand is shared, or is a quantity
+// (leaves are copied, not shared).
+bool jumelable(Pelement t)
+{
+    return (t->AdresseF == SinusAngle || t->AdresseF == CosinusAngle)
+           && (t->Operand->detenteurs > 1 || t->Operand->TypeElement == Grandeur);
+}
+
+// The key under which the sine or the cosine of an operand is kept for its twin: the
+// operand node, or the quantity a leaf reads, marked by the function (objects aligned on 8
+// bytes leave their three low bits free).
+const Telement *jumeau(const Telement *operande, FonctionMath f)
+{
+    const bool feuille = operande->TypeElement == Grandeur;
+    const auto adresse = feuille ? reinterpret_cast<std::uintptr_t>(operande->Pvar)
+                                 : reinterpret_cast<std::uintptr_t>(operande);
+    return reinterpret_cast<const Telement *>(adresse | (f == SinusAngle ? 1 : 2) | (feuille ? 4 : 0));
+}
+
+// Whether node t is one of the functions above of an operation that no other node holds (a
+// sine or cosine that may have a twin is left to sinusCosinus).
+bool fusionnable(Pelement t)
+{
+    const FonctionMath f = t->AdresseF;
+    const Pelement o = t->Operand;
+    if (o->TypeElement != Operateur || o->detenteurs > 1)
+        return false;
+    const char16_t op = o->CodeOp.unicode();
+    const bool trigo = (f == SinusAngle || f == CosinusAngle) && !AngleEnDegre && !jumelable(t);
+    return (op == u'+' || op == u'-' || op == u'*' || op == u'/')
+           && (f == FonctionCarre || f == FonctionAbsolue || f == FonctionRacine || f == FonctionOppose
+               || f == FonctionInverse || f == FonctionExponentielle || f == FonctionLognep || trigo);
+}
+
+// The sine or the cosine of node t over a[0..n-1] into v, the other one kept for its twin:
+// both from one call, which gives the same values as the two routines.
+void sinusCosinus(Pelement t, const double *a, int n, double *v)
+{
+    Travail &w = travail();
+    const bool sinus = t->AdresseF == SinusAngle, degres = AngleEnDegre;
+    double *const autre = w.copie();
+    for (int k = 0; k < n; ++k) {
+        double r = a[k];
+        if (std::isnan(r)) {
+            v[k] = autre[k] = r;
+            continue;
+        }
+        if (degres)
+            AngleVersRadian(r);
+        double s, c;
+#ifdef __GLIBC__
+        ::sincos(r, &s, &c);
+#else
+        s = std::sin(r);
+        c = std::cos(r);
+#endif
+        v[k] = sinus ? s : c;
+        autre[k] = sinus ? c : s;
+    }
+    w.partages.ajoute(jumeau(t->Operand, sinus ? CosinusAngle : SinusAngle), {autre, 0});
+}
 
 Valeurs calcul(Pelement t, int debut, int n, double *v, int profondeur)
 {
@@ -217,10 +371,27 @@ Valeurs calcul(Pelement t, int debut, int n, double *v, int profondeur)
         return {v, 0};
     }
     case Fonction: {
+        if (fusionnable(t)) { // the operation's operands at the depths they would have had
+            const Pelement o = t->Operand;
+            const Valeurs a = valeurs(o->OperG, debut, n, travail().tampon(profondeur + 1), profondeur + 2);
+            const Valeurs b = valeurs(o->OperD, debut, n, v, profondeur + 2);
+            const char16_t op = o->CodeOp.unicode();
+            if (a.constante() && b.constante())
+                return {nullptr, appel(t->AdresseF, OperationReelle(op, a.c, b.c))};
+            operationPuisFonction(op, t->AdresseF, a, b, n, v);
+            return {v, 0};
+        }
+        const bool trigo = jumelable(t);
+        if (trigo) // its twin over the same operand may have left its values
+            if (const Valeurs *deja = travail().partages.trouve(jumeau(t->Operand, t->AdresseF)))
+                return *deja;
         const Valeurs a = valeurs(t->Operand, debut, n, v, profondeur + 1);
         if (a.constante())
             return {nullptr, appel(t->AdresseF, a.c)};
-        fonction(t->AdresseF, a.p, n, v);
+        if (trigo)
+            sinusCosinus(t, a.p, n, v);
+        else
+            fonction(t->AdresseF, a.p, n, v);
         return {v, 0};
     }
     default:
@@ -249,13 +420,13 @@ Valeurs valeurs(Pelement t, int debut, int n, double *v, int profondeur)
 }
 
 // Whether every node of t is one of those above, each shared node looked at once.
-bool evaluable(Pelement t, std::unordered_set<const Telement *> &vus)
+bool evaluable(Pelement t, TnoeudsVus &vus)
 {
     if (PileBasse()) [[unlikely]]
         return SurPileNeuve([&] { return evaluable(t, vus); });
     if (t == nullptr)
         return false;
-    if (t->detenteurs > 1 && !vus.insert(t).second)
+    if (t->detenteurs > 1 && !vus.ajoute(t))
         return true;
     switch (t->TypeElement) {
     case Nombre:
@@ -281,28 +452,46 @@ const TVecteur *ColonneLue(Pelement t)
 
 bool EvaluableParBlocs(Pelement t)
 {
-    std::unordered_set<const Telement *> vus;
+    TnoeudsVus vus;
     return evaluable(t, vus);
 }
 
-void EvalueBloc(Pelement t, int debut, int n, double *v)
+void EvalueBlocs(std::span<const Pelement> arbres, int debut, int n, std::span<double *const> sorties)
 {
     n = std::min(n, TailleBloc);
     Travail &w = travail();
+    const Pelement t = arbres.front();
     const int groupe = w.dernierArbre == t ? w.groupe : TailleBloc;
     std::size_t partages = 0;
     for (int o = 0; o < n; o += groupe) {
         const int m = std::min(groupe, n - o);
         w.partages.vide();
         w.copiesUtilisees = 0;
-        const Valeurs r = valeurs(t, debut + o, m, v + o, 0);
-        if (r.constante())
-            std::fill_n(v + o, m, r.c);
-        else if (r.p != v + o)
-            std::copy_n(r.p, m, v + o);
+        for (std::size_t i = 0; i < arbres.size(); ++i) {
+            double *const v = sorties[i] + o;
+            const Valeurs r = valeurs(arbres[i], debut + o, m, v, 0);
+            if (r.constante())
+                std::fill_n(v, m, r.c);
+            else if (r.p != v)
+                std::copy_n(r.p, m, v);
+        }
         partages = std::max(partages, w.copiesUtilisees);
     }
     w.dernierArbre = t;
     w.groupe = int(std::clamp<std::size_t>(std::size_t(TailleBloc) * 32 / std::max<std::size_t>(partages, 32), 16,
                                            std::size_t(TailleBloc)));
+}
+
+// On the bits (no sign, every exponent bit and no mantissa): a loop of vector instructions.
+VERSIONS_VECTORIELLES bool ContientInfini(const double *v, int n)
+{
+    std::uint64_t infinis = 0;
+    for (int k = 0; k < n; ++k)
+        infinis |= (std::bit_cast<std::uint64_t>(v[k]) << 1) == 0xFFE0000000000000ull;
+    return infinis != 0;
+}
+
+void EvalueBloc(Pelement t, int debut, int n, double *v)
+{
+    EvalueBlocs({&t, 1}, debut, n, {&v, 1});
 }
