@@ -144,7 +144,7 @@ void AncreDessin(benchmark::State &state)
     TgrapheArduino g;
     RemplitGraphe(g, n);
     const double pas = 0.09 * NbreMaxPointsArduino / n; // the same width
-    std::vector<QPointF> points(std::size_t(n));
+    std::vector<QPointF> points(static_cast<std::size_t>(n));
     QImage image = ImageBlanche(800, 600);
     for (auto _ : state) {
         QPainter painter(&image);
