@@ -5,8 +5,8 @@
 // window: the figures are the lines stored over the lines sent (1 when none is lost) and the
 // store lag, the time from the last line sent until it is stored. The anchor is a raw
 // QSerialPort readAll loop on the same kind of device counting the lines it receives.
-// The live graph's painting of six channels of 8,192 points into an image is compared with
-// six QPainter::drawPolyline of the same points.
+// The live graph's painting of six channels of 8,192 points (and of 1,024, a classroom
+// acquisition) into an image is compared with six QPainter::drawPolyline of the same points.
 #include "../tests/acquisition/fakeBoard.h"
 #include "acquisition/arduino.h"
 #include "graph/graphkerPainter.h"
@@ -23,6 +23,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <string>
 
 namespace {
 
@@ -112,22 +113,22 @@ void AncreLecture(benchmark::State &state)
     }
 }
 
-// Six channels of 8,192 points of the live graph.
-void RemplitGraphe(TgrapheArduino &g)
+// Six channels of n points of the live graph.
+void RemplitGraphe(TgrapheArduino &g, int n)
 {
     g.mondeMax = 6;
-    for (int j = 0; j < NbreMaxPointsArduino; ++j) {
+    for (int j = 0; j < n; ++j) {
         g.monde[0]->Valeur[std::size_t(j)] = j * 1e-3;
         for (int k = 1; k <= 6; ++k)
             g.monde[std::size_t(k)]->Valeur[std::size_t(j)] = 512 + 400 * std::sin(j * 1e-2 * k);
     }
-    g.setNbrePoints(NbreMaxPointsArduino);
+    g.setNbrePoints(n);
 }
 
 void DessinGraphe(benchmark::State &state)
 {
     TgrapheArduino g;
-    RemplitGraphe(g);
+    RemplitGraphe(g, int(state.range(0)));
     QImage image = ImageBlanche(800, 600);
     for (auto _ : state) {
         QPainter painter(&image);
@@ -139,25 +140,27 @@ void DessinGraphe(benchmark::State &state)
 
 void AncreDessin(benchmark::State &state)
 {
+    const int n = int(state.range(0));
     TgrapheArduino g;
-    RemplitGraphe(g);
-    std::vector<QPointF> points(NbreMaxPointsArduino);
+    RemplitGraphe(g, n);
+    const double pas = 0.09 * NbreMaxPointsArduino / n; // the same width
+    std::vector<QPointF> points(static_cast<std::size_t>(n));
     QImage image = ImageBlanche(800, 600);
     for (auto _ : state) {
         QPainter painter(&image);
         for (int k = 1; k <= 6; ++k) {
             painter.setPen(QColor::fromRgba(couleurVoie[std::size_t(k)]));
-            for (int j = 0; j < NbreMaxPointsArduino; ++j)
-                points[std::size_t(j)] = QPointF(48 + j * 0.09, 576 - g.monde[std::size_t(k)]->Valeur[std::size_t(j)] * 0.55);
-            painter.drawPolyline(points.data(), NbreMaxPointsArduino);
+            for (int j = 0; j < n; ++j)
+                points[std::size_t(j)] = QPointF(48 + j * pas, 576 - g.monde[std::size_t(k)]->Valeur[std::size_t(j)] * 0.55);
+            painter.drawPolyline(points.data(), n);
         }
     }
 }
 
 BENCHMARK(Acquisition)->Arg(500)->Arg(1000)->Arg(2000)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(AncreLecture)->Arg(500)->Arg(1000)->Arg(2000)->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK(DessinGraphe)->Unit(benchmark::kMillisecond);
-BENCHMARK(AncreDessin)->Unit(benchmark::kMillisecond);
+BENCHMARK(DessinGraphe)->Arg(NbreMaxPointsArduino)->Arg(1024)->Unit(benchmark::kMillisecond);
+BENCHMARK(AncreDessin)->Arg(NbreMaxPointsArduino)->Arg(1024)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -174,7 +177,10 @@ int main(int argc, char **argv)
         LigneRatio("store lag ms, " + nom, m.retardMs);
         LigneRatio("raw read lag ms, " + nom, a.retardMs);
     }
-    LigneRatio("painting six channels x 8192 points / QPainter polylines",
-               rapport.Ratio("DessinGraphe", "AncreDessin"));
+    for (const int n : {NbreMaxPointsArduino, 1024}) {
+        const std::string N = "/" + std::to_string(n);
+        LigneRatio("painting six channels x " + std::to_string(n) + " points / QPainter polylines",
+                   rapport.Ratio("DessinGraphe" + N, "AncreDessin" + N));
+    }
     return 0;
 }

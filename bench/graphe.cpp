@@ -2,8 +2,9 @@
 // QPainter work of the same picture: a time signal of 131,072 points against the points
 // mapped by a·v + b, reduced to the minimum and maximum of each pixel column (what a fast
 // plotting program draws) and drawn as one polyline; an XY zig-zag of 4,000 points over the full
-// height (the pixel trace then holds about 2.4 million points) against the same; a
-// spectrogram of 256 columns of 511 bins against an image of its cells drawn once.
+// height (the pixel trace then holds about 2.1 million points) against the same; a
+// spectrogram of 256 columns of 511 bins against an image of its cells drawn once. The time
+// signal and the zig-zag are also drawn with 1,024 points, a classroom page.
 #include "graph/graphkerTrace.h"
 #include "numerics/fft.h"
 
@@ -15,11 +16,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 namespace {
 
 constexpr int Largeur = 800, Hauteur = 600;
-constexpr int PointsTemps = 131072, PointsZigzag = 4000;
+constexpr int PointsTemps = 131072, PointsZigzag = 4000, PointsClasse = 1024; // a classroom page
 constexpr int ColonnesSon = 256, BinsSon = 511, PasSon = 32;
 
 // One document: t (sort) and the signal x; u and the zig-zag y.
@@ -125,10 +127,11 @@ void AncreTempsReduite(benchmark::State &state, CodeGrandeur cx, CodeGrandeur cy
     state.counters["trace"] = double(points.size());
 }
 
-void GrapheTemps(benchmark::State &s) { Graphe(s, Doc().t, Doc().x, PointsTemps); }
-void AncreTemps(benchmark::State &s) { AncreTempsReduite(s, Doc().t, Doc().x, PointsTemps); }
-void GrapheZigzag(benchmark::State &s) { Graphe(s, Doc().u, Doc().y, PointsZigzag); }
-void AncreZigzag(benchmark::State &s) { Ancre(s, Doc().u, Doc().y, PointsZigzag); }
+// The number of points is the benchmark's argument.
+void GrapheTemps(benchmark::State &s) { Graphe(s, Doc().t, Doc().x, int(s.range(0))); }
+void AncreTemps(benchmark::State &s) { AncreTempsReduite(s, Doc().t, Doc().x, int(s.range(0))); }
+void GrapheZigzag(benchmark::State &s) { Graphe(s, Doc().u, Doc().y, int(s.range(0))); }
+void AncreZigzag(benchmark::State &s) { Ancre(s, Doc().u, Doc().y, int(s.range(0))); }
 
 // The spectrogram computation's matrix, filled with a sweep.
 void PrepareSonagramme()
@@ -177,10 +180,10 @@ void AncreSonagramme(benchmark::State &state)
     }
 }
 
-BENCHMARK(GrapheTemps)->Unit(benchmark::kMillisecond);
-BENCHMARK(AncreTemps)->Unit(benchmark::kMillisecond);
-BENCHMARK(GrapheZigzag)->Unit(benchmark::kMillisecond);
-BENCHMARK(AncreZigzag)->Unit(benchmark::kMillisecond);
+BENCHMARK(GrapheTemps)->Arg(PointsTemps)->Arg(PointsClasse)->Unit(benchmark::kMillisecond);
+BENCHMARK(AncreTemps)->Arg(PointsTemps)->Arg(PointsClasse)->Unit(benchmark::kMillisecond);
+BENCHMARK(GrapheZigzag)->Arg(PointsZigzag)->Arg(PointsClasse)->Unit(benchmark::kMillisecond);
+BENCHMARK(AncreZigzag)->Arg(PointsZigzag)->Arg(PointsClasse)->Unit(benchmark::kMillisecond);
 BENCHMARK(GrapheSonagramme)->Unit(benchmark::kMillisecond);
 BENCHMARK(AncreSonagramme)->Unit(benchmark::kMillisecond);
 
@@ -191,10 +194,18 @@ int main(int argc, char **argv)
     Rapport rapport;
     MesureHorsEcran(argc, argv, rapport);
     std::printf("\nRatio painting of the graph / plain QPainter work\n");
-    const char *cas[][4] = {{"GrapheTemps", "AncreTemps", "time signal, 131072 points", "t"},
-                            {"GrapheZigzag", "AncreZigzag", "XY zig-zag, 4000 points", "z"},
-                            {"GrapheSonagramme", "AncreSonagramme", "spectrogram, 256 x 511", "s"}};
+    const struct
+    {
+        std::string nous, ancre, travail;
+        double but;
+    } cas[] = {
+        {"GrapheTemps/131072", "AncreTemps/131072", "time signal, 131072 points", 1.5},
+        {"GrapheTemps/1024", "AncreTemps/1024", "time signal, 1024 points", 1.5},
+        {"GrapheZigzag/4000", "AncreZigzag/4000", "XY zig-zag, 4000 points", 1.2},
+        {"GrapheZigzag/1024", "AncreZigzag/1024", "XY zig-zag, 1024 points", 1.2},
+        {"GrapheSonagramme", "AncreSonagramme", "spectrogram, 256 x 511", 1.2},
+    };
     for (const auto &k : cas)
-        LigneRatio(std::string("painting ") + k[2] + " / QPainter", rapport.Ratio(k[0], k[1]), k[3][0] == 't' ? 1.5 : 1.2);
+        LigneRatio("painting " + k.travail + " / QPainter", rapport.Ratio(k.nous, k.ancre), k.but);
     return 0;
 }

@@ -1,7 +1,7 @@
 // Picking under the mouse: the nearest point of the page (PointProcheGrandeur) and the
-// nearest curve (CourbeProche) over 6 curves of 131,072 points in an 800 x 600 graph, one
-// call per mouse move, against the same search written as one plain loop: each point mapped
-// by a·v + b, squared distances, no calls.
+// nearest curve (CourbeProche) over 6 curves of 131,072 points (and of 1,024, a classroom
+// page) in an 800 x 600 graph, one call per mouse move, against the same search written as
+// one plain loop: each point mapped by a·v + b, squared distances, no calls.
 #include "peinture.h"
 #include "rapport.h"
 
@@ -10,24 +10,26 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <string>
 
 namespace {
 
 constexpr int Largeur = 800, Hauteur = 600;
-constexpr int Points = 131072, Courbes = 6;
+constexpr int Points = 131072, PointsClasse = 1024, Courbes = 6;
 
-// One page: t and six signals, on a graph scaled by one painting.
+// One page of n rows: t and six signals, on a graph scaled by one painting.
 struct Scene
 {
     std::unique_ptr<TgrapheMes> g;
-    Scene()
+    int n;
+    explicit Scene(int lignes) : n(lignes)
     {
         QStringList noms{QStringLiteral("t")};
         for (int k = 0; k < Courbes; ++k)
             noms << QStringLiteral("y%1").arg(k);
-        const std::vector<CodeGrandeur> codes = PageDeVariables(noms, Points, Largeur, Hauteur);
+        const std::vector<CodeGrandeur> codes = PageDeVariables(noms, n, Largeur, Hauteur);
         const CodeGrandeur t = codes[0];
-        for (std::size_t i = 0; i < Points; ++i) {
+        for (std::size_t i = 0; i < std::size_t(n); ++i) {
             Colonne(t)[i] = double(i) * 1e-4;
             for (int k = 0; k < Courbes; ++k)
                 Colonne(codes[std::size_t(k) + 1])[i] = k + std::sin(double(i) * 1e-3 * (k + 1));
@@ -36,7 +38,7 @@ struct Scene
         g = std::make_unique<TgrapheMes>(nullptr);
         for (std::size_t k = 1; k <= Courbes; ++k) {
             const CodeGrandeur c = codes[k];
-            g->AjouteCourbe(p.ValeurVar[std::size_t(t)], p.ValeurVar[std::size_t(c)], 1, Points,
+            g->AjouteCourbe(p.ValeurVar[std::size_t(t)], p.ValeurVar[std::size_t(c)], 1, n,
                             grandeurs[std::size_t(t)], grandeurs[std::size_t(c)], pageCourante)
                 ->trace = {trLigne};
         }
@@ -50,10 +52,15 @@ struct Scene
     }
 };
 
-Scene &LaScene()
+// The scene of n rows, the one of another size closed first (one document at a time).
+Scene &LaScene(int n)
 {
-    static Scene s;
-    return s;
+    static std::unique_ptr<Scene> s;
+    if (!s || s->n != n) {
+        s.reset();
+        s = std::make_unique<Scene>(n);
+    }
+    return *s;
 }
 
 // Mouse positions over the curve area, one per call.
@@ -64,7 +71,7 @@ QPointF Souris(std::size_t n)
 
 void PointProcheGrandeur(benchmark::State &state)
 {
-    TgrapheMes &g = *LaScene().g;
+    TgrapheMes &g = *LaScene(int(state.range(0))).g;
     std::size_t n = 0;
     for (auto _ : state) {
         QPointF P = Souris(n++);
@@ -76,7 +83,7 @@ void PointProcheGrandeur(benchmark::State &state)
 
 void CourbeProche(benchmark::State &state)
 {
-    TgrapheMes &g = *LaScene().g;
+    TgrapheMes &g = *LaScene(int(state.range(0))).g;
     std::size_t n = 0;
     for (auto _ : state)
         benchmark::DoNotOptimize(g.CourbeProche(Souris(n++)));
@@ -85,7 +92,7 @@ void CourbeProche(benchmark::State &state)
 // The anchor: each world's map as a·v + b, read once, one loop over the page's points.
 void BouclePlate(benchmark::State &state)
 {
-    TgrapheMes &g = *LaScene().g;
+    TgrapheMes &g = *LaScene(int(state.range(0))).g;
     const Tmonde &wx = g.monde[0];
     const double ax = wx.a, bx = wx.pixel(0);
     std::size_t n = 0;
@@ -113,9 +120,9 @@ void BouclePlate(benchmark::State &state)
     }
 }
 
-BENCHMARK(PointProcheGrandeur)->Unit(benchmark::kMicrosecond);
-BENCHMARK(CourbeProche)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BouclePlate)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PointProcheGrandeur)->Arg(Points)->Arg(PointsClasse)->Unit(benchmark::kMicrosecond);
+BENCHMARK(CourbeProche)->Arg(Points)->Arg(PointsClasse)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BouclePlate)->Arg(Points)->Arg(PointsClasse)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
@@ -123,10 +130,14 @@ int main(int argc, char **argv)
 {
     Rapport rapport;
     MesureHorsEcran(argc, argv, rapport);
-    std::printf("\nPicking over %d curves of %d points, per mouse move: PointProcheGrandeur %.3f ms, "
-                "CourbeProche %.3f ms\n",
-                Courbes, Points, rapport.Temps("PointProcheGrandeur") * 1e3, rapport.Temps("CourbeProche") * 1e3);
-    LigneRatio("PointProcheGrandeur / plain loop", rapport.Ratio("PointProcheGrandeur", "BouclePlate"), 2);
-    LigneRatio("CourbeProche / plain loop", rapport.Ratio("CourbeProche", "BouclePlate"), 2);
+    for (const int n : {Points, PointsClasse}) {
+        const std::string N = "/" + std::to_string(n), points = std::to_string(n) + " points";
+        std::printf("\nPicking over %d curves of %d points, per mouse move: PointProcheGrandeur %.3f ms, "
+                    "CourbeProche %.3f ms\n",
+                    Courbes, n, rapport.Temps("PointProcheGrandeur" + N) * 1e3, rapport.Temps("CourbeProche" + N) * 1e3);
+        LigneRatio("PointProcheGrandeur / plain loop, " + points,
+                   rapport.Ratio("PointProcheGrandeur" + N, "BouclePlate" + N), 2);
+        LigneRatio("CourbeProche / plain loop, " + points, rapport.Ratio("CourbeProche" + N, "BouclePlate" + N), 2);
+    }
     return 0;
 }

@@ -5,6 +5,14 @@
 #include <algorithm>
 #include <cmath>
 
+void Tcanvas::fillRects(std::span<const QRectF> rects, std::span<const TAlphaColor> couleurs)
+{
+    for (std::size_t i = 0; i < std::min(rects.size(), couleurs.size()); ++i) {
+        setFill(true, couleurs[i]);
+        fillRect(rects[i]);
+    }
+}
+
 void TcanvasGraphe::CreatePen(TStrokeDash aStyle, float aWidth, TAlphaColor couleur)
 {
     penStyle = aStyle;

@@ -35,6 +35,9 @@ public:
     virtual void drawPolyline(std::span<const QPointF> points) = 0;
     // Independent strokes in one call (the min-max strokes of long signals).
     virtual void drawLines(std::span<const QLineF> traits) = 0;
+    // Rectangles filled in order, rects[i] in couleurs[i] (the cells of a spectrogram): by
+    // default setFill then fillRect for each, which leaves the last colour as the fill.
+    virtual void fillRects(std::span<const QRectF> rects, std::span<const TAlphaColor> couleurs);
     // Text is laid in its box (top-left corner, size from textWidth/textHeight); the anchor
     // and alignment it was placed by are passed along for the record.
     virtual void drawText(const QRectF &boite, const QString &s, TAlphaColor couleur, QPointF ancre,

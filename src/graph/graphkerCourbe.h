@@ -1,6 +1,7 @@
 #pragma once
 // The coordinates a graph plots and the curves it draws.
 #include "graphkerDefs.h"
+#include "graphkerTracePixels.h"
 #include "numerics/maths.h"
 
 #include <QString>
@@ -37,7 +38,7 @@ public:
     void setStyle(TAlphaColor Acouleur, TStrokeDash Astyle, Tmotif Amotif);
     void calcul();
 
-    std::vector<QPointF> valExtrapole;
+    TtracePixels valExtrapole;
     TVecteurPartage valX, valY;
     TVecteurPartage incertX, incertY;
     TVecteurPartage valXder, valYder;

@@ -95,14 +95,12 @@ Tetat coupe(Tchemin &ch, Tetat etat, QPointF Q, QPointF P, const TbandeCourbe &b
 }
 
 // Room for k more points of the pixel trace: the module setting follows the count by steps
-// of 1024 (later curves read it), the storage grows geometrically.
+// of 1024 (later curves read it).
 void agranditTrace(TCourbe &c, int k)
 {
     const int apres = c.NbreExtrapole + k;
     if (apres > NbrePointsTrace)
         NbrePointsTrace += 1024 * ((apres - NbrePointsTrace + 1023) / 1024);
-    if (c.valExtrapole.capacity() < std::size_t(apres))
-        c.valExtrapole.reserve(std::max(std::size_t(apres), 2 * c.valExtrapole.capacity()));
 }
 
 void ajouteTrace(TCourbe &c, QPointF P)
@@ -115,7 +113,6 @@ void ajouteTrace(TCourbe &c, QPointF P)
 void videTrace(TCourbe &c)
 {
     c.valExtrapole.clear();
-    c.valExtrapole.reserve(std::size_t(std::max(NbrePointsTrace, 0)));
     c.NbreExtrapole = 0;
 }
 
@@ -132,22 +129,8 @@ void ajouteSegment(TCourbe &c, QPointF A, QPointF P)
         return;
     const int k = int(std::ceil(fin - debut)); // values debut, debut + 1… below fin
     agranditTrace(c, k);
-    const std::size_t n = c.valExtrapole.size();
-    c.valExtrapole.resize(n + std::size_t(k));
-    QPointF *q = c.valExtrapole.data() + n;
-    if (selonY) {
-        const double pente = dx / dy; // x per pixel of y; 0 on a vertical run
-        for (int j = 0; j < k; ++j) {
-            const double y = debut + j;
-            q[j] = QPointF((y - A.y()) * pente + A.x(), y);
-        }
-    } else {
-        const double pente = dy / dx;
-        for (int j = 0; j < k; ++j) {
-            const double x = debut + j;
-            q[j] = QPointF(x, (x - A.x()) * pente + A.y());
-        }
-    }
+    // x per pixel of y (0 on a vertical run), or y per pixel of x
+    c.valExtrapole.ajouteRun(A, selonY ? dx / dy : dy / dx, debut, k, selonY);
     c.NbreExtrapole += k;
 }
 

@@ -2,7 +2,10 @@
 // Canvas back end on a QPainter: screen, image, printer and clipboard bitmap.
 #include "graphkerCanvas.h"
 
+#include <QLineF>
 #include <QTransform>
+
+#include <vector>
 
 class QPainter;
 
@@ -22,6 +25,7 @@ public:
     void fillPolygon(std::span<const QPointF> points) override;
     void drawPolyline(std::span<const QPointF> points) override;
     void drawLines(std::span<const QLineF> traits) override;
+    void fillRects(std::span<const QRectF> rects, std::span<const TAlphaColor> couleurs) override;
     void drawText(const QRectF &boite, const QString &s, TAlphaColor couleur, QPointF ancre, TTextAlign alH,
                   TTextAlign alV) override;
     void drawTextVertical(QPointF coin, const QString &s, TAlphaColor couleur) override;
@@ -34,6 +38,11 @@ private:
     // dessine() with the current fill and no outline, when a fill is set.
     template <class F>
     void remplit(F dessine);
+    // Whether the painter sets aliased pixels over the ones below, in whole device pixels.
+    bool pixelsEntiers() const;
+    // The same with a thin solid opaque pen.
+    bool pixelsOpaquesAlignes() const;
+    std::vector<QLineF> fusion_; // merged strokes, kept between calls
     QPainter &p_;
     QTransform base_; // the painter's own transform (printing scales it)
     bool remplit_ = false;

@@ -280,21 +280,22 @@ void TgrapheMes::SetReticuleModele(QPointF &OrigineP)
     auto essaie = [&](int k) {
         const TCourbe &C = *courbes[std::size_t(k)];
         const int n = std::min(C.NbreExtrapole, int(C.valExtrapole.size()));
-        // Squared distances: the trace may hold millions of points, searched at each move.
+        // Squared distances: the trace may hold millions of points, searched at each move
+        // as they come, without making its list.
         double best2 = carre(W / 4);
-        int j0 = n / 2;
-        for (int j = 0; j < n; ++j) {
-            const QPointF d = OrigineP - C.valExtrapole[std::size_t(j)];
+        QPointF proche;
+        C.valExtrapole.pourChaque(std::size_t(std::max(n, 0)), [&](QPointF Q) {
+            const QPointF d = OrigineP - Q;
             const double d2 = carre(d.x()) + carre(d.y());
             if (d2 < best2) {
                 best2 = d2;
-                j0 = j;
+                proche = Q;
             }
-        }
+        });
         if (!(best2 < carre(W / 12)) || C.iMondeC < 1 || C.iMondeC > mondeMax)
             return false;
         c.mondeC = C.iMondeC;
-        c.Pc = OrigineP = C.valExtrapole[std::size_t(j0)];
+        c.Pc = OrigineP = proche;
         MondeRT(c.Pc, c.mondeC, c.xr, c.yr);
         c.indexCourbe = k;
         if (NbreModele > 0) {

@@ -57,6 +57,12 @@ void TraceSonagramme(TgrapheMes &g, TCourbe &c)
     double L = (g.WindowX(T[0]) + g.WindowX(T[1])) / 2;
     double x0 = g.WindowX(T[0]);
     const int colonnes = std::min(F.NbreColSon, int(F.Sonagramme->size()));
+    // The cells in drawing order, handed over in one batch; the buffers (megabytes) are
+    // kept from one painting to the next.
+    static thread_local std::vector<QRectF> cellules;
+    static thread_local std::vector<TAlphaColor> couleurs;
+    cellules.clear();
+    couleurs.clear();
     for (int j = 1; j < colonnes; ++j) {
         const auto suivant = std::size_t(j + 1) * std::size_t(F.PasSon);
         if (suivant >= T.size())
@@ -65,12 +71,13 @@ void TraceSonagramme(TgrapheMes &g, TCourbe &c)
         const double R = (x0 + xj) / 2;
         const auto &colonne = (*F.Sonagramme)[std::size_t(j)];
         for (int k = 1; k < n; ++k) {
-            g.canvas->setFill(true, CouleurSonagramme(colonne[std::size_t(k)]));
-            g.canvas->fillRect(QRectF(QPointF(L, y[std::size_t(k)]), QPointF(R + 1, y[std::size_t(k - 1)])).normalized());
+            couleurs.push_back(CouleurSonagramme(colonne[std::size_t(k)]));
+            cellules.push_back(QRectF(QPointF(L, y[std::size_t(k)]), QPointF(R + 1, y[std::size_t(k - 1)])).normalized());
         }
         x0 = xj;
         L = R;
     }
+    g.canvas->fillRects(cellules, couleurs);
     g.canvas->setFill(false, 0xFFFFFFFF);
 }
 

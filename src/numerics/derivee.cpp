@@ -150,10 +150,13 @@ double pasRegulier(std::span<const double> x, int n)
     constexpr int bloc = 1024;
     for (int debut = 0; debut < n; debut += bloc) {
         const int fin = std::min(n, debut + bloc);
-        int ecarts = 0;
-        for (int i = debut; i < fin; ++i)
-            ecarts += !(std::abs(x[i] - (x0 + i * pas)) <= tolerance); // NaN counts
-        if (ecarts)
+        // The row index as a double (exact), and the answers or-ed: a loop the compiler
+        // runs on several rows at a time.
+        double rang = debut;
+        bool ecart = false;
+        for (int i = debut; i < fin; ++i, rang += 1)
+            ecart |= !(std::abs(x[i] - (x0 + rang * pas)) <= tolerance); // NaN counts
+        if (ecart)
             return 0;
     }
     return pas;

@@ -291,19 +291,31 @@ void Tfourier::FenetrePermute(TVecteur &x, TVecteur &re, TVecteur &im, int N)
 // x[0..N-1] multiplied by the window of the tables and by its correction, set for the spectrum.
 void Tfourier::Fenetre(TVecteur &x, int N)
 {
+    FenetreDepuis(x.data(), N, x.data(), N);
+}
+
+// x[i] := y[i] (0 from n on) times the window and its correction, for i < N; y may be x.
+void Tfourier::FenetreDepuis(const double *y, int n, double *x, int N)
+{
     CorrectionFenetre = CorrectionDe(FenetreTables);
     const double c = CorrectionFenetre;
     const bool fenetre = FenetreTables != Tfenetre::rectangulaire && FenetreTables != Tfenetre::rectangleAjuste;
+    const double *const w = FenetreCalculee.data();
     // One pass; the window, then its correction, each product rounded as before.
+    auto applique = [&](auto produit) {
+        for (int i = 0; i < n; ++i)
+            x[i] = produit(y[i], i);
+        for (int i = n; i < N; ++i)
+            x[i] = produit(0.0, i);
+    };
     if (fenetre && c != 1)
-        for (int i = 0; i < N; ++i)
-            x[i] = x[i] * FenetreCalculee[i] * c;
+        applique([&](double v, int i) { return v * w[i] * c; });
     else if (fenetre)
-        for (int i = 0; i < N; ++i)
-            x[i] *= FenetreCalculee[i];
+        applique([&](double v, int i) { return v * w[i]; });
     else if (c != 1)
-        for (int i = 0; i < N; ++i)
-            x[i] *= c;
+        applique([&](double v, int) { return v * c; });
+    else
+        applique([](double v, int) { return v; });
 }
 
 void Tfourier::PermuteInverse(TVecteur &re, TVecteur &im, int N)
@@ -358,9 +370,15 @@ void Tfourier::TransformeeReelle(TVecteur &x, TVecteur &re, TVecteur &im, int N)
         return;
     }
     Allonge(x, N);
+    Fenetre(x, N);
+    TransformeeFenetree(x, re, im, N);
+}
+
+// The same, x being windowed already.
+void Tfourier::TransformeeFenetree(const TVecteur &x, TVecteur &re, TVecteur &im, int N)
+{
     Allonge(re, N);
     Allonge(im, N);
-    Fenetre(x, N);
     const int n = N / 2;
     double *const r = re.data();
     double *const m = im.data();

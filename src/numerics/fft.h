@@ -96,6 +96,9 @@ public:
 private:
     void PrepareTables(int N, double signe);
     void Fenetre(TVecteur &x, int N);
+    void FenetreDepuis(const double *y, int n, double *x, int N);
+    // TransformeeReelle of x windowed already (N >= 8, tables prepared for N).
+    void TransformeeFenetree(const TVecteur &x, TVecteur &re, TVecteur &im, int N);
     TVecteur cosEtages_, sinEtages_; // the twiddle factors stage by stage
 };
 

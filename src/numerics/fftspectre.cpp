@@ -10,6 +10,10 @@
 #include <cstdint>
 #include <numbers>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr double pi = std::numbers::pi;
@@ -112,6 +116,29 @@ double Interpole(const TVecteur &v, int M, double s, double d)
     return v[h] + (v[h1] - v[h]) * f / s;
 }
 
+// freq[i] = i / T and amp[i] = |re[i] + i·im[i]| for i < n, two at a time where the processor
+// allows it (the same correctly rounded square roots).
+void Amplitudes(const double *__restrict re, const double *__restrict im, int n, double T, double *__restrict freq,
+                double *__restrict amp)
+{
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128d t = _mm_set1_pd(T);
+    __m128d indices = _mm_set_pd(1, 0);
+    const __m128d deux = _mm_set1_pd(2);
+    for (; i + 1 < n; i += 2) {
+        const __m128d r = _mm_loadu_pd(re + i), m = _mm_loadu_pd(im + i);
+        _mm_storeu_pd(amp + i, _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(r, r), _mm_mul_pd(m, m))));
+        _mm_storeu_pd(freq + i, _mm_div_pd(indices, t));
+        indices = _mm_add_pd(indices, deux);
+    }
+#endif
+    for (; i < n; ++i) {
+        freq[i] = i / T;
+        amp[i] = std::sqrt(re[i] * re[i] + im[i] * im[i]);
+    }
+}
+
 } // namespace
 
 Tspectre Tfourier::CalculSpectre(int debut, int fin, int nMax, const TVecteur &t,
@@ -142,18 +169,23 @@ Tspectre Tfourier::CalculSpectre(int debut, int fin, int nMax, const TVecteur &t
         T = M * (T / N);
         Allonge(tOut, M);
         Allonge(yOut, M);
-        for (int i = 0; i < N; ++i) {
-            tOut[i] = t[debut + i];
-            yOut[i] = y[debut + i];
-        }
-        for (int i = N; i < M; ++i) {
-            yOut[i] = 0;
+        std::copy_n(t.begin() + debut, N, tOut.begin());
+        for (int i = N; i < M; ++i)
             tOut[i] = tOut[0] + i * T / M;
-        }
         SignalComplete = true;
     }
     PrepareTablesFFT(M);
-    TransformeeReelle(yOut, re, im, M);
+    if (mode != 2 && M >= 8 && M == NbrePointsTables) {
+        // The samples windowed on their way in: one pass less over them.
+        FenetreDepuis(y.data() + debut, N, yOut.data(), M);
+        TransformeeFenetree(yOut, re, im, M);
+    } else {
+        if (mode != 2) {
+            std::copy_n(y.begin() + debut, N, yOut.begin());
+            std::fill(yOut.begin() + N, yOut.begin() + M, 0.0);
+        }
+        TransformeeReelle(yOut, re, im, M);
+    }
     if (SignalComplete) {
         // The zeros lower the amplitudes by N/M. Both halves are corrected, so that the
         // spectrum stays that of a real signal and transforms back to the samples.
@@ -167,10 +199,7 @@ Tspectre Tfourier::CalculSpectre(int debut, int fin, int nMax, const TVecteur &t
     TVecteur &freq = sortie.freq, &amp = sortie.amp;
     Allonge(amp, M / 2 + 1);
     Allonge(freq, M / 2 + 1);
-    for (int i = 0; i <= M / 2; ++i) {
-        freq[i] = i / T;
-        amp[i] = std::sqrt(re[i] * re[i] + im[i] * im[i]);
-    }
+    Amplitudes(re.data(), im.data(), M / 2 + 1, T, freq.data(), amp.data());
     if (FenetreFFT == Tfenetre::rectangleAjuste)
         AjustePics(freq, amp, re, im, M, T);
     r.M = M;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -241,4 +242,50 @@ TEST(Spectre, PhaseInTheDocumentsAngleUnit)
     CalculPhase(phase, s.re, s.im, 513);
     EXPECT_NEAR(phase[16], 0, 1e-9);
     EXPECT_NEAR(phase[32], -pi / 2, 1e-9);
+}
+
+// The spectrum's steps one after the other (samples copied and padded, windowed and
+// transformed, the padding's correction, amplitudes and axis) give the very values of
+// CalculSpectre, whichever window and length.
+TEST(Spectre, SameValuesAsItsStepsOneAfterTheOther)
+{
+    const struct
+    {
+        int n, mode, nMax;
+        Tfenetre fenetre;
+    } cas[] = {
+        {1000, 0, 0, Tfenetre::Hamming},   {1024, 0, 0, Tfenetre::Hamming},
+        {1000, 1, 4096, Tfenetre::FlatTop}, {4099, 0, 0, Tfenetre::Blackman},
+        {65536, 0, 0, Tfenetre::rectangulaire}, {5, 0, 0, Tfenetre::Hamming},
+        {131072, 0, 0, Tfenetre::Hamming},
+    };
+    for (const auto &k : cas) {
+        Courbe c = Sinus(k.n, 1e-4, {{1, 37.3, 0.2}, {0.3, 200.5, 1}}, 0.5);
+        for (int i = 0; i < k.n; ++i)
+            c.y[i] += 1e-3 * ((i * 7919) % 101);
+        Tfourier f;
+        f.FenetreFFT = k.fenetre;
+        const Spectre s = Calcule(f, c, k.mode, k.nMax);
+        const int M = s.M;
+        ASSERT_GE(M, k.n);
+        TVecteur x(M, 0.0), re, im;
+        std::copy(c.y.begin(), c.y.end(), x.begin());
+        Tfourier g;
+        g.FenetreFFT = k.fenetre;
+        g.PrepareTablesFFT(M);
+        g.TransformeeReelle(x, re, im, M);
+        const double correction = static_cast<double>(M) / k.n;
+        for (int i = 0; M != k.n && i < M; ++i) {
+            re[i] *= correction;
+            im[i] *= correction;
+        }
+        EXPECT_TRUE(std::equal(x.begin(), x.end(), s.yOut.begin())) << k.n;
+        EXPECT_TRUE(std::equal(re.begin(), re.begin() + M, s.re.begin())) << k.n;
+        EXPECT_TRUE(std::equal(im.begin(), im.begin() + M, s.im.begin())) << k.n;
+        for (int i = 0; i <= M / 2; ++i) {
+            ASSERT_EQ(s.amp[i], std::sqrt(re[i] * re[i] + im[i] * im[i])) << k.n << " " << i;
+            ASSERT_EQ(s.freq[i], i / s.T) << k.n << " " << i;
+        }
+        EXPECT_EQ(f.CorrectionFenetre, Tfourier::CorrectionDe(k.fenetre));
+    }
 }
