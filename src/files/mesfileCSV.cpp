@@ -206,10 +206,14 @@ public:
     {
         const std::vector<Tpage *> &pg = l_.pagesLues;
         int nonLues = 0;
-        // The columns sized once for the rows the file can still hold, not row by row.
+        // The columns sized once for the rows the file can still hold, not row by row: grown
+        // to that count, then back to the rows they hold (their capacity stays).
         if (!l_.fin)
-            for (Tpage *p : pg)
-                p->PrevoitNmes(int(std::min<qsizetype>(p->nmes() + 1 + l_.LignesRestantes(), NmesMaxAbsolu)));
+            for (Tpage *p : pg) {
+                const int r = p->nmes();
+                p->SetNmes(int(std::min<qsizetype>(r + l_.LignesRestantes(), NmesMaxAbsolu)));
+                p->SetNmes(r);
+            }
         std::array<double, grandeurInconnue> nombres;
         while (!l_.fin && (l_.donnees || tientUnNombre(l_))) {
             if (const int r = rangee(nonLues); r >= 0) {

@@ -36,7 +36,8 @@ public:
     void Rembobine();
     // Number of the current line, from 1 (0 before the first).
     int Numero() const { return numero_; }
-    // The lines after the current one (an upper bound of the rows still to come).
+    // The lines from the current one on (the rows still to come, at most): the line ends
+    // after it, plus one.
     qsizetype LignesRestantes() const;
     // The next line when it is a row of plain numbers (digits, a point or a decimal comma,
     // an exponent, a leading minus) parted by the separator or by blanks: its values put in

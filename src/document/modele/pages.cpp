@@ -184,41 +184,29 @@ void Tpage::redimensionne(PVecteur &v) const
         v->resize(NmesMax + 1, NaN);
 }
 
-void Tpage::agrandit(int n)
-{
-    const int ancien = NmesMax;
-    NmesMax = int(std::min<int64_t>(PuissanceDeDeuxSup(n), NmesMaxAbsolu));
-    for (int m = 1; m <= NbreIntervalles; ++m)
-        redimensionne(ValeurTheorique[m]);
-    for (CodeGrandeur c = 0; c <= grandeurInconnue; ++c) {
-        if (!ValeurVar[c])
-            continue;
-        LibereLisseP(c);
-        redimensionne(ValeurVar[c]);
-        redimensionne(IncertVar[c]);
-        redimensionne(FFTreel[c]);
-        redimensionne(FFTimag[c]);
-        redimensionne(FFTampl[c]);
-        redimensionne(FenetreFourier[c]);
-    }
-    FPointActif.resize(NmesMax + 1, true);
-    for (int i = ancien; i <= NmesMax; ++i)
-        FPointActif[i] = true;
-    changeAdresse = true;
-}
-
-void Tpage::PrevoitNmes(int n)
-{
-    n = std::clamp(n, 0, NmesMaxAbsolu);
-    if (n > NmesMax)
-        agrandit(n);
-}
-
 int Tpage::SetNmes(int NewNmes)
 {
     NewNmes = std::clamp(NewNmes, 0, NmesMaxAbsolu);
     if (NewNmes > NmesMax) {
-        agrandit(NewNmes);
+        const int ancien = NmesMax;
+        NmesMax = int(std::min<int64_t>(PuissanceDeDeuxSup(NewNmes), NmesMaxAbsolu));
+        for (int m = 1; m <= NbreIntervalles; ++m)
+            redimensionne(ValeurTheorique[m]);
+        for (CodeGrandeur c = 0; c <= grandeurInconnue; ++c) {
+            if (!ValeurVar[c])
+                continue;
+            LibereLisseP(c);
+            redimensionne(ValeurVar[c]);
+            redimensionne(IncertVar[c]);
+            redimensionne(FFTreel[c]);
+            redimensionne(FFTimag[c]);
+            redimensionne(FFTampl[c]);
+            redimensionne(FenetreFourier[c]);
+        }
+        FPointActif.resize(NmesMax + 1, true);
+        for (int i = ancien; i <= NmesMax; ++i)
+            FPointActif[i] = true;
+        changeAdresse = true;
     } else if (NewNmes < Fnmes) {
         // Rows beyond the count read NaN, so that a later growth shows no old value.
         for (CodeGrandeur c = 0; c <= grandeurInconnue; ++c) {

@@ -51,9 +51,6 @@ public:
     // Sets the row count (cut to 131,072); the capacity grows to a power of two and new
     // rows read NaN. Returns the count kept.
     int SetNmes(int NewNmes);
-    // Grows the capacity (as SetNmes would) so that the row counts up to n need no further
-    // growth; the row count stays. For readers that add their rows one by one.
-    void PrevoitNmes(int n);
     QString getTexteVar(CodeGrandeur indexV, int indexP) const;
     void setTexteVar(CodeGrandeur indexV, int indexP, const QString &Value);
     bool getPointActif(int index) const;
@@ -170,7 +167,6 @@ public:
 
 private:
     void redimensionne(PVecteur &v) const;
-    void agrandit(int n);
     void deplaceLignes(const std::vector<int> &gardees, int lignesAvant);
     std::unique_ptr<Tsauvegarde> sauveLignes(const std::vector<int> &lignes) const;
     bool ligneNaN(CodeGrandeur code, int ligne) const;
