@@ -1,6 +1,7 @@
-// Save then open of an XML document of 32 pages x 131,072 rows x 4 Variables, against the
-// same numbers written with QXmlStreamWriter and std::to_chars, then read back with
-// QXmlStreamReader and std::from_chars. Prints the time ratio ours / anchor.
+// Save then open of an XML document of 32 pages x 131,072 rows x 4 Variables (and of 32
+// pages x 1,024 rows, a classroom document), against the same numbers written with
+// QXmlStreamWriter and std::to_chars, then read back with QXmlStreamReader and
+// std::from_chars. Prints the time ratio ours / anchor.
 #include "files/mesfile.h"
 
 #include <QFile>
@@ -39,13 +40,14 @@ Tfichier &fichier()
 
 void EcritLitXML(benchmark::State &state)
 {
-    ConstruitMesures(nPages, nLignes);
+    const int n = int(state.range(0));
+    ConstruitMesures(nPages, n);
     const QString nom = fichier().nom;
     for (auto _ : state) {
         if (!FichierMesuriel.EcritXML(nom))
             state.SkipWithError("save failed");
         ResetDocument();
-        if (!FichierMesuriel.LitXML(nom, true) || NbrePages != nPages || pages[1]->nmes() != nLignes)
+        if (!FichierMesuriel.LitXML(nom, true) || NbrePages != nPages || pages[1]->nmes() != n)
             state.SkipWithError("open failed");
     }
 }
@@ -55,7 +57,8 @@ void EcritLitXML(benchmark::State &state)
 // space separated), then QXmlStreamReader converting every value with std::from_chars.
 void StreamToFromChars(benchmark::State &state)
 {
-    ConstruitMesures(nPages, nLignes);
+    const int n = int(state.range(0));
+    ConstruitMesures(nPages, n);
     const QString nom = fichier().dossier.filePath(QStringLiteral("ancre.xml"));
     std::string texte;
     for (auto _ : state) {
@@ -74,7 +77,7 @@ void StreamToFromChars(benchmark::State &state)
                     const TVecteur &v = *pages[p]->ValeurVar[j];
                     texte.clear();
                     char buf[32];
-                    for (int i = 0; i < nLignes; ++i) {
+                    for (int i = 0; i < n; ++i) {
                         if (i > 0)
                             texte += ' ';
                         texte.append(buf, std::to_chars(buf, buf + sizeof buf, v[i]).ptr);
@@ -95,7 +98,7 @@ void StreamToFromChars(benchmark::State &state)
         }
         QXmlStreamReader xml(&f);
         std::vector<double> lus;
-        lus.reserve(std::size_t(nPages) * nLignes * nVariables);
+        lus.reserve(std::size_t(nPages) * n * nVariables);
         while (!xml.atEnd()) {
             if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != u"Valeur")
                 continue;
@@ -110,14 +113,16 @@ void StreamToFromChars(benchmark::State &state)
                 lus.push_back(x);
             }
         }
-        if (lus.size() != std::size_t(nPages) * nLignes * nVariables)
+        if (lus.size() != std::size_t(nPages) * n * nVariables)
             state.SkipWithError("wrong count of values");
         benchmark::DoNotOptimize(lus.data());
     }
 }
 
-BENCHMARK(EcritLitXML)->Unit(benchmark::kSecond)->Iterations(2);
-BENCHMARK(StreamToFromChars)->Unit(benchmark::kSecond)->Iterations(2);
+BENCHMARK(EcritLitXML)->Arg(1024)->Unit(benchmark::kMillisecond);
+BENCHMARK(EcritLitXML)->Arg(nLignes)->Unit(benchmark::kSecond)->Iterations(2);
+BENCHMARK(StreamToFromChars)->Arg(1024)->Unit(benchmark::kMillisecond);
+BENCHMARK(StreamToFromChars)->Arg(nLignes)->Unit(benchmark::kSecond)->Iterations(2);
 
 } // namespace
 
@@ -126,9 +131,12 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     Rapport rapport;
     benchmark::RunSpecifiedBenchmarks(&rapport);
-    std::printf("\nXML save then open, %d x %d x %d values\n", nPages, nLignes, nVariables);
+    std::printf("\nXML save then open, %d pages x %d values per row\n", nPages, nVariables);
+    const std::string plein = std::to_string(nLignes) + "/iterations:2";
     LigneRatio("XML save+open / QXmlStreamWriter+to_chars, QXmlStreamReader+from_chars",
-               rapport.Ratio("EcritLitXML/iterations:2", "StreamToFromChars/iterations:2"), 1.5);
+               rapport.Ratio("EcritLitXML/" + plein, "StreamToFromChars/" + plein), 1.5);
+    LigneRatio("XML save+open 1024 rows per page / QXmlStreamWriter+to_chars, QXmlStreamReader+from_chars",
+               rapport.Ratio("EcritLitXML/1024", "StreamToFromChars/1024"));
     benchmark::Shutdown();
     return 0;
 }

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 
+#include <charconv>
 #include <limits>
 #include <string>
 
@@ -87,8 +88,37 @@ QString UniteMeteo(const QString &abrege)
     return {};
 }
 
+namespace {
+
+// The common cell, a plain number (digits, a point, a leading minus, an exponent) read
+// straight; false for any other cell, which the general reading takes (it reads such a
+// number alike).
+bool nombreSimple(QStringView champ, double &x)
+{
+    constexpr qsizetype maxi = 64;
+    const qsizetype n = champ.size();
+    if (n == 0 || n > maxi)
+        return false;
+    char t[maxi];
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = champ[i].unicode();
+        if (!((c >= u'0' && c <= u'9') || c == u'.' || c == u'-' || c == u'e' || c == u'E'))
+            return false;
+        t[i] = char(c);
+    }
+    const bool debut = (t[0] >= '0' && t[0] <= '9') || t[0] == '.' || (t[0] == '-' && n > 1 && t[1] != 'e' && t[1] != 'E');
+    if (!debut)
+        return false;
+    const auto [fin, ec] = std::from_chars(t, t + n, x);
+    return fin == t + n && ec == std::errc();
+}
+
+} // namespace
+
 Tcellule LitCellule(QStringView champ)
 {
+    if (double x; nombreSimple(champ, x))
+        return {x, false, Tcase::nombre};
     std::array<char, 128> t;
     int n = 0;
     bool contenu = false, barre = false, deuxPoints = false;

@@ -151,32 +151,39 @@ bool copieAJour(const QString &nom)
            && e.modifieCopie == c.lastModified();
 }
 
-// The recovery copy as a copy of the file, by the system (the bytes do not pass through the
-// program), then put in place whole.
+// Bytes [debut, debut + longueur) of the file `source` appended to `copie`: by the system
+// (the bytes do not pass through the program), else, on a system that cannot, read and
+// written from where it stopped.
+bool copieOctets(QFile &source, QSaveFile &copie, qint64 debut, qint64 longueur)
+{
+    loff_t depuis = debut;
+    while (longueur > 0) {
+        const ssize_t n = ::copy_file_range(source.handle(), &depuis, copie.handle(), nullptr, std::size_t(longueur), 0);
+        if (n <= 0)
+            break;
+        longueur -= n;
+    }
+    if (longueur == 0)
+        return true;
+    if (!source.seek(depuis) || !copie.seek(::lseek(copie.handle(), 0, SEEK_CUR)))
+        return false;
+    while (longueur > 0) {
+        const QByteArray octets = source.read(std::min(longueur, taillePiece));
+        if (octets.isEmpty() || copie.write(octets) != octets.size())
+            return false;
+        longueur -= octets.size();
+    }
+    return true;
+}
+
+// The recovery copy as a copy of the file, then put in place whole.
 bool copieEntiere(const QString &source)
 {
     QFile fichier(source);
     QSaveFile copie(NomFichierTravail);
     if (!fichier.open(QIODevice::ReadOnly) || !copie.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
-    qint64 reste = fichier.size();
-    while (reste > 0) {
-        const ssize_t n = ::copy_file_range(fichier.handle(), nullptr, copie.handle(), nullptr, std::size_t(reste), 0);
-        if (n <= 0)
-            break;
-        reste -= n;
-    }
-    if (reste > 0) { // a system that cannot: through the program, from where it stopped
-        if (!fichier.seek(fichier.size() - reste) || !copie.seek(fichier.size() - reste))
-            return false;
-        while (reste > 0) {
-            const QByteArray octets = fichier.read(std::min(reste, taillePiece));
-            if (octets.isEmpty() || copie.write(octets) != octets.size())
-                return false;
-            reste -= octets.size();
-        }
-    }
-    return copie.commit();
+    return copieOctets(fichier, copie, 0, fichier.size()) && copie.commit();
 }
 
 // The recovery copy from the pieces of the file: a piece is either the file's own bytes
@@ -187,28 +194,42 @@ struct Morceau
     QByteArray travail; // empty: the file's bytes
 };
 
+// The file's own pieces hold no byte that the recode changes (the writer sends such bytes
+// as working pieces): they are copied by the system as they are.
 bool copieParMorceaux(const QString &source, const std::vector<Morceau> &morceaux)
+{
+    QFile fichier(source);
+    QSaveFile copie(NomFichierTravail);
+    if (!fichier.open(QIODevice::ReadOnly) || !copie.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return false;
+    QByteArray travail; // the working pieces in a row, sent in one write
+    auto envoie = [&] {
+        const bool ok = copie.write(travail) == travail.size();
+        travail.clear();
+        return ok;
+    };
+    for (const Morceau &m : morceaux) {
+        if (!m.travail.isEmpty())
+            travail += m.travail;
+        else if (!envoie() || !copieOctets(fichier, copie, m.debut, m.longueur))
+            return false;
+    }
+    return envoie() && copie.commit();
+}
+
+// The recovery copy as the working form of the whole file, recoded piece by piece.
+bool copieRecodee(const QString &source)
 {
     QFile fichier(source);
     QSaveFile copie(NomFichierTravail);
     if (!fichier.open(QIODevice::ReadOnly) || !copie.open(QIODevice::WriteOnly))
         return false;
-    for (const Morceau &m : morceaux) {
-        if (!m.travail.isEmpty()) {
-            if (copie.write(m.travail) != m.travail.size())
-                return false;
-            continue;
-        }
-        if (!fichier.seek(m.debut))
+    while (!fichier.atEnd()) {
+        const QByteArray octets = RecodeFichierLecture(fichier.read(taillePiece));
+        if (octets.isEmpty() || copie.write(octets) != octets.size())
             return false;
-        for (qint64 reste = m.longueur; reste > 0;) {
-            const QByteArray octets = RecodeFichierLecture(fichier.read(std::min(reste, taillePiece)));
-            if (octets.isEmpty() || copie.write(octets) != octets.size())
-                return false;
-            reste -= octets.size();
-        }
     }
-    return copie.commit();
+    return fichier.error() == QFileDevice::NoError && copie.commit();
 }
 
 // The recovery copy belongs to one running program: the first holds its lock for as long
@@ -352,8 +373,7 @@ void TlectureWin::CopieTravail()
     if (!copieTravailAutorisee() || estCopieTravail(nom) || copieAJour(nom))
         return; // another program's copy, it holds this file already, or it is the file read
     // Whether a byte needs recoding is known for the pieces read; the copy reads the rest.
-    noteCopie(nom, e.recode || !e.fichier.atEnd() ? copieParMorceaux(nom, {Morceau{0, QFileInfo(nom).size(), {}}})
-                                                  : copieEntiere(nom));
+    noteCopie(nom, e.recode || !e.fichier.atEnd() ? copieRecodee(nom) : copieEntiere(nom));
 }
 
 QString OrigineCopieTravail() { return CopieActuelle().chemin; }

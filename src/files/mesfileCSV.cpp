@@ -23,7 +23,9 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <span>
 #include <string_view>
@@ -204,21 +206,30 @@ public:
     {
         const std::vector<Tpage *> &pg = l_.pagesLues;
         int nonLues = 0;
+        // The columns sized once for the rows the file can still hold, not row by row: grown
+        // to that count, then back to the rows they hold (their capacity stays).
+        if (!l_.fin)
+            for (Tpage *p : pg) {
+                const int r = p->nmes();
+                p->SetNmes(int(std::min<qsizetype>(r + l_.LignesRestantes(), NmesMaxAbsolu)));
+                p->SetNmes(r);
+            }
+        std::array<double, grandeurInconnue> nombres;
         while (!l_.fin && (l_.donnees || tientUnNombre(l_))) {
-            const int r = pg.front()->nmes();
-            if (r >= NmesMaxAbsolu) { // the page is full
-                ++nonLues;
-                l_.Lit();
-                continue;
+            if (const int r = rangee(nonLues); r >= 0) {
+                const int n = std::min<int>(int(l_.champs.size()), grandeurInconnue);
+                for (int i = 0; i < n; ++i) {
+                    const CodeGrandeur c = f_.DecodeVariab[i];
+                    if (c != grandeurInconnue)
+                        (*pg[groupe_[i] - 1]->ValeurVar[c])[r] = valeur(l_.champs[i], c);
+                }
             }
-            for (Tpage *p : pg)
-                p->SetNmes(r + 1);
-            const int n = std::min<int>(int(l_.champs.size()), grandeurInconnue);
-            for (int i = 0; i < n; ++i) {
-                const CodeGrandeur c = f_.DecodeVariab[i];
-                if (c != grandeurInconnue)
-                    (*pg[groupe_[i] - 1]->ValeurVar[c])[r] = valeur(l_.champs[i], c);
-            }
+            // The rows of plain numbers that follow, read without splitting them into fields.
+            for (int n; (n = l_.LitRangee(nombres)) >= 0;)
+                if (const int r = rangee(nonLues); r >= 0)
+                    for (int i = 0; i < n; ++i)
+                        if (const CodeGrandeur c = f_.DecodeVariab[i]; c != grandeurInconnue)
+                            (*pg[groupe_[i] - 1]->ValeurVar[c])[r] = nombres[i];
             l_.Lit();
         }
         if (nonLues > 0)
@@ -231,6 +242,19 @@ private:
     TlectureCSV &l_;
     TFichierMesuriel &f_;
     std::span<const int> groupe_;
+
+    // A new row on every page read, its index; -1, counted in nonLues, when the pages are full.
+    int rangee(int &nonLues)
+    {
+        const int r = l_.pagesLues.front()->nmes();
+        if (r >= NmesMaxAbsolu) {
+            ++nonLues;
+            return -1;
+        }
+        for (Tpage *p : l_.pagesLues)
+            p->SetNmes(r + 1);
+        return r;
+    }
 
     // The display of a date or time column, given to the quantities of a new document only.
     void formate(CodeGrandeur c, TnombreFormat format) const
@@ -528,20 +552,123 @@ TlectureCSV::TlectureCSV(QByteArray texte, bool nouveauFichier)
     champs.reserve(MaxChampsCSV + 1);
 }
 
-bool TlectureCSV::ligneSuivante(QByteArrayView &l)
+QByteArrayView TlectureCSV::ligneEn(qsizetype &suivante) const
 {
     const qsizetype n = texte_.size();
-    if (position_ >= n)
+    const char *const d = texte_.constData();
+    // The line ends at the first CR or LF: LF found by memchr, then a CR looked for before it.
+    const char *debut = d + position_;
+    const char *fin = static_cast<const char *>(std::memchr(debut, '\n', size_t(n - position_)));
+    if (fin == nullptr)
+        fin = d + n;
+    if (const void *cr = std::memchr(debut, '\r', size_t(fin - debut)))
+        fin = static_cast<const char *>(cr);
+    suivante = fin - d;
+    if (suivante < n && d[suivante] == '\r' && suivante + 1 < n && d[suivante + 1] == '\n')
+        ++suivante;
+    ++suivante;
+    return QByteArrayView(debut, fin);
+}
+
+bool TlectureCSV::ligneSuivante(QByteArrayView &l)
+{
+    if (position_ >= texte_.size())
         return false;
-    const char *d = texte_.constData();
-    const char *fin = std::find_if(d + position_, d + n, [](char c) { return c == '\n' || c == '\r'; });
-    l = QByteArrayView(d + position_, fin);
-    position_ = fin - d;
-    if (position_ < n && d[position_] == '\r' && position_ + 1 < n && d[position_ + 1] == '\n')
-        ++position_;
-    ++position_;
+    l = ligneEn(position_);
     ++numero_;
     return true;
+}
+
+namespace {
+
+// Occurrences of c, counted by blocks of byte counters (which the compiler vectorizes).
+qsizetype compte(const char *d, const char *const e, char c)
+{
+    qsizetype n = 0;
+    while (d < e) {
+        const ptrdiff_t bloc = std::min<ptrdiff_t>(e - d, 255);
+        unsigned char k = 0;
+        for (ptrdiff_t i = 0; i < bloc; ++i)
+            k += d[i] == c;
+        n += k;
+        d += bloc;
+    }
+    return n;
+}
+
+bool chiffreOuPoint(char c) { return (c >= '0' && c <= '9') || c == '.'; }
+
+// The longest text of a number that is read (the reader of one field takes no more).
+constexpr ptrdiff_t longueurNombreMax = 400;
+
+} // namespace
+
+qsizetype TlectureCSV::LignesRestantes() const
+{
+    const char *d = texte_.constData() + position_;
+    const char *const e = texte_.constData() + texte_.size();
+    const qsizetype lf = compte(d, e, '\n');
+    return (lf > 0 ? lf : compte(d, e, '\r')) + 1;
+}
+
+int TlectureCSV::LitRangee(std::span<double> valeurs)
+{
+    if (position_ >= texte_.size())
+        return -1;
+    qsizetype suivante;
+    const QByteArrayView l = ligneEn(suivante);
+    const char *p = l.data();
+    const char *const e = p + l.size();
+    while (p < e && estBlanc(*p))
+        ++p;
+    if (p == e)
+        return -1;
+    const int maxi = std::min(int(valeurs.size()), maxChamps);
+    int k = 0;
+    for (;;) {
+        if (k == maxi)
+            return -1;
+        if (!chiffreOuPoint(*p) && !(*p == '-' && p + 1 < e && chiffreOuPoint(p[1])))
+            return -1;
+        const char *const champ = p;
+        double x;
+        auto [q, ec] = std::from_chars(p, e, x);
+        if (q < e && *q == ',' && separateur != ',') {
+            // A decimal comma: the field read again with its first comma as a point.
+            while (q < e && *q != separateur && !estBlanc(*q))
+                ++q;
+            char tampon[longueurNombreMax];
+            if (q - champ > longueurNombreMax)
+                return -1;
+            char *const t = std::copy(champ, q, tampon);
+            *std::find(tampon, t, ',') = '.';
+            const auto lu = std::from_chars(tampon, t, x);
+            if (lu.ptr != t)
+                return -1;
+            ec = lu.ec;
+        }
+        if (ec != std::errc() || q - champ > longueurNombreMax)
+            return -1;
+        valeurs[k++] = x;
+        p = q;
+        while (p < e && estBlanc(*p))
+            ++p;
+        if (p == e)
+            break;
+        if (*p == separateur) {
+            ++p;
+            while (p < e && estBlanc(*p))
+                ++p;
+            if (p == e)
+                break; // a separator ends the line: no last field
+        } else if (p == q) {
+            return -1; // the number runs on into other characters
+        }
+    }
+    ligne = l;
+    position_ = suivante;
+    ++numero_;
+    return k;
 }
 
 void TlectureCSV::Lit()

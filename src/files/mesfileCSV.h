@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,14 @@ public:
     void Rembobine();
     // Number of the current line, from 1 (0 before the first).
     int Numero() const { return numero_; }
+    // The lines from the current one on (the rows still to come, at most): the line ends
+    // after it, plus one.
+    qsizetype LignesRestantes() const;
+    // The next line when it is a row of plain numbers (digits, a point or a decimal comma,
+    // an exponent, a leading minus) parted by the separator or by blanks: its values put in
+    // valeurs, their count returned. Any other line (an empty or quoted field, a date, a word,
+    // the end of the file) is left unread and -1 returned: Lit reads it.
+    int LitRangee(std::span<double> valeurs);
 
     QByteArrayView ligne;               // the current line, without its end
     std::vector<QByteArrayView> champs; // its fields: at most maxChamps, an empty last one dropped
@@ -49,6 +58,8 @@ public:
     QStringList aSupprimer;             // names of the quantities deleted at the end
 
 private:
+    // The line from position_ (without its end) and the position after its end.
+    QByteArrayView ligneEn(qsizetype &suivante) const;
     bool ligneSuivante(QByteArrayView &ligne);
     void decoupe();
     QByteArrayView sansGuillemets(QByteArrayView champ);

@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -92,6 +93,8 @@ private:
     QStringList bruts_;        // the same for the last names line
     std::vector<QStringView> champs_;
     std::vector<Tcellule> rangee_;
+    std::array<double, MaxColonnes> nombres_;
+    std::vector<char> octets_;
 
     bool vide(QStringView ligne) const;
     void choixSeparateur();
@@ -106,6 +109,7 @@ private:
     int entete();
     void sansEntete(QStringView ligne);
     void assemble(QStringView ligne, int attendu);
+    bool rangeeSimple(QStringView ligne, int attendu, int &n);
     int rangees(Tpage &p, int debut, int attendu);
     void valeursConstantes(Tpage &p, QStringView ligne);
     void dateEtHeure() const;
@@ -448,6 +452,77 @@ void TlectureTableur::assemble(QStringView ligne, int attendu)
     }
 }
 
+// A row of plain numbers (digits, a point or a decimal comma, a leading minus, an exponent)
+// and, between separators, empty cells, read in one pass: its first n values (n at most
+// attendu) into nombres_. False for any other row, which assemble reads (and reads alike).
+bool TlectureTableur::rangeeSimple(QStringView ligne, int attendu, int &n)
+{
+    // The line as bytes, in one pass the compiler vectorizes; a character beyond ASCII is
+    // for the general reading.
+    const qsizetype taille = ligne.size();
+    octets_.resize(size_t(taille));
+    char16_t ou = 0;
+    const char16_t *const u = ligne.utf16();
+    char *const o = octets_.data();
+    for (qsizetype i = 0; i < taille; ++i) {
+        ou |= u[i];
+        o[i] = char(u[i]);
+    }
+    if (ou >= 128)
+        return false;
+    const bool blancs = f_.avecTab == sBlanc;
+    const char separateur = char(f_.separateurCsv.unicode());
+    const char *p = octets_.data();
+    const char *const e = p + taille;
+    auto finChamp = [&](const char *q) { return q == e || (blancs ? static_cast<unsigned char>(*q) <= ' ' : *q == separateur); };
+    auto chiffre = [](char c) { return (c >= '0' && c <= '9') || c == '.'; };
+    constexpr ptrdiff_t longueurMax = 64;
+    int champs = 0;
+    bool dernierVide = false;
+    for (;;) {
+        if (blancs) {
+            while (p < e && static_cast<unsigned char>(*p) <= ' ')
+                ++p;
+            if (p == e)
+                break;
+        }
+        if (champs == MaxColonnes)
+            return false;
+        double x = NaN;
+        const char *q = p;
+        if (!finChamp(p)) {
+            if (!chiffre(*p) && !(*p == '-' && p + 1 < e && chiffre(p[1])))
+                return false;
+            auto lu = std::from_chars(p, e, x);
+            q = lu.ptr;
+            if (q < e && *q == ',' && separateur != ',') {
+                // A decimal comma: the cell read again with its first comma as a point.
+                while (!finChamp(q))
+                    ++q;
+                char t[longueurMax];
+                if (q - p > longueurMax)
+                    return false;
+                char *const f = std::copy(p, q, t);
+                *std::find(t, f, ',') = '.';
+                lu = std::from_chars(t, f, x);
+                if (lu.ptr != f)
+                    return false;
+            }
+            if (!finChamp(q) || lu.ec != std::errc() || q - p > longueurMax)
+                return false;
+        }
+        nombres_[size_t(champs++)] = x;
+        dernierVide = q == p;
+        if (q == e)
+            break;
+        p = q + 1; // past the separator, or the blank that ends the cell
+    }
+    if (dernierVide) // a separator ends the line: no last cell
+        --champs;
+    n = std::min(champs, attendu);
+    return true;
+}
+
 // The rows from line debut up to an empty line, a line beginning with '&' or the end: each
 // a new row of the page (at most 131,072). Returns the line after them.
 int TlectureTableur::rangees(Tpage &p, int debut, int attendu)
@@ -467,6 +542,12 @@ int TlectureTableur::rangees(Tpage &p, int debut, int attendu)
             cible[j] = (f_.isPrecVariab[j] ? p.IncertVar[c] : p.ValeurVar[c])->data();
     }
     for (int r = 0; r < lignes; ++r) {
+        if (int n; rangeeSimple(l_[debut + r], attendu, n)) {
+            for (int j = 0; j < n; ++j)
+                if (cible[j] != nullptr)
+                    cible[j][r0 + r] = nombres_[size_t(j)];
+            continue;
+        }
         assemble(l_[debut + r], attendu);
         for (int j = 0; j < int(rangee_.size()); ++j) {
             if (cible[j] == nullptr)

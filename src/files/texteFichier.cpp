@@ -96,11 +96,33 @@ void TlignesTexte::charge(QString texte)
     lignes_.clear();
     const QStringView t(texte_);
     const qsizetype n = t.size();
+    // The line ends counted first (by blocks of small counters, which the compiler
+    // vectorizes); without CR, each line's end is found by a vectorized search for LF.
+    const char16_t *const u = t.utf16();
+    qsizetype lf = 0, cr = 0;
+    for (qsizetype i = 0; i < n;) {
+        const qsizetype bloc = std::min<qsizetype>(n - i, 255);
+        unsigned char kl = 0, kc = 0;
+        for (qsizetype j = 0; j < bloc; ++j) {
+            kl += u[i + j] == u'\n';
+            kc += u[i + j] == u'\r';
+        }
+        lf += kl;
+        cr += kc;
+        i += bloc;
+    }
+    lignes_.reserve(size_t(lf + cr + 1));
     qsizetype debut = 0;
     while (debut < n) {
         qsizetype fin = debut;
-        while (fin < n && t[fin] != u'\n' && t[fin] != u'\r')
-            ++fin;
+        if (cr == 0) {
+            fin = t.indexOf(u'\n', debut);
+            if (fin < 0)
+                fin = n;
+        } else {
+            while (fin < n && u[fin] != u'\n' && u[fin] != u'\r')
+                ++fin;
+        }
         lignes_.push_back(t.sliced(debut, fin - debut));
         if (fin < n && t[fin] == u'\r' && fin + 1 < n && t[fin + 1] == u'\n')
             ++fin;

@@ -203,6 +203,45 @@ TEST_F(LectureCSV, AnUnreadableCellIsMissingAndTheRowsGoOn)
     }
 }
 
+// A row reads the same values whatever its form, as the table's first row and as the rows
+// after it (which the reader takes without splitting them into fields when it can).
+TEST_F(LectureCSV, EveryFormOfARowReadsTheSameFirstAndLater)
+{
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    struct Cas
+    {
+        const char *entete, *ligne;
+        std::vector<double> valeurs; // of a, b and c
+    };
+    const std::vector<Cas> cas = {
+        {"a,b,c", "1.5,-2e3,.25", {1.5, -2000, 0.25}},
+        {"a;b;c", "1,5;-2,5e1;3", {1.5, -25, 3}},
+        {"a;b;c", "1,2,3;4;-,5", {NaN, 4, -0.5}},
+        {"a,b,c", "  1 ,\t2 ,3  ", {1, 2, 3}},
+        {"a,b,c", "1 2 3", {1, 2, 3}},
+        {"a,b,c", "1,2,3,", {1, 2, 3}},
+        {"a,b,c", "1,,3", {1, NaN, 3}},
+        {"a,b,c", "+1,-.5,1e999", {1, -0.5, inf}},
+        {"a,b,c", "nan,-inf,-1e-999", {NaN, -inf, -0.0}},
+        {"a,b,c", "1.5x,2,3", {NaN, 2, 3}},
+        {"a,b,c", "\"4\",5,6", {4, 5, 6}},
+        {"a,b,c", "7,8,9\r", {7, 8, 9}},
+        {"a,b,c", "1,2,3,4", {1, 2, 3}},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.ligne);
+        const QByteArray ligne = QByteArray(c.ligne) + '\n';
+        // A row of zeros keeps the columns that the row leaves without value.
+        const QByteArray zeros = QByteArray("0,0,0\n").replace(',', c.entete[1]);
+        ASSERT_TRUE(Ouvre(Fichier(QByteArray(c.entete) + '\n' + ligne + zeros + ligne + ligne)));
+        const char *noms[] = {"a", "b", "c"};
+        for (int j = 0; j < 3; ++j) {
+            const double v = c.valeurs[j];
+            EXPECT_THAT(Colonne(QLatin1String(noms[j])), Valeurs({v, 0, v, v})) << noms[j];
+        }
+    }
+}
+
 // One table with one time column is one page, whatever its titles look like once cut.
 TEST_F(LectureCSV, TitlesEqualOnceCutOrHoldingBlanksAreColumnsOfOnePage)
 {

@@ -135,6 +135,34 @@ TEST_F(LectureTableur, CellsKeepTheirNumberAndMissOtherwise)
     EXPECT_THAT(Colonne("t"), Valeurs({0, 1, 2, 3, 4}));
 }
 
+// Rows of plain numbers, read in one pass, give what their cells give one by one: empty
+// cells, a separator that ends the row, decimal commas, cells beyond the names or missing.
+TEST_F(LectureTableur, RowsOfNumbersReadWhateverTheirSeparation)
+{
+    struct Cas
+    {
+        const char *texte;
+        std::vector<double> a, b;
+    };
+    const std::vector<Cas> cas = {
+        {"a\tb\n1.5\t-2e3\n.5\t1e+3\n", {1.5, 0.5}, {-2000, 1000}},
+        {"a\tb\n1,5\t-,25\n0\t0\n", {1.5, 0}, {-0.25, 0}},
+        {"a\tb\n\t7\t\n0\t\n", {NaN, 0}, {7, NaN}},
+        {"a\tb\n1\t2\t3\n4\n", {1, 4}, {2, NaN}},
+        {"a\tb\n1,5,6\t2\n0\t0\n", {NaN, 0}, {2, 0}},
+        {"a\tb\n1.5 \t+2\n0\t0\n", {1.5, 0}, {2, 0}},
+        {"a b\n1   2\n 3 4 5\n", {1, 3}, {2, 4}},
+        {"a;b\n1,5;2\n0;-1e-2\n", {1.5, 0}, {2, -0.01}},
+        {"a,b\n1.5,2.5\n0,0\n", {1.5, 0}, {2.5, 0}},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.texte);
+        ASSERT_TRUE(OuvreTexte(c.texte));
+        EXPECT_THAT(Colonne("a"), Valeurs(c.a));
+        EXPECT_THAT(Colonne("b"), Valeurs(c.b));
+    }
+}
+
 TEST_F(LectureTableur, ColumnsBeyondTheQuantityTableReadNothing)
 {
     QByteArray noms, rangee;

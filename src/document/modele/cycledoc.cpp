@@ -11,7 +11,24 @@
 #include "numerics/constmes.h"
 #include "numerics/fmath.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
+
+// The columns of a page are blocks of a megabyte and more, freed and made again each time a
+// document is closed and another opened or a file read again. The allocator would map each
+// one anew and give it back on release, and every page of memory so mapped costs a fault on
+// first use, more than reading its numbers: blocks up to 32 MB are taken from the heap and up
+// to 64 MB of freed memory is kept there for the next document.
+void gardeMemoireLiberee()
+{
+#ifdef __GLIBC__
+    static const bool fait = mallopt(M_MMAP_THRESHOLD, 32 << 20) && mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    (void)fait;
+#endif
+}
 
 void AjouteNouvellePage()
 {
@@ -86,6 +103,7 @@ void DebutDocument()
 {
     if (pages[0] != nullptr)
         return;
+    gardeMemoireLiberee();
     MinSimulation = 0;
     MaxSimulation = 1;
     CreeElementsPermanents();
