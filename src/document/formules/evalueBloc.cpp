@@ -177,8 +177,9 @@ template <typename F>
 
 // The loops over the rows also in a version for the wider vector registers, chosen when the
 // program loads: the same operations on each value, so the same results. The loops above
-// are inlined into each version, which compiles them for its registers.
-#if defined(__x86_64__) && defined(__GNUC__) && defined(__linux__)
+// are inlined into each version, which compiles them for its registers. (clang 14 leaves an
+// external clone unresolved at the link: only g++ gets them.)
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && defined(__linux__)
 #define VERSIONS_VECTORIELLES [[gnu::target_clones("avx2", "default")]]
 #else
 #define VERSIONS_VECTORIELLES
