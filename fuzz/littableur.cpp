@@ -8,7 +8,7 @@
 namespace {
 
 // t and x on one page of two rows, and a constant k.
-void petitDocument()
+void petitDocumentTableur()
 {
     ResetDocument();
     const CodeGrandeur t = AjouteExperimentale(QStringLiteral("t"), Variable);
@@ -33,7 +33,7 @@ int EssaiLitTableur(const uint8_t *donnees, size_t taille)
     if (!PrepareEssai(nom, donnees, taille))
         return 0;
     if (!Lecture([] { return FichierMesuriel.LitTableur(nom); }))
-        petitDocument();
+        petitDocumentTableur();
     Ajout([] { return FichierMesuriel.AjouteTableur(nom); });
     return 0;
 }

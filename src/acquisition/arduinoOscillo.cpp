@@ -29,7 +29,7 @@ constexpr int CompteParDefaut = 512;  // a count that could not be read
 constexpr int PasProgression = 32;    // points between two repaints of the progress bar
 constexpr int LargeurVoie = 200;
 
-QColor couleurQt(TAlphaColor c) { return QColor::fromRgba(c); }
+QColor couleurQtOscillo(TAlphaColor c) { return QColor::fromRgba(c); }
 
 QTableWidgetItem *cellule(const QString &texte, bool fixe)
 {
@@ -75,7 +75,7 @@ TArduinoOscilloForm::TArduinoOscilloForm(QWidget *parent) : QWidget(parent, Qt::
     for (int l = 0; l < 3; ++l)
         for (int c = 2; c < 4; ++c) {
             grid->setItem(l, c, cellule(QString(), false));
-            grid->item(l, c)->setForeground(couleurQt(couleurVoie[std::size_t(c - 1)]));
+            grid->item(l, c)->setForeground(couleurQtOscillo(couleurVoie[std::size_t(c - 1)]));
         }
     ListeVoies();
     LitReglages();

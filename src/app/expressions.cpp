@@ -15,10 +15,9 @@
 
 #include <cmath>
 #include <limits>
+#include "numerics/nan.h"
 
 namespace {
-
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 const QString Fleche = QStringLiteral("-->");
 const QString Inconnu = QStringLiteral(" ?");

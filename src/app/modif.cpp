@@ -17,10 +17,9 @@
 
 #include <cmath>
 #include <limits>
+#include "numerics/nan.h"
 
 namespace {
-
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 // The digits of each format that has some: the word of the label and the range.
 struct Tchiffres

@@ -9,10 +9,9 @@
 #include <charconv>
 #include <limits>
 #include <string>
+#include "numerics/nan.h"
 
 namespace {
-
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 bool chiffre(QChar c) { return c >= u'0' && c <= u'9'; }
 

@@ -29,10 +29,9 @@
 #include <limits>
 #include <span>
 #include <string_view>
+#include "numerics/nan.h"
 
 namespace {
-
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 bool estBlanc(char c) { return static_cast<unsigned char>(c) <= ' '; }
 

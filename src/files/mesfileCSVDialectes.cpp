@@ -22,10 +22,9 @@
 #include <cmath>
 #include <limits>
 #include <string_view>
+#include "numerics/nan.h"
 
 namespace {
-
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 bool estChiffre(char c) { return c >= '0' && c <= '9'; }
 

@@ -24,10 +24,9 @@
 
 #include <cmath>
 #include <limits>
+#include "numerics/nan.h"
 
 namespace {
-
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 const QString Credit =
     QStringLiteral("Mesuriel, logiciel de mesures pour l'enseignement de la physique et de la chimie");

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <limits>
 #include <vector>
+#include "numerics/nan.h"
 
 namespace {
 
@@ -41,7 +42,6 @@ S classe(const TtagSection<S> (&table)[N], const QString &ligne, int n)
     return S::Inconnue;
 }
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 struct Jeton
 {

@@ -34,6 +34,7 @@
 #include <limits>
 #include <set>
 #include <vector>
+#include "numerics/nan.h"
 
 namespace {
 
@@ -93,7 +94,6 @@ private:
 
 // --- values
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 // One item of a list of values: empty, "NAN" and the old marker 1E-26 are missing values.
 double reel(QStringView item)
@@ -145,7 +145,7 @@ int attribut(const QDomElement &e, const QString &nom) { return litAttributEntXM
 
 // What the document could not hold, said once at the end of the read: the pages numbered
 // beyond the last it can have, and the most rows a Variable lost.
-std::set<int> pagesNonLues;
+std::set<int> pagesXmlNonLues;
 size_t lignesNonLues = 0;
 
 // The page of a Valeur or ValIncert element, made current: the page after the last is
@@ -160,7 +160,7 @@ int pageDe(const QDomElement &e, bool valeur)
         p = 1;
     }
     if (p > MaxPages) {
-        pagesNonLues.insert(p);
+        pagesXmlNonLues.insert(p);
         return 0;
     }
     if (p > NbrePages + 1)
@@ -489,13 +489,13 @@ bool profondeurAcceptable(const QByteArray &octets)
 void litDocument(const QDomElement &racine)
 {
     TlecteurXML lecteur;
-    pagesNonLues.clear();
+    pagesXmlNonLues.clear();
     lignesNonLues = 0;
     // The variables graph's element may give the count too (its "NbreParamAnim").
     NbreParamAnim = 0;
     lecteur.parcours(racine, {}, 0);
-    if (!pagesNonLues.empty())
-        PerteLimite(constmes::PagesNonLues.arg(MaxPages).arg(pagesNonLues.size()));
+    if (!pagesXmlNonLues.empty())
+        PerteLimite(constmes::PagesNonLues.arg(MaxPages).arg(pagesXmlNonLues.size()));
     if (lignesNonLues > 0)
         PerteLimite(constmes::LignesNonLues.arg(NmesMaxAbsolu).arg(lignesNonLues));
     NbreParamAnim = std::max(NbreParamAnim, lecteur.nbreAnimations);

@@ -29,10 +29,10 @@
 #include <cstdint>
 #include <limits>
 #include <vector>
+#include "numerics/nan.h"
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr int MaxColonnes = grandeurInconnue + 1;
 constexpr QStringView PrefixeIncertitude = u"sigma_";
 

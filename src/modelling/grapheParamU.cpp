@@ -26,10 +26,10 @@
 #include <QTextCursor>
 
 #include <cmath>
+#include "numerics/nan.h"
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr int NbrePointsModele = 1025;
 
 // Model states of the graph kernel and of the fit's host, in the same order.

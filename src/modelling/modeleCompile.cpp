@@ -16,27 +16,27 @@
 
 #include <algorithm>
 #include <cmath>
+#include "numerics/nan.h"
 
-namespace {
-
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-
-bool estBlanc(QChar c)
+// Blanks of a model line: spaces and tabs, which the line's parsing ignores.
+bool EstBlanc(QChar c)
 {
     return c == u' ' || c == u'\t';
 }
 
-QString sansBlancs(QString s)
+QString SansBlancs(QString s)
 {
-    s.removeIf(estBlanc);
+    s.removeIf(EstBlanc);
     return s;
 }
+
+namespace {
 
 // The name of a line: its text before the first "=", blanks removed.
 QString nomLigne(const QString &ligne)
 {
     const qsizetype egal = ligne.indexOf(u'=');
-    return sansBlancs(egal < 0 ? ligne : ligne.left(egal));
+    return SansBlancs(egal < 0 ? ligne : ligne.left(egal));
 }
 
 bool estParametre(const QString &nom)
@@ -61,7 +61,7 @@ std::pair<qsizetype, qsizetype> selectionDansLigne(const QString &ligne, int pos
 {
     std::vector<qsizetype> indexes; // index in the line of each blank-free character
     for (qsizetype i = 0; i < ligne.size(); ++i)
-        if (!estBlanc(ligne[i]))
+        if (!EstBlanc(ligne[i]))
             indexes.push_back(i);
     const qsizetype n = qsizetype(indexes.size());
     if (n == 0)
@@ -97,7 +97,7 @@ bool TmodeleNum::compileLigne(const QString &ligne, int numero, QString &message
 {
     pos = 0;
     lon = 0;
-    const QString texte = sansBlancs(ligne);
+    const QString texte = SansBlancs(ligne);
     const bool superposee = ligne.contains(QStringLiteral(":="));
     if (!superposee && estParametre(nomLigne(ligne)))
         return true; // a parameter line stays in the text

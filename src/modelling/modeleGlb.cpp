@@ -21,28 +21,16 @@
 
 #include <cmath>
 #include <limits>
+#include "numerics/nan.h"
 
 namespace {
-
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-
-bool estBlanc(QChar c)
-{
-    return c == u' ' || c == u'\t';
-}
-
-QString sansBlancs(QString s)
-{
-    s.removeIf(estBlanc);
-    return s;
-}
 
 // Index in the line of the blank-free character pos (1-based); the line's start when none.
 qsizetype indexDansLigne(const QString &ligne, int pos)
 {
     int n = 0;
     for (qsizetype i = 0; i < ligne.size(); ++i)
-        if (!estBlanc(ligne[i]) && ++n == pos)
+        if (!EstBlanc(ligne[i]) && ++n == pos)
             return i;
     return 0;
 }
@@ -129,7 +117,7 @@ bool TmodeleGlb::compileLigne(const QString &ligne, int numero, QString &message
             return false;
         }
         // A line giving a value to a global parameter stays in the text.
-        if (NumeroParamGlb(IndexNom(sansBlancs(ligne.left(egal)))) != grandeurInconnue)
+        if (NumeroParamGlb(IndexNom(SansBlancs(ligne.left(egal)))) != grandeurInconnue)
             return true;
     }
     int &nombre = superposee ? NbreFonctionSuperposeeGlb : NbreModeleGlb;
@@ -143,7 +131,7 @@ bool TmodeleGlb::compileLigne(const QString &ligne, int numero, QString &message
     bool ok = false;
     try {
         TcompilationGlobale globale;
-        ok = m.compileM(sansBlancs(ligne), pos, lon);
+        ok = m.compileM(SansBlancs(ligne), pos, lon);
     } catch (const ECompile &e) {
         MessageErreurCompile = e.Message;
     }

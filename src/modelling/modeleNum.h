@@ -15,6 +15,11 @@
 #include <array>
 #include <vector>
 
+// Blanks of a model line (spaces and tabs) and a text without them: the page model's and the
+// global model's lines are read alike.
+bool EstBlanc(QChar c);
+QString SansBlancs(QString s);
+
 // Help topics of the fit's error boxes.
 inline constexpr int AideDivergence = 13;
 inline constexpr int AideIterations = 65;

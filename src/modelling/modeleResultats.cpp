@@ -14,10 +14,9 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include "numerics/nan.h"
 
 namespace {
-
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 double demiTour()
 {

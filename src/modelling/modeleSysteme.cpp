@@ -11,10 +11,10 @@
 
 #include <cmath>
 #include <limits>
+#include "numerics/nan.h"
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 using Matrice = MatriceNormale;
 constexpr int N_ = TailleNormale;
 

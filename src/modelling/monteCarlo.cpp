@@ -22,10 +22,9 @@
 #include <cmath>
 #include <numbers>
 #include <vector>
+#include "numerics/nan.h"
 
 namespace {
-
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 // A measured column of the page and its values before the run; put back however the run
 // ends, with the flag of the run cleared.

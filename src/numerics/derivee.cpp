@@ -8,10 +8,9 @@
 #include <cmath>
 #include <limits>
 #include <type_traits>
+#include "numerics/nan.h"
 
 namespace {
-
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 int nombreUtile(int n, std::size_t a, std::size_t b)
 {

@@ -6,13 +6,6 @@
 
 namespace {
 
-// Lengthens a table to n values; tables never shrink, so alternating lengths cost nothing.
-template <typename T> void Allonge(std::vector<T> &v, int n)
-{
-    if (v.size() < static_cast<size_t>(n))
-        v.resize(static_cast<size_t>(n));
-}
-
 // Every length is a power of two; anything else leaves the arrays as they are.
 bool LongueurValide(int N)
 {

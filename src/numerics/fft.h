@@ -10,6 +10,14 @@
 #include <array>
 #include <limits>
 #include <memory>
+#include <vector>
+
+// Lengthens a table to n values; tables never shrink, so alternating lengths cost nothing.
+template <typename T> void Allonge(std::vector<T> &v, int n)
+{
+    if (v.size() < static_cast<size_t>(n))
+        v.resize(static_cast<size_t>(n));
+}
 
 enum class Tfenetre { rectangulaire, Hamming, FlatTop, Blackman, rectangleAjuste };
 

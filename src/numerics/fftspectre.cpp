@@ -26,11 +26,6 @@ double Sinc(double v)
     return v == 0 ? 1 : std::sin(v) / v;
 }
 
-template <typename T> void Allonge(std::vector<T> &v, int n)
-{
-    if (v.size() < static_cast<size_t>(n))
-        v.resize(static_cast<size_t>(n));
-}
 
 // A copy of the first M values of v, zeros beyond its end.
 TVecteur CopieM(const TVecteur &v, int M)

@@ -12,12 +12,12 @@
 #include <numbers>
 #include <random>
 #include <stdexcept>
+#include "numerics/nan.h"
 
 bool AngleEnDegre = false;
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double Pi = std::numbers::pi;
 // Conversion factors, applied in extended precision.
 constexpr long double DegreVersRadian = 0.017453292519943295769L;

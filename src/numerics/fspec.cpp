@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include "numerics/nan.h"
 
 namespace {
 
@@ -16,8 +17,7 @@ constexpr long double LnPi = 1.1447298858494001741L;
 constexpr double MaxiArgGamma = 171.624376956302;
 constexpr double MaxiArgLnGamma = 2.556348e305;
 constexpr double GardeReflexion = 1.7475689218952306e-308; // pi / MaxiGamma
-constexpr double Pi = std::numbers::pi;
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
 
 // A series or a continued fraction that has not converged after this many steps (huge
 // arguments) returns its last estimate rather than running on.
@@ -170,10 +170,10 @@ double CalculGamma(double x)
             i = i + 1;
             f = q - i;
         }
-        const double z = std::fabs(q * std::sin(Pi * f)) * GammaStirling(q);
+        const double z = std::fabs(q * std::sin(std::numbers::pi * f)) * GammaStirling(q);
         if (z <= GardeReflexion)
             return g * MaxiGamma;
-        return g * Pi / z;
+        return g * std::numbers::pi / z;
     }
     double z = 1;
     double p = x;
@@ -213,7 +213,7 @@ double CalculLnGamma(double x)
             i = i + 1;
             f = i - q;
         }
-        const double z = q * std::sin(Pi * f);
+        const double z = q * std::sin(std::numbers::pi * f);
         if (z == 0)
             return SigneGamma(x) * MaxiGamma;
         return static_cast<double>(LnPi - std::log(static_cast<long double>(z)) - lnGammaStirling(q));

@@ -4,10 +4,9 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include "numerics/nan.h"
 
 namespace {
-
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 int bornee(int v, int lo, int hi) { return std::clamp(v, lo, hi); }
 

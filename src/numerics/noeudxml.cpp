@@ -33,7 +33,7 @@ QString entierTexte(long long n)
     return QString::fromLatin1(buf, fin - buf);
 }
 
-[[noreturn]] void erreurConversion() { throw EGetFloatError(constmes::erNombreMalEcrit); }
+[[noreturn]] void erreurNombreXml() { throw EGetFloatError(constmes::erNombreMalEcrit); }
 
 int entier32(const QString &texte)
 {
@@ -82,7 +82,7 @@ double litReelXML(const QDomNode &noeud)
         return std::numeric_limits<double>::quiet_NaN(); // how a missing value is written
     double x;
     if (!saisienombre::lireReel(t.constBegin(), t.constEnd(), x))
-        erreurConversion();
+        erreurNombreXml();
     return x == 1e-26 ? std::numeric_limits<double>::quiet_NaN() : x; // the old marker
 }
 

@@ -6,10 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include "numerics/nan.h"
 
 namespace {
-
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 // Shell sort of v with its companion c: gaps 1, 4, 13, 40 … down to 1, each pass an
 // insertion sort over elements h apart moving a value past strictly greater predecessors.

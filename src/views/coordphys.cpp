@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int ResultatAide = 9;
+constexpr int ResultatAideCoord = 9;
 // Entries of the line kind list.
 constexpr int ligneSegments = LiDroite, ligneModele = LiModele, ligneSpline = LiSpline;
 // A spline goes through at most this many points.
@@ -57,12 +57,7 @@ void permetEntree(QComboBox *c, int index, bool permis)
             item->setEnabled(permis);
 }
 
-Tgrandeur *grandeurCode(CodeGrandeur code)
-{
-    return code >= 0 && code < grandeurInconnue ? grandeurs[std::size_t(code)] : nullptr;
-}
-
-Tgrandeur *grandeurNom(const QString &nom) { return nom.isEmpty() ? nullptr : grandeurCode(IndexNom(nom)); }
+Tgrandeur *grandeurNom(const QString &nom) { return nom.isEmpty() ? nullptr : GrandeurDeCode(IndexNom(nom)); }
 
 bool enUsage(const TtransfertGraphe &t, int i) { return !t.nomX[i].isEmpty() && !t.nomY[i].isEmpty(); }
 
@@ -114,7 +109,7 @@ void TFcoordonneesPhys::connecte()
                 done(QDialog::Accepted);
             }));
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-    connect(HelpBtn, &QPushButton::clicked, this, [this] { done(ResultatAide); });
+    connect(HelpBtn, &QPushButton::clicked, this, [this] { done(ResultatAideCoord); });
     clic(FinModeleBtn, &TFcoordonneesPhys::FinModeleBtnClick);
     clic(AddBtn, &TFcoordonneesPhys::AddBtnClick);
     clic(DeleteBtn, &TFcoordonneesPhys::DeleteBtnClick);
@@ -415,7 +410,7 @@ void TFcoordonneesPhys::MajCoordonnee()
     if (grandeurNom(t.nomY[c]) == nullptr)
         t.nomY[c] = entreeNom(ListeVar, 2);
     const CodeGrandeur X = IndexNom(t.nomX[c]), Y = IndexNom(t.nomY[c]);
-    Tgrandeur *gX = grandeurCode(X), *gY = grandeurCode(Y);
+    Tgrandeur *gX = GrandeurDeCode(X), *gY = GrandeurDeCode(Y);
     // 2.
     OptionsGB->setTitle(QStringLiteral("Options de représentation de ") + t.nomY[c] + u'(' + t.nomX[c] + u')');
     // 3.
@@ -860,7 +855,7 @@ void TFcoordonneesPhys::CreeVecteurs(int i)
     // The name of a derivative: the quantity found, else one of the name asked for, which
     // the memo defines when it does not exist yet.
     const auto derivee = [&](CodeGrandeur trouvee, const QString &nom, const QString &source) {
-        if (Tgrandeur *g = grandeurCode(trouvee))
+        if (Tgrandeur *g = GrandeurDeCode(trouvee))
             return std::pair{g->nom, false};
         if (grandeurNom(nom) == nullptr)
             lignes.append(nom + QStringLiteral("=Diff(") + source + u',' + T + u')');

@@ -103,7 +103,7 @@ void montre(const TparamAnimation &r, bool visible)
     }
 }
 
-bool estConstante(const Tgrandeur *g)
+bool estConstanteAnimee(const Tgrandeur *g)
 {
     return g != nullptr && (g->genreG == Constante || g->genreG == ConstanteGlb);
 }
@@ -327,7 +327,7 @@ void TgrapheVariab::RafraichitCourbesAnimation(const Tpage &page)
             continue;
         c->DebutC = 0;
         c->finC = n - 1;
-        if (estConstante(c->varX) || estConstante(c->varY)) {
+        if (estConstanteAnimee(c->varX) || estConstanteAnimee(c->varY)) {
             remplitCoordonnee(c->valX, page, c->varX);
             remplitCoordonnee(c->valY, page, c->varY);
         }

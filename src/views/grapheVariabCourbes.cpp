@@ -8,11 +8,6 @@
 
 namespace {
 
-Tgrandeur *grandeurCode(CodeGrandeur code)
-{
-    return code >= 0 && code < grandeurInconnue ? grandeurs[std::size_t(code)] : nullptr;
-}
-
 bool estConstante(const Tgrandeur *g) { return g->genreG == Constante || g->genreG == ConstanteGlb; }
 
 // A new column of the page's row count: a Variable's values, a constant's value repeated.
@@ -69,12 +64,12 @@ void TgrapheVariab::SetCoordonnee()
     for (int k = 1; k <= 6; ++k) {
         TCoordonnee &c = coordonnee[k];
         c.codeY = IndexNomGrandeur(c.nomY);
-        if (Tgrandeur *g = grandeurCode(c.codeY); g != nullptr && c.iMondeC >= 1 && c.iMondeC <= mondeMax)
+        if (Tgrandeur *g = GrandeurDeCode(c.codeY); g != nullptr && c.iMondeC >= 1 && c.iMondeC <= mondeMax)
             monde[c.iMondeC].Axe = g;
         c.codeX = IndexNomGrandeur(c.nomX);
-        if (Tgrandeur *g = grandeurCode(c.codeX))
+        if (Tgrandeur *g = GrandeurDeCode(c.codeX))
             monde[0].Axe = g;
-        if (grandeurCode(c.codeX) != nullptr && grandeurCode(c.codeY) != nullptr)
+        if (GrandeurDeCode(c.codeX) != nullptr && GrandeurDeCode(c.codeY) != nullptr)
             ++NbreOrdonnee;
     }
     if (NbreOrdonnee == 0 && NbreVariab >= 2) {
@@ -104,7 +99,7 @@ void TgrapheVariab::AjouteCourbes()
     TindiceMonde w = 1;
     for (int k = 1; k <= 6; ++k) {
         TCoordonnee &c = coordonnee[k];
-        if (grandeurCode(c.codeX) == nullptr || grandeurCode(c.codeY) == nullptr)
+        if (GrandeurDeCode(c.codeX) == nullptr || GrandeurDeCode(c.codeY) == nullptr)
             continue;
         if (superposePage && NbrePages >= 2 && OptionGraphe.contient(OgAnalyseurLogique))
             w = 1;

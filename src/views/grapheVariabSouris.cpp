@@ -37,11 +37,6 @@ Tpage *pageCourante_()
     return pageCourante >= 1 && pageCourante <= NbrePages ? pages[std::size_t(pageCourante)] : nullptr;
 }
 
-Tgrandeur *grandeurCode(int code)
-{
-    return code >= 0 && code < grandeurInconnue ? grandeurs[std::size_t(code)] : nullptr;
-}
-
 // The help line of the main window and the paint box's hint.
 void montreAide(TgrapheVariab &g, const QString &aide)
 {
@@ -64,7 +59,7 @@ bool TgrapheVariab::SetPenBrush(Tcurseur c)
 {
     const Tcurseur demande = c;
     if (c == curOrigine) {
-        const Tgrandeur *x = grandeurCode(coordonnee[1].codeX);
+        const Tgrandeur *x = GrandeurDeCode(coordonnee[1].codeX);
         if (x == nullptr || x->fonct.genreC != g_experimentale) {
             AfficheErreur(constmes::OrigineExperimentale);
             c = curSelect;
@@ -136,8 +131,8 @@ void TgrapheVariab::ChoixCurseurClick(int tag)
         return;
     Tcurseur outil = Tcurseur(tag);
     if (outil == curEquivalence) {
-        Tgrandeur *x = grandeurCode(CodeGrandeurDe(monde[0].Axe));
-        Tgrandeur *y = grandeurCode(CodeGrandeurDe(monde[1].Axe));
+        Tgrandeur *x = GrandeurDeCode(CodeGrandeurDe(monde[0].Axe));
+        Tgrandeur *y = GrandeurDeCode(CodeGrandeurDe(monde[1].Axe));
         const CodeGrandeur d = x != nullptr && y != nullptr ? DeriveeGrandeur(*y, *x, true, true) : grandeurInconnue;
         ReglagesGraphe.LigneRappelCurseur = lrEquivalence;
         ReglagesGraphe.LigneRappelTangente = lrEquivalence;

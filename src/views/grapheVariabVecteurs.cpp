@@ -45,7 +45,7 @@ void ajouteLigne(const QString &ligne)
 // The name of the derivative of position (prefix "v" or "a"), found or appended as
 // "name=Diff(de,t)". cree: the name is new to the document (appended now or earlier in
 // this same change).
-QString derivee(CodeGrandeur designee, const QString &prefixe, const QString &position, const QString &de,
+QString nomDerivee(CodeGrandeur designee, const QString &prefixe, const QString &position, const QString &de,
                 bool &cree)
 {
     cree = false;
@@ -116,8 +116,8 @@ bool TgrapheVariab::GrandeursVecteur(int k)
     const bool avant = CompileAfaire;
     CompileAfaire = false;
     bool creeX, creeY;
-    const QString vX = derivee(GrandeurVitesse(nomX), QStringLiteral("v"), nomX, nomX, creeX);
-    const QString vY = derivee(GrandeurVitesse(nomY), QStringLiteral("v"), nomY, nomY, creeY);
+    const QString vX = nomDerivee(GrandeurVitesse(nomX), QStringLiteral("v"), nomX, nomX, creeX);
+    const QString vY = nomDerivee(GrandeurVitesse(nomY), QStringLiteral("v"), nomY, nomY, creeY);
     QString suffixe = nomX.mid(1);
     if (k == 2 && suffixe == coordonnee[1].nomX.mid(1))
         suffixe += u'N';
@@ -128,8 +128,8 @@ bool TgrapheVariab::GrandeursVecteur(int k)
     if (creeX && creeY)
         norme(vX.left(1) + suffixe, vX, vY);
     if (c.Trace.contient(trAcceleration)) {
-        const QString aX = derivee(GrandeurAcceleration(nomX), QStringLiteral("a"), nomX, vX, creeX);
-        const QString aY = derivee(GrandeurAcceleration(nomY), QStringLiteral("a"), nomY, vY, creeY);
+        const QString aX = nomDerivee(GrandeurAcceleration(nomX), QStringLiteral("a"), nomX, vX, creeX);
+        const QString aY = nomDerivee(GrandeurAcceleration(nomY), QStringLiteral("a"), nomY, vY, creeY);
         if (creeX && creeY)
             norme(QStringLiteral("a") + suffixe, aX, aY);
     }

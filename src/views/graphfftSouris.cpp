@@ -33,7 +33,7 @@ namespace {
 
 constexpr float MargeBord = 6; // pixels around an edge of the analysed interval
 
-QSizeF tailleTexte(const QString &texte, float taille)
+QSizeF tailleTexteSouris(const QString &texte, float taille)
 {
     QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&image);
@@ -273,7 +273,7 @@ bool TFGrapheFFT::EditBidonKeyUp(int key)
     texte->Color = 0xFF0000FF;
     texte->TexteBrut = grandeurs[cFrequence]->formatValeurEtUnite(f);
     texte->Text = texte->TexteBrut;
-    const QSizeF t = tailleTexte(texte->Text, 16);
+    const QSizeF t = tailleTexteSouris(texte->Text, 16);
     texte->Width = float(t.width());
     texte->Height = float(t.height());
     QPointF P;

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int ResultatAide = 2; // closed by "Aide": nothing is applied
+constexpr int ResultatAideFourier = 2; // closed by "Aide": nothing is applied
 
 // The floor spin is in decibels; the graph keeps the floor as an amplitude.
 int versDecibel(double amplitude)
@@ -33,7 +33,7 @@ TOptionsFFTDlg::TOptionsFFTDlg(QWidget *parent) : QDialog(parent)
         accept();
     });
     connect(BtnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(BtnHelp, &QPushButton::clicked, this, [this] { done(ResultatAide); });
+    connect(BtnHelp, &QPushButton::clicked, this, [this] { done(ResultatAideFourier); });
     connect(DecibelCB, &QCheckBox::clicked, this, &TOptionsFFTDlg::dBCheckBoxClick);
     connect(SuperPagesCB, &QCheckBox::clicked, this, &TOptionsFFTDlg::SuperPagesCBClick);
     connect(PagesBtn, &QToolButton::clicked, this, &TOptionsFFTDlg::PagesBtnClick);

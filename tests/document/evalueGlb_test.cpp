@@ -8,13 +8,13 @@
 
 #include <functional>
 #include <numbers>
+#include "commun/nombres.h"
 
 using namespace formule;
 
 namespace {
 
 using enum CodeFonctionGlb;
-constexpr double Pi = std::numbers::pi;
 
 Pelement Glb(CodeFonctionGlb code, Pelement g, Tgrandeur *x = nullptr, Tgrandeur *y = nullptr,
              Pelement debut = nullptr, Pelement fin = nullptr)
@@ -178,23 +178,23 @@ protected:
     void Sinus(int n, double phase, double decalage = 0, double phaseV = 0)
     {
         Remplis(0, n, [](int i) { return i * 1e-4; });
-        Remplis(1, n, [&](int i) { return decalage + std::sin(2 * Pi * 50 * i * 1e-4 + phase); });
-        Remplis(2, n, [&](int i) { return std::sin(2 * Pi * 50 * i * 1e-4 + phase + phaseV); });
+        Remplis(1, n, [&](int i) { return decalage + std::sin(2 * pi * 50 * i * 1e-4 + phase); });
+        Remplis(2, n, [&](int i) { return std::sin(2 * pi * 50 * i * 1e-4 + phase + phaseV); });
     }
 };
 
 TEST_F(Signal, FrequencyPhaseMeanAndRmsOverOnePeriod)
 {
-    Sinus(1000, 0.3, 2, -Pi / 3);
+    Sinus(1000, 0.3, 2, -pi / 3);
     EXPECT_NEAR(Ligne0(Arbre(Glb(Frequence, nullptr, u)).t), 50, 50e-3);
     EXPECT_NEAR(Ligne0(Arbre(Glb(Frequence, nullptr, u, nullptr, nullptr, Nb(2.5))).t), 50, 50e-3);
     EXPECT_NEAR(Ligne0(Arbre(Glb(MoyennePonderee, nullptr, u)).t), 2, 2e-3);
-    Remplis(1, 1000, [](int i) { return std::sin(2 * Pi * 50 * i * 1e-4 + 0.3); });
+    Remplis(1, 1000, [](int i) { return std::sin(2 * pi * 50 * i * 1e-4 + 0.3); });
     EXPECT_NEAR(Ligne0(Arbre(Glb(Efficace, nullptr, u)).t), std::sqrt(0.5), 2e-3);
     AngleEnDegre = true; // v lags u by 60°
     EXPECT_NEAR(Ligne0(Arbre(Glb(Phase, nullptr, u, v)).t), 60, 0.5);
     AngleEnDegre = false;
-    EXPECT_NEAR(Ligne0(Arbre(Glb(Phase, nullptr, u, v)).t), Pi / 3, 0.01);
+    EXPECT_NEAR(Ligne0(Arbre(Glb(Phase, nullptr, u, v)).t), pi / 3, 0.01);
 }
 
 TEST_F(Signal, NoCompletePeriodUsesTheWholePageAndALevelOutsideIsAnError)
@@ -237,9 +237,9 @@ TEST_F(Signal, PositionBySearchMode)
 
 TEST_F(Signal, AreaOfACircle)
 {
-    Remplis(1, 400, [](int i) { return std::cos(2 * Pi * i / 360.0); });
-    Remplis(2, 400, [](int i) { return std::sin(2 * Pi * i / 360.0); });
-    EXPECT_NEAR(std::abs(Ligne0(Arbre(Glb(Aire, nullptr, u, v)).t)), Pi, 1e-3);
+    Remplis(1, 400, [](int i) { return std::cos(2 * pi * i / 360.0); });
+    Remplis(2, 400, [](int i) { return std::sin(2 * pi * i / 360.0); });
+    EXPECT_NEAR(std::abs(Ligne0(Arbre(Glb(Aire, nullptr, u, v)).t)), pi, 1e-3);
 }
 
 TEST_F(ColonneEntiere, InitialValueSlopeAndOrigin)

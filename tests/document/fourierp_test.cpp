@@ -5,11 +5,11 @@
 
 #include <complex>
 #include <numbers>
+#include "commun/nombres.h"
 
 namespace {
 
 using enum CodeFonction;
-constexpr double pi = std::numbers::pi;
 
 class Fourier_ : public Recalcul
 {

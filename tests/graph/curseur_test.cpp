@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr TAlphaColor Rouge = 0xFFFF0000, Jaune = 0xFFFFFF00;
+constexpr TAlphaColor RougeCurseur = 0xFFFF0000, Jaune = 0xFFFFFF00;
 
 // Worlds that put value v on pixel v, one page of 100 rows; the recorder as canvas.
 struct Curseur : Dessin
@@ -52,7 +52,7 @@ TEST_F(Curseur, TheGraphMakesItsCursorCrossAndSelectionHidden)
     EXPECT_FALSE(c().Visible || g.ReticuleOrigine->Visible || g.Selection->Visible);
     EXPECT_EQ(c().Graphe(), &g);
     EXPECT_EQ(c().graphe, &g);
-    EXPECT_EQ(c().Stroke.couleur, Rouge);
+    EXPECT_EQ(c().Stroke.couleur, RougeCurseur);
     EXPECT_EQ(c().Stroke.dash, TStrokeDash::DashDot);
     EXPECT_EQ(c().ic, -1);
     EXPECT_EQ(c().indexCourbe, 0);
@@ -146,7 +146,7 @@ TEST_F(Curseur, ShortArmsAndLabelsThatChangeSidesPastTheMiddle)
     EXPECT_EQ(lignes[0].p2, QPointF(300, 208));
     EXPECT_EQ(lignes[1].p1, QPointF(292, 200));
     EXPECT_EQ(lignes[1].p2, QPointF(308, 200));
-    EXPECT_EQ(lignes[0].couleur, Rouge);
+    EXPECT_EQ(lignes[0].couleur, RougeCurseur);
     auto textes = De(Tprimitive::Texte); // ordinate text, then abscissa text
     ASSERT_EQ(textes.size(), 2u);
     EXPECT_EQ(textes[0].rect.topLeft(), QPointF(4, 204));
@@ -243,7 +243,7 @@ TEST_F(Curseur, RangeMarkersSquareOrBar)
     EXPECT_EQ(b.Width, 16);
     EXPECT_EQ(b.Stroke.epaisseur, 3);
     EXPECT_FALSE(b.FillSolide);
-    EXPECT_EQ(b.FillCouleur, Rouge);
+    EXPECT_EQ(b.FillCouleur, RougeCurseur);
     EXPECT_EQ(b.Curseur(), Qt::PointingHandCursor);
     b.SetCentre(QPointF(100, 50));
     EXPECT_EQ(b.Position, QPointF(92, 42));
@@ -294,7 +294,7 @@ TEST_F(Curseur, RoundedCornersByKindOfMarker)
         }
         const auto fond = De(Tprimitive::PolygonePlein);
         ASSERT_EQ(fond.size(), 1u);
-        EXPECT_EQ(fond[0].couleur, Rouge);
+        EXPECT_EQ(fond[0].couleur, RougeCurseur);
         EXPECT_EQ(De(Tprimitive::Trait).back().epaisseur, 3);
     }
 }
@@ -397,7 +397,7 @@ TEST_F(Curseur, DialogSetsTheCursorAndItsSettings)
     EXPECT_TRUE(c().isData);
     EXPECT_EQ(c().indexCourbe, -1);
     EXPECT_EQ(c().Stroke.dash, TStrokeDash::DashDot);
-    EXPECT_EQ(c().Stroke.couleur, Rouge); // the cursor keeps its own colour
+    EXPECT_EQ(c().Stroke.couleur, RougeCurseur); // the cursor keeps its own colour
     // Help and cancel.
     TReticuleDataDlg aide;
     aide.HelpBtn->click();

@@ -5,10 +5,9 @@
 
 #include <functional>
 #include <numbers>
+#include "commun/nombres.h"
 
 namespace {
-
-constexpr double pi = std::numbers::pi;
 
 class ModeleGr : public Modelisation
 {

@@ -15,11 +15,11 @@
 #include <random>
 #include <string>
 #include <vector>
+#include "commun/nombres.h"
 
 namespace {
 
 const double nanv = std::numeric_limits<double>::quiet_NaN();
-const double inf = std::numeric_limits<double>::infinity();
 
 struct Cas
 {

@@ -10,10 +10,10 @@
 #include <numbers>
 #include <random>
 #include <vector>
+#include "numerics/nan.h"
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 using V = std::vector<double>;
 
 struct Courbe

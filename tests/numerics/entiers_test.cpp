@@ -4,10 +4,10 @@
 
 #include <cmath>
 #include <limits>
+#include "numerics/nan.h"
+#include "commun/nombres.h"
 
 namespace {
-constexpr double inf = std::numeric_limits<double>::infinity();
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 } // namespace
 
 TEST(Entiers, TruncatesInsideTheRangeAndRefusesEverythingElse)

@@ -5,10 +5,9 @@
 #include <cmath>
 #include <numbers>
 #include <random>
+#include "commun/nombres.h"
 
 namespace {
-
-constexpr double pi = std::numbers::pi;
 
 std::vector<double> Signal(int N, double (*f)(double))
 {

@@ -4,10 +4,9 @@
 
 #include <cmath>
 #include <numbers>
+#include "commun/nombres.h"
 
 namespace {
-
-constexpr double pi = std::numbers::pi;
 
 TVecteur Sinus(int n, double f, double fe)
 {

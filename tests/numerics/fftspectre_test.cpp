@@ -6,20 +6,19 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include "commun/nombres.h"
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
-
-struct Courbe
+struct CourbeSpectre
 {
     TVecteur t, y;
 };
 
 // n samples of step dt of a sum of sines (amplitude, cycles per 1024 samples, phase) plus c.
-Courbe Sinus(int n, double dt, std::initializer_list<std::array<double, 3>> raies, double c = 0)
+CourbeSpectre Sinus(int n, double dt, std::initializer_list<std::array<double, 3>> raies, double c = 0)
 {
-    Courbe k{TVecteur(n), TVecteur(n)};
+    CourbeSpectre k{TVecteur(n), TVecteur(n)};
     for (int i = 0; i < n; ++i) {
         k.t[i] = i * dt;
         k.y[i] = c;
@@ -36,7 +35,7 @@ struct Spectre
     TVecteur freq, tOut, yOut, re, im, amp;
 };
 
-Spectre Calcule(Tfourier &f, const Courbe &k, int mode, int nMax = 0)
+Spectre Calcule(Tfourier &f, const CourbeSpectre &k, int mode, int nMax = 0)
 {
     Spectre s;
     const Tspectre r = f.CalculSpectre(0, static_cast<int>(k.y.size()) - 1, nMax, k.t, k.y,
@@ -51,7 +50,7 @@ Spectre Calcule(Tfourier &f, const Courbe &k, int mode, int nMax = 0)
 TEST(Spectre, SizeAndDurationByMode)
 {
     const double dt = 0.001;
-    const Courbe k = Sinus(1000, dt, {{1, 64, 0}});
+    const CourbeSpectre k = Sinus(1000, dt, {{1, 64, 0}});
     Tfourier f;
 
     Spectre s = Calcule(f, k, 0);
@@ -93,7 +92,7 @@ TEST(Spectre, RefinedPeaksGiveAmplitudeAndFrequency)
     for (double phase : {0.0, 0.7, 2.0, -2.5}) {
         Tfourier f;
         f.FenetreFFT = Tfenetre::rectangleAjuste;
-        const Courbe k = Sinus(1024, dt, {{1, 50.3, phase}, {0.5, 120.7, 1 - phase}});
+        const CourbeSpectre k = Sinus(1024, dt, {{1, 50.3, phase}, {0.5, 120.7, 1 - phase}});
         const Spectre s = Calcule(f, k, 0);
         EXPECT_NEAR(s.amp[50], 1, 1e-2) << phase;
         EXPECT_NEAR(s.freq[50], 50.3 * df, 0.01 * df) << phase;
@@ -109,7 +108,7 @@ TEST(Spectre, RefinedFrequencyAfterResampling)
     Tfourier f;
     f.FenetreFFT = Tfenetre::rectangleAjuste;
     const double dt = 1e-3;
-    const Courbe k = Sinus(1000, dt, {{1, 20.3, 0.3}});
+    const CourbeSpectre k = Sinus(1000, dt, {{1, 20.3, 0.3}});
     const Spectre s = Calcule(f, k, 2);
     const double frequence = 20.3 / (1024 * dt);
     const int b = static_cast<int>(std::lround(frequence * 512 * (0.999 / 511)));
@@ -127,7 +126,7 @@ TEST(Spectre, RefinementEdgeCasesStayFinite)
     for (const auto &c : cas) {
         Tfourier f;
         f.FenetreFFT = Tfenetre::rectangleAjuste;
-        const Courbe k = Sinus(1024, 1e-3, {{c.amplitude, c.cycles, 0.4}}, c.constante);
+        const CourbeSpectre k = Sinus(1024, 1e-3, {{c.amplitude, c.cycles, 0.4}}, c.constante);
         const Spectre s = Calcule(f, k, 0);
         EXPECT_TRUE(std::isfinite(s.T) && s.T > 0) << c.cycles;
         for (int i = 0; i <= 512; ++i)
@@ -144,7 +143,7 @@ TEST(Spectre, InverseGivesBackTheSamples)
 {
     Tfourier f;
     const double dt = 0.002;
-    const Courbe k = Sinus(1000, dt, {{1, 7.3, 0.2}, {0.3, 41.9, 1}}, 0.5);
+    const CourbeSpectre k = Sinus(1000, dt, {{1, 7.3, 0.2}, {0.3, 41.9, 1}}, 0.5);
     Spectre s = Calcule(f, k, 0);
     TVecteur y;
     f.CalculFFTInverse(1000, s.M, 0, k.t, y, s.re, s.T, s.im, 0);
@@ -167,7 +166,7 @@ TEST(Spectre, InverseFilteringWithTaperedWindowsStaysFinite)
     for (Tfenetre w : {Tfenetre::Blackman, Tfenetre::Hamming, Tfenetre::FlatTop}) {
         Tfourier f;
         f.FenetreFFT = w;
-        const Courbe k = Sinus(1024, 1e-3, {{1, 20.3, 0}}, 0.25);
+        const CourbeSpectre k = Sinus(1024, 1e-3, {{1, 20.3, 0}}, 0.25);
         const Spectre s = Calcule(f, k, 0);
         TVecteur y;
         f.CalculFFTInverse(1024, s.M, 0, k.t, y, s.re, s.T, s.im, 0);
@@ -184,7 +183,7 @@ TEST(Spectre, InverseFilteringWithTaperedWindowsStaysFinite)
 TEST(Spectre, RectangularSpectrumForTheEnvelopeKeepsTheAmplitudeScale)
 {
     Tfourier f;
-    const Courbe k = Sinus(1000, 1e-3, {{1, 33.3, 0.5}});
+    const CourbeSpectre k = Sinus(1000, 1e-3, {{1, 33.3, 0.5}});
     const Spectre s = Calcule(f, k, 0);
     f.FenetreFFT = Tfenetre::Hamming;
     TVecteur freq, amp;
@@ -202,7 +201,7 @@ TEST(Spectre, RectangularSpectrumForTheEnvelopeKeepsTheAmplitudeScale)
 TEST(Spectre, EnvelopeOfAModulatedCarrier)
 {
     const int n = 1024;
-    Courbe k{TVecteur(n), TVecteur(n)};
+    CourbeSpectre k{TVecteur(n), TVecteur(n)};
     for (int i = 0; i < n; ++i) {
         k.t[i] = i * 1e-3;
         k.y[i] = 2 + (1 + 0.5 * std::cos(2 * pi * 4 * i / n)) * std::sin(2 * pi * 40 * i / n);
@@ -237,7 +236,7 @@ TEST(Spectre, PhaseInTheDocumentsAngleUnit)
 
     // The phase of a cosine line is 0, of a sine line -90° (X = -i·A).
     Tfourier f;
-    const Courbe k = Sinus(1024, 1e-3, {{1, 16, pi / 2}, {1, 32, 0}});
+    const CourbeSpectre k = Sinus(1024, 1e-3, {{1, 16, pi / 2}, {1, 32, 0}});
     const Spectre s = Calcule(f, k, 0);
     CalculPhase(phase, s.re, s.im, 513);
     EXPECT_NEAR(phase[16], 0, 1e-9);
@@ -260,7 +259,7 @@ TEST(Spectre, SameValuesAsItsStepsOneAfterTheOther)
         {131072, 0, 0, Tfenetre::Hamming},
     };
     for (const auto &k : cas) {
-        Courbe c = Sinus(k.n, 1e-4, {{1, 37.3, 0.2}, {0.3, 200.5, 1}}, 0.5);
+        CourbeSpectre c = Sinus(k.n, 1e-4, {{1, 37.3, 0.2}, {0.3, 200.5, 1}}, 0.5);
         for (int i = 0; i < k.n; ++i)
             c.y[i] += 1e-3 * ((i * 7919) % 101);
         Tfourier f;

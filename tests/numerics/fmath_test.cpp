@@ -9,12 +9,10 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include "numerics/nan.h"
+#include "commun/nombres.h"
 
 namespace {
-
-constexpr double inf = std::numeric_limits<double>::infinity();
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double pi = std::numbers::pi;
 
 // Same value within a relative tolerance; NaN matches NaN, infinities match exactly.
 ::testing::AssertionResult Proche(double obtenu, double attendu, double tol = 1e-15)

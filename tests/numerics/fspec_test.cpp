@@ -8,11 +8,10 @@
 #include <cstring>
 #include <limits>
 #include <numbers>
+#include "numerics/nan.h"
+#include "commun/nombres.h"
 
 namespace {
-
-constexpr double inf = std::numeric_limits<double>::infinity();
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 ::testing::AssertionResult ProcheRel(double obtenu, double attendu, double tol)
 {

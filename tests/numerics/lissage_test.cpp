@@ -5,10 +5,10 @@
 #include <cmath>
 #include <limits>
 #include <vector>
+#include "numerics/nan.h"
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 using V = std::vector<double>;
 
 double parabole(double x) { return 3 * x * x - 2 * x + 1; }

@@ -8,10 +8,10 @@
 #include <limits>
 #include <numbers>
 #include <random>
+#include "numerics/nan.h"
+#include "commun/nombres.h"
 
 namespace {
-const double NaN = std::numeric_limits<double>::quiet_NaN();
-const double pi = std::numbers::pi;
 } // namespace
 
 TEST(MinMaxVecteur, SkipsMissingValuesAndClipsTheRange)

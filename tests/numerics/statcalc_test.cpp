@@ -5,10 +5,9 @@
 #include <cmath>
 #include <limits>
 #include <numeric>
+#include "numerics/nan.h"
 
 namespace {
-
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 double somme(const TVecteur &v) { return std::accumulate(v.begin(), v.end(), 0.0); }
 

@@ -11,21 +11,20 @@
 #include <cmath>
 #include <limits>
 #include <vector>
+#include "numerics/nan.h"
+#include "commun/nombres.h"
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double inf = std::numeric_limits<double>::infinity();
-
-QString Q(const char16_t *s)
+QString Qv(const char16_t *s)
 {
     return QString::fromUtf16(s);
 }
 
-Tunite lue(const char16_t *texte, TnombreFormat format = fDefaut, int precision = 4)
+Tunite lueValeur(const char16_t *texte, TnombreFormat format = fDefaut, int precision = 4)
 {
     Tunite u;
-    u.setNomUnite(Q(texte));
+    u.setNomUnite(Qv(texte));
     u.FormatU = format;
     u.PrecisionU = precision;
     return u;
@@ -72,42 +71,42 @@ TEST_F(ValeurUnite, PrefixChosenForTheValue)
         {inf, u"m", u"∞ m"},
     };
     for (const auto &c : cas) {
-        Tunite u = lue(c.unite);
-        EXPECT_EQ(u.formatValeurEtUnite(c.x), Q(c.attendu)) << c.x;
+        Tunite u = lueValeur(c.unite);
+        EXPECT_EQ(u.formatValeurEtUnite(c.x), Qv(c.attendu)) << c.x;
     }
-    Tunite m = lue(u"m");
+    Tunite m = lueValeur(u"m");
     EXPECT_TRUE(m.formatValeurEtUnite(NaN).isEmpty());
 }
 
 TEST_F(ValeurUnite, PrecisionSeparatorAndLatex)
 {
     ReglagesCalcul.Precision = 3;
-    Tunite m = lue(u"m");
-    EXPECT_EQ(m.formatValeurEtUnite(0.00123), Q(u"1.23 mm"));
+    Tunite m = lueValeur(u"m");
+    EXPECT_EQ(m.formatValeurEtUnite(0.00123), Qv(u"1.23 mm"));
     SeparateurDecimal = u',';
-    EXPECT_EQ(m.formatValeurEtUnite(0.00123), Q(u"1,23 mm"));
-    Tunite e = lue(u"m", fExponent, 2);
-    EXPECT_EQ(e.formatValeurEtUnite(0.00123), Q(u"1,2 mm"));
+    EXPECT_EQ(m.formatValeurEtUnite(0.00123), Qv(u"1,23 mm"));
+    Tunite e = lueValeur(u"m", fExponent, 2);
+    EXPECT_EQ(e.formatValeurEtUnite(0.00123), Qv(u"1,2 mm"));
     // LaTeX: siunitx with "." whatever the display separator.
     ModeLatex = true;
-    EXPECT_EQ(m.formatValeurEtUnite(0.00123), Q(u"\\SI{1.23}{\\milli m}"));
-    m.nom = Q(u"Δx");
-    EXPECT_EQ(m.formatNomEtUnite(0.00123, true), Q(u"$\\delta \\Delta x=\\SI{1.23}{\\milli m}$"));
+    EXPECT_EQ(m.formatValeurEtUnite(0.00123), Qv(u"\\SI{1.23}{\\milli m}"));
+    m.nom = Qv(u"Δx");
+    EXPECT_EQ(m.formatNomEtUnite(0.00123, true), Qv(u"$\\delta \\Delta x=\\SI{1.23}{\\milli m}$"));
     ModeLatex = false;
     SeparateurDecimal = u'.';
-    EXPECT_EQ(m.formatNomEtUnite(0.00123, false), Q(u"Δx=1.23 mm"));
-    EXPECT_EQ(m.formatNomEtUnite(0.00123, true), Q(u"δΔx=1.23 mm"));
+    EXPECT_EQ(m.formatNomEtUnite(0.00123, false), Qv(u"Δx=1.23 mm"));
+    EXPECT_EQ(m.formatNomEtUnite(0.00123, true), Qv(u"δΔx=1.23 mm"));
 }
 
 TEST_F(ValeurUnite, FixedAndTimeFormatsWithTheirUnit)
 {
-    Tunite fixe = lue(u"m", fFixed, 2);
-    EXPECT_EQ(fixe.formatValeurEtUnite(3.14159), Q(u"3.14 m"));
-    EXPECT_EQ(fixe.formatValeurEtUnite(-0.001), Q(u"0.00 m"));
-    Tunite duree = lue(u"s", fLongueDuree);
-    EXPECT_EQ(duree.formatValeurEtUnite(90061), Q(u"1j 01:01"));
-    Tunite angle = lue(u"°", fDegreMinute);
-    EXPECT_EQ(angle.formatValeurEtUnite(12.5), Q(u"12°30'"));
+    Tunite fixe = lueValeur(u"m", fFixed, 2);
+    EXPECT_EQ(fixe.formatValeurEtUnite(3.14159), Qv(u"3.14 m"));
+    EXPECT_EQ(fixe.formatValeurEtUnite(-0.001), Qv(u"0.00 m"));
+    Tunite duree = lueValeur(u"s", fLongueDuree);
+    EXPECT_EQ(duree.formatValeurEtUnite(90061), Qv(u"1j 01:01"));
+    Tunite angle = lueValeur(u"°", fDegreMinute);
+    EXPECT_EQ(angle.formatValeurEtUnite(12.5), Qv(u"12°30'"));
 }
 
 TEST_F(ValeurUnite, MismatchOfSpecialUnitsDisplaysWithoutThrowing)
@@ -115,7 +114,7 @@ TEST_F(ValeurUnite, MismatchOfSpecialUnitsDisplaysWithoutThrowing)
     Tunite u;
     u.Dimension = {2, 0, 0, 0, 0, 0, 0};
     u.DimensionPart[_ua] = 1;
-    EXPECT_EQ(u.formatValeurEtUnite(2), Q(u"2 ua.m"));
+    EXPECT_EQ(u.formatValeurEtUnite(2), Qv(u"2 ua.m"));
 }
 
 TEST_F(ValeurUnite, TenFormats)
@@ -157,7 +156,7 @@ TEST_F(ValeurUnite, TenFormats)
         {1e30, fDegreMinute, 0, u"1.000·10³⁰"},
     };
     for (const auto &c : cas)
-        EXPECT_EQ(FormatValeur(c.x, c.format, c.precision), Q(c.attendu)) << c.x << " " << int(c.format);
+        EXPECT_EQ(FormatValeur(c.x, c.format, c.precision), Qv(c.attendu)) << c.x << " " << int(c.format);
     for (int f = fDefaut; f <= fHexa; ++f)
         EXPECT_TRUE(FormatValeur(NaN, TnombreFormat(f), 8).isEmpty()) << f;
 }
@@ -166,38 +165,38 @@ TEST_F(ValeurUnite, DatesInTheLocaleForm)
 {
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     // Day 45000 after 30 December 1899 is 15 March 2023 (Python's datetime); .5 is noon.
-    EXPECT_EQ(FormatValeur(45000.5, fDate, 0), Q(u"15/03/2023"));
-    EXPECT_EQ(FormatValeur(45000.5, fTime, 0), Q(u"12:00:00"));
-    EXPECT_EQ(FormatValeur(45000.75 + 1.0 / 86400, fDateTime, 0), Q(u"15/03/2023 18:00:01"));
+    EXPECT_EQ(FormatValeur(45000.5, fDate, 0), Qv(u"15/03/2023"));
+    EXPECT_EQ(FormatValeur(45000.5, fTime, 0), Qv(u"12:00:00"));
+    EXPECT_EQ(FormatValeur(45000.75 + 1.0 / 86400, fDateTime, 0), Qv(u"15/03/2023 18:00:01"));
     // A time a hair before midnight rounds to the next day.
-    EXPECT_EQ(FormatValeur(45000.9999999, fDateTime, 0), Q(u"16/03/2023 00:00:00"));
-    Tunite jour = lue(u"j", fDate);
-    EXPECT_EQ(jour.formatValeurEtUnite(45000), Q(u"15/03/2023"));
+    EXPECT_EQ(FormatValeur(45000.9999999, fDateTime, 0), Qv(u"16/03/2023 00:00:00"));
+    Tunite jour = lueValeur(u"j", fDate);
+    EXPECT_EQ(jour.formatValeurEtUnite(45000), Qv(u"15/03/2023"));
     EXPECT_EQ(jour.UniteAxe(1), QString());
 }
 
 TEST_F(ValeurUnite, NumbersAndSlopes)
 {
-    Tunite u = lue(u"m", fFixed, 1);
-    EXPECT_EQ(u.formatNombre(2.25, 10), Q(u"22.5"));
+    Tunite u = lueValeur(u"m", fFixed, 1);
+    EXPECT_EQ(u.formatNombre(2.25, 10), Qv(u"22.5"));
     EXPECT_TRUE(u.formatNombre(NaN, 10).isEmpty());
 
     Tunite pente;
-    pente.nom = Q(u"a");
+    pente.nom = Qv(u"a");
     pente.CoeffAff = 1000;
-    EXPECT_EQ(pente.FormatPente(0.0012345), Q(u"a=1.23"));
-    EXPECT_EQ(pente.FormatPente(NaN), Q(u"a=?"));
+    EXPECT_EQ(pente.FormatPente(0.0012345), Qv(u"a=1.23"));
+    EXPECT_EQ(pente.FormatPente(NaN), Qv(u"a=?"));
     pente.nom.clear();
-    EXPECT_EQ(pente.FormatPente(0.0012345), Q(u"1.23"));
+    EXPECT_EQ(pente.FormatPente(0.0012345), Qv(u"1.23"));
 
     Tunite v;
     v.Dimension = {1, 0, -1, 0, 0, 0, 0};
-    v.nom = Q(u"v");
-    EXPECT_EQ(v.FormatPenteUnite(12345), Q(u"v=12.3 km/s"));
-    EXPECT_EQ(v.FormatPenteUnite(-0.0042), Q(u"v=-4.20 mm/s"));
-    EXPECT_EQ(v.FormatPenteUnite(0), Q(u"v=0.00 m/s"));
-    EXPECT_EQ(v.FormatPenteUnite(NaN), Q(u"v=?"));
-    EXPECT_EQ(v.FormatPenteUnite(inf), Q(u"v=∞ m/s"));
+    v.nom = Qv(u"v");
+    EXPECT_EQ(v.FormatPenteUnite(12345), Qv(u"v=12.3 km/s"));
+    EXPECT_EQ(v.FormatPenteUnite(-0.0042), Qv(u"v=-4.20 mm/s"));
+    EXPECT_EQ(v.FormatPenteUnite(0), Qv(u"v=0.00 m/s"));
+    EXPECT_EQ(v.FormatPenteUnite(NaN), Qv(u"v=?"));
+    EXPECT_EQ(v.FormatPenteUnite(inf), Qv(u"v=∞ m/s"));
 }
 
 // Percent, ppm and decibels never take a prefix, alone or in a unit, typed or computed: the
@@ -214,14 +213,14 @@ TEST_F(ValeurUnite, PercentPpmAndDecibelsTakeNoPrefix)
         {-5e6, u"dB", u"-5·10⁶ dB"},
     };
     for (const auto &c : cas)
-        EXPECT_EQ(lue(c.unite).formatValeurEtUnite(c.x), Q(c.attendu)) << c.x;
+        EXPECT_EQ(lueValeur(c.unite).formatValeurEtUnite(c.x), Qv(c.attendu)) << c.x;
     // Axis titles and slopes keep the unit too, with a power-of-ten factor.
-    Tunite dBm = lue(u"dB/m");
-    EXPECT_EQ(dBm.UniteAxe(1000), Q(u"/10³ dB/m"));
-    Tunite pourCent = lue(u"%");
-    EXPECT_EQ(pourCent.NomAff(-3), Q(u"10⁻³ %"));
-    pourCent.nom = Q(u"r");
-    EXPECT_EQ(pourCent.FormatPenteUnite(0.0042), Q(u"r=0.00420 %"));
+    Tunite dBm = lueValeur(u"dB/m");
+    EXPECT_EQ(dBm.UniteAxe(1000), Qv(u"/10³ dB/m"));
+    Tunite pourCent = lueValeur(u"%");
+    EXPECT_EQ(pourCent.NomAff(-3), Qv(u"10⁻³ %"));
+    pourCent.nom = Qv(u"r");
+    EXPECT_EQ(pourCent.FormatPenteUnite(0.0042), Qv(u"r=0.00420 %"));
 
     auto nombreLu = [](QString t) {
         const qsizetype i = t.indexOf(QStringLiteral("·10"));
@@ -233,10 +232,10 @@ TEST_F(ValeurUnite, PercentPpmAndDecibelsTakeNoPrefix)
         }
         return GetFloat(t);
     };
-    Tunite dB = lue(u"dB"), m = lue(u"m"), s = lue(u"s");
+    Tunite dB = lueValeur(u"dB"), m = lueValeur(u"m"), s = lueValeur(u"s");
     std::vector<Tunite> unites;
     for (const char16_t *t : {u"%", u"ppm", u"dB", u"dB/m", u"dB/s", u"%/s", u"dB.m"})
-        unites.push_back(lue(t));
+        unites.push_back(lueValeur(t));
     unites.emplace_back().AdUnite('-', dB, m); // computed dB·m⁻¹
     unites.emplace_back().AdUnite('+', dB, s);
     for (Tunite &u : unites)

@@ -10,7 +10,7 @@ namespace {
 //                      m   kg  s   A   K  mol cd
 constexpr TdimensionBase metre{1, 0, 0, 0, 0, 0, 0};
 
-Tunite lue(const QString &texte)
+Tunite lueTexte(const QString &texte)
 {
     Tunite u;
     u.setNomUnite(texte);
@@ -73,7 +73,7 @@ TEST(UniteTexte, ReadsPrefixesSymbolsExponentsAndDivisors)
     };
     for (const auto &c : cas) {
         const QString texte = QString::fromUtf16(c.texte);
-        const Tunite u = lue(texte);
+        const Tunite u = lueTexte(texte);
         EXPECT_TRUE(u.Correct) << texte.toStdString();
         EXPECT_EQ(u.puissance, c.p) << texte.toStdString();
         EXPECT_EQ(u.Dimension, c.d) << texte.toStdString();
@@ -84,28 +84,28 @@ TEST(UniteTexte, ReadsPrefixesSymbolsExponentsAndDivisors)
 
 TEST(UniteTexte, SpecialUnitsKindsAndFlags)
 {
-    const Tunite kmh = lue(QStringLiteral("km/h"));
+    const Tunite kmh = lueTexte(QStringLiteral("km/h"));
     EXPECT_EQ(kmh.DimensionPart[_heure], -1);
     EXPECT_FALSE(kmh.PrefixeImpose); // no known unit has the dimension of a speed
-    const Tunite kJ = lue(QStringLiteral("kJ"));
+    const Tunite kJ = lueTexte(QStringLiteral("kJ"));
     EXPECT_TRUE(kJ.PrefixeImpose);
     EXPECT_TRUE(kJ.UniteImposee);
-    const Tunite J = lue(QStringLiteral("J"));
+    const Tunite J = lueTexte(QStringLiteral("J"));
     EXPECT_FALSE(J.PrefixeImpose);
     EXPECT_FALSE(J.UniteImposee);
-    const Tunite kg = lue(QStringLiteral("kg"));
+    const Tunite kg = lueTexte(QStringLiteral("kg"));
     EXPECT_TRUE(kg.PrefixeImpose);
     EXPECT_FALSE(kg.UniteImposee);
-    const Tunite cm3 = lue(QStringLiteral("cm3")); // the litre of the second table
+    const Tunite cm3 = lueTexte(QStringLiteral("cm3")); // the litre of the second table
     EXPECT_TRUE(cm3.PrefixeImpose);
     EXPECT_TRUE(cm3.UniteImposee);
-    EXPECT_TRUE(lue(QStringLiteral("°C")).isCelsius);
-    EXPECT_FALSE(lue(QStringLiteral("K")).isCelsius);
-    EXPECT_TRUE(lue(QStringLiteral("Å")).UniteImposee);
-    EXPECT_EQ(lue(QStringLiteral("rad")).sansDim, tuRadian);
-    EXPECT_EQ(lue(QStringLiteral("rad/s")).sansDim, tuRadian);
-    EXPECT_EQ(lue(QStringLiteral("ppm")).sansDim, tuppm);
-    const Tunite ua = lue(QStringLiteral("ua/an"));
+    EXPECT_TRUE(lueTexte(QStringLiteral("°C")).isCelsius);
+    EXPECT_FALSE(lueTexte(QStringLiteral("K")).isCelsius);
+    EXPECT_TRUE(lueTexte(QStringLiteral("Å")).UniteImposee);
+    EXPECT_EQ(lueTexte(QStringLiteral("rad")).sansDim, tuRadian);
+    EXPECT_EQ(lueTexte(QStringLiteral("rad/s")).sansDim, tuRadian);
+    EXPECT_EQ(lueTexte(QStringLiteral("ppm")).sansDim, tuppm);
+    const Tunite ua = lueTexte(QStringLiteral("ua/an"));
     EXPECT_EQ(ua.DimensionPart[_ua], 1);
     EXPECT_EQ(ua.DimensionPart[_an], -1);
     EXPECT_EQ(ua.Dimension, (TdimensionBase{1, 0, -1, 0, 0, 0, 0}));
@@ -113,7 +113,7 @@ TEST(UniteTexte, SpecialUnitsKindsAndFlags)
 
 TEST(UniteTexte, EmptyTextIsACorrectUnitWithoutDimension)
 {
-    Tunite u = lue(QStringLiteral("km"));
+    Tunite u = lueTexte(QStringLiteral("km"));
     u.setNomUnite(QString());
     EXPECT_TRUE(u.Correct);
     EXPECT_FALSE(u.UniteDonnee);
@@ -149,7 +149,7 @@ TEST(UniteTexte, TablesOfKnownUnits)
     EXPECT_TRUE(UniteNulle.UniteDonnee);
     // Every entry reads back whole as itself.
     auto verifie = [](const Tunite &e) {
-        const Tunite u = lue(e.nomUnite());
+        const Tunite u = lueTexte(e.nomUnite());
         EXPECT_TRUE(u.UniteEgale(e) && u.puissance == e.puissance &&
                     u.DimensionPart == e.DimensionPart && u.isCelsius == e.isCelsius)
             << e.nomUnite().toStdString();
@@ -162,8 +162,8 @@ TEST(UniteTexte, TablesOfKnownUnits)
 
 TEST(UniteCalcul, ProductsQuotientsAndKinds)
 {
-    const Tunite rad = lue(QStringLiteral("rad"));
-    const Tunite m = lue(QStringLiteral("m"));
+    const Tunite rad = lueTexte(QStringLiteral("rad"));
+    const Tunite m = lueTexte(QStringLiteral("m"));
     Tunite u = rad;
     u.PlusUnite(rad);
     EXPECT_EQ(u.sansDim, tuVide);
@@ -180,12 +180,12 @@ TEST(UniteCalcul, ProductsQuotientsAndKinds)
     EXPECT_EQ(u.sansDim, tuVide);
 
     // Quotient into one of its own operands.
-    Tunite v = lue(QStringLiteral("km"));
-    v.AdUnite('-', v, lue(QStringLiteral("ms")));
+    Tunite v = lueTexte(QStringLiteral("km"));
+    v.AdUnite('-', v, lueTexte(QStringLiteral("ms")));
     EXPECT_EQ(v.puissance, 6);
     EXPECT_EQ(v.Dimension, (TdimensionBase{1, 0, -1, 0, 0, 0, 0}));
     EXPECT_FALSE(v.PrefixeImpose);
-    v.MoinsUnite(lue(QStringLiteral("kg")));
+    v.MoinsUnite(lueTexte(QStringLiteral("kg")));
     EXPECT_EQ(v.Dimension, (TdimensionBase{1, -1, -1, 0, 0, 0, 0}));
     v.InverseUnite();
     EXPECT_EQ(v.Dimension, (TdimensionBase{-1, 1, 1, 0, 0, 0, 0}));
@@ -200,34 +200,34 @@ TEST(UniteCalcul, ProductsQuotientsAndKinds)
 
 TEST(UniteCalcul, PowersAndRoots)
 {
-    const Tunite vitesse2 = lue(QStringLiteral("m2.s-2"));
+    const Tunite vitesse2 = lueTexte(QStringLiteral("m2.s-2"));
     Tunite u;
     u.MulUnite('/', vitesse2, 2);
     EXPECT_EQ(u.Dimension, (TdimensionBase{1, 0, -1, 0, 0, 0, 0}));
-    u.MulUnite('*', lue(QStringLiteral("km")), 3);
+    u.MulUnite('*', lueTexte(QStringLiteral("km")), 3);
     EXPECT_EQ(u.puissance, 9);
     EXPECT_EQ(u.Dimension, (TdimensionBase{3, 0, 0, 0, 0, 0, 0}));
 
-    attendErreurUnite([&] { u.MulUnite('/', lue(QStringLiteral("m3")), 2); }, "root of m3");
+    attendErreurUnite([&] { u.MulUnite('/', lueTexte(QStringLiteral("m3")), 2); }, "root of m3");
     EXPECT_FALSE(u.Correct);
     // Once incorrect, nothing raises and nothing changes.
     u.PuissUnite('*', 2);
     EXPECT_FALSE(u.Correct);
 
-    Tunite r = lue(QStringLiteral("m3"));
+    Tunite r = lueTexte(QStringLiteral("m3"));
     attendErreurUnite([&] { r.PuissUnite('/', 2); }, "in-place root of m3");
     // A root of order 0 is a unit error, not a division by zero.
-    Tunite z = lue(QStringLiteral("m2"));
+    Tunite z = lueTexte(QStringLiteral("m2"));
     attendErreurUnite([&] { z.PuissUnite('/', 0); }, "root of order 0");
     Tunite z2;
-    attendErreurUnite([&] { z2.MulUnite('/', lue(QStringLiteral("m2")), 0); }, "root of order 0");
+    attendErreurUnite([&] { z2.MulUnite('/', lueTexte(QStringLiteral("m2")), 0); }, "root of order 0");
     // Exponents that leave the 32-bit range are a unit error too.
-    Tunite grand = lue(QStringLiteral("m"));
+    Tunite grand = lueTexte(QStringLiteral("m"));
     grand.PuissUnite('*', 1 << 20);
     attendErreurUnite([&] { grand.PuissUnite('*', 1 << 20); }, "overflow");
 
     // In place, the special units are divided without check; the kind is lost.
-    Tunite h = lue(QStringLiteral("h2.rad"));
+    Tunite h = lueTexte(QStringLiteral("h2.rad"));
     h.PuissUnite('/', 2);
     EXPECT_EQ(h.Dimension, (TdimensionBase{0, 0, 1, 0, 0, 0, 0}));
     EXPECT_EQ(h.DimensionPart[_heure], 1);
@@ -236,11 +236,11 @@ TEST(UniteCalcul, PowersAndRoots)
 
 TEST(UniteCalcul, ComparisonsAndCommonUnitOfASum)
 {
-    const Tunite m = lue(QStringLiteral("m"));
-    const Tunite km = lue(QStringLiteral("km"));
+    const Tunite m = lueTexte(QStringLiteral("m"));
+    const Tunite km = lueTexte(QStringLiteral("km"));
     EXPECT_TRUE(m.UniteEgale(km));
     EXPECT_FALSE(UnitesIdentiques(m, km));
-    EXPECT_TRUE(UnitesIdentiques(km, lue(QStringLiteral("1E3m"))));
+    EXPECT_TRUE(UnitesIdentiques(km, lueTexte(QStringLiteral("1E3m"))));
 
     Tunite somme;
     attendErreurUnite([&] { somme.VerifUniteEgale(m, km); }, "m + km");
@@ -252,10 +252,10 @@ TEST(UniteCalcul, ComparisonsAndCommonUnitOfASum)
     EXPECT_TRUE(somme.Correct);
     EXPECT_TRUE(somme.Adaptable);
     EXPECT_EQ(somme.puissance, 3);
-    somme.VerifUniteEgale(lue(QStringLiteral("s")), nombre);
+    somme.VerifUniteEgale(lueTexte(QStringLiteral("s")), nombre);
     EXPECT_EQ(somme.Dimension, (TdimensionBase{0, 0, 1, 0, 0, 0, 0}));
 
-    somme.VerifUniteEgale(km, lue(QStringLiteral("km")));
+    somme.VerifUniteEgale(km, lueTexte(QStringLiteral("km")));
     EXPECT_FALSE(somme.Adaptable);
     EXPECT_EQ(somme.nomUnite(), QStringLiteral("km"));
 
@@ -264,13 +264,13 @@ TEST(UniteCalcul, ComparisonsAndCommonUnitOfASum)
     attendErreurUnite([&] { somme.VerifUniteEgale(nombre, faux); }, "incorrect operand");
 
     EXPECT_TRUE(Tunite().isAngle());
-    EXPECT_TRUE(lue(QStringLiteral("°")).isAngle());
+    EXPECT_TRUE(lueTexte(QStringLiteral("°")).isAngle());
     EXPECT_FALSE(m.isAngle());
 }
 
 TEST(UniteCalcul, CopiesKeepNameAndDisplaySettingsApart)
 {
-    Tunite source = lue(QStringLiteral("km"));
+    Tunite source = lueTexte(QStringLiteral("km"));
     source.nom = QStringLiteral("x");
     source.PrecisionU = 7;
     Tunite u;
@@ -288,9 +288,9 @@ TEST(UniteCalcul, CopiesKeepNameAndDisplaySettingsApart)
 
 TEST(UniteDerivee, UnitAndNameOfASlope)
 {
-    Tunite x = lue(QStringLiteral("s"));
+    Tunite x = lueTexte(QStringLiteral("s"));
     x.nom = QStringLiteral("t");
-    Tunite y = lue(QStringLiteral("mV"));
+    Tunite y = lueTexte(QStringLiteral("mV"));
     y.nom = QStringLiteral("U");
     Tunite d;
     d.UniteDerivee(x, y, gLin, gLin);
@@ -315,8 +315,8 @@ TEST(UniteDerivee, UnitAndNameOfASlope)
 
     // A divisor whose text holds a "/" would read back as another unit: the computed unit
     // is kept (V per N/m is V·m/N, not V/N/m).
-    Tunite raideur = lue(QStringLiteral("N/m"));
-    Tunite v = lue(QStringLiteral("V"));
+    Tunite raideur = lueTexte(QStringLiteral("N/m"));
+    Tunite v = lueTexte(QStringLiteral("V"));
     d.UniteDerivee(raideur, v, gLin, gLin);
     EXPECT_EQ(d.Dimension, (TdimensionBase{2, 0, -1, -1, 0, 0, 0}));
     EXPECT_FALSE(d.UniteImposee);
@@ -324,10 +324,10 @@ TEST(UniteDerivee, UnitAndNameOfASlope)
 
 TEST(UniteLatex, SuperscriptsBecomeLatexExponents)
 {
-    EXPECT_EQ(lue(QStringLiteral("m2")).UniteLatex(), QStringLiteral("m^{2}"));
-    EXPECT_EQ(lue(QStringLiteral("m.s-2")).UniteLatex(), QStringLiteral("m.s^{-2}"));
+    EXPECT_EQ(lueTexte(QStringLiteral("m2")).UniteLatex(), QStringLiteral("m^{2}"));
+    EXPECT_EQ(lueTexte(QStringLiteral("m.s-2")).UniteLatex(), QStringLiteral("m.s^{-2}"));
     EXPECT_EQ(ExposantVersLatex(QStringLiteral("kg⁺¹²/s")), QStringLiteral("kg^{12}/s"));
-    Tunite u = lue(QStringLiteral("m2"));
+    Tunite u = lueTexte(QStringLiteral("m2"));
     u.FUniteLatex = QStringLiteral("\\metre\\squared");
     EXPECT_EQ(u.UniteLatex(), QStringLiteral("\\metre\\squared"));
 }
@@ -337,10 +337,10 @@ TEST(UniteLatex, SuperscriptsBecomeLatexExponents)
 // a long unknown run is refused as quickly.
 TEST(UniteTexte, LongLetterRunsAreReadOrRefusedInLinearTime)
 {
-    const Tunite u = lue(QString(160000, u'm'));
+    const Tunite u = lueTexte(QString(160000, u'm'));
     EXPECT_TRUE(u.Correct);
     EXPECT_EQ(u.Dimension[0], 80000);
     EXPECT_EQ(u.puissance, -3 * 80000);
-    attendErreurUnite([] { lue(QString(160000, u'x')); }, "x...");
-    attendErreurUnite([] { lue(QStringLiteral("m ").repeated(80000) + u'x'); }, "m m ... x");
+    attendErreurUnite([] { lueTexte(QString(160000, u'x')); }, "x...");
+    attendErreurUnite([] { lueTexte(QStringLiteral("m ").repeated(80000) + u'x'); }, "m m ... x");
 }

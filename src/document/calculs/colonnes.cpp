@@ -5,10 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include "numerics/nan.h"
 
 namespace {
-
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 // First row i >= debut (up to n-1) where y crosses the level upwards: y[i] > L > y[i-1].
 int PassageMontant(std::span<const double> y, int debut, int n, double L)

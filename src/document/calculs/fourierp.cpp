@@ -12,10 +12,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include "numerics/nan.h"
 
 namespace {
-
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 // The window of the spectra forced while a computation runs; the setting comes back after.
 class FenetreImposee

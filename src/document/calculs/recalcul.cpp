@@ -24,10 +24,9 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include "numerics/nan.h"
 
 namespace {
-
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 // Value of a row: a division by zero (or an overflow) is an error there, so that the row
 // becomes NaN with a message instead of an infinity that no graph or statistic can use.

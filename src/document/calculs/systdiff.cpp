@@ -12,10 +12,9 @@
 #include <cmath>
 #include <limits>
 #include <vector>
+#include "numerics/nan.h"
 
 namespace {
-
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 // The Variables other than the abscissa that the models of the range read; rebuilt at
 // the start of each integration.

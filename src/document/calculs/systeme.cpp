@@ -16,10 +16,9 @@
 #include <limits>
 #include <span>
 #include <vector>
+#include "numerics/nan.h"
 
 namespace {
-
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 enum GenreMembre { mFormule, mOrdre1, mOrdre2, mRecurrence };
 

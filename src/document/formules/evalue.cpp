@@ -14,10 +14,9 @@
 #include <cstdint>
 #include <limits>
 #include <numbers>
+#include "numerics/nan.h"
 
 namespace {
-
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 // Each call of Evalue is one evaluation with a number of its own; a node that several trees
 // hold (a subtree of a formula shared by its uncertainty) keeps its value for the evaluation

@@ -19,10 +19,9 @@
 #include <numbers>
 #include <span>
 #include <vector>
+#include "numerics/nan.h"
 
 namespace {
-
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 // The current values of every quantity and parameter, put back when a pass over other rows
 // or pages ends, also by an error: the row or page being computed, and a value SOLVE is

@@ -7,10 +7,9 @@
 
 #include <cmath>
 #include <limits>
+#include "numerics/nan.h"
 
 namespace {
-
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 void ajouteIndex(int &nbre, TindexGrandeurs &liste, CodeGrandeur code)
 {

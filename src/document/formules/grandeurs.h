@@ -70,6 +70,11 @@ inline int NbreGrandeurs = 0;
 // Whether code is that of a user quantity (0..NbreGrandeurs-1), not a parameter or a special one.
 inline bool EstUtilisateur(CodeGrandeur code) { return code >= 0 && code < NbreGrandeurs; }
 // The user quantity of that code, or null.
+// The quantity of a code, or none for a code outside the table (grandeurInconnue among them).
+inline Tgrandeur *GrandeurDeCode(int code)
+{
+    return code >= 0 && code < grandeurInconnue ? grandeurs[std::size_t(code)] : nullptr;
+}
 inline Tgrandeur *GrandeurUtilisateur(CodeGrandeur code) { return EstUtilisateur(code) ? grandeurs[std::size_t(code)] : nullptr; }
 
 // Indexed 1..10; slot 0 unused.

@@ -16,10 +16,9 @@
 #include <cmath>
 #include <limits>
 #include <numeric>
+#include "numerics/nan.h"
 
 namespace {
-
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 [[noreturn]] void erreurLigne(const QString &message, int &posErreur, int &LongErreur, int position,
                               int longueur)

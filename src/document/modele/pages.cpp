@@ -10,10 +10,9 @@
 #include <cmath>
 #include <limits>
 #include <numeric>
+#include "numerics/nan.h"
 
 namespace {
-
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 std::uint64_t pagesCreees = 0;
 

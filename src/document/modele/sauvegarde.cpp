@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <limits>
 #include <numeric>
+#include "numerics/nan.h"
 
 void Tsauvegarde::SetNombre(int NewNbre)
 {
@@ -65,8 +66,6 @@ void Tsauvegarde::SauvePage(const Tpage &p, CodeGrandeur index)
 }
 
 namespace {
-
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 // The slot a record filled for this page, or -1 when the page was not there.
 int emplacementPage(const Tsauvegarde &S, const Tpage &p)
