@@ -4,9 +4,15 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 bash scripts/setup.sh
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMESURIEL_SANITIZE=ON >/dev/null
+# Each library and test program is compiled a few files at a time (unity build): the headers
+# of Qt and GoogleTest, and their inline code under the sanitizers, once per batch.
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMESURIEL_SANITIZE=ON \
+      -DCMAKE_UNITY_BUILD=ON >/dev/null
 cmake --build build/test
 ctest --test-dir build/test -j "$(nproc)" --output-on-failure
+# ctest counts suites (one process each): say how many tests they ran.
+scripts/compteTests.sh build/test
 # Then every reader and the formula compiler under libFuzzer (clang), each target for
-# MESURIEL_FUZZ_SECONDES seconds (60 by default), as many at once as there are cores.
-fuzz/lance.sh
+# MESURIEL_FUZZ_SECONDES seconds (15 here; fuzz/lance.sh alone runs 60, longer by hand),
+# as many at once as there are cores. Their findings and seeds were replayed above.
+MESURIEL_FUZZ_SECONDES=${MESURIEL_FUZZ_SECONDES:-15} fuzz/lance.sh

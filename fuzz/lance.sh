@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang in build/fuzz and runs each one for a fixed time with a
 # fixed seed, as many at once as there are cores. Settings (environment):
-#   MESURIEL_FUZZ_SECONDES  time of each target, 60 by default (./test.sh); longer by hand
+#   MESURIEL_FUZZ_SECONDES  time of each target, 60 by default (15 in ./test.sh); longer by hand
 #   MESURIEL_FUZZ_DELAI     seconds one input may take before it counts as a finding, 10
 #   MESURIEL_FUZZ_CIBLES    the targets to run, all by default (e.g. "formule litwin")
 # A finding is left in build/fuzz/trouvailles/<target>-crash-… (or timeout-…, leak-…): copy
@@ -15,7 +15,9 @@ cibles=${MESURIEL_FUZZ_CIBLES:-"litwin litxml litcsv littableur fusion ajoutewin
 
 # ccache takes the libraries' precompiled headers only with this sloppiness.
 export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
-CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMESURIEL_FUZZ=ON -DMESURIEL_TESTS=OFF >/dev/null
+# A few files at a time (unity build), as the test tree: the headers once per batch.
+CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMESURIEL_FUZZ=ON -DMESURIEL_TESTS=OFF \
+      -DCMAKE_UNITY_BUILD=ON >/dev/null
 cmake --build build/fuzz --target $(printf 'fuzz_%s ' $cibles)
 
 # The seeds of a target: its corpus, its findings, and the files of tests/fixtures and of the

@@ -16,5 +16,8 @@ echo "Installation des paquets manquants : ${missing[*]}"
 sudo_cmd=()
 [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
 export DEBIAN_FRONTEND=noninteractive
-"${sudo_cmd[@]}" apt-get update -q
-"${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+# Another install running (an unattended upgrade, a second checkout's set-up) holds the package
+# manager's lock: wait for it rather than fail at once.
+apt=(apt-get -q -o DPkg::Lock::Timeout=600)
+"${sudo_cmd[@]}" "${apt[@]}" update
+"${sudo_cmd[@]}" "${apt[@]}" install -y --no-install-recommends "${missing[@]}"

@@ -1,0 +1,52 @@
+# Registers the tests of one GoogleTest program with ctest, one entry per test suite: the suite
+# runs in one process (the sanitizers and Qt start once for all its tests), and a failure
+# names its suite, whose output shows the failed test. The tests listed in ISOLES keep an
+# entry of their own, each in a fresh process, and are left out of their suite's entry.
+#
+# Run by ctest (TEST_INCLUDE_FILES) when the program is newer than the list it last wrote:
+#   cmake -DPROGRAMME=<exe> -DNOM=<prefix> -DSORTIE=<ctest file> -DISOLES=<Suite.Test;...>
+#         -DPROPRIETES=<file of set_tests_properties arguments> -P suites.cmake
+execute_process(COMMAND "${PROGRAMME}" --gtest_list_tests
+                OUTPUT_VARIABLE liste ERROR_VARIABLE erreurs RESULT_VARIABLE resultat TIMEOUT 120)
+if(NOT resultat EQUAL 0)
+  message(FATAL_ERROR "${PROGRAMME} --gtest_list_tests: ${resultat}\n${liste}${erreurs}")
+endif()
+
+file(READ "${PROPRIETES}" proprietes)
+string(REPLACE "\n" ";" lignes "${liste}")
+set(suites "")
+set(suite "")
+foreach(ligne IN LISTS lignes)
+  # "Suite." or "Prefixe/Suite/0.  # TypeParam = …", then its tests indented by two spaces.
+  string(REGEX REPLACE "  #.*$" "" ligne "${ligne}")
+  if(ligne MATCHES "^([^ ].*)\\.$")
+    set(suite "${CMAKE_MATCH_1}")
+    list(APPEND suites "${suite}")
+    set(exclus_${suite} "")
+  elseif(ligne MATCHES "^  ([^ ]+)$" AND suite)
+    set(test "${suite}.${CMAKE_MATCH_1}")
+    list(FIND ISOLES "${test}" place)
+    if(NOT place EQUAL -1)
+      list(APPEND exclus_${suite} "${test}")
+      list(APPEND isoles_trouves "${test}")
+    endif()
+  endif()
+endforeach()
+
+set(script "")
+macro(entree nom filtre)
+  string(APPEND script "add_test([==[${NOM}/${nom}]==] [==[${PROGRAMME}]==] [==[--gtest_filter=${filtre}]==])\n"
+                       "set_tests_properties([==[${NOM}/${nom}]==] PROPERTIES ${proprietes})\n")
+endmacro()
+foreach(suite IN LISTS suites)
+  set(filtre "${suite}.*")
+  if(exclus_${suite})
+    list(JOIN exclus_${suite} ":" exclus)
+    string(APPEND filtre "-${exclus}")
+  endif()
+  entree("${suite}" "${filtre}")
+endforeach()
+foreach(test IN LISTS isoles_trouves)
+  entree("${test}" "${test}")
+endforeach()
+file(WRITE "${SORTIE}" "${script}")
