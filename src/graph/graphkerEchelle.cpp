@@ -332,7 +332,12 @@ void TgrapheMes::ChercheMonde()
         monde[m].autoTick = AutoTick;
 
     // 1-2. Ranges from the curves, unless a zoom or a user range holds world 0.
-    if (!monde[0].defini) {
+    // A logarithmic or decibel world that turns linear on a curve's values already holds
+    // the earlier curves' range as logarithms: the scan starts again, the world linear.
+    for (int passe = 0; passe < 2 && !monde[0].defini; ++passe) {
+        Tgraduation avant[mondeMax + 1];
+        for (int m = 0; m <= mondeMax; ++m)
+            avant[m] = monde[m].Graduation;
         if (!useDefautX)
             monde[0].reset(polaire);
         if (!useDefaut)
@@ -354,6 +359,13 @@ void TgrapheMes::ChercheMonde()
             monde[c->iMondeC].defini = true;
             monde[0].defini = true;
         }
+        bool devenuLineaire = false;
+        for (int m = 0; m <= mondeMax; ++m)
+            devenuLineaire = devenuLineaire || monde[m].Graduation != avant[m];
+        if (!devenuLineaire)
+            break;
+        for (int m = 0; m <= mondeMax; ++m)
+            monde[m].defini = false;
     }
     // 3-4.
     chercheVecteurs();

@@ -117,8 +117,10 @@ void Tmonde::Trouve(std::span<const double> V, int Debut, int Fin)
     }
     if (std::isnan(vmin))
         return;
-    // A decibel world floors its values at MinidB; only a logarithmic one cannot show them.
-    if (Graduation == gLog && vmin < 1e-12) {
+    // A logarithmic world cannot show values near zero or below it. A decibel world lays
+    // zeros and tiny values on its floor (a spectrum keeps its scale), but a negative value
+    // has no place on it: laid on the floor it would pass for a small positive one.
+    if ((Graduation == gLog && vmin < 1e-12) || (Graduation == gdB && vmin < 0)) {
         Graduation = gLin;
         AxeLogImpossible = true;
     }
@@ -158,11 +160,12 @@ void Tmonde::Trouve(std::span<const double> V, int Debut, int Fin)
         break;
     }
     case gdB: {
-        vmin = std::max(vmin, MinidB);
+        const double plancher = plancherdB();
+        vmin = std::max(vmin, plancher);
         if (std::isnan(mini) || mini > 20 * std::log10(vmin))
             mini = 20 * std::log10(vmin);
-        if (MinidB > vmax)
-            vmax = 100 * MinidB;
+        if (plancher > vmax)
+            vmax = 100 * plancher;
         if (std::isnan(maxi) || 20 * std::log10(vmax) > maxi)
             maxi = 20 * std::log10(vmax);
         if (maxi - 120 > mini)
@@ -224,11 +227,25 @@ double Tmonde::versMonde(double v) const
 {
     switch (Graduation) {
     case gLog: return std::log10(v);
-    case gdB: return 20 * std::log10(std::max(v, MinidB));
+    case gdB: return 20 * std::log10(std::max(v, plancherdB()));
     case gLin: break;
     }
     return v;
 }
+
+double Tmonde::plancherdB() const
+{
+    return std::isfinite(MinidB) && MinidB > 0 ? MinidB : MinidBDefaut;
+}
+
+int PlancherEnDecibels(double plancher)
+{
+    if (!std::isfinite(plancher) || plancher <= 0)
+        plancher = Tmonde::MinidBDefaut;
+    return arrondi(20 * std::log10(plancher), -120);
+}
+
+double PlancherDeDecibels(int decibels) { return std::pow(10.0, decibels / 20.0); }
 
 double Tmonde::donnee(double v) const
 {

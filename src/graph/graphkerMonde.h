@@ -63,6 +63,9 @@ public:
     // A data value as this world keeps it (log10, or decibels above MinidB), and back.
     double versMonde(double v) const;
     double donnee(double v) const;
+    // The floor of a decibel world as a data value: MinidB, or the default floor when
+    // MinidB is not a positive value (log10 of it would give no range at all).
+    double plancherdB() const;
     // The extent from data value v1 to v2 as the labels count it: in decades on a
     // logarithmic axis, in dB on a decibel one.
     double ecart(double v1, double v2) const;
@@ -84,7 +87,8 @@ public:
     float minInt = 0, maxInt = 0;        // valid pixels on this axis
     bool horizontal = false;
     double miniOrtho = 0, maxiOrtho = 0;
-    double MinidB = 1e-6;
+    static constexpr double MinidBDefaut = 1e-6; // -120 dB
+    double MinidB = MinidBDefaut;
     double a = 1, b = 0;  // pixels per world unit; the pixel of world value origine
     double origine = 0;   // with origine 0, pixel = a·v + b
     double az = 0, bz = 0;
@@ -115,6 +119,11 @@ private:
     void ticksPi();
     void fixeDebutGraduation(double pas);
 };
+
+// A decibel floor as the dialogs show and take it, in whole decibels (a floor that is not a
+// positive value shows as the default's), and the floor value of a figure in decibels.
+int PlancherEnDecibels(double plancher);
+double PlancherDeDecibels(int decibels);
 
 class TmondeVecteur
 {

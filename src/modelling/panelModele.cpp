@@ -157,9 +157,10 @@ void TserviceModeles::CreePanelModele()
     QObject::connect(m, &QMenu::aboutToShow, f, Commande([this] { PopupMenuModelePopup(); }));
     f->MemoModele->setContextMenuPolicy(Qt::CustomContextMenu);
     f->MemoResultat->setContextMenuPolicy(Qt::CustomContextMenu);
+    // A text edit reports the click in its viewport's coordinates.
     for (QPlainTextEdit *memo : {f->MemoModele, f->MemoResultat})
         QObject::connect(memo, &QWidget::customContextMenuRequested, f,
-                         [m, memo](QPoint p) { m->popup(memo->mapToGlobal(p)); });
+                         [m, memo](QPoint p) { m->popup(memo->viewport()->mapToGlobal(p)); });
 
     // The "Bornes" menu: the four ranges (tags 1..4), their reset and the intersections.
     BornesMenu = new QMenu(f);

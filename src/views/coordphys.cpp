@@ -345,7 +345,7 @@ void TFcoordonneesPhys::AfficheCoordonnee()
     met(MondeCB, std::min(m, 3) - 1);
     MondeCB->setVisible(ordonnee && !separees());
     MinidBEdit->setVisible(ordonnee && t.Grad[m] == gdB);
-    met(MinidBEdit, int(std::lround(t.MinidB[m])));
+    montrePlancher(m);
     met(ZeroYCB, t.Zero[m]);
     ZeroYCB->setVisible(ordonnee && t.Grad[m] != gLog);
     labelZeroY->setVisible(ordonnee && !polar);
@@ -602,7 +602,7 @@ void TFcoordonneesPhys::GraduationYChange()
     const bool ordonnee = !polaire() && !t.nomY[CourbeCourante].isEmpty();
     ZeroYCB->setVisible(ordonnee && t.Grad[m] == gLin);
     MinidBEdit->setVisible(ordonnee && t.Grad[m] == gdB);
-    met(MinidBEdit, int(std::lround(t.MinidB[m])));
+    montrePlancher(m);
     majOrthonorme();
     ZoomAutoBtnClick();
 }
@@ -627,7 +627,21 @@ void TFcoordonneesPhys::ZeroYCBChange()
     AfficheCoordonnee();
 }
 
-void TFcoordonneesPhys::MinidBEditChange() { Transfert->MinidB[mondeCourant()] = MinidBEdit->value(); }
+// The spin is in decibels; the world keeps its floor as a data value. An untouched spin
+// leaves the floor exact; a floor that is no positive value (log10 of it gives no range)
+// becomes the default one, the figure shown.
+void TFcoordonneesPhys::montrePlancher(int m)
+{
+    double &plancher = Transfert->MinidB[m];
+    if (Transfert->Grad[m] == gdB && (!std::isfinite(plancher) || plancher <= 0))
+        plancher = Tmonde::MinidBDefaut;
+    met(MinidBEdit, PlancherEnDecibels(plancher));
+}
+
+void TFcoordonneesPhys::MinidBEditChange()
+{
+    Transfert->MinidB[mondeCourant()] = PlancherDeDecibels(MinidBEdit->value());
+}
 
 void TFcoordonneesPhys::LigneCBChange()
 {

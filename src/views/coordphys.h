@@ -54,6 +54,7 @@ public:
     void ZeroXCBChange();
     void ZeroYCBChange();
     void MinidBEditChange();
+    void montrePlancher(int m);
     void LigneCBChange();
     void LigneRGChange();
     void LigneComboChange();

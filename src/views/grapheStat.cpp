@@ -218,10 +218,14 @@ void TongletStat::creeMenu()
     connect(CopyGrapheStatItem, &QAction::triggered, this, Commande([this] { CopyGrapheStatItemClick(); }));
     connect(CopyGridItem, &QAction::triggered, this, Commande([this] { CopyGridItemClick(); }));
     connect(OptionsStatItem, &QAction::triggered, this, Commande([this] { OptionsStatItemClick(); }));
+    // A table reports the click in its viewport's coordinates (below its header).
     for (QWidget *w : {static_cast<QWidget *>(StatGrid), static_cast<QWidget *>(DistGrid),
-                       static_cast<QWidget *>(FMesurielMain->PaintBoxStat)})
+                       static_cast<QWidget *>(FMesurielMain->PaintBoxStat)}) {
+        auto *zone = qobject_cast<QAbstractScrollArea *>(w);
+        QWidget *repere = zone ? zone->viewport() : w;
         connect(w, &QWidget::customContextMenuRequested, this,
-                [this, w](const QPoint &p) { StatPopupMenu->popup(w->mapToGlobal(p)); });
+                [this, repere](const QPoint &p) { StatPopupMenu->popup(repere->mapToGlobal(p)); });
+    }
 }
 
 void TongletStat::RemplitGrilles(const TconstructionStat &c)

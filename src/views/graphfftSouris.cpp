@@ -48,12 +48,11 @@ bool gauche(const TsourisGraphe &e) { return e.boutons.testFlag(Qt::LeftButton);
 
 // --- tool bar and menus
 
-void TFGrapheFFT::FenetreBtnClick()
-{
-    FenetreMenu->popup(mapToGlobal(QPoint(FenetreBtn->x(), 2 * FenetreBtn->height())));
-}
+// The buttons live in the main window's Fourier tab, this form is never shown: each menu
+// is placed from its own button, under it.
+void TFGrapheFFT::FenetreBtnClick() { FenetreMenu->popup(FenetreBtn->mapToGlobal(QPoint(0, FenetreBtn->height()))); }
 
-void TFGrapheFFT::SourisBtnClick() { SourisMenu->popup(mapToGlobal(QPoint(0, 2 * SourisBtn->height()))); }
+void TFGrapheFFT::SourisBtnClick() { SourisMenu->popup(SourisBtn->mapToGlobal(QPoint(0, SourisBtn->height()))); }
 
 void TFGrapheFFT::OptionsFourierItemClick()
 {

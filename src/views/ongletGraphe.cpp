@@ -263,7 +263,7 @@ void TongletGraphe::CurseurBtnClick()
 {
     CurseurMenuPopup(true);
     QToolButton *b = f_.CurseurBtn;
-    f_.CurseurMenu->popup(b->mapToGlobal(QPoint(0, 3 * b->height())));
+    f_.CurseurMenu->popup(b->mapToGlobal(QPoint(0, b->height()))); // under the button
     f_.PanelCentral->setFocus();
 }
 

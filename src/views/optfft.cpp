@@ -16,12 +16,6 @@ namespace {
 
 constexpr int ResultatAideFourier = 2; // closed by "Aide": nothing is applied
 
-// The floor spin is in decibels; the graph keeps the floor as an amplitude.
-int versDecibel(double amplitude)
-{
-    return amplitude > 0 ? ArrondiEntier(20 * std::log10(amplitude)).value_or(-120) : -120;
-}
-
 } // namespace
 
 TOptionsFFTDlg::TOptionsFFTDlg(QWidget *parent) : QDialog(parent)
@@ -66,7 +60,7 @@ void TOptionsFFTDlg::Init()
     DecalageSE->setValue(ArrondiEntier(double(ReglagesGraphe.DecalageCourbes)).value_or(0));
     OptimiseNbreHarmCB->setChecked(OptimiseFFT);
     MiniDecibel = G.monde[1].MinidB;
-    plancherInitial_ = versDecibel(MiniDecibel);
+    plancherInitial_ = PlancherEnDecibels(MiniDecibel); // the graph keeps an amplitude
     SpinMindb->setValue(plancherInitial_);
     const QString tri = EstUtilisateur(indexTri) ? grandeurs[indexTri]->nom : QString();
     LabelNomTemps->setText(constmes::NomGrandeurInverse + tri);
@@ -98,7 +92,7 @@ void TOptionsFFTDlg::BtnOKClick()
     ReglagesGraphe.WidthEcran = float(WidthEcranSE->value());
     // An untouched floor keeps its exact value.
     if (SpinMindb->value() != plancherInitial_)
-        MiniDecibel = std::pow(10.0, SpinMindb->value() / 20.0);
+        MiniDecibel = PlancherDeDecibels(SpinMindb->value());
     f.GrapheFrequence->monde[1].MinidB = MiniDecibel;
     ReglagesGraphe.FaussesCouleurs = FaussesCouleursCB->isChecked();
     f.GrapheFrequence->superposePage = f.GrapheTemps->superposePage = SuperPagesCB->isChecked();

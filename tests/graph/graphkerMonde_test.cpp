@@ -90,6 +90,60 @@ TEST(Monde, LogAndDecibelRanges)
     EXPECT_TRUE(AxeLogImpossible);
 }
 
+// What a decibel world does with each kind of data: zeros and tiny values lie on the floor
+// and the axis stays in dB; a negative value turns it linear, reported as a log axis is.
+TEST(Monde, DecibelWorldByKindOfData)
+{
+    const double inf = INFINITY;
+    const struct
+    {
+        const char *genre;
+        std::vector<double> v;
+        Tgraduation graduation;
+        double mini, maxi;
+    } cas[] = {
+        {"negative", {-1, -4, -10}, gLin, -10.36, -0.64},
+        {"zero", {0, 1, 10}, gdB, -100, 20},
+        {"negative zero", {-0.0, 1, 10}, gdB, -100, 20},
+        {"tiny", {1e-20, 1e-300, 1e-3, 1}, gdB, -120, 0},
+        {"all on the floor", {0, 1e-20}, gdB, -120, -80},
+        {"mixed", {-1, 0, 1}, gLin, -1.08, 1.08},
+        {"mixed, huge", {3.77e71, -3.77e71}, gLin, -3.77e71 * 1.08, 3.77e71 * 1.08},
+        {"missing values", {NAN, 1, -inf, 100}, gdB, 0, 40},
+    };
+    for (const auto &c : cas) {
+        AxeLogImpossible = false;
+        const Tmonde m = mondeSur(c.v, false, gdB);
+        EXPECT_EQ(m.Graduation, c.graduation) << c.genre;
+        EXPECT_EQ(AxeLogImpossible, c.graduation == gLin) << c.genre;
+        EXPECT_NEAR(m.mini, c.mini, std::fabs(c.mini) * 1e-12 + 1e-12) << c.genre;
+        EXPECT_NEAR(m.maxi, c.maxi, std::fabs(c.maxi) * 1e-12 + 1e-12) << c.genre;
+    }
+    AxeLogImpossible = false;
+}
+
+// A floor that is not a positive value (a figure in dB stored as the value, a file's
+// zero) gives the default floor, never a range of NaN.
+TEST(Monde, DecibelFloorNotPositiveIsTheDefault)
+{
+    for (const double plancher : {-60.0, 0.0, double(NAN)}) {
+        Tmonde m;
+        m.Graduation = gdB;
+        m.MinidB = plancher;
+        m.reset(false);
+        m.Trouve(std::vector<double>{0, 1, 10}, 0, 2);
+        EXPECT_EQ(m.mini, -100) << plancher;
+        EXPECT_EQ(m.maxi, 20) << plancher;
+        EXPECT_EQ(m.versMonde(0), -120) << plancher;
+    }
+    const struct { double plancher; int dB; } figures[] = {
+        {1e-6, -120}, {1e-3, -60}, {1, 0}, {2e-6, -114}, {0, -120}, {-60, -120}, {NAN, -120}, {INFINITY, -120}};
+    for (const auto &f : figures)
+        EXPECT_EQ(PlancherEnDecibels(f.plancher), f.dB) << f.plancher;
+    for (const int dB : {-300, -120, -60, 0, 10})
+        EXPECT_EQ(PlancherEnDecibels(PlancherDeDecibels(dB)), dB) << dB;
+}
+
 TEST(Monde, SetDefautGivesAUsableRange)
 {
     const struct { Tgraduation g; double mini, maxi, attendu; } cas[] = {

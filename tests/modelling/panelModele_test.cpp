@@ -9,6 +9,8 @@
 #include "views/grapheResidu.h"
 #include "numerics/statcalc.h"
 
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QTableWidget>
 #include <QTextBlock>
 #include <QTimer>
@@ -244,6 +246,36 @@ TEST_F(PanneauAjuste, BornesMenuOfTwoModels)
     auto *g = dynamic_cast<TgrapheVariab *>(GrapheVariab);
     EXPECT_EQ(g->BorneActive, 2);
     EXPECT_EQ(g->curseur, curBornes);
+}
+
+// The panel's menus open under their buttons; a right click on either memo opens the
+// modelling menu at the mouse (a text edit reports the click in its viewport).
+TEST_F(PanneauAjuste, TheMenusOpenUnderTheirButtonsAndAtTheMouse)
+{
+    Droite();
+    fenetre->show();
+    fenetre->move(60, 40);
+    fenetre->WindowTab->setCurrentWidget(fenetre->GrapheTab);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(fenetre->BornesBtn->isVisible());
+    service().BornesBtnClick();
+    QMenu *bornes = service().BornesMenu;
+    ASSERT_TRUE(bornes->isVisible());
+    EXPECT_EQ(bornes->pos(), fenetre->BornesBtn->mapToGlobal(QPoint(0, fenetre->BornesBtn->height())));
+    bornes->close();
+    QMenu *menu = fenetre->PopupMenuModele;
+    QTest::mouseClick(fenetre->OptionsModeleBtn, Qt::LeftButton);
+    ASSERT_TRUE(menu->isVisible());
+    EXPECT_EQ(menu->pos(), fenetre->OptionsModeleBtn->mapToGlobal(QPoint(0, fenetre->OptionsModeleBtn->height())));
+    menu->close();
+    for (QPlainTextEdit *memo : {fenetre->MemoModele, fenetre->MemoResultat}) {
+        ASSERT_TRUE(memo->isVisible()) << memo->objectName().toStdString();
+        QContextMenuEvent clic(QContextMenuEvent::Mouse, QPoint(12, 8), memo->viewport()->mapToGlobal(QPoint(12, 8)));
+        QCoreApplication::sendEvent(memo->viewport(), &clic);
+        ASSERT_TRUE(menu->isVisible()) << memo->objectName().toStdString();
+        EXPECT_EQ(menu->pos(), memo->viewport()->mapToGlobal(QPoint(12, 8))) << memo->objectName().toStdString();
+        menu->close();
+    }
 }
 
 TEST_F(PanneauAjuste, ResetAsksTwiceAndNewDataLoadTheModelText)

@@ -364,6 +364,46 @@ TEST_F(DialogueCoordonnees, LaSelectionDesPagesPorteSonTitre)
     EXPECT_EQ(titre, constmes::ChoixPagesAffichees);
 }
 
+// The dB floor spin is in decibels, the world keeps the floor as a data value: each figure
+// typed comes back on the next opening, an untouched default stays exact, and every point
+// above the floor is drawn on a dB axis.
+TEST_F(DialogueCoordonnees, LePlancherDecibelAllerRetour)
+{
+    document({"t:s", "u:V"}); // u = 2i + 1: 1 to 19 V
+    coordonnee(1, "t", "u");
+    graphe().monde[1].Graduation = gdB;
+    const struct { int tape; double plancher; } cas[] = {{-60, 1e-3}, {0, 1}, {-120, 1e-6}};
+    for (const auto &c : cas) {
+        TFcoordonneesPhys &d = ouvre();
+        ASSERT_FALSE(d.MinidBEdit->isHidden());
+        d.MinidBEdit->setValue(c.tape);
+        d.apply();
+        EXPECT_DOUBLE_EQ(graphe().monde[1].MinidB, c.plancher) << c.tape;
+        TFcoordonneesPhys &e = ouvre();
+        EXPECT_EQ(e.MinidBEdit->value(), c.tape);
+        if (c.tape == -60) {
+            e.show();
+            capture(&e, QStringLiteral("coordonnees_plancher_dB"));
+            e.reject();
+        }
+        peint();
+        const Tmonde &w = graphe().monde[1];
+        EXPECT_EQ(w.Graduation, gdB) << c.tape;
+        EXPECT_NEAR(w.mini, 0, 1e-9) << c.tape; // 1 V, the smallest
+        EXPECT_NEAR(w.maxi, 20 * std::log10(19), 1e-9) << c.tape;
+    }
+    // The default untouched stays exact; a floor that is no positive value becomes the default.
+    for (const double plancher : {1e-6, 0.0, -60.0}) {
+        graphe().monde[1].MinidB = plancher;
+        TFcoordonneesPhys &d = ouvre();
+        EXPECT_EQ(d.MinidBEdit->value(), -120) << plancher;
+        d.apply();
+        EXPECT_EQ(graphe().monde[1].MinidB, 1e-6) << plancher;
+        peint();
+        EXPECT_NEAR(graphe().monde[1].mini, 0, 1e-9) << plancher;
+    }
+}
+
 // Images of the dialog on each of its coordinates, and in polar mode with the pages shown.
 TEST_F(DialogueCoordonnees, Images)
 {

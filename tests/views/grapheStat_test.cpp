@@ -13,6 +13,8 @@
 
 #include <QCheckBox>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QGuiApplication>
 #include <QTableWidget>
 
@@ -304,6 +306,25 @@ TEST_F(Statistique, CopyTablePutsOnlyTheCharacteristicsOnTheClipboard)
     EXPECT_EQ(lignes[7], "\t");
     EXPECT_FALSE(texte.endsWith('\n'));
     EXPECT_FALSE(texte.contains("Mini") || texte.contains("Valeur"));
+}
+
+// A right click on either grid or on the graph opens the tab's menu at the mouse: a grid
+// reports the click in its viewport, below its header.
+TEST_F(Statistique, TheMenuOpensAtTheMouseOnTheGridsAndTheGraph)
+{
+    document({{"x", {1, 2, 2, 3}}});
+    montreOnglet();
+    fenetre->move(60, 40);
+    QCoreApplication::processEvents();
+    QWidget *zones[] = {OngletStat->StatGrid->viewport(), OngletStat->DistGrid->viewport(), fenetre->PaintBoxStat};
+    for (QWidget *zone : zones) {
+        ASSERT_TRUE(zone->isVisible());
+        QContextMenuEvent clic(QContextMenuEvent::Mouse, QPoint(12, 8), zone->mapToGlobal(QPoint(12, 8)));
+        QCoreApplication::sendEvent(zone, &clic);
+        ASSERT_TRUE(OngletStat->StatPopupMenu->isVisible());
+        EXPECT_EQ(OngletStat->StatPopupMenu->pos(), zone->mapToGlobal(QPoint(12, 8)));
+        OngletStat->StatPopupMenu->close();
+    }
 }
 
 TEST_F(Statistique, SaveGraphWritesThePictureOfTheGraphArea)

@@ -11,6 +11,8 @@
 
 #include <QTest>
 
+#include <numbers>
+
 namespace {
 
 class GrapheVariab : public GrapheVues
@@ -349,6 +351,70 @@ TEST_F(GrapheVariab, MessagesApresLaPeintureUneFoisChacun)
     EXPECT_EQ(MessagesDifferes,
               QStringList({constmes::VerifierOrthonorme, constmes::MessageAxeLog}));
     EXPECT_FALSE(graphe().verifierOrtho);
+}
+
+// A dB ordinate by kind of data. Zeros and tiny values lie on the floor and the axis stays in
+// dB without a word; a negative value turns it linear with the message, so that no point is
+// laid flat on the bottom edge.
+TEST_F(GrapheVariab, AxeDecibelSelonLesDonnees)
+{
+    struct Tcas
+    {
+        const char *genre;
+        std::function<double(int)> y;
+        bool lineaire;
+    };
+    const Tcas cas[] = {
+        {"négatives", [](int i) { return -1.0 - i; }, true},
+        {"zéros", [](int i) { return i % 2 ? 0.0 : 0.1 * (1 + i); }, false},
+        {"minuscules", [](int i) { return i % 2 ? 1e-30 : 0.1 * (1 + i); }, false},
+        {"mêlées", [](int i) { return std::sin(2 * std::numbers::pi * i / 10); }, true}, // one period
+        {"mêlées énormes", [](int i) { return i % 2 ? -3.77e71 : 3.77e71; }, true},
+    };
+    Tpage &p = pageTXY(10);
+    coordonnee(1, "t", "y");
+    for (const Tcas &c : cas) {
+        remplit(p, y, c.y);
+        graphe().monde[1].Graduation = gdB;
+        MessagesDifferes.clear();
+        peint();
+        const Tmonde &w = graphe().monde[1];
+        EXPECT_EQ(w.Graduation, c.lineaire ? gLin : gdB) << c.genre;
+        EXPECT_EQ(MessagesDifferes, c.lineaire ? QStringList{constmes::MessageAxeLog} : QStringList{}) << c.genre;
+        // Every point in the range (120 dB at most below the largest); on a dB axis the
+        // small ones on its floor.
+        for (int i = 0; i < 10; ++i) {
+            const double v = w.versMonde(c.y(i));
+            EXPECT_TRUE(v >= w.mini && v <= w.maxi) << c.genre << " " << i;
+            if (!c.lineaire && c.y(i) < 1e-6)
+                EXPECT_EQ(v, -120) << c.genre << " " << i;
+        }
+    }
+}
+
+// Two curves on one dB axis, the second holding negative values: the axis turns linear and
+// its range holds both curves, not the first one's decibels.
+TEST_F(GrapheVariab, AxeDecibelDevenuLineaireSurLaDeuxiemeCourbe)
+{
+    Tpage &p = pageTXY(10);
+    remplit(p, x, [](int i) { return -2.0 * i; });
+    coordonnee(1, "t", "y");
+    coordonnee(2, "t", "x");
+    graphe().monde[1].Graduation = gdB;
+    MessagesDifferes.clear();
+    peint();
+    const Tmonde &w = graphe().monde[1];
+    EXPECT_EQ(w.Graduation, gLin);
+    EXPECT_EQ(MessagesDifferes, QStringList{constmes::MessageAxeLog});
+    Tmonde lineaire; // the range a linear axis gives the two columns
+    lineaire.zeroInclus = false;
+    lineaire.reset(false);
+    lineaire.Trouve(*p.ValeurVar[std::size_t(y)], 0, 9);
+    lineaire.Trouve(*p.ValeurVar[std::size_t(x)], 0, 9);
+    EXPECT_DOUBLE_EQ(w.mini, lineaire.mini);
+    EXPECT_DOUBLE_EQ(w.maxi, lineaire.maxi);
+    EXPECT_LT(w.mini, -18);
+    EXPECT_GT(w.maxi, 81);
 }
 
 TEST_F(GrapheVariab, ConstanteTraceeContreUneVariable)

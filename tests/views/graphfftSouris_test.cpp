@@ -14,7 +14,11 @@
 #include "platform/imprimantes.h"
 
 #include <QCheckBox>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QDir>
 #include <QImage>
+#include <QPainter>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -171,6 +175,37 @@ TEST_F(OutilsFourier, AWindowItemSetsTheWindowAndRefreshesTheValues)
     EXPECT_EQ(f->FenetreBtn->text(), u"Blackman");
     EXPECT_EQ(codes, std::vector<TtypeMaj>{TtypeMaj::ValeursRecalculees});
     EXPECT_EQ(f->FenetreItems[2]->text(), u"Fenêtre à toit plat ");
+}
+
+// The tab's buttons open their menus under themselves (the form that holds them in the code
+// is never shown); a right click on a panel opens its menu at the mouse.
+TEST_F(OutilsFourier, TheMenusOpenUnderTheirButtonsAndAtTheMouse)
+{
+    fenetre->move(60, 40);
+    QCoreApplication::processEvents();
+    for (const auto &[bouton, menu] : {std::pair{f->FenetreBtn, f->FenetreMenu}, std::pair{f->SourisBtn, f->SourisMenu}}) {
+        QTest::mouseClick(bouton, Qt::LeftButton);
+        ASSERT_TRUE(menu->isVisible()) << bouton->text().toStdString();
+        EXPECT_EQ(menu->pos(), bouton->mapToGlobal(QPoint(0, bouton->height()))) << bouton->text().toStdString();
+        // The tab with the menu over it, as the screen shows them.
+        QImage ecran = fenetre->grab().toImage();
+        QPainter peintre(&ecran);
+        peintre.drawPixmap(menu->pos() - fenetre->mapToGlobal(QPoint(0, 0)), menu->grab());
+        peintre.end();
+        QDir().mkpath(QStringLiteral(MESURIEL_CAPTURES));
+        ecran.save(QStringLiteral(MESURIEL_CAPTURES "/fourier_menu_") + bouton->objectName() + QStringLiteral(".png"));
+        menu->close();
+    }
+    f->PaintBoxTemps->show();
+    QCoreApplication::processEvents();
+    for (const auto &[panneau, menu] :
+         {std::pair{f->PaintBoxFrequence, f->PopupMenuFFT}, std::pair{f->PaintBoxTemps, f->PopupMenuTemps}}) {
+        QContextMenuEvent clic(QContextMenuEvent::Mouse, QPoint(30, 20), panneau->mapToGlobal(QPoint(30, 20)));
+        QCoreApplication::sendEvent(panneau, &clic);
+        ASSERT_TRUE(menu->isVisible());
+        EXPECT_EQ(menu->pos(), panneau->mapToGlobal(QPoint(30, 20)));
+        menu->close();
+    }
 }
 
 TEST_F(OutilsFourier, RefusingThePrintPrintsNothing)

@@ -10,6 +10,7 @@
 #include "numerics/constmes.h"
 #include "numerics/statcalc.h"
 #include "platform/imprimantes.h"
+#include "views/menuVecteurs.h"
 #include "views/ongletGraphe.h"
 #include "../files/reponseNomFichier.h"
 
@@ -18,6 +19,7 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <optional>
 
@@ -183,6 +185,54 @@ TEST_F(OngletGraphe, MenuDesOutils)
     EXPECT_EQ(graphe().curseur, curReticule);
     EXPECT_TRUE(onglet().ReticuleItem->isChecked());
     EXPECT_FALSE(fenetre->SelectItem->isChecked());
+}
+
+// On screen, a dB ordinate over negative values is drawn linear and says so once painted;
+// over zeros among values up to 1 it stays in dB, the zeros on its floor, without a word.
+TEST_F(OngletGraphe, UnAxeDecibelSurDesValeursNegativesOuNulles)
+{
+    document();
+    const struct { const char *nom; std::function<double(int)> y; bool lineaire; } cas[] = {
+        {"graphe_dB_negatives", [](int i) { return -1.0 - i; }, true},
+        {"graphe_dB_zeros", [](int i) { return i % 3 ? 0.08 * i : 0.0; }, false},
+    };
+    for (const auto &c : cas) {
+        remplit(*pages[1], y, c.y);
+        graphe().monde[1].Graduation = gdB;
+        dialogues->vus.clear();
+        peintEcran(QString::fromUtf8(c.nom));
+        EXPECT_EQ(graphe().monde[1].Graduation, c.lineaire ? gLin : gdB) << c.nom;
+        std::vector<QString> messages;
+        for (const auto &vu : dialogues->vus)
+            messages.push_back(vu.message);
+        EXPECT_EQ(messages, c.lineaire ? std::vector<QString>{constmes::MessageAxeLog} : std::vector<QString>{}) << c.nom;
+    }
+}
+
+// Each button's menu opens under its button, the axes menu near the mouse, wherever the
+// window stands on the screen.
+TEST_F(OngletGraphe, LesMenusSOuvrentSousLeursBoutons)
+{
+    document();
+    coordonnee(1, "x", "y"); // a trajectory: the "Vecteurs" button shows
+    fenetre->move(60, 40);
+    peintEcran();
+    const std::pair<QToolButton *, QMenu *> boutons[] = {{fenetre->CurseurBtn, fenetre->CurseurMenu},
+                                                         {fenetre->VecteursBtn, onglet().Vecteurs->VecteursMenu}};
+    for (const auto &[bouton, menu] : boutons) {
+        ASSERT_FALSE(bouton->isHidden()) << bouton->objectName().toStdString();
+        QTest::mouseClick(bouton, Qt::LeftButton);
+        ASSERT_TRUE(menu->isVisible()) << bouton->objectName().toStdString();
+        EXPECT_EQ(menu->pos(), bouton->mapToGlobal(QPoint(0, bouton->height()))) << bouton->objectName().toStdString();
+        menu->close();
+    }
+    graphe().coordonnee[1].Trace = {trLigne};
+    peintEcran();
+    QTest::mouseClick(fenetre->PaintBox1, Qt::RightButton, {}, QPoint(5, 5));
+    ASSERT_TRUE(fenetre->AxesMenu->isVisible());
+    const QPoint ecart = fenetre->AxesMenu->pos() - fenetre->PaintBox1->mapToGlobal(QPoint(5, 5));
+    EXPECT_TRUE(ecart.x() >= 0 && ecart.x() <= 8 && ecart.y() >= 0 && ecart.y() <= 8) << ecart.x() << "," << ecart.y();
+    fenetre->AxesMenu->close();
 }
 
 // Coordinate 1 given a new ordinate drops the texts unless the ranges are fixed; with the
