@@ -149,8 +149,9 @@ TEST_F(OscilloVoie, ASecondSingleShotHoldsOnlyItsOwnSweep)
     f->singleCB->setChecked(true);
     for (int essai = 1; essai <= 2; ++essai) {
         f->startBtn->click();
-        QTRY_VERIFY_WITH_TIMEOUT(f->NbrePointsCourant >= 256 && f->startBtn->isEnabled(), 10000);
-        QTRY_COMPARE(board.arrets, essai); // the complete block stopped the board
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f->NbrePointsCourant >= 256 && f->startBtn->isEnabled(); }, 10000));
+        // The complete block stopped the board.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return board.arrets == essai; }, 2000)) << essai;
         QTest::qWait(1000);             // the user looks at the block
         EXPECT_FALSE(board.EnFlux());
     }
@@ -163,8 +164,8 @@ TEST_F(OscilloVoie, RepeatedBlocksDropWhatTheBoardSentBeforeTheirStart)
     esquisse();
     f->singleCB->setChecked(false);
     f->startBtn->click();
-    QTRY_VERIFY_WITH_TIMEOUT(board.departs >= 4, 20000);
-    QTRY_VERIFY_WITH_TIMEOUT(f->NbrePointsCourant >= 100, 10000); // within a block
+    ASSERT_TRUE(QTest::qWaitFor([&] { return board.departs >= 4; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f->NbrePointsCourant >= 100; }, 10000)); // within a block
     f->StopBtn->click();
     pageDUnBalayage(256);
 }

@@ -62,7 +62,7 @@ protected:
     static void traitements(TArduinoForm &f)
     {
         f.PaintBox->update();
-        QTRY_COMPARE(f.grapheA->mondeMax, 2);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f.grapheA->mondeMax == 2; }, 5000));
         f.MesurielBtn->click();
     }
 
@@ -199,7 +199,8 @@ TEST_F(ArduinoVoie, RollingOnTheBoardsClockKeepsTheLastDurationInOrder)
         return temps(n) + ',' + QByteArray::number(n) + ',' + QByteArray::number(2 * n) + "\r\n";
     }, "S");
     f.StartBtn->click();
-    QTest::qWait(2700); // more than two durations
+    // More than two durations on the board's clock.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.grapheA->monde[0]->valeurC > 2.6; }, 20000));
     f.StopBtn->click();
     capture(&f, QStringLiteral("arduinoRouleau"));
     const double dernier = f.grapheA->monde[1]->valeurC;
@@ -237,9 +238,9 @@ TEST_F(ArduinoVoie, RollingOnTheComputersClockDropsNoLine)
     ASSERT_FALSE(f.tempsArduino);
     fluxSimple(10);
     f.StartBtn->click();
-    QTest::qWait(1300);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return board.lignes.size() >= 130; }, 20000));
     board.PeriodeFlux(7);
-    QTest::qWait(1500);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return board.lignes.size() >= 330; }, 20000));
     board.ArreteFlux();
     QTest::qWait(200); // every line read
     f.StopBtn->click();
@@ -268,7 +269,7 @@ TEST_F(ArduinoVoie, AChangeOfModeStartsANewAcquisition)
         dlg.DureeMaxSE->setValue(1);
     });
     f.StartBtn->click();
-    QTest::qWait(500);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.grapheA->NbrePoints() > 10; }, 10000));
     f.StopBtn->click();
     const int temporels = f.grapheA->NbrePoints();
     ASSERT_GT(temporels, 10);
@@ -283,8 +284,8 @@ TEST_F(ArduinoVoie, AChangeOfModeStartsANewAcquisition)
     std::vector<double> lus;
     for (int k = 0; k < 4; ++k) {
         const std::size_t avant = board.lignes.size();
-        QTRY_VERIFY(board.lignes.size() > avant + 1);
-        QTRY_VERIFY(g.grapheA->monde[1]->valeurC >= double(avant));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return board.lignes.size() > avant + 1; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return g.grapheA->monde[1]->valeurC >= double(avant); }, 5000));
         lus.push_back(g.grapheA->monde[1]->valeurC);
         g.StartBtn->click();
     }
