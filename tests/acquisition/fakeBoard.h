@@ -16,7 +16,6 @@
 #include <QTimer>
 
 #include <fcntl.h>
-#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -144,7 +143,6 @@ public:
     int octetsParSeconde = 0;          // 0: as fast as the device takes them; 115200 baud: 11,520
     int capacite = 0;                  // bytes the output queue holds; 0: no bound
     int latenceMs = 0;                 // a byte reaches the device that long after it was queued
-    int tamponHote = 0;                // unread bytes the computer's driver holds; 0: no bound
     int perdus = 0;                    // bytes dropped by a full queue
     std::vector<QByteArray> lignes;    // the stream's lines, in the order sent
     int departs = 0, arrets = 0;       // start and stop commands obeyed
@@ -197,11 +195,6 @@ private:
                 if (horloge_.elapsed() - date >= latenceMs)
                     murs = fin;
             n = std::min(n, murs);
-        }
-        if (tamponHote > 0) {
-            int nonLus = 0;
-            if (::ioctl(esclave_, FIONREAD, &nonLus) == 0)
-                n = std::min<qsizetype>(n, std::max(0, tamponHote - nonLus));
         }
         if (n > 0) {
             const ssize_t ecrits = ::write(maitre_, aEnvoyer_.constData(), std::size_t(n));
