@@ -49,6 +49,7 @@ TArduinoForm::TArduinoForm(QWidget *parent) : QWidget(parent, Qt::Window)
     Horloge = [] { return QDateTime::currentMSecsSinceEpoch(); };
     VoieSerie = std::make_unique<SerialLink>();
     grapheA = std::make_unique<TgrapheArduino>();
+    tempsRoulant_ = std::make_unique<TvaleursArduino>();
     labelVoie = {labelVoie0, labelVoie1, labelVoie2, labelVoie3, labelVoie4, labelVoie5, labelVoie6};
     SendBtn = {SendBtn0, SendBtn1, SendBtn2, SendBtn3};
     TimerAcq = nouveauTimer(this, 2);
@@ -222,6 +223,9 @@ void TArduinoForm::AppliqueMode()
         grid->item(0, 1)->setText(pointparpoint ? QStringLiteral("index") : QStringLiteral("temps"));
         grid->item(1, 1)->setText(pointparpoint ? QString() : QStringLiteral("s"));
     }
+    // The live graph names the column as the grid and the page do.
+    grapheA->monde[0]->nom = grid->item(0, 1)->text();
+    grapheA->monde[0]->unite = grid->item(1, 1)->text();
     triggerTB->setVisible(!pointparpoint && modeTemps == mDeclenche && trigger != tClavier);
     StartBtn->setEnabled(false);
     StopBtn->setEnabled(false);
@@ -438,7 +442,7 @@ void TArduinoForm::AjoutePointTemporel()
         tZero = Horloge();
         return;
     }
-    if (indiceCourant > NbreMaxPointsArduino - 1)
+    if (modeTemps != mRoll && indiceCourant > NbreMaxPointsArduino - 1)
         return;
     std::array<double, 7> valeurs{};
     try {
@@ -446,8 +450,9 @@ void TArduinoForm::AjoutePointTemporel()
             NbreColonnes = std::min(int(liste.size()) - 1, 6);
             for (int k = 0; k <= NbreColonnes; ++k)
                 valeurs[std::size_t(k)] = ChaineVersReel(liste[k]);
-            // Each sweep is timed from its own first point, so later sweeps end too.
-            if (indiceCourant == 0)
+            // Each sweep is timed from its own first point, so later sweeps end too; a
+            // rolling acquisition has one origin, its first point.
+            if (indiceCourant == 0 && (modeTemps != mRoll || PremierAppel))
                 tempsZero = valeurs[0];
             valeurs[0] -= tempsZero;
         } else {
@@ -457,6 +462,12 @@ void TArduinoForm::AjoutePointTemporel()
         }
     } catch (const Exception &) {
         return; // a field that is not a number: no point, silently
+    }
+    nonTransferes_ = true;
+    if (modeTemps == mRoll) {
+        ajouteRoulant(valeurs);
+        repaint_();
+        return;
     }
     const bool nouveaux = modeTemps == mRelaxe && !PremierAppel;
     for (int k = 0; k <= NbreColonnes; ++k) {
@@ -491,12 +502,7 @@ void TArduinoForm::AjoutePointTemporel()
         else
             grapheA->NbrePointsNew = indiceCourant;
         break;
-    case mRoll:
-        ++indiceCourant;
-        if (PremierAppel)
-            grapheA->setNbrePoints(indiceCourant);
-        else
-            grapheA->indexRoll = indiceCourant;
+    case mRoll: // stored by ajouteRoulant
         break;
     }
     if (indiceCourant > NbreMaxPointsArduino - 1 || valeurs[0] > dureeMax)
@@ -538,18 +544,56 @@ void TArduinoForm::finBalayage(double /*temps*/)
         if (!startCommand.isEmpty())
             EnvoieCommande(startCommand);
         break;
-    case mRoll: {
-        PremierAppel = false;
-        grapheA->indexRoll = 0;
-        tZero = Horloge();
-        const TvaleursArduino &t = grapheA->monde[0]->Valeur;
-        grapheA->deltatRoll = tempsArduino || indiceCourant < 2
-                                  ? 0
-                                  : (t[std::size_t(indiceCourant - 1)] - t[0]) / (indiceCourant - 1);
-        indiceCourant = 0;
+    case mRoll: // no sweeps: the window rolls on
         break;
     }
+}
+
+void TArduinoForm::ajouteRoulant(const std::array<double, 7> &valeurs)
+{
+    TvaleursArduino &temps = *tempsRoulant_;
+    int n = grapheA->NbrePoints();
+    // The points older than the duration before the new one go, and the oldest when the
+    // arrays are full; those left move to the front, in the order they came.
+    int partis = n == NbreMaxPointsArduino ? 1 : 0;
+    while (partis < n && valeurs[0] - temps[std::size_t(partis)] > dureeMax)
+        ++partis;
+    if (partis > 0) {
+        n -= partis;
+        std::copy_n(temps.begin() + partis, n, temps.begin());
+        for (auto &m : grapheA->monde)
+            std::copy_n(m->Valeur.begin() + partis, n, m->Valeur.begin());
     }
+    const std::size_t j = std::size_t(n);
+    temps[j] = valeurs[0];
+    for (int k = 0; k <= NbreColonnes; ++k) {
+        TmondeArduino &m = *grapheA->monde[std::size_t(k)];
+        m.valeurC = valeurs[std::size_t(k)];
+        m.Valeur[j] = m.valeurC;
+    }
+    ++n;
+    // The live graph shows the window from its oldest point.
+    TvaleursArduino &affiche = grapheA->monde[0]->Valeur;
+    for (int i = 0; i < n; ++i)
+        affiche[std::size_t(i)] = temps[std::size_t(i)] - temps[0];
+    indiceCourant = n;
+    grapheA->setNbrePoints(n);
+    grapheA->indexRoll = 0;
+    grapheA->deltatRoll = 0;
+    if (n > 10)
+        MesurielBtn->setEnabled(true);
+}
+
+void TArduinoForm::videPoints()
+{
+    grapheA->setNbrePoints(0);
+    grapheA->NbrePointsNew = 0;
+    grapheA->indexRoll = 0;
+    grapheA->deltatRoll = 0;
+    indiceCourant = 0;
+    nonTransferes_ = false;
+    RazBtn->setEnabled(false);
+    MesurielBtn->setEnabled(false);
 }
 
 // --- commands of the tool bar
@@ -566,6 +610,7 @@ void TArduinoForm::StartBtnClick()
                 m.Valeur[std::size_t(indiceCourant)] = m.valeurC;
             }
             ++indiceCourant;
+            nonTransferes_ = true;
         }
         StartBtn->setEnabled(indiceCourant < NbreMaxPointsArduino);
         grapheA->setNbrePoints(indiceCourant);
@@ -627,6 +672,7 @@ void TArduinoForm::RazBtnClick()
     grapheA->setNbrePoints(0);
     grapheA->NbrePointsNew = 0;
     indiceCourant = 0;
+    nonTransferes_ = false;
     repaint_();
 }
 
@@ -683,7 +729,10 @@ void TArduinoForm::ToolsBtnClick()
     if (ArduinoDlg == nullptr)
         ArduinoDlg = new TArduinoDlg(this);
     OptionsVersDialogue(*ArduinoDlg);
-    if (ArduinoDlg->exec() == QDialog::Accepted)
+    // A page holds one acquisition in one mode: points not yet transferred are lost only
+    // when the user says so.
+    if (ArduinoDlg->exec() == QDialog::Accepted
+        && (!nonTransferes_ || !changeMode(*ArduinoDlg) || OKMes(constmes::PointsNonTransferesPerdus)))
         DialogueVersOptions(*ArduinoDlg);
     OuvreVoie();
 }
@@ -712,8 +761,20 @@ void TArduinoForm::OptionsVersDialogue(TArduinoDlg &dlg)
     dlg.TriggerCB->setCurrentIndex(trigger);
 }
 
+bool TArduinoForm::changeMode(const TArduinoDlg &dlg) const
+{
+    const bool point = dlg.PointRB->isChecked();
+    if (point != pointparpoint)
+        return true;
+    return !point
+           && (TModeTemporel(std::max(0, dlg.tempsCB->currentIndex())) != modeTemps
+               || dlg.TempsArduinoCB->isChecked() != tempsArduino);
+}
+
 void TArduinoForm::DialogueVersOptions(const TArduinoDlg &dlg)
 {
+    if (changeMode(dlg))
+        videPoints(); // a new mode starts a new acquisition
     const std::array<QLineEdit *, 3> commandes{dlg.commande1edit, dlg.commande2Edit, dlg.commande3Edit};
     const std::array<QLineEdit *, 3> textes{dlg.Edit1, dlg.Edit2, dlg.Edit3};
     for (std::size_t k = 0; k < 3; ++k) {
@@ -749,15 +810,12 @@ void TArduinoForm::MesurielBtnClick()
             if (grid->item(0, k + 1)->text().isEmpty())
                 grid->item(0, k + 1)->setText(QStringLiteral("x") + QString::number(k));
     }
-    const int r = grapheA->indexRoll;
-    const bool roule = !pointparpoint && modeTemps == mRoll && grapheA->deltatRoll > 0 && r < N;
+    // A rolling page holds its points in the order they came, each at its own time.
+    const bool roule = !pointparpoint && modeTemps == mRoll;
     for (int k = 0; k <= m; ++k) {
         TcolonneAcquisition c{grid->item(0, k + 1)->text(), grid->item(1, k + 1)->text(), {}};
-        const TvaleursArduino &v = grapheA->monde[std::size_t(k)]->Valeur;
+        const TvaleursArduino &v = k == 0 && roule ? *tempsRoulant_ : grapheA->monde[std::size_t(k)]->Valeur;
         c.valeurs.assign(v.begin(), v.begin() + N);
-        if (k == 0 && roule) // the oldest point, at the roll position, at time 0; rows keep their places
-            for (int j = 0; j < N; ++j)
-                c.valeurs[std::size_t(j)] = ((j - r + N) % N) * grapheA->deltatRoll;
         transfert.colonnes.push_back(std::move(c));
     }
     TCoordonnee &coord = transfert.coordonnee;
@@ -776,5 +834,6 @@ void TArduinoForm::MesurielBtnClick()
         coord.Ligne = LiDroite;
     }
     transfert.Execute();
+    nonTransferes_ = false;
     close();
 }

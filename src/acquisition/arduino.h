@@ -7,6 +7,7 @@
 #include "acquisition/voieSerie.h"
 #include "ui_arduino.h"
 
+#include <QString>
 #include <QStringList>
 #include <QWidget>
 
@@ -18,6 +19,12 @@ class QTimer;
 class QToolButton;
 class QLabel;
 class TArduinoDlg;
+
+namespace constmes {
+// Belongs with the acquisition windows' block of the message table (numerics/constmes.h).
+inline const QString PointsNonTransferesPerdus =
+    QStringLiteral("Les points acquis non transférés seront perdus. Continuer ?");
+} // namespace constmes
 
 enum TTrigger { tMontant, tDescendant, tClavier };
 enum TModeTemporel { mDeclenche, mRelaxe, mRoll };
@@ -114,8 +121,20 @@ private:
     void finBalayage(double temps);
     double tempsEcoule() const;
     void repaint_();
+    // A rolling point: appended after the others, then the points older than the duration
+    // before it are let go.
+    void ajouteRoulant(const std::array<double, 7> &valeurs);
+    // Empty counters and no point: a new acquisition.
+    void videPoints();
+    // The options of the dialog change the mode (point, temporal mode, clock).
+    bool changeMode(const TArduinoDlg &dlg) const;
 
     QByteArray enAttente_; // bytes read but not yet decoded (a tick's budget ran out)
+    // Rolling mode: the times of the points since the acquisition's origin (world 0 holds
+    // them from the oldest point shown, for the live graph).
+    std::unique_ptr<TvaleursArduino> tempsRoulant_;
+    // Points acquired since the last transfer or clearing.
+    bool nonTransferes_ = false;
 };
 
 // The window, made on first use.

@@ -404,6 +404,14 @@ bool TArduinoOscilloForm::TraiteBloc(const QByteArray &ligne)
     }
     if (m != n + 1)
         return true;
+    bool tempsLu = false;
+    const int t = liste[0].toInt(&tempsLu);
+    if (NbrePointsCourant > 0 && tempsLu && t <= nouvelle(0)[std::size_t(NbrePointsCourant - 1)]) {
+        // The board's clock went back: the new block begins here, what came before was the
+        // end of an earlier sweep still on its way when "Start" was sent.
+        NbrePointsCourant = 0;
+        ProgressBar->setValue(0);
+    }
     if (NbrePointsCourant == 0 && liste[0] != QStringLiteral("0")) {
         // The block's origin was not sent: point 0 at time 0 with this line's counts.
         nouvelle(0)[0] = 0;
@@ -412,9 +420,7 @@ bool TArduinoOscilloForm::TraiteBloc(const QByteArray &ligne)
         NbrePointsCourant = 1;
     }
     const std::size_t p = std::size_t(NbrePointsCourant);
-    bool ok = false;
-    const int t = liste[0].toInt(&ok);
-    nouvelle(0)[p] = ok ? double(t) : double(NbrePointsCourant) * PeriodeEchantillonnage();
+    nouvelle(0)[p] = tempsLu ? double(t) : double(NbrePointsCourant) * PeriodeEchantillonnage();
     for (int i = 1; i <= n; ++i)
         nouvelle(i)[p] = comptage(liste[i]);
     ++NbrePointsCourant;
@@ -431,9 +437,11 @@ bool TArduinoOscilloForm::TraiteBloc(const QByteArray &ligne)
         std::copy_n(nouvelle(k).begin(), NbrePointsArduino, monde[std::size_t(k)]->Valeur.begin());
     PaintBox->update();
     if (singleCB->isChecked()) {
+        // The board streams until told to stop: what it would send now is no block's.
         TimerAcq->stop();
         startBtn->setEnabled(true);
         StopBtn->setEnabled(false);
+        EnvoieOrdre(QStringLiteral("Stop")); // a board that cannot be told disables "Acquisition"
     } else
         startBtnClick();
     return false;

@@ -466,7 +466,7 @@ void TffmpegForm::AjoutePoint(QPointF image)
         ++NmesVideo;
         pointCourant = 1;
     }
-    MesurielBtn->setEnabled(NmesVideo > 2);
+    MesurielBtn->setEnabled(FProbe->Active() && NmesVideo > 2); // points of an open clip only
     ImgPreview->update();
     if (pointCourant != 1)
         return;
@@ -615,8 +615,13 @@ void TffmpegForm::MesurielBtnClick()
     c.setRSvalue(RollingShutterSB->value());
     c.FNbre = NmesVideo;
     c.FNbrePoints = NbrePoints;
-    c.FHauteur = rotation == 0 ? hauteur : largeur; // the frame as stored
-    c.Frotation = rotation;
+    // The sensor reads the rows of the frame as coded: the clip's own rotation tag and the
+    // window's turns together say where they lie on the picture shown.
+    int tours = ((FProbe->QuartsDeTour() + rotation) % 4 + 4) % 4;
+    if (tours == 3)
+        tours = -1;
+    c.FHauteur = tours % 2 == 0 ? hauteur : largeur; // the frame as stored
+    c.Frotation = tours;
     c.FEchelle = echelle;
     c.FangleX = 0;
     c.FSigneY = signeY;
@@ -638,7 +643,7 @@ void TffmpegForm::MajBoutons()
     DebutBtn->setEnabled(actif);
     MesureBtn->setEnabled(actif);
     ChronoBtn->setEnabled(actif);
-    MesurielBtn->setEnabled(NmesVideo > 2);
+    MesurielBtn->setEnabled(FProbe->Active() && NmesVideo > 2); // points of an open clip only
     NextBtn->setEnabled(actif && TrackBar->value() < TrackBar->maximum());
     PreviousBtn->setEnabled(actif && TrackBar->value() > TrackBar->minimum());
     RazBtn->setEnabled(actif && !mesureEnCours && NmesVideo > 2);
@@ -719,7 +724,7 @@ void TffmpegForm::EtapeChrono()
         FinChrono();
         return;
     }
-    MesurielBtn->setEnabled(NmesVideo > 2);
+    MesurielBtn->setEnabled(FProbe->Active() && NmesVideo > 2); // points of an open clip only
     if (TrackBar->value() < TrackBar->maximum())
         TimerPlay->start();
 }

@@ -29,6 +29,8 @@ double TCorrectionRS::fractionLigne(const QPointF &p) const
         return 1 - p.x() / FHauteur;
     case -1:
         return p.x() / FHauteur;
+    case 2: // upside down
+        return 1 - p.y() / FHauteur;
     default:
         return p.y() / FHauteur;
     }

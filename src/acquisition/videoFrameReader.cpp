@@ -5,12 +5,14 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QTransform>
 
 #include <cmath>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/display.h>
 #include <libswscale/swscale.h>
 }
 
@@ -27,7 +29,9 @@ struct VideoFrameReader::Prive
     double cadence = 0;  // frames per second
     double duree = 0;    // seconds
     int nombre = 0;      // frames
-    int largeur = 0, hauteur = 0;
+    int largeur = 0, hauteur = 0; // as shown, after the display rotation
+    int quarts = 0;              // quarter turns clockwise that show a frame upright
+    QImage brute;                // a frame as coded, before its rotation
     int index = -1;          // frame held by image
     bool enSequence = false; // the decoder stands right after frame index
     bool vidange = false;    // the end of the stream was sent to the decoder
@@ -44,6 +48,7 @@ struct VideoFrameReader::Prive
         avcodec_free_context(&codec);
         avformat_close_input(&format);
         flux = -1;
+        quarts = 0;
         index = -1;
         enSequence = false;
         vidange = false;
@@ -96,8 +101,16 @@ void VideoFrameReader::Prive::ouvre(const QString &nom)
     else
         duree = st->nb_frames > 0 ? double(st->nb_frames) / cadence : 0;
     nombre = st->nb_frames > 0 ? int(st->nb_frames) : int(std::nearbyint(duree * cadence));
-    largeur = codec->width;
-    hauteur = codec->height;
+    // Phones store their clips as the sensor saw them, with a tag saying how to turn them.
+    if (const uint8_t *matrice = av_stream_get_side_data(st, AV_PKT_DATA_DISPLAYMATRIX, nullptr)) {
+        const double angle = -av_display_rotation_get(reinterpret_cast<const int32_t *>(matrice));
+        if (std::isfinite(angle))
+            quarts = int(std::lround(angle / 90)) % 4;
+        if (quarts < 0)
+            quarts += 4;
+    }
+    largeur = quarts % 2 == 0 ? codec->width : codec->height;
+    hauteur = quarts % 2 == 0 ? codec->height : codec->width;
     trame = av_frame_alloc();
     paquet = av_packet_alloc();
     if (trame == nullptr || paquet == nullptr)
@@ -154,14 +167,20 @@ bool VideoFrameReader::Prive::cherche(double secondes)
 
 void VideoFrameReader::Prive::convertit()
 {
-    conversion = sws_getCachedContext(conversion, trame->width, trame->height, AVPixelFormat(trame->format),
-                                      largeur, hauteur, AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr, nullptr,
-                                      nullptr);
+    const int l = quarts % 2 == 0 ? largeur : hauteur, h = quarts % 2 == 0 ? hauteur : largeur;
+    conversion = sws_getCachedContext(conversion, trame->width, trame->height, AVPixelFormat(trame->format), l, h,
+                                      AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (conversion == nullptr)
         return;
-    uint8_t *destination[4] = {image.bits(), nullptr, nullptr, nullptr};
-    const int pas[4] = {int(image.bytesPerLine()), 0, 0, 0};
+    QImage &cible = quarts == 0 ? image : brute;
+    if (cible.size() != QSize(l, h))
+        cible = QImage(l, h, QImage::Format_RGB32);
+    uint8_t *destination[4] = {cible.bits(), nullptr, nullptr, nullptr};
+    const int pas[4] = {int(cible.bytesPerLine()), 0, 0, 0};
     sws_scale(conversion, trame->data, trame->linesize, 0, trame->height, destination, pas);
+    if (quarts != 0)
+        image = brute.transformed(QTransform().rotate(90.0 * quarts), Qt::FastTransformation)
+                    .convertToFormat(QImage::Format_RGB32);
 }
 
 VideoFrameReader::VideoFrameReader() : d_(std::make_unique<Prive>())
@@ -185,6 +204,7 @@ double VideoFrameReader::FrameRate() const { return d_->cadence; }
 double VideoFrameReader::Duree() const { return d_->duree; }
 int VideoFrameReader::NombreImages() const { return d_->nombre; }
 int VideoFrameReader::IndexImage() const { return d_->index; }
+int VideoFrameReader::QuartsDeTour() const { return d_->quarts; }
 const QImage &VideoFrameReader::Image() const { return d_->image; }
 
 bool VideoFrameReader::NextFrame()

@@ -1,7 +1,8 @@
 #pragma once
 // The frames of a video file, decoded one at a time into a 32-bit RGB picture. Opening
 // reads the stream's size, frame rate, duration and frame count; frames are then read in
-// sequence, or reached by a seek to a time or to a frame index.
+// sequence, or reached by a seek to a time or to a frame index. A stream tagged with a display
+// rotation (as phones record) gives its frames turned upright, and its size as shown.
 #include <QImage>
 #include <QString>
 
@@ -42,6 +43,9 @@ public:
     bool Suit(int n) const;
     // Frame n: decoded in sequence when it follows the frame held, by a seek otherwise.
     bool LitImage(int n);
+
+    // Quarter turns clockwise given to the coded frames by the stream's display rotation.
+    int QuartsDeTour() const;
 
     // The last decoded frame (Format_RGB32).
     const QImage &Image() const;

@@ -4,6 +4,9 @@
 #include "oscillo_fixture.h"
 
 #include "acquisition/arduinoOscilloDlg.h"
+#include "document/formules/grandeurs.h"
+#include "document/modele/pages.h"
+#include "document/modele/registre.h"
 #include "numerics/constmes.h"
 
 #include <QApplication>
@@ -37,6 +40,36 @@ protected:
         return c;
     }
 
+    // The shipped sketch: from "Start" until "Stop", sample k of a sweep at 500 k µs, channel
+    // 1 = k, channel 2 = the number of the sweep. Its 64-byte buffer reaches the computer a
+    // few milliseconds late, so that what it sent before a command arrives after it.
+    void esquisse()
+    {
+        board.capacite = 64;
+        board.latenceMs = 4;
+        board.Flux(2, [this](int k) {
+            return QByteArray::number(500 * k) + ',' + QByteArray::number(k % 1024) + ','
+                   + QByteArray::number(board.departs) + '\n';
+        });
+        for (int c = 2; c <= 3; ++c)
+            f->grid->item(2, c)->setText(QString()); // raw counts
+    }
+    // The page made by "Traitements" holds one sweep of the board, row by row as sent.
+    void pageDUnBalayage(int n)
+    {
+        f->mesurielBtn->click();
+        ASSERT_EQ(pages[pageCourante]->nmes(), n);
+        const TVecteur &t = colonne(QStringLiteral("t")), &x = colonne(QStringLiteral("X")),
+                       &y = colonne(QStringLiteral("Y"));
+        for (int j = 0; j < n; ++j) {
+            EXPECT_EQ(t[j], 500.0 * j / 1e6) << "row " << j;
+            EXPECT_EQ(x[j], j) << "row " << j;
+            EXPECT_EQ(y[j], y[0]) << "row " << j;
+        }
+        EXPECT_EQ(board.perdus, 0);
+    }
+    static const TVecteur &colonne(const QString &nom) { return *pages[pageCourante]->ValeurVar[IndexNom(nom)]; }
+
     FakeBoard board;
     TArduinoOscilloForm *f = nullptr;
 
@@ -48,8 +81,9 @@ TEST_F(OscilloVoie, TheFirstAcquisitionSendsEveryCommandTheNextOnlyStart)
 {
     board.reponses["Start"] = bloc(256);
     f->startBtn->click();
-    EXPECT_EQ(nouvellesCommandes(4), QStringList({"T500", "C2", "H0", "Start"}));
     QTRY_VERIFY(f->mesurielBtn->isEnabled());
+    // The board is stopped once the single shot is complete.
+    EXPECT_EQ(nouvellesCommandes(5), QStringList({"T500", "C2", "H0", "Start", "Stop"}));
     EXPECT_EQ(f->grapheA->NbrePoints(), 256);
     EXPECT_EQ(f->grapheA->mondeMax, 2);
     EXPECT_EQ(f->grapheA->monde[2]->Valeur[255], 1023 - 255);
@@ -58,11 +92,11 @@ TEST_F(OscilloVoie, TheFirstAcquisitionSendsEveryCommandTheNextOnlyStart)
     capture(f, QStringLiteral("oscilloArduino"));
 
     f->startBtn->click();
-    EXPECT_EQ(nouvellesCommandes(1), QStringList{"Start"});
+    EXPECT_EQ(nouvellesCommandes(2), QStringList({"Start", "Stop"}));
     QTRY_VERIFY(f->startBtn->isEnabled());
 
     f->OuvreVoie(); // reopening marks every command as not sent
-    for (const auto &[frequence, ordre, nombre] : {std::tuple{"10 kHz", "T100", 4}, {"500 Hz", "T2000", 2}}) {
+    for (const auto &[frequence, ordre, nombre] : {std::tuple{"10 kHz", "T100", 5}, {"500 Hz", "T2000", 3}}) {
         f->FechList->setCurrentText(QString::fromUtf8(frequence));
         f->startBtn->click();
         const QStringList c = nouvellesCommandes(nombre);
@@ -71,7 +105,7 @@ TEST_F(OscilloVoie, TheFirstAcquisitionSendsEveryCommandTheNextOnlyStart)
         EXPECT_EQ(c.first(), QString::fromUtf8(ordre));
         QTRY_VERIFY(f->startBtn->isEnabled());
     }
-    EXPECT_EQ(board.recu.right(6), QByteArray("Start\n"));
+    EXPECT_EQ(board.recu.right(11), QByteArray("Start\nStop\n"));
     for (const QString &c : board.commandes)
         EXPECT_FALSE(c.startsWith(u'G')) << c.toStdString(); // free-running
     EXPECT_TRUE(messages().empty());
@@ -107,6 +141,33 @@ TEST_F(OscilloVoie, RepeatedBlocksStartAgainAndDropTheRestOfTheirRead)
     EXPECT_EQ(std::count(v.begin(), v.begin() + 256, 999.0), 0);
     EXPECT_EQ(v[0], 0);
     EXPECT_EQ(v[255], 255);
+}
+
+TEST_F(OscilloVoie, ASecondSingleShotHoldsOnlyItsOwnSweep)
+{
+    esquisse();
+    f->singleCB->setChecked(true);
+    for (int essai = 1; essai <= 2; ++essai) {
+        f->startBtn->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f->NbrePointsCourant >= 256 && f->startBtn->isEnabled(); }, 10000));
+        // The complete block stopped the board.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return board.arrets == essai; }, 2000)) << essai;
+        QTest::qWait(1000);             // the user looks at the block
+        EXPECT_FALSE(board.EnFlux());
+    }
+    pageDUnBalayage(256);
+    EXPECT_EQ(colonne(QStringLiteral("Y"))[0], 2);
+}
+
+TEST_F(OscilloVoie, RepeatedBlocksDropWhatTheBoardSentBeforeTheirStart)
+{
+    esquisse();
+    f->singleCB->setChecked(false);
+    f->startBtn->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return board.departs >= 4; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f->NbrePointsCourant >= 100; }, 10000)); // within a block
+    f->StopBtn->click();
+    pageDUnBalayage(256);
 }
 
 TEST_F(OscilloVoie, AnUnpluggedBoardGivesOneMessage)

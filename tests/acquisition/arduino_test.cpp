@@ -200,39 +200,40 @@ TEST_F(Arduino, ASweepStopsAt8192Points)
     EXPECT_EQ(valeur(f, 1, 8191), 8191);
 }
 
-TEST_F(Arduino, RollingGivesTheTimeStepOfTheSweep)
+TEST_F(Arduino, RollingKeepsTheLastDurationShownFromItsOldestPoint)
 {
     TArduinoForm &f = temporel(mRoll);
     f.dureeMax = 1;
     f.StartBtnClick();
     ligne(f, QStringLiteral("0"));
-    int k = 0;
-    while (f.grapheA->deltatRoll == 0 && k < 1000)
-        ligne(f, QString::number(k++), 10);
-    EXPECT_DOUBLE_EQ(f.grapheA->deltatRoll, 0.01);
-    EXPECT_EQ(f.grapheA->NbrePoints(), 101); // 0.01 .. 1.01 s
-    EXPECT_EQ(f.indiceCourant, 0);
-    ligne(f, QStringLiteral("5"), 10);
-    ligne(f, QStringLiteral("6"), 10);
-    EXPECT_EQ(f.grapheA->indexRoll, 2);
-    EXPECT_EQ(f.grapheA->NbrePoints(), 101);
+    for (int k = 1; k <= 12; ++k) // every 0.25 s: the window holds the points of 2 .. 3 s
+        ligne(f, QString::number(k), 250);
+    EXPECT_EQ(f.grapheA->NbrePoints(), 5);
+    EXPECT_EQ(f.indiceCourant, 5);
+    for (int j = 0; j < 5; ++j) {
+        EXPECT_EQ(valeur(f, 1, j), 8 + j);
+        EXPECT_EQ(valeur(f, 0, j), 0.25 * j); // the live graph: from the oldest point
+    }
+    EXPECT_EQ(f.grapheA->monde[0]->valeurC, 3);
+    EXPECT_EQ(f.grapheA->indexRoll, 0);
+    EXPECT_TRUE(f.tempsActif);
 }
 
-TEST_F(Arduino, RollingWithTheBoardsClockKeepsSweeping)
+TEST_F(Arduino, RollingWithTheBoardsClockHasOneOrigin)
 {
     TArduinoForm &f = temporel(mRoll);
     f.tempsArduino = true;
     f.dureeMax = 1;
     f.StartBtnClick();
-    int fins = 0;
-    for (int k = 0; k < 100; ++k) {
-        const int avant = f.indiceCourant;
-        ligne(f, QStringLiteral("%1,%2").arg(0.1 * k).arg(k));
-        if (avant > 0 && f.indiceCourant == 0)
-            ++fins;
+    for (int k = 0; k <= 20; ++k) // the first line sets nothing but the start
+        ligne(f, QStringLiteral("%1,%2").arg(0.25 * k).arg(k));
+    EXPECT_EQ(f.tempsZero, 0.25);
+    EXPECT_EQ(f.grapheA->NbrePoints(), 5);
+    for (int j = 0; j < 5; ++j) {
+        EXPECT_EQ(valeur(f, 1, j), 16 + j);
+        EXPECT_EQ(valeur(f, 0, j), 0.25 * j);
     }
-    EXPECT_GE(fins, 3);
-    EXPECT_EQ(f.grapheA->deltatRoll, 0);
+    EXPECT_EQ(f.grapheA->monde[0]->valeurC, 4.75);
     EXPECT_TRUE(f.tempsActif);
 }
 
@@ -290,7 +291,7 @@ TEST_F(Arduino, AnEmptySectionGivesTheDefaults)
     const QStringList noms{"index", "X", "Y", "Z", "aX", "aY", "aZ"}; // column 1 shows the mode
     for (int k = 0; k < 7; ++k)
         EXPECT_EQ(f.grid->item(0, k + 1)->text(), noms[k]);
-    EXPECT_EQ(f.grapheA->monde[0]->nom, QStringLiteral("t"));
+    EXPECT_EQ(f.grapheA->monde[0]->nom, QStringLiteral("index")); // the graph names it as the grid
     EXPECT_EQ(f.grid->item(3, 2)->text(), QStringLiteral("1"));
 }
 
@@ -462,29 +463,25 @@ TEST_F(ArduinoTransfert, ATemporalSweepIsDrawnAsALine)
     EXPECT_EQ(c.Ligne, LiDroite);
 }
 
-TEST_F(ArduinoTransfert, ARollingSweepIsTimedFromItsOldestPoint)
+TEST_F(ArduinoTransfert, ARollingPageHoldsItsPointsInOrderEachAtItsTime)
 {
     TArduinoForm &f = temporel(mRoll);
     f.dureeMax = 1;
     f.StartBtnClick();
     ligne(f, QStringLiteral("0"));
-    for (int k = 0; k < 101; ++k) // 0.01 .. 1.01 s: the first sweep
-        ligne(f, QString::number(k), 10);
-    ASSERT_DOUBLE_EQ(f.grapheA->deltatRoll, 0.01);
-    ligne(f, QStringLiteral("500"), 10); // the ring starts again over rows 0 and 1
-    ligne(f, QStringLiteral("501"), 10);
-    ASSERT_EQ(f.grapheA->indexRoll, 2);
+    for (int k = 1; k <= 12; ++k) // a first second at 0.25 s ..
+        ligne(f, QString::number(k), 250);
+    for (int k = 13; k <= 20; ++k) // .. then faster: a later second holds more points
+        ligne(f, QString::number(k), 125);
     f.StopBtnClick();
     f.grapheA->mondeMax = f.NbreColonnes;
     f.MesurielBtnClick();
-    ASSERT_EQ(pages[pageCourante]->nmes(), 101);
+    ASSERT_EQ(pages[pageCourante]->nmes(), 9); // 3 .. 4 s
     const TVecteur &t = colonne(QStringLiteral("temps")), &x = colonne(QStringLiteral("X"));
-    EXPECT_DOUBLE_EQ(t[2], 0);      // the oldest point
-    EXPECT_DOUBLE_EQ(t[100], 0.98);
-    EXPECT_DOUBLE_EQ(t[0], 0.99);   // the newest, in their buffer places
-    EXPECT_DOUBLE_EQ(t[1], 1.00);
-    EXPECT_EQ(x[1], 501);
-    EXPECT_EQ(x[2], 2);
+    for (int j = 0; j < 9; ++j) {
+        EXPECT_EQ(x[j], 12 + j);
+        EXPECT_EQ(t[j], 3 + 0.125 * j); // the time each was read since the start
+    }
 }
 
 TEST_F(ArduinoTransfert, ClosingOnAnEmptyPageBuildsTheDefaultDocument)

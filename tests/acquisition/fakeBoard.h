@@ -3,6 +3,10 @@
 // serial device; the board reads the commands on the master, answers scripted replies and
 // sends lines at a set rate. What it writes goes out as fast as the device takes it, or at
 // a set number of bytes per second, as a serial line would.
+// Like a real board it can also stream: a start command makes it send lines until a stop
+// command. Its output queue may be bounded: what does not fit (nobody reads, the line is
+// slow) is dropped, and each byte may take a while to reach the computer, so that what was
+// sent just before a command arrives after it.
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QMap>
@@ -17,8 +21,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class FakeBoard
 {
@@ -39,6 +46,8 @@ public:
         notifier_ = std::make_unique<QSocketNotifier>(maitre_, QSocketNotifier::Read);
         QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] { lit(); });
         QObject::connect(&cadence_, &QTimer::timeout, [this] { envoieLigneCadencee(); });
+        QObject::connect(&flux_, &QTimer::timeout, [this] { envoieLigneFlux(); });
+        flux_.setTimerType(Qt::PreciseTimer);
         cadence_.setTimerType(Qt::PreciseTimer);
         QObject::connect(&vidage_, &QTimer::timeout, [this] { vide(); });
         vidage_.setTimerType(Qt::PreciseTimer);
@@ -47,6 +56,7 @@ public:
     ~FakeBoard()
     {
         cadence_.stop();
+        flux_.stop();
         vidage_.stop();
         notifier_.reset();
         FermeMaitre();
@@ -58,13 +68,25 @@ public:
 
     bool ok() const { return maitre_ >= 0 && esclave_ >= 0; }
     // Queued behind what is still to go; what the device does not take at once goes later.
+    // With a bounded queue, the bytes beyond it are dropped (counted in perdus).
     void Ecrit(const QByteArray &octets)
     {
         if (aEnvoyer_.isEmpty()) {
             debit_.start();
             envoyesDebit_ = 0;
         }
-        aEnvoyer_ += octets;
+        QByteArray pris = octets;
+        if (capacite > 0 && aEnvoyer_.size() + pris.size() > capacite) {
+            const qsizetype place = std::max<qsizetype>(0, capacite - aEnvoyer_.size());
+            perdus += int(pris.size() - place);
+            pris.truncate(place);
+        }
+        if (!pris.isEmpty()) {
+            aEnvoyer_ += pris;
+            if (!horloge_.isValid())
+                horloge_.start();
+            dates_.push_back({aEnvoyer_.size(), horloge_.elapsed()});
+        }
         vide();
     }
     // Nothing left to send.
@@ -78,6 +100,32 @@ public:
         cadence_.start(periodeMs);
     }
     void ArreteCadence() { cadence_.stop(); }
+    // A streaming board: on the start command (without its end of line) it sends ligne(k)
+    // every periodeMs for k = 0, 1, ... until the stop command; a start while streaming
+    // begins again at k = 0. Every line sent is kept in lignes.
+    void Flux(int periodeMs, std::function<QByteArray(int)> ligne, const QByteArray &start = "Start",
+              const QByteArray &stop = "Stop")
+    {
+        genereFlux_ = std::move(ligne);
+        periodeFlux_ = periodeMs;
+        startFlux_ = start;
+        stopFlux_ = stop;
+    }
+    // The stream's period from now on (timing jitter), k going on.
+    void PeriodeFlux(int periodeMs)
+    {
+        periodeFlux_ = periodeMs;
+        if (flux_.isActive())
+            flux_.start(periodeMs);
+    }
+    bool EnFlux() const { return flux_.isActive(); }
+    // A board that streams from its start, as a sketch without commands does.
+    void DemarreFlux()
+    {
+        kFlux_ = 0;
+        flux_.start(periodeFlux_);
+    }
+    void ArreteFlux() { flux_.stop(); }
     // The unplugged board.
     void FermeMaitre()
     {
@@ -93,6 +141,11 @@ public:
     QMap<QByteArray, QByteArray> reponses; // command (without its LF) -> reply
     int envoyees = 0;
     int octetsParSeconde = 0;          // 0: as fast as the device takes them; 115200 baud: 11,520
+    int capacite = 0;                  // bytes the output queue holds; 0: no bound
+    int latenceMs = 0;                 // a byte reaches the device that long after it was queued
+    int perdus = 0;                    // bytes dropped by a full queue
+    std::vector<QByteArray> lignes;    // the stream's lines, in the order sent
+    int departs = 0, arrets = 0;       // start and stop commands obeyed
 
 private:
     void lit()
@@ -110,6 +163,21 @@ private:
             const QByteArray cle = commande.endsWith('\r') ? commande.chopped(1) : commande;
             if (reponses.contains(cle))
                 Ecrit(reponses.value(cle));
+            if (genereFlux_ && !startFlux_.isEmpty() && cle == startFlux_) {
+                ++departs;
+                kFlux_ = 0;
+                flux_.start(periodeFlux_);
+            } else if (genereFlux_ && !stopFlux_.isEmpty() && cle == stopFlux_) {
+                ++arrets;
+                flux_.stop();
+            }
+        }
+        // A one-letter start sent without an end of line, as the sketches read it.
+        if (genereFlux_ && startFlux_.size() == 1 && recu.mid(debutCommande_) == startFlux_) {
+            debutCommande_ = recu.size();
+            ++departs;
+            kFlux_ = 0;
+            flux_.start(periodeFlux_);
         }
     }
     void vide()
@@ -121,15 +189,34 @@ private:
         qsizetype n = aEnvoyer_.size();
         if (octetsParSeconde > 0)
             n = std::min<qsizetype>(n, debit_.elapsed() * octetsParSeconde / 1000 - envoyesDebit_);
+        if (latenceMs > 0) { // only the bytes queued long enough ago
+            qsizetype murs = 0;
+            for (const auto &[fin, date] : dates_)
+                if (horloge_.elapsed() - date >= latenceMs)
+                    murs = fin;
+            n = std::min(n, murs);
+        }
         if (n > 0) {
             const ssize_t ecrits = ::write(maitre_, aEnvoyer_.constData(), std::size_t(n));
             if (ecrits > 0) {
                 aEnvoyer_.remove(0, ecrits);
                 envoyesDebit_ += ecrits;
+                for (auto &d : dates_)
+                    d.first -= ecrits;
+                while (!dates_.empty() && dates_.front().first <= 0)
+                    dates_.pop_front();
             }
         }
-        if (!aEnvoyer_.isEmpty() && !vidage_.isActive())
+        if (aEnvoyer_.isEmpty())
+            dates_.clear();
+        else if (!vidage_.isActive())
             vidage_.start(1);
+    }
+    void envoieLigneFlux()
+    {
+        const QByteArray l = genereFlux_(kFlux_++);
+        lignes.push_back(l);
+        Ecrit(l);
     }
     void envoieLigneCadencee()
     {
@@ -144,11 +231,16 @@ private:
 
     int maitre_ = -1, esclave_ = -1;
     std::unique_ptr<QSocketNotifier> notifier_;
-    QTimer cadence_, vidage_;
+    QTimer cadence_, vidage_, flux_;
     QByteArray aEnvoyer_;
     QElapsedTimer debit_;
     qint64 envoyesDebit_ = 0;
     std::function<QByteArray(int)> genere_;
     int restantes_ = -1;
+    std::function<QByteArray(int)> genereFlux_;
+    int periodeFlux_ = 10, kFlux_ = 0;
+    QByteArray startFlux_, stopFlux_;
+    QElapsedTimer horloge_;
+    std::deque<std::pair<qsizetype, qint64>> dates_; // end in aEnvoyer_ of each write, its date
     qsizetype debutCommande_ = 0;
 };

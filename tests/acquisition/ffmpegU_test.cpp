@@ -199,6 +199,38 @@ TEST_F(FenetreVideo, TwoPointsPerImageAlternateThenTheWindowStepsAndTraiterComes
     capture(f, QStringLiteral("video_mesures"));
 }
 
+TEST_F(FenetreVideo, TraiterNeedsAnOpenClipWithItsPoints)
+{
+    ouvre(clip());
+    f->MesureBtnClick();
+    for (int k = 0; k < 3; ++k)
+        clique(QPointF(14 + 4 * k, 54));
+    ASSERT_TRUE(f->MesurielBtn->isEnabled());
+    f->close();
+    fenetre->VideoItem->trigger(); // opened again, without a video
+    ASSERT_EQ(ffmpegForm, f);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_FALSE(f->FProbe->Active());
+    EXPECT_FALSE(f->MesurielBtn->isEnabled());
+}
+
+TEST_F(FenetreVideo, APhoneClipIsShownUprightAndCanStillBeTurned)
+{
+    TvideoTest v;
+    v.nombre = 5;
+    v.rotation = -90; // held upright: the frames are stored lying on their side
+    ouvre(clip(QStringLiteral("telephone.mov"), v));
+    EXPECT_EQ(f->largeur, 120);
+    EXPECT_EQ(f->hauteur, 160);
+    f->TrackBar->setValue(2);
+    EXPECT_EQ(f->bitmapCourant.size(), QSize(120, 160));
+    EXPECT_EQ(CentreRouge(f->bitmapCourant), QPointF(119 - 54.5, 14.5 + 4 * 2));
+    capture(f, QStringLiteral("video_telephone"));
+    EXPECT_TRUE(f->DroiteBtn->isEnabled());
+    f->DroiteBtn->click();
+    EXPECT_EQ(f->bitmapCourant.size(), QSize(160, 120));
+}
+
 TEST_F(FenetreVideo, TheSpaceBarRecordsUnderTheMouseAndMeasuringStopsWhenTheArraysAreFull)
 {
     ouvre(clip());

@@ -6,6 +6,8 @@
 #include "numerics/exceptions.h"
 
 #include <QTemporaryDir>
+
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -29,6 +31,37 @@ protected:
 
     QTemporaryDir dossier;
 };
+
+TEST_F(LecteurVideo, AClipsDisplayRotationTurnsItsFramesUpright)
+{
+    // Frame k as coded: the square's centre at (14.5 + 4k, 54.5) in 160 x 120.
+    struct Cas
+    {
+        int etiquette; // the tag, anticlockwise: a phone held upright writes -90
+        int largeur, hauteur;
+        std::function<QPointF(int)> centre;
+    };
+    const Cas cas[] = {
+        {-90, 120, 160, [](int k) { return QPointF(119 - 54.5, 14.5 + 4 * k); }},
+        {90, 120, 160, [](int k) { return QPointF(54.5, 159 - 14.5 - 4 * k); }},
+        {180, 160, 120, [](int k) { return QPointF(159 - 14.5 - 4 * k, 119 - 54.5); }},
+        {0, 160, 120, [](int k) { return QPointF(14.5 + 4 * k, 54.5); }},
+    };
+    for (const Cas &c : cas) {
+        TvideoTest v;
+        v.nombre = 6;
+        v.rotation = c.etiquette;
+        VideoFrameReader r;
+        ouvre(r, video(QStringLiteral("tel%1.mov").arg(c.etiquette + 180), v));
+        EXPECT_EQ(r.Largeur(), c.largeur) << c.etiquette;
+        EXPECT_EQ(r.Hauteur(), c.hauteur) << c.etiquette;
+        for (const int k : {0, 5}) {
+            ASSERT_TRUE(r.LitImage(k)) << c.etiquette;
+            EXPECT_EQ(r.Image().size(), QSize(c.largeur, c.hauteur)) << c.etiquette;
+            EXPECT_EQ(CentreRouge(r.Image()), c.centre(k)) << c.etiquette << " frame " << k;
+        }
+    }
+}
 
 TEST_F(LecteurVideo, LosslessClipGivesRateCountAndEveryFrameInSequenceThenBySeek)
 {

@@ -13,6 +13,7 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/display.h>
 #include <libavutil/opt.h>
 #include <libswscale/swscale.h>
 }
@@ -23,6 +24,9 @@ struct TvideoTest
     AVPixelFormat format = AV_PIX_FMT_BGR0;
     int largeur = 160, hauteur = 120, cadence = 25, nombre = 25;
     int imagesB = 0; // B-frames between references
+    // The display rotation tag as a reader finds it, degrees anticlockwise (0: none); a phone
+    // held upright records -90: its frames are to be turned a quarter clockwise.
+    int rotation = 0;
 };
 
 // Writes the video to chemin (its extension names the container); image(k) draws frame k.
@@ -60,6 +64,14 @@ inline void EcritVideo(const QString &chemin, const TvideoTest &v, const std::fu
     verifie(avcodec_open2(c, codeur, nullptr) >= 0, "ouverture du codeur");
     avcodec_parameters_from_context(flux->codecpar, c);
     flux->time_base = c->time_base;
+    if (v.rotation != 0) {
+        auto *matrice = reinterpret_cast<int32_t *>(
+            av_stream_new_side_data(flux, AV_PKT_DATA_DISPLAYMATRIX, 9 * sizeof(int32_t)));
+        verifie(matrice != nullptr, "rotation");
+        // The QuickTime muxer stores the matrix the other way round from how the demuxer
+        // reads it: written as the inverse rotation, it reads back as asked.
+        av_display_rotation_set(matrice, -v.rotation);
+    }
     verifie(avio_open(&sortie->pb, nom.constData(), AVIO_FLAG_WRITE) >= 0, "fichier");
     verifie(avformat_write_header(sortie, nullptr) >= 0, "en-tête");
     AVPacket *paquet = av_packet_alloc();
