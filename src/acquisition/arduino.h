@@ -20,12 +20,6 @@ class QToolButton;
 class QLabel;
 class TArduinoDlg;
 
-namespace constmes {
-// Belongs with the acquisition windows' block of the message table (numerics/constmes.h).
-inline const QString PointsNonTransferesPerdus =
-    QStringLiteral("Les points acquis non transférés seront perdus. Continuer ?");
-} // namespace constmes
-
 enum TTrigger { tMontant, tDescendant, tClavier };
 enum TModeTemporel { mDeclenche, mRelaxe, mRoll };
 enum tTerminateur { tNone, tCR, tLF, tCRLF };

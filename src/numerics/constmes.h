@@ -292,6 +292,8 @@ inline const QString PasDeVoieSerie = QStringLiteral("Pas de voie série");
 inline const QString ProblemeVoieSerie = QStringLiteral("Problème voie série");
 inline const QString VerifierVoieSerie = QStringLiteral("Vérifier la voie série");
 inline const QString VerifierVitesseSerie = QStringLiteral("Vérifier la vitesse de la voie série");
+inline const QString PointsNonTransferesPerdus =
+    QStringLiteral("Les points acquis non transférés seront perdus. Continuer ?");
 inline const QString ImpossibleTrouver = QStringLiteral("impossible de trouver "); // + CR + path
 inline const QString erMaxPagesAcquisition = QStringLiteral("Nombre maximum de pages : 32");
 inline const QString erNomDouble = QStringLiteral("Nom utilisé deux fois : "); // + name
