@@ -192,6 +192,10 @@ void TFGrapheFFT::StandardItemClick()
 void TFGrapheFFT::ReticuleBtnClick()
 {
     SetCurseurFFT(curReticule);
+    // It starts on the curve at the middle of the plot, reading it, until the mouse moves.
+    const QRectF &L = GrapheFrequence->LimiteCourbe;
+    if (GrapheFrequence->grapheOK && L.width() > 0)
+        AfficheReticule(L.center());
     Repeint();
 }
 
