@@ -303,7 +303,14 @@ TEST_F(TraceFourier, TheSonagramOfAChirpCoversTheBandAndStaysDrawnWhenItsAxisIsD
                     quand, sombre.size(), 0.0, F.FreqSonMax, justes, visibles);
     };
     verifie("at first");
-    capture(fenetre->FourierPanel, u"fourier_sonagramme_chirp"_s);
+    // On the screen too, from the lowest frequencies up: the chirp's start is dark.
+    peint();
+    const QImage image = capture(fenetre->FourierPanel, u"fourier_sonagramme_chirp"_s);
+    for (const double t : {0.25, 1.0, 1.9}) {
+        const QPoint P = f->PaintBoxFrequence->mapTo(fenetre->FourierPanel,
+                                                    QPointF(G().WindowX(t), G().WindowY(frequence(t), 1)).toPoint());
+        EXPECT_LT(qGray(image.pixel(P)), 128) << t;
+    }
     // The frequency axis dragged down to show fewer frequencies: still drawn.
     f->StandardItem->trigger();
     const double gauche = G().LimiteCourbe.left() - 5, b = G().LimiteCourbe.bottom();
@@ -320,5 +327,13 @@ TEST_F(TraceFourier, TheSonagramOfAChirpCoversTheBandAndStaysDrawnWhenItsAxisIsD
     peint();
     EXPECT_LT(F.FreqSonMax, avant);
     verifie("after the drag");
-    capture(fenetre->FourierPanel, u"fourier_sonagramme_glisse"_s);
+    const QImage apres = capture(fenetre->FourierPanel, u"fourier_sonagramme_glisse"_s);
+    const QRectF &L = G().LimiteCourbe; // the axis still ends at the top of the plot
+    EXPECT_NEAR(G().WindowY(F.FreqSonMax, 1), L.top(), 2 + std::fabs(G().WindowY(pas, 1) - G().WindowY(0, 1)));
+    EXPECT_NEAR(G().WindowY(0, 1), L.bottom(), 2);
+    for (const double t : {0.25, 0.9}) {
+        const QPoint P = f->PaintBoxFrequence->mapTo(fenetre->FourierPanel,
+                                                    QPointF(G().WindowX(t), G().WindowY(frequence(t), 1)).toPoint());
+        EXPECT_LT(qGray(apres.pixel(P)), 128) << t;
+    }
 }
