@@ -52,6 +52,11 @@ void TcurseurDonnees::Paint(TcanvasGraphe &g)
         return;
     Width = float(graphe->LimiteFenetre.width());
     Height = float(graphe->LimiteFenetre.height());
+    if (textesImposes) {
+        Pc = Fcentre;
+        TReticuleShape::Paint(g);
+        return;
+    }
     if (isData)
         Accroche();
     else

@@ -23,5 +23,8 @@ public:
     int indexCourbe = 0;   // in the graph's courbes; -1: free
     TindiceMonde mondeC = 1; // Y world; 0: not placed
     bool isData = false;   // snaps to point ic of curve indexCourbe
+    // The owner places the cursor and writes its texts itself (SetCentre, SetTexteX and
+    // SetTexteY, as the Fourier window's readout does): painting keeps them.
+    bool textesImposes = false;
     TgrapheMes *graphe = nullptr;
 };

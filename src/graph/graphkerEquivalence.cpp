@@ -275,13 +275,19 @@ void TgrapheMes::AjouteEquivalence(int i, bool effaceDouble)
     const Tcolonne D = m ? colonne(C.valYder) : colonne(grandeurs[std::size_t(d)]);
     // 3.
     const bool tangentes = ReglagesGraphe.LigneRappelCurseur == lrEquivalence;
-    std::optional<Tresultat> r;
-    if (!tangentes)
-        r = pointSeul(X, Y, D, i);
-    else if (m)
-        r = tangentesModele(X, Y, D, std::min({C.finC, int(X.size()) - 1, int(Y.size()) - 1, int(D.size()) - 1}), i);
-    else
-        r = tangentesDonnees(X, Y, D, i);
+    const int finModele = std::min({C.finC, int(X.size()) - 1, int(Y.size()) - 1, int(D.size()) - 1});
+    auto cherche = [&](int k) {
+        if (!tangentes)
+            return pointSeul(X, Y, D, k);
+        return m ? tangentesModele(X, Y, D, finModele, k) : tangentesDonnees(X, Y, D, k);
+    };
+    std::optional<Tresultat> r = cherche(i);
+    // A click on the steepest point of the jump, where the user is asked to click, finds no
+    // point steeper on either side: the tangents start from its neighbour before the jump's
+    // top, else after it. That neighbour stands for the click below.
+    for (const int k : {i - 1, i + 1})
+        if (!r && tangentes && (r = cherche(k)))
+            i = k;
     if (!r)
         return;
     const auto [xmin, xmax] = etendue(monde[0]);

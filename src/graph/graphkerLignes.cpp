@@ -222,11 +222,32 @@ void LigneDecalee(TgrapheMes &g, TCourbe &c)
     ch.dessine();
 }
 
+TextremesGroupe ExtremesGroupe(const TgrapheMes &g, const TCourbe &c, int debut, int fin)
+{
+    TextremesGroupe e;
+    const TVecteur &Y = *c.valY;
+    fin = std::min(fin, int(Y.size()) - 1);
+    for (int k = std::max(debut, 0); k <= fin; ++k) {
+        const float y = g.WindowY(Y[std::size_t(k)], c.iMondeC);
+        if (!(y > 0))
+            continue; // not mapped
+        if (e.iHaut < 0 || y < e.haut) {
+            e.haut = y;
+            e.iHaut = k;
+        }
+        if (e.iBas < 0 || y > e.bas) {
+            e.bas = y;
+            e.iBas = k;
+        }
+    }
+    return e;
+}
+
 void LigneTemps(TgrapheMes &g, TCourbe &c)
 {
     const int fin = FinCourbe(c);
     const QRectF &L = g.LimiteCourbe;
-    const TVecteur &X = *c.valX, &Y = *c.valY;
+    const TVecteur &X = *c.valX;
     // The ends outside the curve area are left out (a point not mapped is outside too).
     auto dehors = [&](int i, bool gauche) {
         const float x = g.WindowX(X[std::size_t(i)]);
@@ -250,22 +271,13 @@ void LigneTemps(TgrapheMes &g, TCourbe &c)
     std::vector<QLineF> traits;
     traits.reserve(std::size_t((j - i) / pas + 1));
     for (int debut = i; debut <= j; debut += pas) {
-        float lo = b.bas, hi = b.haut;
-        bool vu = false;
-        for (int k = debut; k < debut + pas; ++k) {
-            const float y = g.WindowY(Y[std::size_t(k)], c.iMondeC);
-            if (y > 0) {
-                lo = std::min(lo, y);
-                hi = std::max(hi, y);
-                vu = true;
-            }
-        }
+        const TextremesGroupe e = ExtremesGroupe(g, c, debut, debut + pas - 1);
         const QPointF P = pixel(g, c, debut + pas - 1);
-        if (!vu || P.x() < 0)
+        if (e.iHaut < 0 || P.x() < 0)
             continue; // nothing of this group is on the graph
         // Within the band, and one pixel at least so that a flat signal shows.
-        lo = std::clamp(lo, b.haut, b.bas);
-        hi = std::clamp(hi, b.haut, b.bas);
+        float lo = std::clamp(e.haut, b.haut, b.bas);
+        float hi = std::clamp(e.bas, b.haut, b.bas);
         if (hi - lo < 1) {
             hi = std::min(lo + 1, b.bas);
             lo = hi - 1;

@@ -152,6 +152,16 @@ void Tmarques::trace()
         if (n > pas && n < 1e9)
             pas = int(n);
     }
+    if (motif == mSpectre && pas > 1) {
+        // Several lines to a pixel column: each group of pas lines is drawn as its tallest
+        // one, so that every peak keeps its height whatever the number of lines.
+        for (std::int64_t i = c.DebutC; i <= fin; i += pas) {
+            const TextremesGroupe e = ExtremesGroupe(g, c, int(i), int(std::min<std::int64_t>(i + pas - 1, fin)));
+            if (e.iHaut >= 0)
+                marque(e.iHaut);
+        }
+        return;
+    }
     // The rows that are multiples of pas, from the first one at or after DebutC (in 64 bits:
     // a step read from a file may be near the largest int).
     for (std::int64_t i = (std::int64_t(c.DebutC) + pas - 1) / pas * pas; i <= fin; i += pas)

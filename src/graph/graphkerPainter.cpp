@@ -165,8 +165,14 @@ void TcanvasPainter::fillRects(std::span<const QRectF> rects, std::span<const TA
     static thread_local QImage cellules;
     pixels.resize(n);
     const bool identite = t.type() == QTransform::TxNone;
-    // Within the device (nothing is drawn beyond it).
-    const int W = p_.device()->width(), H = p_.device()->height();
+    // Within the device (nothing is drawn beyond it). A widget painted into its window's
+    // buffer, or grabbed with its parent, names itself as the device while the pixels lie
+    // in the buffer at its offset: there the engine's system clip is where it lies.
+    QRect zone(0, 0, p_.device()->width(), p_.device()->height());
+    if (const QRegion systeme = p_.paintEngine()->systemClip(); !systeme.isEmpty())
+        zone = systeme.boundingRect();
+    const int X0 = std::max(zone.left(), 0), Y0 = std::max(zone.top(), 0);
+    const int W = zone.right() + 1, H = zone.bottom() + 1;
     int gauche = W, haut = H, droite = 0, bas = 0; // the cells' pixels: [gauche, droite) × [haut, bas)
     for (std::size_t i = 0; i < n; ++i) {
         const QRectF r = identite ? rects[i] : t.mapRect(rects[i]);
@@ -175,8 +181,8 @@ void TcanvasPainter::fillRects(std::span<const QRectF> rects, std::span<const TA
             std::swap(x1, x2);
         if (y2 < y1)
             std::swap(y1, y2);
-        x1 = std::max(x1, 0);
-        y1 = std::max(y1, 0);
+        x1 = std::max(x1, X0);
+        y1 = std::max(y1, Y0);
         x2 = std::min(x2, W);
         y2 = std::min(y2, H);
         pixels[i] = QRect(); // nothing of it on the device

@@ -12,6 +12,17 @@ struct TbandeCourbe
 };
 TbandeCourbe BandeCourbe(const TgrapheMes &g, const TCourbe &c);
 
+// The pixel extremes of points debut..fin of a curve, over those its world maps: the
+// topmost (smallest y, the largest value on a rising axis) and the lowest, each with its
+// row; rows -1 when no point of the group is mapped. Long time signals and dense spectra
+// are drawn from these, so that no peak of a pixel column is lost.
+struct TextremesGroupe
+{
+    float haut = 0, bas = 0;
+    int iHaut = -1, iBas = -1;
+};
+TextremesGroupe ExtremesGroupe(const TgrapheMes &g, const TCourbe &c, int debut, int fin);
+
 // Lines (Draw's step 7). The general and time lines make the pixel trace too.
 void LigneGenerale(TgrapheMes &g, TCourbe &c);
 void LigneTemps(TgrapheMes &g, TCourbe &c);

@@ -92,6 +92,7 @@ void TFGrapheFFT::FormCreate()
     G.OnMouseUp = [this](const TsourisGraphe &e) { FrequenceMouseUp(e); };
     G.Selection->SetMoveDown(G.OnMouseMove, G.OnMouseDown, G.OnMouseUp);
     G.CurseurOsc->SetMoveDown(G.OnMouseMove, G.OnMouseDown, G.OnMouseUp);
+    G.CurseurOsc->textesImposes = true; // the readout places it and writes its texts
     TgrapheMes &T = *GrapheTemps;
     T.OnMouseDown = [this](const TsourisGraphe &e) { TempsMouseDown(e); };
     T.OnMouseMove = [this](const TsourisGraphe &e) { TempsMouseMove(e); };
@@ -396,7 +397,8 @@ void TFGrapheFFT::RemplitPics(const TVecteur &A, const TVecteur &F, int N2, Code
     const double h = 5 * precision;
     double m = 0;
     double L = s;
-    for (int i = j + 1; i <= N2 - 2; ++i) {
+    // Over whole periods line 1 is the fundamental itself: it is a line like the others.
+    for (int i = periode ? 1 : j + 1; i <= N2 - 2; ++i) {
         const double a = A[std::size_t(i - 1)], b = A[std::size_t(i)], c = A[std::size_t(i + 1)];
         if (periode) {
             if (b > s)
@@ -421,7 +423,10 @@ void TFGrapheFFT::TraceEnveloppe(TAlphaColor couleur, int p, TindiceMonde w, Cod
     const int M = std::clamp(8 * page.NbreFFT, 2048, 32768);
     auto freq = std::make_shared<TVecteur>(std::size_t(M) + 1, 0.0);
     auto E = std::make_shared<TVecteur>(std::size_t(M) + 1, 0.0);
-    Fourier().SpectreRectangle(page.NbreFFT, M, *page.FenetreFourier[code], *freq, *E, page.PeriodeFFT);
+    // The NbreFFT windowed samples alone: the page's column is longer, and missing beyond them.
+    const TVecteur &fenetre = *page.FenetreFourier[code];
+    const TVecteur echantillons(fenetre.begin(), fenetre.begin() + std::min<std::ptrdiff_t>(page.NbreFFT, std::ssize(fenetre)));
+    Fourier().SpectreRectangle(page.NbreFFT, M, echantillons, *freq, *E, page.PeriodeFFT);
     TgrapheMes &G = *GrapheFrequence;
     const int demi = M / 2;
     auto c = G.AjouteCourbe(freq, E, w, demi, grandeurs[cFrequence], grandeurs[code], p);
@@ -576,7 +581,9 @@ void TFGrapheFFT::FrequencePaint(Tcanvas &canvas)
     if (G.grapheOK) {
         if (majRaiesAfaire)
             AfficheRaies();
-        if (G.curseur != curReticule)
+        if (G.curseur == curReticule)
+            G.CurseurOsc->BringToFront();
+        else
             SetCurseurFFT(G.curseur);
     }
     FFTToolBar->setEnabled(G.grapheOK);

@@ -191,6 +191,10 @@ void TFGrapheFFT::StandardItemClick()
 void TFGrapheFFT::ReticuleBtnClick()
 {
     SetCurseurFFT(curReticule);
+    // It starts on the curve at the middle of the plot, reading it, until the mouse moves.
+    const QRectF &L = GrapheFrequence->LimiteCourbe;
+    if (GrapheFrequence->grapheOK && L.width() > 0)
+        AfficheReticule(L.center());
     Repeint();
 }
 
@@ -513,7 +517,10 @@ void TFGrapheFFT::ChangeFreqSon(float y, float y0)
     w.maxi = (G.LimiteCourbe.top() - b) / w.a + w.mini;
     Tfourier &F = Fourier();
     F.FreqSonMax = std::min(w.maxi, 1024 * F.PasFreqSon);
-    w.defini = false; // rescaled on the frequencies shown
+    // The frequency axis now ends there; it stays defined, as the time axis does, so that
+    // the next painting scales it (an undefined world would not be scaled again).
+    w.SetMinMaxDefaut(w.mini, F.FreqSonMax);
+    w.defini = true;
     PaintBoxFrequence->update();
 }
 
