@@ -60,8 +60,11 @@ void completeZeros(QString &t, double x, int chiffres, QChar sep)
     if (!t.contains(sep)) {
         bool ok = false;
         const double lu = t.toDouble(&ok);
-        // A whole number, up to the rounding of the computation that gave it, stays whole.
-        if (!ok || !std::isfinite(x) || std::fabs(std::fabs(lu) - std::fabs(x)) <= 1e-9 * std::fabs(x))
+        // Whole as far as one more digit would tell (2.00003 with 4 digits is 2): it stays
+        // whole; otherwise its zeros are digits of the value.
+        const double ecart = std::fabs(std::fabs(lu) - std::fabs(x));
+        if (!ok || !std::isfinite(x) || x == 0 ||
+            ecart < 0.5 * std::pow(10.0, std::floor(std::log10(std::fabs(x))) - chiffres))
             return;
         t += sep;
     }
