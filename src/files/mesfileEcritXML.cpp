@@ -253,7 +253,8 @@ void animations(QDomElement &racine)
 // The variables graph's element is always there; the others only for an owner that exists.
 void reglages(QDomElement &racine)
 {
-    const std::pair<QStringView, bool> sections[] = {{CleGrapheVar, true}, {CleFourier, false}, {CleGrapheParam, false}};
+    const std::pair<QStringView, bool> sections[] = {
+        {CleGrapheVar, true}, {CleFourier, false}, {CleStatistique, false}, {CleGrapheParam, false}};
     for (auto [cle, toujours] : sections) {
         const TsectionReglages *s = SectionReglages(cle);
         const bool present = s != nullptr && s->ecritXML && (!s->existe || s->existe());

@@ -228,6 +228,7 @@ private:
             {QStringLiteral("Graphe"), &TlecteurXML::reglages},
             {QStringLiteral("FOURIER"), &TlecteurXML::reglages},
             {QStringLiteral("GrapheParam"), &TlecteurXML::reglages},
+            {QStringLiteral("STATISTIQUE"), &TlecteurXML::reglages},
         };
         if (const auto it = actions.constFind(e.tagName()); it != actions.cend())
             (this->*it.value())(e, courant, profondeur);
@@ -457,8 +458,11 @@ private:
     }
     void reglages(const QDomElement &e, const Tcourant &, int)
     {
-        const QStringView cle = e.tagName() == u"Graphe" ? CleGrapheVar : e.tagName() == u"FOURIER" ? CleFourier
-                                                                                                   : CleGrapheParam;
+        const QString balise = e.tagName();
+        const QStringView cle = balise == u"Graphe"        ? CleGrapheVar
+                                : balise == u"FOURIER"     ? CleFourier
+                                : balise == u"STATISTIQUE" ? CleStatistique
+                                                           : CleGrapheParam;
         const TsectionReglages *s = SectionReglages(cle);
         if (s != nullptr && s->litXML)
             s->litXML(e);

@@ -52,6 +52,10 @@ public:
     // Coordinates of what follows: origin moved to `origine`, axes turned by `angle` degrees
     // (clockwise on screen). (0, 0) and 0 give back the paint box's own coordinates.
     virtual void setRepere(QPointF origine, float angle) = 0;
+    // What follows is drawn only inside zone (paint box coordinates), until finDecoupe().
+    // A surface that cannot clip draws everything.
+    virtual void setDecoupe(const QRectF &zone) { (void)zone; }
+    virtual void finDecoupe() {}
 };
 
 // Canvas state and primitives of a graph (the drawing half of TgrapheMes).

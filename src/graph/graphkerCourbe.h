@@ -57,6 +57,7 @@ public:
     bool Adetruire = false;
     bool DetruireIncert = false;
     bool CourbeExp = false;
+    bool BarresCreuses = false; // bars outlined, not filled: a law over a histogram
     bool PortraitDePhase = false, ModeleParametrique = false, ModeleParamX1 = false;
     int Page = 0;
     double valeurEff = NAN, valeurMoy = NAN, valeurMin = NAN, valeurMax = NAN, periode = NAN;

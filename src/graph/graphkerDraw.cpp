@@ -145,6 +145,21 @@ void TgrapheMes::peintTitresY()
     canvas->setFontSize(fontSize);
 }
 
+void DebutDecoupe(TgrapheMes &g)
+{
+    const QRectF &R = g.LimiteCourbe;
+    if (g.canvas == nullptr || !(R.width() > 0 && R.height() > 0))
+        return;
+    const double d = double(g.dimPoint) + double(g.penWidth);
+    g.canvas->setDecoupe(R.adjusted(-d, -d, d, d));
+}
+
+void FinDecoupe(TgrapheMes &g)
+{
+    if (g.canvas != nullptr)
+        g.canvas->finDecoupe();
+}
+
 void TgrapheMes::TraceCourbe(int index)
 {
     if (index < 0 || index >= int(courbes.size()))
@@ -173,9 +188,17 @@ void TgrapheMes::TraceCourbe(int index)
         c.trace.inclut(trLigne);
         c.trace.exclut(trPoint);
     }
-    // 5.
+    // 5. Markers, bars and arrows stay inside the plot area, as the lines stay in their
+    // band: after a zoom, the points beyond it do not spill over the axes and their labels.
+    struct Tdecoupe
+    {
+        TgrapheMes &g;
+        explicit Tdecoupe(TgrapheMes &graphe) : g(graphe) { DebutDecoupe(g); }
+        ~Tdecoupe() { FinDecoupe(g); }
+    };
     if (c.trace.contient(trPoint)) {
         CreatePen(TStrokeDash::Solid, 1, couleur);
+        Tdecoupe decoupe(*this);
         TraceMarques(*this, c, couleur);
     }
     // 6.
@@ -205,6 +228,7 @@ void TgrapheMes::TraceCourbe(int index)
             LigneTemps(*this, c);
     }
     // 8.
+    Tdecoupe decoupe(*this);
     if (c.trace.contient(trStat))
         TraceHistogramme(*this, c, couleur);
     if (c.trace.contient(trResidus))
@@ -220,6 +244,7 @@ void TgrapheMes::TraceCourbe(int index)
         }
     }
     // 9.
+    FinDecoupe(*this);
     if (!estPolaire() && c.varY) {
         if (avecAxeY || (empilePage && c.iMondeC == mondeDebut))
             TraceTitreAxeY(c.varY, c.iMondeC, index);

@@ -125,6 +125,8 @@ void Tmarques::prepare()
             g.CreateSolidBrush(modele ? ReglagesGraphe.CouleurModele[c.IndexModele] : couleur);
             g.SetStrokeThickness(1);
         }
+        if (c.BarresCreuses)
+            g.canvas->setFill(false, couleur);
         break;
     case mSpectre: ligneSpectre(); break;
     case mBarreD:

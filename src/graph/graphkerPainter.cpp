@@ -283,6 +283,19 @@ void TcanvasPainter::setRepere(QPointF origine, float angle)
     p_.setTransform(t);
 }
 
+void TcanvasPainter::setDecoupe(const QRectF &zone)
+{
+    const QTransform t = p_.transform();
+    p_.setTransform(base_);
+    p_.setClipRect(zone);
+    p_.setTransform(t);
+}
+
+void TcanvasPainter::finDecoupe()
+{
+    p_.setClipping(false);
+}
+
 float TcanvasPainter::textWidth(const QString &s)
 {
     return float(QFontMetricsF(p_.font()).horizontalAdvance(s));

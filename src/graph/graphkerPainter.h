@@ -33,6 +33,8 @@ public:
     float textHeight(const QString &s) override;
     void setOpacity(float opacite) override;
     void setRepere(QPointF origine, float angle) override;
+    void setDecoupe(const QRectF &zone) override;
+    void finDecoupe() override;
 
 private:
     // dessine() with the current fill and no outline, when a fill is set.

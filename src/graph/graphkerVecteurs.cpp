@@ -13,6 +13,13 @@ namespace {
 
 void legende(TgrapheMes &g, const TCourbe &c, int genre, TAlphaColor couleur, float tete)
 {
+    // The scale stands above the plot area, outside the arrows' clip.
+    FinDecoupe(g);
+    struct Tremet
+    {
+        TgrapheMes &g;
+        ~Tremet() { DebutDecoupe(g); }
+    } remet{g};
     TmondeVecteur &v = g.mondeVecteur[genre];
     const QRectF &R = g.LimiteCourbe;
     const double x = genre == 1 ? (R.right() - R.left()) / 5 : R.right() - (R.right() - R.left()) / 5;

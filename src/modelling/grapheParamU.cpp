@@ -20,6 +20,7 @@
 #include "numerics/reglagesCalcul.h"
 
 #include <QDomElement>
+#include <QFontMetrics>
 #include <QPlainTextEdit>
 #include <QTableWidget>
 #include <QTextBlock>
@@ -230,6 +231,15 @@ void TgrapheParam::majParametres()
             g.setItem(j - 1, c, item);
         }
     }
+    // Names and values are read whole ("0.000100", not "0...."): their columns widen to them.
+    const QFontMetrics mesure(normale);
+    for (const int c : {0, 3}) {
+        int largeur = g.columnWidth(c);
+        for (int r = 0; r < NbreParamGlb; ++r)
+            if (const QTableWidgetItem *item = g.item(r, c))
+                largeur = std::max(largeur, mesure.horizontalAdvance(item->text()) + 14);
+        g.setColumnWidth(c, largeur);
+    }
 }
 
 void TgrapheParam::MajResultat()
@@ -323,7 +333,14 @@ void TgrapheParam::CoordonneesDefaut()
 
 void TgrapheParam::ajouteCourbes(int i)
 {
-    const TCoordonnee &c = coordonnee[i];
+    TCoordonnee &c = coordonnee[i];
+    // While the global model's panel is open, its fitted curve is drawn through the points,
+    // whatever line the coordinate had: a fit always shows what it found.
+    if (modeleEnCours && NbreModeleGlb > 0 && etatModele.contient(ModeleDefini)) {
+        c.Trace.inclut(trLigne);
+        c.Trace.inclut(trPoint);
+        c.Ligne = LiModele;
+    }
     Tgrandeur *gx = grandeurDe(c.codeX);
     Tgrandeur *gy = grandeurDe(c.codeY);
     auto x = std::make_shared<TVecteur>(MaxPages, NaN);

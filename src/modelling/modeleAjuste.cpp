@@ -304,6 +304,17 @@ void TmodeleNum::CalculValeursFonction(int k1, int k2, bool derivees)
         const bool pente = p.chi2Actif && m.fchi2 != nullptr;
         if (pente)
             arbres.push_back(m.fchi2);
+        // How dy/dx moves with each parameter, for the weights' share of the χ² slope.
+        std::vector<int> colonnesPente;
+        if (pente && derivees)
+            for (int j : courant.parametres) {
+                derivPente[k][j].assign(capacite, 0);
+                if (derfPente[k][j] != nullptr) {
+                    arbres.push_back(derfPente[k][j]);
+                    colonnesPente.push_back(j);
+                }
+            }
+        const std::size_t iPente = 1 + colonnes.size();
         std::vector<double> valeurs(arbres.size());
         const auto lues = ColonnesLues(p, m);
         for (int i = p.Debut[k]; i <= p.Fin[k]; ++i) {
@@ -317,7 +328,11 @@ void TmodeleNum::CalculValeursFonction(int k1, int k2, bool derivees)
             theorique[i] = valeurs[0];
             for (std::size_t a = 0; a < colonnes.size(); ++a)
                 derivParam[k][colonnes[a]][i] = valeurs[a + 1];
-            ValeurDeriveeX[k][i] = pente ? valeurs.back() : 0;
+            ValeurDeriveeX[k][i] = pente ? valeurs[iPente] : 0;
+            for (std::size_t a = 0; a < colonnesPente.size(); ++a) {
+                const double v = valeurs[iPente + 1 + a];
+                derivPente[k][colonnesPente[a]][i] = std::isfinite(v) ? v : 0;
+            }
         }
     }
 }
@@ -347,6 +362,11 @@ void TmodeleNum::AccumuleMoindresCarres(bool derivees)
                 const double r = theorique[i] - y[i];
                 S[k] += r * r;
                 double w = courant.mono ? 1 : C[k];
+                // With an x uncertainty the weight w = 1/σ² moves with the parameters
+                // through dy/dx: the χ² is Σ(r/σ)², whose slope along p_j is
+                // (∂r/∂p_j - r·w·u_x²·(dy/dx)·∂(dy/dx)/∂p_j)/σ. The normal equations
+                // take that slope, so that they come to rest where the χ² is least.
+                double correction = 0;
                 if (chi2) {
                     const double ex = valeurOuNaN(ux, i);
                     const double termeX = std::isnan(ex) ? 0 : ex * ValeurDeriveeX[k][i];
@@ -355,14 +375,23 @@ void TmodeleNum::AccumuleMoindresCarres(bool derivees)
                     if (!std::isfinite(w))
                         return false;
                     p.Chi2[k] += w * r * r;
+                    if (termeX != 0)
+                        correction = r * w * ex * termeX;
                 }
                 if (!derivees)
                     continue;
+                const auto pente = [&](int a) {
+                    const int j = courant.parametres[a];
+                    const double dj = derivParam[k][j][i];
+                    return correction != 0 && !derivPente[k][j].empty() ? dj - correction * derivPente[k][j][i] : dj;
+                };
+                std::array<double, MaxParametres + 1> dr{};
+                for (int a = 0; a < N; ++a)
+                    dr[a] = pente(a);
                 for (int a = 0; a < N; ++a) {
-                    const double da = derivParam[k][courant.parametres[a]][i];
-                    B[a] += w * r * da;
+                    B[a] += w * r * dr[a];
                     for (int b = 0; b <= a; ++b)
-                        A[a][b] += w * derivParam[k][courant.parametres[b]][i] * da;
+                        A[a][b] += w * dr[b] * dr[a];
                 }
             }
         }
@@ -393,7 +422,8 @@ void TmodeleNum::testeConvergence()
             m.chi2Relatif = p.Chi2[k] / nu;
             const double dChi2 = p.Chi2[k] - Chi2precedent[k];
             converge = converge && (std::abs(dChi2) < 0.001 * nu || p.Chi2[k] < 0.1 * nu);
-            augmente = augmente || dChi2 > 1e-7 * S[k];
+            // judged on the χ² itself, the sum the step lowers
+            augmente = augmente || dChi2 > 1e-7 * p.Chi2[k];
         }
     }
 }

@@ -89,6 +89,9 @@ void TmodeleNum::LibereDerivees()
     for (auto &ligne : derf)
         for (Pelement &t : ligne)
             LibereElement(t);
+    for (auto &ligne : derfPente)
+        for (Pelement &t : ligne)
+            LibereElement(t);
 }
 
 // --- compilation
@@ -270,6 +273,9 @@ void TmodeleNum::derivesFonction(int k)
     if (!ReglagesAjustement.TraceEllipse)
         LibereElement(m.fchi2);
     for (int j = 1; j <= NbreParam; ++j) {
+        LibereElement(derfPente[k][j]);
+        if (m.fchi2 != nullptr)
+            derfPente[k][j] = DeriveeElement(m.fchi2, Parametres[j]);
         DeriveeFonction(m, Parametres[j], derf[k][j], s);
         for (int p = 1; p <= NbreParam; ++p)
             if (s.test(100 + p))
@@ -283,6 +289,8 @@ void TmodeleNum::derivesEquation(int k)
     Tmodele &m = *Modeles[k];
     m.Lineaire = m.LineaireVar = false;
     LibereElement(m.fchi2);
+    for (Pelement &e : derfPente[k])
+        LibereElement(e);
     Pelement dFdy = DeriveeElement(m.calcul, m.addrY);
     for (int j = 1; j <= NbreParam; ++j) {
         Pelement e = DeriveeElement(m.calcul, Parametres[j]);
@@ -300,6 +308,8 @@ void TmodeleNum::sensibilites(int k)
     Tmodele &m = *Modeles[k];
     m.Lineaire = m.LineaireVar = false;
     LibereElement(m.fchi2);
+    for (Pelement &e : derfPente[k])
+        LibereElement(e);
     if (m.calcul == nullptr)
         return;
     const Pelement f = m.calcul->OperandGlb;

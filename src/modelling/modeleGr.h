@@ -68,6 +68,7 @@ private:
     struct Tdonnees;
     bool estime(Tdonnees &d);
     bool estimeSinus(Tdonnees &d, bool moyenne);
+    bool fondamental(Tdonnees &d, double L, double &T, double &phi);
     bool estimeAmorti(Tdonnees &d);
     bool estimeDiverge(Tdonnees &d);
     bool estimeEchelon(Tdonnees &d);

@@ -10,6 +10,8 @@
 #include "numerics/fft.h"
 #include "numerics/fmath.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -62,6 +64,27 @@ bool Fini(std::initializer_list<double> valeurs)
         if (!std::isfinite(v))
             return false;
     return true;
+}
+
+// Determinant of the 3×3 matrix of rows a, b, c.
+double Det3(const std::array<double, 3> &a, const std::array<double, 3> &b, const std::array<double, 3> &c)
+{
+    return a[0] * (b[1] * c[2] - b[2] * c[1]) - a[1] * (b[0] * c[2] - b[2] * c[0]) + a[2] * (b[0] * c[1] - b[1] * c[0]);
+}
+
+// Modulus of the Fourier sum of y - L at frequency f over rows debut..fin (any sampling).
+double ModuleFourier(const TVecteur &X, const TVecteur &Y, int debut, int fin, double L, double f)
+{
+    double re = 0, im = 0;
+    for (int i = debut; i <= fin; ++i) {
+        const double x = X[std::size_t(i)], y = Y[std::size_t(i)];
+        if (!std::isfinite(x) || !std::isfinite(y))
+            continue;
+        const double a = 2 * pi * f * x;
+        re += (y - L) * std::cos(a);
+        im += (y - L) * std::sin(a);
+    }
+    return std::hypot(re, im);
 }
 
 } // namespace
@@ -279,7 +302,7 @@ bool TmodeleGr::estimeSinus(Tdonnees &d, bool moyenne)
     const int i2 = k + 1;
     if (k + 2 > fin || !(i2 < fin - 1))
         return false;
-    const double T = 2 * (d.x(i2) - d.x(i1));
+    double T = 2 * (d.x(i2) - d.x(i1));
     k = debut;
     while (k + 2 <= fin && !d.monte(k, L))
         ++k;
@@ -290,6 +313,13 @@ bool TmodeleGr::estimeSinus(Tdonnees &d, bool moyenne)
     if (ReglagesAjustement.ModeleCosinus)
         f += 0.25;
     double phi = f >= 0.5 ? 2 * pi * (1 - f) : -2 * pi * f;
+    // Harmonics cross the level between the fundamental's crossings: where the record holds
+    // enough of it, the period and phase are those of its fundamental (around the mean,
+    // which leaves no constant to leak into its line).
+    if (double Tf = 0, phif = 0; fondamental(d, d.moyenneY(), Tf, phif)) {
+        T = Tf;
+        phi = phif;
+    }
     if (AngleEnDegre)
         phi *= degresParRadian;
     parametreGr[1] = L;
@@ -297,6 +327,105 @@ bool TmodeleGr::estimeSinus(Tdonnees &d, bool moyenne)
     parametreGr[3] = T;
     parametreGr[4] = phi;
     return Fini({L, A, T, phi});
+}
+
+// The period T and phase φ (radians, of the sine or cosine form chosen) of the fundamental
+// of Y around level L: the strongest line of the amplitude spectrum, taken down to a
+// sub-multiple whose line is strong as well, its frequency refined between the lines around
+// it, then the phase by least squares at that frequency. False when the record holds less
+// than a period and a half of it, or its spectrum cannot be formed.
+bool TmodeleGr::fondamental(Tdonnees &d, double L, double &T, double &phi)
+{
+    const int debut = d.debut, fin = d.fin;
+    const double duree = d.x(fin) - d.x(debut);
+    if (!(duree > 0) || d.N < 8)
+        return false;
+    TVecteur freq, tOut, yOut, re, im, amp;
+    const Tspectre s = Fourier().CalculSpectre(debut, fin, int(PuissanceDeDeuxSup(fin)), d.X, d.Y,
+                                               {freq, tOut, yOut, re, im, amp}, 1);
+    const int n = std::min({s.M / 2 + 1, int(freq.size()), int(amp.size())});
+    if (s.M <= 0 || n < 4)
+        return false;
+    // Below a period and a half in the record, a line is no sinusoid's.
+    const double fMin = 1.5 / duree;
+    int k = -1;
+    for (int i = 1; i < n; ++i)
+        if (freq[std::size_t(i)] >= fMin && (k < 0 || amp[std::size_t(i)] > amp[std::size_t(k)]))
+            k = i;
+    if (k < 0 || !(amp[std::size_t(k)] > 0))
+        return false;
+    const double maxi = amp[std::size_t(k)];
+    double f = freq[std::size_t(k)];
+    const double pas = freq[1] - freq[0];
+    // The strongest line may be a harmonic: a line at f/m (m = 4, 3, 2) of at least a
+    // quarter of it is the fundamental.
+    for (int m = 4; m >= 2; --m) {
+        const double cible = f / m;
+        if (cible < fMin)
+            continue;
+        int meilleur = -1;
+        for (int i = 1; i < n; ++i)
+            if (std::abs(freq[std::size_t(i)] - cible) <= std::max(pas, 0.5 / duree) &&
+                (meilleur < 0 || amp[std::size_t(i)] > amp[std::size_t(meilleur)]))
+                meilleur = i;
+        if (meilleur >= 0 && amp[std::size_t(meilleur)] > maxi / 4) {
+            f = freq[std::size_t(meilleur)];
+            break;
+        }
+    }
+    // The true line lies within half a line spacing of the one found (the spacing is at
+    // most 1/duree): the modulus is single-peaked over ±0.6/duree around it.
+    double a = f - 0.6 / duree, b = f + 0.6 / duree;
+    const double r = (std::sqrt(5.0) - 1) / 2;
+    double c = b - r * (b - a), e = a + r * (b - a);
+    double mc = ModuleFourier(d.X, d.Y, debut, fin, L, c), me = ModuleFourier(d.X, d.Y, debut, fin, L, e);
+    for (int it = 0; it < 60 && b - a > 1e-10 * f; ++it) {
+        if (mc > me) {
+            b = e;
+            e = c;
+            me = mc;
+            c = b - r * (b - a);
+            mc = ModuleFourier(d.X, d.Y, debut, fin, L, c);
+        } else {
+            a = c;
+            c = e;
+            mc = me;
+            e = a + r * (b - a);
+            me = ModuleFourier(d.X, d.Y, debut, fin, L, e);
+        }
+    }
+    f = (a + b) / 2;
+    if (!(f > 0) || !std::isfinite(f))
+        return false;
+    // y ≈ a0 + bs·sin ωx + bc·cos ωx by least squares.
+    const double w = 2 * pi * f;
+    std::array<std::array<double, 3>, 3> M{};
+    std::array<double, 3> V{};
+    for (int i = debut; i <= fin; ++i) {
+        if (!Fini({d.x(i), d.y(i)}))
+            continue;
+        const std::array<double, 3> u{1, std::sin(w * d.x(i)), std::cos(w * d.x(i))};
+        for (int l = 0; l < 3; ++l) {
+            V[std::size_t(l)] += u[std::size_t(l)] * d.y(i);
+            for (int m = 0; m < 3; ++m)
+                M[std::size_t(l)][std::size_t(m)] += u[std::size_t(l)] * u[std::size_t(m)];
+        }
+    }
+    const double det = Det3(M[0], M[1], M[2]);
+    if (!(std::abs(det) > 0))
+        return false;
+    auto colonne = [&](int j) {
+        auto N = M;
+        for (int l = 0; l < 3; ++l)
+            N[std::size_t(l)][std::size_t(j)] = V[std::size_t(l)];
+        return Det3(N[0], N[1], N[2]) / det;
+    };
+    const double bs = colonne(1), bc = colonne(2);
+    // sin form: A·sin(ωx + φ) = A·cos φ·sin ωx + A·sin φ·cos ωx;
+    // cos form: A·cos(ωx + φ) = A·cos φ·cos ωx - A·sin φ·sin ωx.
+    phi = ReglagesAjustement.ModeleCosinus ? std::atan2(-bs, bc) : std::atan2(bc, bs);
+    T = 1 / f;
+    return Fini({T, phi});
 }
 
 // The sinusoid, then the decay time from two extrema half a period apart, the amplitude

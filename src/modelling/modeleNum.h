@@ -91,6 +91,9 @@ public:
     // Derivative of model k (1..4) with respect to parameter j (1..10); for a differential
     // model the sensitivity equation of that parameter. Owned.
     MatriceFonction derf{};
+    // Derivative of model k's dy/dx with respect to parameter j: how the x term of the χ²
+    // weights moves with the parameters. Owned; only with the χ² option.
+    MatriceFonction derfPente{};
     bool erreurCalcul = false;
     bool erreurParam = false; // a parameter's deviation or step could not be computed
     bool IsModeleSysteme = true;
@@ -100,6 +103,8 @@ public:
     std::array<TVecteur, NbreIntervalles + 1> ValeurDeriveeX;
     // ∂y/∂p of model k, parameter j at each row.
     MatriceVecteur derivParam;
+    // ∂(dy/dx)/∂p of model k, parameter j at each row (χ² with x uncertainties only).
+    MatriceVecteur derivPente;
     bool converge = false;
     bool augmente = false;
     int NbreIterations = 0;

@@ -372,6 +372,12 @@ void TserviceModeles::RazGrapheEtModele()
             c.iMondeC = 1;
             c.Trace = {};
         }
+        // The next document's axes start linear, as a new graph's: a logarithmic axis of
+        // the one closed would refuse a time starting at 0.
+        for (int m = 0; m <= mondeMax; ++m) {
+            GrapheVariab->monde[m].Graduation = gLin;
+            GrapheVariab->monde[m].zeroInclus = Tmonde{}.zeroInclus;
+        }
     }
     moteur.verifGraphe = true;
     if (FValeurs != nullptr)

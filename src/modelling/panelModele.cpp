@@ -23,6 +23,7 @@
 #include "views/grapheVariabU.h"
 #include "views/ongletGraphe.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
@@ -267,6 +268,15 @@ void TserviceModeles::RemplitParamGrid()
         auto *valeur = new QTableWidgetItem(FormatChiffres(p->ValeurParam[std::size_t(j)], 3));
         valeur->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
         g->setItem(j - 1, ColonneValeur, valeur);
+    }
+    // Names and values are read whole: their columns widen to the longest text.
+    const QFontMetrics mesure(g->font());
+    for (const int c : {int(ColonneNom), int(ColonneValeur)}) {
+        int largeur = g->columnWidth(c);
+        for (int r = 0; r < lignes; ++r)
+            if (const QTableWidgetItem *item = g->item(r, c))
+                largeur = std::max(largeur, mesure.horizontalAdvance(item->text()) + 12);
+        g->setColumnWidth(c, largeur);
     }
 }
 

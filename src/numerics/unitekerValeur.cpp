@@ -44,18 +44,42 @@ QString generale(double x, int chiffres, QChar sep)
     return t;
 }
 
-// Zeros appended to a text with a decimal separator until it shows `chiffres` significant
-// digits (leading zeros do not count): 1.5 with 4 digits gives 1.500, 12 stays 12.
-void completeZeros(QString &t, int chiffres, QChar sep)
+// Zeros appended to the text of x until it shows `chiffres` significant digits (leading
+// zeros do not count): 1.5 with 4 digits gives 1.500; 12 stays 12, but 10.02 with 3 digits
+// gives 10.0, not 10, which would read as a whole number.
+void completeZeros(QString &t, double x, int chiffres, QChar sep)
 {
-    if (!t.contains(sep) || t.contains(PointMedian))
+    if (t.contains(PointMedian))
         return;
     int n = 0;
     for (QChar c : t)
         if (c.isDigit() && (n > 0 || c != u'0'))
             ++n;
-    if (n < chiffres)
-        t += QString(chiffres - n, u'0');
+    if (n >= chiffres)
+        return;
+    if (!t.contains(sep)) {
+        bool ok = false;
+        const double lu = t.toDouble(&ok);
+        // Whole as far as one more digit would tell (2.00003 with 4 digits is 2): it stays
+        // whole; otherwise its zeros are digits of the value.
+        const double ecart = std::fabs(std::fabs(lu) - std::fabs(x));
+        if (!ok || !std::isfinite(x) || x == 0 ||
+            ecart < 0.5 * std::pow(10.0, std::floor(std::log10(std::fabs(x))) - chiffres))
+            return;
+        t += sep;
+    }
+    t += QString(chiffres - n, u'0');
+}
+
+// The digits a value below 1000 needs to be read without a power of ten: 20 % with one
+// digit is 20 %, not 2·10¹ %. Larger values keep the precision (and their power of ten).
+int chiffresLisibles(double x, int chiffres)
+{
+    const double a = std::fabs(x);
+    if (!(a >= 1) || !(a < 1000))
+        return chiffres;
+    const int entiers = a >= 100 ? 3 : a >= 10 ? 2 : 1;
+    return std::max(chiffres, entiers);
 }
 
 QString fixe(double x, int decimales, QChar sep)
@@ -223,8 +247,9 @@ QString Tunite::formatValeurEtUnite(double nombre)
     if (grandeur <= 1e-27 || grandeur >= 1e27)
         return generale(nombre, chiffres, sep) + apres;
     if (SansPrefixe()) { // the power of ten goes into the number: 5·10⁻³ %, never 5 m%
-        QString texte = generale(nombre, chiffres, sep);
-        completeZeros(texte, chiffres, sep);
+        const int n = chiffresLisibles(nombre, chiffres);
+        QString texte = generale(nombre, n, sep);
+        completeZeros(texte, nombre, n, sep);
         if (ModeLatex)
             return QStringLiteral("\\SI{") + texte + QStringLiteral("}{") + unite + u'}';
         return texte + apres;
@@ -240,10 +265,11 @@ QString Tunite::formatValeurEtUnite(double nombre)
         m *= 1000;
         puiss -= 3;
     }
-    QString texte = generale(m, chiffres, sep);
+    const int n = chiffresLisibles(m, chiffres);
+    QString texte = generale(m, n, sep);
     if (nombre < 0)
         texte.prepend(u'-');
-    completeZeros(texte, chiffres, sep);
+    completeZeros(texte, m, n, sep);
     const QString unitePrefixe = NomAff(puiss);
     if (ModeLatex)
         return QStringLiteral("\\SI{") + texte + QStringLiteral("}{") + unitePrefixe + u'}';

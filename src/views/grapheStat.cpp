@@ -101,6 +101,7 @@ void TraceConstruction(TgrapheMes &graphe, const TconstructionStat &c)
         k->Adetruire = true;
         k->CourbeExp = d.courbeExp;
         k->IndexModele = d.indexModele;
+        k->BarresCreuses = d.barresCreuses;
     }
     // The worlds are the rebuild's: the painting does not scale them again.
     graphe.monde[0].mini = c.mini0;

@@ -11,12 +11,14 @@
 #include "numerics/protege.h"
 #include "numerics/ligneswin.h"
 #include "numerics/mesutil.h"
+#include "numerics/noeudxml.h"
 #include "numerics/saisienombre.h"
 #include "platform/impression.h"
 #include "platform/imprimantes.h"
 #include "views/grapheStat.h"
 
 #include <QAbstractTableModel>
+#include <QDomElement>
 #include <QPrinter>
 #include <QSignalBlocker>
 #include <QTableWidget>
@@ -327,6 +329,43 @@ void TStatOptDlg::litConfig()
             for (int i = 0; i < n; ++i)
                 LitLigneWin();
         LitLigneWin();
+    }
+}
+
+void TStatOptDlg::ecritConfigXML(QDomElement &noeud) const
+{
+    ecritChaineXML(noeud, QStringLiteral("X"), NomStat);
+    ecritChaineXML(noeud, QStringLiteral("Y"), NomEffectif);
+    ecritBoolXML(noeud, QStringLiteral("Gauss"), CourbeGaussCB->isChecked());
+    ecritBoolXML(noeud, QStringLiteral("Distribution"), DistributionCB->isChecked());
+    ecritEntXML(noeud, QStringLiteral("Classe"), ClasseGroupe->currentRow());
+    ecritBoolXML(noeud, QStringLiteral("Poisson"), CourbePoissonCB->isChecked());
+    ecritBoolXML(noeud, QStringLiteral("Binome"), CourbeBinomeCB->isChecked());
+}
+
+void TStatOptDlg::litConfigXML(const QDomElement &noeud)
+{
+    for (QDomElement e = noeud.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+        const QString cle = e.tagName();
+        try {
+            if (cle == u"X")
+                NomStat = e.text();
+            else if (cle == u"Y")
+                NomEffectif = e.text();
+            else if (cle == u"Gauss")
+                CourbeGaussCB->setChecked(litBoolXML(e));
+            else if (cle == u"Distribution")
+                DistributionCB->setChecked(litBoolXML(e));
+            else if (cle == u"Classe") {
+                const QSignalBlocker bloque(ClasseGroupe);
+                ClasseGroupe->setCurrentRow(std::clamp(litEntXML(e), 0, ClasseGroupe->count() - 1));
+            } else if (cle == u"Poisson")
+                CourbePoissonCB->setChecked(litBoolXML(e));
+            else if (cle == u"Binome")
+                CourbeBinomeCB->setChecked(litBoolXML(e));
+        } catch (const Exception &) {
+            // A value that does not read leaves its setting as it was.
+        }
     }
 }
 

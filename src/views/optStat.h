@@ -10,6 +10,7 @@
 
 #include <memory>
 
+class QDomElement;
 class Tgrandeur;
 
 class TStatOptDlg : public QDialog, public Ui::TStatOptDlg, public TetatStat
@@ -36,6 +37,9 @@ public:
     // reader raises EGetFloatError on a class index that is not an integer.
     void ecritConfig() const;
     void litConfig();
+    // The same settings as children of the "STATISTIQUE" element of the XML variant.
+    void ecritConfigXML(QDomElement &noeud) const;
+    void litConfigXML(const QDomElement &noeud);
 
     // The statistics as a print job of their own, after "Impression du graphe".
     void ImprimerBeginEnd();

@@ -378,6 +378,7 @@ public:
         p.motif = mHisto;
         p.courbeExp = false;
         p.indexModele = 1;
+        p.barresCreuses = true; // over the histogram, which stays readable through them
         p.couleur = couleurCoord(2);
         // The world reads the largest value for k = 0..n: n + 1 values, n drawn.
         const double plusGrand = *std::max_element(p.y.begin(), p.y.end());

@@ -50,6 +50,7 @@ struct TcourbeStat
     Tgrandeur *varY = nullptr; // none for the laws
     bool courbeExp = true;
     int indexModele = 0;
+    bool barresCreuses = false; // outlined bars, the histogram seen through them
 };
 
 // A vertical line (texte empty) or a label at abscissa x.

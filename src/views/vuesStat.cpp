@@ -6,6 +6,7 @@
 #include "views/optStat.h"
 #include "views/vues.h"
 
+#include <QDomElement>
 #include <QImage>
 
 std::unique_ptr<TgrapheMes> TserviceVuesGraphes::CreeGrapheStat(TPaintBox *paintBox)
@@ -67,6 +68,8 @@ TsectionReglages SectionReglagesStat()
     section.existe = [] { return StatOptDlg != nullptr; };
     section.ecrit = [] { StatOptDlg->ecritConfig(); };
     section.lit = [] { CreeStatOptDlg().litConfig(); };
+    section.ecritXML = [](QDomElement &e) { StatOptDlg->ecritConfigXML(e); };
+    section.litXML = [](const QDomElement &e) { CreeStatOptDlg().litConfigXML(e); };
     return section;
 }
 

@@ -304,3 +304,36 @@ TEST_F(Dessin, MarkersBarsAndUncertaintiesOnAnImage)
 }
 
 } // namespace
+
+namespace {
+
+// Zoomed on the middle of a cloud of red squares: those beyond the plot area are not drawn
+// over the axes, their labels or the margins; those inside are.
+TEST_F(Dessin, ZoomedPointsStayInsideThePlotArea)
+{
+    Page(1);
+    TVecteur x, y;
+    for (int i = 0; i <= 40; ++i) {
+        x.push_back(i);
+        y.push_back(std::fmod(i * 7.0, 41));
+    }
+    auto c = Points(x, y);
+    c->Motif = mCarrePlein;
+    c->Couleur = 0xFFFF0000;
+    g.useDefaut = g.useDefautX = true;
+    g.monde[0].SetMinMaxDefaut(10, 30);
+    g.monde[1].SetMinMaxDefaut(10, 30);
+    const QImage image = Image(QStringLiteral("points_apres_zoom"));
+    const double d = double(g.dimPoint) + double(g.penWidth) + 1;
+    const QRectF zone = g.LimiteCourbe.adjusted(-d, -d, d, d);
+    int dedans = 0, dehors = 0;
+    for (int py = 0; py < image.height(); ++py)
+        for (int px = 0; px < image.width(); ++px)
+            if (image.pixel(px, py) == 0xFFFF0000u)
+                ++(zone.contains(QPointF(px + 0.5, py + 0.5)) ? dedans : dehors);
+    EXPECT_GT(dedans, 0);
+    EXPECT_EQ(dehors, 0) << "plot area " << g.LimiteCourbe.left() << ' ' << g.LimiteCourbe.top() << ' '
+                         << g.LimiteCourbe.right() << ' ' << g.LimiteCourbe.bottom();
+}
+
+} // namespace

@@ -10,7 +10,9 @@
 #include "numerics/affichenombre.h"
 #include "numerics/constmes.h"
 
+#include <QApplication>
 #include <QDomDocument>
+#include <QFontMetrics>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -181,6 +183,56 @@ TEST_F(GrapheParametres, ModelLineDrawsPointsAndTheFittedCurve)
     EXPECT_EQ(modele.finC, 256);
     EXPECT_NEAR((*modele.valY)[0], 3 * (*modele.valX)[0] - 2, 1e-9);
     EXPECT_NEAR((*modele.valX)[256], G().max, 1e-12);
+}
+
+// Three charges of 100 µF through 1, 2 and 3 kΩ, each page's τ fitted: "tau=a*R" fitted
+// from the panel draws its line through the points on the default coordinates, after this
+// fit and after the next one.
+TEST_F(GrapheParametres, GlobalFitDrawsItsCurveOverThePoints)
+{
+    const CodeGrandeur R = Constante(QStringLiteral("R"), QStringLiteral("Ω"));
+    NbreParam = 2;
+    Parametres[1]->nom = QStringLiteral("E");
+    Parametres[2]->nom = QStringLiteral("tau");
+    Parametres[1]->imposeNomUnite(QStringLiteral("V"));
+    Parametres[2]->imposeNomUnite(QStringLiteral("s"));
+    const double taus[] = {0.1003, 0.1998, 0.3004};
+    for (int p = 1; p <= 3; ++p) {
+        Donnees(61, 0, 0.01, [&](double t) { return 5 * (1 - std::exp(-t / taus[p - 1])); });
+        pages[p]->ValeurConst[R] = 1000.0 * p;
+        pages[p]->ValeurParam[1] = 5;
+        pages[p]->ValeurParam[2] = taus[p - 1];
+        pages[p]->ParamAjustes = pages[p]->ModeleCalcule = true;
+    }
+    fenetre->show();
+    fenetre->TimerDemarrage->stop(); // this document, not the start-up's new simulation
+    fenetre->WindowTab->setCurrentWidget(fenetre->GrapheParamTab);
+    ASSERT_TRUE(OngletVisible());
+    fenetre->MemoModeleGlb->setPlainText(QStringLiteral("tau=a*R"));
+    QTest::mouseClick(O().ModeleGlbBtn, Qt::LeftButton);
+    ASSERT_TRUE(G().modeleEnCours);
+    for (int essai = 0; essai < 2; ++essai) {
+        QTest::mouseClick(O().AjusteGlbBtn, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_TRUE(Messages().isEmpty()) << Messages().join(u'|').toStdString();
+        EXPECT_NEAR(ParametresGlb[1]->valCourante, 1401.1 / 1.4e7, 1e-10); // ΣR·τ / ΣR²
+        Peint();
+        const TCourbe *modele = nullptr;
+        for (const auto &c : G().courbes)
+            if (c->IndexModele == 1)
+                modele = c.get();
+        ASSERT_NE(modele, nullptr) << essai;
+        EXPECT_EQ(modele->finC, 256);
+        EXPECT_NEAR((*modele->valY)[128], ParametresGlb[1]->valCourante * (*modele->valX)[128], 1e-12);
+        EXPECT_LE((*modele->valX)[0], 1000); // over the points' abscissa range
+        EXPECT_GE((*modele->valX)[256], 3000);
+    }
+    // The value in the grid is read whole, not cut to "0....".
+    const QTableWidgetItem *valeur = fenetre->paramGlbGrid->item(0, 3);
+    ASSERT_NE(valeur, nullptr);
+    EXPECT_GE(fenetre->paramGlbGrid->columnWidth(3),
+              QFontMetrics(valeur->font()).horizontalAdvance(valeur->text()) + 6);
+    capture(fenetre->GrapheParamTab, QStringLiteral("grapheParam_modele_global"));
 }
 
 TEST_F(GrapheParametres, ZoomPanAndAuto)

@@ -4,6 +4,9 @@
 #include "modelisation_fixture.h"
 #include "numerics/constmes.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdio>
 #include <numbers>
 
 namespace {
@@ -441,3 +444,108 @@ TEST_F(Ajustement, ImplicitModel)
     EXPECT_NEAR(moteur.derivParam[1][NumeroNom("a")][3], 4 / (3 * y3 * y3 + 1), 1e-9);
 }
 } // namespace
+
+// --- χ² with uncertainties on both axes: the effective variance u_y² + (u_x·dy/dx)²
+
+namespace {
+
+// A charge curve read with u(t) = u(uC) = 0.01: 61 rows from 0 to 6 s, 5 V, τ = 1 s, the
+// readings scattered by a few hundredths.
+double ChargeLue(int i)
+{
+    const double t = 0.1 * i;
+    return 5 * (1 - std::exp(-t)) + 0.012 * std::sin(2.7 * i + 0.4) + 0.006 * std::cos(7.9 * i);
+}
+
+// The effective-variance χ² of uC = E·(1 - exp(-t/τ)) on those rows.
+double Chi2Charge(double E, double tau)
+{
+    double s = 0;
+    for (int i = 0; i <= 60; ++i) {
+        const double t = 0.1 * i;
+        const double r = E * (1 - std::exp(-t / tau)) - ChargeLue(i);
+        const double pente = E / tau * std::exp(-t / tau);
+        s += r * r / (1e-4 + 1e-4 * pente * pente);
+    }
+    return s;
+}
+
+// Nelder-Mead on f from x0, shrunk until the simplex is below tol: a minimisation that owes
+// nothing to the derivatives or the normal equations of the fit.
+template <class F>
+std::array<double, 2> Simplexe(F f, std::array<double, 2> x0, double tol)
+{
+    std::array<std::array<double, 2>, 3> x{x0, x0, x0};
+    x[1][0] *= 1.1;
+    x[2][1] *= 1.1;
+    std::array<double, 3> v{};
+    for (int i = 0; i < 3; ++i)
+        v[i] = f(x[i][0], x[i][1]);
+    const auto point = [](const std::array<double, 2> &a, const std::array<double, 2> &b, double c) {
+        return std::array<double, 2>{a[0] + c * (b[0] - a[0]), a[1] + c * (b[1] - a[1])};
+    };
+    for (int n = 0; n < 20000; ++n) {
+        std::array<int, 3> o{0, 1, 2};
+        std::sort(o.begin(), o.end(), [&](int a, int b) { return v[a] < v[b]; });
+        const auto meilleur = x[o[0]], pire = x[o[2]];
+        if (std::abs(x[o[2]][0] - meilleur[0]) + std::abs(x[o[2]][1] - meilleur[1]) +
+                std::abs(x[o[1]][0] - meilleur[0]) + std::abs(x[o[1]][1] - meilleur[1]) <
+            tol)
+            return meilleur;
+        const std::array<double, 2> centre{(x[o[0]][0] + x[o[1]][0]) / 2, (x[o[0]][1] + x[o[1]][1]) / 2};
+        const auto r = point(centre, pire, -1);
+        const double vr = f(r[0], r[1]);
+        if (vr < v[o[0]]) {
+            const auto e = point(centre, pire, -2);
+            const double ve = f(e[0], e[1]);
+            x[o[2]] = ve < vr ? e : r;
+            v[o[2]] = std::min(ve, vr);
+        } else if (vr < v[o[1]]) {
+            x[o[2]] = r;
+            v[o[2]] = vr;
+        } else {
+            const auto c = point(centre, pire, 0.5);
+            const double vc = f(c[0], c[1]);
+            if (vc < v[o[2]]) {
+                x[o[2]] = c;
+                v[o[2]] = vc;
+            } else
+                for (int i : {o[1], o[2]}) {
+                    x[i] = point(meilleur, x[i], 0.5);
+                    v[i] = f(x[i][0], x[i][1]);
+                }
+        }
+    }
+    return x[0];
+}
+
+} // namespace
+
+// The χ² weights change with the parameters through dy/dx: the fit reaches the minimum of
+// that χ², found here without derivatives, from a far start and from the minimum itself,
+// and stops there without the 32-iteration message.
+TEST_F(Ajustement, Chi2WithUncertaintiesOnBothAxesConverges)
+{
+    ReglagesAjustement.TraceEllipse = true;
+    Page(61);
+    Colonne(t, [](int i) { return 0.1 * i; });
+    Colonne(y, [](int i) { return ChargeLue(i); });
+    Incertitude(t, [](int) { return 0.01; });
+    Incertitude(y, [](int) { return 0.01; });
+    const auto optimum = Simplexe(Chi2Charge, {4, 1.5}, 1e-11);
+    for (const std::array<double, 2> depart : {std::array<double, 2>{4, 1.5}, optimum}) {
+        ASSERT_TRUE(Prepare({"y=E*(1-exp(-t/tau))"}, {{"E", depart[0]}, {"tau", depart[1]}}));
+        dialogues.vus.clear();
+        moteur.EffectueModele(true, true);
+        EXPECT_TRUE(dialogues.vus.empty()) << dialogues.vus.at(0).message.toStdString();
+        EXPECT_TRUE(P().chi2Actif);
+        EXPECT_TRUE(P().ParamAjustes);
+        EXPECT_LE(moteur.NbreIterations, 10);
+        EXPECT_NEAR(Param("E"), optimum[0], 1e-3 * Ecart("E"));
+        EXPECT_NEAR(Param("tau"), optimum[1], 1e-3 * Ecart("tau"));
+        EXPECT_NEAR(P().Chi2[1], Chi2Charge(optimum[0], optimum[1]), 1e-9 * P().Chi2[1]);
+        std::printf("E = %.7f ± %.7f  tau = %.7f ± %.7f  chi2 = %.6f  (minimum %.7f %.7f  %.6f) %d iterations\n",
+                    Param("E"), Ecart("E"), Param("tau"), Ecart("tau"), P().Chi2[1], optimum[0], optimum[1],
+                    Chi2Charge(optimum[0], optimum[1]), moteur.NbreIterations);
+    }
+}

@@ -1,6 +1,7 @@
 // Differential models in the fit: sensitivities, the fitted or measured origin, and models
 // integrated together as one system.
 #include "modelisation_fixture.h"
+#include "document/modele/uniteParametres.h"
 #include "numerics/constmes.h"
 
 namespace {
@@ -108,6 +109,34 @@ TEST_F(EquaDiffFit, SecondOrder)
     ASSERT_TRUE(P().ParamAjustes);
     EXPECT_NEAR(Param("k"), 4, 1e-3);
     EXPECT_NEAR(Param("y'0"), 0, 1e-3);
+}
+
+// The parameters of differential models get their units as those of explicit models do:
+// the rate's over the abscissa, the origins the ordinate's (and its slope's).
+TEST_F(EquaDiffFit, ParametersHaveTheirUnits)
+{
+    grandeurs[t]->setNomUnite(QStringLiteral("s"));
+    grandeurs[y]->setNomUnite(QStringLiteral("V"));
+    ReglagesAjustement.AjusteOrigine = true;
+    struct Cas
+    {
+        const char *ligne;
+        std::vector<std::pair<const char *, const char *>> unites;
+    };
+    const Cas cas[] = {
+        {"y'=(E-y)/tau", {{"E", "V"}, {"tau", "s"}, {"y0", "V"}}},
+        {"y''=-k*y", {{"k", "1/s²"}, {"y0", "V"}, {"y'0", "V/s"}}},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.ligne);
+        ASSERT_TRUE(Prepare({QString::fromUtf8(c.ligne)}, {}));
+        UniteParametres();
+        for (const auto &[nom, unite] : c.unites) {
+            Tgrandeur &p = *Parametres[NumeroNom(QString::fromUtf8(nom))];
+            EXPECT_EQ(p.NomAff(0), QString::fromUtf8(unite)) << nom;
+        }
+        moteur.LibereDerivees();
+    }
 }
 
 // A right-hand side outside its domain at a fitted row stops the fit with its message.

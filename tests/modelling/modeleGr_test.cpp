@@ -3,6 +3,7 @@
 #include "modelisation_fixture.h"
 #include "modelling/modeleGr.h"
 
+#include <cstdio>
 #include <functional>
 #include <numbers>
 #include "commun/nombres.h"
@@ -340,6 +341,34 @@ TEST_F(ModeleGr, PhaseOfACosineOrASineFromTheOrigin)
     EXPECT_NEAR(m.parametreGr[4], 0, 0.15);
     EXPECT_NEAR(m.parametreGr[3], 0.5, 0.05); // from crossings read to the row
     EXPECT_EQ(m.Expression.at(0), "u=a+b*sin(2*π*t/T+φ)");
+}
+
+// A 20 ms signal with a strong third harmonic crosses its level between the fundamental's
+// crossings: the period starts from the fundamental, and the fit of the sinusoid converges
+// near it.
+TEST_F(ModeleGr, SinusoidPeriodFromTheFundamental)
+{
+    // 2·sin(ωt) written as a cosine: φ = -π/2. The crossings alone read T near 16 ms.
+    const double phi = -pi / 2;
+    const auto signal = [=](double x) {
+        return 1 + 2 * std::cos(2 * pi * x / 0.02 + phi) + std::sin(6 * pi * x / 0.02 + 3.0);
+    };
+    Donnees(1000, 0, 1e-4, signal); // five periods
+    TmodeleGr &m = Estime(mgSinus);
+    ASSERT_TRUE(m.modeleOK);
+    EXPECT_NEAR(m.parametreGr[3], 0.02, 2e-4);
+    EXPECT_NEAR(m.parametreGr[4], phi, 0.1);
+    Ajuste(m);
+    EXPECT_TRUE(dialogues.vus.empty()) << dialogues.vus.at(0).message.toStdString();
+    EXPECT_TRUE(P().ParamAjustes);
+    // The harmonic pulls the least-squares period a little off 20 ms (t·sin 3ωt·cos ωt has
+    // no zero mean): the fit stays on the fundamental, far from the 16 ms of the crossings.
+    EXPECT_LT(moteur.NbreIterations, 10);
+    EXPECT_NEAR(Param("T"), 0.02, 2e-4);
+    EXPECT_NEAR(Param("b"), 2, 0.02);
+    EXPECT_NEAR(Param("φ"), phi, 0.1);
+    std::printf("estimate T = %.6f s, phi = %.4f; fit T = %.7f s, b = %.5f, phi = %.5f, %d iterations\n",
+                m.parametreGr[3], m.parametreGr[4], Param("T"), Param("b"), Param("φ"), moteur.NbreIterations);
 }
 
 TEST_F(ModeleGr, RiseStartingLateMovesTheStart)

@@ -7,8 +7,10 @@
 #include "numerics/affichenombre.h"
 #include "numerics/constmes.h"
 #include "views/grapheResidu.h"
+#include "graph/graphkerPaintBox.h"
 #include "numerics/statcalc.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QTableWidget>
@@ -86,6 +88,30 @@ TEST_F(PanneauAjuste, StepButtonsScaleTheParameterAndDrawOnlyWithTraceAuto)
     EXPECT_NEAR(Theorique(10), -2 * a * 1.0 + Param("b"), 1e-9);
     EXPECT_TRUE(g->isEnabled());
     EXPECT_EQ(Lignes(fenetre->MemoResultat).last(), constmes::ReglageManuel);
+}
+
+// Long names and values that need many characters are shown whole in the grid, not cut
+// to "-0.000…".
+TEST_F(PanneauAjuste, LongNamesAndValuesAreNotCut)
+{
+    Donnees(21, 0, 0.1, [](double x) { return -0.000123 * x + 2.5; });
+    fenetre->MemoModele->setPlainText(QStringLiteral("u=k*t+b"));
+    service().LanceModele(true);
+    ASSERT_TRUE(PageCourante()->ParamAjustes) << (dialogues->vus.empty() ? std::string() : dialogues->vus[0].message.toStdString());
+    fenetre->show();
+    fenetre->TimerDemarrage->stop(); // this document, not the start-up's new simulation
+    service().RemplitParamGrid();
+    QApplication::processEvents();
+    QTableWidget *g = fenetre->ParamGrid;
+    ASSERT_EQ(g->rowCount(), 2);
+    EXPECT_EQ(Cellule(0), FormatChiffres(-0.000123, 3));
+    const QFontMetrics mesure(g->font());
+    for (int r = 0; r < 2; ++r)
+        for (int c : {0, 3}) {
+            const QString texte = g->item(r, c)->text();
+            EXPECT_GE(g->columnWidth(c), mesure.horizontalAdvance(texte) + 6) << texte.toStdString();
+        }
+    capture(fenetre->PanelModele, QStringLiteral("grille_parametres_longs"));
 }
 
 TEST_F(PanneauAjuste, TypedValueIsTakenAndATextThatIsNoNumberChangesNothing)
@@ -374,6 +400,38 @@ TEST_F(Simulation, NewSimulationModelTypedAndFitted)
     EXPECT_EQ(fenetre->ParamGrid->item(0, 3)->text(), FormatChiffres(3, 3));
     fenetre->resize(900, 600);
     capture(fenetre->GraphePanel, QStringLiteral("panneauModele"));
+}
+
+} // namespace
+
+namespace {
+
+// A document drawn on a logarithmic time axis, then a new simulation: its t starts at 0,
+// and its axes start linear as a new graph's, with no "Axe log. ou dB impossible".
+TEST_F(Simulation, NewSimulationAfterALogAxisIsLinear)
+{
+    demarre();
+    fenetre->FileNewSimulationItem->trigger();
+    ASSERT_EQ(NbrePages, 1);
+    FValeurs->Memo->setPlainText(QStringLiteral("u=3*t+1"));
+    FValeurs->MajBtnClick();
+    for (int m : {0, 1})
+        GrapheVariab->monde[m].Graduation = gLog; // as the document closed left them
+    GrapheVariab->monde[0].zeroInclus = false;
+    ModifFichier = false; // nothing to save: no question
+    fenetre->FileNewSimulationItem->trigger();
+    ASSERT_EQ(NbrePages, 1);
+    FValeurs->Memo->setPlainText(QStringLiteral("u=3*t+1"));
+    FValeurs->MajBtnClick();
+    fenetre->WindowTab->setCurrentWidget(fenetre->GrapheTab);
+    GrapheVariab->coordonnee[1].nomX = QStringLiteral("t");
+    GrapheVariab->coordonnee[1].nomY = QStringLiteral("u");
+    MessagesDifferes.clear();
+    peint();
+    for (int m : {0, 1})
+        EXPECT_EQ(GrapheVariab->monde[m].Graduation, gLin) << m;
+    EXPECT_FALSE(MessagesDifferes.contains(constmes::MessageAxeLog));
+    MessagesDifferes.clear();
 }
 
 } // namespace

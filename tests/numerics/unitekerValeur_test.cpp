@@ -98,6 +98,35 @@ TEST_F(ValeurUnite, PrecisionSeparatorAndLatex)
     EXPECT_EQ(m.formatNomEtUnite(0.00123, true), Qv(u"δΔx=1.23 mm"));
 }
 
+// The digits shown follow the precision chosen, and never fewer than the value needs: a
+// rounded value keeps its zeros (10.02 is not the whole 10), a value below 1000 is written
+// without a power of ten (20 %, not 2·10¹ %).
+TEST_F(ValeurUnite, DigitsFollowThePrecisionAndTheValueIsReadable)
+{
+    struct Cas
+    {
+        double x;
+        const char16_t *unite;
+        int precision;
+        const char16_t *attendu;
+    };
+    const Cas cas[] = {
+        {0.1002, u"m", 3, u"100 mm"},
+        {10.02, u"cm", 3, u"10.0 cm"},
+        {10.02, u"cm", 4, u"10.02 cm"},
+        {12, u"m", 3, u"12 m"}, // whole: no zeros to add
+        {20, u"%", 1, u"20 %"},
+        {20, u"%", 3, u"20 %"},
+        {20.4, u"%", 1, u"20 %"},
+        {20.4, u"%", 3, u"20.4 %"},
+        {250, u"m", 1, u"250 m"},
+        {5e6, u"dB", 1, u"5·10⁶ dB"}, // beyond 999 the power of ten stays
+    };
+    for (const Cas &c : cas)
+        EXPECT_EQ(lue(c.unite, fExponent, c.precision).formatValeurEtUnite(c.x), Q(c.attendu))
+            << c.x << " " << c.precision;
+}
+
 TEST_F(ValeurUnite, FixedAndTimeFormatsWithTheirUnit)
 {
     Tunite fixe = lueValeur(u"m", fFixed, 2);

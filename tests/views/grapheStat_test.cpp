@@ -3,6 +3,7 @@
 #include "stat_fixture.h"
 
 #include "files/saveasU.h"
+#include "graph/graphkerEnregistreur.h"
 #include "numerics/constmes.h"
 
 #include <QApplication>
@@ -228,6 +229,36 @@ TEST_F(Statistique, ThePoissonCurveDrawsNPointsAndScalesOnNPlusOne)
     for (const TmarqueStat &m : StatOptDlg->construction.marques)
         label = label || (m.texte == " Poisson " && m.x == n / 10.0);
     EXPECT_TRUE(label);
+}
+
+// The Poisson bars are outlined in their colour over the histogram, which stays seen
+// through them: no bar filled, in the model colour or any other.
+TEST_F(Statistique, PoissonBarsAreOutlinedOverTheHistogram)
+{
+    document({{"k", {1, 2, 2, 3, 3, 3, 4, 4, 5, 2}}});
+    choisit("k", "k", csAuto);
+    StatOptDlg->PoissonPermis = true;
+    StatOptDlg->CourbePoissonCB->setChecked(true);
+    montreOnglet();
+    ASSERT_NE(courbe("poisson"), nullptr);
+    TcanvasEnregistreur c;
+    GrapheStat->modif.inclut(gmXY);
+    OngletStat->PaintBoxStatPaint(c);
+    const TAlphaColor poisson = ReglagesGraphe.CouleurCoord[2];
+    int contours = 0, pleins = 0;
+    TAlphaColor trait = 0;
+    for (const Tprimitive &p : c.primitives) {
+        if (p.genre == Tprimitive::Trait)
+            trait = p.couleur;
+        else if (p.genre == Tprimitive::Rectangle && trait == poisson)
+            ++contours;
+        else if (p.genre == Tprimitive::RectanglePlein && p.solide && trait == poisson)
+            ++pleins;
+    }
+    EXPECT_GT(contours, 0);
+    EXPECT_EQ(pleins, 0);
+    GrapheStat->modif.inclut(gmXY);
+    capture(fenetre->PaintBoxStat, QStringLiteral("statistique_poisson"));
 }
 
 TEST_F(Statistique, MarksOutsideTheAbscissaWorldAreNotMade)

@@ -147,6 +147,22 @@ TEST_F(ReglagesStatistique, TheNativeFileKeepsTheNamesAndTheFiveOptions)
     EXPECT_EQ(options(), (std::vector<int>{1, 0, 2, 1, 0}));
 }
 
+// The XML document keeps the same settings as the native file, in its STATISTIQUE element.
+TEST_F(ReglagesStatistique, TheXMLDocumentKeepsTheNamesAndTheFiveOptions)
+{
+    const QString xml = home.path() + QStringLiteral("/stat.mxml");
+    regle("x", "n", true, false, 2, true, false);
+    ASSERT_TRUE(FichierMesuriel.EcritXML(xml));
+    const QByteArray texte = contenu(xml);
+    EXPECT_TRUE(texte.contains("<STATISTIQUE>")) << texte.toStdString();
+    regle("autre", "rien", false, true, 4, false, true);
+    ResetDocument();
+    ASSERT_TRUE(FichierMesuriel.LitXML(xml, true));
+    EXPECT_EQ(StatOptDlg->NomStat, "x");
+    EXPECT_EQ(StatOptDlg->NomEffectif, "n");
+    EXPECT_EQ(options(), (std::vector<int>{1, 0, 2, 1, 0}));
+}
+
 TEST_F(ReglagesStatistique, AFileWithoutTheSectionLeavesTheSettings)
 {
     {

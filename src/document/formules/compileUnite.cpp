@@ -317,12 +317,30 @@ void propageFonction(Pelement t, const Tunite &U)
     PropageUnite(t->Operand, V);
 }
 
+// The unit of t as a product's operand: that of a sum or difference is the unit of its
+// known term even when the other is a parameter still without one (E - uC has the unit of
+// uC), so that the product's other operand can be given its unit.
+void uniteOperande(TuniteCalc &u, Pelement t)
+{
+    u.CalcUnite(t);
+    if (!u.Correct || !u.Adaptable || t == nullptr || t->TypeElement != Operateur ||
+        (t->CodeOp != u'+' && t->CodeOp != u'-'))
+        return;
+    TuniteCalc g, d;
+    uniteOperande(g, t->OperG);
+    uniteOperande(d, t->OperD);
+    if (!g.Correct || !d.Correct || g.Adaptable == d.Adaptable)
+        return;
+    u.RecopieUnite(g.Adaptable ? d : g);
+    u.Adaptable = false;
+}
+
 void propageProduit(Pelement t, const Tunite &U)
 {
     TuniteCalc L;
     TuniteCalc R;
-    L.CalcUnite(t->OperG);
-    R.CalcUnite(t->OperD);
+    uniteOperande(L, t->OperG);
+    uniteOperande(R, t->OperD);
     if (!L.Correct || !R.Correct || L.Adaptable == R.Adaptable)
         return;
     Tunite V;
