@@ -238,10 +238,32 @@ QByteArray ligneSuivante()
     return ligne;
 }
 
+// Whether the bytes hold one of de: a pass over blocks for a byte of their range (small
+// counters, which the compiler vectorizes), then the block that has one looked at closely.
+bool tientCode(const QByteArray &source, const unsigned char (&de)[4])
+{
+    const unsigned char bas = *std::min_element(std::begin(de), std::end(de));
+    const unsigned char ecart = static_cast<unsigned char>(*std::max_element(std::begin(de), std::end(de)) - bas);
+    const auto *const o = reinterpret_cast<const unsigned char *>(source.constData());
+    const qsizetype n = source.size();
+    for (qsizetype i = 0; i < n;) {
+        const qsizetype bloc = std::min<qsizetype>(n - i, 255);
+        unsigned char k = 0;
+        for (qsizetype j = 0; j < bloc; ++j)
+            k += static_cast<unsigned char>(o[i + j] - bas) <= ecart;
+        if (k != 0)
+            for (qsizetype j = 0; j < bloc; ++j)
+                if (std::find(std::begin(de), std::end(de), o[i + j]) != std::end(de))
+                    return true;
+        i += bloc;
+    }
+    return false;
+}
+
 QByteArray recode(const QByteArray &source, const unsigned char (&de)[4], const unsigned char (&vers)[4])
 {
-    if (!OctetsEtendus(source))
-        return source; // shared, not copied
+    if (!tientCode(source, de))
+        return source; // nothing it changes: shared, not copied
     unsigned char table[256];
     for (int b = 0; b < 256; ++b)
         table[b] = static_cast<unsigned char>(b);
