@@ -357,11 +357,10 @@ bool TlectureWin::Ouvre(const QString &nom)
         QByteArray piece = e.fichier.read(reste > 0 ? std::min(reste, taillePiece) : taillePiece);
         if (e.fichier.error() != QFileDevice::NoError)
             throw EMesuriel(constmes::erLectureFichier);
-        if (OctetsEtendus(piece)) {
-            piece = RecodeFichierLecture(piece);
+        QByteArray travail = RecodeFichierLecture(piece);
+        if (travail.constData() != piece.constData()) // else shared, unchanged
             e.recode = true;
-        }
-        return piece;
+        return travail;
     });
     return true;
 }

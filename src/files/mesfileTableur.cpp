@@ -36,7 +36,7 @@ namespace {
 constexpr int MaxColonnes = grandeurInconnue + 1;
 constexpr QStringView PrefixeIncertitude = u"sigma_";
 
-bool ligneSection(QStringView ligne) { return ligne.startsWith(CarSousSection); }
+bool ligneSection(QByteArrayView ligne) { return ligne.startsWith(char(CarSousSection.unicode())); }
 
 // --- quantities
 
@@ -94,9 +94,8 @@ private:
     std::vector<QStringView> champs_;
     std::vector<Tcellule> rangee_;
     std::array<double, MaxColonnes> nombres_;
-    std::vector<char> octets_;
 
-    bool vide(QStringView ligne) const;
+    bool vide(QByteArrayView ligne) const;
     void choixSeparateur();
     void decoupe(QStringView ligne, std::vector<QStringView> &champs) const;
     std::vector<QStringView> champsTab(QStringView ligne) const;
@@ -109,7 +108,7 @@ private:
     int entete();
     void sansEntete(QStringView ligne);
     void assemble(QStringView ligne, int attendu);
-    bool rangeeSimple(QStringView ligne, int attendu, int &n);
+    bool rangeeSimple(QByteArrayView ligne, int attendu, int &n);
     int rangees(Tpage &p, int debut, int attendu);
     void valeursConstantes(Tpage &p, QStringView ligne);
     void dateEtHeure() const;
@@ -131,10 +130,12 @@ private:
 };
 
 // An empty line; with TAB separation, a line of TAB characters is a row of missing values.
-bool TlectureTableur::vide(QStringView ligne) const
+// (A character beyond ASCII is bytes from 0x80 on, none of them blank.)
+bool TlectureTableur::vide(QByteArrayView ligne) const
 {
     const bool tab = f_.avecTab == sTab;
-    return std::all_of(ligne.begin(), ligne.end(), [tab](QChar c) { return tab ? c == u' ' : c.unicode() <= u' '; });
+    return std::all_of(ligne.begin(), ligne.end(),
+                       [tab](char c) { return tab ? c == ' ' : static_cast<unsigned char>(c) <= ' '; });
 }
 
 // TAB when one of the first five lines holds one; else commas (with '.' decimals) or
@@ -145,7 +146,7 @@ void TlectureTableur::choixSeparateur()
     f_.avecTab = sBlanc;
     QChar separateur = u',';
     for (int i = 0; i < std::min(5, n_); ++i)
-        if (l_[i].contains(u'\t')) {
+        if (l_.octets(i).contains('\t')) {
             f_.avecTab = sTab;
             break;
         }
@@ -153,11 +154,11 @@ void TlectureTableur::choixSeparateur()
         for (int i : {1, 2, 3, 0}) {
             if (i >= n_ || !LigneNombre(l_[i], true))
                 continue;
-            const QStringView t = l_[i];
-            if (t.contains(u';')) {
+            const QByteArrayView t = l_.octets(i);
+            if (t.contains(';')) {
                 f_.avecTab = sCSV;
                 separateur = u';';
-            } else if (t.contains(u',') && t.contains(u'.')) {
+            } else if (t.contains(',') && t.contains('.')) {
                 f_.avecTab = sCSV;
                 separateur = u',';
             }
@@ -361,17 +362,17 @@ int TlectureTableur::entete()
     bool secondePossible = false, nomVide = false, premiereMeteo = false;
     int i = 0;
     for (; i < n_ && !LigneNombre(l_[i]); ++i) {
-        const QStringView ligne = l_[i];
+        const QString ligne = l_[i];
         if (LigneExe(ligne))
             continue;
         if (f_.avecTab == sTab && !ligne.contains(u'\t')) {
             if (!ligne.isEmpty())
-                MemoValeurs().Ajoute(u'\'' + ligne.toString());
-            commentaire_ = ligne.toString();
+                MemoValeurs().Ajoute(u'\'' + ligne);
+            commentaire_ = ligne;
             avecCommentaire_ = true;
             continue;
         }
-        if (f_.avecTab != sTab && vide(ligne))
+        if (f_.avecTab != sTab && vide(l_.octets(i)))
             continue;
         switch (etape) {
         case Noms:
@@ -453,27 +454,16 @@ void TlectureTableur::assemble(QStringView ligne, int attendu)
 }
 
 // A row of plain numbers (digits, a point or a decimal comma, a leading minus, an exponent)
-// and, between separators, empty cells, read in one pass: its first n values (n at most
-// attendu) into nombres_. False for any other row, which assemble reads (and reads alike).
-bool TlectureTableur::rangeeSimple(QStringView ligne, int attendu, int &n)
+// and, between separators, empty cells, read in one pass over the line's bytes: its first n
+// values (n at most attendu) into nombres_. False for any other row, which assemble reads
+// (and reads alike) from its text; a character beyond ASCII, never part of a number nor a
+// separator, makes such a row.
+bool TlectureTableur::rangeeSimple(QByteArrayView ligne, int attendu, int &n)
 {
-    // The line as bytes, in one pass the compiler vectorizes; a character beyond ASCII is
-    // for the general reading.
-    const qsizetype taille = ligne.size();
-    octets_.resize(size_t(taille));
-    char16_t ou = 0;
-    const char16_t *const u = ligne.utf16();
-    char *const o = octets_.data();
-    for (qsizetype i = 0; i < taille; ++i) {
-        ou |= u[i];
-        o[i] = char(u[i]);
-    }
-    if (ou >= 128)
-        return false;
     const bool blancs = f_.avecTab == sBlanc;
     const char separateur = char(f_.separateurCsv.unicode());
-    const char *p = octets_.data();
-    const char *const e = p + taille;
+    const char *p = ligne.data();
+    const char *const e = p + ligne.size();
     auto finChamp = [&](const char *q) { return q == e || (blancs ? static_cast<unsigned char>(*q) <= ' ' : *q == separateur); };
     auto chiffre = [](char c) { return (c >= '0' && c <= '9') || c == '.'; };
     constexpr ptrdiff_t longueurMax = 64;
@@ -528,7 +518,7 @@ bool TlectureTableur::rangeeSimple(QStringView ligne, int attendu, int &n)
 int TlectureTableur::rangees(Tpage &p, int debut, int attendu)
 {
     int fin = debut;
-    while (fin < n_ && !vide(l_[fin]) && !ligneSection(l_[fin]))
+    while (fin < n_ && !vide(l_.octets(fin)) && !ligneSection(l_.octets(fin)))
         ++fin;
     const int r0 = p.nmes();
     const int lignes = std::min(fin - debut, NmesMaxAbsolu - r0);
@@ -542,7 +532,7 @@ int TlectureTableur::rangees(Tpage &p, int debut, int attendu)
             cible[j] = (f_.isPrecVariab[j] ? p.IncertVar[c] : p.ValeurVar[c])->data();
     }
     for (int r = 0; r < lignes; ++r) {
-        if (int n; rangeeSimple(l_[debut + r], attendu, n)) {
+        if (int n; rangeeSimple(l_.octets(debut + r), attendu, n)) {
             for (int j = 0; j < n; ++j)
                 if (cible[j] != nullptr)
                     cible[j][r0 + r] = nombres_[size_t(j)];
@@ -600,9 +590,9 @@ int TlectureTableur::constantes(Tpage &p, int k)
 {
     if (n_ - k < 3)
         return k;
-    while (k < n_ && vide(l_[k]))
+    while (k < n_ && vide(l_.octets(k)))
         ++k;
-    if (k >= n_ || ligneSection(l_[k]))
+    if (k >= n_ || ligneSection(l_.octets(k)))
         return k;
     noms(l_[k++], true);
     if (creeQuantites(Constante) == 0)
@@ -614,9 +604,9 @@ int TlectureTableur::constantes(Tpage &p, int k)
 // numbers), then the row of values. Returns the line after them.
 int TlectureTableur::suiteConstantes(Tpage &p, int k, bool creesSeules)
 {
-    if (k < n_ && !ligneSection(l_[k]) && !LigneNombre(l_[k]))
+    if (k < n_ && !ligneSection(l_.octets(k)) && !LigneNombre(l_[k]))
         unites(l_[k++], Constante, creesSeules);
-    if (k < n_ && !ligneSection(l_[k]) && !LigneNombre(l_[k]))
+    if (k < n_ && !ligneSection(l_.octets(k)) && !LigneNombre(l_[k]))
         significations(l_[k++], Constante, creesSeules);
     if (k < n_ && LigneNombre(l_[k]))
         valeursConstantes(p, l_[k++]);
@@ -627,9 +617,9 @@ int TlectureTableur::suiteConstantes(Tpage &p, int k, bool creesSeules)
 void TlectureTableur::sections(Tpage &p, int k, bool ajout)
 {
     while (k < n_) {
-        const QStringView ligne = l_[k];
-        if (ligneSection(ligne)) {
-            const int n = NbreLignesSection(ligne.toString());
+        if (ligneSection(l_.octets(k))) {
+            const QString ligne = l_[k];
+            const int n = NbreLignesSection(ligne);
             if (ligne.contains(u"INCERT")) {
                 k = incertitudes(p, k + 1, n);
                 continue;
@@ -654,20 +644,21 @@ int TlectureTableur::incertitudes(Tpage &p, int debut, int n)
         if (!f_.isPrecVariab[j] && estGenre(c, Variable) && p.IncertVar[c])
             colonnes.push_back(p.IncertVar[c]->data());
     }
+    // The characters of numbers are ASCII: the runs are found in the line's bytes.
+    auto classe = [](char c) { return ClasseCaractere(QChar(static_cast<unsigned char>(c))); };
     for (int r = 0; r < fin - debut && r < p.nmes(); ++r) {
-        const QStringView ligne = l_[debut + r];
+        const QByteArrayView ligne = l_.octets(debut + r);
         size_t j = 0;
         for (qsizetype i = 0; i < ligne.size() && j < colonnes.size();) {
-            if (!(ClasseCaractere(ligne[i]) & cNombre)) {
+            if (!(classe(ligne[i]) & cNombre)) {
                 ++i;
                 continue;
             }
             const qsizetype d = i;
-            while (i < ligne.size() && (ClasseCaractere(ligne[i]) & cNombre))
+            while (i < ligne.size() && (classe(ligne[i]) & cNombre))
                 ++i;
-            const QByteArray nombre = ligne.sliced(d, i - d).toLatin1();
             double x;
-            if (!saisienombre::lireReel(nombre.constData(), nombre.constData() + nombre.size(), x))
+            if (!saisienombre::lireReel(ligne.data() + d, ligne.data() + i, x))
                 x = NaN;
             colonnes[j++][r] = x;
         }
@@ -682,7 +673,7 @@ int TlectureTableur::textes(Tpage &p, int debut, int n, bool ajout)
     const int fin = finSection(debut, n);
     if (n != p.nmes() + 1 || debut >= n_)
         return fin;
-    const CodeGrandeur code = IndexNomGrandeur(l_[debut].trimmed().toString());
+    const CodeGrandeur code = IndexNomGrandeur(l_[debut].trimmed());
     if (!estGenre(code, Variable))
         return fin;
     const TgenreCalcul genre = grandeurs[code]->fonct.genreC;
@@ -691,7 +682,7 @@ int TlectureTableur::textes(Tpage &p, int debut, int n, bool ajout)
     grandeurs[code]->fonct.genreC = g_texte;
     MajIndexGrandeurs();
     for (int r = 0; debut + 1 + r < fin; ++r)
-        p.setTexteVar(code, r, l_[debut + 1 + r].toString());
+        p.setTexteVar(code, r, l_[debut + 1 + r]);
     return fin;
 }
 
@@ -800,9 +791,9 @@ void TlectureTableur::correspondance()
 // follow.
 int TlectureTableur::constantesAjout(Tpage &p, int k)
 {
-    while (k < n_ && vide(l_[k]))
+    while (k < n_ && vide(l_.octets(k)))
         ++k;
-    if (k >= n_ || ligneSection(l_[k]))
+    if (k >= n_ || ligneSection(l_.octets(k)))
         return k;
     noms(l_[k++], true);
     const int n = std::min(int(f_.listeNom.size()), MaxColonnes);
@@ -847,14 +838,14 @@ bool TlectureTableur::ajoute()
     // TAB separation: the lines before the first one with a TAB make the page comment.
     int i = 0;
     if (f_.avecTab == sTab)
-        for (; i < n_ && !l_[i].contains(u'\t'); ++i)
+        for (; i < n_ && !l_.octets(i).contains('\t'); ++i)
             if (!LigneExe(l_[i]))
                 commentaire_ += l_[i];
     f_.NbreVariabAlire = NbreVariabExp + NbreVariabTexte;
     // The names line, then a units line for the columns that make new quantities.
     bool nomsLus = false, unitesLues = false;
     for (; i < n_ && !LigneNombre(l_[i]); ++i) {
-        if (unitesLues || LigneExe(l_[i]) || vide(l_[i]))
+        if (unitesLues || LigneExe(l_[i]) || vide(l_.octets(i)))
             continue;
         if (nomsLus) {
             unites(l_[i], Variable, true);
@@ -885,26 +876,31 @@ bool TlectureTableur::ajoute()
     return true;
 }
 
-// The file's text; false, with the reader's error, when it cannot be read.
-bool chargeTexte(const QString &nom, QString &texte)
+// The file's text in UTF-8; false, with the reader's error, when it cannot be read.
+bool chargeTexte(const QString &nom, QByteArray &texte)
 {
     QByteArray octets;
     if (!ChargeFichier(nom, octets)) {
         ErreurFichier = constmes::erLectureFichier;
         return false;
     }
-    texte = DecodeTexteFichier(std::move(octets));
+    texte = Utf8Fichier(std::move(octets));
     return true;
 }
 
 } // namespace
 
-bool LitTexteTableur(TFichierMesuriel &f, QString texte, bool ajout)
+bool LitTexteTableur(TFichierMesuriel &f, const QString &texte, bool ajout)
+{
+    return LitOctetsTableur(f, texte.toUtf8(), ajout);
+}
+
+bool LitOctetsTableur(TFichierMesuriel &f, QByteArray utf8, bool ajout)
 {
     const TlectureEnCours lecture(ajout);
     const TetatRetour avant(ajout);
     ErreurFichier = constmes::erFormatFichier;
-    f.donnees.charge(std::move(texte));
+    f.donnees.charge(std::move(utf8));
     bool ok = false;
     try {
         TlectureTableur t(f);
@@ -922,10 +918,10 @@ bool LitTexteTableur(TFichierMesuriel &f, QString texte, bool ajout)
 
 bool TFichierMesuriel::LitTableur(const QString &NomFichier)
 {
-    QString texte;
+    QByteArray texte;
     if (!chargeTexte(NomFichier, texte))
         return false;
-    const bool ok = LitTexteTableur(*this, std::move(texte), false);
+    const bool ok = LitOctetsTableur(*this, std::move(texte), false);
     if (ok)
         ModeAcquisition = AcqFichier;
     return ok;
@@ -933,8 +929,8 @@ bool TFichierMesuriel::LitTableur(const QString &NomFichier)
 
 bool TFichierMesuriel::AjouteTableur(const QString &NomFichier)
 {
-    QString texte;
+    QByteArray texte;
     if (!chargeTexte(NomFichier, texte))
         return false;
-    return LitTexteTableur(*this, std::move(texte), true);
+    return LitOctetsTableur(*this, std::move(texte), true);
 }

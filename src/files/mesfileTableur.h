@@ -1,6 +1,7 @@
 #pragma once
 // The text tables, read from a file (mesfileTableur.cpp) or from the clipboard
 // (mesfilePressePapier.cpp) by the same reader.
+#include <QByteArray>
 #include <QString>
 
 class TFichierMesuriel;
@@ -9,7 +10,9 @@ class TFichierMesuriel;
 // appended as a page. The flags of a read are set for its time; the line store is emptied after it. On
 // false ErreurFichier is "Format fichier incorrect" and the document is as it was given: a
 // new document is emptied again, an append loses what it added.
-bool LitTexteTableur(TFichierMesuriel &f, QString texte, bool ajout);
+bool LitTexteTableur(TFichierMesuriel &f, const QString &texte, bool ajout);
+// The same from the text's bytes, valid UTF-8 (Utf8Fichier of a file's bytes).
+bool LitOctetsTableur(TFichierMesuriel &f, QByteArray utf8, bool ajout);
 
 // The text of the clipboard; empty when it holds none or when no GUI application runs.
 QString TextePressePapier();

@@ -90,22 +90,33 @@ QString DecodeTexteFichier(QByteArray octets)
     return utf8(octets);
 }
 
-void TlignesTexte::charge(QString texte)
+QByteArray Utf8Fichier(QByteArray octets)
 {
-    texte_ = std::move(texte);
+    const bool marque = octets.startsWith("\xEF\xBB\xBF") || octets.startsWith("\xFF\xFE")
+                     || octets.startsWith("\xFE\xFF");
+    if (marque)
+        return DecodeTexteFichier(std::move(octets)).toUtf8();
+    if (!OctetsEtendus(octets) || octets.isValidUtf8())
+        return octets;
+    return DeWindows1252(octets).toUtf8();
+}
+
+void TlignesTexte::charge(QByteArray utf8)
+{
+    texte_ = std::move(utf8);
     lignes_.clear();
-    const QStringView t(texte_);
+    const QByteArrayView t(texte_);
     const qsizetype n = t.size();
     // The line ends counted first (by blocks of small counters, which the compiler
     // vectorizes); without CR, each line's end is found by a vectorized search for LF.
-    const char16_t *const u = t.utf16();
+    const char *const u = t.data();
     qsizetype lf = 0, cr = 0;
     for (qsizetype i = 0; i < n;) {
         const qsizetype bloc = std::min<qsizetype>(n - i, 255);
         unsigned char kl = 0, kc = 0;
         for (qsizetype j = 0; j < bloc; ++j) {
-            kl += u[i + j] == u'\n';
-            kc += u[i + j] == u'\r';
+            kl += u[i + j] == '\n';
+            kc += u[i + j] == '\r';
         }
         lf += kl;
         cr += kc;
@@ -116,15 +127,15 @@ void TlignesTexte::charge(QString texte)
     while (debut < n) {
         qsizetype fin = debut;
         if (cr == 0) {
-            fin = t.indexOf(u'\n', debut);
+            fin = t.indexOf('\n', debut);
             if (fin < 0)
                 fin = n;
         } else {
-            while (fin < n && u[fin] != u'\n' && u[fin] != u'\r')
+            while (fin < n && u[fin] != '\n' && u[fin] != '\r')
                 ++fin;
         }
         lignes_.push_back(t.sliced(debut, fin - debut));
-        if (fin < n && t[fin] == u'\r' && fin + 1 < n && t[fin + 1] == u'\n')
+        if (fin < n && u[fin] == '\r' && fin + 1 < n && u[fin + 1] == '\n')
             ++fin;
         debut = fin + 1;
     }
@@ -133,7 +144,7 @@ void TlignesTexte::charge(QString texte)
 void TlignesTexte::vide()
 {
     lignes_ = {};
-    texte_ = QString();
+    texte_ = QByteArray();
 }
 
 bool LitDateCourte(QByteArrayView t, double &jours)

@@ -17,19 +17,24 @@ QByteArray Utf8SansMarque(QByteArray texte);
 QString DecodeTexte(QByteArrayView octets);
 // The text of a file: a byte order mark chooses its coding; without one, DecodeTexte.
 QString DecodeTexteFichier(QByteArray octets);
-// A text and its lines, cut at CR LF, LF or CR (the end of the last line makes no empty
-// line); the lines view the text, which stays as it was loaded.
+// The same text as valid UTF-8 bytes: a file without a byte order mark that is ASCII or
+// valid UTF-8 is returned as it is, without a copy.
+QByteArray Utf8Fichier(QByteArray octets);
+// A text in UTF-8 and its lines, cut at CR LF, LF or CR (the end of the last line makes no
+// empty line); the lines view the bytes, which stay as they were loaded. A line is decoded
+// only when asked for as text, so that rows of numbers are read from the bytes.
 class TlignesTexte
 {
 public:
-    void charge(QString texte);
+    void charge(QByteArray utf8);
     void vide();
     int size() const { return int(lignes_.size()); }
-    QStringView operator[](int i) const { return lignes_[size_t(i)]; }
+    QByteArrayView octets(int i) const { return lignes_[size_t(i)]; }
+    QString operator[](int i) const { return QString::fromUtf8(lignes_[size_t(i)]); }
 
 private:
-    QString texte_;
-    std::vector<QStringView> lignes_;
+    QByteArray texte_;
+    std::vector<QByteArrayView> lignes_;
 };
 
 // Day number (from 30 December 1899) of a date written with '/' in the order of the short

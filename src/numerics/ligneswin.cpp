@@ -114,11 +114,12 @@ QByteArray resteWin;                 // the start of a line that the next piece 
 // Lines of texte from `debut` on, as views into it, appended to `lignes`: a line ends at LF,
 // CR or CR LF. Without `fin`, the bytes after the last complete line are left (a CR at the
 // very end too, since an LF may follow it); returns where they start.
-qsizetype coupeLignes(const QByteArray &texte, bool fin, QList<QByteArray> &lignes)
+qsizetype coupeLignes(const QByteArray &texte, qsizetype debut, bool fin, QList<QByteArray> &lignes)
 {
-    const char *const d = texte.constData();
-    const qsizetype n = texte.size();
-    qsizetype debut = 0;
+    const char *const d = texte.constData() + debut;
+    const qsizetype n = texte.size() - debut;
+    const qsizetype decalage = debut;
+    debut = 0;
     const char *lf = static_cast<const char *>(std::memchr(d, '\n', n));
     const char *cr = static_cast<const char *>(std::memchr(d, '\r', n));
     while (lf != nullptr || cr != nullptr) {
@@ -139,7 +140,39 @@ qsizetype coupeLignes(const QByteArray &texte, bool fin, QList<QByteArray> &lign
         lignes.append(QByteArray::fromRawData(d + debut, n - debut));
         debut = n;
     }
-    return debut;
+    return decalage + debut;
+}
+
+// The line that the last piece began (debutLigne, its bytes) ended by the first bytes of the
+// next piece, then the piece's own lines, which view it where it stands: the piece is not
+// copied behind the line's start. False, with `lignes` as it was given, when the piece does
+// not end that line plainly (a CR ends debutLigne, no line end in the piece, or one at its
+// very end) or gives fewer than `minimum` lines in all: the caller joins the bytes.
+bool joint(const QByteArray &debutLigne, const QByteArray &piece, qsizetype minimum, QList<QByteArray> &lignes,
+           qsizetype &reste)
+{
+    if (debutLigne.endsWith('\r'))
+        return false;
+    const qsizetype n = piece.size();
+    const char *const d = piece.constData();
+    const void *lf = std::memchr(d, '\n', std::size_t(n));
+    const void *cr = std::memchr(d, '\r', std::size_t(n));
+    const char *coupure = static_cast<const char *>(lf == nullptr ? cr : cr == nullptr ? lf : std::min(lf, cr));
+    if (coupure == nullptr || coupure + 1 >= d + n)
+        return false;
+    const qsizetype avant = lignes.size();
+    const qsizetype k = coupure - d;
+    QByteArray ligne;
+    ligne.reserve(debutLigne.size() + k);
+    ligne += debutLigne;
+    ligne.append(d, k);
+    lignes.append(ligne);
+    const qsizetype suite = k + 1 + (*coupure == '\r' && d[k + 1] == '\n' ? 1 : 0);
+    reste = coupeLignes(piece, suite, false, lignes);
+    if (lignes.size() - avant >= minimum)
+        return true;
+    lignes.resize(avant);
+    return false;
 }
 
 // The next window of lines, at least 5 of them unless the file ends; false when none came.
@@ -153,16 +186,25 @@ bool rechargeWin()
         lignes.append(QByteArray(derniere.constData(), derniere.size())); // its bytes go
     }
     const qsizetype avant = lignes.size();
+    constexpr qsizetype minimum = 5;
     QByteArray texte = std::move(resteWin);
     bool fin = false;
     qsizetype reste = 0;
-    for (;;) {
-        const QByteArray piece = fluxWin();
+    for (bool premiere = true;; premiere = false) {
+        QByteArray piece = fluxWin();
         fin = piece.isEmpty();
-        texte += piece;
         lignes.resize(avant);
-        reste = coupeLignes(texte, fin, lignes);
-        if (fin || lignes.size() - avant >= 5)
+        // Only the first piece: texte is then no more than the start of one line.
+        if (premiere && !fin && !texte.isEmpty() && joint(texte, piece, minimum, lignes, reste)) {
+            texte = std::move(piece);
+            break;
+        }
+        if (texte.isEmpty())
+            texte = std::move(piece); // the piece's bytes, not a copy
+        else
+            texte += piece;
+        reste = coupeLignes(texte, 0, fin, lignes);
+        if (fin || lignes.size() - avant >= minimum)
             break;
     }
     tamponWin = std::move(texte);
@@ -196,10 +238,32 @@ QByteArray ligneSuivante()
     return ligne;
 }
 
+// Whether the bytes hold one of de: a pass over blocks for a byte of their range (small
+// counters, which the compiler vectorizes), then the block that has one looked at closely.
+bool tientCode(const QByteArray &source, const unsigned char (&de)[4])
+{
+    const unsigned char bas = *std::min_element(std::begin(de), std::end(de));
+    const unsigned char ecart = static_cast<unsigned char>(*std::max_element(std::begin(de), std::end(de)) - bas);
+    const auto *const o = reinterpret_cast<const unsigned char *>(source.constData());
+    const qsizetype n = source.size();
+    for (qsizetype i = 0; i < n;) {
+        const qsizetype bloc = std::min<qsizetype>(n - i, 255);
+        unsigned char k = 0;
+        for (qsizetype j = 0; j < bloc; ++j)
+            k += static_cast<unsigned char>(o[i + j] - bas) <= ecart;
+        if (k != 0)
+            for (qsizetype j = 0; j < bloc; ++j)
+                if (std::find(std::begin(de), std::end(de), o[i + j]) != std::end(de))
+                    return true;
+        i += bloc;
+    }
+    return false;
+}
+
 QByteArray recode(const QByteArray &source, const unsigned char (&de)[4], const unsigned char (&vers)[4])
 {
-    if (!OctetsEtendus(source))
-        return source; // shared, not copied
+    if (!tientCode(source, de))
+        return source; // nothing it changes: shared, not copied
     unsigned char table[256];
     for (int b = 0; b < 256; ++b)
         table[b] = static_cast<unsigned char>(b);
@@ -449,7 +513,7 @@ void ChargeTravailWin(const QByteArray &travail)
     QByteArray texte = travail; // shared, not copied: the lines point into it
     FermeFluxWin();
     tamponWin = std::move(texte);
-    coupeLignes(tamponWin, true, LignesWin);
+    coupeLignes(tamponWin, 0, true, LignesWin);
     IndexLigneWin = 0;
     FinFichierWin = false;
 }

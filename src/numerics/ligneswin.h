@@ -66,7 +66,8 @@ void FermeFluxWin();
 QByteArray LitOctetsWin();
 
 // Whole-file byte recode, in memory: working form -> disk, and disk -> working form. Text
-// without a byte from 0x80 on is returned as it is, without a copy.
+// without a byte that the recode changes (four byte values from 0x80 on) is returned as it
+// is, without a copy.
 QByteArray RecodeFichierEcriture(const QByteArray &travail);
 QByteArray RecodeFichierLecture(const QByteArray &fichier);
 // Whether the bytes hold one from 0x80 on (the only ones the recode changes).

@@ -163,6 +163,23 @@ TEST_F(LectureTableur, RowsOfNumbersReadWhateverTheirSeparation)
     }
 }
 
+// Rows are read from the file's bytes and decoded only where a cell is no plain number: a
+// character beyond ASCII in a row (a prefix, a unit, a text) reads the same in UTF-8 as in
+// Windows-1252, and so do the comment and the units.
+TEST_F(LectureTableur, RowsWithCharactersBeyondAsciiReadAlikeInEitherCoding)
+{
+    const QByteArray utf8 = "ressort n\xC2\xB0" "2\nt\tx\ns\t\xC2\xB5m\n0\t5\xC2\xB5\n1\t2,5\n2\t3 \xC2\xB0\n3\t4\n";
+    const QByteArray windows = "ressort n\xB0" "2\nt\tx\ns\t\xB5m\n0\t5\xB5\n1\t2,5\n2\t3 \xB0\n3\t4\n";
+    for (const QByteArray &texte : {utf8, windows}) {
+        SCOPED_TRACE(texte.toStdString());
+        ASSERT_TRUE(OuvreTexte(texte));
+        EXPECT_EQ(Unites(), (QStringList{u"s"_s, u"µm"_s}));
+        EXPECT_THAT(Colonne("x"), Valeurs({5e-6, 2.5, 3, 4}));
+        EXPECT_EQ(Colonne("t"), (std::vector<double>{0, 1, 2, 3}));
+        EXPECT_EQ(pages[1]->CommentaireP, u"ressort n°2"_s);
+    }
+}
+
 TEST_F(LectureTableur, ColumnsBeyondTheQuantityTableReadNothing)
 {
     QByteArray noms, rangee;

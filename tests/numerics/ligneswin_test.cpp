@@ -290,12 +290,14 @@ TEST(TexteUtil, LitAttributCouleur)
 
 // The file read as the reader goes, in pieces of any size, against the whole file loaded at
 // once: the same lines (LF, CR and CR LF, a CR LF cut between two pieces, a last line without
-// its end, empty lines, '#' tags), the same raw bytes, the same end of file.
+// its end, empty lines, '#' tags), the same raw bytes, the same end of file. Small pieces
+// join their bytes; pieces holding several lines end the line the last one began and are cut
+// where they stand.
 TEST_F(LignesWinTest, FileReadInPiecesGivesTheLinesOfTheWholeFile)
 {
     std::mt19937 gen(2);
     const char *const fins[] = {"\n", "\r", "\r\n"};
-    for (int essai = 0; essai < 200; ++essai) {
+    for (int essai = 0; essai < 400; ++essai) {
         QByteArray texte = "MESURIEL WINDOWS 1.0\n";
         const int lignes = std::uniform_int_distribution<int>(0, 40)(gen);
         for (int l = 0; l < lignes; ++l) {
@@ -321,7 +323,8 @@ TEST_F(LignesWinTest, FileReadInPiecesGivesTheLinesOfTheWholeFile)
         }
 
         qsizetype position = 0;
-        const int taille = std::uniform_int_distribution<int>(1, 9)(gen);
+        const int taille = essai < 200 ? std::uniform_int_distribution<int>(1, 9)(gen)
+                                       : std::uniform_int_distribution<int>(10, 120)(gen);
         OuvreFluxWin([&] {
             const QByteArray piece = texte.mid(position, taille);
             position += piece.size();
