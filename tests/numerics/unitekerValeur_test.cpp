@@ -123,7 +123,7 @@ TEST_F(ValeurUnite, DigitsFollowThePrecisionAndTheValueIsReadable)
         {5e6, u"dB", 1, u"5·10⁶ dB"}, // beyond 999 the power of ten stays
     };
     for (const Cas &c : cas)
-        EXPECT_EQ(lue(c.unite, fExponent, c.precision).formatValeurEtUnite(c.x), Q(c.attendu))
+        EXPECT_EQ(lueValeur(c.unite, fExponent, c.precision).formatValeurEtUnite(c.x), Qv(c.attendu))
             << c.x << " " << c.precision;
 }
 

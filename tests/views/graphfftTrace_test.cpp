@@ -21,15 +21,6 @@ namespace {
 
 constexpr double DeuxPi = 2 * std::numbers::pi;
 
-// The peak labels of the spectrum graph.
-std::vector<const TdessinText *> etiquettes(const TgrapheMes &g)
-{
-    std::vector<const TdessinText *> l;
-    for (const auto &t : g.DessinTexts)
-        if (t->identification == identRaie)
-            l.push_back(t.get());
-    return l;
-}
 
 } // namespace
 

@@ -9,6 +9,7 @@
 #include "document/modele/pages.h"
 #include "document/modele/registre.h"
 #include "graph/graphkerDefs.h"
+#include "graph/graphkerDessin.h"
 #include "numerics/fft.h"
 #include "views/graphfft.h"
 
@@ -100,3 +101,13 @@ protected:
     TreglagesGraphe reglagesAvant;
     Tfenetre fourierAvant = Tfenetre::rectangulaire;
 };
+
+// The peak labels of the spectrum graph, in the order they were made.
+inline std::vector<const TdessinText *> etiquettes(const TgrapheMes &g)
+{
+    std::vector<const TdessinText *> l;
+    for (const auto &t : g.DessinTexts)
+        if (t->identification == identRaie)
+            l.push_back(t.get());
+    return l;
+}

@@ -5,20 +5,6 @@
 
 #include <QSignalSpy>
 
-namespace {
-
-// The peak labels of the spectrum graph, in the order they were made.
-std::vector<const TdessinText *> etiquettes(const TgrapheMes &g)
-{
-    std::vector<const TdessinText *> l;
-    for (const auto &t : g.DessinTexts)
-        if (t->identification == identRaie)
-            l.push_back(t.get());
-    return l;
-}
-
-} // namespace
-
 TEST_F(FenetreFourier, NineRowsGiveASpectrumEightDoNot)
 {
     grandeursSignal({QStringLiteral("y")});
