@@ -163,16 +163,26 @@ TEST_F(LectureTableur, RowsOfNumbersReadWhateverTheirSeparation)
     }
 }
 
-TEST_F(LectureTableur, ColumnsBeyondTheQuantityTableReadNothing)
+// The columns past the hundredth read nothing and are said, as the CSV import says them,
+// also those past what a line is split into.
+TEST_F(LectureTableur, ColumnsBeyondTheQuantityTableReadNothingAndAreSaid)
 {
-    QByteArray noms, rangee;
-    for (int i = 0; i <= MaxGrandeurs; ++i) {
-        noms += "x" + QByteArray::number(i) + '\t';
-        rangee += QByteArray::number(i) + '\t';
-    }
-    ASSERT_TRUE(OuvreTexte(noms + '\n' + rangee + '\n'));
-    EXPECT_EQ(NbreGrandeurs, MaxGrandeurs);
-    EXPECT_EQ(Colonne("x99"), (std::vector<double>{99}));
+    for (const char separateur : {'\t', ' '})
+        for (const int colonnes : {MaxGrandeurs + 1, 130, 300}) {
+            SCOPED_TRACE(testing::Message() << int(separateur) << ' ' << colonnes);
+            QByteArray noms, rangee;
+            for (int i = 0; i < colonnes; ++i) {
+                noms += "x" + QByteArray::number(i) + separateur;
+                rangee += QByteArray::number(i) + separateur;
+            }
+            dialogues.vus.clear();
+            ASSERT_TRUE(OuvreTexte(noms + '\n' + rangee + '\n'));
+            EXPECT_EQ(NbreGrandeurs, MaxGrandeurs);
+            EXPECT_EQ(Colonne("x99"), (std::vector<double>{99}));
+            ASSERT_EQ(dialogues.vus.size(), 1u);
+            EXPECT_EQ(dialogues.vus[0].message,
+                      u"100 grandeurs au maximum, colonnes non lues : %1"_s.arg(colonnes - MaxGrandeurs));
+        }
 }
 
 TEST_F(LectureTableur, SectionsFillUncertaintiesAndTexts)
