@@ -800,12 +800,15 @@ void TlectureTableur::correspondance()
                 return indexVariabExp[j];
         return grandeurInconnue;
     };
+    int nonLues = auDela_; // columns that no quantity takes for lack of room
     for (int i : inconnues) {
         CodeGrandeur code = premiereLibre();
         if (code == grandeurInconnue && n > attendu) {
             code = quantite(f_.listeNom[i], Variable);
             if (code != grandeurInconnue)
                 donneUnite(code, f_.listeUnite[i], false);
+            else
+                nonLues += !f_.listeNom[i].isEmpty() && IndexNomGrandeur(f_.listeNom[i]) == grandeurInconnue;
         }
         if (code != grandeurInconnue) {
             f_.DecodeVariab[i] = code;
@@ -818,6 +821,8 @@ void TlectureTableur::correspondance()
             prises.set(indexVariabExp[i]);
         }
     f_.NbreVariabAlire = std::max(attendu, n);
+    if (nonLues > 0)
+        PerteLimite(constmes::ColonnesNonLues.arg(MaxGrandeurs).arg(nonLues));
 }
 
 // The constants block of an append: the names of the document's experimental constants go

@@ -185,6 +185,22 @@ TEST_F(LectureTableur, ColumnsBeyondTheQuantityTableReadNothingAndAreSaid)
         }
 }
 
+// Appended, the new columns past what the document holds are said too.
+TEST_F(LectureTableur, AppendedColumnsBeyondTheQuantityTableAreSaid)
+{
+    DocumentTX();
+    QByteArray noms = "t\tx", rangee = "1\t2";
+    for (int i = 2; i < 130; ++i) {
+        noms += "\tc" + QByteArray::number(i);
+        rangee += '\t' + QByteArray::number(i);
+    }
+    ASSERT_TRUE(AjouteTexte(noms + '\n' + rangee + '\n'));
+    EXPECT_EQ(NbreGrandeurs, MaxGrandeurs);
+    EXPECT_EQ(Colonne("c99", 2), (std::vector<double>{99}));
+    ASSERT_EQ(dialogues.vus.size(), 1u);
+    EXPECT_EQ(dialogues.vus[0].message, u"100 grandeurs au maximum, colonnes non lues : 30"_s);
+}
+
 TEST_F(LectureTableur, SectionsFillUncertaintiesAndTexts)
 {
     ASSERT_TRUE(OuvreTableur(FixtureTxt("sections")));
