@@ -1,5 +1,7 @@
 #include "app/cellulesValeurs.h"
 
+#include "files/texteFichier.h"
+
 #include "document/formules/grandeurs.h"
 #include "document/modele/pages.h"
 #include "numerics/affichenombre.h"
@@ -297,6 +299,69 @@ TeditionVariab EditeVariab(int c, int r, const QString &s, bool incert, int dern
     return edition;
 }
 
+namespace {
+
+// A number as shown, its power of ten written as a plain exponent ("1,000·10⁴" gives
+// "1,000E4"): the digits shown, in a form every table reader takes.
+QString exposantSimple(const QString &affiche)
+{
+    const qsizetype p = affiche.indexOf(QStringLiteral("\u00B710"));
+    if (p < 0)
+        return affiche;
+    static const QString exposants = QStringLiteral("\u2070\u00B9\u00B2\u00B3\u2074\u2075\u2076\u2077\u2078\u2079");
+    QString t = affiche.left(p) + u'E';
+    for (const QChar c : QStringView(affiche).sliced(p + 3)) {
+        if (c == QChar(0x207B))
+            t += u'-';
+        else if (const qsizetype k = exposants.indexOf(c); k >= 0)
+            t += QChar(char16_t(u'0' + k));
+        else
+            return affiche; // no power of ten of ours
+    }
+    return t;
+}
+
+// A value as the copy of the table writes it: what the cell shows, in a form the program's
+// paste and a spreadsheet read back to that value. Dates and times with '/' and ':';
+// durations, angles in degrees and minutes, binary and hexadecimal words as plain numbers;
+// a text without the TAB and line ends that would part its cells.
+QString texteCopie(int c, int r, bool incert)
+{
+    const QString affiche = TexteVariab(c, r, incert);
+    const TcolonneVariab col = ColonneVariab(c, incert);
+    const Tpage *page = PageCourante();
+    if (r < 2 || affiche.isEmpty() || col.code == grandeurInconnue || page == nullptr)
+        return affiche;
+    const Tgrandeur &g = *grandeurs[col.code];
+    if (g.fonct.genreC == g_texte) {
+        QString t = affiche;
+        for (QChar &k : t)
+            if (k == u'\t' || k == u'\r' || k == u'\n')
+                k = u' ';
+        return t;
+    }
+    if (col.incertitude)
+        return exposantSimple(affiche);
+    const double v = valeurColonne(page->ValeurVar[col.code], r - 2);
+    switch (g.FormatU) {
+    case fDate: return EcritDateHeureCourte(v, true, false);
+    case fTime: return EcritDateHeureCourte(v, false, true);
+    case fDateTime: return EcritDateHeureCourte(v, true, true);
+    case fLongueDuree:
+    case fDegreMinute:
+        return ReelVersChaine(v).replace(u'.', SeparateurDecimal);
+    case fBinary:
+    case fHexa: {
+        // The 16-bit word shown.
+        const auto n = ArrondiEntier<int64_t>(v);
+        return n ? QString::number(*n & 0xFFFF) : affiche;
+    }
+    default: return exposantSimple(affiche);
+    }
+}
+
+} // namespace
+
 QString CopieTableau(bool incert)
 {
     const Tpage *page = PageCourante();
@@ -309,7 +374,7 @@ QString CopieTableau(bool incert)
         for (int c = 1; c < colonnes; ++c) {
             if (c > 1)
                 texte += u'\t';
-            texte += TexteVariab(c, r, incert);
+            texte += texteCopie(c, r, incert);
         }
     }
     return texte;

@@ -36,7 +36,30 @@ std::vector<CodeGrandeur> colonnes()
 class TtexteTableur
 {
 public:
-    TtexteTableur(QChar separateur, bool nombresAffichage) : sep_(separateur), affichage_(nombresAffichage) {}
+    TtexteTableur(QChar separateur, bool nombresAffichage, bool csv)
+        : sep_(separateur), affichage_(nombresAffichage), csv_(csv)
+    {
+    }
+
+    // A name, a unit, a meaning or a text value as one cell. CSV: a text that a spreadsheet
+    // would take for a formula (=, +, -, @, TAB or CR first) begins with an apostrophe, and a
+    // field holding the separator, a quote or a line end is quoted, its quotes doubled.
+    // Tab-separated forms: TAB and line ends become blanks, so that a line never breaks
+    // inside a field.
+    QString texte(QString t) const
+    {
+        if (!csv_) {
+            for (QChar &c : t)
+                if (c == u'\t' || c == u'\r' || c == u'\n')
+                    c = u' ';
+            return t;
+        }
+        if (!t.isEmpty() && QStringView(u"=+-@\t\r").contains(t.front()))
+            t.prepend(u'\'');
+        if (t.contains(sep_) || t.contains(u'"') || t.contains(u'\n') || t.contains(u'\r'))
+            t = u'"' + t.replace(u'"', QStringLiteral("\"\"")) + u'"';
+        return t;
+    }
 
     // A line of fields joined by the separator; with termine, each field is followed by it.
     template <class F>
@@ -68,11 +91,16 @@ private:
     QString texte_;
     QChar sep_;
     bool affichage_;
+    bool csv_;
 };
 
 QString valeur(const Tpage *p, CodeGrandeur code, int ligne, const TtexteTableur &t)
 {
-    if (p == nullptr || !p->ValeurVar[code])
+    if (p == nullptr)
+        return {};
+    if (grandeurs[code]->fonct.genreC == g_texte)
+        return t.texte(p->getTexteVar(code, ligne));
+    if (!p->ValeurVar[code])
         return {};
     return t.nombre((*p->ValeurVar[code])[ligne]);
 }
@@ -84,25 +112,25 @@ void TFichierMesuriel::EcritTableur(const QString &NomFichier)
     const TformeTableur f = forme(NomFichier);
     const bool csv = f == TformeTableur::Csv;
     separateurCsv = !csv ? QChar(u'\t') : ReglagesFichiers.VraiCSV || SeparateurDecimal == u'.' ? QChar(u',') : QChar(u';');
-    TtexteTableur t(separateurCsv, csv && !ReglagesFichiers.VraiCSV);
+    TtexteTableur t(separateurCsv, csv && !ReglagesFichiers.VraiCSV, csv);
     const Tpage *p = pageCourante > 0 ? pages[pageCourante] : nullptr;
     const std::vector<CodeGrandeur> codes = colonnes();
     if (f == TformeTableur::Autre)
-        t.ligne(p != nullptr ? p->TitrePage() : QString());
+        t.ligne(t.texte(p != nullptr ? p->TitrePage() : QString()));
     if (!(csv && ReglagesFichiers.ValeursSeules)) {
-        t.ligne(codes, [](CodeGrandeur c) { return grandeurs[c]->nom; });
-        t.ligne(codes, [](CodeGrandeur c) { return grandeurs[c]->nomUnite(); });
+        t.ligne(codes, [&t](CodeGrandeur c) { return t.texte(grandeurs[c]->nom); });
+        t.ligne(codes, [&t](CodeGrandeur c) { return t.texte(grandeurs[c]->nomUnite()); });
     }
     if (f == TformeTableur::Autre)
-        t.ligne(codes, [](CodeGrandeur c) { return grandeurs[c]->fonct.expression; });
+        t.ligne(codes, [&t](CodeGrandeur c) { return t.texte(grandeurs[c]->fonct.expression); });
     for (int i = 0; p != nullptr && i < p->nmes(); ++i)
         t.ligne(codes, [&](CodeGrandeur c) { return valeur(p, c, i, t); });
     if (f == TformeTableur::Autre && NbreConst > 0) {
         const std::vector<CodeGrandeur> constantes(indexConst.begin(), indexConst.begin() + NbreConst);
         t.ligne(QString());
-        t.ligne(constantes, [](CodeGrandeur c) { return grandeurs[c]->nom; }, true);
-        t.ligne(constantes, [](CodeGrandeur c) { return grandeurs[c]->nomUnite(); }, true);
-        t.ligne(constantes, [](CodeGrandeur c) { return grandeurs[c]->fonct.expression; }, true);
+        t.ligne(constantes, [&t](CodeGrandeur c) { return t.texte(grandeurs[c]->nom); }, true);
+        t.ligne(constantes, [&t](CodeGrandeur c) { return t.texte(grandeurs[c]->nomUnite()); }, true);
+        t.ligne(constantes, [&t](CodeGrandeur c) { return t.texte(grandeurs[c]->fonct.expression); }, true);
         t.ligne(
             constantes, [&](CodeGrandeur c) { return p != nullptr ? ReelVersChaine(p->ValeurConst[c]) : QString(); },
             true);

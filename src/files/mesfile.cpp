@@ -248,7 +248,11 @@ bool copieTravailAutorisee()
         chemin = voulu;
         verrou->tryLock(0);
     }
-    return verrou->isLocked();
+    if (!verrou->isLocked())
+        return false;
+    // A copy cut while it was written (the program killed) left its temporary beside it.
+    RetireTemporairesPerimes(NomFichierTravail);
+    return true;
 }
 
 } // namespace

@@ -354,7 +354,11 @@ TcolonnesNouvelles colonnesNouvelles(const QStringList &entete, TFichierMesuriel
     QStringList complets, coupes; // each column name as written, and as taken
     TcolonnesNouvelles r;
     int &g = r.groupes;
-    for (qsizetype i = 0; i < entete.size() && i < grandeurInconnue; ++i) {
+    for (qsizetype i = 0; i < entete.size(); ++i) {
+        if (i >= grandeurInconnue) { // beyond the columns a file can map
+            r.nonLues += !nomColonne(extraitUnite(entete[i]).nom).isEmpty();
+            continue;
+        }
         const TchampEntete champ = extraitUnite(entete[i]);
         r.uniteTrouvee = r.uniteTrouvee || champ.uniteTrouvee;
         const QString complet = FiltreAlphaNum(champ.nom);
@@ -410,12 +414,15 @@ bool litNouveau(TlectureCSV &l, TFichierMesuriel &f)
 {
     f.DecodeVariab.fill(grandeurInconnue);
     QStringList entete;
+    // The header is split whole, so that the columns no quantity can take are counted.
+    l.maxChamps = std::numeric_limits<int>::max();
     do {
         l.Lit();
         if (l.fin)
             return false;
         entete = champsEntete(l);
     } while (!enteteUtilisable(entete));
+    l.maxChamps = MaxChampsCSV;
     nommeChampsVides(entete);
     TcolonnesNouvelles c = colonnesNouvelles(entete, f);
     if (c.nonLues > 0)

@@ -132,6 +132,12 @@ void valeursVariable(QDomElement &e, CodeGrandeur code)
 
 void valeursConstante(QDomElement &e, CodeGrandeur code)
 {
+    if (grandeurs[code]->fonct.genreC == g_texte) { // a text constant: its text on each page, as a text row
+        for (int p = 1; p <= NbrePages; ++p)
+            ecritChaineXML(e, QStringLiteral("Valeur"), JointListe({pages[p]->TexteConst[code]}, DelimiteurValeurs, true))
+                .setAttribute(QStringLiteral("Page"), p);
+        return;
+    }
     for (int p = 1; p <= NbrePages; ++p) {
         ecritReelXML(e, QStringLiteral("Valeur"), pages[p]->ValeurConst[code]).setAttribute(QStringLiteral("Page"), p);
         if (!std::isnan(pages[p]->IncertConst[code]))
@@ -140,14 +146,13 @@ void valeursConstante(QDomElement &e, CodeGrandeur code)
     }
 }
 
-// Measured Variables (text ones included) and measured Constantes; the others come back
-// from the memo.
+// Measured Variables and Constantes, text ones included; the others come back from the memo.
 const char16_t *baliseGrandeur(const Tgrandeur &g)
 {
     const TgenreCalcul c = g.fonct.genreC;
     if (g.genreG == Variable && (c == g_experimentale || c == g_texte))
         return u"VARIABLE";
-    if (g.genreG == Constante && c == g_experimentale)
+    if (g.genreG == Constante && (c == g_experimentale || c == g_texte))
         return u"CONSTANTE";
     return nullptr;
 }

@@ -147,6 +147,7 @@ int attribut(const QDomElement &e, const QString &nom) { return litAttributEntXM
 // beyond the last it can have, and the most rows a Variable lost.
 std::set<int> pagesXmlNonLues;
 size_t lignesNonLues = 0;
+int grandeursNonLues = 0; // quantities beyond what the document holds
 
 // The page of a Valeur or ValIncert element, made current: the page after the last is
 // added; a page further on, or beyond what the document holds, gives 0 (element passed
@@ -274,8 +275,10 @@ private:
         if (existant != grandeurInconnue && (existant >= MaxGrandeurs || grandeurs[existant]->genreG != genre))
             return;
         const CodeGrandeur code = AjouteExperimentale(nom, genre);
-        if (code == grandeurInconnue)
+        if (code == grandeurInconnue) {
+            ++grandeursNonLues;
             return;
+        }
         parcours(e, {Tcourant::Grandeur, code}, profondeur + 1);
     }
     void variable(const QDomElement &e, const Tcourant &, int profondeur) { quantite(e, Variable, profondeur); }
@@ -348,7 +351,10 @@ private:
         Tpage &page = *pages[p];
         switch (c.genre) {
         case Tcourant::Grandeur:
-            if (g->genreG == Constante)
+            if (g->genreG == Constante && g->fonct.genreC == g_texte) {
+                page.TexteConst[c.index] = SepareListe(e.text(), DelimiteurValeurs).value(0);
+                page.ValeurConst[c.index] = 0;
+            } else if (g->genreG == Constante)
                 page.ValeurConst[c.index] = litReelXML(e);
             else if (g->genreG == Variable && g->fonct.genreC == g_texte)
                 textesVariable(page, c.index, e.text());
@@ -495,6 +501,7 @@ void litDocument(const QDomElement &racine)
     TlecteurXML lecteur;
     pagesXmlNonLues.clear();
     lignesNonLues = 0;
+    grandeursNonLues = 0;
     // The variables graph's element may give the count too (its "NbreParamAnim").
     NbreParamAnim = 0;
     lecteur.parcours(racine, {}, 0);
@@ -502,6 +509,8 @@ void litDocument(const QDomElement &racine)
         PerteLimite(constmes::PagesNonLues.arg(MaxPages).arg(pagesXmlNonLues.size()));
     if (lignesNonLues > 0)
         PerteLimite(constmes::LignesNonLues.arg(NmesMaxAbsolu).arg(lignesNonLues));
+    if (grandeursNonLues > 0)
+        PerteLimite(constmes::ColonnesNonLues.arg(MaxGrandeurs).arg(grandeursNonLues));
     NbreParamAnim = std::max(NbreParamAnim, lecteur.nbreAnimations);
     MajIndexGrandeurs();
     if (ModeAcquisition == AcqSimulation)

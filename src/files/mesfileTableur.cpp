@@ -91,6 +91,7 @@ private:
     bool avecCommentaire_ = false;
     QStringList premiersNoms_; // the names line's names, as written (no default names)
     QStringList bruts_;        // the same for the last names line
+    int auDela_ = 0;           // columns of the last names line beyond those a line is split into
     std::vector<QStringView> champs_;
     std::vector<Tcellule> rangee_;
     std::array<double, MaxColonnes> nombres_;
@@ -100,6 +101,7 @@ private:
     void decoupe(QStringView ligne, std::vector<QStringView> &champs) const;
     std::vector<QStringView> champsTab(QStringView ligne) const;
     void noms(QStringView ligne, bool defauts);
+    int colonnesAuDela(QStringView ligne, std::vector<QStringView> champs) const;
     int creeQuantites(TgenreGrandeur genre);
     void unites(QStringView ligne, TgenreGrandeur genre, bool creesSeules);
     void significations(QStringView ligne, TgenreGrandeur genre, bool creesSeules);
@@ -215,6 +217,23 @@ std::vector<QStringView> TlectureTableur::champsTab(QStringView ligne) const
     return champs;
 }
 
+// The fields of a line past the first MaxColonnes (champs, as decoupe gives them).
+int TlectureTableur::colonnesAuDela(QStringView ligne, std::vector<QStringView> champs) const
+{
+    int n = 0;
+    while (int(champs.size()) == MaxColonnes) {
+        ligne = ligne.sliced(champs.back().data() + champs.back().size() - ligne.data());
+        if (f_.avecTab != sBlanc) {
+            if (ligne.isEmpty())
+                break;
+            ligne = ligne.sliced(1); // the separator after the last field split
+        }
+        decoupe(ligne, champs);
+        n += int(champs.size());
+    }
+    return n;
+}
+
 // The names and units of a names line into listeNom and listeUnite: "Temps(s)" and "Temps
 // in s" give Temps and s. With defauts an empty name becomes x and its column number.
 void TlectureTableur::noms(QStringView ligne, bool defauts)
@@ -224,6 +243,7 @@ void TlectureTableur::noms(QStringView ligne, bool defauts)
     bruts_.clear();
     std::vector<QStringView> champs;
     decoupe(ligne, champs);
+    auDela_ = colonnesAuDela(ligne, champs);
     QStringList textes;
     for (QStringView c : champs) {
         // Blank separation: "(s)" after a name is its unit, not a column of its own.
@@ -267,6 +287,7 @@ int TlectureTableur::creeQuantites(TgenreGrandeur genre)
     int &nPrec = genre == Variable ? f_.NbrePrecVariab : f_.NbrePrecConst;
     const int n = std::min(int(f_.listeNom.size()), MaxColonnes);
     int crees = 0;
+    int nonLues = auDela_; // columns that no quantity takes for lack of room
     for (int i = 0; i < MaxColonnes; ++i) {
         codes[i] = grandeurInconnue;
         prec[i] = false;
@@ -283,11 +304,15 @@ int TlectureTableur::creeQuantites(TgenreGrandeur genre)
             }
         }
         codes[i] = quantite(nom, genre); // 128 once the table is full: the column reads nothing
-        if (codes[i] == grandeurInconnue)
+        if (codes[i] == grandeurInconnue) {
+            nonLues += !nom.isEmpty() && IndexNomGrandeur(nom) == grandeurInconnue;
             continue;
+        }
         ++crees;
         donneUnite(codes[i], f_.listeUnite[i], false);
     }
+    if (nonLues > 0)
+        PerteLimite(constmes::ColonnesNonLues.arg(MaxGrandeurs).arg(nonLues));
     return crees;
 }
 
@@ -766,12 +791,15 @@ void TlectureTableur::correspondance()
                 return indexVariabExp[j];
         return grandeurInconnue;
     };
+    int nonLues = auDela_; // columns that no quantity takes for lack of room
     for (int i : inconnues) {
         CodeGrandeur code = premiereLibre();
         if (code == grandeurInconnue && n > attendu) {
             code = quantite(f_.listeNom[i], Variable);
             if (code != grandeurInconnue)
                 donneUnite(code, f_.listeUnite[i], false);
+            else
+                nonLues += !f_.listeNom[i].isEmpty() && IndexNomGrandeur(f_.listeNom[i]) == grandeurInconnue;
         }
         if (code != grandeurInconnue) {
             f_.DecodeVariab[i] = code;
@@ -784,6 +812,8 @@ void TlectureTableur::correspondance()
             prises.set(indexVariabExp[i]);
         }
     f_.NbreVariabAlire = std::max(attendu, n);
+    if (nonLues > 0)
+        PerteLimite(constmes::ColonnesNonLues.arg(MaxGrandeurs).arg(nonLues));
 }
 
 // The constants block of an append: the names of the document's experimental constants go

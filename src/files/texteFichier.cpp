@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace {
 
@@ -213,4 +214,38 @@ bool LitDateHeureCourte(QByteArrayView t, double &jours)
         return false;
     jours = date + heure;
     return true;
+}
+
+QString EcritDateHeureCourte(double jours, bool date, bool heure)
+{
+    if (!std::isfinite(jours) || std::fabs(jours) > 3e6) // beyond the years QDate writes with four digits
+        return {};
+    double entiers = std::floor(jours);
+    auto secondes = static_cast<int>(std::nearbyint((jours - entiers) * 86400));
+    if (secondes >= 86400) {
+        entiers += 1;
+        secondes -= 86400;
+    }
+    QString texte;
+    if (date) {
+        const QDate d = QDate(1899, 12, 30).addDays(static_cast<qint64>(entiers));
+        if (d.year() < 1 || d.year() > 9999)
+            return {};
+        for (const char a : ordreDate()) {
+            if (!texte.isEmpty())
+                texte += u'/';
+            texte += a == 'd' ? QStringLiteral("%1").arg(d.day(), 2, 10, QChar(u'0'))
+                   : a == 'M' ? QStringLiteral("%1").arg(d.month(), 2, 10, QChar(u'0'))
+                              : QStringLiteral("%1").arg(d.year(), 4, 10, QChar(u'0'));
+        }
+    }
+    if (heure) {
+        if (date)
+            texte += u' ';
+        texte += QStringLiteral("%1:%2:%3")
+                     .arg(secondes / 3600)
+                     .arg(secondes / 60 % 60, 2, 10, QChar(u'0'))
+                     .arg(secondes % 60, 2, 10, QChar(u'0'));
+    }
+    return texte;
 }

@@ -45,3 +45,7 @@ bool LitHeureCourte(QByteArrayView t, double &fraction);
 // A date and a time in one field ("12/03/2021-10:15", "12/03/2021 10:15"): the hour is the
 // run of digits before the first ':', the date what precedes it less one joining character.
 bool LitDateHeureCourte(QByteArrayView t, double &jours);
+// The date, the time of day or both of a day number as the three readers above read them
+// back: the date with '/' in the order of the short date format (four-digit year), the time
+// h:mm:ss to the second, one blank between them.
+QString EcritDateHeureCourte(double jours, bool date, bool heure);

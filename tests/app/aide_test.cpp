@@ -10,11 +10,13 @@
 #include "platform/bureauScripte.h"
 
 #include <QDialog>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -181,6 +183,27 @@ TEST(Langue, ATextChangedInEnglishIsLeftAsItIs)
     EXPECT_EQ(Lang1(TLanguagePstCirc::en).value(QStringLiteral("Début")), u"Start");
     EXPECT_EQ(Lang1(TLanguagePstCirc::en).size(), 43);
     EXPECT_TRUE(Lang1(TLanguagePstCirc::fr).isEmpty());
+}
+
+// Each acquisition window of Fichier > Nouveau has a how-to section in the help, named by
+// its menu command as the menu shows it.
+TEST_F(Aide, HelpHasAHowToForEachAcquisitionWindow)
+{
+    QFile f(QStringLiteral(MESURIEL_FIXTURES "/../../share/mesuriel/Aide/Mesuriel.html"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString aide = QString::fromUtf8(f.readAll());
+    const QStringList sections = aide.split(QStringLiteral("<h3"));
+    for (QAction *item : {fenetre->ArduinoItem, fenetre->OscilloArduinoItem, fenetre->VideoItem, fenetre->ImageItem,
+                          fenetre->ChronoPhotoMenu, fenetre->OptiqueItem}) {
+        const QString commande = QStringLiteral("<b>Fichier &gt; Nouveau &gt; ") + item->text() + QStringLiteral("</b>");
+        EXPECT_TRUE(std::any_of(sections.begin() + 1, sections.end(),
+                                [&commande](const QString &s) { return s.contains(commande); }))
+            << item->text().toStdString();
+    }
+    // The board's protocol: the oscilloscope's commands.
+    for (const char *ordre : {"<code>T</code>", "<code>C</code>", "<code>H</code>", "<code>G</code>",
+                              "<code>Start</code>", "<code>Stop</code>"})
+        EXPECT_TRUE(aide.contains(QLatin1String(ordre))) << ordre;
 }
 
 } // namespace

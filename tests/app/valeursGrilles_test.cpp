@@ -10,7 +10,10 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QScopeGuard>
 #include <QPrinter>
+
+#include <gmock/gmock.h>
 
 #include <cmath>
 
@@ -186,6 +189,56 @@ TEST_F(GrilleVariab, CopyOfTheTableLeavesTheBlankRowOut)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), attendu);
     SeparateurDecimal = u'.';
     EXPECT_EQ(f->TexteTableau(), QStringLiteral("x\ty\r\nm\ts\r\n1.500\t3.000\r\n2.000\t"));
+}
+
+// What "Copier tableau" writes, "Coller" reads back to the values shown: powers of ten,
+// dates and times, durations, angles in degrees and minutes, hexadecimal words.
+TEST_F(GrilleVariab, CopyOfTheTablePastesBackToTheValuesShown)
+{
+    const QString formatDate = FormatDateCourte;
+    const auto remet = qScopeGuard([&formatDate] { FormatDateCourte = formatDate; });
+    FormatDateCourte = QStringLiteral("dd/MM/yyyy");
+    document(AcqClavier, {QStringLiteral("f:Hz"), QStringLiteral("jour"), QStringLiteral("moment"),
+                          QStringLiteral("duree"), QStringLiteral("angle"), QStringLiteral("mot")});
+    const std::vector<std::pair<TnombreFormat, std::vector<double>>> colonnes{
+        {fDefaut, {100, 1000, 10000, 100000, 123456}},
+        {fDate, {45323, 45324, 45325, 45326, 45327}},
+        {fDateTime, {45323.5, 45324.25, 45325, 45326.75, 45327.125}},
+        {fLongueDuree, {7384, 60, 90061, 0, 1}},
+        {fDegreMinute, {12.5, -0.5, 90, 1.25, 0}},
+        {fHexa, {31, 255, 4096, 0, 10}}};
+    for (CodeGrandeur c = 0; c < CodeGrandeur(colonnes.size()); ++c) {
+        grandeurs[c]->FormatU = colonnes[c].first;
+        Tpage &p = *pages[pageCourante];
+        p.SetNmes(5);
+        for (int i = 0; i < 5; ++i)
+            (*p.ValeurVar[c])[i] = colonnes[c].second[i];
+    }
+    montre(f->VariabSheet);
+    ASSERT_EQ(cellule(grille(), 4, 1), u"1,000\u00B710\u2074"); // as shown
+    f->CopierTableauItem->trigger();
+    const QStringList lignes = QGuiApplication::clipboard()->text().split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lignes.size(), 7);
+    EXPECT_EQ(lignes[4], u"1,000E4\t03/02/2024\t03/02/2024 0:00:00\t90061\t90\t4096");
+
+    ModifFichier = false;
+    fenetre->FileNewClipItemClick();
+    ASSERT_EQ(NbreVariab, int(colonnes.size()));
+    EXPECT_TRUE(dialogues->vus.empty());
+    const std::vector<std::vector<double>> attendu{{100, 1000, 10000, 100000, 123500},
+                                                   colonnes[1].second, colonnes[2].second,
+                                                   colonnes[3].second, colonnes[4].second,
+                                                   colonnes[5].second};
+    for (CodeGrandeur c = 0; c < CodeGrandeur(colonnes.size()); ++c) {
+        SCOPED_TRACE(grandeurs[c]->nom.toStdString());
+        std::vector<double> lu;
+        for (int i = 0; i < pages[1]->nmes(); ++i)
+            lu.push_back(valeur(c, i));
+        EXPECT_THAT(lu, testing::Pointwise(testing::DoubleNear(1e-9), attendu[c]));
+    }
+    EXPECT_EQ(grandeurs[1]->FormatU, fDate);
+    EXPECT_EQ(grandeurs[2]->FormatU, fDateTime);
+    EXPECT_EQ(grandeurs[0]->nomUnite(), u"Hz");
 }
 
 TEST_F(GrilleVariab, DeletingRowsAsksFirstAndCanBeUndone)

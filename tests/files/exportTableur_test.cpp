@@ -119,6 +119,38 @@ TEST_F(Tableur, OtherFormAddsTitleMeaningsAndConstants)
     EXPECT_TRUE(Exporte("b.dat").startsWith("N°2 \n"));
 }
 
+// Names, units and texts that hold the separator, a quote or a line end, or that begin like
+// a formula, stay one cell each and are no formula; text Variables write their values.
+TEST_F(Tableur, CsvQuotesAndNeutralisesTextsAndWritesTextValues)
+{
+    const CodeGrandeur t = Exp("t");
+    const CodeGrandeur x = Exp("x");
+    const CodeGrandeur y = Exp("y");
+    LitUniteSaisie(*grandeurs[t], u"a,b"_s); // units are any text typed
+    LitUniteSaisie(*grandeurs[x], u"-"_s);
+    const CodeGrandeur note = Exp("note");
+    grandeurs[x]->nom = u"x\"y"_s;
+    grandeurs[y]->nom = u"=a\nb"_s;
+    grandeurs[note]->fonct.genreC = g_texte;
+    Tpage &p = Page({t, x, y}, {{0, -1.5, 2}, {1, NaN, -3}});
+    p.setTexteVar(note, 0, u"=1+1"_s);
+    p.setTexteVar(note, 1, u"@a;b\t"_s);
+    EXPECT_EQ(Exporte("a.csv"), "t,\"x\"\"y\",\"'=a\nb\",note\n"
+                                "\"a,b\",'-,,\n"
+                                "0,-1.5,2,'=1+1\n"
+                                "1,,-3,'@a;b\t\n");
+    ReglagesFichiers.VraiCSV = false;
+    EXPECT_EQ(Exporte("b.csv"), "t;\"x\"\"y\";\"'=a\nb\";note\n"
+                                "a,b;'-;;\n"
+                                "0;-1,5;2;'=1+1\n"
+                                "1;;-3;\"'@a;b\t\"\n");
+    // The tab-separated text keeps each field on its line and in its column.
+    EXPECT_EQ(Exporte("c.txt"), "t\tx\"y\t=a b\tnote\n"
+                                "a,b\t-\t\t\n"
+                                "0\t-1.5\t2\t=1+1\n"
+                                "1\t\t-3\t@a;b \n");
+}
+
 TEST_F(Tableur, AWriteThatFailsRaisesTheWriteError)
 {
     PageTX();

@@ -270,18 +270,23 @@ TEST_F(LectureCSV, RowsAndColumnsBeyondTheDocumentAreSaid)
     EXPECT_EQ(dialogues.vus[0].message, u"131072 lignes au maximum par page, non lues : 68928"_s);
     EXPECT_TRUE(LectureAvecPertes());
 
-    ResetDocument();
-    dialogues.vus.clear();
-    QByteArray large, rangee;
-    for (int j = 0; j < 110; ++j) {
-        large += (j > 0 ? ";c" : "c") + QByteArray::number(j);
-        rangee += (j > 0 ? ";" : "") + QByteArray::number(j);
+    // Every column past the hundredth is counted, also those past what a row is split into.
+    for (const int colonnes : {110, 130, 300}) {
+        SCOPED_TRACE(colonnes);
+        ResetDocument();
+        dialogues.vus.clear();
+        QByteArray large, rangee;
+        for (int j = 0; j < colonnes; ++j) {
+            large += (j > 0 ? ";c" : "c") + QByteArray::number(j);
+            rangee += (j > 0 ? ";" : "") + QByteArray::number(j);
+        }
+        ASSERT_TRUE(Ouvre(Fichier(large + '\n' + rangee + '\n')));
+        EXPECT_EQ(NbreGrandeurs, 100);
+        EXPECT_EQ(Colonne("c99"), (std::vector<double>{99}));
+        ASSERT_EQ(dialogues.vus.size(), 1u);
+        EXPECT_EQ(dialogues.vus[0].message,
+                  u"100 grandeurs au maximum, colonnes non lues : %1"_s.arg(colonnes - 100));
     }
-    ASSERT_TRUE(Ouvre(Fichier(large + '\n' + rangee + '\n')));
-    EXPECT_EQ(NbreGrandeurs, 100);
-    EXPECT_EQ(Colonne("c99"), (std::vector<double>{99}));
-    ASSERT_EQ(dialogues.vus.size(), 1u);
-    EXPECT_EQ(dialogues.vus[0].message, u"100 grandeurs au maximum, colonnes non lues : 10"_s);
 }
 
 // --- merge

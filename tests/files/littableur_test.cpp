@@ -180,16 +180,42 @@ TEST_F(LectureTableur, RowsWithCharactersBeyondAsciiReadAlikeInEitherCoding)
     }
 }
 
-TEST_F(LectureTableur, ColumnsBeyondTheQuantityTableReadNothing)
+// The columns past the hundredth read nothing and are said, as the CSV import says them,
+// also those past what a line is split into.
+TEST_F(LectureTableur, ColumnsBeyondTheQuantityTableReadNothingAndAreSaid)
 {
-    QByteArray noms, rangee;
-    for (int i = 0; i <= MaxGrandeurs; ++i) {
-        noms += "x" + QByteArray::number(i) + '\t';
-        rangee += QByteArray::number(i) + '\t';
+    for (const char separateur : {'\t', ' '})
+        for (const int colonnes : {MaxGrandeurs + 1, 130, 300}) {
+            SCOPED_TRACE(testing::Message() << int(separateur) << ' ' << colonnes);
+            QByteArray noms, rangee;
+            for (int i = 0; i < colonnes; ++i) {
+                noms += "x" + QByteArray::number(i) + separateur;
+                rangee += QByteArray::number(i) + separateur;
+            }
+            dialogues.vus.clear();
+            ASSERT_TRUE(OuvreTexte(noms + '\n' + rangee + '\n'));
+            EXPECT_EQ(NbreGrandeurs, MaxGrandeurs);
+            EXPECT_EQ(Colonne("x99"), (std::vector<double>{99}));
+            ASSERT_EQ(dialogues.vus.size(), 1u);
+            EXPECT_EQ(dialogues.vus[0].message,
+                      u"100 grandeurs au maximum, colonnes non lues : %1"_s.arg(colonnes - MaxGrandeurs));
+        }
+}
+
+// Appended, the new columns past what the document holds are said too.
+TEST_F(LectureTableur, AppendedColumnsBeyondTheQuantityTableAreSaid)
+{
+    DocumentTX();
+    QByteArray noms = "t\tx", rangee = "1\t2";
+    for (int i = 2; i < 130; ++i) {
+        noms += "\tc" + QByteArray::number(i);
+        rangee += '\t' + QByteArray::number(i);
     }
-    ASSERT_TRUE(OuvreTexte(noms + '\n' + rangee + '\n'));
+    ASSERT_TRUE(AjouteTexte(noms + '\n' + rangee + '\n'));
     EXPECT_EQ(NbreGrandeurs, MaxGrandeurs);
-    EXPECT_EQ(Colonne("x99"), (std::vector<double>{99}));
+    EXPECT_EQ(Colonne("c99", 2), (std::vector<double>{99}));
+    ASSERT_EQ(dialogues.vus.size(), 1u);
+    EXPECT_EQ(dialogues.vus[0].message, u"100 grandeurs au maximum, colonnes non lues : 30"_s);
 }
 
 TEST_F(LectureTableur, SectionsFillUncertaintiesAndTexts)

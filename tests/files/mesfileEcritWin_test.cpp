@@ -70,6 +70,20 @@ TEST_F(EcritWin, StaleTemporariesOfTheDocumentAreRemovedAtTheNextSaveOrRead)
     EXPECT_FALSE(QFileInfo::exists(chemin("essai.mw3.Zz9999")));
 }
 
+// The program killed while it wrote the recovery copy left "mesWinMac.mw3.Ab12cD" in the
+// recovery folder: the next save that writes the copy removes it.
+TEST_F(EcritWin, StaleTemporariesOfTheRecoveryCopyAreRemovedAtTheNextSave)
+{
+    DocumentXY();
+    const QString perime = NomFichierTravail + QStringLiteral(".Ab12cD");
+    const QString autre = NomFichierTravail + QStringLiteral(".backup");
+    Ecrit(perime, "ORBELINE MESURIEL WINDOWS 1.0\n");
+    Ecrit(autre, "x");
+    ASSERT_TRUE(FichierMesuriel.EcritWin(chemin("essai.mw3")));
+    EXPECT_FALSE(QFileInfo::exists(perime));
+    EXPECT_TRUE(QFileInfo::exists(autre));
+}
+
 // Two running programs: the one that holds the recovery copy's lock writes it; the other
 // saves its file whole and leaves that copy alone.
 TEST_F(EcritWin, TheRecoveryCopyOfAnotherRunningProgramIsLeftAlone)
@@ -77,10 +91,14 @@ TEST_F(EcritWin, TheRecoveryCopyOfAnotherRunningProgramIsLeftAlone)
     QLockFile autre(NomFichierTravail + QStringLiteral(".verrou"));
     ASSERT_TRUE(autre.tryLock(0));
     Ecrit(NomFichierTravail, "la copie de l'autre programme\n");
+    // The temporary of the copy the other program is writing stays too.
+    const QString enCours = NomFichierTravail + QStringLiteral(".Xy34zW");
+    Ecrit(enCours, "la copie en cours\n");
     DocumentXY();
     ASSERT_TRUE(FichierMesuriel.EcritWin(chemin("essai.mw3")));
     EXPECT_EQ(Lignes(chemin("essai.mw3")).value(0), "ORBELINE MESURIEL WINDOWS 1.0");
     EXPECT_EQ(Octets(NomFichierTravail), "la copie de l'autre programme\n");
+    EXPECT_TRUE(QFileInfo::exists(enCours));
 }
 
 TEST_F(EcritWin, NameGetsTheNativeExtensionAndKeepsAnExistingOne)

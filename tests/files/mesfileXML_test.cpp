@@ -388,6 +388,43 @@ TEST_F(Xml, PagesAndRowsBeyondTheLimitsAreSaid)
               u"32 pages au maximum, non lues : 2\n131072 lignes au maximum par page, non lues : 5"_s);
 }
 
+// The text constants of a native document (complet.mw3's lieu) are saved as XML and read
+// back with their text on each page and their meaning.
+TEST_F(Xml, TextConstantsAreWrittenAndReadBack)
+{
+    ASSERT_TRUE(Lit(QStringLiteral(MESURIEL_FIXTURES "/complet.mw3")));
+    ASSERT_EQ(NbreConstTexte, 1);
+    ASSERT_EQ(NbrePages, 2);
+    pages[2]->TexteConst[indexConstTexte[0]] = u"<Saint-Étienne & \"Paris\">"_s;
+    ASSERT_TRUE(FichierMesuriel.EcritXML(chemin("c.mxml")));
+    ASSERT_TRUE(Relit(chemin("c.mxml")));
+    ASSERT_EQ(NbreConstTexte, 1);
+    const CodeGrandeur lieu = indexConstTexte[0];
+    EXPECT_EQ(grandeurs[lieu]->nom, u"lieu");
+    EXPECT_EQ(grandeurs[lieu]->genreG, Constante);
+    EXPECT_EQ(grandeurs[lieu]->fonct.expression, u"endroit");
+    ASSERT_EQ(NbrePages, 2);
+    EXPECT_EQ(pages[1]->TexteConst[lieu], u"Lyon");
+    EXPECT_EQ(pages[2]->TexteConst[lieu], u"<Saint-Étienne & \"Paris\">"_s);
+    EXPECT_EQ(NbreConstExp, 1); // the measured constant m stays one
+}
+
+// A document of 130 Variables keeps 100 and says so, as the CSV import does.
+TEST_F(Xml, QuantitiesBeyondTheTableAreSaid)
+{
+    QByteArray b = "<Mesuriel>";
+    for (int i = 0; i < 130; ++i)
+        b += "<VARIABLE Nom=\"x" + QByteArray::number(i) + "\"><Valeur Page=\"1\">" + QByteArray::number(i)
+           + "</Valeur></VARIABLE>";
+    b += "</Mesuriel>";
+    Ecrit(chemin("large.mxml"), b);
+    ASSERT_TRUE(LitXML(chemin("large.mxml")));
+    EXPECT_EQ(NbreGrandeurs, MaxGrandeurs);
+    EXPECT_EQ(Colonne(1, 99), (std::vector<double>{99}));
+    ASSERT_EQ(dialogues.vus.size(), 1u);
+    EXPECT_EQ(dialogues.vus[0].message, u"100 grandeurs au maximum, colonnes non lues : 30"_s);
+}
+
 // A save cut before its rename left "d.mxml.Ab12cD": the next save or read removes it alone.
 TEST_F(Xml, StaleTemporariesAreRemovedAtTheNextSaveOrRead)
 {

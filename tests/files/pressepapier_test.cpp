@@ -58,6 +58,22 @@ TEST_F(PressePapier, AppendIntoADocumentWithoutPageIsANewDocument)
     EXPECT_EQ(Colonne("x", 2), (std::vector<double>{5}));
 }
 
+// A pasted table of 130 columns keeps 100 and says so, as the same file does.
+TEST_F(PressePapier, ColumnsBeyondTheQuantityTableAreSaid)
+{
+    QString noms, rangee;
+    for (int i = 0; i < 130; ++i) {
+        noms += u"x%1\t"_s.arg(i);
+        rangee += u"%1\t"_s.arg(i);
+    }
+    Colle(noms + QStringLiteral("\r\n") + rangee + QStringLiteral("\r\n"));
+    ASSERT_TRUE(FichierMesuriel.LitPressePapier());
+    EXPECT_EQ(NbreGrandeurs, MaxGrandeurs);
+    EXPECT_EQ(Colonne("x99"), (std::vector<double>{99}));
+    ASSERT_EQ(dialogues.vus.size(), 1u);
+    EXPECT_EQ(dialogues.vus[0].message, u"100 grandeurs au maximum, colonnes non lues : 30"_s);
+}
+
 TEST_F(PressePapier, EmptyClipboardIsRefused)
 {
     Colle(QString());
