@@ -1,7 +1,8 @@
 # Registers the tests of one GoogleTest program with ctest, one entry per test suite: the suite
 # runs in one process (the sanitizers and Qt start once for all its tests), and a failure
 # names its suite, whose output shows the failed test. The tests listed in ISOLES keep an
-# entry of their own, each in a fresh process, and are left out of their suite's entry.
+# entry of their own, each in a fresh process, and are left out of their suite's entry
+# ("Suite.*" there: every test of the suite).
 #
 # Run by ctest (TEST_INCLUDE_FILES) when the program is newer than the list it last wrote:
 #   cmake -DPROGRAMME=<exe> -DNOM=<prefix> -DSORTIE=<ctest file> -DISOLES=<Suite.Test;...>
@@ -26,7 +27,8 @@ foreach(ligne IN LISTS lignes)
   elseif(ligne MATCHES "^  ([^ ]+)$" AND suite)
     set(test "${suite}.${CMAKE_MATCH_1}")
     list(FIND ISOLES "${test}" place)
-    if(NOT place EQUAL -1)
+    list(FIND ISOLES "${suite}.*" suite_isolee)
+    if(NOT place EQUAL -1 OR NOT suite_isolee EQUAL -1)
       list(APPEND exclus_${suite} "${test}")
       list(APPEND isoles_trouves "${test}")
     endif()

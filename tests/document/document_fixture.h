@@ -9,13 +9,14 @@
 #include "document/modele/registre.h"
 #include "numerics/affichenombre.h"
 #include "numerics/qstringprint.h" // readable texts in failure messages
+#include "commun/finDocument.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-inline constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+#include "numerics/nan.h"
 
 // Tree builders.
 inline Pelement Op(char16_t op, Pelement g, Pelement d) { return CreeOperateur(QChar(op), g, d); }

@@ -133,11 +133,11 @@ TEST_F(Grandeurs, RememberedQuantityGivesBackItsSettings)
     ancienne->nom = "v";
     ListeGrandeursSauvees.emplace_back(ancienne);
     RetireGrandeur(v);
-    MemoriseGrandeur(AjouteExperimentale("w", Variable));
+    RetireGrandeur(AjouteExperimentale("w", Variable)); // remembered, and out of the table
     ASSERT_EQ(ListeGrandeursSauvees.size(), 2u);
 
     Tgrandeur &nouvelle = *grandeurs[NouvelleGrandeur("v", Variable, g_fonction)];
-    nouvelle.fonct.expression = "2*w";
+    nouvelle.fonct.expression = "2";
     int pos = 0;
     int longueur = 0;
     ASSERT_TRUE(nouvelle.CompileG(pos, longueur, 0));

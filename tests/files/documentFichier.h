@@ -2,6 +2,7 @@
 // What the tests of the native file share: a started document in a French setting, a
 // scripted dialog service, a private folder (with the recovery copy), documents built
 // quantity by quantity, and files written or read line by line.
+#include "commun/finDocument.h"
 #include "document/formules/grandeurs.h"
 #include "document/modele/cycledoc.h"
 #include "document/modele/modeles.h"

@@ -23,24 +23,32 @@ Pelement ElementJ = nullptr;
 namespace {
 
 // Uncertainty and text nodes belong to no tree: a tree and its copies share them and
-// may be freed in any order. They are kept here and released when the program ends.
+// may be freed in any order. They are kept here and released with the document's shared
+// nodes (their row index trees hold those), or when the program ends.
 struct NoeudsPartages {
     std::vector<Pelement> noeuds;
-    ~NoeudsPartages()
+    void libere()
     {
         for (Pelement t : noeuds) {
             LibereArbre(t->IndexLigneE);
             delete t;
         }
+        noeuds.clear();
     }
+    ~NoeudsPartages() { libere(); }
 };
+
+NoeudsPartages &partages()
+{
+    static NoeudsPartages p;
+    return p;
+}
 
 Pelement nouveauPartage(CodeElement genre)
 {
-    static NoeudsPartages partages;
     auto *t = new Telement;
     t->TypeElement = genre;
-    partages.noeuds.push_back(t);
+    partages().noeuds.push_back(t);
     return t;
 }
 
@@ -649,4 +657,9 @@ void InitElements()
     ElementDeux = nouveauNombre(2);
     ElementPi = nouveauNombre(std::numbers::pi);
     CreeGrandeursSpeciales();
+}
+
+void LibereNoeudsPartages()
+{
+    partages().libere();
 }

@@ -170,6 +170,9 @@ Pelement CopieElement(Pelement t);
 Pelement PartageElement(Pelement t);
 // A holder lets tree t go; nodes left without holder are freed.
 void LibereArbre(Pelement t);
+// Frees the uncertainty and text nodes that no tree owns; done before the shared nodes
+// (zero, one…) that their row index trees may hold are freed.
+void LibereNoeudsPartages();
 void LibereElement(Pelement &t);
 // Before t is changed in place: a node that has other holders is replaced, for this
 // holder, by a node of its own with the same content (its children shared).

@@ -139,6 +139,7 @@ void FinDocument()
     grandeurProvisoire = nullptr;
     delete pages[0];
     pages[0] = nullptr;
+    LibereNoeudsPartages();
     // The shared nodes last: freeing a tree compares its nodes with them.
     for (Pelement *e : {&ElementZero, &ElementUn, &ElementDeux, &ElementPi, &ElementJ}) {
         delete *e;
