@@ -18,3 +18,4 @@ int EssaiFichierIni(const uint8_t *donnees, size_t taille);
 int EssaiFormule(const uint8_t *donnees, size_t taille);
 int EssaiArduino(const uint8_t *donnees, size_t taille);
 int EssaiOscillo(const uint8_t *donnees, size_t taille);
+int EssaiVideo(const uint8_t *donnees, size_t taille);

@@ -83,9 +83,15 @@ inline TServiceDialogueScripte &DialoguesEssai()
     return *dialogues;
 }
 
+// What a target does before each document besides emptying it, as the program does between
+// two documents (the settings target closes the document in the main window); none by default.
+inline void (*AvantDocumentEssai)() = nullptr;
+
 // An empty document, no kept values, no message, no reading under way.
 inline void ViderEssai()
 {
+    if (AvantDocumentEssai != nullptr)
+        AvantDocumentEssai();
     DialoguesEssai().vus.clear();
     ResetDocument();
     MemoValeurs().Vide();

@@ -3,9 +3,13 @@
 // so that the variables graph, the Fourier window, the statistics options and the
 // parameters graph read (and write) their sections. An input that begins with '<' is read
 // as XML, any other as a native file; a document that was read goes through the round trip
-// once it has been written and read once (see VerifieAllerRetour).
+// once it has been written and read once (see VerifieAllerRetour). Before each document the
+// main window closes the one open and the preferences are read again, as the program does
+// when it opens a file; after each, the preferences are written as at the end of the program,
+// with what the document's sections set in them.
 #include "app/demarrage.h"
 #include "app/mesMain.h"
+#include "app/options.h"
 #include "modelling/modelisation.h"
 #include "views/vues.h"
 
@@ -29,6 +33,14 @@ void demarre()
     (void)fait;
 }
 
+// Between two documents: the open one closed as the main window closes it (the graphs drop
+// its annotations), then the preferences read again.
+void fermeDocument()
+{
+    FMesurielMain->FermeDocument();
+    TOptionsDlg::LitConfig();
+}
+
 bool estXML(const uint8_t *donnees, size_t taille)
 {
     for (size_t i = 0; i < taille; ++i)
@@ -42,6 +54,15 @@ bool estXML(const uint8_t *donnees, size_t taille)
 int EssaiReglages(const uint8_t *donnees, size_t taille)
 {
     demarre();
+    struct Fermeture
+    {
+        Fermeture() { AvantDocumentEssai = fermeDocument; }
+        ~Fermeture() { AvantDocumentEssai = nullptr; }
+    } fermeture;
+    // Every input starts from the default preferences.
+    static const QString ini = FichierEssai("reglages.ini");
+    NomFichierIni = ini;
+    QFile::remove(ini);
     const bool xml = estXML(donnees, taille);
     static const QString win = FichierEssai("mw3"), sortieWin = FichierEssai("sortie.mw3");
     static const QString mxml = FichierEssai("mxml"), sortieXML = FichierEssai("sortie.mxml");
@@ -53,6 +74,12 @@ int EssaiReglages(const uint8_t *donnees, size_t taille)
             VerifieAllerRetour(sortieXML, EcritXMLEssai, LitXMLEssai, true);
     } else if (Lecture([&] { return LitWinEssai(nom); })) {
         VerifieAllerRetour(sortieWin, EcritWinEssai, LitWinEssai, true);
+    }
+    // The end of the program: what the last document set goes to the preferences.
+    try {
+        Exige(TOptionsDlg::EcritConfig() && TOptionsDlg::EcritConfigFin(), "préférences non écrites");
+    } catch (...) {
+        Exige(false, "une exception sort des préférences");
     }
     return 0;
 }

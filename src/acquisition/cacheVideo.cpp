@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 #include <QStorageInfo>
 #include <QTemporaryDir>
 
@@ -47,10 +48,17 @@ bool TcacheVideo::Contient(int n) const
     return !nom.isEmpty() && QFileInfo::exists(nom);
 }
 
+bool TcacheVideo::Relisible(const QImage &image)
+{
+    // The reader allocates the frame as 32-bit pixels, within its limit in mebibytes (0: none).
+    const qint64 limite = qint64(QImageReader::allocationLimit()) << 20;
+    return !image.isNull() && (limite <= 0 || qint64(image.width()) * image.height() * 4 <= limite);
+}
+
 bool TcacheVideo::Enregistre(int n, const QImage &image)
 {
     const QString nom = Nom(n);
-    if (nom.isEmpty() || QFileInfo::exists(nom))
+    if (nom.isEmpty() || QFileInfo::exists(nom) || !Relisible(image))
         return false;
     const qint64 taille = qint64(image.width()) * image.height() * 3 + 1024; // 24-bit rows and header
     if (utilise + taille > budget || !image.save(nom, "BMP"))

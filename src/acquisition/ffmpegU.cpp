@@ -14,6 +14,7 @@
 #include "graph/graphker.h"
 #include "numerics/constmes.h"
 #include "numerics/dialogue.h"
+#include "numerics/entiers.h"
 #include "numerics/exceptions.h"
 #include "numerics/fichierIni.h"
 #include "numerics/mesutil.h"
@@ -265,7 +266,10 @@ void TffmpegForm::AfficheImage(int n)
     montreImage(n, image);
 }
 
-qint64 TffmpegForm::TempsImage(int n) const { return std::llround(n * DureeImage * 1000000); }
+qint64 TffmpegForm::TempsImage(int n) const
+{
+    return ArrondiEntier<qint64>(n * DureeImage * 1000000).value_or(-1); // -1: no frame there
+}
 
 // The frame kept when new, then shown turned, tracked or overlaid as the mode asks.
 void TffmpegForm::montreImage(int n, const QImage &image)
@@ -298,22 +302,33 @@ void TffmpegForm::TrackBarChange() { AfficheImage(TrackBar->value()); }
 
 void TffmpegForm::acNextExecute()
 {
-    if (!FProbe->Active() || TrackBar->value() >= TrackBar->maximum())
-        return;
     const bool jouait = TimerPlay->isActive();
     const bool chrono = BorneSelect == bsChrono;
     TimerPlay->stop();
     const int n = TrackBar->value() + 1;
-    if (cache->Contient(n))
-        TrackBar->setValue(n);
-    else
-        AfficheImage(n);
+    bool montre = false;
+    if (FProbe->Active() && TrackBar->value() < TrackBar->maximum()) {
+        if (cache->Contient(n))
+            TrackBar->setValue(n);
+        else
+            AfficheImage(n);
+        montre = TrackBar->value() == n;
+    } else if (jouait && FProbe->Active() && FProbe->Suit(n) && FProbe->NextFrame()) {
+        // The stream goes on past the count its header gave: the slider grows with it.
+        {
+            const QSignalBlocker bloque(TrackBar);
+            TrackBar->setMaximum(n);
+        }
+        cache->maxi = std::max(cache->maxi, n);
+        montreImage(n, FProbe->Image());
+        montre = true;
+    }
     // A chronophotograph runs the timer from its tracking steps.
     if (!jouait || chrono || BorneSelect == bsChrono || ChronoPhotoEnCours)
         return;
-    if (TrackBar->value() < TrackBar->maximum())
+    if (montre)
         TimerPlay->start();
-    else {
+    else { // no frame came: the play-through is over
         PlayBtn->setText(QStringLiteral("Play"));
         TrackBar->setValue(0);
     }

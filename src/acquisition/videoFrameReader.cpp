@@ -1,13 +1,16 @@
 #include "acquisition/videoFrameReader.h"
 
 #include "numerics/constmes.h"
+#include "numerics/entiers.h"
 #include "numerics/exceptions.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QTransform>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -58,13 +61,49 @@ struct VideoFrameReader::Prive
     bool decode();
     bool cherche(double secondes);
     void convertit();
+    // The index of the frame shown at a time of the stream; the successor of the held frame
+    // when the time is missing or gives no index.
     int indexDe(int64_t temps) const
     {
         if (temps == AV_NOPTS_VALUE)
             return index + 1;
-        return int(std::llround(double(temps - debut) * base * cadence));
+        return ArrondiEntier((double(temps) - double(debut)) * base * cadence).value_or(index + 1);
     }
+    int comptePaquets(const QByteArray &chemin) const;
 };
+
+namespace {
+
+// The widest and the tallest of the frames decoded: what 8K video needs, either way up.
+constexpr int CoteMaxVideo = 7680, CoteMinVideo = 4320;
+
+bool tailleAdmise(int largeur, int hauteur)
+{
+    return std::max(largeur, hauteur) <= CoteMaxVideo && std::min(largeur, hauteur) <= CoteMinVideo;
+}
+
+} // namespace
+
+// The packets of the video stream, read (not decoded) from a context of their own: the
+// frame count when the header's cannot be trusted. 0 when the file cannot be read again.
+int VideoFrameReader::Prive::comptePaquets(const QByteArray &chemin) const
+{
+    AVFormatContext *f = nullptr;
+    if (avformat_open_input(&f, chemin.constData(), nullptr, nullptr) < 0)
+        return 0;
+    int n = 0;
+    if (avformat_find_stream_info(f, nullptr) >= 0 && flux < int(f->nb_streams)) {
+        AVPacket *p = av_packet_alloc();
+        while (p != nullptr && av_read_frame(f, p) >= 0) {
+            if (p->stream_index == flux && n < std::numeric_limits<int>::max())
+                ++n;
+            av_packet_unref(p);
+        }
+        av_packet_free(&p);
+    }
+    avformat_close_input(&f);
+    return n;
+}
 
 void VideoFrameReader::Prive::ouvre(const QString &nom)
 {
@@ -88,19 +127,41 @@ void VideoFrameReader::Prive::ouvre(const QString &nom)
     codec->thread_count = 0; // as many threads as the machine has
     if (avcodec_open2(codec, decodeur, nullptr) < 0 || codec->width <= 0 || codec->height <= 0)
         refuse(constmes::erVideoIllisible);
+    if (!tailleAdmise(codec->width, codec->height)) {
+        const QString message = constmes::erTailleVideo.arg(codec->width).arg(codec->height);
+        refuse(message);
+    }
+    // A frame of the stream larger than its header says is refused by the decoder itself.
+    codec->max_pixels = int64_t(CoteMaxVideo) * CoteMinVideo;
     const AVRational r = av_guess_frame_rate(format, st, nullptr);
     if (r.num <= 0 || r.den <= 0)
         refuse(constmes::erCadenceVideo);
     cadence = av_q2d(r);
     base = av_q2d(st->time_base);
+    if (!(base > 0) || !std::isfinite(base))
+        refuse(constmes::erVideoIllisible);
     debut = st->start_time == AV_NOPTS_VALUE ? 0 : st->start_time;
+    // The header's count and duration are only hints: a count is an int of at most one frame
+    // per byte of the file, a duration is finite and positive and gives such a count. When
+    // neither holds, the frames are counted by reading the stream's packets.
+    const double octets = double(QFileInfo(nom).size());
+    const auto compteAdmis = [&](double n) {
+        return n >= 1 && n <= double(std::numeric_limits<int>::max()) && n <= octets;
+    };
+    duree = 0;
     if (st->duration != AV_NOPTS_VALUE && st->duration > 0)
         duree = double(st->duration) * base;
     else if (format->duration != AV_NOPTS_VALUE && format->duration > 0)
         duree = double(format->duration) / AV_TIME_BASE;
+    const bool dureeAdmise = std::isfinite(duree) && duree > 0 && compteAdmis(std::nearbyint(duree * cadence));
+    if (compteAdmis(double(st->nb_frames)))
+        nombre = int(st->nb_frames);
+    else if (dureeAdmise)
+        nombre = ArrondiEntier(duree * cadence).value_or(0);
     else
-        duree = st->nb_frames > 0 ? double(st->nb_frames) / cadence : 0;
-    nombre = st->nb_frames > 0 ? int(st->nb_frames) : int(std::nearbyint(duree * cadence));
+        nombre = comptePaquets(chemin);
+    if (!dureeAdmise)
+        duree = nombre / cadence;
     // Phones store their clips as the sensor saw them, with a tag saying how to turn them.
     if (const uint8_t *matrice = av_stream_get_side_data(st, AV_PKT_DATA_DISPLAYMATRIX, nullptr)) {
         const double angle = -av_display_rotation_get(reinterpret_cast<const int32_t *>(matrice));
@@ -143,8 +204,10 @@ bool VideoFrameReader::Prive::decode()
 // Backward to the key frame before the time, then decoded up to the frame shown at it.
 bool VideoFrameReader::Prive::cherche(double secondes)
 {
-    const double tic = secondes / base;
-    const int64_t cible = debut + int64_t(std::llround(tic));
+    const std::optional<int64_t> tic = ArrondiEntier<int64_t>(double(debut) + secondes / base);
+    if (!tic)
+        return false;
+    const int64_t cible = *tic;
     if (av_seek_frame(format, flux, cible, AVSEEK_FLAG_BACKWARD) < 0
         && av_seek_frame(format, flux, cible, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_ANY) < 0)
         return false;
@@ -234,5 +297,6 @@ bool VideoFrameReader::LitImage(int n)
         return NextFrame();
     if (d_->enSequence && n == d_->index)
         return true;
-    return setTimeStamp(std::llround(double(n) * 1e6 / d_->cadence));
+    const std::optional<qint64> t = ArrondiEntier<qint64>(double(n) * 1e6 / d_->cadence);
+    return t && setTimeStamp(*t);
 }

@@ -560,7 +560,9 @@ void TFMesurielMain::WMMesMaj(TtypeMaj typeMaj)
     if (WindowTab->currentWidget() == StatTab)
         ServiceVues().MajStatistique(typeMaj);
     ServiceVues().MajFourier(typeMaj);
-    if (MajOngletGrapheParam())
+    // A closed document leaves nothing in the parameters graph, shown or not: its annotations
+    // would otherwise come back with the next document's.
+    if (MajOngletGrapheParam() || typeMaj == TtypeMaj::DocumentFerme)
         ServiceModelisation().MajGrapheParam(typeMaj);
 }
 

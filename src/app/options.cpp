@@ -9,6 +9,7 @@
 #include "files/mesfile.h"
 #include "graph/graphkerDefs.h"
 #include "numerics/constmes.h"
+#include "numerics/entiers.h"
 #include "numerics/fft.h"
 #include "numerics/fichierIni.h"
 #include "numerics/ligneswin.h"
@@ -22,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -52,7 +54,12 @@ void litOptionGraphe(const TfichierIni &ini, const char *cle, ToptionGraphe opti
         defaut.inclut(option);
 }
 
-// 1 is sigma, 2 the 95 % and 3 the 99.7 % coverage factor.
+// The highest coverage factor taken from the file as it is: beyond, the ellipses would cover
+// the graph, and the value written back would no longer be a sensible integer.
+constexpr long coeffEllipseMaxi = 10;
+
+// 1 is sigma, 2 the 95 % and 3 the 99.7 % coverage factor; another factor up to
+// coeffEllipseMaxi is taken as it is, anything else gives sigma.
 double CoeffEllipseLu(long v)
 {
     switch (v) {
@@ -63,7 +70,7 @@ double CoeffEllipseLu(long v)
     case 3:
         return 2.58;
     default:
-        return v > 0 ? double(v) : 1;
+        return v > 0 && v <= coeffEllipseMaxi ? double(v) : 1;
     }
 }
 
@@ -83,7 +90,13 @@ void ecritStyles(TfichierIni &ini, char lettre, int i, TAlphaColor couleur, TStr
     ini.EcritEntier("PointStyle", cle.constData(), int(motif));
 }
 
-long arrondi(double x) { return long(std::nearbyint(x)); }
+// x to the nearest integer within [mini, maxi], as the reader takes it back; a value outside
+// (or NaN, infinite) is written as the default the reader would give.
+long arrondi(double x, long defaut, long mini, long maxi)
+{
+    const std::optional<long> n = ArrondiEntier<long>(x);
+    return n && *n >= mini && *n <= maxi ? *n : defaut;
+}
 
 } // namespace
 
@@ -190,7 +203,7 @@ bool TOptionsDlg::EcritConfig()
     ecritCouleur(ini, "Reticule", G.CouleurReticule);
     ecritCouleur(ini, "FondReticule", G.CouleurFondReticule);
     ini.EcritEntier("Calcul", "OrdreFiltrage", C.OrdreFiltrage);
-    ini.EcritEntier("Graphe", "CoeffEllipse", arrondi(G.CoeffEllipse));
+    ini.EcritEntier("Graphe", "CoeffEllipse", arrondi(G.CoeffEllipse, 1, 1, coeffEllipseMaxi));
     ini.EcritBooleen("Graphe", "ZeroGradue", G.OptionGrapheDefaut.contient(OgZeroGradue));
     // The preferred unit, not the open document's, which its file may have changed.
     ini.EcritBooleen("Calcul", "Degre", C.AngleEnDegre);
@@ -201,7 +214,7 @@ bool TOptionsDlg::EcritConfig()
     ini.EcritEntier("Point", "Taille", G.TaillePoint);
     ini.EcritBooleen("Mesuriel", "DataTrie", F.DataTrie);
     ini.EcritBooleen("Mesuriel", "UnitePar", C.UniteParenthese);
-    ini.EcritEntier("Graphe", "WidthEcran", arrondi(G.WidthEcran));
+    ini.EcritEntier("Graphe", "WidthEcran", arrondi(G.WidthEcran, 3, 0, 10));
     ini.EcritEntier("Format", "Chiffres", C.Precision);
     ini.EcritEntier("Derivee", "Nombre", C.NbreDerivee);
     ini.EcritBooleen("Mesuriel", "GraduationPi", G.GraduationPi);
@@ -247,7 +260,7 @@ bool TOptionsDlg::EcritConfigFin()
     ini.EcritBooleen("Graphe", "Grille", G.OptionGrapheDefaut.contient(OgQuadrillage));
     ini.EcritBooleen("Graphe", "ZeroIdem", G.OptionGrapheDefaut.contient(OgMemeZero));
     ini.EcritBooleen("Sauvegarde", "Arecuperer", false);
-    ini.EcritEntier("FFT", "FreqSonMax", arrondi(Fourier().FreqSonMax));
+    ini.EcritEntier("FFT", "FreqSonMax", arrondi(Fourier().FreqSonMax, 5000, 1, std::numeric_limits<int>::max()));
     ini.EcritDate("VerifVersion", "Date", ReglagesProgramme.DateVerifVersion);
     ecritCouleur(ini, "Axe", G.CouleurGrille);
     ecritCouleur(ini, "FondMarque", G.CouleurFondReticule);
@@ -275,7 +288,7 @@ void TOptionsDlg::FormActivate()
     ChiffresSignifSE->setValue(C.Precision);
     OrdreSplineSE->setValue(G.OrdreLissage);
     DimPointSE->setValue(G.TaillePoint);
-    WidthEcranSE->setValue(int(arrondi(G.WidthEcran)));
+    WidthEcranSE->setValue(int(arrondi(G.WidthEcran, 3, 0, 10)));
     GrilleCB->setChecked(G.OptionGrapheDefaut.contient(OgQuadrillage));
     IncertitudeCB->setChecked(ReglagesAjustement.TraceEllipse);
     GraduationZeroCB->setChecked(G.OptionGrapheDefaut.contient(OgZeroGradue));

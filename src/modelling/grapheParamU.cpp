@@ -686,7 +686,9 @@ void TgrapheParam::litNoeud(const QDomElement &e, int &courant)
     } else if (cle == u"Ellipse") {
         ReglagesAjustement.TraceEllipse = litBoolXML(e);
     } else if (cle == u"azerty") {
-        ReglagesGraphe.WidthEcran = float(litEntXML(e));
+        const int epaisseur = litEntXML(e); // the pen width of the preferences: 0..10
+        if (epaisseur >= 0 && epaisseur <= 10)
+            ReglagesGraphe.WidthEcran = float(epaisseur);
     } else if (cle == u"MODELECALC") {
         modele.modeleCalcule = litBoolXML(e);
     } else if (cle == u"TEXTE") {

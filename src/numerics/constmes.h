@@ -303,6 +303,9 @@ inline const QString erNomNonExperimental =
 // --- video window, rolling-shutter page and colour tracking
 inline const QString erVideoIllisible = QStringLiteral("Vidéo illisible : ");          // + file name
 inline const QString erCadenceVideo = QStringLiteral("Cadence d'images inconnue : "); // + file name
+// %1 × %2: the frame's width and height in pixels; + file name
+inline const QString erTailleVideo =
+    QStringLiteral("Images trop grandes (%1 × %2 pixels, au plus 7680 × 4320) : ");
 inline const QString FiltreVideo = QStringLiteral("Video (*.avi *.mp4 *.mpg *.m4v *.mpeg *.mov *.wmv)");
 inline const QString TitreOuvrirVideo = QStringLiteral("Ouvrir une vidéo");
 inline const QString CaptionVideo = QStringLiteral("Acquisition video");

@@ -9,6 +9,7 @@
 #include "numerics/constmes.h"
 #include "numerics/protege.h"
 #include "platform/fiche.h"
+#include "platform/memo.h"
 #include "views/optStat.h"
 
 #include <QAction>
@@ -192,7 +193,7 @@ void TongletStat::disposeControles(QWidget *panel)
     milieu->addWidget(ZoneClipBoardStat, 1);
     colonnes->addLayout(milieu, 1);
 
-    MemoVocabulaire = new QPlainTextEdit(panel);
+    MemoVocabulaire = new TMemo(panel);
     MemoVocabulaire->setReadOnly(true);
     MemoVocabulaire->setPlainText(QStringLiteral("m : moyenne ; σ(moy) : incertitude type sur la moyenne\n"
                                                  "s : écart type d'échantillon ; CV : coefficient de variation  "

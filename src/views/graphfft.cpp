@@ -724,6 +724,9 @@ void TFGrapheFFT::WMMesMaj(TtypeMaj typeMaj)
     case DocumentFerme:
         G.Reset();
         GrapheTemps->Reset();
+        // The closed document's annotations go, those just read (which a reset keeps once) too.
+        G.DessinTexts.clear();
+        G.DessinLines.clear();
         for (int i = 1; i <= 6; ++i) {
             TCoordonnee &c = G.coordonnee[i];
             c.nomY.clear();

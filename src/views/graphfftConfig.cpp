@@ -15,10 +15,35 @@
 #include <QDomElement>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
 constexpr int ValeursOptions = 18;
+
+// The ranges of the settings a document gives (those of the Fourier options dialog, or of the
+// preferences for the sound frequency): a value outside, NaN or infinite leaves the setting as
+// it was, so that nothing absurd reaches the graph or, at exit, the preferences file.
+constexpr double MinidBMini = 1e-15, MinidBMaxi = 1e15;
+constexpr int DecadedBMaxi = 10;
+constexpr int NbreHarmAffMaxi = 1024;
+constexpr double FreqSonMaxMaxi = std::numeric_limits<int>::max();
+
+template <class T>
+void prend(T &reglage, double v, double mini, double maxi)
+{
+    if (v >= mini && v <= maxi)
+        reglage = T(v);
+}
+
+void prendNbreHarmAff(TFGrapheFFT &f, int n)
+{
+    if (n < 0 || n > NbreHarmAffMaxi)
+        return;
+    NbreHarmAff = n;
+    const QSignalBlocker bloque(f.NbreHarmAffSpin);
+    f.NbreHarmAffSpin->setValue(NbreHarmAff);
+}
 
 QString nomFrequence()
 {
@@ -94,9 +119,9 @@ void TFGrapheFFT::litConfig()
             lit(1, [&] { G.superposePage = GrapheTemps->superposePage = LitBooleanWin(); });
             lit(2, [&] { G.monde[1].Graduation = EnumereFichier<Tgraduation>(LitEntierWin(), gdB); });
             lit(3, [&] { LitEntierWin(); });
-            lit(4, [&] { G.monde[1].MinidB = LitReelWin(); });
+            lit(4, [&] { prend(G.monde[1].MinidB, LitReelWin(), MinidBMini, MinidBMaxi); });
             lit(5, [&] { LitLigneWin(); });
-            lit(6, [&] { ReglagesGraphe.PrecisionFFT = float(LitEntierWin()) / 100; });
+            lit(6, [&] { prend(ReglagesGraphe.PrecisionFFT, LitEntierWin() / 100.0, 0, 1); });
             lit(7, [&] { enveloppeSpectre = LitBooleanWin(); });
             lit(8, [&] { SonagrammeBtn->setChecked(LitBooleanWin()); });
             lit(9, [&] { OptimiseFFT = LitBooleanWin(); });
@@ -104,15 +129,11 @@ void TFGrapheFFT::litConfig()
             lit(11, [&] { LitEntierWin(); });
             lit(12, [&] { TempsBtn->setChecked(LitBooleanWin()); });
             lit(13, [&] { fixeHauteurTemps(*this, LitEntierWin()); });
-            lit(14, [&] { ReglagesGraphe.DecadedB = LitEntierWin(); });
-            lit(15, [&] {
-                NbreHarmAff = LitEntierWin();
-                const QSignalBlocker bloque(NbreHarmAffSpin);
-                NbreHarmAffSpin->setValue(NbreHarmAff);
-            });
+            lit(14, [&] { prend(ReglagesGraphe.DecadedB, LitEntierWin(), 0, DecadedBMaxi); });
+            lit(15, [&] { prendNbreHarmAff(*this, LitEntierWin()); });
             lit(16, [&] { LitLigneWin(); });
             lit(17, [&] { LitLigneWin(); });
-            lit(18, [&] { Fourier().FreqSonMax = LitReelWin(); });
+            lit(18, [&] { prend(Fourier().FreqSonMax, LitReelWin(), 1, FreqSonMaxMaxi); });
             for (int k = ValeursOptions + 1; k <= n; ++k)
                 LitLigneWin();
         } else if (entete.contains(u'Y')) {
@@ -178,9 +199,9 @@ void TFGrapheFFT::litConfigXML(const QDomElement &noeud)
         else if (nom == u"Graduation")
             G.monde[1].Graduation = EnumereFichier<Tgraduation>(litEntXML(e), gdB);
         else if (nom == u"MinidB")
-            G.monde[1].MinidB = litReelXML(e);
+            prend(G.monde[1].MinidB, litReelXML(e), MinidBMini, MinidBMaxi);
         else if (nom == u"PrecisionFFT")
-            ReglagesGraphe.PrecisionFFT = float(litReelXML(e));
+            prend(ReglagesGraphe.PrecisionFFT, litReelXML(e), 0, 1);
         else if (nom == u"EnveloppeSpectre")
             enveloppeSpectre = litBoolXML(e);
         else if (nom == u"SonagrammeBtn")
@@ -192,15 +213,13 @@ void TFGrapheFFT::litConfigXML(const QDomElement &noeud)
         else if (nom == u"azerty")
             fixeHauteurTemps(*this, litEntXML(e));
         else if (nom == u"DecadedB")
-            ReglagesGraphe.DecadedB = litEntXML(e);
-        else if (nom == u"NbreHarmAff") {
-            NbreHarmAff = litEntXML(e);
-            const QSignalBlocker bloque(NbreHarmAffSpin);
-            NbreHarmAffSpin->setValue(NbreHarmAff);
-        } else if (nom == u"Fenetre")
+            prend(ReglagesGraphe.DecadedB, litEntXML(e), 0, DecadedBMaxi);
+        else if (nom == u"NbreHarmAff")
+            prendNbreHarmAff(*this, litEntXML(e));
+        else if (nom == u"Fenetre")
             Fourier().FenetreFFT = EnumereFichier<Tfenetre>(litEntXML(e), int(Tfenetre::rectangleAjuste));
         else if (nom == u"FreqMaxSonagramme")
-            Fourier().FreqSonMax = litReelXML(e);
+            prend(Fourier().FreqSonMax, litReelXML(e), 1, FreqSonMaxMaxi);
         else if (nom == u"X")
             nommeFrequence(e.text());
         else if (nom == u"TEXTE" || nom == u"DESSIN") {

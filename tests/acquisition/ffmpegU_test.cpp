@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QImageReader>
 #include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
@@ -155,6 +156,78 @@ TEST_F(FenetreVideo, ACancelledOrUnreadableChoiceLeavesTheWindowAsItWas)
     EXPECT_TRUE(f->FProbe->Active());
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Acquisition video [carre.avi]"));
     EXPECT_TRUE(f->cache->Contient(24));
+}
+
+// A header that promises frames the stream does not give, or fewer than it gives: the
+// play-through ends on "Play" when no frame comes, the slider grows when more frames come
+// than the header said, and every frame of the file is reached.
+TEST_F(FenetreVideo, PlayStopsWhenNoFrameComesAndTheSliderReachesEveryFrame)
+{
+    // The frames cut away after the header: Play returns to its idle state.
+    const QString vide = clip(QStringLiteral("vide.avi"));
+    {
+        QFile g(vide);
+        ASSERT_TRUE(g.open(QIODevice::ReadWrite));
+        const qsizetype movi = g.readAll().indexOf("movi");
+        ASSERT_GT(movi, 0);
+        ASSERT_TRUE(g.resize(movi + 4));
+    }
+    dialogues->noms = {vide};
+    f->OpenButtonClick();
+    joue(100);
+    EXPECT_FALSE(f->TimerPlay->isActive());
+    EXPECT_EQ(f->PlayBtn->text(), u"Play");
+    EXPECT_EQ(f->TrackBar->value(), 0);
+
+    const struct {
+        const char *nom;
+        quint32 nombre; // the header's frame count
+    } cas[] = {{"cinq.avi", 5}, {"moinsun.avi", 0xFFFFFFFFu}, {"2p31.avi", 0x80000000u}};
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.nom);
+        const QString chemin = clip(QString::fromLatin1(c.nom));
+        ChangeNombreAvi(chemin, c.nombre);
+        ouvre(chemin);
+        EXPECT_FALSE(f->TimerPlay->isActive());
+        EXPECT_EQ(f->PlayBtn->text(), u"Play");
+        EXPECT_EQ(f->TrackBar->maximum(), 24);
+        for (int k : {24, 5, 6, 0, 19}) {
+            f->TrackBar->setValue(k);
+            EXPECT_DOUBLE_EQ(centreAffiche(), 14.5 + 4 * k) << k;
+        }
+    }
+}
+
+// A frame beyond 8K is refused with its size and the window stays as it was; a frame that
+// Qt's image reader would not read back is never written to the cache, and is decoded again.
+TEST_F(FenetreVideo, OversizedFramesAreRefusedAndTheCacheKeepsOnlyWhatItReadsBack)
+{
+    ouvre(clip());
+    const QString grand = clip(QStringLiteral("grand.avi"));
+    for (const char *balise : {"avih", "strf"}) {
+        const int decalage = QByteArray(balise) == "avih" ? 32 : 4;
+        ChangeChampAvi(grand, balise, decalage, 10000);
+        ChangeChampAvi(grand, balise, decalage + 4, 10000);
+    }
+    dialogues->vus.clear();
+    dialogues->noms = {grand};
+    f->OpenBtn->click();
+    EXPECT_EQ(messages(), std::vector<QString>{QStringLiteral("Images trop grandes (10000 × 10000 pixels, au plus 7680 × 4320) : grand.avi")});
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Acquisition video [carre.avi]"));
+    EXPECT_FALSE(f->TimerPlay->isActive());
+    EXPECT_EQ(f->PlayBtn->text(), u"Play");
+
+    const int limite = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(1); // MiB: a 640 x 480 frame takes 1.2 as 32-bit pixels
+    const QString vga = clip(QStringLiteral("vga.avi"), {"ffv1", AV_PIX_FMT_BGR0, 640, 480, 25, 10, 0});
+    ouvre(vga);
+    QImageReader::setAllocationLimit(limite);
+    EXPECT_EQ(f->cache->utilise, 0);
+    EXPECT_FALSE(f->cache->Contient(0));
+    for (int k : {9, 2, 3}) {
+        f->TrackBar->setValue(k);
+        EXPECT_DOUBLE_EQ(centreAffiche(), 14.5 + 4 * k) << k;
+    }
 }
 
 TEST_F(FenetreVideo, ThePressNearTheOriginAndAScalePointTakesTheOrigin)

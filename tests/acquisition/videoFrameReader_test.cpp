@@ -10,6 +10,9 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+
 namespace {
 
 class LecteurVideo : public ::testing::Test
@@ -140,6 +143,79 @@ TEST_F(LecteurVideo, DelayingAndLossyCodecsYieldAllFramesAndSeekExactly)
             EXPECT_EQ(r.IndexImage(), k);
             EXPECT_NEAR(centre(r), 14.5 + 4 * k, 0.5) << k;
         }
+    }
+}
+
+// Frame counts and durations of the header that no file of this size can hold, or that no
+// int holds: the frames are counted from the stream, the duration follows, and every frame
+// is reached in sequence and by a seek.
+TEST_F(LecteurVideo, AbsurdHeaderCountsAndDurationsGiveTheFramesOfTheStream)
+{
+    const struct {
+        const char *nom;
+        std::function<void(const QString &)> change;
+    } cas[] = {
+        {"2p31.avi", [](const QString &c) { ChangeNombreAvi(c, 0x80000000u); }},
+        {"2p32.avi", [](const QString &c) { ChangeNombreAvi(c, 0xFFFFFFFFu); }},
+        {"million.avi", [](const QString &c) { ChangeNombreAvi(c, 1000000); }}, // more frames than bytes
+        {"1e9s.mkv", [](const QString &c) { ChangeDureeMatroska(c, 1e9); }},
+        {"infini.mkv", [](const QString &c) { ChangeDureeMatroska(c, std::numeric_limits<double>::infinity()); }},
+    };
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.nom);
+        const QString chemin = video(QString::fromLatin1(c.nom), {});
+        c.change(chemin);
+        VideoFrameReader r;
+        ouvre(r, chemin);
+        EXPECT_EQ(r.NombreImages(), 25);
+        EXPECT_NEAR(r.Duree(), 1.0, 1e-9);
+        for (int k = 0; k < 25; ++k) {
+            ASSERT_TRUE(r.NextFrame()) << k;
+            EXPECT_EQ(r.IndexImage(), k);
+        }
+        EXPECT_FALSE(r.NextFrame());
+        for (int k : {24, 3, 17}) {
+            ASSERT_TRUE(r.LitImage(k)) << k;
+            EXPECT_DOUBLE_EQ(centre(r), 14.5 + 4 * k) << k;
+        }
+    }
+}
+
+// A frame beyond what 8K video needs is refused at opening, with its size, before anything
+// is allocated for it; 8K itself, either way up, is within the budget.
+TEST_F(LecteurVideo, FramesBeyondEightKAreRefusedWithTheirSize)
+{
+    const struct {
+        quint32 largeur, hauteur;
+        bool refuse;
+    } cas[] = {{10000, 10000, true}, {7681, 16, true}, {16, 7681, true}, {4321, 4321, true},
+               {7680, 4320, false}, {4320, 7680, false}};
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.largeur);
+        SCOPED_TRACE(c.hauteur);
+        const QString chemin = video(QStringLiteral("taille.avi"), {});
+        ChangeChampAvi(chemin, "avih", 32, c.largeur);
+        ChangeChampAvi(chemin, "avih", 36, c.hauteur);
+        ChangeChampAvi(chemin, "strf", 4, c.largeur);
+        ChangeChampAvi(chemin, "strf", 8, c.hauteur);
+        VideoFrameReader r;
+        r.FileName = chemin;
+        if (!c.refuse) {
+            r.setActive(true);
+            EXPECT_EQ(r.Largeur(), int(c.largeur));
+            EXPECT_EQ(r.Hauteur(), int(c.hauteur));
+            continue;
+        }
+        try {
+            r.setActive(true);
+            ADD_FAILURE() << "opened";
+        } catch (const EMesuriel &e) {
+            EXPECT_EQ(e.Message, QStringLiteral("Images trop grandes (%1 × %2 pixels, au plus 7680 × 4320) : taille.avi")
+                                     .arg(c.largeur)
+                                     .arg(c.hauteur));
+        }
+        EXPECT_FALSE(r.Active());
+        EXPECT_FALSE(r.NextFrame());
     }
 }
 

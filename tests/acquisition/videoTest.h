@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QString>
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
 #include <stdexcept>
 
@@ -109,6 +111,52 @@ inline void EcritVideo(const QString &chemin, const TvideoTest &v, const std::fu
     avcodec_free_context(&c);
     avio_closep(&sortie->pb);
     avformat_free_context(sortie);
+}
+
+// Header fields of a written file changed in place, as a damaged or forged file has them.
+// AVI: the 32-bit little-endian field `decalage` bytes into the data of the first chunk
+// `balise` ("avih" main header: 16 frame count, 32 width, 36 height; "strh" stream header:
+// 32 frame count; "strf" picture header: 4 width, 8 height; "dmlh": 0 frame count).
+inline void ChangeChampAvi(const QString &chemin, const char *balise, int decalage, quint32 valeur)
+{
+    QFile f(chemin);
+    if (!f.open(QIODevice::ReadWrite))
+        throw std::runtime_error("fichier");
+    QByteArray octets = f.readAll();
+    const qsizetype i = octets.indexOf(balise);
+    if (i < 0 || i + 8 + decalage + 4 > octets.size())
+        throw std::runtime_error(balise);
+    std::memcpy(octets.data() + i + 8 + decalage, &valeur, 4);
+    f.seek(0);
+    f.write(octets);
+}
+
+// The frame count of every header of an AVI file.
+inline void ChangeNombreAvi(const QString &chemin, quint32 n)
+{
+    ChangeChampAvi(chemin, "avih", 16, n);
+    ChangeChampAvi(chemin, "strh", 32, n);
+    ChangeChampAvi(chemin, "dmlh", 0, n);
+}
+
+// Matroska: the segment's duration (element 0x4489, an 8-byte big-endian double, in
+// milliseconds with the default time scale) set to `secondes`.
+inline void ChangeDureeMatroska(const QString &chemin, double secondes)
+{
+    QFile f(chemin);
+    if (!f.open(QIODevice::ReadWrite))
+        throw std::runtime_error("fichier");
+    QByteArray octets = f.readAll();
+    const qsizetype i = octets.indexOf(QByteArray("\x44\x89\x88", 3));
+    if (i < 0)
+        throw std::runtime_error("Duration");
+    const double ms = secondes * 1000;
+    char grand[8];
+    std::memcpy(grand, &ms, 8);
+    std::reverse(grand, grand + 8);
+    std::memcpy(octets.data() + i + 3, grand, 8);
+    f.seek(0);
+    f.write(octets);
 }
 
 // The square of the tests: a red 10 x 10 square on white, its left edge at x = 10 + 4k on

@@ -15,6 +15,8 @@
 
 #include <QTimer>
 
+#include <limits>
+
 namespace {
 
 class Preferences : public FenetreDemarree
@@ -73,6 +75,46 @@ TEST_F(Preferences, EllipseSizeTwoReadsAsNinetyFivePercent)
         TOptionsDlg::LitConfig();
         EXPECT_DOUBLE_EQ(ReglagesGraphe.CoeffEllipse, c.coeff) << c.valeur.constData();
     }
+}
+
+// Values no program wrote (the largest long, a factor of a thousand) read as the default; the
+// values written back, also from options a document set beyond any integer, are the integers
+// the reader takes.
+TEST_F(Preferences, OutOfRangeValuesReadAsDefaultsAndAreWrittenAsIntegersTheReaderTakes)
+{
+    for (const QByteArray valeur : {"9223372036854775807", "-9223372036854775808", "11", "1000"}) {
+        ecritIni("[Graphe]\nCoeffEllipse=" + valeur + "\n");
+        TOptionsDlg::LitConfig();
+        EXPECT_DOUBLE_EQ(ReglagesGraphe.CoeffEllipse, 1) << valeur.constData();
+    }
+    ecritIni("[Graphe]\nCoeffEllipse=10\n");
+    TOptionsDlg::LitConfig();
+    EXPECT_DOUBLE_EQ(ReglagesGraphe.CoeffEllipse, 10);
+
+    const TreglagesGraphe grapheAvant = ReglagesGraphe;
+    const double frequenceAvant = Fourier().FreqSonMax;
+    const struct {
+        double x;
+        const char *coeff, *epaisseur, *frequence;
+    } cas[] = {{1e300, "1", "3", "5000"},
+               {std::numeric_limits<double>::quiet_NaN(), "1", "3", "5000"},
+               {-std::numeric_limits<double>::infinity(), "1", "3", "5000"},
+               {9.2233720368547758e18, "1", "3", "5000"},
+               {2.58, "3", "3", "3"},
+               {7.4, "7", "7", "7"}};
+    for (const auto &c : cas) {
+        ReglagesGraphe.CoeffEllipse = c.x;
+        ReglagesGraphe.WidthEcran = float(c.x);
+        Fourier().FreqSonMax = c.x;
+        ASSERT_TRUE(TOptionsDlg::EcritConfig());
+        ASSERT_TRUE(TOptionsDlg::EcritConfigFin());
+        const QByteArray ini = litIni();
+        EXPECT_TRUE(section(ini, "Graphe").contains("\nCoeffEllipse=" + QByteArray(c.coeff) + "\n")) << c.x;
+        EXPECT_TRUE(section(ini, "Graphe").contains("\nWidthEcran=" + QByteArray(c.epaisseur) + "\n")) << c.x;
+        EXPECT_TRUE(section(ini, "FFT").contains("\nFreqSonMax=" + QByteArray(c.frequence) + "\n")) << c.x;
+    }
+    ReglagesGraphe = grapheAvant;
+    Fourier().FreqSonMax = frequenceAvant;
 }
 
 TEST_F(Preferences, AColourOfZeroKeepsTheDefaultAndATooLightOneIsBlack)

@@ -7,6 +7,9 @@
 
 #include <QDomDocument>
 
+#include <string>
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -123,6 +126,66 @@ TEST_F(FenetreFourier, TheXmlElementRoundTripsWithItsTextAnnotations)
     EXPECT_EQ(G.DessinTexts[0]->TexteBrut, u"premier");
     EXPECT_EQ(G.DessinTexts[1]->TexteBrut, u"second");
     EXPECT_EQ(G.DessinTexts[1]->xReal, 12.5);
+}
+
+// Values of a document outside what the window can use (a sound frequency of 1e300, NaN,
+// a negative floor, an absurd count) leave the settings as they were, in both formats; those
+// within their range are taken. The preferences written at exit then hold integers.
+TEST_F(FenetreFourier, OutOfRangeSettingsOfADocumentLeaveTheSettingsAsTheyWere)
+{
+    TgrapheMes &G = *f->GrapheFrequence;
+    const auto avant = [&] {
+        G.monde[1].MinidB = 1e-6;
+        ReglagesGraphe.PrecisionFFT = 0.02f;
+        ReglagesGraphe.DecadedB = 2;
+        NbreHarmAff = 3;
+        Fourier().FreqSonMax = 5000;
+    };
+    const auto inchange = [&](const char *cas) {
+        SCOPED_TRACE(cas);
+        EXPECT_EQ(G.monde[1].MinidB, 1e-6);
+        EXPECT_FLOAT_EQ(ReglagesGraphe.PrecisionFFT, 0.02f);
+        EXPECT_EQ(ReglagesGraphe.DecadedB, 2);
+        EXPECT_EQ(NbreHarmAff, 3);
+        EXPECT_EQ(Fourier().FreqSonMax, 5000);
+    };
+    // The native file: values 4 (floor), 6 (threshold in %), 14, 15 and 18 of OPTIONS.
+    const auto options = [](const QString &plancher, const QString &seuil, const QString &decades,
+                            const QString &raies, const QString &frequence) {
+        return QStringList{u"&18 OPTIONS"_s, u"0"_s, u"0"_s, u"0"_s, plancher, u"0"_s, seuil, u"0"_s, u"0"_s,
+                           u"0"_s, u"0"_s, u"0"_s, u"0"_s, u"200"_s, decades, raies, u"0.03"_s, u"3"_s, frequence};
+    };
+    for (const auto &[plancher, frequence] : {std::pair{u"1E300"_s, u"1E300"_s}, {u"NAN"_s, u"-5"_s},
+                                              {u"0"_s, u"1E10"_s}, {u"-1"_s, u"0"_s}}) {
+        avant();
+        litLignes(*f, options(plancher, u"500"_s, u"11"_s, u"-3"_s, frequence));
+        inchange(qPrintable(frequence));
+    }
+    avant();
+    litLignes(*f, options(u"0.001"_s, u"5"_s, u"10"_s, u"1024"_s, u"8000"_s));
+    EXPECT_EQ(G.monde[1].MinidB, 0.001);
+    EXPECT_FLOAT_EQ(ReglagesGraphe.PrecisionFFT, 0.05f);
+    EXPECT_EQ(ReglagesGraphe.DecadedB, 10);
+    EXPECT_EQ(NbreHarmAff, 1024);
+    EXPECT_EQ(Fourier().FreqSonMax, 8000);
+
+    // The XML variant, one element at a time (an empty real is NaN).
+    const std::pair<const char *, const char *> xml[] = {
+        {"MinidB", "1E300"},          {"MinidB", "0"},           {"MinidB", ""},           {"PrecisionFFT", "5"},
+        {"PrecisionFFT", "-0.5"},     {"DecadedB", "11"},        {"DecadedB", "-1"},       {"NbreHarmAff", "5000"},
+        {"NbreHarmAff", "-3"},        {"FreqMaxSonagramme", "1E300"}, {"FreqMaxSonagramme", "-5"},
+        {"FreqMaxSonagramme", "3E9"}, {"FreqMaxSonagramme", ""}};
+    for (const auto &[nom, valeur] : xml) {
+        avant();
+        QDomDocument doc;
+        QDomElement e = doc.createElement(u"FOURIER"_s);
+        doc.appendChild(e);
+        QDomElement v = doc.createElement(QString::fromLatin1(nom));
+        v.appendChild(doc.createTextNode(QString::fromLatin1(valeur)));
+        e.appendChild(v);
+        f->litConfigXML(e);
+        inchange((std::string(nom) + " " + valeur).c_str());
+    }
 }
 
 TEST_F(FenetreFourier, TheSectionIsInstalledUnderItsKeyword)
