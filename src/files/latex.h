@@ -82,8 +82,8 @@ using TimageGraphe = std::function<QImage()>;
 struct TcontexteLatex
 {
     TgrapheLatex grapheVariab;  // the variables graph
-    TgrapheLatex grapheFourier; // empty: there is no Fourier window
-    TgrapheLatex grapheStat;    // empty: there is no statistics options dialog
+    TgrapheLatex grapheFourier; // the Fourier window's spectrum; empty while that window is closed
+    TgrapheLatex grapheStat;    // the statistics graph; empty until the statistics options dialog exists
     TimprimeGraphe imprimeVariab;
     TimprimeGraphe imprimeFourier;
     TimprimeGraphe imprimeStat; // the statistics graph, its caption line and both grids

@@ -187,7 +187,8 @@ const Tpage *pageCourbe(const TCourbe &c)
 }
 
 // The side files' names: the LaTeX file's own name without extension and the suffix, kept to
-// the characters a LaTeX line takes as they are; beside the LaTeX file, which names them
+// ASCII letters, digits and hyphens, which pgfplots opens whatever the name held (a quote
+// would be taken for TeX's file-name quoting); beside the LaTeX file, which names them
 // without folder.
 struct TfichiersCote
 {
@@ -198,8 +199,9 @@ struct TfichiersCote
         const QFileInfo info(nomFichier);
         dossier = info.dir();
         base = info.completeBaseName() + suffixe;
-        FiltreAscii(base);
-        base.removeIf([](QChar c) { return QStringView(u"#$%&\\^").contains(c); });
+        base.removeIf([](QChar c) {
+            return !((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'-');
+        });
     }
     QString nom(int k) const { return base + QString::number(k) + QStringLiteral(".txt"); }
 };
@@ -296,7 +298,7 @@ public:
                          + u'}');
         if (w_ == 1) {
             const QString unite = ref && ref->varX ? ref->varX->UniteAxe(eX_) : QString();
-            AjouteLigneLatex(QStringLiteral(",xlabel={") + titre(ref ? ref->varX : nullptr) + ChaineLatexTexte(unite)
+            AjouteLigneLatex(QStringLiteral(",xlabel={") + titre(ref ? ref->varX : nullptr) + unite
                              + u'}');
         }
         QString uniteY;
@@ -304,7 +306,7 @@ public:
             uniteY = QStringLiteral(" (dB)");
         else if (ref && ref->varY)
             uniteY = ref->varY->UniteAxe(eY_);
-        AjouteLigneLatex(QStringLiteral(",ylabel={") + titre(ref ? ref->varY : nullptr) + ChaineLatexTexte(uniteY)
+        AjouteLigneLatex(QStringLiteral(",ylabel={") + titre(ref ? ref->varY : nullptr) + uniteY
                          + u'}');
         AjouteLigneLatex(QStringLiteral("]"));
         for (int k = 0; k < int(g_.courbes.size()); ++k)
