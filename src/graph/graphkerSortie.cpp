@@ -214,20 +214,41 @@ void ecritFichier(const QString &nom, const QByteArray &octets)
 
 } // namespace
 
-QImage TgrapheMes::ImageGraphe()
+namespace {
+
+// The graph painted into a bitmap: laid out at the size t, the painting scaled to largeur
+// pixels wide (none: t itself).
+QImage peintGraphe(TgrapheMes &g, QSize t, int largeur)
 {
-    QSizeF taille = zoneClipBoard.size();
-    if (taille.isEmpty())
-        taille = boite_ ? QSizeF(boite_->size()) : LimiteFenetre.size();
-    const QSize t = taille.toSize().expandedTo(QSize(1, 1));
-    QImage image(t, QImage::Format_ARGB32_Premultiplied);
+    const double echelle = largeur > 0 ? double(largeur) / t.width() : 1.0;
+    const QSize pixels = largeur > 0 ? QSize(largeur, std::max(1, int(std::lround(t.height() * echelle)))) : t;
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
     if (image.isNull()) // no memory for so large an area
         return image;
     image.fill(Qt::white);
     QPainter painter(&image);
+    painter.scale(echelle, echelle);
     TcanvasPainter surface(painter);
-    Draw(surface, QSizeF(t));
+    g.Draw(surface, QSizeF(t));
     return image;
+}
+
+} // namespace
+
+QSize TgrapheMes::TailleImage() const
+{
+    QSizeF taille = zoneClipBoard.size();
+    if (taille.isEmpty())
+        taille = boite_ ? QSizeF(boite_->size()) : LimiteFenetre.size();
+    return taille.toSize().expandedTo(QSize(1, 1));
+}
+
+QImage TgrapheMes::ImageGraphe() { return peintGraphe(*this, TailleImage(), 0); }
+
+QImage TgrapheMes::ImageRapport(int largeur)
+{
+    QImage image = peintGraphe(*this, TailleImage(), std::max(largeur, 1));
+    return grapheOK ? image : QImage();
 }
 
 void TgrapheMes::VersImprimante(float &Bas)

@@ -210,7 +210,10 @@ TEST_F(OutilsFourier, TheExportsOfferTheFourierGraph)
     EXPECT_TRUE(c.grapheFourier);
     EXPECT_TRUE(c.imprimeFourier);
     ASSERT_TRUE(c.imageFourier);
-    EXPECT_EQ(c.imageFourier().size(), f->PaintBoxFrequence->size());
+    // Drawn as wide as asked, the height in the panel's proportions.
+    const QSize panneau = f->PaintBoxFrequence->size();
+    const QImage image = c.imageFourier(3 * panneau.width());
+    EXPECT_EQ(image.size(), QSize(3 * panneau.width(), 3 * panneau.height()));
     // The print dialog of the main window offers it.
     bool offert = false;
     QTimer::singleShot(0, [&] {
