@@ -39,9 +39,10 @@ inline const QString VariableControle = QStringLiteral("Variable de contrôle");
 inline const QString MemoSimulation[3] = {QStringLiteral("'Tapez sur une ligne des expressions du type"),
                                           QStringLiteral("'y=3*sin(t)"),
                                           QStringLiteral("'ou sélectionner Fichier/Ouvrir")};
-// The file kinds of the open dialog, the first one selected.
-inline const QString FiltresOuvrir[5] = {
-    QStringLiteral("Mesuriel (*.mxml)"), QStringLiteral("Mesuriel Windows (*.mw3)"),
+// The file kinds of the open dialog, the first one selected: every kind the program opens,
+// so that a folder of examples or of data shows whole.
+inline const QString FiltresOuvrir[6] = {
+    QStringLiteral("Documents et données (*.mw3 *.mxml *.csv *.wav *.txt)"), QStringLiteral("Mesuriel (*.mxml)"), QStringLiteral("Mesuriel Windows (*.mw3)"),
     QStringLiteral("Tableur csv (*.csv)"), QStringLiteral("Fichier son WAV (*.wav)"),
     QStringLiteral("Texte (Tab) (*.txt)")};
 
