@@ -260,6 +260,10 @@ inline const QString erPasFichierXML = QStringLiteral("N'est pas un fichier XML 
 inline const QString PasAssezVariables = QStringLiteral("Pas assez de variables");
 inline const QString DefinitionLigneGlisser = QStringLiteral("Définition de ligne par glisser");
 inline const QString ImpressionGraphe = QStringLiteral("Impression du graphe");
+// A print asked for on a machine without any printer.
+inline const QString AucuneImprimante =
+    QStringLiteral("Aucune imprimante n'est disponible. Pour obtenir le document sur papier, utiliser Fichier > "
+                   "Exporter PDF… puis imprimer le fichier PDF sur une autre machine.");
 inline const QString SauvegardeGrapheFourier = QStringLiteral("Sauvegarde graphe Fourier");
 inline const QString ChoixPagesAffichees = QStringLiteral("Choix des pages affichées sur le graphe");
 inline const QString NomGrandeurInverse = QStringLiteral("Nom de la grandeur inverse de ");

@@ -187,6 +187,15 @@ TEST_F(OutilsFourier, RefusingThePrintPrintsNothing)
     EXPECT_EQ(messages(), (std::vector<QString>{constmes::ImpressionGraphe, constmes::ImpressionGraphe}));
 }
 
+TEST_F(OutilsFourier, WithoutAnyPrinterTheMessagePointsToThePdfExport)
+{
+    TgardeServiceImprimantes aucune(TserviceImprimantes{[] { return QStringList(); }, {}});
+    dialogues->reponses = {TreponseDialogue::Oui};
+    f->ImprimeBtnClick();
+    EXPECT_EQ(messages(), (std::vector<QString>{constmes::ImpressionGraphe, constmes::AucuneImprimante}));
+    ImprimanteOK = true;
+}
+
 TEST_F(OutilsFourier, TheSavedPictureReadsBack)
 {
     QTemporaryDir dossier;
