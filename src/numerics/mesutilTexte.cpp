@@ -39,7 +39,7 @@ constexpr TcarLatex CarsLatex[] = {
     {u'⋅', "\\cdot ", "$\\cdot$"},       {u'‰', "\\textperthousand ", "\\textperthousand"},
     // Signs typed in comments, units and names that the document's fonts do not hold: the
     // nearest command.
-    {u'υ', "\\upsilon ", "$\\upsilon$"},   {u'Υ', "\\Upsilon ", "$\\Upsilon$"},
+    {u'ι', "\\iota ", "$\\iota$"},         {u'υ', "\\upsilon ", "$\\upsilon$"},   {u'Υ', "\\Upsilon ", "$\\Upsilon$"},
     {u'ϕ', "\\varphi ", "$\\varphi$"},     {u'ϑ', "\\vartheta ", "$\\vartheta$"},
     {u'ϵ', "\\epsilon ", "$\\epsilon$"},   {u'ς', "\\varsigma ", "$\\varsigma$"},
     {u'ο', "o", "o"},                      {u'µ', "\\mu ", "$\\mu$"},
