@@ -264,7 +264,7 @@ TcontexteLatex TFMesurielMain::ContexteExport() const
     TcontexteLatex contexte;
     contexte.grapheVariab = [](const QString &nom, QChar suffixe) { GrapheVariab->VersLatex(nom, suffixe); };
     contexte.imprimeVariab = [](float &bas) { GrapheVariab->VersImprimante(bas); };
-    contexte.imageVariab = [] { return GrapheVariab->ImageGraphe(); };
+    contexte.imageVariab = [](int largeur) { return GrapheVariab->ImageRapport(largeur); };
     contexte.panelModeleVisible = !PanelModele->isHidden();
     contexte.modeleDefini = GrapheVariab->etatModele.contient(ModeleDefini);
     contexte.gridParam = &FValeurs->GrilleParamTexte();

@@ -99,8 +99,12 @@ void modelisation()
         if (page->TexteResultatModele.isEmpty())
             continue;
         AjouteTexteLatex(QStringLiteral("\\begin{itemize}"));
+        // Modelling's lines are ready for the document; display lines are the user's text.
         for (const QString &l : std::as_const(page->TexteResultatModele))
-            AjouteItemLatex(latex ? l : EchappeLatex(l));
+            if (latex)
+                AjouteLigneLatex(QStringLiteral("\\item ") + l);
+            else
+                AjouteItemLatex(EchappeLatex(l));
         AjouteTexteLatex(QStringLiteral("\\end{itemize}"));
     }
 }
@@ -139,9 +143,11 @@ void DebutDocumentLatex(const QString &titre, const QDate &date)
                << QStringLiteral("\\usepackage[french]{babel}") << QStringLiteral("\\usepackage{tikz}")
                << QStringLiteral("\\usepackage{mathtools}") << QStringLiteral("\\usepackage{amsmath}")
                << QStringLiteral("\\usepackage{pgfplots}") << QStringLiteral("\\usetikzlibrary{plotmarks}")
-               << QStringLiteral("%\\usepackage[locale=FR]{siunitx}")
-               << QStringLiteral("%\\sisetup{exponent-product=\\cdot,output-decimal-marker={,},separate-uncertainty}")
-               << QStringLiteral("%\\title{") + titre + u'}' << QStringLiteral("%\\author{}")
+               // Units and values are written with siunitx (\si, \SI) all through the body.
+               << QStringLiteral("\\usepackage[locale=FR]{siunitx}")
+               << QStringLiteral("\\sisetup{exponent-product=\\cdot,output-decimal-marker={,},separate-uncertainty}")
+               << QStringLiteral("%\\title{") + TexteUtilisateurLatex(titre) + u'}'
+               << QStringLiteral("%\\author{}")
                << QStringLiteral("%\\date{") + date.toString(FormatDateCourte) + u'}'
                << QStringLiteral("\\pgfplotsset{compat=1.9}%ligne que je ne comprends pas trop")
                << QStringLiteral("\\begin{document}") << QStringLiteral("%\\maketitle");

@@ -73,8 +73,9 @@ using TgrapheLatex = std::function<void(const QString &nomFichier, QChar suffixe
 // Prints a graph (and what goes with it) on the print job's page below bas, on a new page
 // when it does not fit, and leaves bas below what it printed (TgrapheMes::VersImprimante).
 using TimprimeGraphe = std::function<void(float &bas)>;
-// The bitmap of a graph's drawing zone (TgrapheMes::ImageGraphe).
-using TimageGraphe = std::function<QImage()>;
+// A graph's drawing zone painted largeur pixels wide (TgrapheMes::ImageRapport); null when
+// the graph shows no data.
+using TimageGraphe = std::function<QImage(int largeur)>;
 
 // What the export finds around it: the graphs and grids that exist, the model panel's state.
 // The print dialog and the PDF report take it too: a window exists when any of its graph's
@@ -82,8 +83,8 @@ using TimageGraphe = std::function<QImage()>;
 struct TcontexteLatex
 {
     TgrapheLatex grapheVariab;  // the variables graph
-    TgrapheLatex grapheFourier; // empty: there is no Fourier window
-    TgrapheLatex grapheStat;    // empty: there is no statistics options dialog
+    TgrapheLatex grapheFourier; // the Fourier window's spectrum; empty while that window is closed
+    TgrapheLatex grapheStat;    // the statistics graph; empty until the statistics options dialog exists
     TimprimeGraphe imprimeVariab;
     TimprimeGraphe imprimeFourier;
     TimprimeGraphe imprimeStat; // the statistics graph, its caption line and both grids

@@ -231,7 +231,7 @@ QString pieceWiseLatex(Pelement t)
 
 } // namespace
 
-QString NomLatex(const Tgrandeur *g) { return g != nullptr ? ChaineLatexMath(g->nom) : QString(); }
+QString NomLatex(const Tgrandeur *g) { return g != nullptr ? NomLatexMath(g->nom) : QString(); }
 
 QString FonctionGlbLatex(Pelement p)
 {

@@ -1,6 +1,8 @@
 #include "files/mesPrint.h"
 #include "ui_mesPrint.h"
 
+#include "numerics/constmes.h"
+#include "numerics/dialogue.h"
 #include "numerics/protege.h"
 #include "platform/impression.h"
 #include "platform/imprimantes.h"
@@ -86,9 +88,10 @@ TchoixLatex TPrintDlg::Choix() const
 void TPrintDlg::PrintBtnClick()
 {
     Protege([this] {
-        if (NomImprimanteActive().isEmpty())
-            ImprimanteOK = false; // no printer: nothing can start
-        else
+        if (NomImprimanteActive().isEmpty()) { // no printer: nothing can start; the PDF export can
+            ImprimanteOK = false;
+            AfficheErreur(constmes::AucuneImprimante);
+        } else
             ImprimeDocument(ImprimanteActive(), EnteteEdit->text(), Choix(), contexte_);
     });
     accept();

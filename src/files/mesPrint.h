@@ -32,8 +32,9 @@ public:
     void PrintCBChange(int index);
     // The page setup of the active printer.
     void PrinterBtnClick();
-    // Prints the ticked parts on the active printer and closes the dialog. Without a printer,
-    // or when the job cannot start, nothing is printed and ImprimanteOK is cleared.
+    // Prints the ticked parts on the active printer and closes the dialog. Without a printer
+    // (a message says so and points to the PDF export), or when the job cannot start, nothing
+    // is printed and ImprimanteOK is cleared.
     void PrintBtnClick();
     // The parts ticked among those offered.
     TchoixLatex Choix() const;

@@ -48,6 +48,8 @@ double resolutionTexte()
 
 } // namespace
 
+int PixelsImageRapport() { return int(std::lround(LargeurImageRapport * ResolutionRapport / resolutionTexte())); }
+
 void AjouteTitreRapport(QTextCursor &curseur, const QString &titre)
 {
     curseur.beginEditBlock();
@@ -139,15 +141,18 @@ void ConstruitRapport(QTextDocument &document, const TchoixLatex &choix, const T
             AjouteLignesRapport(curseur, page->TexteResultatModele);
         }
     }
-    if (choix.grapheVariab && contexte.imageVariab)
-        AjouteImageRapport(curseur, contexte.imageVariab());
-    if (choix.grapheFourier && contexte.imageFourier) {
+    // Drawn at the page's resolution; a view without data ("Pas de données") is left out.
+    auto image = [](bool coche, const TimageGraphe &graphe) {
+        return coche && graphe ? graphe(PixelsImageRapport()) : QImage();
+    };
+    AjouteImageRapport(curseur, image(choix.grapheVariab, contexte.imageVariab));
+    if (const QImage fourier = image(choix.grapheFourier, contexte.imageFourier); !fourier.isNull()) {
         AjouteTitreRapport(curseur, QStringLiteral("Fourier"));
-        AjouteImageRapport(curseur, contexte.imageFourier());
+        AjouteImageRapport(curseur, fourier);
     }
-    if (choix.grapheStat && contexte.imageStat) {
+    if (const QImage stat = image(choix.grapheStat, contexte.imageStat); !stat.isNull()) {
         AjouteTitreRapport(curseur, QStringLiteral("Statistique"));
-        AjouteImageRapport(curseur, contexte.imageStat());
+        AjouteImageRapport(curseur, stat);
         for (const TgrilleLatex *grille : {contexte.statGrid, contexte.distGrid})
             if (grille != nullptr)
                 AjouteLignesRapport(curseur, GrilleEnTexte(*grille));
@@ -163,6 +168,7 @@ void EcritRapportPdf(const QTextDocument &document, const QString &nom)
         writer.setCreator(QStringLiteral("Mesuriel"));
         writer.setPageSize(QPageSize(QPageSize::A4));
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        writer.setResolution(ResolutionRapport); // the pictures were drawn for it
         // A document with a page size is printed as it is laid out: without a page size,
         // printing would number the pages at their foot.
         const std::unique_ptr<QTextDocument> copie(document.clone());

@@ -12,6 +12,10 @@ class QTextDocument;
 
 // The width of a graph's bitmap in the report; its height keeps the bitmap's proportions.
 inline constexpr int LargeurImageRapport = 500;
+// The resolution of the report's pages (dots per inch): its pictures are drawn at it.
+inline constexpr int ResolutionRapport = 300;
+// The pixels a picture LargeurImageRapport wide takes on the report's page.
+int PixelsImageRapport();
 
 // A heading: bold, 14 points, centred, on a line of its own; what follows is plain text again.
 void AjouteTitreRapport(QTextCursor &curseur, const QString &titre);
@@ -29,7 +33,8 @@ QStringList GrilleEnTexte(const TgrilleLatex &grille);
 // Empties the document, then: the expressions under "Grandeurs"; the model lines under
 // "Modélisation", then each active page's title and fit results; the variables graph; the
 // Fourier graph under "Fourier"; the statistics graph and both grids under "Statistique".
-// A part is there only when ticked and offered (VisibiliteImpression).
+// A part is there only when ticked and offered (VisibiliteImpression); a graph that shows no
+// data is left out, with its heading and grids. The graphs are drawn PixelsImageRapport wide.
 void ConstruitRapport(QTextDocument &document, const TchoixLatex &choix, const TcontexteLatex &contexte);
 
 // The document on A4 pages, without header, footer or page numbers, as the PDF file nom

@@ -76,6 +76,12 @@ public:
     // Output (graphkerSortie.cpp). The bitmap is the graph painted with its overlay layer into an
     // image the size of zoneClipBoard (of the paint box when that is empty).
     QImage ImageGraphe();
+    // The same drawing, laid out as on screen but painted largeur pixels wide (the height in
+    // proportion): a picture for a page is drawn at the page's resolution, never a screen
+    // bitmap scaled up. Null when the graph shows no data (its "Pas de données" picture).
+    QImage ImageRapport(int largeur);
+    // The size the drawing is laid out at in those bitmaps.
+    QSize TailleImage() const;
     // The bitmap on the print job's page below Bas (printer pixels), 19/21 of the page wide
     // after a margin of 1/21, on a new page when it would pass the bottom; Bas := its bottom.
     void VersImprimante(float &Bas);

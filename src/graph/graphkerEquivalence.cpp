@@ -650,7 +650,7 @@ void Tequivalence::DrawLatex(QStringList &latexStr)
         latexStr << ligneLatex(ve, phe, pente, boiteTangente());
         g.SetUnitePente(mondepH);
         latexStr << QStringLiteral("\\draw ") + coordLatex(ve, phe) + QStringLiteral(" node[above right] {") +
-                        ChaineLatexTexte(g.UnitePente->FormatPenteUnite(pente)) + QStringLiteral("} ;");
+                        g.UnitePente->FormatPenteUnite(pente) + QStringLiteral("} ;");
         break;
     }
 }

@@ -187,7 +187,8 @@ const Tpage *pageCourbe(const TCourbe &c)
 }
 
 // The side files' names: the LaTeX file's own name without extension and the suffix, kept to
-// the characters a LaTeX line takes as they are; beside the LaTeX file, which names them
+// ASCII letters, digits and hyphens, which pgfplots opens whatever the name held (a quote
+// would be taken for TeX's file-name quoting); beside the LaTeX file, which names them
 // without folder.
 struct TfichiersCote
 {
@@ -198,8 +199,9 @@ struct TfichiersCote
         const QFileInfo info(nomFichier);
         dossier = info.dir();
         base = info.completeBaseName() + suffixe;
-        FiltreAscii(base);
-        base.removeIf([](QChar c) { return QStringView(u"#$%&\\^").contains(c); });
+        base.removeIf([](QChar c) {
+            return !((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'-');
+        });
     }
     QString nom(int k) const { return base + QString::number(k) + QStringLiteral(".txt"); }
 };
@@ -212,20 +214,41 @@ void ecritFichier(const QString &nom, const QByteArray &octets)
 
 } // namespace
 
-QImage TgrapheMes::ImageGraphe()
+namespace {
+
+// The graph painted into a bitmap: laid out at the size t, the painting scaled to largeur
+// pixels wide (none: t itself).
+QImage peintGraphe(TgrapheMes &g, QSize t, int largeur)
 {
-    QSizeF taille = zoneClipBoard.size();
-    if (taille.isEmpty())
-        taille = boite_ ? QSizeF(boite_->size()) : LimiteFenetre.size();
-    const QSize t = taille.toSize().expandedTo(QSize(1, 1));
-    QImage image(t, QImage::Format_ARGB32_Premultiplied);
+    const double echelle = largeur > 0 ? double(largeur) / t.width() : 1.0;
+    const QSize pixels = largeur > 0 ? QSize(largeur, std::max(1, int(std::lround(t.height() * echelle)))) : t;
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
     if (image.isNull()) // no memory for so large an area
         return image;
     image.fill(Qt::white);
     QPainter painter(&image);
+    painter.scale(echelle, echelle);
     TcanvasPainter surface(painter);
-    Draw(surface, QSizeF(t));
+    g.Draw(surface, QSizeF(t));
     return image;
+}
+
+} // namespace
+
+QSize TgrapheMes::TailleImage() const
+{
+    QSizeF taille = zoneClipBoard.size();
+    if (taille.isEmpty())
+        taille = boite_ ? QSizeF(boite_->size()) : LimiteFenetre.size();
+    return taille.toSize().expandedTo(QSize(1, 1));
+}
+
+QImage TgrapheMes::ImageGraphe() { return peintGraphe(*this, TailleImage(), 0); }
+
+QImage TgrapheMes::ImageRapport(int largeur)
+{
+    QImage image = peintGraphe(*this, TailleImage(), std::max(largeur, 1));
+    return grapheOK ? image : QImage();
 }
 
 void TgrapheMes::VersImprimante(float &Bas)
@@ -296,7 +319,7 @@ public:
                          + u'}');
         if (w_ == 1) {
             const QString unite = ref && ref->varX ? ref->varX->UniteAxe(eX_) : QString();
-            AjouteLigneLatex(QStringLiteral(",xlabel={") + titre(ref ? ref->varX : nullptr) + ChaineLatexTexte(unite)
+            AjouteLigneLatex(QStringLiteral(",xlabel={") + titre(ref ? ref->varX : nullptr) + unite
                              + u'}');
         }
         QString uniteY;
@@ -304,7 +327,7 @@ public:
             uniteY = QStringLiteral(" (dB)");
         else if (ref && ref->varY)
             uniteY = ref->varY->UniteAxe(eY_);
-        AjouteLigneLatex(QStringLiteral(",ylabel={") + titre(ref ? ref->varY : nullptr) + ChaineLatexTexte(uniteY)
+        AjouteLigneLatex(QStringLiteral(",ylabel={") + titre(ref ? ref->varY : nullptr) + uniteY
                          + u'}');
         AjouteLigneLatex(QStringLiteral("]"));
         for (int k = 0; k < int(g_.courbes.size()); ++k)

@@ -9,6 +9,7 @@
 #include "graph/graphkerDefs.h"
 #include "numerics/affichenombre.h"
 #include "numerics/constmes.h"
+#include "numerics/listeLatex.h"
 #include "numerics/mesutil.h"
 
 #include <QRegularExpression>
@@ -132,35 +133,37 @@ void TserviceModeles::MajResultatLatex(int numero)
     };
     for (int k = 1; k <= NbreModele; ++k) {
         const Tmodele &m = *Modeles[std::size_t(k)];
-        ajoute(constmes::EcartExperienceModele + QStringLiteral("  ") + m.enTete + QStringLiteral(" : ") +
-                   FormatIncertitudeRelative(p.PrecisionModele[std::size_t(k)]),
+        ajoute(TexteUtilisateurLatex(constmes::EcartExperienceModele + QStringLiteral("  ") + m.enTete +
+                                     QStringLiteral(" : ") + FormatIncertitudeRelative(p.PrecisionModele[std::size_t(k)])),
                m.couleurM);
     }
     for (int k = 1; k <= NbreModele; ++k) {
         const Tmodele &m = *Modeles[std::size_t(k)];
-        ajoute(AvecChi2(p) ? constmes::Chi2Relatif + FormatChiffres(m.chi2Relatif, 3)
-                           : constmes::IncertSur + u' ' + NomEtUnite(m.indexY, m.sigmaY),
+        ajoute(AvecChi2(p) ? TexteUtilisateurLatex(constmes::Chi2Relatif + FormatChiffres(m.chi2Relatif, 3))
+                           : TexteUtilisateurLatex(constmes::IncertSur) + u' ' + NomEtUnite(m.indexY, m.sigmaY),
                m.couleurM);
     }
     for (int k = 2; k <= NbreModele; ++k) {
         if (!Intersection(p, k))
             continue;
         const Tmodele &m = *Modeles[std::size_t(k)];
-        ajoute(constmes::IntersectionModeles + QString::number(k - 1) + u'-' + QString::number(k) +
-                   QStringLiteral(" : ") + ValeurEtUnite(m.indexX, p.X_inter[std::size_t(k)]) +
-                   QStringLiteral(", ") + ValeurEtUnite(m.indexY, p.Y_inter[std::size_t(k)]),
+        ajoute(TexteUtilisateurLatex(constmes::IntersectionModeles + QString::number(k - 1) + u'-' +
+                                     QString::number(k) + QStringLiteral(" : ")) +
+                   ChaineLatexTexte(ValeurEtUnite(m.indexX, p.X_inter[std::size_t(k)])) + QStringLiteral(", ") +
+                   ChaineLatexTexte(ValeurEtUnite(m.indexY, p.Y_inter[std::size_t(k)])),
                Noir);
     }
     if (!p.ParamAjustes)
         return;
     // The lines below give the 95 % uncertainties, as on screen.
-    ajoute(constmes::IntervalleConfiance, Noir);
+    ajoute(TexteUtilisateurLatex(constmes::IntervalleConfiance), Noir);
     for (int j = 1; j <= NbreParam; ++j) {
         const double v = p.ValeurParam[std::size_t(j)];
         const double u = p.incertParam[std::size_t(j)];
         if (std::abs(u / v) < 1e-7) // a warning, red whatever the number of models
             p.TexteResultatModele.append(QStringLiteral("{\\color{") + NomCouleurLatex(Rouge) + QStringLiteral("} ") +
-                                         p.ParamEtPrec(j, true) + u' ' + constmes::MarcheTropBien + u'}');
+                                         p.ParamEtPrec(j, true) + u' ' + TexteUtilisateurLatex(constmes::MarcheTropBien) +
+                                         u'}');
         else
             ajoute(p.ParamEtPrec(j, true), Noir);
     }

@@ -39,9 +39,10 @@ inline const QString VariableControle = QStringLiteral("Variable de contrôle");
 inline const QString MemoSimulation[3] = {QStringLiteral("'Tapez sur une ligne des expressions du type"),
                                           QStringLiteral("'y=3*sin(t)"),
                                           QStringLiteral("'ou sélectionner Fichier/Ouvrir")};
-// The file kinds of the open dialog, the first one selected.
-inline const QString FiltresOuvrir[5] = {
-    QStringLiteral("Mesuriel (*.mxml)"), QStringLiteral("Mesuriel Windows (*.mw3)"),
+// The file kinds of the open dialog, the first one selected: every kind the program opens,
+// so that a folder of examples or of data shows whole.
+inline const QString FiltresOuvrir[6] = {
+    QStringLiteral("Documents et données (*.mw3 *.mxml *.csv *.wav *.txt)"), QStringLiteral("Mesuriel (*.mxml)"), QStringLiteral("Mesuriel Windows (*.mw3)"),
     QStringLiteral("Tableur csv (*.csv)"), QStringLiteral("Fichier son WAV (*.wav)"),
     QStringLiteral("Texte (Tab) (*.txt)")};
 
@@ -259,6 +260,10 @@ inline const QString erPasFichierXML = QStringLiteral("N'est pas un fichier XML 
 inline const QString PasAssezVariables = QStringLiteral("Pas assez de variables");
 inline const QString DefinitionLigneGlisser = QStringLiteral("Définition de ligne par glisser");
 inline const QString ImpressionGraphe = QStringLiteral("Impression du graphe");
+// A print asked for on a machine without any printer.
+inline const QString AucuneImprimante =
+    QStringLiteral("Aucune imprimante n'est disponible. Pour obtenir le document sur papier, utiliser Fichier > "
+                   "Exporter PDF… puis imprimer le fichier PDF sur une autre machine.");
 inline const QString SauvegardeGrapheFourier = QStringLiteral("Sauvegarde graphe Fourier");
 inline const QString ChoixPagesAffichees = QStringLiteral("Choix des pages affichées sur le graphe");
 inline const QString NomGrandeurInverse = QStringLiteral("Nom de la grandeur inverse de ");

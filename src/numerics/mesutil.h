@@ -129,6 +129,9 @@ QString CarLatexTexte(QChar c);
 QString ChaineLatexMath(const QString &s);
 // Runs of superscripts become "$^{" ... "}$": m² gives m$^{2}$.
 QString ChaineLatexTexte(const QString &s);
+// A name as typed, for math mode: the characters LaTeX reads as commands (\\ { } $ _ ^ ~)
+// printed as such, then ChaineLatexMath. A name read from a file may hold anything.
+QString NomLatexMath(const QString &nom);
 bool isLettre(QChar c);
 bool isCaractereNom(QChar c);
 // An empty or blank line, or one whose first character after the spaces is ' or ;.

@@ -37,7 +37,45 @@ constexpr TcarLatex CarsLatex[] = {
     {u'%', "\\%", "\\%"},                {u'§', "\\S", "\\S"},
     {u'°', "°", "\\degres"},             {u'·', "\\cdot ", "$\\cdot$"},
     {u'⋅', "\\cdot ", "$\\cdot$"},       {u'‰', "\\textperthousand ", "\\textperthousand"},
+    // Signs typed in comments, units and names that the document's fonts do not hold: the
+    // nearest command.
+    {u'ι', "\\iota ", "$\\iota$"},         {u'υ', "\\upsilon ", "$\\upsilon$"},   {u'Υ', "\\Upsilon ", "$\\Upsilon$"},
+    {u'ϕ', "\\varphi ", "$\\varphi$"},     {u'ϑ', "\\vartheta ", "$\\vartheta$"},
+    {u'ϵ', "\\epsilon ", "$\\epsilon$"},   {u'ς', "\\varsigma ", "$\\varsigma$"},
+    {u'ο', "o", "o"},                      {u'µ', "\\mu ", "$\\mu$"},
+    {u'\u2126', "\\Omega ", "$\\Omega$"},  {u'∆', "\\Delta ", "$\\Delta$"},
+    {u'≈', "\\approx ", "$\\approx$"},     {u'≃', "\\simeq ", "$\\simeq$"},
+    {u'∼', "\\sim ", "$\\sim$"},           {u'≡', "\\equiv ", "$\\equiv$"},
+    {u'≠', "\\neq ", "$\\neq$"},           {u'∝', "\\propto ", "$\\propto$"},
+    {u'≪', "\\ll ", "$\\ll$"},             {u'≫', "\\gg ", "$\\gg$"},
+    {u'→', "\\rightarrow ", "$\\rightarrow$"}, {u'←', "\\leftarrow ", "$\\leftarrow$"},
+    {u'↔', "\\leftrightarrow ", "$\\leftrightarrow$"},
+    {u'⇒', "\\Rightarrow ", "$\\Rightarrow$"}, {u'⇔', "\\Leftrightarrow ", "$\\Leftrightarrow$"},
+    {u'∞', "\\infty ", "$\\infty$"},       {u'−', "-", "$-$"},
+    {u'∓', "\\mp ", "$\\mp$"},             {u'×', "\\times ", "$\\times$"},
+    {u'÷', "\\div ", "$\\div$"},           {u'√', "\\surd ", "$\\surd$"},
+    {u'∑', "\\sum ", "$\\sum$"},           {u'∏', "\\prod ", "$\\prod$"},
+    {u'∫', "\\int ", "$\\int$"},           {u'∂', "\\partial ", "$\\partial$"},
+    {u'∇', "\\nabla ", "$\\nabla$"},       {u'∈', "\\in ", "$\\in$"},
+    {u'∀', "\\forall ", "$\\forall$"},     {u'∃', "\\exists ", "$\\exists$"},
+    {u'∅', "\\emptyset ", "$\\emptyset$"}, {u'⊥', "\\perp ", "$\\perp$"},
+    {u'∠', "\\angle ", "$\\angle$"},       {u'ℏ', "\\hbar ", "$\\hbar$"},
+    {u'′', "'", "'"},                      {u'″', "''", "''"},
+    {u'•', "\\bullet ", "\\textbullet{}"},  {u'…', "\\ldots ", "\\ldots{}"},
+    // The narrow no-break space of French typography, and the other fixed spaces.
+    {u'\u202F', "\\,", "\\,"},             {u'\u2009', "\\,", "\\,"},
+    {u'\u2007', " ", " "},                 {u'\u2002', " ", " "},
+    {u'\u2003', " ", " "},                 {u'\u00A0', "~", "~"},
 };
+
+// Beyond ASCII, what the document's fonts (T1 and its companion symbols) set as typed:
+// Latin-1 and Latin Extended-A but for the few letters T1 lacks, and common punctuation.
+bool settable(char16_t c)
+{
+    if (c >= 0xA0 && c <= 0x17F)
+        return !QStringView(u"\u0126\u0127\u0138\u013F\u0140\u0149\u0166\u0167\u017F").contains(QChar(c));
+    return QStringView(u"–—‘’‚“”„†‡‰‹›€™").contains(QChar(c));
+}
 
 // The plain character of a superscript sign or digit, or 0.
 char16_t exposantSimple(QChar c)
@@ -66,7 +104,22 @@ QString carLatex(QChar c, bool modeMath)
         ExposantLatex = !modeMath;
         return QString(QChar(simple));
     }
-    return QString(c);
+    const char16_t u = c.unicode();
+    // Subscript digits: a subscript of their own, which never doubles one before them.
+    if (u >= u'₀' && u <= u'₉') {
+        const QChar chiffre(char16_t(u'0' + (u - u'₀')));
+        return modeMath ? QStringLiteral("{}_{") + chiffre + u'}' : QStringLiteral("\\textsubscript{") + chiffre + u'}';
+    }
+    // Line ends and tabs are blanks (a blank line would end the paragraph inside a group);
+    // the other control characters are refused by TeX: dropped, as are the characters no
+    // font of the document holds.
+    if (u == u'\t' || u == u'\n' || u == u'\r')
+        return QStringLiteral(" ");
+    if (u < 0x20 || u == 0x7F)
+        return {};
+    if (u < 0x7F || settable(u))
+        return QString(c);
+    return {};
 }
 
 // A command made of letters ("\degres", "\S") would swallow a letter that follows it:
@@ -159,6 +212,24 @@ QString ChaineLatexTexte(const QString &s)
     if (dansExposant)
         r += QStringLiteral("}$");
     return r;
+}
+
+QString NomLatexMath(const QString &nom)
+{
+    QString r;
+    for (QChar c : nom) {
+        switch (c.unicode()) {
+        case u'\\': r += QStringLiteral("\\backslash{}"); break;
+        case u'{': r += QStringLiteral("\\{"); break;
+        case u'}': r += QStringLiteral("\\}"); break;
+        case u'$': r += QStringLiteral("\\$"); break;
+        case u'_': r += QStringLiteral("\\_"); break;
+        case u'^': r += QStringLiteral("\\text{\\textasciicircum}"); break;
+        case u'~': r += QStringLiteral("\\text{\\textasciitilde}"); break;
+        default: r += c; break;
+        }
+    }
+    return ChaineLatexMath(r);
 }
 
 bool isLettre(QChar c)

@@ -295,8 +295,9 @@ void Tunite::setRadianDegre()
 
 QString Tunite::nomIncertitude() const
 {
-    const QString texte = QStringLiteral("u(") + nom + u')';
-    return ModeLatex ? u'$' + ChaineLatexMath(texte) + u'$' : texte;
+    if (ModeLatex)
+        return QStringLiteral("$u(") + NomLatexMath(nom) + QStringLiteral(")$");
+    return QStringLiteral("u(") + nom + u')';
 }
 
 namespace {

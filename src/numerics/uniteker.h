@@ -88,13 +88,18 @@ public:
     // "kdB" not at all), nor does a unit holding one (dB/m): their power of ten stays a
     // factor, or goes into the number.
     bool SansPrefixe() const;
+    // The unit of an axis label: "(unit)" or "/unit"; under ModeLatex, with the unit in \si,
+    // ready for the document as it is.
     QString UniteAxe(double exposant);
 
     // --- values with their unit (NaN gives an empty text)
     QString formatValeurEtUnite(double nombre);
+    // Under ModeLatex, math text with $ around it, the name escaped and the unit in \SI.
     QString formatNomEtUnite(double nombre, bool ecart);
     QString formatNombre(double nombre, double coeff) const;
     QString FormatPente(double x) const;
+    // name=value unit; under ModeLatex, text ready for the document as it is (name in math,
+    // unit in \si).
     QString FormatPenteUnite(double x);
 
     QString FUniteLatex;      // explicit LaTeX form; empty: derived from the text
@@ -148,6 +153,11 @@ QString TexteExposant(int32_t n);                       // superscripts: -2 give
 QString TextePuissanceDix(const QString &s, int32_t n); // "10⁻⁴ " + s
 QString NomPrefixe(const QString &s, int32_t n);        // s with n as an SI prefix if one exists
 QString ExposantVersLatex(const QString &s);            // m⁻² gives m^{-2}
+// A unit text (display or LaTeX form) as the argument of siunitx's \\si and \\SI: prefix
+// macros, \\cdot and powers pass; letters, digits and . / ( ) - + pass; · and blanks are
+// products; Greek letters are their commands; anything else prints as typed and runs
+// nothing. The result is ASCII without % & #, unchanged by the LaTeX character forms.
+QString UniteSi(const QString &unite);
 
 // A value in one of the display formats (NaN gives an empty text).
 QString FormatValeur(double valeur, TnombreFormat format, int32_t precision);

@@ -9,6 +9,8 @@
 
 #include <QStringList>
 
+using namespace Qt::StringLiterals;
+
 #include <algorithm>
 #include <cmath>
 
@@ -206,6 +208,111 @@ QString ExposantVersLatex(const QString &s)
     return r;
 }
 
+QString UniteSi(const QString &s)
+{
+    static const QStringList macros = {u"yocto"_s, u"zepto"_s, u"atto"_s,  u"femto"_s, u"pico"_s,  u"nano"_s,
+                                       u"micro"_s, u"milli"_s, u"centi"_s, u"deci"_s,  u"deca"_s,  u"hecto"_s,
+                                       u"kilo"_s,  u"mega"_s,  u"giga"_s,  u"tera"_s,  u"peta"_s,  u"exa"_s,
+                                       u"zetta"_s, u"yotta"_s, u"cdot"_s,  u"degree"_s, u"percent"_s};
+    auto lettre = [](QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); };
+    auto chiffre = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    QString r;
+    // A product between two units, never twice, nor at the start or before a quotient.
+    auto produit = [&r] {
+        if (!r.isEmpty() && !r.endsWith(u'.') && !r.endsWith(u'/') && !r.endsWith(u' '))
+            r += u'.';
+    };
+    const qsizetype n = s.size();
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = s[i];
+        if (c == u'\\') {
+            qsizetype j = i + 1;
+            while (j < n && lettre(s[j]))
+                ++j;
+            const QString nom = s.mid(i + 1, j - i - 1);
+            if (macros.contains(nom)) {
+                r += u'\\' + nom + u' ';
+                i = j < n && s[j] == u' ' ? j + 1 : j;
+            } else {
+                r += QStringLiteral("\\text{\\textbackslash}");
+                ++i;
+            }
+            continue;
+        }
+        if (c == u'^') {
+            // ^2, ^{-12}: a power; any other ^ is a character.
+            if (i + 1 < n && chiffre(s[i + 1])) {
+                r += s.mid(i, 2);
+                i += 2;
+                continue;
+            }
+            qsizetype j = i + 2;
+            if (i + 1 < n && s[i + 1] == u'{') {
+                if (j < n && (s[j] == u'-' || s[j] == u'+'))
+                    ++j;
+                const qsizetype debut = j;
+                while (j < n && chiffre(s[j]))
+                    ++j;
+                if (j > debut && j < n && s[j] == u'}') {
+                    r += s.mid(i, j + 1 - i);
+                    i = j + 1;
+                    continue;
+                }
+            }
+            r += QStringLiteral("\\text{\\textasciicircum}");
+            ++i;
+            continue;
+        }
+        if (ChiffreExposant.contains(c) || c == PlusExposant || c == MoinsExposant) {
+            qsizetype j = i;
+            while (j < n && (ChiffreExposant.contains(s[j]) || s[j] == PlusExposant || s[j] == MoinsExposant))
+                ++j;
+            r += ExposantVersLatex(s.mid(i, j - i));
+            i = j;
+            continue;
+        }
+        ++i;
+        const char16_t u = c.unicode();
+        if (lettre(c) || chiffre(c) || QStringView(u"./()-+").contains(c)) {
+            r += c;
+            continue;
+        }
+        switch (u) {
+        case u' ': case u'\t': case u'\u00A0': case u'\u202F': case u'\u2009': case u'\u00B7': case u'\u22C5':
+        case u'*':
+            produit();
+            continue;
+        case u'%': r += QStringLiteral("\\percent "); continue;
+        case Degre: r += QStringLiteral("\\degree "); continue;
+        case u'{': r += QStringLiteral("\\text{\\{}"); continue;
+        case u'}': r += QStringLiteral("\\text{\\}}"); continue;
+        case u'$': r += QStringLiteral("\\text{\\$}"); continue;
+        case u'_': r += QStringLiteral("\\text{\\_}"); continue;
+        case u'~': r += QStringLiteral("\\text{\\textasciitilde}"); continue;
+        case u'&': r += QStringLiteral("\\text{\\char38}"); continue;
+        case u'#': r += QStringLiteral("\\text{\\char35}"); continue;
+        default: break;
+        }
+        if (u < 0x7F) { // the other ASCII signs, printed as they are
+            if (u > 0x20)
+                r += QStringLiteral("\\text{") + c + u'}';
+            continue;
+        }
+        // Greek letters and signs by their math commands; letters with accents as text; the
+        // rest, which no font of the document holds, dropped.
+        const QString m = CarLatexMath(c);
+        if (m.startsWith(u'\\'))
+            r += m.endsWith(u' ') ? m : m + u' ';
+        else if (!m.isEmpty() && m.front().unicode() >= 0xA0)
+            r += QStringLiteral("\\text{") + m + u'}';
+        else
+            r += m;
+    }
+    while (r.endsWith(u'.'))
+        r.chop(1);
+    return r;
+}
+
 // The special units first, then the SI units that they do not already account for: the
 // metre beyond the astronomical units, the second beyond the days, hours, minutes and years
 // (so "ua.m" is written as such instead of failing).
@@ -328,6 +435,6 @@ QString Tunite::UniteAxe(double exposant)
     if (texte.isEmpty())
         return texte;
     if (ModeLatex)
-        texte = QStringLiteral("\\si{") + texte + u'}';
+        texte = QStringLiteral("\\si{") + UniteSi(texte) + u'}';
     return ReglagesCalcul.UniteParenthese ? u'(' + texte + u')' : u'/' + texte;
 }

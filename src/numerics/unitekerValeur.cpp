@@ -227,7 +227,9 @@ QString Tunite::formatValeurEtUnite(double nombre)
     if (std::isnan(nombre))
         return {};
     const QString unite = NomAff(0);
-    const QString apres = unite.isEmpty() ? unite : u' ' + unite;
+    const QString apres = unite.isEmpty()            ? unite
+                          : ModeLatex ? QStringLiteral(" \\si{") + UniteSi(unite) + u'}'
+                                      : u' ' + unite;
     switch (FormatU) {
     case fFixed: return FormatValeur(nombre, fFixed, PrecisionU) + apres;
     case fLongueDuree:
@@ -240,7 +242,7 @@ QString Tunite::formatValeurEtUnite(double nombre)
     const int chiffres = FormatU == fDefaut ? ReglagesCalcul.Precision : PrecisionU;
     const QChar sep = separateur();
     if (unite == u"\u00B0C")
-        return fixe(nombre, PrecisionU, sep) + QStringLiteral(" \u00B0C");
+        return fixe(nombre, PrecisionU, sep) + (ModeLatex ? QStringLiteral(" \\si{\\degree C}") : QStringLiteral(" \u00B0C"));
     const double grandeur = std::fabs(nombre);
     if (!std::isfinite(nombre))
         return FormatChiffres(nombre, chiffres) + apres;
@@ -251,7 +253,7 @@ QString Tunite::formatValeurEtUnite(double nombre)
         QString texte = generale(nombre, n, sep);
         completeZeros(texte, nombre, n, sep);
         if (ModeLatex)
-            return QStringLiteral("\\SI{") + texte + QStringLiteral("}{") + unite + u'}';
+            return QStringLiteral("\\SI{") + texte + QStringLiteral("}{") + UniteSi(unite) + u'}';
         return texte + apres;
     }
     // A prefix that brings the number between 1 and 999.
@@ -272,7 +274,7 @@ QString Tunite::formatValeurEtUnite(double nombre)
     completeZeros(texte, m, n, sep);
     const QString unitePrefixe = NomAff(puiss);
     if (ModeLatex)
-        return QStringLiteral("\\SI{") + texte + QStringLiteral("}{") + unitePrefixe + u'}';
+        return QStringLiteral("\\SI{") + texte + QStringLiteral("}{") + UniteSi(unitePrefixe) + u'}';
     if (unitePrefixe.startsWith(u'1'))
         return texte + PointMedian + unitePrefixe;
     return unitePrefixe.isEmpty() ? texte : texte + u' ' + unitePrefixe;
@@ -280,9 +282,10 @@ QString Tunite::formatValeurEtUnite(double nombre)
 
 QString Tunite::formatNomEtUnite(double nombre, bool ecart)
 {
-    const QString texte = nom + u'=' + formatValeurEtUnite(nombre);
     if (ModeLatex)
-        return u'$' + (ecart ? QStringLiteral("\\delta ") : QString()) + ChaineLatexMath(texte) + u'$';
+        return u'$' + (ecart ? QStringLiteral("\\delta ") : QString()) + NomLatexMath(nom) + u'='
+               + ChaineLatexMath(formatValeurEtUnite(nombre)) + u'$';
+    const QString texte = nom + u'=' + formatValeurEtUnite(nombre);
     return ecart ? QStringLiteral("\u03B4") + texte : texte;
 }
 
@@ -301,7 +304,8 @@ QString Tunite::FormatPente(double x) const
 
 QString Tunite::FormatPenteUnite(double x)
 {
-    const QString debut = nom + u'=';
+    // In LaTeX, a text of its own: the name in math, the unit through siunitx.
+    const QString debut = ModeLatex ? u'$' + NomLatexMath(nom) + QStringLiteral("=$") : nom + u'=';
     if (std::isnan(x))
         return debut + u'?';
     // Zero and infinities have no power of ten: shown as they are, in the unit itself.
@@ -310,5 +314,8 @@ QString Tunite::FormatPenteUnite(double x)
     if (x != 0 && std::isfinite(x) && !SansPrefixe())
         k = VersEntier(std::floor(std::log10(std::fabs(x)) / 3)).value_or(0);
     const double mantisse = k >= 0 ? x / std::pow(10.0, 3 * k) : x * std::pow(10.0, -3 * k);
+    if (ModeLatex)
+        return debut + ChaineLatexTexte(FormatChiffres(mantisse, 3)) + QStringLiteral(" \\si{") + UniteSi(NomAff(3 * k))
+               + u'}';
     return debut + FormatChiffres(mantisse, 3) + u' ' + NomAff(3 * k);
 }

@@ -1,5 +1,9 @@
 #include "platform/impression.h"
 
+#include "numerics/constmes.h"
+#include "numerics/dialogue.h"
+#include "platform/imprimantes.h"
+
 #include <QAbstractItemModel>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -28,6 +32,11 @@ bool impressionPossible()
 bool DebutImpression(QPrinter &p)
 {
     FinImpression();
+    if (p.outputFileName().isEmpty() && ListeImprimantes().isEmpty()) {
+        ImprimanteOK = false;
+        AfficheErreur(constmes::AucuneImprimante);
+        return false;
+    }
     printer = &p;
     painter = std::make_unique<QPainter>();
     if (!painter->begin(&p)) {

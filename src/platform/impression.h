@@ -24,7 +24,8 @@ inline bool ImprimanteOK = true;
 
 // The print job in progress, shared by text lines and graphs. DebutImpression starts a
 // painter on the printer (false, and ImprimanteOK cleared, when the printer cannot
-// start); FinImpression ends the job.
+// start); without any printer (and no file to print to) it says so, pointing to the PDF
+// export, instead of failing in silence. FinImpression ends the job.
 bool DebutImpression(QPrinter &printer);
 void FinImpression();
 // Ends the print job when it goes out of scope, however the printing ends (a graph may fail).

@@ -44,7 +44,9 @@ void CompleteContexteFourier(TcontexteLatex &contexte)
         if (FGrapheFFT != nullptr)
             FGrapheFFT->ImprimerGraphe(bas);
     };
-    contexte.imageFourier = [] { return FGrapheFFT != nullptr ? FGrapheFFT->GrapheFrequence->ImageGraphe() : QImage(); };
+    contexte.imageFourier = [](int largeur) {
+        return FGrapheFFT != nullptr ? FGrapheFFT->GrapheFrequence->ImageRapport(largeur) : QImage();
+    };
 }
 
 TsectionReglages SectionFourier()

@@ -57,7 +57,7 @@ void CompleteContexteStat(TcontexteLatex &contexte)
         return;
     contexte.grapheStat = [](const QString &nom, QChar suffixe) { GrapheStat->VersLatex(nom, suffixe); };
     contexte.imprimeStat = [](float &bas) { StatOptDlg->Imprimer(bas); };
-    contexte.imageStat = [] { return GrapheStat->ImageGraphe(); };
+    contexte.imageStat = [](int largeur) { return GrapheStat->ImageRapport(largeur); };
     contexte.statGrid = OngletStat->grilleStat.get();
     contexte.distGrid = OngletStat->grilleDist.get();
 }

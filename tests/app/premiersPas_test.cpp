@@ -26,6 +26,16 @@ namespace {
 
 using enum TtypeMaj;
 
+// The name patterns of the first filter of a file dialog ("Données (*.mw3 *.csv)").
+QStringList motifsPremierFiltre(const QStringList &filtres)
+{
+    if (filtres.isEmpty())
+        return {};
+    const QString &f = filtres.front();
+    const qsizetype debut = f.lastIndexOf(u'('), fin = f.lastIndexOf(u')');
+    return debut >= 0 && fin > debut ? f.mid(debut + 1, fin - debut - 1).split(u' ', Qt::SkipEmptyParts) : QStringList();
+}
+
 class PremiersPas : public FenetreValeurs
 {
 protected:
@@ -298,12 +308,22 @@ TEST_F(PremiersPas, TheHelpAndEveryExampleAreThere)
 
     const QStringList exemples = QDir(RepExemples).entryList(QDir::Files, QDir::Name);
     EXPECT_EQ(exemples, (QStringList{"ChargeRC.mw3", "ChuteLibre.mw3", "Diapason.wav", "Pendule.mw3", "TitragePH.mw3"}));
+    // Fichier > Ouvrir opens with a filter that shows every kind of file the program reads.
+    dialogues->noms = {QString()};
+    fenetre->FileOpenItemClick();
+    ASSERT_FALSE(dialogues->demandes.empty());
+    for (const char *nom : {"a.mw3", "a.mxml", "a.csv", "a.wav", "a.txt"})
+        EXPECT_TRUE(QDir::match(motifsPremierFiltre(dialogues->demandes.back().fichier.filtres), QString::fromLatin1(nom)))
+            << nom;
     for (const QString &exemple : exemples) {
         dialogues->vus.clear();
         dialogues->noms = {RepExemples + exemple};
         fenetre->ExemplesItemClick();
         ASSERT_FALSE(dialogues->demandes.empty());
         EXPECT_EQ(dialogues->demandes.back().fichier.dossier, RepExemples);
+        // The filter the dialog opens with lists every example.
+        EXPECT_TRUE(QDir::match(motifsPremierFiltre(dialogues->demandes.back().fichier.filtres), exemple))
+            << exemple.toStdString();
         for (const auto &vu : dialogues->vus)
             ADD_FAILURE() << exemple.toStdString() << ": " << vu.message.toStdString();
         EXPECT_EQ(NomFichierDonnees, RepExemples + exemple);

@@ -25,8 +25,8 @@ const QStringList Preambule = {
     u"\\usepackage{amsmath}"_s,
     u"\\usepackage{pgfplots}"_s,
     u"\\usetikzlibrary{plotmarks}"_s,
-    u"%\\usepackage[locale=FR]{siunitx}"_s,
-    u"%\\sisetup{exponent-product=\\cdot,output-decimal-marker={,},separate-uncertainty}"_s,
+    u"\\usepackage[locale=FR]{siunitx}"_s,
+    u"\\sisetup{exponent-product=\\cdot,output-decimal-marker={,},separate-uncertainty}"_s,
     u"%\\title{}"_s,
     u"%\\author{}"_s,
     u"%\\date{03/05/2024}"_s,
@@ -433,7 +433,20 @@ bool PdflatexComplet()
     return QString::fromLocal8Bit(kpse.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts).size() == 4;
 }
 
-TEST(GoldenCompile, GoldenFilesCompileWithSiunitx)
+// pdflatex, without shell escape, on the file nom of folder dossier as it was written; the
+// end of its output on failure.
+QString Compile(const QString &dossier, const QString &nom)
+{
+    QProcess latex;
+    latex.setWorkingDirectory(dossier);
+    latex.start(u"pdflatex"_s, {u"-no-shell-escape"_s, u"-interaction=nonstopmode"_s, u"-halt-on-error"_s, nom});
+    if (!latex.waitForFinished(240000))
+        return u"pdflatex did not end"_s;
+    const QString sortie = QString::fromLocal8Bit(latex.readAllStandardOutput());
+    return latex.exitCode() == 0 && sortie.contains(u"Output written on"_s) ? QString() : sortie.right(3000);
+}
+
+TEST(GoldenCompile, GoldenFilesCompileAsWritten)
 {
     if (!PdflatexComplet())
         GTEST_SKIP() << "pdflatex with pgfplots, babel-french and siunitx is not installed";
@@ -441,23 +454,81 @@ TEST(GoldenCompile, GoldenFilesCompileWithSiunitx)
     ASSERT_TRUE(dossier.isValid());
     for (const QString &nom : {u"expected_expressions.tex"_s, u"expected_model_two_colours.tex"_s,
                               u"expected_tabular.tex"_s}) {
-        QFile f(Attendu(nom));
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        QString texte = QString::fromUtf8(f.readAll());
-        // As the user does: the two siunitx lines uncommented.
-        texte.replace(u"%\\usepackage[locale=FR]{siunitx}"_s, u"\\usepackage[locale=FR]{siunitx}"_s);
-        texte.replace(u"%\\sisetup{"_s, u"\\sisetup{"_s);
-        QFile copie(dossier.filePath(nom));
-        ASSERT_TRUE(copie.open(QIODevice::WriteOnly));
-        copie.write(texte.toUtf8());
-        copie.close();
-        QProcess latex;
-        latex.setWorkingDirectory(dossier.path());
-        latex.start(u"pdflatex"_s, {u"-interaction=nonstopmode"_s, u"-halt-on-error"_s, nom});
-        ASSERT_TRUE(latex.waitForFinished(240000)) << nom.toStdString();
-        EXPECT_EQ(latex.exitCode(), 0) << nom.toStdString() << "\n"
-                                       << QString::fromLocal8Bit(latex.readAllStandardOutput()).right(3000).toStdString();
+        ASSERT_TRUE(QFile::copy(Attendu(nom), dossier.filePath(nom)));
+        EXPECT_EQ(Compile(dossier.path(), nom), QString()) << nom.toStdString();
     }
+}
+
+// What a unit, typed or read from a file, becomes inside \si: program forms pass, the
+// user's characters print as typed and run nothing.
+TEST(UniteSiunitx, UnitsAsSiArguments)
+{
+    const std::pair<QString, QString> cas[] = {
+        {u"kΩ"_s, u"k\\Omega "_s},
+        {u"k\u2126"_s, u"k\\Omega "_s},
+        {u"N·m"_s, u"N.m"_s},
+        {u"g·mol⁻¹"_s, u"g.mol^{-1}"_s},
+        {u"mmol/L s⁻¹"_s, u"mmol/L.s^{-1}"_s},
+        {u"\\milli m^{2}"_s, u"\\milli m^{2}"_s},
+        {u"10^{3}\\cdot m"_s, u"10^{3}\\cdot m"_s},
+        {u"°C"_s, u"\\degree C"_s},
+        {u"%"_s, u"\\percent "_s},
+        {u"µs"_s, u"\\mu s"_s},
+        {u"\\immediate\\openout5=X.tex"_s,
+         u"\\text{\\textbackslash}immediate\\text{\\textbackslash}openout5\\text{=}X.tex"_s},
+        {u"a_b{c}^x$~&#"_s,
+         u"a\\text{\\_}b\\text{\\{}c\\text{\\}}\\text{\\textasciicircum}x\\text{\\$}\\text{\\textasciitilde}"
+         u"\\text{\\char38}\\text{\\char35}"_s},
+        {u"m ≈ ☃"_s, u"m.\\approx "_s},
+    };
+    for (const auto &[unite, si] : cas)
+        EXPECT_EQ(UniteSi(unite), si) << unite.toStdString();
+}
+
+// Names, comments, meanings, titles, cells and units that LaTeX would read as commands or
+// cannot set: the file compiles as written, runs nothing, and its side files open.
+TEST_F(Export, HostileTextCompilesAsWrittenAndRunsNothing)
+{
+    // A file that, were it read, would leave a trace.
+    {
+        QFile secret(chemin(u"secret.tex"_s));
+        ASSERT_TRUE(secret.open(QIODevice::WriteOnly));
+        secret.write("\\immediate\\openout7=lu.tex\\immediate\\closeout7\n");
+    }
+    const QString ouvre = u"\\immediate\\openout5=ouvert.tex\\immediate\\closeout5"_s;
+    Exp(u"t"_s, Variable, u"temps ≈ 3 s → ∞"_s);
+    Exp(u"\\input{secret}"_s, Variable, u"lu ?"_s);
+    Exp(u"a$_{b}^~#%&"_s, Variable, ouvre);
+    memo.lignes = {u"'≈ → ∞ ∆ − ≠ √ ∑ ′ 3\u202F000 ☃ x₁ kΩ \u0007"_s, u"'"_s + ouvre,
+                   u"\\input{secret}=x"_s, u"a$_{b}^~#%&=y"_s};
+    Page(u"essai "_s + ouvre + u" \\input{secret}"_s);
+    const Tgrille cellules({{u"R (kΩ)"_s, u"\\input{secret}"_s}, {u"1\u202F000"_s, ouvre}});
+    contexte.gridParam = &cellules;
+    // The units as the graphs and modelling write them during the export.
+    contexte.grapheVariab = [&](const QString &, QChar) {
+        for (const QString &texte : {u"kΩ"_s, u"N·m"_s, u"g·mol⁻¹"_s, u"°C"_s, u"%"_s, u"µs"_s, ouvre, u"a_b{"_s}) {
+            Tunite u;
+            u.nom = u"\\input{secret}"_s;
+            LitUniteSaisie(u, texte);
+            AjouteLigneLatex(u"\\par Axe "_s + u.UniteAxe(1000) + u", "_s + u.formatNomEtUnite(2500, true) + u", "_s
+                             + u.nomIncertitude() + u", "_s + u.FormatPenteUnite(0.25));
+        }
+    };
+    TchoixLatex choix;
+    choix.gridParam = true;
+    const QString nom = u"rapport.tex"_s;
+    ExporteLatex(chemin(nom), choix, contexte);
+    const QString texte = QString::fromUtf8(Octets(chemin(nom)));
+    EXPECT_TRUE(texte.contains(u"\\[ \\backslash{}input\\{secret\\}=\\text{lu ?} \\]"_s)) << texte.toStdString();
+    EXPECT_TRUE(texte.contains(u"$\\approx$ $\\rightarrow$ $\\infty$ $\\Delta$ $-$ $\\neq$ $\\surd$ $\\sum$ ' 3\\,000"_s))
+        << texte.toStdString();
+    EXPECT_FALSE(texte.contains(u"\\input{"_s)) << texte.toStdString();
+    EXPECT_FALSE(texte.contains(u"\\immediate"_s)) << texte.toStdString();
+    if (!PdflatexComplet())
+        GTEST_SKIP() << "pdflatex with pgfplots, babel-french and siunitx is not installed";
+    EXPECT_EQ(Compile(dossier.path(), nom), QString()) << texte.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(chemin(u"lu.tex"_s)));
+    EXPECT_FALSE(QFileInfo::exists(chemin(u"ouvert.tex"_s)));
 }
 
 } // namespace

@@ -295,6 +295,11 @@ TEST_F(PrintDlgTest, AJobThatCannotStartPrintsNothing)
         EXPECT_FALSE(ImprimanteOK);
         EXPECT_TRUE(demandees.isEmpty());
         EXPECT_EQ(dlg.result(), QDialog::Accepted);
+        // Not in silence: the message points to the PDF export.
+        ASSERT_EQ(dialogues.vus.size(), 1u);
+        EXPECT_EQ(dialogues.vus[0].genre, TServiceDialogueScripte::Erreur_);
+        EXPECT_EQ(dialogues.vus[0].message, constmes::AucuneImprimante);
+        dialogues.vus.clear();
     }
     // A printer whose output cannot be opened.
     ImprimanteOK = true;

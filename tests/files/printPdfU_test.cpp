@@ -10,6 +10,8 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardItemModel>
@@ -19,6 +21,8 @@
 #include <QTextFragment>
 #include <QTextImageFormat>
 #include <QToolBar>
+
+#include <cmath>
 
 namespace {
 
@@ -86,7 +90,7 @@ protected:
     {
         ImpressionTest::SetUp();
         SaveAsForm = &nom;
-        contexte.imageVariab = [] { return Image(800, 400, Qt::blue); };
+        contexte.imageVariab = [](int) { return Image(800, 400, Qt::blue); };
     }
     void TearDown() override
     {
@@ -100,8 +104,8 @@ protected:
     {
         Modele();
         contexte.modeleDefini = true;
-        contexte.imageFourier = [] { return Image(600, 300, Qt::red); };
-        contexte.imageStat = [] { return Image(400, 400, Qt::darkGreen); };
+        contexte.imageFourier = [](int) { return Image(600, 300, Qt::red); };
+        contexte.imageStat = [](int) { return Image(400, 400, Qt::darkGreen); };
         statGrid = Grille({{u"Moyenne"_s, u"2,51 m"_s}, {u"Écart-type"_s, u"0,12 m"_s}});
         distGrid = Grille({{u"Classe"_s, u"Effectif"_s}, {u"[2,4 ; 2,6["_s, u"7"_s}});
         stat.emplace(*statGrid);
@@ -171,7 +175,7 @@ TEST_F(RapportTest, HeadingsTextImagesAndGridsInOrder)
 
 TEST_F(RapportTest, ImageHeightIsRoundedAndAPartNotOfferedIsLeftOut)
 {
-    contexte.imageVariab = [] { return Image(1000, 333, Qt::blue); }; // 166.5: to the even 166
+    contexte.imageVariab = [](int) { return Image(1000, 333, Qt::blue); }; // 166.5: to the even 166
     contexte.imageFourier = {};                                      // no Fourier window
     TexteModele = {u"x(t)=a*t+b"_s};                                  // no model panel nor model
     QTextDocument doc;
@@ -183,9 +187,47 @@ TEST_F(RapportTest, ImageHeightIsRoundedAndAPartNotOfferedIsLeftOut)
     const QTextCharFormat f = doc.begin().begin().fragment().charFormat();
     ASSERT_TRUE(f.isImageFormat());
     EXPECT_EQ(f.toImageFormat().height(), 166);
-    contexte.imageVariab = [] { return Image(1000, 335, Qt::blue); }; // 167.5: to the even 168
+    contexte.imageVariab = [](int) { return Image(1000, 335, Qt::blue); }; // 167.5: to the even 168
     ConstruitRapport(doc, choix, contexte);
     EXPECT_EQ(doc.begin().begin().fragment().charFormat().toImageFormat().height(), 168);
+}
+
+// A Fourier or statistics view with no data ("Pas de données") gives no picture: its part is
+// left out, heading and grids with it; each graph is asked at the page's resolution.
+TEST_F(RapportTest, ViewsWithoutDataAreLeftOutAndPicturesAreAskedAtPageResolution)
+{
+    ToutExiste();
+    std::vector<int> largeurs;
+    contexte.imageVariab = [&](int largeur) {
+        largeurs.push_back(largeur);
+        return Image(largeur, largeur / 2, Qt::blue);
+    };
+    contexte.imageFourier = [&](int largeur) {
+        largeurs.push_back(largeur);
+        return QImage();
+    };
+    contexte.imageStat = [&](int largeur) {
+        largeurs.push_back(largeur);
+        return QImage();
+    };
+    QTextDocument doc;
+    TchoixLatex choix;
+    choix.grandeurs = choix.modele = false;
+    choix.grapheFourier = choix.grapheStat = true;
+    ConstruitRapport(doc, choix, contexte);
+    EXPECT_EQ(Blocs(doc), (std::vector<Tbloc>{{u"[image]"_s}}));
+    const int pixels = int(std::lround(500.0 * 300 / QGuiApplication::primaryScreen()->logicalDotsPerInchY()));
+    EXPECT_EQ(PixelsImageRapport(), pixels);
+    EXPECT_EQ(largeurs, (std::vector<int>{pixels, pixels, pixels}));
+    const QTextImageFormat f = doc.begin().begin().fragment().charFormat().toImageFormat();
+    EXPECT_EQ(f.width(), 500);
+    EXPECT_EQ(f.height(), 250);
+    // The PDF holds the picture at the pixels it was drawn at.
+    const QString pdf = dossier.filePath(u"vide.pdf"_s);
+    EcritRapportPdf(doc, pdf);
+    QFile lu(pdf);
+    ASSERT_TRUE(lu.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(lu.readAll().contains("/Width " + QByteArray::number(pixels))) << pixels;
 }
 
 TEST_F(RapportTest, CaptionsPreferencesAndTheBoxesTheDocumentShows)
@@ -226,9 +268,9 @@ TEST_F(RapportTest, CaptionsPreferencesAndTheBoxesTheDocumentShows)
                            Cas{false, false, false, true}}) {
         TcontexteLatex x;
         if (cas.stat)
-            x.imageStat = [] { return QImage(); };
+            x.imageStat = [](int) { return QImage(); };
         if (cas.fourier)
-            x.imageFourier = [] { return QImage(); };
+            x.imageFourier = [](int) { return QImage(); };
         x.panelModeleVisible = cas.panel;
         x.modeleDefini = cas.defini;
         TPrintPdfForm f(x);

@@ -5,6 +5,7 @@
 #include "graph/graphkerFormes.h"
 #include "numerics/constmes.h"
 #include "numerics/exceptions.h"
+#include "numerics/listeLatex.h"
 #include "numerics/reglagesCalcul.h"
 
 #include <QDomDocument>
@@ -464,17 +465,19 @@ TEST_F(Equivalence, LatexLines)
     EXPECT_EQ(latex[1], dash + QStringLiteral("(axis cs:6,3) -- (axis cs:14,7);"));
     EXPECT_EQ(latex[2], dash + QStringLiteral("(axis cs:6,7) -- (axis cs:14,11);"));
     EXPECT_EQ(latex[3], dash + QStringLiteral("(axis cs:6,5) -- (axis cs:14,9);"));
-    // A tangent: its line over the worlds, then its slope.
+    // A tangent: its line over the worlds, then its slope, as the export writes it (the name
+    // in math, the unit through siunitx: ready for the document).
+    const TgardeModeLatex modeLatex;
     e.LigneRappel = lrTangente;
     e.DrawLatex(latex);
     ASSERT_EQ(latex.size(), 2);
     EXPECT_EQ(latex[0], dash + QStringLiteral("(axis cs:0,2) -- (axis cs:20,12);"));
     EXPECT_TRUE(latex[1].startsWith(QStringLiteral("\\draw (axis cs:10,7) node[above right] {")));
     g.SetUnitePente(1);
-    EXPECT_TRUE(latex[1].contains(ChaineLatexTexte(g.UnitePente->FormatPenteUnite(0.5))));
+    EXPECT_TRUE(latex[1].endsWith(g.UnitePente->FormatPenteUnite(0.5) + QStringLiteral("} ;"))) << latex[1].toStdString();
     e.pente = 0; // no power of ten to take
     e.DrawLatex(latex);
-    EXPECT_TRUE(latex[1].contains(ChaineLatexTexte(g.UnitePente->FormatPenteUnite(0))));
+    EXPECT_TRUE(latex[1].endsWith(g.UnitePente->FormatPenteUnite(0) + QStringLiteral("} ;"))) << latex[1].toStdString();
 }
 
 TEST_F(Equivalence, LatexWritesTheRealBoundsOfALogarithmicWorld)

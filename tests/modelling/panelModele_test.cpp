@@ -200,7 +200,8 @@ TEST_F(PanneauAjuste, ResultLinesOfAFitOfTwoCrossingModels)
     // The LaTeX lines: colours with two models, and a too perfect fit is flagged in red.
     ASSERT_TRUE(MajResultatLatex(pageCourante));
     EXPECT_TRUE(p.TexteResultatModele[0].startsWith(QStringLiteral("{\\color{"))) << p.TexteResultatModele[0].toStdString();
-    EXPECT_TRUE(p.TexteResultatModele.contains(QStringLiteral("Intervalle de confiance à 95%")));
+    // Ready for the document: the per cent sign escaped.
+    EXPECT_TRUE(p.TexteResultatModele.contains(QStringLiteral("Intervalle de confiance à 95\\%")));
     const QString trop = p.TexteResultatModele.filter(constmes::MarcheTropBien).value(0);
     EXPECT_TRUE(trop.startsWith(QStringLiteral("{\\color{red} "))) << trop.toStdString();
 

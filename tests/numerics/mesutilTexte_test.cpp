@@ -8,7 +8,9 @@ TEST(ChaineLatex, TexteOpensAndClosesSuperscriptRuns)
     for (const Cas c : {Cas{"x⁻¹", "x$^{-1}$"}, Cas{"α²", "$\\alpha$$^{2}$"}, Cas{"m²·s⁻¹", "m$^{2}$$\\cdot$s$^{-1}$"},
                         Cas{"10⁴⁵⁶⁷⁸⁹⁰³", "10$^{4567890" "3}$"}, Cas{"25 °C", "25 \\degres{}C"}, Cas{"5 ‰", "5 \\textperthousand"}, Cas{"§a°", "\\S{}a\\degres"},
                         Cas{"a & b # 100 % §", "a \\& b \\# 100 \\% \\S"}, Cas{"ΔU ≤ Ω", "$\\Delta$U $\\leq$ $\\Omega$"},
-                        Cas{"ι υ µ", "ι υ µ"}, Cas{"", ""}})
+                        // Signs the document's fonts lack: their commands, or nothing.
+                        Cas{"ι υ µ", "$\\iota$ $\\upsilon$ $\\mu$"}, Cas{"a ≈ b → ∞\u202F☃", "a $\\approx$ b $\\rightarrow$ $\\infty$\\,"},
+                        Cas{"x₁\tfin\x07", "x\\textsubscript{1} fin"}, Cas{"", ""}})
         EXPECT_EQ(ChaineLatexTexte(QString::fromUtf8(c.source)), QString::fromUtf8(c.latex)) << c.source;
 }
 

@@ -1,6 +1,8 @@
 // The real message boxes and file dialogs, shown offscreen and answered from a timer.
 #include "platform/dialoguesQt.h"
 
+#include "numerics/constmes.h"
+
 #include <QAbstractButton>
 #include <QPushButton>
 #include <QApplication>
@@ -138,4 +140,43 @@ TEST_F(DialoguesQt, FileChoicesOpenInTheFolderWithTheFiltersAndCancelGivesNoName
 
     repondra<QFileDialog>([](QFileDialog &d) { d.reject(); });
     EXPECT_TRUE(NomFichierOuvrir({QString(), dossier.path(), {}, filtres}).isEmpty());
+}
+
+// What a user without a printer reads, and the open dialog in a folder of examples: the
+// first filter shows every file the program opens. Kept as pictures in $MESURIEL_CAPTURES.
+TEST_F(DialoguesQt, NoPrinterBoxAndTheOpenDialogShowEverythingThatOpens)
+{
+    const QString dossierCaptures = qEnvironmentVariable("MESURIEL_CAPTURES");
+    QString texte;
+    repondra<>([&](QMessageBox &b) {
+        texte = b.text();
+        if (!dossierCaptures.isEmpty())
+            b.grab().save(dossierCaptures + QStringLiteral("/aucune_imprimante.png"));
+        b.button(QMessageBox::Ok)->click();
+    });
+    AfficheErreur(constmes::AucuneImprimante);
+    EXPECT_EQ(texte, constmes::AucuneImprimante);
+
+    QTemporaryDir dossier;
+    ASSERT_TRUE(dossier.isValid());
+    const QStringList exemples{QStringLiteral("ChuteLibre.mw3"), QStringLiteral("Diapason.wav"),
+                               QStringLiteral("mesures.csv"), QStringLiteral("releve.txt"), QStringLiteral("titrage.mxml")};
+    for (const QString &nom : exemples)
+        QFile(dossier.filePath(nom)).open(QIODevice::WriteOnly);
+    QStringList vus;
+    repondra<QFileDialog>([&](QFileDialog &d) {
+        const QStringList motifs = d.selectedNameFilter().section(u'(', 1).chopped(1).split(u' ');
+        for (const QString &nom : exemples)
+            if (QDir::match(motifs, nom))
+                vus.append(nom);
+        // The listing fills in the background: given time before the picture.
+        for (int i = 0; i < 30; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (!dossierCaptures.isEmpty())
+            d.grab().save(dossierCaptures + QStringLiteral("/ouvrir_exemples.png"));
+        d.reject();
+    });
+    QStringList filtres(std::begin(constmes::FiltresOuvrir), std::end(constmes::FiltresOuvrir));
+    EXPECT_TRUE(NomFichierOuvrir({QStringLiteral("Ouvrir"), dossier.path(), {}, filtres}).isEmpty());
+    EXPECT_EQ(vus, exemples);
 }

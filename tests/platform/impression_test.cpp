@@ -1,5 +1,9 @@
 #include "platform/impression.h"
 
+#include "numerics/constmes.h"
+#include "numerics/dialogueScripte.h"
+#include "platform/imprimantes.h"
+
 #include <QFile>
 #include <QPainter>
 #include <QPrinter>
@@ -132,4 +136,22 @@ TEST_F(Impression, PrinterErrorClearsImprimanteOKAndTheCallerGoesOn)
     injoignable.setOutputFileName(dossier.filePath(QStringLiteral("absent/texte.pdf")));
     EXPECT_FALSE(DebutImpression(injoignable));
     EXPECT_FALSE(ImprimanteOK);
+}
+
+// A machine without any printer: the job does not start, and the user is told where the
+// document can go instead; a job to a file still starts there.
+TEST_F(Impression, WithoutAnyPrinterAMessagePointsToThePdfExport)
+{
+    TServiceDialogueScripte dialogues;
+    TgardeServiceImprimantes aucune(TserviceImprimantes{[] { return QStringList(); }, {}});
+    EXPECT_FALSE(DebutImpression(ImprimanteActive()));
+    EXPECT_FALSE(ImprimanteOK);
+    EXPECT_EQ(CanevasImpression(), nullptr);
+    ASSERT_EQ(dialogues.vus.size(), 1u);
+    EXPECT_EQ(dialogues.vus[0].genre, TServiceDialogueScripte::Erreur_);
+    EXPECT_EQ(dialogues.vus[0].message, constmes::AucuneImprimante);
+    EXPECT_TRUE(constmes::AucuneImprimante.contains(QStringLiteral("Exporter PDF")));
+    ImprimanteOK = true;
+    EXPECT_TRUE(DebutImpression(printer));
+    EXPECT_EQ(dialogues.vus.size(), 1u);
 }

@@ -222,6 +222,15 @@ TEST_F(OutilsFourier, RefusingThePrintPrintsNothing)
     EXPECT_EQ(messages(), (std::vector<QString>{constmes::ImpressionGraphe, constmes::ImpressionGraphe}));
 }
 
+TEST_F(OutilsFourier, WithoutAnyPrinterTheMessagePointsToThePdfExport)
+{
+    TgardeServiceImprimantes aucune(TserviceImprimantes{[] { return QStringList(); }, {}});
+    dialogues->reponses = {TreponseDialogue::Oui};
+    f->ImprimeBtnClick();
+    EXPECT_EQ(messages(), (std::vector<QString>{constmes::ImpressionGraphe, constmes::AucuneImprimante}));
+    ImprimanteOK = true;
+}
+
 TEST_F(OutilsFourier, TheSavedPictureReadsBack)
 {
     QTemporaryDir dossier;
@@ -245,7 +254,10 @@ TEST_F(OutilsFourier, TheExportsOfferTheFourierGraph)
     EXPECT_TRUE(c.grapheFourier);
     EXPECT_TRUE(c.imprimeFourier);
     ASSERT_TRUE(c.imageFourier);
-    EXPECT_EQ(c.imageFourier().size(), f->PaintBoxFrequence->size());
+    // Drawn as wide as asked, the height in the panel's proportions.
+    const QSize panneau = f->PaintBoxFrequence->size();
+    const QImage image = c.imageFourier(3 * panneau.width());
+    EXPECT_EQ(image.size(), QSize(3 * panneau.width(), 3 * panneau.height()));
     // The print dialog of the main window offers it.
     bool offert = false;
     QTimer::singleShot(0, [&] {

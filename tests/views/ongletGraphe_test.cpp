@@ -313,6 +313,24 @@ TEST_F(OngletGraphe, ImpressionDuModeleApresConfirmation)
     EXPECT_TRUE(contenu(pdf).startsWith("%PDF"));
 }
 
+// Without any printer, the graph's print commands say so and point to the PDF export.
+TEST_F(OngletGraphe, SansImprimanteUnMessageRenvoieALExportPdf)
+{
+    document();
+    peintEcran();
+    TgardeServiceImprimantes aucune(TserviceImprimantes{[] { return QStringList(); }, {}});
+    dialogues->vus.clear();
+    onglet().PrintGraphItemClick();
+    dialogues->reponses = {TreponseDialogue::Oui};
+    graphe().ImprModeleBtnClick();
+    std::vector<QString> messages;
+    for (const auto &vu : dialogues->vus)
+        messages.push_back(vu.message);
+    EXPECT_EQ(messages, (std::vector<QString>{constmes::AucuneImprimante, constmes::ImpressionGraphe,
+                                              constmes::AucuneImprimante}));
+    ImprimanteOK = true;
+}
+
 TEST_F(OngletGraphe, LExportAtteintLImpressionDuGraphe)
 {
     TcontexteLatex contexte;

@@ -461,6 +461,14 @@ QString Tpage::ParamEtPrec(int k, bool avecPrecision) const
         }
     }
     texte = u'(' + texte + u')';
+    if (ModeLatex) { // ready for the document: the name in math, the unit through siunitx
+        QString unite = P.Correct ? P.NomAff(ecriture.exposant) : QString();
+        if (!P.Correct)
+            texte += (ecriture.exposant != 0 ? QStringLiteral(" 10") + ChiffresEnExposant(ecriture.exposant) : QString())
+                     + QStringLiteral(" S.I.");
+        return u'$' + NomLatexMath(P.nom) + QStringLiteral("$=") + ChaineLatexTexte(texte)
+               + (unite.isEmpty() ? QString() : QStringLiteral(" \\si{") + UniteSi(unite) + u'}');
+    }
     if (P.Correct) {
         texte += u' ' + P.NomAff(ecriture.exposant);
     } else {

@@ -74,6 +74,7 @@ public:
     bool isIncertitudeDefinie(CodeGrandeur i) const;
     QString TitrePage() const;
     QString ParamNum(int k) const;
+    // name=(value ±uncertainty) unit; under ModeLatex, text ready for the LaTeX document.
     QString ParamEtPrec(int k, bool avecPrecision) const;
     void AffecteNbreFFT();
 

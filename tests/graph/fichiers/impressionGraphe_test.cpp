@@ -42,7 +42,7 @@ protected:
         g.grapheOK = true;
         g.Draw(canevas, QSizeF(800, 600));
         contexte.imprimeVariab = [this](float &bas) { g.VersImprimante(bas); };
-        contexte.imageVariab = [this] { return g.ImageGraphe(); };
+        contexte.imageVariab = [this](int largeur) { return g.ImageRapport(largeur); };
     }
     void TearDown() override
     {
@@ -74,13 +74,19 @@ TEST_F(ImpressionGraphe, PrintedBelowTheLinesOverNineteenTwentyFirstsOfThePage)
     EXPECT_NEAR(images[0].y, Imprimante.MargeTexte + 3 * Imprimante.HeightLine + m, 1e-2);
 }
 
-TEST_F(ImpressionGraphe, TheReportHoldsTheGraphBitmap500Wide)
+TEST_F(ImpressionGraphe, TheReportHoldsTheGraphDrawnAtThePagesResolution)
 {
     TPrintPdfForm form(contexte);
     form.FormShow();
     form.TestBtnClick();
-    const QImage attendue = g.ImageGraphe();
+    // Not the screen's bitmap scaled up: the drawing itself, as many pixels wide as the picture
+    // takes on the page.
+    const QImage ecran = g.ImageGraphe();
+    const QImage attendue = g.ImageRapport(PixelsImageRapport());
     ASSERT_FALSE(attendue.isNull());
+    EXPECT_EQ(attendue.width(), PixelsImageRapport());
+    EXPECT_GT(attendue.width(), ecran.width());
+    EXPECT_NEAR(attendue.height(), double(attendue.width()) * ecran.height() / ecran.width(), 1);
     const QTextDocument &doc = *form.Editor->document();
     int images = 0;
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
@@ -99,6 +105,16 @@ TEST_F(ImpressionGraphe, TheReportHoldsTheGraphBitmap500Wide)
     EXPECT_EQ(images, 1);
     if (const QByteArray d = qgetenv("MESURIEL_CAPTURES"); !d.isEmpty())
         EcritRapportPdf(doc, QString::fromLocal8Bit(d) + u"/rapport_graphe.pdf"_s);
+}
+
+// A graph with nothing to show gives no picture for a report, and its part is left out.
+TEST_F(ImpressionGraphe, AGraphWithoutDataGivesNoPicture)
+{
+    TgrapheMes vide{nullptr};
+    vide.grapheOK = true;
+    EXPECT_TRUE(vide.ImageRapport(PixelsImageRapport()).isNull());
+    EXPECT_FALSE(vide.ImageGraphe().isNull()); // the screen's copy still shows "Pas de données"
+    EXPECT_FALSE(g.ImageRapport(PixelsImageRapport()).isNull());
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The LaTeX export with the variables graph's picture: the graph scaled by a painting, its
-// curves in side files beside the document, and the whole compiled by pdflatex (siunitx lines
-// uncommented, as the user does) when it is installed with pgfplots, babel-french and siunitx.
+// curves in side files beside the document, and the whole compiled as written by pdflatex when
+// it is installed with pgfplots, babel-french and siunitx.
 #include "files/latexDocument.h"
 
 #include "files/latex.h"
@@ -103,16 +103,11 @@ TEST_F(LatexGraphe, DocumentWithItsGraphCompiles)
         GTEST_SKIP() << "pdflatex with pgfplots, babel-french and siunitx is not installed";
     QFile f(nom);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    QString texte = QString::fromUtf8(f.readAll());
-    f.close();
-    texte.replace(u"%\\usepackage[locale=FR]{siunitx}"_s, u"\\usepackage[locale=FR]{siunitx}"_s);
-    texte.replace(u"%\\sisetup{"_s, u"\\sisetup{"_s);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(texte.toUtf8());
+    const QString texte = QString::fromUtf8(f.readAll());
     f.close();
     QProcess latex;
     latex.setWorkingDirectory(dossier.path());
-    latex.start(u"pdflatex"_s, {u"-interaction=nonstopmode"_s, u"-halt-on-error"_s, QFileInfo(nom).fileName()});
+    latex.start(u"pdflatex"_s, {u"-no-shell-escape"_s, u"-interaction=nonstopmode"_s, u"-halt-on-error"_s, QFileInfo(nom).fileName()});
     ASSERT_TRUE(latex.waitForFinished(240000));
     const QString sortie = QString::fromLocal8Bit(latex.readAllStandardOutput());
     EXPECT_EQ(latex.exitCode(), 0) << texte.toStdString() << "\n" << sortie.right(3000).toStdString();
@@ -121,6 +116,61 @@ TEST_F(LatexGraphe, DocumentWithItsGraphCompiles)
     if (const QString garde = qEnvironmentVariable("MESURIEL_PNG"); !garde.isEmpty())
         for (const QString &n : QDir(dossier.path()).entryList(QDir::Files))
             QFile::copy(dossier.filePath(n), QDir(garde).filePath(n));
+}
+
+// Axis labels whose names and units hold characters LaTeX reads as commands or cannot set, a
+// page title that would write a file, a tangent's slope, and an export name with a quote:
+// the side files have names pgfplots opens, and the document compiles without running anything.
+TEST_F(LatexGraphe, HostileLabelsAndExportNameCompile)
+{
+    const QString ouvre = u"\\immediate\\openout5=ouvert.tex\\immediate\\closeout5"_s;
+    const CodeGrandeur t = Exp(u"t_{1}$"_s);
+    const CodeGrandeur u = Exp(u"U\\input{secret}"_s);
+    LitUniteSaisie(*grandeurs[t], u"kΩ"_s);
+    LitUniteSaisie(*grandeurs[u], ouvre);
+    ASSERT_TRUE(NouvellePage());
+    Tpage &p = *pages[pageCourante];
+    p.CommentaireP = u"≈ 3\u202F000 → ∞ "_s + ouvre;
+    p.SetNmes(20);
+    for (int i = 0; i < 20; ++i) {
+        (*p.ValeurVar[t])[i] = i * 1000.0;
+        (*p.ValeurVar[u])[i] = 0.5 * i;
+    }
+    g.AjouteCourbe(p.ValeurVar[t], p.ValeurVar[u], 1, 20, grandeurs[t], grandeurs[u], pageCourante)->trace = {trPoint};
+    Peint();
+    auto tangente = std::make_shared<Tequivalence>(5000, 2.5, 0.0005, &g);
+    tangente->LigneRappel = lrTangente;
+    g.Equivalences[pageCourante].push_back(tangente);
+    {
+        QFile secret(chemin(u"secret.tex"_s));
+        ASSERT_TRUE(secret.open(QIODevice::WriteOnly));
+        secret.write("\\immediate\\openout7=lu.tex\\immediate\\closeout7\n");
+    }
+    TcontexteLatex contexte;
+    contexte.aujourdhui = [] { return QDate(2024, 5, 3); };
+    contexte.grapheVariab = [this](const QString &nom, QChar suffixe) { g.VersLatex(nom, suffixe); };
+    ExporteLatex(chemin(u"l'été \"q\".tex"_s), TchoixLatex{}, contexte);
+    EXPECT_TRUE(QFileInfo::exists(chemin(u"ltqV0.txt"_s)));
+    EXPECT_EQ(ListeLatex.filter(u" {ltqV0.txt};"_s).size(), 1);
+    const QString lignes = ListeLatex.join(u'\n');
+    EXPECT_FALSE(lignes.contains(u"\\input{"_s) || lignes.contains(u"\\immediate"_s)) << lignes.toStdString();
+    // kΩ inside \\si, never text math there.
+    EXPECT_TRUE(lignes.contains(u"\\Omega"_s) && !lignes.contains(u"$\\Omega$"_s)) << lignes.toStdString();
+
+    if (!PdflatexComplet())
+        GTEST_SKIP() << "pdflatex with pgfplots, babel-french and siunitx is not installed";
+    // pdflatex itself takes no quote in the name it is given: the document under a plain name,
+    // its side files under theirs.
+    ASSERT_TRUE(QFile::copy(chemin(u"l'été \"q\".tex"_s), chemin(u"rapport.tex"_s)));
+    QProcess latex;
+    latex.setWorkingDirectory(dossier.path());
+    latex.start(u"pdflatex"_s, {u"-no-shell-escape"_s, u"-interaction=nonstopmode"_s, u"-halt-on-error"_s, u"rapport.tex"_s});
+    ASSERT_TRUE(latex.waitForFinished(240000));
+    const QString sortie = QString::fromLocal8Bit(latex.readAllStandardOutput());
+    EXPECT_EQ(latex.exitCode(), 0) << lignes.toStdString() << "\n" << sortie.right(3000).toStdString();
+    EXPECT_TRUE(sortie.contains(u"Output written on"_s)) << sortie.right(3000).toStdString();
+    EXPECT_FALSE(QFileInfo::exists(chemin(u"lu.tex"_s)));
+    EXPECT_FALSE(QFileInfo::exists(chemin(u"ouvert.tex"_s)));
 }
 
 } // namespace
