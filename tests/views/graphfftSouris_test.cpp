@@ -11,6 +11,7 @@
 #include "numerics/constmes.h"
 #include "numerics/affichenombre.h"
 #include "numerics/dialogue.h"
+#include "platform/impression.h"
 #include "platform/imprimantes.h"
 
 #include <QCheckBox>

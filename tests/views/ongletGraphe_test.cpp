@@ -9,6 +9,7 @@
 #include "graph/graphkerDessin.h"
 #include "numerics/constmes.h"
 #include "numerics/statcalc.h"
+#include "platform/impression.h"
 #include "platform/imprimantes.h"
 #include "views/ongletGraphe.h"
 #include "../files/reponseNomFichier.h"
