@@ -143,6 +143,7 @@ TEST_F(LectureCSV, ColumnsWithoutValuesAreDropped)
 
 TEST_F(LectureCSV, EmptyOrMissingFileIsRefusedWithItsMessage)
 {
+    ModeAcquisition = AcqClavier; // what a refused file leaves as it found it
     EXPECT_FALSE(OuvreFixture("empty"));
     EXPECT_EQ(ErreurFichier, constmes::erDonneesFichier);
     EXPECT_EQ(NbreGrandeurs, 0);

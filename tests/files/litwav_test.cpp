@@ -99,6 +99,7 @@ TEST_F(LitWav, RefusedFileGivesItsMessageAndCreatesNothing)
         QString fichier;
         QString message;
     };
+    ModeAcquisition = AcqClavier; // what a refused file leaves as it found it
     for (const Cas &c : {Cas{Ecrit(adpcm), constmes::erWavPCMLineaire}, Cas{Ecrit(vide), constmes::erDonneesFichier},
                          Cas{Ecrit(sansFrequence), constmes::erDonneesFichier},
                          Cas{chemin("absent.wav"), constmes::erWavInexistant.arg(chemin("absent.wav"))}}) {

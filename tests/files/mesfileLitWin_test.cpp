@@ -63,6 +63,7 @@ TEST_F(LitWin, UnrecognisedSectionsArePassedOverWithTheirLines)
     for (int i = 0; i < 12; ++i)
         douze.append("£1 TRIGO");
     douze += {"&1 VALEUR VAR", "£1 TRIGO", "£3 UNITE XYZ", "£1 TRIGO", "1", "2"};
+    AngleEnDegre = false; // the passed-over TRIGO lines must not turn it on
     ASSERT_TRUE(LitAvec(douze));
     EXPECT_FALSE(AngleEnDegre);
     EXPECT_EQ(NbrePages, 1);
