@@ -89,9 +89,11 @@ void TgrapheMes::Reset()
     grapheOK = false;
     AutoTick = true;
     useDefaut = false;
+    // The axes' quantities may be gone already (a document read frees them before the
+    // windows' refresh): the worlds let go of them before their reset reads them.
     for (int m = 0; m <= mondeMax; ++m) {
-        monde[m].reset(false);
         monde[m].Axe = nullptr;
+        monde[m].reset(false);
     }
     modif = {gmXY};
     ResetEquivalence();
