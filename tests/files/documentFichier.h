@@ -77,6 +77,9 @@ protected:
     void SetUp() override
     {
         DebutDocument();
+        // Where a new document's data come from: a reader test before may have left another mode
+        // (a simulation's rows are read as its range).
+        ModeAcquisition = AcqClavier;
         SeparateurDecimal = u',';
         ASSERT_TRUE(dossier.isValid());
         NomFichierTravail = dossier.filePath(QStringLiteral("mesWinMac.mw3"));
