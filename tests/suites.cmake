@@ -14,6 +14,8 @@ if(NOT resultat EQUAL 0)
 endif()
 
 file(READ "${PROPRIETES}" proprietes)
+# ctest includes the lists of every program in one scope: start from empty ones.
+set(isoles_trouves "")
 string(REPLACE "\n" ";" lignes "${liste}")
 set(suites "")
 set(suite "")
