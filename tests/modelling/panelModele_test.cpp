@@ -253,6 +253,64 @@ TEST_F(PanneauAjuste, ResidualsPaintMakesTheParametersEditableAgain)
     fenetre->ResidusItem->setChecked(false);
 }
 
+// "Zoom ar." and a "Loupe" drag on the shown main graph: the residuals under it are painted
+// again at once on its new abscissa range, without a resize of the window.
+TEST_F(PanneauAjuste, ResidualsFollowTheMainGraphsZoomAtOnce)
+{
+    ModeAcquisition = AcqClavier;
+    fenetre->majFichierEnCours = false;
+    Donnees(21, 0, 0.1, [](double x) { return 2 * x + 1 + 0.05 * std::sin(37 * x); });
+    fenetre->resize(900, 600);
+    fenetre->show();
+    fenetre->TimerDemarrage->stop(); // this document, not the start-up's new simulation
+    fenetre->WindowTab->setCurrentWidget(fenetre->GrapheTab);
+    QCoreApplication::processEvents();
+    fenetre->MemoModele->setPlainText(QStringLiteral("u=a*t+b"));
+    service().LanceModele(true);
+    fenetre->ResidusItem->setChecked(true);
+    QCoreApplication::processEvents();
+    ASSERT_NE(GrapheResiduVues(), nullptr);
+    const TgrapheMes &residus = *GrapheResiduVues();
+    const Tmonde &x = GrapheVariab->monde[0];
+    ASSERT_EQ(residus.courbes.size(), 1u);
+    ASSERT_DOUBLE_EQ(residus.monde[0].mini, x.mini);
+    ASSERT_DOUBLE_EQ(residus.monde[0].maxi, x.maxi);
+
+    TPaintBox *boite = fenetre->PaintBox1;
+    const auto souris = [boite](QEvent::Type genre, QPoint p, Qt::MouseButtons boutons) {
+        const Qt::MouseButton bouton = genre == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent e(genre, p, boite->mapToGlobal(p), bouton, boutons, Qt::NoModifier);
+        QApplication::sendEvent(boite, &e);
+    };
+    struct Tzoom { const char *nom; std::function<void()> fait; };
+    const Tzoom zooms[] = {
+        {"Zoom ar.", [this] { QTest::mouseClick(fenetre->ZoomArrBtn, Qt::LeftButton); }},
+        {"Loupe", [&] {
+             QTest::mouseClick(fenetre->ZoomBtn, Qt::LeftButton);
+             const int l = boite->width(), h = boite->height();
+             souris(QEvent::MouseButtonPress, QPoint(l * 2 / 5, h / 4), Qt::LeftButton);
+             souris(QEvent::MouseMove, QPoint(l / 2, h / 2), Qt::LeftButton);
+             souris(QEvent::MouseMove, QPoint(l * 3 / 5, h * 3 / 4), Qt::LeftButton);
+             souris(QEvent::MouseButtonRelease, QPoint(l * 3 / 5, h * 3 / 4), Qt::NoButton);
+         }},
+    };
+    for (const Tzoom &z : zooms) {
+        const double mini = x.mini, maxi = x.maxi;
+        // Whatever the last action left to paint is painted first: only the zoom is left.
+        for (int k = 0; k < 5; ++k)
+            QCoreApplication::processEvents();
+        z.fait();
+        for (int k = 0; k < 3; ++k)
+            QCoreApplication::processEvents();
+        ASSERT_FALSE(x.mini == mini && x.maxi == maxi) << z.nom; // the main graph zoomed
+        EXPECT_DOUBLE_EQ(residus.monde[0].mini, x.mini) << z.nom;
+        EXPECT_DOUBLE_EQ(residus.monde[0].maxi, x.maxi) << z.nom;
+        EXPECT_EQ(residus.courbes.size(), 1u) << z.nom;
+    }
+    capture(fenetre->GraphePanel, QStringLiteral("residusApresLoupe"));
+    fenetre->ResidusItem->setChecked(false);
+}
+
 TEST_F(PanneauAjuste, BornesMenuOfTwoModels)
 {
     Donnees(21, 0, 0.1, [](double x) { return x; });
