@@ -494,3 +494,76 @@ TEST_F(Simulation, NewSimulationAfterALogAxisIsLinear)
 }
 
 } // namespace
+
+namespace {
+
+// The model curves of the current page on the shown graph (the data's copies apart).
+std::vector<const TCourbe *> CourbesModeleAffichees()
+{
+    std::vector<const TCourbe *> r;
+    for (const auto &c : GrapheVariab->courbes)
+        if (c->IndexModele >= 1 && !c->CourbeExp && c->Page == pageCourante)
+            r.push_back(c.get());
+    return r;
+}
+
+// A fit of u=a*t+b on the Graphe tab, then a model that fails, typed and fitted as the user
+// does: the line of the first fit is no longer drawn. An error leaves no model curve (not
+// the data joined in the model's colour); an undetermined parameter leaves the new model's
+// curve at the parameters the grid shows.
+TEST_F(PanneauAjuste, AFailedModelLeavesNoCurveOfThePreviousOne)
+{
+    ModeAcquisition = AcqClavier;
+    fenetre->majFichierEnCours = false;
+    fenetre->resize(900, 600);
+    fenetre->show();
+    fenetre->TimerDemarrage->stop(); // this document, not the start-up's new simulation
+    struct Techec { const char *modele; QString message; bool courbe; };
+    const Techec echecs[] = {
+        {"u=a*b*t+c", constmes::erParametreIndetermine.left(10), true},
+        {"u=a*t^3+b*t^2+c*t+d", constmes::erNombreValeursModele, false},
+        {"u=a*ln(t-5)+b", constmes::erDomaineDefinition, false},
+    };
+    for (const Techec &e : echecs) {
+        // Three rows of u = 2t + 3.
+        Donnees(3, 0, 0.1, [](double x) { return 2 * x + 3; });
+        fenetre->WindowTab->setCurrentWidget(fenetre->GrapheTab);
+        fenetre->MemoModele->setPlainText(QStringLiteral("u=a*t+b"));
+        QTest::mouseClick(fenetre->AjusteBtn, Qt::LeftButton);
+        for (int k = 0; k < 3; ++k)
+            QCoreApplication::processEvents();
+        ASSERT_TRUE(PageCourante()->ParamAjustes) << e.modele;
+        ASSERT_EQ(CourbesModeleAffichees().size(), 1u) << e.modele;
+        const TCourbe &avant = *CourbesModeleAffichees()[0];
+        ASSERT_GT(FinCourbe(avant), avant.DebutC) << e.modele; // the fitted line is drawn
+
+        dialogues->vus.clear();
+        fenetre->MemoModele->setPlainText(QString::fromUtf8(e.modele));
+        QTest::mouseClick(fenetre->AjusteBtn, Qt::LeftButton);
+        for (int k = 0; k < 3; ++k)
+            QCoreApplication::processEvents();
+        ASSERT_FALSE(dialogues->vus.empty()) << e.modele;
+        EXPECT_TRUE(dialogues->vus[0].message.startsWith(e.message)) << dialogues->vus[0].message.toStdString();
+        EXPECT_FALSE(PageCourante()->ParamAjustes) << e.modele;
+        for (const TCourbe *c : CourbesModeleAffichees()) {
+            const int fin = FinCourbe(*c);
+            if (!e.courbe) {
+                EXPECT_LT(fin, c->DebutC) << e.modele; // nothing drawn
+                continue;
+            }
+            ASSERT_GT(fin, c->DebutC) << e.modele;
+            const double a = Param("a"), b = Param("b"), cc = Param("c");
+            for (int k = c->DebutC; k <= fin; ++k) {
+                const double x = (*c->valX)[std::size_t(k)], y = (*c->valY)[std::size_t(k)];
+                EXPECT_NEAR(y, a * b * x + cc, 1e-9) << e.modele << " " << x;
+            }
+        }
+        if (e.courbe)
+            EXPECT_EQ(CourbesModeleAffichees().size(), 1u);
+        if (!e.courbe)
+            capture(fenetre->GraphePanel, QStringLiteral("modeleEchoue"));
+    }
+    dialogues->vus.clear();
+}
+
+} // namespace
