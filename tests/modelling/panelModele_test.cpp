@@ -21,6 +21,7 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
 
 namespace {
 
@@ -564,6 +565,62 @@ TEST_F(PanneauAjuste, AFailedModelLeavesNoCurveOfThePreviousOne)
             capture(fenetre->GraphePanel, QStringLiteral("modeleEchoue"));
     }
     dialogues->vus.clear();
+}
+
+} // namespace
+
+namespace {
+
+// The colour of each curve of the current page, by the name of its ordinate, on the shown
+// graph; false when pages are drawn together.
+std::map<QString, TAlphaColor> CouleursDesCourbes(bool &superposees)
+{
+    QCoreApplication::processEvents();
+    superposees = GrapheVariab->superposePage;
+    std::map<QString, TAlphaColor> r;
+    for (const auto &c : GrapheVariab->courbes)
+        if (c->Page == pageCourante && c->varY != nullptr && c->IndexModele == 0)
+            r[c->varY->nom] = c->Couleur;
+    return r;
+}
+
+// A document of several pages drawn together and modelled, then another one opened: its
+// curves are drawn as on a fresh start, each in its own colour, not one colour per page
+// (position and velocity of page 1 both blue).
+TEST_F(Simulation, TheNextDocumentDrawsEachCurveInItsOwnColour)
+{
+    demarre();
+    fenetre->resize(900, 600);
+    const QString nom = QStringLiteral(MESURIEL_FIXTURES "/csv/logger_2runs.csv");
+    ModifFichier = false;
+    fenetre->OuvreFichierExterieur(nom);
+    ASSERT_GE(NbrePages, 2);
+    fenetre->WindowTab->setCurrentWidget(fenetre->GrapheTab);
+    bool superposees = true;
+    const std::map<QString, TAlphaColor> depart = CouleursDesCourbes(superposees);
+    ASSERT_FALSE(superposees);
+    ASSERT_EQ(depart.size(), 2u);
+    ASSERT_NE(depart.begin()->second, std::next(depart.begin())->second);
+
+    // "Toutes les pages" in the pages dialog, then a fit.
+    for (int p = 1; p <= NbrePages; ++p)
+        pages[p]->Active = true;
+    GrapheVariab->superposePage = true;
+    fenetre->WMMesMaj(TtypeMaj::SelectionPages);
+    fenetre->ModeleBtn->click();
+    const QString y = GrapheVariab->coordonnee[1].nomY, x = GrapheVariab->coordonnee[1].nomX;
+    fenetre->MemoModele->setPlainText(y + QStringLiteral("=a*") + x + QStringLiteral("+b"));
+    QTest::mouseClick(fenetre->AjusteBtn, Qt::LeftButton);
+    ASSERT_TRUE(PageCourante()->ParamAjustes);
+    CouleursDesCourbes(superposees);
+    ASSERT_TRUE(superposees);
+
+    ModifFichier = false;
+    fenetre->OuvreFichierExterieur(nom);
+    fenetre->WindowTab->setCurrentWidget(fenetre->GrapheTab);
+    EXPECT_EQ(CouleursDesCourbes(superposees), depart);
+    EXPECT_FALSE(superposees);
+    capture(fenetre->GraphePanel, QStringLiteral("documentSuivant"));
 }
 
 } // namespace
