@@ -624,3 +624,57 @@ TEST_F(Simulation, TheNextDocumentDrawsEachCurveInItsOwnColour)
 }
 
 } // namespace
+
+namespace {
+
+// A fitted page saved as an XML document ("Enregistrer" under the file's name) and opened
+// again comes back fitted: the model computed, its parameters, its curve and its result lines.
+TEST_F(Simulation, AFittedPageComesBackFittedFromAnXmlDocument)
+{
+    demarre();
+    fenetre->resize(900, 600);
+    QTemporaryDir dossier;
+    const QString csv = dossier.filePath(QStringLiteral("mesures.csv"));
+    {
+        QFile f(csv);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        QByteArray texte = "t,x\n";
+        for (int i = 0; i <= 10; ++i)
+            texte += QByteArray::number(0.1 * i) + "," + QByteArray::number(2 * 0.1 * i + 1 + (i % 2 ? 0.01 : -0.01)) + "\n";
+        f.write(texte);
+    }
+    for (const char *extension : {".mxml"}) {
+        ModifFichier = false;
+        fenetre->OuvreFichierExterieur(csv);
+        fenetre->WindowTab->setCurrentWidget(fenetre->GrapheTab);
+        QCoreApplication::processEvents();
+        fenetre->ModeleBtn->click();
+        fenetre->MemoModele->setPlainText(QStringLiteral("x=a*t+b"));
+        QTest::mouseClick(fenetre->AjusteBtn, Qt::LeftButton);
+        ASSERT_TRUE(PageCourante()->ModeleCalcule);
+        const double a = Param("a"), b = Param("b");
+        ASSERT_NEAR(a, 2, 0.05);
+        const QStringList resultats = fenetre->MemoResultat->toPlainText().split(u'\n');
+
+        const QString nom = dossier.filePath(QStringLiteral("ajuste") + QString::fromLatin1(extension));
+        NomFichierDonnees = nom;
+        ASSERT_TRUE(fenetre->FileSaveItemClick()) << extension;
+        ModifFichier = false;
+        fenetre->OuvreFichierExterieur(nom);
+        fenetre->WindowTab->setCurrentWidget(fenetre->GrapheTab);
+        for (int k = 0; k < 3; ++k)
+            QCoreApplication::processEvents();
+        ASSERT_EQ(NbrePages, 1) << extension;
+        EXPECT_FALSE(fenetre->PanelModele->isHidden()) << extension;
+        EXPECT_TRUE(PageCourante()->ModeleCalcule) << extension;
+        EXPECT_NEAR(Param("a"), a, 1e-9) << extension;
+        EXPECT_NEAR(Param("b"), b, 1e-9) << extension;
+        EXPECT_EQ(fenetre->MemoResultat->toPlainText().split(u'\n'), resultats) << extension;
+        const std::vector<const TCourbe *> modele = CourbesModeleAffichees();
+        ASSERT_EQ(modele.size(), 1u) << extension;
+        EXPECT_GT(FinCourbe(*modele[0]), modele[0]->DebutC) << extension;
+        capture(fenetre->GraphePanel, QStringLiteral("ajusteRelu") + QString::fromLatin1(extension).mid(1));
+    }
+}
+
+} // namespace
