@@ -371,7 +371,11 @@ void TserviceModeles::RazGrapheEtModele()
             c.codeX = c.codeY = grandeurInconnue;
             c.iMondeC = 1;
             c.Trace = {};
+            c.Ligne = LiDroite; // the model's line kind goes with the model
         }
+        // Nor are the pages of the next document drawn together, one colour per page, because
+        // those of the one closed were: it starts as on a fresh start.
+        GrapheVariab->superposePage = false;
         // The next document's axes start linear, as a new graph's: a logarithmic axis of
         // the one closed would refuse a time starting at 0.
         for (int m = 0; m <= mondeMax; ++m) {

@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 #include <QStyledItemDelegate>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QTextBlock>
 #include <QToolButton>
@@ -539,9 +540,15 @@ void TserviceModeles::ChargeModeleDocument()
     if (FValeurs != nullptr)
         FValeurs->prevenirPi = true;
     f->majFichierEnCours = false;
-    f->MemoModele->setPlainText(TexteModele.isEmpty()
-                                    ? QStringList{constmes::TapezFonctionMemo, constmes::ExempleFonctionMemo}.join(u'\n')
-                                    : TexteModele.join(u'\n'));
+    {
+        // The document's own model text is no edit: the pages it marks as fitted stay so.
+        const QSignalBlocker bloque(f->MemoModele);
+        f->MemoModele->setPlainText(TexteModele.isEmpty() ? QStringList{constmes::TapezFonctionMemo,
+                                                                        constmes::ExempleFonctionMemo}
+                                                                .join(u'\n')
+                                                          : TexteModele.join(u'\n'));
+    }
+    f->MemoResultat->clear();
     for (int i = 1; i <= NbrePages; ++i)
         pages[std::size_t(i)]->ModeleErrone = false;
     TgrapheVariab *g = Graphe();
@@ -551,6 +558,10 @@ void TserviceModeles::ChargeModeleDocument()
                                     [](const QString &l) { return !l.trimmed().isEmpty(); });
     if (GrapheVariab != nullptr && pageCourante > 0)
         GrapheVariab->grapheOK = true; // as its next paint will find it: the panel may open
+    // The model is built again as the panel shows, which marks every page not computed: a
+    // page the file kept fitted is fitted again, with its curve, its residuals and its result
+    // lines, as a change of page does.
+    const bool ajustee = PageCourante() != nullptr && PageCourante()->ModeleCalcule;
     AffichePanelModele(modele);
     f->PanelModeleGlb->hide();
     if (FValeurs != nullptr) {
@@ -573,5 +584,18 @@ void TserviceModeles::ChargeModeleDocument()
         if (animation)
             Repeint({});
     }
+    // Once the document is open: its values computed and compiled, which leave the model to
+    // compute again.
+    if (ajustee && modele && !f->PanelModele->isHidden())
+        QMetaObject::invokeMethod(
+            f,
+            Commande([this, f] {
+                if (!f->PanelModele->isHidden() && PageCourante() != nullptr && !PageCourante()->ModeleCalcule) {
+                    const bool modifie = ModifFichier;
+                    LanceModele(true);
+                    ModifFichier = modifie; // the document as its file holds it
+                }
+            }),
+            Qt::QueuedConnection);
     ModifFichier = false;
 }

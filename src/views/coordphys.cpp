@@ -731,13 +731,31 @@ void TFcoordonneesPhys::AffichePageActive()
     if (pageActive < 1 || pageActive > NbrePages)
         return;
     const Tpage &p = *pages[std::size_t(pageActive)];
-    CommentaireEdit->setText(p.CommentaireP.isEmpty()
-                                 ? QString::number(pageActive) + u'/' + QString::number(NbrePages)
-                                 : p.CommentaireP);
+    // The whole comment, on as many lines as it takes: a long one is not cut at the group's edge.
+    CommentaireLabel->setText(p.CommentaireP.isEmpty()
+                                  ? QString::number(pageActive) + u'/' + QString::number(NbrePages)
+                                  : p.CommentaireP);
     const int k = IndexPage(pageActive);
-    QPalette palette = CommentaireEdit->palette();
-    palette.setColor(QPalette::Text, QColor::fromRgba(ReglagesGraphe.CouleurPages[k]));
-    CommentaireEdit->setPalette(palette);
+    QPalette palette = CommentaireLabel->palette();
+    palette.setColor(QPalette::WindowText, QColor::fromRgba(ReglagesGraphe.CouleurPages[k]));
+    CommentaireLabel->setPalette(palette);
+    // The dialog grows down by the height the whole comment needs beyond what it is given, at
+    // the width of its group (the label itself may not be placed yet).
+    setFixedSize(570, 550);
+    if (pagesGB->isVisibleTo(this) && layout() != nullptr) {
+        const QMargins marges = pagesGB->layout()->contentsMargins();
+        for (int essai = 0; essai < 3; ++essai) {
+            layout()->activate();
+            const int largeur = std::max(pagesGB->contentsRect().width() - marges.left() - marges.right(),
+                                         CommentaireLabel->width());
+            const int hauteur = CommentaireLabel->heightForWidth(largeur);
+            const int manque = hauteur - CommentaireLabel->height();
+            // One line keeps the usual size, squeezed as the other rows are.
+            if (manque <= 0 || hauteur < 2 * CommentaireLabel->fontMetrics().lineSpacing())
+                break;
+            setFixedSize(570, height() + manque);
+        }
+    }
     if (TraitRB->isChecked())
         met(LigneCombo, int(ReglagesGraphe.StylePages[k]));
     if (MotifRB->isChecked())

@@ -121,6 +121,13 @@ void TgrapheVariab::MajCourbesModele()
             c.valY = c.ModeleParamX1 ? b : a;
             continue;
         }
+        // A fit that just failed leaves nothing to draw: neither the last curve nor the data
+        // joined in the model's colour, which would pass for it.
+        if (page->ModeleErrone) {
+            c.DebutC = 0;
+            c.finC = -1;
+            continue;
+        }
         c.DebutC = page->Debut[std::size_t(i)];
         c.finC = page->Fin[std::size_t(i)];
         if (mod.indexX >= 0 && mod.indexX < grandeurInconnue)

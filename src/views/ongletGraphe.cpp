@@ -195,6 +195,11 @@ void TongletGraphe::MajApresPeinture()
     f_.VecteursBtn->setVisible(vecteurs);
     IncertItem->setChecked(ReglagesAjustement.TraceEllipse);
     f_.GrapheToolBar->setEnabled(graphe_.grapheOK);
+    // A zoom, a pan or a new scale of the main graph moves the residuals' abscissa with it:
+    // they are painted again now, not at the next resize.
+    const Tmonde &x = graphe_.monde[mondeX];
+    if (residu_ != nullptr && !f_.PaintBoxResidu->isHidden() && (x.mini != residuMini_ || x.maxi != residuMaxi_))
+        f_.PaintBoxResidu->update();
 }
 
 void TongletGraphe::PaintBoxResiduPaint(Tcanvas &surface)
@@ -202,7 +207,9 @@ void TongletGraphe::PaintBoxResiduPaint(Tcanvas &surface)
     if (residu_ == nullptr || f_.majFichierEnCours)
         return;
     residu_->etatModele = graphe_.etatModele;
-    residu_->PaintBoxPaint(surface, QSizeF(f_.PaintBoxResidu->size()), graphe_.monde[0].mini, graphe_.monde[0].maxi);
+    residuMini_ = graphe_.monde[mondeX].mini;
+    residuMaxi_ = graphe_.monde[mondeX].maxi;
+    residu_->PaintBoxPaint(surface, QSizeF(f_.PaintBoxResidu->size()), residuMini_, residuMaxi_);
     // Residuals drawn: the fit's results are on screen, the parameters can be edited again.
     QMetaObject::invokeMethod(this, [this] { f_.PanelAjuste->setEnabled(true); }, Qt::QueuedConnection);
 }

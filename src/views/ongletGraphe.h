@@ -89,4 +89,6 @@ private:
     TFMesurielMain &f_;
     TgrapheVariab &graphe_;
     TgrapheResidu *residu_ = nullptr;
+    // The abscissa range the residuals were last painted on.
+    double residuMini_ = 0, residuMaxi_ = 0;
 };

@@ -21,6 +21,7 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
 
 namespace {
 
@@ -253,6 +254,64 @@ TEST_F(PanneauAjuste, ResidualsPaintMakesTheParametersEditableAgain)
     fenetre->ResidusItem->setChecked(false);
 }
 
+// "Zoom ar." and a "Loupe" drag on the shown main graph: the residuals under it are painted
+// again at once on its new abscissa range, without a resize of the window.
+TEST_F(PanneauAjuste, ResidualsFollowTheMainGraphsZoomAtOnce)
+{
+    ModeAcquisition = AcqClavier;
+    fenetre->majFichierEnCours = false;
+    Donnees(21, 0, 0.1, [](double x) { return 2 * x + 1 + 0.05 * std::sin(37 * x); });
+    fenetre->resize(900, 600);
+    fenetre->show();
+    fenetre->TimerDemarrage->stop(); // this document, not the start-up's new simulation
+    fenetre->WindowTab->setCurrentWidget(fenetre->GrapheTab);
+    QCoreApplication::processEvents();
+    fenetre->MemoModele->setPlainText(QStringLiteral("u=a*t+b"));
+    service().LanceModele(true);
+    fenetre->ResidusItem->setChecked(true);
+    QCoreApplication::processEvents();
+    ASSERT_NE(GrapheResiduVues(), nullptr);
+    const TgrapheMes &residus = *GrapheResiduVues();
+    const Tmonde &x = GrapheVariab->monde[0];
+    ASSERT_EQ(residus.courbes.size(), 1u);
+    ASSERT_DOUBLE_EQ(residus.monde[0].mini, x.mini);
+    ASSERT_DOUBLE_EQ(residus.monde[0].maxi, x.maxi);
+
+    TPaintBox *boite = fenetre->PaintBox1;
+    const auto souris = [boite](QEvent::Type genre, QPoint p, Qt::MouseButtons boutons) {
+        const Qt::MouseButton bouton = genre == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent e(genre, p, boite->mapToGlobal(p), bouton, boutons, Qt::NoModifier);
+        QApplication::sendEvent(boite, &e);
+    };
+    struct Tzoom { const char *nom; std::function<void()> fait; };
+    const Tzoom zooms[] = {
+        {"Zoom ar.", [this] { QTest::mouseClick(fenetre->ZoomArrBtn, Qt::LeftButton); }},
+        {"Loupe", [&] {
+             QTest::mouseClick(fenetre->ZoomBtn, Qt::LeftButton);
+             const int l = boite->width(), h = boite->height();
+             souris(QEvent::MouseButtonPress, QPoint(l * 2 / 5, h / 4), Qt::LeftButton);
+             souris(QEvent::MouseMove, QPoint(l / 2, h / 2), Qt::LeftButton);
+             souris(QEvent::MouseMove, QPoint(l * 3 / 5, h * 3 / 4), Qt::LeftButton);
+             souris(QEvent::MouseButtonRelease, QPoint(l * 3 / 5, h * 3 / 4), Qt::NoButton);
+         }},
+    };
+    for (const Tzoom &z : zooms) {
+        const double mini = x.mini, maxi = x.maxi;
+        // Whatever the last action left to paint is painted first: only the zoom is left.
+        for (int k = 0; k < 5; ++k)
+            QCoreApplication::processEvents();
+        z.fait();
+        for (int k = 0; k < 3; ++k)
+            QCoreApplication::processEvents();
+        ASSERT_FALSE(x.mini == mini && x.maxi == maxi) << z.nom; // the main graph zoomed
+        EXPECT_DOUBLE_EQ(residus.monde[0].mini, x.mini) << z.nom;
+        EXPECT_DOUBLE_EQ(residus.monde[0].maxi, x.maxi) << z.nom;
+        EXPECT_EQ(residus.courbes.size(), 1u) << z.nom;
+    }
+    capture(fenetre->GraphePanel, QStringLiteral("residusApresLoupe"));
+    fenetre->ResidusItem->setChecked(false);
+}
+
 TEST_F(PanneauAjuste, BornesMenuOfTwoModels)
 {
     Donnees(21, 0, 0.1, [](double x) { return x; });
@@ -433,6 +492,189 @@ TEST_F(Simulation, NewSimulationAfterALogAxisIsLinear)
         EXPECT_EQ(GrapheVariab->monde[m].Graduation, gLin) << m;
     EXPECT_FALSE(MessagesDifferes.contains(constmes::MessageAxeLog));
     MessagesDifferes.clear();
+}
+
+} // namespace
+
+namespace {
+
+// The model curves of the current page on the shown graph (the data's copies apart).
+std::vector<const TCourbe *> CourbesModeleAffichees()
+{
+    std::vector<const TCourbe *> r;
+    for (const auto &c : GrapheVariab->courbes)
+        if (c->IndexModele >= 1 && !c->CourbeExp && c->Page == pageCourante)
+            r.push_back(c.get());
+    return r;
+}
+
+// A fit of u=a*t+b on the Graphe tab, then a model that fails, typed and fitted as the user
+// does: the line of the first fit is no longer drawn. An error leaves no model curve (not
+// the data joined in the model's colour); an undetermined parameter leaves the new model's
+// curve at the parameters the grid shows.
+TEST_F(PanneauAjuste, AFailedModelLeavesNoCurveOfThePreviousOne)
+{
+    ModeAcquisition = AcqClavier;
+    fenetre->majFichierEnCours = false;
+    fenetre->resize(900, 600);
+    fenetre->show();
+    fenetre->TimerDemarrage->stop(); // this document, not the start-up's new simulation
+    struct Techec { const char *modele; QString message; bool courbe; };
+    const Techec echecs[] = {
+        {"u=a*b*t+c", constmes::erParametreIndetermine.left(10), true},
+        {"u=a*t^3+b*t^2+c*t+d", constmes::erNombreValeursModele, false},
+        {"u=a*ln(t-5)+b", constmes::erDomaineDefinition, false},
+    };
+    for (const Techec &e : echecs) {
+        // Three rows of u = 2t + 3.
+        Donnees(3, 0, 0.1, [](double x) { return 2 * x + 3; });
+        fenetre->WindowTab->setCurrentWidget(fenetre->GrapheTab);
+        fenetre->MemoModele->setPlainText(QStringLiteral("u=a*t+b"));
+        QTest::mouseClick(fenetre->AjusteBtn, Qt::LeftButton);
+        for (int k = 0; k < 3; ++k)
+            QCoreApplication::processEvents();
+        ASSERT_TRUE(PageCourante()->ParamAjustes) << e.modele;
+        ASSERT_EQ(CourbesModeleAffichees().size(), 1u) << e.modele;
+        const TCourbe &avant = *CourbesModeleAffichees()[0];
+        ASSERT_GT(FinCourbe(avant), avant.DebutC) << e.modele; // the fitted line is drawn
+
+        dialogues->vus.clear();
+        fenetre->MemoModele->setPlainText(QString::fromUtf8(e.modele));
+        QTest::mouseClick(fenetre->AjusteBtn, Qt::LeftButton);
+        for (int k = 0; k < 3; ++k)
+            QCoreApplication::processEvents();
+        ASSERT_FALSE(dialogues->vus.empty()) << e.modele;
+        EXPECT_TRUE(dialogues->vus[0].message.startsWith(e.message)) << dialogues->vus[0].message.toStdString();
+        EXPECT_FALSE(PageCourante()->ParamAjustes) << e.modele;
+        for (const TCourbe *c : CourbesModeleAffichees()) {
+            const int fin = FinCourbe(*c);
+            if (!e.courbe) {
+                EXPECT_LT(fin, c->DebutC) << e.modele; // nothing drawn
+                continue;
+            }
+            ASSERT_GT(fin, c->DebutC) << e.modele;
+            const double a = Param("a"), b = Param("b"), cc = Param("c");
+            for (int k = c->DebutC; k <= fin; ++k) {
+                const double x = (*c->valX)[std::size_t(k)], y = (*c->valY)[std::size_t(k)];
+                EXPECT_NEAR(y, a * b * x + cc, 1e-9) << e.modele << " " << x;
+            }
+        }
+        if (e.courbe)
+            EXPECT_EQ(CourbesModeleAffichees().size(), 1u);
+        if (!e.courbe)
+            capture(fenetre->GraphePanel, QStringLiteral("modeleEchoue"));
+    }
+    dialogues->vus.clear();
+}
+
+} // namespace
+
+namespace {
+
+// The colour of each curve of the current page, by the name of its ordinate, on the shown
+// graph; false when pages are drawn together.
+std::map<QString, TAlphaColor> CouleursDesCourbes(bool &superposees)
+{
+    QCoreApplication::processEvents();
+    superposees = GrapheVariab->superposePage;
+    std::map<QString, TAlphaColor> r;
+    for (const auto &c : GrapheVariab->courbes)
+        if (c->Page == pageCourante && c->varY != nullptr && c->IndexModele == 0)
+            r[c->varY->nom] = c->Couleur;
+    return r;
+}
+
+// A document of several pages drawn together and modelled, then another one opened: its
+// curves are drawn as on a fresh start, each in its own colour, not one colour per page
+// (position and velocity of page 1 both blue).
+TEST_F(Simulation, TheNextDocumentDrawsEachCurveInItsOwnColour)
+{
+    demarre();
+    fenetre->resize(900, 600);
+    const QString nom = QStringLiteral(MESURIEL_FIXTURES "/csv/logger_2runs.csv");
+    ModifFichier = false;
+    fenetre->OuvreFichierExterieur(nom);
+    ASSERT_GE(NbrePages, 2);
+    fenetre->WindowTab->setCurrentWidget(fenetre->GrapheTab);
+    bool superposees = true;
+    const std::map<QString, TAlphaColor> depart = CouleursDesCourbes(superposees);
+    ASSERT_FALSE(superposees);
+    ASSERT_EQ(depart.size(), 2u);
+    ASSERT_NE(depart.begin()->second, std::next(depart.begin())->second);
+
+    // "Toutes les pages" in the pages dialog, then a fit.
+    for (int p = 1; p <= NbrePages; ++p)
+        pages[p]->Active = true;
+    GrapheVariab->superposePage = true;
+    fenetre->WMMesMaj(TtypeMaj::SelectionPages);
+    fenetre->ModeleBtn->click();
+    const QString y = GrapheVariab->coordonnee[1].nomY, x = GrapheVariab->coordonnee[1].nomX;
+    fenetre->MemoModele->setPlainText(y + QStringLiteral("=a*") + x + QStringLiteral("+b"));
+    QTest::mouseClick(fenetre->AjusteBtn, Qt::LeftButton);
+    ASSERT_TRUE(PageCourante()->ParamAjustes);
+    CouleursDesCourbes(superposees);
+    ASSERT_TRUE(superposees);
+
+    ModifFichier = false;
+    fenetre->OuvreFichierExterieur(nom);
+    fenetre->WindowTab->setCurrentWidget(fenetre->GrapheTab);
+    EXPECT_EQ(CouleursDesCourbes(superposees), depart);
+    EXPECT_FALSE(superposees);
+    capture(fenetre->GraphePanel, QStringLiteral("documentSuivant"));
+}
+
+} // namespace
+
+namespace {
+
+// A fitted page saved as an XML document ("Enregistrer" under the file's name) and opened
+// again comes back fitted: the model computed, its parameters, its curve and its result lines.
+TEST_F(Simulation, AFittedPageComesBackFittedFromAnXmlDocument)
+{
+    demarre();
+    fenetre->resize(900, 600);
+    QTemporaryDir dossier;
+    const QString csv = dossier.filePath(QStringLiteral("mesures.csv"));
+    {
+        QFile f(csv);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        QByteArray texte = "t,x\n";
+        for (int i = 0; i <= 10; ++i)
+            texte += QByteArray::number(0.1 * i) + "," + QByteArray::number(2 * 0.1 * i + 1 + (i % 2 ? 0.01 : -0.01)) + "\n";
+        f.write(texte);
+    }
+    for (const char *extension : {".mxml"}) {
+        ModifFichier = false;
+        fenetre->OuvreFichierExterieur(csv);
+        fenetre->WindowTab->setCurrentWidget(fenetre->GrapheTab);
+        QCoreApplication::processEvents();
+        fenetre->ModeleBtn->click();
+        fenetre->MemoModele->setPlainText(QStringLiteral("x=a*t+b"));
+        QTest::mouseClick(fenetre->AjusteBtn, Qt::LeftButton);
+        ASSERT_TRUE(PageCourante()->ModeleCalcule);
+        const double a = Param("a"), b = Param("b");
+        ASSERT_NEAR(a, 2, 0.05);
+        const QStringList resultats = fenetre->MemoResultat->toPlainText().split(u'\n');
+
+        const QString nom = dossier.filePath(QStringLiteral("ajuste") + QString::fromLatin1(extension));
+        NomFichierDonnees = nom;
+        ASSERT_TRUE(fenetre->FileSaveItemClick()) << extension;
+        ModifFichier = false;
+        fenetre->OuvreFichierExterieur(nom);
+        fenetre->WindowTab->setCurrentWidget(fenetre->GrapheTab);
+        for (int k = 0; k < 3; ++k)
+            QCoreApplication::processEvents();
+        ASSERT_EQ(NbrePages, 1) << extension;
+        EXPECT_FALSE(fenetre->PanelModele->isHidden()) << extension;
+        EXPECT_TRUE(PageCourante()->ModeleCalcule) << extension;
+        EXPECT_NEAR(Param("a"), a, 1e-9) << extension;
+        EXPECT_NEAR(Param("b"), b, 1e-9) << extension;
+        EXPECT_EQ(fenetre->MemoResultat->toPlainText().split(u'\n'), resultats) << extension;
+        const std::vector<const TCourbe *> modele = CourbesModeleAffichees();
+        ASSERT_EQ(modele.size(), 1u) << extension;
+        EXPECT_GT(FinCourbe(*modele[0]), modele[0]->DebutC) << extension;
+        capture(fenetre->GraphePanel, QStringLiteral("ajusteRelu") + QString::fromLatin1(extension).mid(1));
+    }
 }
 
 } // namespace

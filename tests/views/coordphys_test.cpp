@@ -9,6 +9,7 @@
 #include "numerics/constmes.h"
 #include "views/ongletGraphe.h"
 
+#include <QLabel>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTest>
@@ -298,7 +299,7 @@ TEST_F(DialogueCoordonnees, AbandonEtTablesDesPages)
     EXPECT_EQ(d.pageActive, 1);
     d.PagePrecBtnClick();
     EXPECT_EQ(d.pageActive, 3);
-    EXPECT_EQ(d.CommentaireEdit->text(), QStringLiteral("3/3"));
+    EXPECT_EQ(d.CommentaireLabel->text(), QStringLiteral("3/3"));
     d.LigneCombo->setCurrentIndex(int(TStrokeDash::Dot));
     EXPECT_EQ(ReglagesGraphe.StylePages[3], TStrokeDash::Dot);
     d.PageSuivBtnClick();
@@ -423,3 +424,37 @@ TEST_F(DialogueCoordonnees, Images)
     capture(&d, QStringLiteral("coordonnees_polaire"));
     d.reject();
 }
+
+namespace {
+// The page comment shown whole in the pages group: a long one wraps onto as many lines as it
+// needs, none cut at the dialog's edge.
+TEST_F(DialogueCoordonnees, LeCommentaireDeLaPageEstEntier)
+{
+    document({"t:s", "x:m"}, 10, 2);
+    coordonnee(1, "t", "x");
+    pages[1]->CommentaireP =
+        QStringLiteral("Charge du condensateur C = 100 µF à travers R = 10 kΩ, générateur de 5 V, mesure de uC");
+    graphe().superposePage = true;
+    pageCourante = 1;
+    TFcoordonneesPhys &d = ouvre();
+    d.show();
+    QApplication::processEvents();
+    QWidget *commentaire = d.findChild<QWidget *>(QStringLiteral("CommentaireLabel"));
+    ASSERT_NE(commentaire, nullptr);
+    const auto *etiquette = qobject_cast<QLabel *>(commentaire);
+    ASSERT_NE(etiquette, nullptr);
+    EXPECT_EQ(etiquette->text(), pages[1]->CommentaireP);
+    EXPECT_TRUE(etiquette->wordWrap());
+    // Several lines, all of them inside the label and the label inside its group.
+    const QFontMetrics mesure(etiquette->font());
+    const QRect place = mesure.boundingRect(QRect(0, 0, etiquette->width(), 10000), Qt::TextWordWrap,
+                                            etiquette->text());
+    EXPECT_GT(place.height(), mesure.height());
+    EXPECT_LE(place.height(), etiquette->height());
+    EXPECT_TRUE(d.pagesGB->rect().contains(QRect(etiquette->mapTo(d.pagesGB, QPoint()), etiquette->size())));
+    EXPECT_EQ(d.width(), 570);
+    EXPECT_GT(d.height(), 550); // grown by the lines beyond the first
+    capture(&d, QStringLiteral("coordonnees_commentaire"));
+    d.reject();
+}
+} // namespace
