@@ -22,6 +22,7 @@
 
 #include <QDomDocument>
 #include <QDomElement>
+#include <QSaveFile>
 
 #include <cmath>
 #include <limits>
@@ -118,12 +119,23 @@ struct TattributXML
 
 QString texteEntierXml(long long n) { return QString::number(n); }
 
-// The document written element after element straight into its bytes. Attributes are given
-// in the order of their names.
+// The document written element after element straight into its bytes, handed to the file
+// a megabyte at a time. Attributes are given in the order of their names.
 class TsortieXML
 {
 public:
+    explicit TsortieXML(QIODevice &fichier) : fichier_(fichier) { octets.reserve(Morceau + 4096); }
+
     QByteArray octets;
+
+    // The bytes not yet handed over written; false when the file took them not all.
+    bool vide()
+    {
+        if (!octets.isEmpty() && fichier_.write(octets) != octets.size())
+            erreur_ = true;
+        octets.resize(0); // the room stays
+        return !erreur_;
+    }
 
     // An element whose children follow, up to fin().
     void debut(const char *balise, std::initializer_list<TattributXML> attributs = {})
@@ -178,14 +190,17 @@ public:
         }
         octets += '>';
         constexpr qsizetype parNombre = 66; // a number's bytes (at most 64) and its blank
-        qsizetype taille = octets.size();
-        octets.resize(taille + std::min<qsizetype>(qsizetype(n) * 18, 1 << 24) + parNombre);
+        // The numbers are written into the whole room of the buffer, handed over when full.
+        const qsizetype taille = octets.size();
+        octets.resize(std::max(octets.capacity(), taille + parNombre));
         char *d = octets.data() + taille;
         for (int i = 0; i < n; ++i) {
             if (octets.data() + octets.size() - d < parNombre) {
-                taille = d - octets.data();
-                octets.resize(octets.size() + octets.size() / 2 + parNombre);
-                d = octets.data() + taille;
+                octets.resize(d - octets.data());
+                vide();
+                octets.reserve(Morceau + 4096);
+                octets.resize(octets.capacity());
+                d = octets.data();
             }
             if (i > 0)
                 *d++ = ' ';
@@ -218,8 +233,12 @@ public:
     }
 
 private:
+    static constexpr qsizetype Morceau = qsizetype(1) << 20;
+
     void ouvre(const char *balise, std::initializer_list<TattributXML> attributs)
     {
+        if (octets.size() >= Morceau)
+            vide();
         if (ouvert_) {
             octets += ">\n";
             ouvert_ = false;
@@ -242,6 +261,8 @@ private:
         octets += ">\n";
     }
 
+    QIODevice &fichier_;
+    bool erreur_ = false;
     std::vector<const char *> pile_;
     bool ouvert_ = false; // the last start tag waits for its ">" or "/>"
 };
@@ -440,9 +461,9 @@ void reglages(TsortieXML &x)
     }
 }
 
-QByteArray documentXML()
+bool ecritDocumentXML(QIODevice &fichier)
 {
-    TsortieXML x;
+    TsortieXML x(fichier);
     x.octets = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     x.debut("Mesuriel");
     source(x);
@@ -454,21 +475,29 @@ QByteArray documentXML()
     animations(x);
     reglages(x);
     x.fin();
-    return std::move(x.octets);
+    return x.vide();
 }
 
 } // namespace
 
 bool TFichierMesuriel::EcritXML(const QString &NomFichier)
 {
-    bool ok = true;
-    QByteArray octets;
-    try {
-        octets = documentXML();
-    } catch (const std::exception &) {
-        ok = false; // nothing is written from a half-built document
+    // Written into a file beside it that replaces it only once whole.
+    RetireTemporairesPerimes(NomFichier);
+    QSaveFile fichier(NomFichier);
+    bool ok = fichier.open(QIODevice::WriteOnly);
+    if (ok) {
+        try {
+            ok = ecritDocumentXML(fichier);
+        } catch (const std::exception &) {
+            ok = false; // a half-written document replaces nothing
+        }
+        if (ok)
+            ok = fichier.commit();
+        else
+            fichier.cancelWriting();
     }
-    if (!ok || !EcritAtomique(NomFichier, octets)) {
+    if (!ok) {
         AfficheErreur(constmes::erEcritureFichier);
         return false;
     }
