@@ -16,14 +16,17 @@
 #include "numerics/derivee.h"
 #include "numerics/dialogue.h"
 #include "numerics/mesutil.h"
-#include "numerics/noeudxml.h"
+#include "numerics/ligneswin.h"
 #include "numerics/paramanimation.h"
 #include "numerics/reglagesCalcul.h"
 
 #include <QDomDocument>
+#include <QDomElement>
+#include <QSaveFile>
 
 #include <cmath>
 #include <limits>
+#include <vector>
 #include "numerics/nan.h"
 
 namespace {
@@ -31,25 +34,238 @@ namespace {
 const QString Credit =
     QStringLiteral("Mesuriel, logiciel de mesures pour l'enseignement de la physique et de la chimie");
 
-QDomElement element(QDomElement &parent, const QString &nom)
+// --- the document as bytes: indented by 2, attributes in the order of their names, so that
+// the same document always gives the same bytes. An element with no text and no child is
+// written empty ("<Valeur Page="2"/>"). A CR is written &#13; so that a parser does not turn
+// it into LF.
+
+// The characters that text or attribute values cannot hold as they are. All are ASCII, so
+// the UTF-8 bytes are escaped as they come.
+const char *entiteXml(char c, bool attribut)
 {
-    QDomElement e = parent.ownerDocument().createElement(nom);
-    parent.appendChild(e);
-    return e;
+    switch (c) {
+    case '&': return "&amp;";
+    case '<': return "&lt;";
+    case '>': return "&gt;";
+    case '\r': return "&#13;";
+    case '"': return attribut ? "&quot;" : nullptr;
+    case '\n': return attribut ? "&#10;" : nullptr;
+    case '\t': return attribut ? "&#9;" : nullptr;
+    default:
+        // Other control characters cannot stand in an XML document: they are dropped.
+        return static_cast<unsigned char>(c) < 0x20 ? "" : nullptr;
+    }
 }
 
-QDomElement elementPage(QDomElement &parent, const QString &nom, int p)
+void echappeXml(QByteArray &sortie, QByteArrayView texte, bool attribut)
 {
-    QDomElement e = element(parent, nom);
-    e.setAttribute(QStringLiteral("Page"), p);
-    return e;
+    qsizetype debut = 0;
+    for (qsizetype i = 0; i < texte.size(); ++i) {
+        const char *e = entiteXml(texte[i], attribut);
+        if (e == nullptr)
+            continue;
+        sortie += texte.sliced(debut, i - debut);
+        sortie += e;
+        debut = i + 1;
+    }
+    sortie += texte.sliced(debut);
 }
 
-void texte(QDomElement &e, const QString &t)
+// The settings of the views and of the animated parameters are written by their owners into
+// an element tree; those few elements are turned into text here, as the rest of the document.
+void sauveElementXml(QByteArray &sortie, const QDomElement &e, int niveau)
 {
-    if (!t.isEmpty())
-        e.appendChild(e.ownerDocument().createTextNode(t));
+    sortie.append(qsizetype(2 * niveau), ' ');
+    sortie += '<';
+    sortie += e.tagName().toUtf8();
+    const QDomNamedNodeMap attributs = e.attributes();
+    QStringList noms;
+    for (int i = 0; i < attributs.count(); ++i)
+        noms.append(attributs.item(i).nodeName());
+    noms.sort();
+    for (const QString &nom : noms) {
+        sortie += ' ';
+        sortie += nom.toUtf8();
+        sortie += "=\"";
+        echappeXml(sortie, e.attribute(nom).toUtf8(), true);
+        sortie += '"';
+    }
+    if (!e.hasChildNodes()) {
+        sortie += "/>\n";
+        return;
+    }
+    sortie += '>';
+    const bool elements = !e.firstChildElement().isNull();
+    if (elements)
+        sortie += '\n';
+    for (QDomNode n = e.firstChild(); !n.isNull(); n = n.nextSibling()) {
+        if (n.isElement())
+            sauveElementXml(sortie, n.toElement(), niveau + 1);
+        else if (n.isText() && !elements)
+            echappeXml(sortie, n.nodeValue().toUtf8(), false);
+    }
+    if (elements)
+        sortie.append(qsizetype(2 * niveau), ' ');
+    sortie += "</";
+    sortie += e.tagName().toUtf8();
+    sortie += ">\n";
 }
+
+struct TattributXML
+{
+    const char *nom;
+    QString valeur;
+};
+
+QString texteEntierXml(long long n) { return QString::number(n); }
+
+// The document written element after element straight into its bytes, handed to the file
+// a megabyte at a time. Attributes are given in the order of their names.
+class TsortieXML
+{
+public:
+    explicit TsortieXML(QIODevice &fichier) : fichier_(fichier) { octets.reserve(Morceau + 4096); }
+
+    QByteArray octets;
+
+    // The bytes not yet handed over written; false when the file took them not all.
+    bool vide()
+    {
+        if (!octets.isEmpty() && fichier_.write(octets) != octets.size())
+            erreur_ = true;
+        octets.resize(0); // the room stays
+        return !erreur_;
+    }
+
+    // An element whose children follow, up to fin().
+    void debut(const char *balise, std::initializer_list<TattributXML> attributs = {})
+    {
+        ouvre(balise, attributs);
+        pile_.push_back(balise);
+        ouvert_ = true;
+    }
+    void fin()
+    {
+        const char *balise = pile_.back();
+        pile_.pop_back();
+        if (ouvert_) {
+            octets += "/>\n";
+            ouvert_ = false;
+            return;
+        }
+        octets.append(qsizetype(2 * pile_.size()), ' ');
+        ferme(balise);
+    }
+
+    // An element holding a text.
+    void texte(const char *balise, const QString &t, std::initializer_list<TattributXML> attributs = {})
+    {
+        ouvre(balise, attributs);
+        if (t.isEmpty()) {
+            octets += "/>\n";
+            return;
+        }
+        octets += '>';
+        echappeXml(octets, t.toUtf8(), false);
+        ferme(balise);
+    }
+    void reel(const char *balise, double x, std::initializer_list<TattributXML> attributs = {})
+    {
+        texte(balise, ReelVersChaine(x), attributs);
+    }
+    void entier(const char *balise, int n, std::initializer_list<TattributXML> attributs = {})
+    {
+        texte(balise, texteEntierXml(n), attributs);
+    }
+    void booleen(const char *balise, bool b) { texte(balise, b ? QStringLiteral("1") : QStringLiteral("0")); }
+
+    // The page's rows of a numeric column, blank separated, a missing value written "" so
+    // that every later row keeps its place. The numbers are formatted into the bytes.
+    void rangees(const char *balise, int page, int n, const TVecteur *colonne)
+    {
+        ouvre(balise, {{"Page", texteEntierXml(page)}});
+        if (n == 0) {
+            octets += "/>\n";
+            return;
+        }
+        octets += '>';
+        constexpr qsizetype parNombre = 66; // a number's bytes (at most 64) and its blank
+        // The numbers are written into the whole room of the buffer, handed over when full.
+        const qsizetype taille = octets.size();
+        octets.resize(std::max(octets.capacity(), taille + parNombre));
+        char *d = octets.data() + taille;
+        for (int i = 0; i < n; ++i) {
+            if (octets.data() + octets.size() - d < parNombre) {
+                octets.resize(d - octets.data());
+                vide();
+                octets.reserve(Morceau + 4096);
+                octets.resize(octets.capacity());
+                d = octets.data();
+            }
+            if (i > 0)
+                *d++ = ' ';
+            const double x = colonne != nullptr ? (*colonne)[std::size_t(i)] : NaN;
+            if (std::isnan(x)) {
+                *d++ = '"';
+                *d++ = '"';
+            } else
+                d += affichenombre::FichierOctets(d, x, '.');
+        }
+        octets.resize(d - octets.data());
+        ferme(balise);
+    }
+
+    // An element its owner writes as a tree.
+    template<typename Fonction>
+    void arbre(const QString &balise, std::initializer_list<TattributXML> attributs, Fonction &&remplit)
+    {
+        QDomDocument doc;
+        QDomElement e = doc.createElement(balise);
+        doc.appendChild(e);
+        for (const TattributXML &a : attributs)
+            e.setAttribute(QString::fromLatin1(a.nom), a.valeur);
+        remplit(e);
+        if (ouvert_) {
+            octets += ">\n";
+            ouvert_ = false;
+        }
+        sauveElementXml(octets, e, int(pile_.size()));
+    }
+
+private:
+    static constexpr qsizetype Morceau = qsizetype(1) << 20;
+
+    void ouvre(const char *balise, std::initializer_list<TattributXML> attributs)
+    {
+        if (octets.size() >= Morceau)
+            vide();
+        if (ouvert_) {
+            octets += ">\n";
+            ouvert_ = false;
+        }
+        octets.append(qsizetype(2 * pile_.size()), ' ');
+        octets += '<';
+        octets += balise;
+        for (const TattributXML &a : attributs) {
+            octets += ' ';
+            octets += a.nom;
+            octets += "=\"";
+            echappeXml(octets, a.valeur.toUtf8(), true);
+            octets += '"';
+        }
+    }
+    void ferme(const char *balise)
+    {
+        octets += "</";
+        octets += balise;
+        octets += ">\n";
+    }
+
+    QIODevice &fichier_;
+    bool erreur_ = false;
+    std::vector<const char *> pile_;
+    bool ouvert_ = false; // the last start tag waits for its ">" or "/>"
+};
 
 // Lines of the memo or of the model text as the reader gets them back: without empty
 // lines, which are not read back, and memo lines without the results the values window
@@ -63,44 +279,22 @@ QStringList lignesNonVides(const QStringList &lignes, bool memo)
     return l;
 }
 
-void source(QDomElement &racine)
+void source(TsortieXML &x)
 {
-    QDomElement s = element(racine, QStringLiteral("SOURCE"));
-    ecritChaineXML(s, QStringLiteral("Logiciel"), QStringLiteral("Mesuriel"));
-    ecritChaineXML(s, QStringLiteral("Version"), QStringLiteral("3.05"));
-    ecritChaineXML(s, QStringLiteral("Acquisition"), NomAcquisition[ModeAcquisition].toString());
-    ecritVariantXML(s, QStringLiteral("Date"), DateDocumentXML());
-    ecritChaineXML(s, QStringLiteral("Copyright"), Credit);
-    QDomElement o = element(racine, QStringLiteral("OPTIONS"));
-    ecritBoolXML(o, QStringLiteral("Trigo"), AngleEnDegre);
-    ecritEntXML(o, QStringLiteral("NbreDerivee"), ReglagesCalcul.NbreDerivee);
-    ecritChaineXML(racine, QStringLiteral("Memo"),
-                   JointListe(lignesNonVides(MemoValeurs().Lignes(), true), DelimiteurLignes, false));
-}
-
-// The page's rows of a Variable: numbers, or the texts of a text Variable; a missing value
-// and an empty text are written "" so that every later row keeps its place.
-QString rangees(const Tpage &p, CodeGrandeur code, const PVecteur &colonne, bool textes)
-{
-    if (textes) {
-        QStringList items;
-        for (int i = 0; i < p.nmes(); ++i)
-            items.append(p.getTexteVar(code, i));
-        return JointListe(items, DelimiteurValeurs, true);
-    }
-    // A number never needs quotes: the joined list is built directly.
-    QString texte;
-    texte.reserve(p.nmes() * 12);
-    for (int i = 0; i < p.nmes(); ++i) {
-        if (i > 0)
-            texte += DelimiteurValeurs;
-        const double x = colonne ? (*colonne)[i] : NaN;
-        if (std::isnan(x))
-            texte += u"\"\"";
-        else
-            texte += ReelVersChaine(x);
-    }
-    return texte;
+    x.debut("SOURCE");
+    x.texte("Logiciel", QStringLiteral("Mesuriel"));
+    x.texte("Version", QStringLiteral("3.05"));
+    x.texte("Acquisition", NomAcquisition[ModeAcquisition].toString());
+    // The date in the display form (the program's decimal separator).
+    const double date = DateDocumentXML();
+    x.texte("Date", std::isnan(date) ? QString() : affichenombre::Fichier(date, SeparateurDecimal));
+    x.texte("Copyright", Credit);
+    x.fin();
+    x.debut("OPTIONS");
+    x.booleen("Trigo", AngleEnDegre);
+    x.entier("NbreDerivee", ReglagesCalcul.NbreDerivee);
+    x.fin();
+    x.texte("Memo", JointListe(lignesNonVides(MemoValeurs().Lignes(), true), DelimiteurLignes, false));
 }
 
 // Typed uncertainties: written when the page's are defined, and also when only some rows
@@ -116,147 +310,142 @@ bool avecIncertitudes(const Tpage &p, CodeGrandeur code)
     return false;
 }
 
-void valeursVariable(QDomElement &e, CodeGrandeur code)
+// The page's rows of a Variable: numbers, or the texts of a text Variable (an empty text
+// written "").
+void valeursVariable(TsortieXML &x, CodeGrandeur code)
 {
     const bool textes = grandeurs[code]->fonct.genreC == g_texte;
     for (int p = 1; p <= NbrePages; ++p) {
         const Tpage &page = *pages[p];
-        QDomElement v = elementPage(e, QStringLiteral("Valeur"), p);
-        texte(v, rangees(page, code, page.ValeurVar[code], textes));
-        if (!textes && avecIncertitudes(page, code)) {
-            QDomElement u = elementPage(e, QStringLiteral("ValIncert"), p);
-            texte(u, rangees(page, code, page.IncertVar[code], false));
+        if (textes) {
+            QStringList items;
+            for (int i = 0; i < page.nmes(); ++i)
+                items.append(page.getTexteVar(code, i));
+            x.texte("Valeur", JointListe(items, DelimiteurValeurs, true), {{"Page", texteEntierXml(p)}});
+            continue;
         }
+        x.rangees("Valeur", p, page.nmes(), page.ValeurVar[code].get());
+        if (avecIncertitudes(page, code))
+            x.rangees("ValIncert", p, page.nmes(), page.IncertVar[code].get());
     }
 }
 
-void valeursConstante(QDomElement &e, CodeGrandeur code)
+void valeursConstante(TsortieXML &x, CodeGrandeur code)
 {
     if (grandeurs[code]->fonct.genreC == g_texte) { // a text constant: its text on each page, as a text row
         for (int p = 1; p <= NbrePages; ++p)
-            ecritChaineXML(e, QStringLiteral("Valeur"), JointListe({pages[p]->TexteConst[code]}, DelimiteurValeurs, true))
-                .setAttribute(QStringLiteral("Page"), p);
+            x.texte("Valeur", JointListe({pages[p]->TexteConst[code]}, DelimiteurValeurs, true),
+                    {{"Page", texteEntierXml(p)}});
         return;
     }
     for (int p = 1; p <= NbrePages; ++p) {
-        ecritReelXML(e, QStringLiteral("Valeur"), pages[p]->ValeurConst[code]).setAttribute(QStringLiteral("Page"), p);
+        x.reel("Valeur", pages[p]->ValeurConst[code], {{"Page", texteEntierXml(p)}});
         if (!std::isnan(pages[p]->IncertConst[code]))
-            ecritReelXML(e, QStringLiteral("ValIncert"), pages[p]->IncertConst[code])
-                .setAttribute(QStringLiteral("Page"), p);
+            x.reel("ValIncert", pages[p]->IncertConst[code], {{"Page", texteEntierXml(p)}});
     }
 }
 
 // Measured Variables and Constantes, text ones included; the others come back from the memo.
-const char16_t *baliseGrandeur(const Tgrandeur &g)
+const char *baliseGrandeur(const Tgrandeur &g)
 {
     const TgenreCalcul c = g.fonct.genreC;
     if (g.genreG == Variable && (c == g_experimentale || c == g_texte))
-        return u"VARIABLE";
+        return "VARIABLE";
     if (g.genreG == Constante && (c == g_experimentale || c == g_texte))
-        return u"CONSTANTE";
+        return "CONSTANTE";
     return nullptr;
 }
 
-void grandeur(QDomElement &racine, CodeGrandeur code)
+void grandeur(TsortieXML &x, CodeGrandeur code)
 {
     const Tgrandeur &g = *grandeurs[code];
-    const char16_t *balise = baliseGrandeur(g);
+    const char *balise = baliseGrandeur(g);
     if (balise == nullptr)
         return;
-    QDomElement e = element(racine, QString::fromUtf16(balise));
-    e.setAttribute(QStringLiteral("Nom"), g.nom);
-    ecritChaineXML(e, QStringLiteral("Unite"), g.nomUnite());
-    ecritEntXML(e, QStringLiteral("Precision"), g.PrecisionU);
-    ecritEntXML(e, QStringLiteral("Format"), g.FormatU);
-    ecritBoolXML(e, QStringLiteral("Signif"), g.AffSignif);
-    ecritEntXML(e, QStringLiteral("GenreCalcul"), g.fonct.genreC);
-    ecritChaineXML(e, QStringLiteral("Description"), g.fonct.expression);
+    x.debut(balise, {{"Nom", g.nom}});
+    x.texte("Unite", g.nomUnite());
+    x.entier("Precision", g.PrecisionU);
+    x.entier("Format", g.FormatU);
+    x.booleen("Signif", g.AffSignif);
+    x.entier("GenreCalcul", g.fonct.genreC);
+    x.texte("Description", g.fonct.expression);
     if (!g.IncertCalc.expression.isEmpty())
-        ecritChaineXML(e, QStringLiteral("Incertitude"), g.IncertCalc.expression);
+        x.texte("Incertitude", g.IncertCalc.expression);
     if (code == indexTri)
-        ecritChaineXML(e, QStringLiteral("Controle"), QStringLiteral("1"));
+        x.texte("Controle", QStringLiteral("1"));
     if (g.genreG == Variable)
-        valeursVariable(e, code);
+        valeursVariable(x, code);
     else
-        valeursConstante(e, code);
+        valeursConstante(x, code);
+    x.fin();
 }
 
-void pagesDocument(QDomElement &racine)
+void pagesDocument(TsortieXML &x)
 {
     for (int p = 1; p <= NbrePages; ++p) {
-        QDomElement e = elementPage(racine, QStringLiteral("PAGE"), p);
-        ecritChaineXML(e, QStringLiteral("Commentaire"), pages[p]->CommentaireP);
-        ecritBoolXML(e, QStringLiteral("Active"), pages[p]->Active);
+        x.debut("PAGE", {{"Page", texteEntierXml(p)}});
+        x.texte("Commentaire", pages[p]->CommentaireP);
+        x.booleen("Active", pages[p]->Active);
+        x.fin();
     }
 }
 
-QDomElement elementParametre(QDomElement &racine, const QString &balise, int i, const Tgrandeur &g)
-{
-    QDomElement e = element(racine, balise);
-    e.setAttribute(QStringLiteral("Index"), i);
-    e.setAttribute(QStringLiteral("Nom"), g.nom);
-    ecritChaineXML(e, QStringLiteral("Unite"), g.nomUnite());
-    return e;
-}
-
-void parametres(QDomElement &racine)
+void parametres(TsortieXML &x)
 {
     for (int i = 1; i <= NbreParam; ++i) {
-        QDomElement e = elementParametre(racine, QStringLiteral("PARAMETRE"), i, *Parametres[i]);
+        const Tgrandeur &g = *Parametres[i];
+        x.debut("PARAMETRE", {{"Index", texteEntierXml(i)}, {"Nom", g.nom}});
+        x.texte("Unite", g.nomUnite());
         for (int p = 1; p <= NbrePages; ++p)
-            ecritReelXML(e, QStringLiteral("Valeur"), pages[p]->ValeurParam[i]).setAttribute(QStringLiteral("Page"), p);
+            x.reel("Valeur", pages[p]->ValeurParam[i], {{"Page", texteEntierXml(p)}});
         for (int p = 1; p <= NbrePages; ++p)
-            ecritReelXML(e, QStringLiteral("ValIncert"), pages[p]->incertParam[i])
-                .setAttribute(QStringLiteral("Page"), p);
+            x.reel("ValIncert", pages[p]->incertParam[i], {{"Page", texteEntierXml(p)}});
+        x.fin();
     }
     for (int i = 1; i <= NbreParamGlb; ++i) {
         const Tgrandeur &g = *ParametresGlb[i];
-        QDomElement e = elementParametre(racine, QStringLiteral("PARAMGLB"), i, g);
-        ecritReelXML(e, QStringLiteral("Valeur"), g.valCourante).setAttribute(QStringLiteral("Page"), 1);
-        ecritReelXML(e, QStringLiteral("ValIncert"), g.IncertCourante).setAttribute(QStringLiteral("Page"), 1);
+        x.debut("PARAMGLB", {{"Index", texteEntierXml(i)}, {"Nom", g.nom}});
+        x.texte("Unite", g.nomUnite());
+        x.reel("Valeur", g.valCourante, {{"Page", texteEntierXml(1)}});
+        x.reel("ValIncert", g.IncertCourante, {{"Page", texteEntierXml(1)}});
+        x.fin();
     }
 }
 
-void couleurModele(QDomElement &modele, int index)
+void couleurModele(TsortieXML &x, int index)
 {
     if (const TcouleursModele &c = CouleursModele(); c.couleur)
-        ecritCoulXML(modele, QStringLiteral("COULEURMODELE"), c.couleur(index))
-            .setAttribute(QStringLiteral("Index"), index);
+        x.texte("COULEURMODELE", texteEntierXml(CouleurSansAlpha(c.couleur(index))), {{"Index", texteEntierXml(index)}});
 }
 
-void modeles(QDomElement &racine)
+void modeles(TsortieXML &x)
 {
     if (NbreModele == 0 && TexteModele.isEmpty())
         return;
-    QDomElement e = element(racine, QStringLiteral("MODELE"));
-    ecritChaineXML(e, QStringLiteral("Modelisation"),
-                   JointListe(lignesNonVides(TexteModele, false), DelimiteurLignes, false));
+    x.debut("MODELE");
+    x.texte("Modelisation", JointListe(lignesNonVides(TexteModele, false), DelimiteurLignes, false));
     for (int m = 1; m <= NbreModele; ++m) {
-        couleurModele(e, m);
-        for (int p = 1; p <= NbrePages; ++p)
-            for (auto [balise, bornes] : {std::pair{u"DEBUT", &pages[p]->Debut}, std::pair{u"FIN", &pages[p]->Fin}}) {
-                QDomElement b = ecritEntXML(e, QString::fromUtf16(balise), (*bornes)[m]);
-                b.setAttribute(QStringLiteral("Index"), m);
-                b.setAttribute(QStringLiteral("Page"), p);
-            }
+        couleurModele(x, m);
+        for (int p = 1; p <= NbrePages; ++p) {
+            x.entier("DEBUT", pages[p]->Debut[m], {{"Index", texteEntierXml(m)}, {"Page", texteEntierXml(p)}});
+            x.entier("FIN", pages[p]->Fin[m], {{"Index", texteEntierXml(m)}, {"Page", texteEntierXml(p)}});
+        }
     }
     for (int k = 1; k <= NbreFonctionSuperposee; ++k)
-        couleurModele(e, -k);
+        couleurModele(x, -k);
+    x.fin();
 }
 
 // Entry i + 1 of the animated parameters is written with Index i.
-void animations(QDomElement &racine)
+void animations(TsortieXML &x)
 {
     for (int i = 0; i < NbreParamAnim && i + 1 < int(ParamAnimation.size()); ++i)
-        if (const TparamAnimation *a = ParamAnimation[i + 1]) {
-            QDomElement e = element(racine, QStringLiteral("ANIMATION"));
-            e.setAttribute(QStringLiteral("Index"), i);
-            a->ecritXML(e);
-        }
+        if (const TparamAnimation *a = ParamAnimation[i + 1])
+            x.arbre(QStringLiteral("ANIMATION"), {{"Index", texteEntierXml(i)}}, [a](QDomElement &e) { a->ecritXML(e); });
 }
 
 // The variables graph's element is always there; the others only for an owner that exists.
-void reglages(QDomElement &racine)
+void reglages(TsortieXML &x)
 {
     const std::pair<QStringView, bool> sections[] = {
         {CleGrapheVar, true}, {CleFourier, false}, {CleStatistique, false}, {CleGrapheParam, false}};
@@ -265,115 +454,50 @@ void reglages(QDomElement &racine)
         const bool present = s != nullptr && s->ecritXML && (!s->existe || s->existe());
         if (!present && !toujours)
             continue;
-        QDomElement e = element(racine, cle == CleGrapheVar ? QStringLiteral("Graphe") : cle.toString());
-        if (present)
-            s->ecritXML(e);
+        x.arbre(cle == CleGrapheVar ? QStringLiteral("Graphe") : cle.toString(), {}, [&](QDomElement &e) {
+            if (present)
+                s->ecritXML(e);
+        });
     }
 }
 
-// --- the tree as text: indented by 2, attributes in the order of their names, so that the
-// same document always gives the same bytes (the tree keeps attributes in no fixed order).
-// A CR is written &#13; so that the parser does not turn it into LF.
-
-// The characters that text or attribute values cannot hold as they are.
-const char16_t *entite(QChar c, bool attribut)
+bool ecritDocumentXML(QIODevice &fichier)
 {
-    switch (c.unicode()) {
-    case u'&': return u"&amp;";
-    case u'<': return u"&lt;";
-    case u'>': return u"&gt;";
-    case u'\r': return u"&#13;";
-    case u'"': return attribut ? u"&quot;" : nullptr;
-    case u'\n': return attribut ? u"&#10;" : nullptr;
-    case u'\t': return attribut ? u"&#9;" : nullptr;
-    default:
-        // Other control characters cannot stand in an XML document: they are dropped.
-        return c.unicode() < 0x20 ? u"" : nullptr;
-    }
-}
-
-void echappe(QString &sortie, const QString &texte, bool attribut)
-{
-    qsizetype debut = 0;
-    for (qsizetype i = 0; i < texte.size(); ++i) {
-        const char16_t *e = entite(texte[i], attribut);
-        if (e == nullptr)
-            continue;
-        sortie += QStringView(texte).sliced(debut, i - debut);
-        sortie += QStringView(e);
-        debut = i + 1;
-    }
-    sortie += QStringView(texte).sliced(debut);
-}
-
-void sauveElement(QString &sortie, const QDomElement &e, int niveau)
-{
-    sortie += QString(2 * niveau, u' ');
-    sortie += u'<';
-    sortie += e.tagName();
-    const QDomNamedNodeMap attributs = e.attributes();
-    QStringList noms;
-    for (int i = 0; i < attributs.count(); ++i)
-        noms.append(attributs.item(i).nodeName());
-    noms.sort();
-    for (const QString &nom : noms) {
-        sortie += u' ';
-        sortie += nom;
-        sortie += u"=\"";
-        echappe(sortie, e.attribute(nom), true);
-        sortie += u'"';
-    }
-    if (!e.hasChildNodes()) {
-        sortie += u"/>\n";
-        return;
-    }
-    sortie += u'>';
-    const bool elements = !e.firstChildElement().isNull();
-    if (elements)
-        sortie += u'\n';
-    for (QDomNode n = e.firstChild(); !n.isNull(); n = n.nextSibling()) {
-        if (n.isElement())
-            sauveElement(sortie, n.toElement(), niveau + 1);
-        else if (n.isText() && !elements)
-            echappe(sortie, n.nodeValue(), false);
-    }
-    if (elements)
-        sortie += QString(2 * niveau, u' ');
-    sortie += u"</";
-    sortie += e.tagName();
-    sortie += u">\n";
-}
-
-QByteArray documentXML()
-{
-    QDomDocument doc;
-    QDomElement racine = doc.createElement(QStringLiteral("Mesuriel"));
-    doc.appendChild(racine);
-    source(racine);
+    TsortieXML x(fichier);
+    x.octets = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    x.debut("Mesuriel");
+    source(x);
     for (CodeGrandeur code = 0; code < NbreGrandeurs; ++code)
-        grandeur(racine, code);
-    pagesDocument(racine);
-    parametres(racine);
-    modeles(racine);
-    animations(racine);
-    reglages(racine);
-    QString texte = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
-    sauveElement(texte, racine, 0);
-    return texte.toUtf8();
+        grandeur(x, code);
+    pagesDocument(x);
+    parametres(x);
+    modeles(x);
+    animations(x);
+    reglages(x);
+    x.fin();
+    return x.vide();
 }
 
 } // namespace
 
 bool TFichierMesuriel::EcritXML(const QString &NomFichier)
 {
-    bool ok = true;
-    QByteArray octets;
-    try {
-        octets = documentXML();
-    } catch (const std::exception &) {
-        ok = false; // nothing is written from a half-built document
+    // Written into a file beside it that replaces it only once whole.
+    RetireTemporairesPerimes(NomFichier);
+    QSaveFile fichier(NomFichier);
+    bool ok = fichier.open(QIODevice::WriteOnly);
+    if (ok) {
+        try {
+            ok = ecritDocumentXML(fichier);
+        } catch (const std::exception &) {
+            ok = false; // a half-written document replaces nothing
+        }
+        if (ok)
+            ok = fichier.commit();
+        else
+            fichier.cancelWriting();
     }
-    if (!ok || !EcritAtomique(NomFichier, octets)) {
+    if (!ok) {
         AfficheErreur(constmes::erEcritureFichier);
         return false;
     }

@@ -1,6 +1,6 @@
-// The reader of the XML variant: a walk over the elements, each handled by its name; an
-// element whose numbers point outside the document (page, parameter, model, colour,
-// enumeration) is passed over.
+// The reader of the XML variant: the file parsed as it is read, each element handled by its
+// name; an element whose numbers point outside the document (page, parameter, model, colour,
+// enumeration) is passed over. Neither the file nor a tree of the whole document is held.
 #include "document/reglagesAjustement.h"
 #include "files/listejointe.h"
 #include "files/memovaleurs.h"
@@ -27,11 +27,14 @@
 #include "numerics/saisienombre.h"
 
 #include <QDomDocument>
+#include <QDomElement>
+#include <QFile>
 #include <QHash>
 #include <QXmlStreamReader>
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <set>
 #include <vector>
 #include "numerics/nan.h"
@@ -179,39 +182,63 @@ int pageExistante(const QDomElement &e)
     return p >= 1 && p <= NbrePages ? p : 0;
 }
 
+// The number of a Valeur or ValIncert element whose text is that of the element (not of a
+// list): as litReelXML reads it.
+double reelTexte(const QString &texte)
+{
+    const QByteArray t = texte.toLatin1();
+    if (t.trimmed().isEmpty())
+        return NaN; // how a missing value is written
+    double x;
+    if (!saisienombre::lireReel(t.constBegin(), t.constEnd(), x))
+        throw EGetFloatError(constmes::erNombreMalEcrit);
+    return x == 1e-26 ? NaN : x; // the old marker
+}
+
+// The elements are read as they come. The elements holding a text, and the few that hold
+// settings, are each gathered into a small element tree (the numbers of the Valeur and
+// ValIncert elements only as their text), handed to their reader at their end tag; the
+// others, containers, are walked into.
 class TlecteurXML
 {
 public:
-    void parcours(const QDomElement &parent, const Tcourant &courant, int profondeur)
-    {
-        // Only the nesting the writer makes is walked; deeper elements are passed over.
-        if (profondeur > 3)
-            return;
-        for (QDomElement e = parent.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
-            element(e, courant, profondeur);
-    }
-
     int nbreAnimations = 0;
+    bool touche = false; // a reader changed the document
 
-private:
-    using Taction = void (TlecteurXML::*)(const QDomElement &, const Tcourant &, int);
-
-    void element(const QDomElement &e, const Tcourant &courant, int profondeur)
+    // A container's children speak of courant, at walking depth niveau; nothing when the
+    // element and its children are passed over.
+    std::optional<std::pair<Tcourant, int>> debut(const QDomElement &e, const Tcourant &courant, int niveau)
     {
-        static const QHash<QString, Taction> actions = {
+        static const QHash<QString, Tconteneur> conteneurs = {
             {QStringLiteral("Mesuriel"), &TlecteurXML::conteneur},
             {QStringLiteral("SOURCE"), &TlecteurXML::conteneur},
             {QStringLiteral("OPTIONS"), &TlecteurXML::conteneur},
             {QStringLiteral("MODELE"), &TlecteurXML::conteneur},
+            {QStringLiteral("VARIABLE"), &TlecteurXML::variable},
+            {QStringLiteral("CONSTANTE"), &TlecteurXML::constante},
+            {QStringLiteral("PARAMETRE"), &TlecteurXML::parametre},
+            {QStringLiteral("PARAMGLB"), &TlecteurXML::parametreGlobal},
+        };
+        const auto it = conteneurs.constFind(e.tagName());
+        if (it == conteneurs.cend())
+            return std::nullopt;
+        touche = true;
+        std::optional<Tcourant> enfants = (this->*it.value())(e, courant);
+        if (!enfants)
+            return std::nullopt;
+        return std::pair{*enfants, niveau + 1};
+    }
+
+    // The reader of an element gathered whole, or null.
+    using Tfeuille = void (TlecteurXML::*)(const QDomElement &, const QString &, const Tcourant &);
+    static Tfeuille feuille(const QString &balise)
+    {
+        static const QHash<QString, Tfeuille> feuilles = {
             {QStringLiteral("Memo"), &TlecteurXML::memo},
             {QStringLiteral("Modelisation"), &TlecteurXML::modelisation},
             {QStringLiteral("Acquisition"), &TlecteurXML::acquisition},
             {QStringLiteral("Trigo"), &TlecteurXML::trigo},
             {QStringLiteral("NbreDerivee"), &TlecteurXML::derivee},
-            {QStringLiteral("VARIABLE"), &TlecteurXML::variable},
-            {QStringLiteral("CONSTANTE"), &TlecteurXML::constante},
-            {QStringLiteral("PARAMETRE"), &TlecteurXML::parametre},
-            {QStringLiteral("PARAMGLB"), &TlecteurXML::parametreGlobal},
             {QStringLiteral("Unite"), &TlecteurXML::unite},
             {QStringLiteral("Precision"), &TlecteurXML::precision},
             {QStringLiteral("Format"), &TlecteurXML::format},
@@ -231,32 +258,56 @@ private:
             {QStringLiteral("GrapheParam"), &TlecteurXML::reglages},
             {QStringLiteral("STATISTIQUE"), &TlecteurXML::reglages},
         };
-        if (const auto it = actions.constFind(e.tagName()); it != actions.cend())
-            (this->*it.value())(e, courant, profondeur);
+        return feuilles.value(balise, nullptr);
+    }
+    void fin(Tfeuille f, const QDomElement &e, const QString &texte, const Tcourant &courant)
+    {
+        touche = true;
+        (this->*f)(e, texte, courant);
     }
 
-    void conteneur(const QDomElement &e, const Tcourant &, int profondeur) { parcours(e, {}, profondeur + 1); }
+    // The views' settings are handed over once the whole file is known good, in their order.
+    void appliqueReglages()
+    {
+        for (const QDomDocument &doc : reglagesLus) {
+            const QDomElement e = doc.documentElement();
+            const QString balise = e.tagName();
+            const QStringView cle = balise == u"Graphe"        ? CleGrapheVar
+                                    : balise == u"FOURIER"     ? CleFourier
+                                    : balise == u"STATISTIQUE" ? CleStatistique
+                                                               : CleGrapheParam;
+            const TsectionReglages *s = SectionReglages(cle);
+            if (s != nullptr && s->litXML)
+                s->litXML(e);
+        }
+    }
+
+private:
+    using Tconteneur = std::optional<Tcourant> (TlecteurXML::*)(const QDomElement &, const Tcourant &);
+
+    std::vector<QDomDocument> reglagesLus;
+
+    std::optional<Tcourant> conteneur(const QDomElement &, const Tcourant &) { return Tcourant{}; }
 
     // --- document options
-    void memo(const QDomElement &e, const Tcourant &, int)
+    void memo(const QDomElement &, const QString &texte, const Tcourant &)
     {
         MemoValeurs().Vide();
-        for (const QString &l : SepareListe(e.text(), DelimiteurLignes))
+        for (const QString &l : SepareListe(texte, DelimiteurLignes))
             MemoValeurs().Ajoute(l);
     }
-    void modelisation(const QDomElement &e, const Tcourant &, int)
+    void modelisation(const QDomElement &, const QString &texte, const Tcourant &)
     {
-        TexteModele = SepareListe(e.text(), DelimiteurLignes);
+        TexteModele = SepareListe(texte, DelimiteurLignes);
     }
-    void acquisition(const QDomElement &e, const Tcourant &, int)
+    void acquisition(const QDomElement &, const QString &texte, const Tcourant &)
     {
-        const QString mode = e.text();
         for (int k = 0; k < NbreModeAcquisition; ++k)
-            if (mode == NomAcquisition[k])
+            if (texte == NomAcquisition[k])
                 ModeAcquisition = TmodeAcquisition(k);
     }
-    void trigo(const QDomElement &e, const Tcourant &, int) { AngleEnDegre = litBoolXML(e); }
-    void derivee(const QDomElement &e, const Tcourant &, int)
+    void trigo(const QDomElement &e, const QString &, const Tcourant &) { AngleEnDegre = litBoolXML(e); }
+    void derivee(const QDomElement &e, const QString &, const Tcourant &)
     {
         const int n = litEntXML(e);
         if (n >= 3 && n <= 15 && n % 2 == 1)
@@ -264,85 +315,85 @@ private:
     }
 
     // --- quantities
-    void quantite(const QDomElement &e, TgenreGrandeur genre, int profondeur)
+    std::optional<Tcourant> quantite(const QDomElement &e, TgenreGrandeur genre)
     {
         const QString nom = e.attribute(QStringLiteral("Nom"));
         if (nom.isEmpty())
-            return;
+            return std::nullopt;
         // A name that another kind of quantity already has would be a second quantity of
         // that name; the table full gives code 128: the element is passed over.
         const CodeGrandeur existant = IndexNom(nom);
         if (existant != grandeurInconnue && (existant >= MaxGrandeurs || grandeurs[existant]->genreG != genre))
-            return;
+            return std::nullopt;
         const CodeGrandeur code = AjouteExperimentale(nom, genre);
         if (code == grandeurInconnue) {
             ++grandeursNonLues;
-            return;
+            return std::nullopt;
         }
-        parcours(e, {Tcourant::Grandeur, code}, profondeur + 1);
+        return Tcourant{Tcourant::Grandeur, code};
     }
-    void variable(const QDomElement &e, const Tcourant &, int profondeur) { quantite(e, Variable, profondeur); }
-    void constante(const QDomElement &e, const Tcourant &, int profondeur) { quantite(e, Constante, profondeur); }
+    std::optional<Tcourant> variable(const QDomElement &e, const Tcourant &) { return quantite(e, Variable); }
+    std::optional<Tcourant> constante(const QDomElement &e, const Tcourant &) { return quantite(e, Constante); }
 
-    void parametreDe(const QDomElement &e, TableauParametres &table, int &nombre, Tcourant::Tgenre genre,
-                     int profondeur)
+    static std::optional<Tcourant> parametreDe(const QDomElement &e, TableauParametres &table, int &nombre,
+                                               Tcourant::Tgenre genre)
     {
         const int i = attribut(e, QStringLiteral("Index"));
         if (i < 1 || i > MaxParametres || table[i] == nullptr)
-            return;
+            return std::nullopt;
         table[i]->nom = e.attribute(QStringLiteral("Nom"));
         nombre = std::max(nombre, i);
-        parcours(e, {genre, i}, profondeur + 1);
+        return Tcourant{genre, i};
     }
-    void parametre(const QDomElement &e, const Tcourant &, int profondeur)
+    std::optional<Tcourant> parametre(const QDomElement &e, const Tcourant &)
     {
-        parametreDe(e, Parametres, NbreParam, Tcourant::Parametre, profondeur);
+        return parametreDe(e, Parametres, NbreParam, Tcourant::Parametre);
     }
-    void parametreGlobal(const QDomElement &e, const Tcourant &, int profondeur)
+    std::optional<Tcourant> parametreGlobal(const QDomElement &e, const Tcourant &)
     {
-        parametreDe(e, ParametresGlb, NbreParamGlb, Tcourant::ParamGlobal, profondeur);
+        return parametreDe(e, ParametresGlb, NbreParamGlb, Tcourant::ParamGlobal);
     }
 
-    void unite(const QDomElement &e, const Tcourant &c, int)
+    void unite(const QDomElement &, const QString &texte, const Tcourant &c)
     {
         if (Tgrandeur *g = c.grandeur())
-            LitUniteSaisie(*g, e.text());
+            LitUniteSaisie(*g, texte);
     }
-    void precision(const QDomElement &e, const Tcourant &c, int)
+    void precision(const QDomElement &e, const QString &, const Tcourant &c)
     {
         if (Tgrandeur *g = c.grandeur())
             g->PrecisionU = litEntXML(e);
     }
-    void format(const QDomElement &e, const Tcourant &c, int)
+    void format(const QDomElement &e, const QString &, const Tcourant &c)
     {
         const int f = litEntXML(e);
         if (Tgrandeur *g = c.grandeur(); g != nullptr && f >= 0 && f <= fHexa)
             g->FormatU = TnombreFormat(f);
     }
-    void signif(const QDomElement &e, const Tcourant &c, int)
+    void signif(const QDomElement &e, const QString &, const Tcourant &c)
     {
         if (Tgrandeur *g = c.grandeur())
             g->AffSignif = litBoolXML(e);
     }
-    void genreCalcul(const QDomElement &e, const Tcourant &c, int)
+    void genreCalcul(const QDomElement &e, const QString &, const Tcourant &c)
     {
         const int genre = litEntXML(e);
         if (c.genre == Tcourant::Grandeur && genre >= 0 && genre <= g_decalage)
             grandeurs[c.index]->fonct.genreC = TgenreCalcul(genre);
     }
-    void description(const QDomElement &e, const Tcourant &c, int)
+    void description(const QDomElement &, const QString &texte, const Tcourant &c)
     {
         if (c.genre == Tcourant::Grandeur)
-            grandeurs[c.index]->fonct.expression = e.text();
+            grandeurs[c.index]->fonct.expression = texte;
     }
-    void incertitude(const QDomElement &e, const Tcourant &c, int)
+    void incertitude(const QDomElement &, const QString &texte, const Tcourant &c)
     {
         if (c.genre == Tcourant::Grandeur)
-            grandeurs[c.index]->IncertCalc.expression = e.text();
+            grandeurs[c.index]->IncertCalc.expression = texte;
     }
 
     // --- values
-    void valeur(const QDomElement &e, const Tcourant &c, int)
+    void valeur(const QDomElement &e, const QString &texte, const Tcourant &c)
     {
         Tgrandeur *g = c.grandeur();
         const int p = g != nullptr ? pageDe(e, true) : 0;
@@ -352,21 +403,21 @@ private:
         switch (c.genre) {
         case Tcourant::Grandeur:
             if (g->genreG == Constante && g->fonct.genreC == g_texte) {
-                page.TexteConst[c.index] = SepareListe(e.text(), DelimiteurValeurs).value(0);
+                page.TexteConst[c.index] = SepareListe(texte, DelimiteurValeurs).value(0);
                 page.ValeurConst[c.index] = 0;
             } else if (g->genreG == Constante)
-                page.ValeurConst[c.index] = litReelXML(e);
+                page.ValeurConst[c.index] = reelTexte(texte);
             else if (g->genreG == Variable && g->fonct.genreC == g_texte)
-                textesVariable(page, c.index, e.text());
+                textesVariable(page, c.index, texte);
             else if (g->genreG == Variable)
-                valeursVariable(page, c.index, e.text());
+                valeursVariable(page, c.index, texte);
             break;
-        case Tcourant::Parametre: page.ValeurParam[c.index] = litReelXML(e); break;
-        case Tcourant::ParamGlobal: g->valCourante = litReelXML(e); break;
+        case Tcourant::Parametre: page.ValeurParam[c.index] = reelTexte(texte); break;
+        case Tcourant::ParamGlobal: g->valCourante = reelTexte(texte); break;
         case Tcourant::Aucune: break;
         }
     }
-    void valIncert(const QDomElement &e, const Tcourant &c, int)
+    void valIncert(const QDomElement &e, const QString &texte, const Tcourant &c)
     {
         Tgrandeur *g = c.grandeur();
         const int p = g != nullptr ? pageDe(e, false) : 0;
@@ -376,12 +427,12 @@ private:
         switch (c.genre) {
         case Tcourant::Grandeur:
             if (g->genreG == Constante)
-                page.IncertConst[c.index] = litReelXML(e);
+                page.IncertConst[c.index] = reelTexte(texte);
             else if (g->genreG == Variable && g->fonct.genreC != g_texte)
-                incertitudesVariable(page, c.index, e.text());
+                incertitudesVariable(page, c.index, texte);
             break;
-        case Tcourant::Parametre: page.incertParam[c.index] = litReelXML(e); break;
-        case Tcourant::ParamGlobal: g->IncertCourante = litReelXML(e); break;
+        case Tcourant::Parametre: page.incertParam[c.index] = reelTexte(texte); break;
+        case Tcourant::ParamGlobal: g->IncertCourante = reelTexte(texte); break;
         case Tcourant::Aucune: break;
         }
     }
@@ -424,7 +475,7 @@ private:
     }
 
     // --- pages, models, animation, settings
-    void page(const QDomElement &e, const Tcourant &, int)
+    void page(const QDomElement &e, const QString &, const Tcourant &)
     {
         const int p = pageExistante(e);
         if (p == 0)
@@ -436,14 +487,14 @@ private:
                 pages[p]->Active = litBoolXML(f);
         }
     }
-    void couleurModele(const QDomElement &e, const Tcourant &, int)
+    void couleurModele(const QDomElement &e, const QString &, const Tcourant &)
     {
         const int i = attribut(e, QStringLiteral("Index"));
         const TAlphaColor couleur = litCoulXML(e);
         if (const TcouleursModele &c = CouleursModele(); c.fixe && i >= -4 && i <= 4)
             c.fixe(i, couleur);
     }
-    void borne(const QDomElement &e, const Tcourant &, int)
+    void borne(const QDomElement &e, const QString &, const Tcourant &)
     {
         const int p = pageExistante(e);
         const int m = attribut(e, QStringLiteral("Index"));
@@ -453,7 +504,7 @@ private:
         (e.tagName() == u"DEBUT" ? pages[p]->Debut : pages[p]->Fin)[m] = valeur;
     }
     // Index i is entry i + 1 of the animated parameters.
-    void animation(const QDomElement &e, const Tcourant &, int)
+    void animation(const QDomElement &e, const QString &, const Tcourant &)
     {
         const int i = attribut(e, QStringLiteral("Index"));
         // Compared without arithmetic on the file's integer, which may be INT_MAX.
@@ -462,49 +513,123 @@ private:
         ParamAnimation[i + 1]->litXML(e);
         nbreAnimations = std::max(nbreAnimations, i + 1);
     }
-    void reglages(const QDomElement &e, const Tcourant &, int)
-    {
-        const QString balise = e.tagName();
-        const QStringView cle = balise == u"Graphe"        ? CleGrapheVar
-                                : balise == u"FOURIER"     ? CleFourier
-                                : balise == u"STATISTIQUE" ? CleStatistique
-                                                           : CleGrapheParam;
-        const TsectionReglages *s = SectionReglages(cle);
-        if (s != nullptr && s->litXML)
-            s->litXML(e);
-    }
+    void reglages(const QDomElement &e, const QString &, const Tcourant &) { reglagesLus.push_back(e.ownerDocument()); }
 };
 
-// The document tree is built and freed recursively: a file nested deeper than any document
-// could be is refused before it is built, so that it cannot exhaust the stack.
+// No document is nested deeper than this: a deeper file is refused as it is read.
 constexpr int ProfondeurMaxi = 64;
 
-bool profondeurAcceptable(const QByteArray &octets)
+enum class TissueXML : std::uint8_t { Lu, Illisible, PasMesuriel };
+
+// One element open while the file is read.
+struct TouvertXML
 {
-    QXmlStreamReader xml(octets);
-    int profondeur = 0;
+    enum Tmode : std::uint8_t {
+        Parcours, // its children are dispatched by their names
+        Passe,    // its children are passed over
+        Arbre,    // gathered into the element tree of an element read whole
+    } mode = Passe;
+    Tcourant courant{};
+    int niveau = 0;                          // Parcours: the walking depth of its children
+    QDomElement noeud{};                     // Arbre: its node
+    TlecteurXML::Tfeuille feuille = nullptr; // Arbre: the reader at the end of the gathered element
+};
+
+// The file read element after element. The text of an element is what a whole tree of it
+// would give: every text of it and of its children, a piece made of blanks alone left out
+// (a CDATA section kept).
+TissueXML litFlux(QFile &fichier, TlecteurXML &lecteur)
+{
+    QXmlStreamReader xml(&fichier);
+    xml.setNamespaceProcessing(false);
+    std::vector<TouvertXML> pile;
+    pile.reserve(16);
+    QDomDocument arbre;
+    QString texte;
+    bool racineLue = false;
+    bool pasMesuriel = false;
     while (!xml.atEnd()) {
         switch (xml.readNext()) {
-        case QXmlStreamReader::StartElement:
-            if (++profondeur > ProfondeurMaxi)
-                return false;
+        case QXmlStreamReader::StartElement: {
+            if (int(pile.size()) >= ProfondeurMaxi)
+                return TissueXML::Illisible;
+            const QString balise = xml.qualifiedName().toString();
+            if (!racineLue) {
+                racineLue = true;
+                pasMesuriel = balise != u"Mesuriel";
+                pile.push_back({pasMesuriel ? TouvertXML::Passe : TouvertXML::Parcours, {}, 0});
+                break;
+            }
+            const TouvertXML &parent = pile.back();
+            TouvertXML ouvert;
+            if (parent.mode == TouvertXML::Arbre) {
+                ouvert.mode = TouvertXML::Arbre;
+                ouvert.noeud = arbre.createElement(balise);
+                for (const QXmlStreamAttribute &a : xml.attributes())
+                    ouvert.noeud.setAttribute(a.qualifiedName().toString(), a.value().toString());
+                QDomElement(parent.noeud).appendChild(ouvert.noeud);
+            } else if (parent.mode == TouvertXML::Parcours && parent.niveau <= 3) {
+                // Only the nesting the writer makes is walked; deeper elements are passed over.
+                QDomDocument seul;
+                QDomElement e = seul.createElement(balise);
+                for (const QXmlStreamAttribute &a : xml.attributes())
+                    e.setAttribute(a.qualifiedName().toString(), a.value().toString());
+                if (const TlecteurXML::Tfeuille f = TlecteurXML::feuille(balise)) {
+                    arbre = seul;
+                    arbre.appendChild(e);
+                    texte.clear();
+                    ouvert.mode = TouvertXML::Arbre;
+                    ouvert.noeud = e;
+                    ouvert.feuille = f;
+                    ouvert.courant = parent.courant;
+                } else if (const auto enfants = lecteur.debut(e, parent.courant, parent.niveau)) {
+                    ouvert.mode = TouvertXML::Parcours;
+                    ouvert.courant = enfants->first;
+                    ouvert.niveau = enfants->second;
+                }
+            }
+            pile.push_back(std::move(ouvert));
             break;
-        case QXmlStreamReader::EndElement: --profondeur; break;
+        }
+        case QXmlStreamReader::EndElement: {
+            TouvertXML ouvert = std::move(pile.back());
+            pile.pop_back();
+            if (ouvert.feuille != nullptr)
+                lecteur.fin(ouvert.feuille, ouvert.noeud, texte, ouvert.courant);
+            break;
+        }
+        case QXmlStreamReader::Characters:
+            if (!pile.empty() && pile.back().mode == TouvertXML::Arbre && !xml.isWhitespace()
+                && (xml.isCDATA() || !xml.text().trimmed().isEmpty())) {
+                texte += xml.text();
+                // The numbers of the values are read from the text alone.
+                if (arbre.documentElement().tagName() != u"Valeur" && arbre.documentElement().tagName() != u"ValIncert")
+                    pile.back().noeud.appendChild(xml.isCDATA() ? QDomNode(arbre.createCDATASection(xml.text().toString()))
+                                                                : QDomNode(arbre.createTextNode(xml.text().toString())));
+            }
+            break;
+        case QXmlStreamReader::Comment:
+            if (!pile.empty() && pile.back().mode == TouvertXML::Arbre)
+                pile.back().noeud.appendChild(arbre.createComment(xml.text().toString()));
+            break;
+        case QXmlStreamReader::ProcessingInstruction:
+            if (!pile.empty() && pile.back().mode == TouvertXML::Arbre)
+                pile.back().noeud.appendChild(arbre.createProcessingInstruction(
+                    xml.processingInstructionTarget().toString(), xml.processingInstructionData().toString()));
+            break;
         default: break;
         }
     }
-    return true; // a syntax error is the tree's to report
+    if (xml.hasError() || fichier.error() != QFileDevice::NoError)
+        return TissueXML::Illisible;
+    return pasMesuriel ? TissueXML::PasMesuriel : TissueXML::Lu;
 }
 
-void litDocument(const QDomElement &racine)
+// What the document could not hold is said once at the end; the views' settings are read
+// last, once the file is known good.
+void finDocument(TlecteurXML &lecteur)
 {
-    TlecteurXML lecteur;
-    pagesXmlNonLues.clear();
-    lignesNonLues = 0;
-    grandeursNonLues = 0;
-    // The variables graph's element may give the count too (its "NbreParamAnim").
-    NbreParamAnim = 0;
-    lecteur.parcours(racine, {}, 0);
+    lecteur.appliqueReglages();
     if (!pagesXmlNonLues.empty())
         PerteLimite(constmes::PagesNonLues.arg(MaxPages).arg(pagesXmlNonLues.size()));
     if (lignesNonLues > 0)
@@ -531,25 +656,45 @@ bool TFichierMesuriel::LitXML(const QString &NomFichier, bool)
     const TetatXML avantXML;
     ErreurFichier = constmes::erDonneesFichier;
     ModeAcquisition = AcqClavier;
-    QDomDocument doc;
-    QByteArray octets;
     RetireTemporairesPerimes(NomFichier);
-    if (!ChargeFichier(NomFichier, octets) || !profondeurAcceptable(octets) || !doc.setContent(octets)) {
+    // Read from the file as it is parsed: neither the file nor its text is held whole.
+    QFile fichier(NomFichier);
+    if (!fichier.open(QIODevice::ReadOnly)) {
         ErreurFichier = constmes::erLectureFichier;
         avant.restaureReglages();
         return false;
     }
-    const QDomElement racine = doc.documentElement();
-    if (racine.tagName() != u"Mesuriel") {
-        AfficheErreur(constmes::erPasFichierXML);
-        ErreurFichier.clear(); // shown here already
-        avant.restaureReglages();
-        return false;
-    }
+    TlecteurXML lecteur;
+    pagesXmlNonLues.clear();
+    lignesNonLues = 0;
+    grandeursNonLues = 0;
+    // The variables graph's element may give the count too (its "NbreParamAnim").
+    const int animationsAvant = NbreParamAnim;
+    NbreParamAnim = 0;
     bool ok = false;
     try {
-        litDocument(racine);
-        ok = NbrePages > 0;
+        switch (litFlux(fichier, lecteur)) {
+        case TissueXML::Illisible:
+            // A file that is not well formed, or nested deeper than any document, is refused
+            // whole, whatever was read before the fault.
+            ErreurFichier = constmes::erLectureFichier;
+            if (!lecteur.touche) {
+                NbreParamAnim = animationsAvant;
+                avant.restaureReglages();
+                return false;
+            }
+            break;
+        case TissueXML::PasMesuriel:
+            AfficheErreur(constmes::erPasFichierXML);
+            ErreurFichier.clear(); // shown here already
+            NbreParamAnim = animationsAvant;
+            avant.restaureReglages();
+            return false;
+        case TissueXML::Lu:
+            finDocument(lecteur);
+            ok = NbrePages > 0;
+            break;
+        }
     } catch (const std::exception &) {
         ErreurFichier = constmes::erLectureFichier;
     }

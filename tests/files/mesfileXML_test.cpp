@@ -14,6 +14,7 @@
 #include <QDomDocument>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QUrl>
 
 #include <map>
 
@@ -324,8 +325,21 @@ TEST_F(Xml, BadFilesGiveTheReadErrorAndLeaveTheDocumentAsItWas)
         // Nested deeper than the tree can be built.
         {"profond", "<Mesuriel>" + QByteArray("<a>").repeated(200000) + QByteArray("</a>").repeated(200000)
                         + "</Mesuriel>"},
+        // Entities that expand a few bytes into gigabytes.
+        {"expansion", "<!DOCTYPE Mesuriel [<!ENTITY a \"" + QByteArray("a").repeated(100) + "\">"
+                          "<!ENTITY b \"" + QByteArray("&a;").repeated(100) + "\">"
+                          "<!ENTITY c \"" + QByteArray("&b;").repeated(100) + "\">]>"
+                          "<Mesuriel><Memo>&c;</Memo></Mesuriel>"},
+        // A fault found only after whole pages and settings were read: nothing of them stays.
+        {"fin", "<Mesuriel><Memo>x</Memo><VARIABLE Nom=\"t\"><Valeur Page=\"1\">1 2</Valeur></VARIABLE>"
+                "<Graphe>t</Graphe></Mesuriel><PAGE/>"},
+        {"ouvert", "<Mesuriel><VARIABLE Nom=\"t\"><Valeur Page=\"1\">1 2</Valeur></VARIABLE>"},
+        {"racine", "<Autre><a></Autre>"},
     };
+    bool grapheLu = false;
+    const TgardeSectionReglages graphe(CleGrapheVar, {.litXML = [&](const QDomElement &) { grapheLu = true; }});
     for (const auto &[nom, octets] : cas) {
+        grapheLu = false;
         const QString fichier = chemin(nom + ".mxml");
         if (!octets.isEmpty())
             Ecrit(fichier, octets);
@@ -335,6 +349,7 @@ TEST_F(Xml, BadFilesGiveTheReadErrorAndLeaveTheDocumentAsItWas)
         EXPECT_EQ(NbreGrandeurs, 0);
         EXPECT_EQ(NbrePages, 0);
         EXPECT_EQ(memo.lignes, QStringList{"avant"});
+        EXPECT_FALSE(grapheLu) << nom.toStdString();
     }
     // A Mesuriel document that gives no page.
     Ecrit(chemin("vide.mxml"), "<Mesuriel><Memo>x=1</Memo></Mesuriel>");
@@ -342,6 +357,51 @@ TEST_F(Xml, BadFilesGiveTheReadErrorAndLeaveTheDocumentAsItWas)
     EXPECT_EQ(ErreurFichier, constmes::erDonneesFichier);
     EXPECT_EQ(memo.lignes, QStringList{"avant"});
     EXPECT_TRUE(dialogues.vus.empty());
+}
+
+// An external entity is never fetched: its reference gives nothing.
+TEST_F(Xml, ExternalEntitiesAreNotRead)
+{
+    Ecrit(chemin("secret.txt"), "secret");
+    const QByteArray url = QUrl::fromLocalFile(chemin("secret.txt")).toEncoded();
+    Ecrit(chemin("e.mxml"), "<!DOCTYPE Mesuriel [<!ENTITY e SYSTEM \"" + url + "\">]><Mesuriel>"
+                            "<VARIABLE Nom=\"t\"><Description>a&e;b</Description><Valeur Page=\"1\">1</Valeur>"
+                            "</VARIABLE></Mesuriel>");
+    ASSERT_TRUE(LitXML(chemin("e.mxml")));
+    EXPECT_EQ(grandeurs[0]->fonct.expression, u"ab"_s);
+    EXPECT_EQ(Colonne(1, 0), (std::vector<double>{1}));
+}
+
+// A document larger than the pieces the save hands to the file: every value comes back, and
+// a second save gives the same bytes.
+TEST_F(Xml, ALargeDocumentComesBackWhole)
+{
+    const CodeGrandeur x = Exp("x");
+    const CodeGrandeur y = Exp("y");
+    Page({x, y}, {});
+    Tpage &p = *pages[1];
+    p.SetNmes(NmesMaxAbsolu);
+    for (int i = 0; i < NmesMaxAbsolu; ++i) {
+        (*p.ValeurVar[x])[i] = i * 0.125 - 1000;
+        (*p.ValeurVar[y])[i] = i % 97 == 0 ? NaN : 1.0 / (i + 1);
+    }
+    const std::vector<double> xs = Colonne(1, x);
+    const std::vector<double> ys = Colonne(1, y);
+    ASSERT_TRUE(FichierMesuriel.EcritXML(chemin("l.mxml")));
+    const QByteArray premier = Octets(chemin("l.mxml"));
+    ASSERT_GT(premier.size(), 3 << 20);
+    ASSERT_TRUE(Relit(chemin("l.mxml")));
+    ASSERT_EQ(pages[1]->nmes(), NmesMaxAbsolu);
+    EXPECT_EQ(Colonne(1, x), xs);
+    const std::vector<double> lus = Colonne(1, y);
+    for (int i = 0; i < NmesMaxAbsolu; ++i) {
+        if (std::isnan(ys[i]))
+            ASSERT_TRUE(std::isnan(lus[i])) << i;
+        else
+            ASSERT_NEAR(lus[i], ys[i], 1e-14 * ys[i]) << i; // 15 digits
+    }
+    ASSERT_TRUE(FichierMesuriel.EcritXML(chemin("l2.mxml")));
+    EXPECT_TRUE(Octets(chemin("l2.mxml")) == premier);
 }
 
 TEST_F(Xml, ElementsPointingOutsideTheDocumentArePassedOver)
