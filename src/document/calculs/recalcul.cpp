@@ -96,6 +96,12 @@ void RemplitNaN(const ColonneIncert &v, int n)
     v.remplitNaN(0, std::size_t(std::max(n, 0)));
 }
 
+// The rows of an uncertainty column as they read, NaN without memory when none was written.
+std::span<const double> lignesIncert(const ColonneIncert &c)
+{
+    return {c.donnees(), c.taille()};
+}
+
 // m rows of an uncertainty column from `valeurs`, from row debut on: a column never written
 // stays out of memory while they are NaN.
 void EcritIncertitudes(const ColonneIncert &c, std::size_t debut, const double *valeurs, int m)
@@ -251,11 +257,11 @@ void IncertitudeDeDerivee(Tpage &p, CodeGrandeur index)
     const int m = l.nombre();
     std::vector<double> uxs, uys;
     if (!l.toutes) {
-        uxs = Paquete(l, *p.IncertVar[cx]);
-        uys = Paquete(l, *p.IncertVar[cy]);
+        uxs = Paquete(l, lignesIncert(p.IncertVar[cx]));
+        uys = Paquete(l, lignesIncert(p.IncertVar[cy]));
     }
-    const std::span<const double> ux = l.toutes ? std::span<const double>(*p.IncertVar[cx]) : uxs;
-    const std::span<const double> uy = l.toutes ? std::span<const double>(*p.IncertVar[cy]) : uys;
+    const std::span<const double> ux = l.toutes ? lignesIncert(p.IncertVar[cx]) : uxs;
+    const std::span<const double> uy = l.toutes ? lignesIncert(p.IncertVar[cy]) : uys;
     TVecteur &sortie = *p.IncertVar[index];
     if (l.toutes && m > 2 && sortie.size() >= std::size_t(m)) {
         IncertitudeDerivee(l.x, l.y, ux, uy, m, sortie, w); // every row written
