@@ -225,7 +225,7 @@ QString TexteVariab(int c, int r, bool incert)
     if (g.fonct.genreC == g_texte)
         return col.incertitude ? QString() : page->getTexteVar(col.code, ligne);
     if (col.incertitude)
-        return FormatPuissanceDix(valeurColonne(page->IncertVar[col.code], ligne), g.CoeffAff);
+        return FormatPuissanceDix(ligne >= 0 ? page->IncertVar[col.code].valeur(std::size_t(ligne)) : NaN, g.CoeffAff);
     return g.formatNombre(valeurColonne(page->ValeurVar[col.code], ligne), g.CoeffAff);
 }
 

@@ -278,7 +278,7 @@ void TModifDlg::RazIncertitudeBtnClick()
     const CodeGrandeur code = indexV;
     PourChaquePage([&g, code](Tpage &p) {
         if (g.genreG == Variable && p.IncertVar[code])
-            std::fill(p.IncertVar[code]->begin(), p.IncertVar[code]->end(), NaN);
+            p.IncertVar[code].remplitNaN(0, p.IncertVar[code].taille());
         else if (g.genreG == Constante)
             p.IncertConst[code] = NaN;
     });

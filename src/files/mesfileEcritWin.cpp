@@ -189,8 +189,8 @@ void ecritRangees(const PVecteur *colonnes, int nbre, int N, TecritureWin &ecrit
 bool avecIncertitudes(const Tpage &p)
 {
     for (int j = 0; j < NbreVariabExp; ++j) {
-        const PVecteur &u = p.IncertVar[indexVariabExp[j]];
-        if (!u)
+        const TVecteur *u = p.IncertVar[indexVariabExp[j]].lue();
+        if (u == nullptr)
             continue;
         for (int r = 0; r < p.nmes(); ++r)
             if (!std::isnan((*u)[r]))
@@ -208,7 +208,8 @@ void sectionsLignes(Tpage &p, TecritureWin &ecriture)
     std::vector<PVecteur> incertitudes(NbreVariabExp);
     for (int j = 0; j < NbreVariabExp; ++j) {
         valeurs[j] = p.ValeurVar[indexVariabExp[j]];
-        incertitudes[j] = p.IncertVar[indexVariabExp[j]];
+        if (p.IncertVar[indexVariabExp[j]].enMemoire()) // else NaN rows
+            incertitudes[j] = p.IncertVar[indexVariabExp[j]];
     }
     EcritSousSectionWin(N, TagSousSection(TsousSection::ValeurVar));
     ecritRangees(valeurs.data(), NbreVariabExp, N, ecriture);

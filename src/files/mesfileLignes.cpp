@@ -230,7 +230,11 @@ void LitValeursWin(Tpage &p, int n, std::span<const CodeGrandeur> codes)
 
 void LitIncertitudesWin(Tpage &p, int n, std::span<const CodeGrandeur> codes)
 {
-    const std::vector<double *> c = colonnes(p.IncertVar, codes);
+    // A column takes memory from its first number: a section of NaN leaves it out.
+    std::vector<double *> c(codes.size(), nullptr);
+    for (size_t j = 0; j < codes.size(); ++j)
+        if (codes[j] >= 0 && codes[j] < grandeurInconnue && p.IncertVar[codes[j]].enMemoire())
+            c[j] = p.IncertVar[codes[j]]->data();
     std::vector<Jeton> jetons(codes.size());
     int lues = 0;
     while (true) {
@@ -249,6 +253,9 @@ void LitIncertitudesWin(Tpage &p, int n, std::span<const CodeGrandeur> codes)
                 double x = NaN;
                 if (int(j) < k && !valeur(jetons[j], x))
                     x = NaN;
+                if (c[j] == nullptr && !std::isnan(x) && codes[j] >= 0 && codes[j] < grandeurInconnue &&
+                    p.IncertVar[codes[j]])
+                    c[j] = p.IncertVar[codes[j]]->data();
                 if (c[j] != nullptr)
                     c[j][lues] = x;
             }

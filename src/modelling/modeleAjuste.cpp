@@ -353,8 +353,8 @@ void TmodeleNum::AccumuleMoindresCarres(bool derivees)
             p.Chi2[k] = 0;
             const TVecteur &y = *p.ValeurVar[m.indexY];
             const TVecteur &theorique = p.Theorique(k);
-            const PVecteur &uy = p.IncertVar[m.indexY];
-            const PVecteur &ux = EstUtilisateur(m.indexX) ? p.IncertVar[m.indexX] : nullptr;
+            const ColonneIncert &uy = p.IncertVar[m.indexY];
+            const ColonneIncert ux = EstUtilisateur(m.indexX) ? p.IncertVar[m.indexX] : ColonneIncert{};
             const auto lues = ColonnesLues(p, m);
             for (int i = p.Debut[k]; i <= p.Fin[k]; ++i) {
                 if (std::isnan(y[i]) || !PointUtilise(p, lues, i))
@@ -368,9 +368,9 @@ void TmodeleNum::AccumuleMoindresCarres(bool derivees)
                 // take that slope, so that they come to rest where the χ² is least.
                 double correction = 0;
                 if (chi2) {
-                    const double ex = valeurOuNaN(ux, i);
+                    const double ex = ux.valeur(std::size_t(i)); // NaN below 0 too
                     const double termeX = std::isnan(ex) ? 0 : ex * ValeurDeriveeX[k][i];
-                    const double ey = valeurOuNaN(uy, i);
+                    const double ey = uy.valeur(std::size_t(i));
                     w = 1 / (ey * ey + termeX * termeX);
                     if (!std::isfinite(w))
                         return false;

@@ -69,6 +69,12 @@ double Valeur(const PVecteur &v, int i)
     return v && i >= 0 && i < int(v->size()) ? (*v)[std::size_t(i)] : NaN;
 }
 
+// The same for an uncertainty column, NaN where none was ever written.
+double Valeur(const ColonneIncert &v, int i)
+{
+    return i >= 0 ? v.valeur(std::size_t(i)) : NaN;
+}
+
 double ZeroSiNaN(double x)
 {
     return std::isnan(x) ? 0 : x;
@@ -185,8 +191,8 @@ void TserviceModeles::MonteCarloItemClick()
     for (int k = 1; k <= NbreModele; ++k) {
         const Tmodele &m = *Modeles[std::size_t(k)];
         const PVecteur &y = EstUtilisateur(m.indexY) ? p.ValeurVar[m.indexY] : PVecteur{};
-        const PVecteur &uy = EstUtilisateur(m.indexY) ? p.IncertVar[m.indexY] : PVecteur{};
-        const PVecteur &ux = EstUtilisateur(m.indexX) ? p.IncertVar[m.indexX] : PVecteur{};
+        const ColonneIncert uy = EstUtilisateur(m.indexY) ? p.IncertVar[m.indexY] : ColonneIncert{};
+        const ColonneIncert ux = EstUtilisateur(m.indexX) ? p.IncertVar[m.indexX] : ColonneIncert{};
         const TVecteur &pente = moteur.ValeurDeriveeX[std::size_t(k)];
         double somme = 0;
         for (int i = p.Debut[std::size_t(k)]; i <= p.Fin[std::size_t(k)]; ++i) {

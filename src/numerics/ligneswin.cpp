@@ -180,11 +180,18 @@ bool rechargeWin()
 {
     if (!fluxWin)
         return false;
-    QList<QByteArray> lignes;
-    if (IndexLigneWin >= 1 && IndexLigneWin <= LignesWin.size()) {
-        const QByteArray &derniere = LignesWin.at(IndexLigneWin - 1);
-        lignes.append(QByteArray(derniere.constData(), derniere.size())); // its bytes go
+    QByteArray derniere;
+    const bool avecDerniere = IndexLigneWin >= 1 && IndexLigneWin <= LignesWin.size();
+    if (avecDerniere) {
+        const QByteArray &vue = LignesWin.at(IndexLigneWin - 1);
+        derniere = QByteArray(vue.constData(), vue.size()); // its bytes go
     }
+    // The list of the last window serves again: a piece holds tens of thousands of lines,
+    // which a new list would make it grow for, moving them at each step.
+    QList<QByteArray> lignes = std::move(LignesWin);
+    lignes.clear();
+    if (avecDerniere)
+        lignes.append(derniere);
     const qsizetype avant = lignes.size();
     constexpr qsizetype minimum = 5;
     QByteArray texte = std::move(resteWin);

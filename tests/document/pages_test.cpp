@@ -1,5 +1,6 @@
 // Pages: capacity and rows, deletions with their undo record, sorting, loading into the
 // quantities, parameter texts, Fourier window and fit intervals.
+#include "document/formules/evalue.h"
 #include "document/modele/sauvegarde.h"
 #include "document_fixture.h"
 #include "numerics/dialogueScripte.h"
@@ -49,6 +50,37 @@ TEST_F(Pages, CapacityGrowsInPowersOfTwoAndNewRowsReadNaN)
     EXPECT_EQ(p->SetNmes(0), 0);
     EXPECT_EQ(p->NmesMax, 131072); // setting 0 rows keeps capacity and columns
     EXPECT_EQ(p->ValeurVar[t]->size(), 131073u);
+}
+
+// A Variable's uncertainty column takes memory only from its first write: until then it
+// reads NaN everywhere, grows with the page, and the quantity loaded from the page shares it,
+// so that a write through either is seen by the other.
+TEST_F(Pages, UncertaintyColumnTakesMemoryFromItsFirstWrite)
+{
+    const CodeGrandeur t = NouvelleGrandeur("t");
+    p->SetNmes(3000);
+    const ColonneIncert &u = p->IncertVar[t];
+    ASSERT_TRUE(u);
+    EXPECT_FALSE(u.enMemoire());
+    EXPECT_EQ(u.taille(), 4097u);
+    EXPECT_TRUE(std::isnan(u.valeur(5)));
+    EXPECT_TRUE(std::all_of(u.donnees(), u.donnees() + u.taille(), EstNaN));
+    EXPECT_FALSE(p->isIncertitudeDefinie(t));
+    p->affecteVariableP(false);
+    affecteLigne(5);
+    EXPECT_TRUE(std::isnan(grandeurs[t]->IncertCourante));
+    p->SetNmes(2); // rows cut: still nothing in memory
+    EXPECT_FALSE(u.enMemoire());
+
+    (*grandeurs[t]->ValIncert)[1] = 0.5; // written through the quantity
+    ASSERT_TRUE(u.enMemoire());
+    EXPECT_EQ(u->size(), 4097u);
+    EXPECT_EQ(u.valeur(1), 0.5);
+    EXPECT_TRUE(std::isnan(u.valeur(0)));
+    p->SetNmes(5000);
+    EXPECT_EQ(u->size(), 8193u);
+    EXPECT_EQ(grandeurs[t]->ValIncert.valeur(1), 0.5);
+    EXPECT_TRUE(std::isnan(grandeurs[t]->ValIncert.valeur(8000)));
 }
 
 // A page without models holds no model column: the first use makes it, NaN, as long as the

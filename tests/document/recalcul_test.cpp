@@ -129,6 +129,27 @@ TEST_F(Page, DerivativeUncertaintyWindowKeptWithinEleven)
     EXPECT_NEAR(Inc(1, d)[10], std::sqrt(2.0) * 0.3 / 0.2 / 3, 1e-12);
 }
 
+// The slope of measures given without uncertainty reads their uncertainty columns as NaN
+// without making them: its own uncertainty is NaN, every row or one missing.
+TEST_F(Page, SlopeOfMeasuresWithoutUncertaintyMakesNoColumnOfTheirs)
+{
+    const int n = 30;
+    for (const bool manquante : {false, true}) {
+        RemplitAvec(*p, t, n, [](int r) { return 0.1 * r; });
+        RemplitAvec(*p, x, n, [](int r) { return 0.5 * r * r; });
+        if (manquante)
+            (*p->ValeurVar[x])[7] = NaN;
+        const CodeGrandeur d = Calculee(QStringLiteral("d"), Variable, g_derivee,
+                                        Glb(CodeFonctionGlb::Derivee, t, x, N(5)), {t, x});
+        p->RecalculP();
+        EXPECT_FALSE(p->IncertVar[t].enMemoire() || p->IncertVar[x].enMemoire()) << manquante;
+        EXPECT_TRUE(std::isfinite(Col(1, d)[3])) << manquante;
+        for (int r = 0; r < n; ++r)
+            EXPECT_TRUE(std::isnan(p->IncertVar[d].valeur(std::size_t(r)))) << manquante << ' ' << r;
+        RetireGrandeur(d);
+    }
+}
+
 TEST_F(Page, SmoothingPhaseIntegralAndLagAxis)
 {
     const int n = 50;

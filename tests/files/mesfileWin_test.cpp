@@ -245,6 +245,39 @@ TEST_F(AllerRetour, LargestFiniteValuesSurviveSaveAndOpen)
     EXPECT_EQ(lue.EcartTypeParam[1], voisin);
 }
 
+// Most documents give no uncertainty: such a document is saved and opened without any
+// uncertainty column in memory, every row reading NaN; one uncertainty typed brings back
+// its own column only.
+TEST_F(AllerRetour, UncertaintyColumnsComeBackOnlyWhereOneWasGiven)
+{
+    const CodeGrandeur t = Exp("t", Variable, "s");
+    const CodeGrandeur x = Exp("x", Variable, "m");
+    MajIndexGrandeurs();
+    Tpage &p = Page({t, x}, {{0, 1}, {1, 2}, {2, 3}});
+    EXPECT_FALSE(p.IncertVar[t].enMemoire() || p.IncertVar[x].enMemoire());
+    ASSERT_TRUE(FichierMesuriel.EcritWin(chemin("sans.mw3")));
+    EXPECT_FALSE(Lignes(chemin("sans.mw3")).join(u'\n').contains("INCERT VAR"));
+    (*p.IncertVar[x])[1] = 0.25;
+    ASSERT_TRUE(FichierMesuriel.EcritWin(chemin("avec.mw3")));
+
+    ResetDocument();
+    ASSERT_TRUE(Lit(chemin("sans.mw3")));
+    const CodeGrandeur tLu = IndexNom("t"), xLu = IndexNom("x");
+    ASSERT_TRUE(EstUtilisateur(tLu) && EstUtilisateur(xLu));
+    EXPECT_EQ(pages[1]->nmes(), 3);
+    EXPECT_FALSE(pages[1]->IncertVar[tLu].enMemoire() || pages[1]->IncertVar[xLu].enMemoire());
+    EXPECT_TRUE(std::isnan(pages[1]->IncertVar[xLu].valeur(1)));
+
+    ResetDocument();
+    ASSERT_TRUE(Lit(chemin("avec.mw3")));
+    const Tpage &lue = *pages[1];
+    EXPECT_FALSE(lue.IncertVar[tLu].enMemoire());
+    ASSERT_TRUE(lue.IncertVar[xLu].enMemoire());
+    EXPECT_EQ(lue.IncertVar[xLu].valeur(1), 0.25);
+    EXPECT_TRUE(std::isnan(lue.IncertVar[xLu].valeur(0)));
+    EXPECT_TRUE(std::isnan(lue.IncertVar[tLu].valeur(1)));
+}
+
 // What every reader puts back after a failed read, whatever the format.
 using EtatLecture = FichierTest;
 

@@ -90,6 +90,27 @@ void RemplitNaN(const PVecteur &v, int n)
         std::fill(v->begin(), v->begin() + std::min<int>(n, int(v->size())), NaN);
 }
 
+// An uncertainty column never written reads NaN already: it stays out of memory.
+void RemplitNaN(const ColonneIncert &v, int n)
+{
+    v.remplitNaN(0, std::size_t(std::max(n, 0)));
+}
+
+// The rows of an uncertainty column as they read, NaN without memory when none was written.
+std::span<const double> lignesIncert(const ColonneIncert &c)
+{
+    return {c.donnees(), c.taille()};
+}
+
+// m rows of an uncertainty column from `valeurs`, from row debut on: a column never written
+// stays out of memory while they are NaN.
+void EcritIncertitudes(const ColonneIncert &c, std::size_t debut, const double *valeurs, int m)
+{
+    if (!c || (!c.enMemoire() && std::all_of(valeurs, valeurs + m, [](double x) { return std::isnan(x); })))
+        return;
+    std::copy_n(valeurs, m, c->data() + debut);
+}
+
 // Does the tree name the quantity g anywhere? A node that several trees hold is looked at once.
 bool ContientGrandeur(Pelement t, const Tgrandeur *g, TnoeudsVus &vus)
 {
@@ -164,7 +185,7 @@ void Tpage::CalculIncertFonction(CodeGrandeur index, int j)
     Tgrandeur &g = *grandeurs[index];
     const double u = g.IncertCalc.calcul != nullptr ? EvalueOuNaN(g.IncertCalc.calcul) : NaN;
     if (IncertVar[index])
-        (*IncertVar[index])[j] = u;
+        EcritIncertitudes(IncertVar[index], std::size_t(j), &u, 1);
 }
 
 void Tpage::CalculIncertConst(CodeGrandeur i)
@@ -236,11 +257,11 @@ void IncertitudeDeDerivee(Tpage &p, CodeGrandeur index)
     const int m = l.nombre();
     std::vector<double> uxs, uys;
     if (!l.toutes) {
-        uxs = Paquete(l, *p.IncertVar[cx]);
-        uys = Paquete(l, *p.IncertVar[cy]);
+        uxs = Paquete(l, lignesIncert(p.IncertVar[cx]));
+        uys = Paquete(l, lignesIncert(p.IncertVar[cy]));
     }
-    const std::span<const double> ux = l.toutes ? std::span<const double>(*p.IncertVar[cx]) : uxs;
-    const std::span<const double> uy = l.toutes ? std::span<const double>(*p.IncertVar[cy]) : uys;
+    const std::span<const double> ux = l.toutes ? lignesIncert(p.IncertVar[cx]) : uxs;
+    const std::span<const double> uy = l.toutes ? lignesIncert(p.IncertVar[cy]) : uys;
     TVecteur &sortie = *p.IncertVar[index];
     if (l.toutes && m > 2 && sortie.size() >= std::size_t(m)) {
         IncertitudeDerivee(l.x, l.y, ux, uy, m, sortie, w); // every row written
@@ -472,7 +493,7 @@ bool BlocFormule(Tpage &p, CodeGrandeur index, Pelement t, Pelement u, bool litL
             std::copy_n(anciennes, m, cible);
         return false;
     }
-    std::copy_n(incertitudes, m, p.IncertVar[index]->data() + debut);
+    EcritIncertitudes(p.IncertVar[index], std::size_t(debut), incertitudes, m);
     return true;
 }
 
@@ -535,7 +556,7 @@ void Tpage::calcColonneP(CodeGrandeur index, bool lisse)
             if (lisse)
                 return; // a model curve has no uncertainty of its own
             if (erreur)
-                (*IncertVar[index])[r] = NaN;
+                IncertVar[index].remplitNaN(std::size_t(r), std::size_t(r) + 1);
             else
                 CalculIncertFonction(index, r);
         };
@@ -547,7 +568,7 @@ void Tpage::calcColonneP(CodeGrandeur index, bool lisse)
         }
         // By blocks; the row loop leaves the last row loaded, the quantity's value set and
         // its uncertainty as it was read before being replaced.
-        const double incertDerniere = g.ValIncert ? (*g.ValIncert)[n - 1] : g.IncertCourante;
+        const double incertDerniere = g.ValIncert ? g.ValIncert.valeur(std::size_t(n - 1)) : g.IncertCourante;
         const bool litLaValeur = u != nullptr && ContientGrandeur(u, &g);
         const bool surPlace = !ContientGrandeur(t, &g);
         bool dernierParBloc = false;
@@ -698,12 +719,14 @@ void Tpage::calculLigne(int numeroLigne)
         Tgrandeur &g = *grandeurs[i];
         if (!ValeurVar[i] || !IncertVar[i])
             continue;
-        double &u = (*IncertVar[i])[numeroLigne];
+        const ColonneIncert &colonneU = IncertVar[i];
+        const auto ligne = std::size_t(numeroLigne);
         switch (g.fonct.genreC) {
         case g_experimentale:
             if (AUneFormuleIncertitude(g)) {
                 const Pelement t = ArbreIncertitude(g);
-                u = t != nullptr ? EvalueOuNaN(t) : NaN;
+                const double u = t != nullptr ? EvalueOuNaN(t) : NaN;
+                EcritIncertitudes(colonneU, ligne, &u, 1);
             }
             break;
         case g_texte:
@@ -719,11 +742,11 @@ void Tpage::calculLigne(int numeroLigne)
             (*ValeurVar[i])[numeroLigne] = v;
             g.valCourante = v;
             CalculIncertFonction(i, numeroLigne);
-            g.IncertCourante = u;
+            g.IncertCourante = colonneU.valeur(ligne);
             break;
         }
         default:
-            u = NaN;
+            colonneU.remplitNaN(ligne, ligne + 1);
         }
     }
 }

@@ -141,7 +141,9 @@ int NumeroParametre(const Tgrandeur *g)
     const Tgrandeur *g = t->Pvar;
     switch (g->genreG) {
     case Variable: {
-        const PVecteur &v = incertitude ? g->ValIncert : g->valeur;
+        if (incertitude) // NaN for a row never written
+            return *n < 0 || *n >= NmesCourant || !g->ValIncert ? NaN : g->ValIncert.valeur(std::size_t(*n));
+        const PVecteur &v = g->valeur;
         if (*n < 0 || *n >= NmesCourant || !v || *n >= static_cast<int>(v->size()))
             return NaN;
         return (*v)[*n];
@@ -408,7 +410,7 @@ void affecteLigne(int i)
         if (g->valeur)
             g->valCourante = (*g->valeur)[i];
         if (g->ValIncert)
-            g->IncertCourante = (*g->ValIncert)[i];
+            g->IncertCourante = g->ValIncert.valeur(std::size_t(i));
     }
     Tgrandeur *indice = grandeurs[cIndice];
     indice->valCourante = i;

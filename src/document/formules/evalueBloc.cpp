@@ -23,15 +23,31 @@ bool estIndice(const Tgrandeur *g) { return g == grandeurs[cIndice]; }
 
 // The value or uncertainty column a quantity node reads on each row, when affecteLigne loads
 // it (the Variables of the index, with that column); none for a value that stays.
-const TVecteur *colonne(const Tgrandeur *g, bool incertitude)
+bool chargeeParLigne(const Tgrandeur *g)
 {
-    const PVecteur &v = incertitude ? g->ValIncert : g->valeur;
-    if (g->genreG != Variable || !v)
-        return nullptr;
     for (int k = 0; k < NbreVariab; ++k)
         if (grandeurs[indexVariab[k]] == g)
-            return &*v;
-    return nullptr;
+            return true;
+    return false;
+}
+
+const TVecteur *colonne(const Tgrandeur *g, bool incertitude)
+{
+    if (incertitude)
+        return nullptr; // see colonneIncert
+    if (g->genreG != Variable || !g->valeur)
+        return nullptr;
+    return chargeeParLigne(g) ? &*g->valeur : nullptr;
+}
+
+// The same for an uncertainty column, which reads NaN without taking memory when no row
+// of it was ever written; its row count in taille.
+const double *colonneIncert(const Tgrandeur *g, std::size_t &taille)
+{
+    if (g->genreG != Variable || !g->ValIncert || !chargeeParLigne(g))
+        return nullptr;
+    taille = g->ValIncert.taille();
+    return g->ValIncert.donnees();
 }
 
 // The values of a node over the block: one value for every row (constant), or n values.
@@ -152,6 +168,12 @@ Valeurs feuille(Pelement t, int debut, int n, double *v)
         if (std::size_t(debut + n) > c->size())
             throw EMathError(constmes::erOperationInvalide); // the caller's row walk decides
         return {c->data() + debut, 0};
+    }
+    std::size_t taille = 0;
+    if (const double *c = incertitude ? colonneIncert(g, taille) : nullptr) {
+        if (std::size_t(debut + n) > taille)
+            throw EMathError(constmes::erOperationInvalide);
+        return {c + debut, 0};
     }
     return {nullptr, incertitude ? g->IncertCourante : g->valCourante};
 }

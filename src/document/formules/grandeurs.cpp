@@ -5,6 +5,7 @@
 #include "document/formules/document.h"
 #include "numerics/exceptions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include "numerics/nan.h"
@@ -19,6 +20,51 @@ void ajouteIndex(int &nbre, TindexGrandeurs &liste, CodeGrandeur code)
 } // namespace
 
 // --- the quantity
+
+// --- uncertainty columns
+
+ColonneIncert ColonneIncert::Nouvelle(std::size_t taille)
+{
+    ColonneIncert c;
+    c.etat_ = std::make_shared<Etat>();
+    c.etat_->taille = taille;
+    return c;
+}
+
+TVecteur &ColonneIncert::operator*() const
+{
+    if (etat_->v.empty())
+        etat_->v.assign(etat_->taille, NaN);
+    return etat_->v;
+}
+
+const double *ColonneIncert::donnees() const
+{
+    // Rows of the largest page, NaN: what any column never written reads.
+    static const TVecteur aucune(std::size_t(NmesMaxAbsolu) + 1, NaN);
+    if (enMemoire())
+        return etat_->v.data();
+    return taille() <= aucune.size() ? aucune.data() : (**this).data();
+}
+
+void ColonneIncert::redimensionne(std::size_t taille) const
+{
+    if (!etat_)
+        return;
+    etat_->taille = taille;
+    if (!etat_->v.empty())
+        etat_->v.resize(taille, NaN);
+}
+
+void ColonneIncert::remplitNaN(std::size_t debut, std::size_t fin) const
+{
+    if (!enMemoire() || debut >= fin)
+        return;
+    std::fill(etat_->v.begin() + std::ptrdiff_t(std::min(debut, etat_->v.size())),
+              etat_->v.begin() + std::ptrdiff_t(std::min(fin, etat_->v.size())), NaN);
+}
+
+// --- quantities
 
 Tgrandeur::Tgrandeur() : valCourante(NaN)
 {

@@ -11,12 +11,60 @@
 #include <QString>
 
 #include <array>
+#include <limits>
 #include <memory>
 #include <vector>
 
 // A column shared by its page and the quantities that read it in place; growing the
 // page's capacity resizes the same vector, so readers keep a valid column.
 using PVecteur = std::shared_ptr<TVecteur>;
+
+// The uncertainty column of a Variable on a page. Most documents never give one, so its rows
+// take memory only from the first write: until then every row reads NaN. Copies share the
+// column and its allocation (the page's and the current quantity's, the graphs'); a null one
+// stands for a quantity without that column (a Constante, a free code).
+class ColonneIncert
+{
+public:
+    ColonneIncert() = default;
+    // A column of `taille` rows reading NaN, none in memory yet.
+    static ColonneIncert Nouvelle(std::size_t taille);
+
+    explicit operator bool() const { return etat_ != nullptr; }
+    bool operator==(const ColonneIncert &) const = default;
+    void reset() { etat_.reset(); }
+
+    // Whether a row was ever written (the rows are in memory).
+    bool enMemoire() const { return etat_ && !etat_->v.empty(); }
+    // The rows for writing (or for a reader that needs a vector): made, NaN, on the first use.
+    TVecteur &operator*() const;
+    TVecteur *operator->() const { return &**this; }
+    // The same as a column shared with a graph or a test's helper (made as above).
+    operator PVecteur() const { return etat_ ? PVecteur(etat_, &**this) : PVecteur{}; }
+    // The rows when in memory; null when every row reads NaN.
+    const TVecteur *lue() const { return enMemoire() ? &etat_->v : nullptr; }
+    // Row i; NaN when never written or outside the rows.
+    double valeur(std::size_t i) const
+    {
+        return etat_ && i < etat_->v.size() ? etat_->v[i] : std::numeric_limits<double>::quiet_NaN();
+    }
+    // The rows as a read-only block of at least taille() values: NaN throughout when none
+    // was written (a block shared by every such column).
+    const double *donnees() const;
+    std::size_t taille() const { return etat_ ? etat_->taille : 0; }
+    // New row count; the rows in memory follow, the new ones NaN.
+    void redimensionne(std::size_t taille) const;
+    // Rows debut..fin-1 NaN again (nothing to do when none is in memory).
+    void remplitNaN(std::size_t debut, std::size_t fin) const;
+
+private:
+    struct Etat
+    {
+        TVecteur v; // empty until the first write, then taille rows
+        std::size_t taille = 0;
+    };
+    std::shared_ptr<Etat> etat_;
+};
 
 // Value per page, indexed by page number 0..32.
 using TableauPage = std::array<double, MaxPages + 1>;
@@ -47,7 +95,7 @@ public:
     double IncertCourante = 0;
     Tfonction fonct;             // the definition, owned
     PVecteur valeur;             // current page's value (or smoothed) column
-    PVecteur ValIncert;          // current page's uncertainty column
+    ColonneIncert ValIncert;     // current page's uncertainty column
     PVecteur valeurR, valeurI, valeurA; // current page's Fourier transform
     TableauPage valeurPage{};
     TableauPage IncertPage{};

@@ -875,9 +875,9 @@ void Chi2PermisGrandeur(bool &ok, CodeGrandeur code)
         const Tpage *p = PageCourante();
         if (p == nullptr)
             return;
-        const PVecteur &incert = p->IncertVar[code];
+        const ColonneIncert &incert = p->IncertVar[code];
         for (int i = 0; incert && i < p->nmes(); ++i)
-            if (std::isnan((*incert)[i]))
+            if (std::isnan(incert.valeur(std::size_t(i))))
                 ok = false;
     } else if (g.genreG == Constante) {
         for (int i = 1; i <= NbrePages; ++i)

@@ -77,7 +77,7 @@ bool Tpage::AjouteGrandeurP(CodeGrandeur index)
     const Tgrandeur *g = grandeurs[index];
     if (g != nullptr && g->genreG == Variable) {
         ValeurVar[index] = nouvelleColonne(NmesMax + 1);
-        IncertVar[index] = nouvelleColonne(NmesMax + 1);
+        IncertVar[index] = ColonneIncert::Nouvelle(std::size_t(NmesMax) + 1);
         ValeurLisse[index] = ValeurVar[index];
         FFTreel[index].reset();
         FFTimag[index].reset();
@@ -196,7 +196,7 @@ int Tpage::SetNmes(int NewNmes)
                 continue;
             LibereLisseP(c);
             redimensionne(ValeurVar[c]);
-            redimensionne(IncertVar[c]);
+            IncertVar[c].redimensionne(std::size_t(NmesMax) + 1);
             redimensionne(FFTreel[c]);
             redimensionne(FFTimag[c]);
             redimensionne(FFTampl[c]);
@@ -210,7 +210,7 @@ int Tpage::SetNmes(int NewNmes)
         // Rows beyond the count read NaN, so that a later growth shows no old value.
         for (CodeGrandeur c = 0; c <= grandeurInconnue; ++c) {
             remplitNaN(ValeurVar[c], NewNmes, Fnmes);
-            remplitNaN(IncertVar[c], NewNmes, Fnmes);
+            IncertVar[c].remplitNaN(std::size_t(NewNmes), std::size_t(Fnmes));
         }
     }
     Fnmes = NewNmes;
@@ -269,7 +269,7 @@ void Tpage::deplaceLignes(const std::vector<int> &gardees, int lignesAvant)
     for (CodeGrandeur c = 0; c <= grandeurInconnue; ++c) {
         if (ValeurVar[c])
             reordonne(*ValeurVar[c], gardees, lignesAvant, NaN);
-        if (IncertVar[c])
+        if (IncertVar[c].enMemoire())
             reordonne(*IncertVar[c], gardees, lignesAvant, NaN);
         if (FTexteVar[c]) {
             const auto taille = FTexteVar[c]->size();
@@ -388,10 +388,10 @@ bool Tpage::isIncertitudeDefinie(CodeGrandeur i) const
     if (mesure && g.fonct.genreC == g_experimentale && !g.IncertCalc.expression.isEmpty())
         return true;
     if (g.genreG == Variable) {
-        if (!IncertVar[i])
+        if (!IncertVar[i].enMemoire())
             return Fnmes == 0;
         for (int r = 0; r < Fnmes; ++r)
-            if (std::isnan((*IncertVar[i])[r]))
+            if (std::isnan(IncertVar[i].valeur(std::size_t(r))))
                 return false;
         return true;
     }

@@ -136,7 +136,7 @@ public:
     ParGrandeur<PVecteur> ValeurVar;
     ParGrandeur<PVecteur> ValeurLisse; // the same vector as ValeurVar when not smoothed
     ParGrandeur<PVecteur> FenetreFourier;
-    ParGrandeur<PVecteur> IncertVar;
+    ParGrandeur<ColonneIncert> IncertVar; // in memory from the first uncertainty written
     ParGrandeur<QString> TexteConst;
     TableauGrandeur ValeurConst{};
     TableauGrandeur IncertConst{};

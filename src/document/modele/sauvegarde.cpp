@@ -12,6 +12,8 @@
 #include <numeric>
 #include "numerics/nan.h"
 
+#include <cmath>
+
 void Tsauvegarde::SetNombre(int NewNbre)
 {
     if (NewNbre > NbreMax) {
@@ -45,7 +47,10 @@ void Tsauvegarde::SauvePage(const Tpage &p, CodeGrandeur index)
     case UsupprVariab:
         if (p.ValeurVar[index]) {
             ValeurVect[n].assign(p.ValeurVar[index]->begin(), p.ValeurVar[index]->begin() + p.nmes());
-            IncertVect[n].assign(p.IncertVar[index]->begin(), p.IncertVar[index]->begin() + p.nmes());
+            if (const TVecteur *u = p.IncertVar[index].lue()) // else no uncertainty to give back
+                IncertVect[n].assign(u->begin(), u->begin() + p.nmes());
+            else
+                IncertVect[n].clear();
         }
         break;
     case UsupprVariabTexte:
@@ -190,7 +195,7 @@ bool restaureGrandeur(Tsauvegarde &S)
             const int n = std::min<int>(page.nmes(), int(S.ValeurVect[s].size()));
             for (int i = 0; i < n; ++i) {
                 (*page.ValeurVar[code])[i] = S.ValeurVect[s][i];
-                if (i < int(S.IncertVect[s].size()))
+                if (i < int(S.IncertVect[s].size()) && (page.IncertVar[code].enMemoire() || !std::isnan(S.IncertVect[s][i])))
                     (*page.IncertVar[code])[i] = S.IncertVect[s][i];
             }
             break;
@@ -239,7 +244,8 @@ void restaureLignes(Tsauvegarde &S)
         for (int j = 0; j < n; ++j) {
             if (j < int(S.ValeurVect[k].size()))
                 (*page->ValeurVar[code])[debut + j] = S.ValeurVect[k][j];
-            if (j < int(S.IncertVect[k].size()))
+            if (j < int(S.IncertVect[k].size()) &&
+                (page->IncertVar[code].enMemoire() || !std::isnan(S.IncertVect[k][j])))
                 (*page->IncertVar[code])[debut + j] = S.IncertVect[k][j];
             if (j < S.SauveTexte[k].size())
                 page->setTexteVar(code, debut + j, S.SauveTexte[k][j]);
@@ -296,7 +302,7 @@ std::unique_ptr<Tsauvegarde> Tpage::sauveLignes(const std::vector<int> &lignes) 
             if (ValeurVar[code])
                 S->ValeurVect[k][j] = (*ValeurVar[code])[lignes[j]];
             if (IncertVar[code])
-                S->IncertVect[k][j] = (*IncertVar[code])[lignes[j]];
+                S->IncertVect[k][j] = IncertVar[code].valeur(std::size_t(lignes[j]));
         }
         if (FTexteVar[code])
             for (int j = 0; j < n; ++j)
