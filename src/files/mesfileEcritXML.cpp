@@ -303,7 +303,7 @@ bool avecIncertitudes(const Tpage &p, CodeGrandeur code)
 {
     if (p.isIncertitudeDefinie(code))
         return true;
-    const PVecteur &u = p.IncertVar[code];
+    const TVecteur *u = p.IncertVar[code].lue(); // null: no row was ever given one
     for (int r = 0; u && r < p.nmes(); ++r)
         if (!std::isnan((*u)[r]))
             return true;
@@ -326,7 +326,7 @@ void valeursVariable(TsortieXML &x, CodeGrandeur code)
         }
         x.rangees("Valeur", p, page.nmes(), page.ValeurVar[code].get());
         if (avecIncertitudes(page, code))
-            x.rangees("ValIncert", p, page.nmes(), page.IncertVar[code].get());
+            x.rangees("ValIncert", p, page.nmes(), page.IncertVar[code].lue());
     }
 }
 
