@@ -189,19 +189,28 @@ bool decomposeRapide(double x, int chiffres, Decimale &d)
     d.negatif = x < 0;
     d.nombre = chiffres;
     d.exposant = e10;
-    // Two digits per division: half the chain of dependent divisions.
+    // Two digits per division, and beyond 8 digits the last 8 and the others as two 32-bit
+    // numbers: two short chains of dependent divisions side by side instead of one long one.
     static constexpr char paires[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
                                      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
                                      "8081828384858687888990919293949596979899";
-    int i = chiffres;
-    for (; i >= 2; i -= 2) {
-        const char *p = paires + 2 * (m % 100);
-        d.chiffres[i - 2] = p[0];
-        d.chiffres[i - 1] = p[1];
-        m /= 100;
-    }
-    if (i == 1)
-        d.chiffres[0] = char('0' + m);
+    const auto chiffresDe = [](char *fin, std::uint32_t v, int n) { // n digits ending at fin, zeros first
+        for (; n >= 2; n -= 2) {
+            const char *p = paires + 2 * (v % 100);
+            fin -= 2;
+            fin[0] = p[0];
+            fin[1] = p[1];
+            v /= 100;
+        }
+        if (n == 1)
+            fin[-1] = char('0' + v);
+    };
+    constexpr std::uint64_t cent_millions = 100000000;
+    if (chiffres > 8) { // m < 10^17: the leading part below 10^9
+        chiffresDe(d.chiffres + chiffres, std::uint32_t(m % cent_millions), 8);
+        chiffresDe(d.chiffres + chiffres - 8, std::uint32_t(m / cent_millions), chiffres - 8);
+    } else
+        chiffresDe(d.chiffres + chiffres, std::uint32_t(m), chiffres);
     return true;
 }
 
@@ -367,6 +376,56 @@ int generaleOctets(char *buf, double x, int chiffres, int chiffresExposant, char
     return copie(t.c, t.n);
 }
 
+// The text of a value in a file (15 digits, no exponent padding) written straight into buf from
+// the quick rounding: the bytes generale lays out through its buffer, without that buffer, the
+// copy out of it and the digit-by-digit layout. 0 when the quick rounding cannot decide (zero,
+// subnormal, huge values or a rounding too close to call), left to the general route.
+int fichierDirect(char *buf, double x, char sep)
+{
+    constexpr int chiffres = 15;
+    Decimale d;
+    if (!decomposeRapide(x, chiffres, d))
+        return 0;
+    int n = d.nombre; // the first digit is not 0: the sign is never that of a "-0"
+    while (n > 1 && d.chiffres[n - 1] == '0')
+        --n;
+    const int e = d.exposant;
+    char *o = buf;
+    if (d.negatif)
+        *o++ = '-';
+    if (e + 1 > chiffres || e < -5) {
+        *o++ = d.chiffres[0];
+        if (n > 1) {
+            *o++ = sep;
+            std::memcpy(o, d.chiffres + 1, std::size_t(n - 1));
+            o += n - 1;
+        }
+        *o++ = 'E';
+        if (e < 0)
+            *o++ = '-';
+        o = std::to_chars(o, o + 8, e < 0 ? -e : e).ptr;
+    } else if (e < 0) { // 0.000ddd
+        *o++ = '0';
+        *o++ = sep;
+        for (int k = e + 1; k < 0; ++k)
+            *o++ = '0';
+        std::memcpy(o, d.chiffres, std::size_t(n));
+        o += n;
+    } else if (n <= e + 1) { // an integer, its trailing zeros written back
+        std::memcpy(o, d.chiffres, std::size_t(n));
+        o += n;
+        for (int k = n; k <= e; ++k)
+            *o++ = '0';
+    } else {
+        std::memcpy(o, d.chiffres, std::size_t(e + 1));
+        o += e + 1;
+        *o++ = sep;
+        std::memcpy(o, d.chiffres + e + 1, std::size_t(n - 1 - e));
+        o += n - 1 - e;
+    }
+    return int(o - buf);
+}
+
 } // namespace
 
 namespace affichenombre {
@@ -394,6 +453,13 @@ QString Fichier(double x, QChar sep)
 }
 
 int FichierOctets(char *buf, double x, char sep)
+{
+    if (const int n = fichierDirect(buf, x, sep); n > 0)
+        return n;
+    return FichierOctetsGeneral(buf, x, sep);
+}
+
+int FichierOctetsGeneral(char *buf, double x, char sep)
 {
     if (!std::isfinite(x) || std::fabs(x) < 1e308)
         return GeneraleOctets(buf, x, 15, 0, sep);

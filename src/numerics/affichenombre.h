@@ -44,4 +44,7 @@ int GeneraleOctetsParTexte(char *buf, double x, int chiffres, int chiffresExposa
 QString Fichier(double x, QChar separateur);
 // The same bytes into buf (at most 64); their number.
 int FichierOctets(char *buf, double x, char separateur);
+// The same bytes as FichierOctets, always laid out by the general notation's routine: the
+// slower route that the direct writing of the usual values must match, kept for the checks.
+int FichierOctetsGeneral(char *buf, double x, char separateur);
 } // namespace affichenombre

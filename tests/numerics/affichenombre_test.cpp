@@ -253,6 +253,59 @@ TEST(GeneraleOctets, QuickDigitsMatchTheLibraryConversion)
     }
 }
 
+// A file's numbers are written straight into its bytes, without the general notation's
+// buffer: the same bytes as that route, in every layout (exponent forms on both sides,
+// 0.000ddd, integers with trailing zeros, mixed), with both separators, at the limits of the
+// quick rounding, on random bit patterns and on random values of every magnitude.
+TEST(FichierOctets, DirectWritingMatchesTheGeneralNotation)
+{
+    const auto texte = [](double x, char sep) {
+        char buf[64];
+        return std::string(buf, affichenombre::FichierOctets(buf, x, sep));
+    };
+    const struct
+    {
+        double x;
+        const char *attendu;
+    } cas[] = {{1e15, "1E15"},          {-1.5e-6, "-1,5E-6"},   {1e-5, "0,00001"},
+               {0.00012, "0,00012"},     {1200, "1200"},         {-123.45, "-123,45"},
+               {999999999999999.0, "999999999999999"}, {0.1 + 0.2, "0,3"}, {1.0 / 3, "0,333333333333333"},
+               {-2.5e300, "-2,5E300"},   {4.2e-300, "4,2E-300"}, {-0.0, "0"}};
+    for (const auto &c : cas)
+        EXPECT_EQ(texte(c.x, ','), c.attendu) << c.x;
+    const auto compare = [](double x, char sep) {
+        char direct[64], general[64];
+        const int a = affichenombre::FichierOctets(direct, x, sep);
+        const int b = affichenombre::FichierOctetsGeneral(general, x, sep);
+        return std::string(direct, a) == std::string(general, b);
+    };
+    std::vector<double> valeurs = {0.0, -0.0, std::numeric_limits<double>::max(), std::numeric_limits<double>::min(),
+                                   std::numeric_limits<double>::denorm_min(), 0.5, 1e-6, 1e16, 123456789012345.6};
+    for (int k = -330; k <= 310; ++k) {
+        const double p = std::pow(10.0, k);
+        for (double v : {p, std::nextafter(p, 0.0), std::nextafter(p, inf), 1.5 * p, 9.999999999999995 * p})
+            if (std::isfinite(v))
+                valeurs.insert(valeurs.end(), {v, -v});
+    }
+    for (double x : valeurs)
+        for (char sep : {',', '.'})
+            ASSERT_TRUE(compare(x, sep)) << x;
+    std::mt19937_64 gen(23);
+    std::uniform_real_distribution<double> mantisse(-10, 10);
+    std::uniform_int_distribution<int> exposant(-45, 45);
+    for (int i = 0; i < 300000; ++i) {
+        double x;
+        if (i % 3 == 0) {
+            const std::uint64_t bits = gen();
+            std::memcpy(&x, &bits, sizeof x);
+        } else if (i % 3 == 1)
+            x = mantisse(gen) * std::pow(10.0, exposant(gen));
+        else // short decimals, whose digits end in zeros
+            x = double(std::int64_t(gen() % 2000001) - 1000000) * std::pow(10.0, exposant(gen) / 3);
+        ASSERT_TRUE(compare(x, i % 2 ? ',' : '.')) << x;
+    }
+}
+
 TEST(FormatPuissanceDix, TwoSignificantDigits)
 {
     SeparateurDecimal = u'.';
