@@ -48,6 +48,22 @@ protected:
     }
     QString Cellule(int ligne) const { return fenetre->ParamGrid->item(ligne, 3)->text(); }
     double Theorique(int i) const { return PageCourante()->Theorique(1)[std::size_t(i)]; }
+    // Typed rows of u = 2t + 1 with a ripple on the shown Graphe tab, fitted with u=a*t+b, the
+    // residuals shown.
+    void DroiteAvecResidus()
+    {
+        ModeAcquisition = AcqClavier;
+        fenetre->majFichierEnCours = false;
+        Donnees(21, 0, 0.1, [](double x) { return 2 * x + 1 + 0.05 * std::sin(37 * x); });
+        fenetre->resize(900, 600);
+        fenetre->show();
+        fenetre->TimerDemarrage->stop(); // this document, not the start-up's new simulation
+        fenetre->WindowTab->setCurrentWidget(fenetre->GrapheTab);
+        QCoreApplication::processEvents(); // the data drawn before the fit
+        fenetre->MemoModele->setPlainText(QStringLiteral("u=a*t+b"));
+        service().LanceModele(true);
+        fenetre->ResidusItem->setChecked(true);
+    }
 };
 
 TEST_F(PanneauAjuste, StepButtonsScaleTheParameterAndDrawOnlyWithTraceAuto)
@@ -228,18 +244,7 @@ TEST_F(PanneauAjuste, OneModelLatexLinesHaveNoColourAndManualSettingsSaySo)
 
 TEST_F(PanneauAjuste, ResidualsPaintMakesTheParametersEditableAgain)
 {
-    // Typed data in place, as after their loading, on the Graphe tab.
-    ModeAcquisition = AcqClavier;
-    fenetre->majFichierEnCours = false;
-    Donnees(21, 0, 0.1, [](double x) { return 2 * x + 1 + 0.05 * std::sin(37 * x); });
-    fenetre->resize(900, 600);
-    fenetre->show();
-    fenetre->TimerDemarrage->stop(); // this document, not the start-up's new simulation
-    fenetre->WindowTab->setCurrentWidget(fenetre->GrapheTab);
-    QCoreApplication::processEvents(); // the data drawn before the fit
-    fenetre->MemoModele->setPlainText(QStringLiteral("u=a*t+b"));
-    service().LanceModele(true);
-    fenetre->ResidusItem->setChecked(true);
+    DroiteAvecResidus();
     ASSERT_FALSE(fenetre->PaintBoxResidu->isHidden());
     ASSERT_NE(GrapheResiduVues(), nullptr);
     EXPECT_EQ(GrapheResiduVues()->courbes.size(), 1u); // the fit's residuals at once
@@ -258,17 +263,7 @@ TEST_F(PanneauAjuste, ResidualsPaintMakesTheParametersEditableAgain)
 // again at once on its new abscissa range, without a resize of the window.
 TEST_F(PanneauAjuste, ResidualsFollowTheMainGraphsZoomAtOnce)
 {
-    ModeAcquisition = AcqClavier;
-    fenetre->majFichierEnCours = false;
-    Donnees(21, 0, 0.1, [](double x) { return 2 * x + 1 + 0.05 * std::sin(37 * x); });
-    fenetre->resize(900, 600);
-    fenetre->show();
-    fenetre->TimerDemarrage->stop(); // this document, not the start-up's new simulation
-    fenetre->WindowTab->setCurrentWidget(fenetre->GrapheTab);
-    QCoreApplication::processEvents();
-    fenetre->MemoModele->setPlainText(QStringLiteral("u=a*t+b"));
-    service().LanceModele(true);
-    fenetre->ResidusItem->setChecked(true);
+    DroiteAvecResidus();
     QCoreApplication::processEvents();
     ASSERT_NE(GrapheResiduVues(), nullptr);
     const TgrapheMes &residus = *GrapheResiduVues();
