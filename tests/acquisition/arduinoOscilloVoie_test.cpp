@@ -81,7 +81,7 @@ TEST_F(OscilloVoie, TheFirstAcquisitionSendsEveryCommandTheNextOnlyStart)
 {
     board.reponses["Start"] = bloc(256);
     f->startBtn->click();
-    QTRY_VERIFY(f->mesurielBtn->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f->mesurielBtn->isEnabled(); }, 10000));
     // The board is stopped once the single shot is complete.
     EXPECT_EQ(nouvellesCommandes(5), QStringList({"T500", "C2", "H0", "Start", "Stop"}));
     EXPECT_EQ(f->grapheA->NbrePoints(), 256);
@@ -93,7 +93,7 @@ TEST_F(OscilloVoie, TheFirstAcquisitionSendsEveryCommandTheNextOnlyStart)
 
     f->startBtn->click();
     EXPECT_EQ(nouvellesCommandes(2), QStringList({"Start", "Stop"}));
-    QTRY_VERIFY(f->startBtn->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f->startBtn->isEnabled(); }, 10000));
 
     f->OuvreVoie(); // reopening marks every command as not sent
     for (const auto &[frequence, ordre, nombre] : {std::tuple{"10 kHz", "T100", 5}, {"500 Hz", "T2000", 3}}) {
@@ -103,7 +103,7 @@ TEST_F(OscilloVoie, TheFirstAcquisitionSendsEveryCommandTheNextOnlyStart)
         EXPECT_EQ(c.size(), nombre);
         ASSERT_FALSE(c.isEmpty());
         EXPECT_EQ(c.first(), QString::fromUtf8(ordre));
-        QTRY_VERIFY(f->startBtn->isEnabled());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f->startBtn->isEnabled(); }, 10000));
     }
     EXPECT_EQ(board.recu.right(11), QByteArray("Start\nStop\n"));
     for (const QString &c : board.commandes)
@@ -134,7 +134,7 @@ TEST_F(OscilloVoie, RepeatedBlocksStartAgainAndDropTheRestOfTheirRead)
     // Lines after the block in the same read belong to the old block.
     board.reponses["Start"] = bloc(256) + "0,999,999\r\n40,999,999\r\n";
     f->startBtn->click();
-    QTRY_VERIFY(board.commandes.count(QStringLiteral("Start")) >= 3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return board.commandes.count(QStringLiteral("Start")) >= 3; }, 10000));
     f->StopBtn->click();
     EXPECT_TRUE(f->mesurielBtn->isEnabled());
     const auto &v = f->grapheA->monde[1]->Valeur;
@@ -175,7 +175,7 @@ TEST_F(OscilloVoie, AnUnpluggedBoardGivesOneMessage)
     f->startBtn->click();
     ASSERT_TRUE(f->TimerAcq->isActive());
     board.FermeMaitre();
-    QTRY_VERIFY(!messages().empty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages().empty(); }, 10000));
     QTest::qWait(100);
     EXPECT_EQ(messages(), std::vector<QString>{constmes::VerifierVoieSerie});
     EXPECT_FALSE(f->VoieSerie->Active());
@@ -204,7 +204,7 @@ TEST_F(OscilloVoie, TheTimerSlotReadsEverythingWaiting)
     f->startBtn->click();
     f->TimerAcq->stop();
     board.Ecrit(bloc(100));
-    QTRY_VERIFY(f->VoieSerie->InputCount() >= bloc(100).size());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f->VoieSerie->InputCount() >= bloc(100).size(); }, 10000));
     f->TimerAcqTimer();
     EXPECT_EQ(f->NbrePointsCourant, 100);
     EXPECT_TRUE(f->TimerAcq->isActive());

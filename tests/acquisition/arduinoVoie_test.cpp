@@ -76,8 +76,8 @@ TEST_F(ArduinoVoie, PointModeEndToEnd)
     board.Cadence(10, [](int k) { return QByteArray::number(k % 50) + ",2.5\r\n"; });
     for (int k = 0; k < 4; ++k) {
         const int avant = board.envoyees;
-        QTRY_VERIFY(board.envoyees > avant + 1);
-        QTRY_COMPARE(f.NbreColonnes, 2);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return board.envoyees > avant + 1; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f.NbreColonnes == 2; }, 10000));
         f.StartBtn->click();
     }
     EXPECT_EQ(f.grapheA->NbrePoints(), 4);
@@ -98,7 +98,7 @@ TEST_F(ArduinoVoie, CommandsCarryTheirTerminatorButTheStartCommandNone)
     f.CommandEdit->setText(QStringLiteral("Set"));
     ASSERT_TRUE(f.SendBtn[0]->isEnabled());
     f.SendBtn[0]->click();
-    QTRY_COMPARE(board.recu, QByteArray("Set\r\n"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return board.recu == QByteArray("Set\r\n"); }, 10000));
     EXPECT_EQ(board.commandes, QStringList{QStringLiteral("Set\r")});
 
     f.pointparpoint = false;
@@ -106,7 +106,7 @@ TEST_F(ArduinoVoie, CommandsCarryTheirTerminatorButTheStartCommandNone)
     f.AppliqueMode();
     f.OuvreVoie();
     f.StartBtnClick();
-    QTRY_COMPARE(board.recu, QByteArray("Set\r\nS"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return board.recu == QByteArray("Set\r\nS"); }, 10000));
 }
 
 TEST_F(ArduinoVoie, FreeRunningSendsTheStartCommandAtEachSweep)
@@ -120,7 +120,7 @@ TEST_F(ArduinoVoie, FreeRunningSendsTheStartCommandAtEachSweep)
     f.OuvreVoie();
     board.Cadence(10, [](int k) { return QByteArray::number(k) + "\n"; });
     f.StartBtnClick();
-    QTRY_VERIFY_WITH_TIMEOUT(board.recu.count('S') >= 3, 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return board.recu.count('S') >= 3; }, 10000));
     EXPECT_GT(f.grapheA->NbrePoints(), 9);
     capture(&f, QStringLiteral("arduinoBalayage"));
 }
@@ -140,11 +140,11 @@ TEST_F(ArduinoVoie, AnUnpluggedBoardGivesOneMessageAndKeepsThePoints)
 {
     TArduinoForm &f = ouvre();
     board.Cadence(10, [](int) { return QByteArray("1,2\n"); });
-    QTRY_COMPARE(f.NbreColonnes, 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.NbreColonnes == 2; }, 10000));
     f.StartBtnClick();
     f.StartBtnClick();
     board.FermeMaitre();
-    QTRY_VERIFY(!messages().empty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages().empty(); }, 10000));
     QTest::qWait(200);
     EXPECT_EQ(messages(), std::vector<QString>{constmes::VerifierVoieSerie});
     EXPECT_FALSE(f.VoieSerie->Active());
