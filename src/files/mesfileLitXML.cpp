@@ -182,19 +182,6 @@ int pageExistante(const QDomElement &e)
     return p >= 1 && p <= NbrePages ? p : 0;
 }
 
-// The number of a Valeur or ValIncert element whose text is that of the element (not of a
-// list): as litReelXML reads it.
-double reelTexte(const QString &texte)
-{
-    const QByteArray t = texte.toLatin1();
-    if (t.trimmed().isEmpty())
-        return NaN; // how a missing value is written
-    double x;
-    if (!saisienombre::lireReel(t.constBegin(), t.constEnd(), x))
-        throw EGetFloatError(constmes::erNombreMalEcrit);
-    return x == 1e-26 ? NaN : x; // the old marker
-}
-
 // The elements are read as they come. The elements holding a text, and the few that hold
 // settings, are each gathered into a small element tree (the numbers of the Valeur and
 // ValIncert elements only as their text), handed to their reader at their end tag; the
@@ -406,14 +393,14 @@ private:
                 page.TexteConst[c.index] = SepareListe(texte, DelimiteurValeurs).value(0);
                 page.ValeurConst[c.index] = 0;
             } else if (g->genreG == Constante)
-                page.ValeurConst[c.index] = reelTexte(texte);
+                page.ValeurConst[c.index] = litReelTexteXML(texte);
             else if (g->genreG == Variable && g->fonct.genreC == g_texte)
                 textesVariable(page, c.index, texte);
             else if (g->genreG == Variable)
                 valeursVariable(page, c.index, texte);
             break;
-        case Tcourant::Parametre: page.ValeurParam[c.index] = reelTexte(texte); break;
-        case Tcourant::ParamGlobal: g->valCourante = reelTexte(texte); break;
+        case Tcourant::Parametre: page.ValeurParam[c.index] = litReelTexteXML(texte); break;
+        case Tcourant::ParamGlobal: g->valCourante = litReelTexteXML(texte); break;
         case Tcourant::Aucune: break;
         }
     }
@@ -427,12 +414,12 @@ private:
         switch (c.genre) {
         case Tcourant::Grandeur:
             if (g->genreG == Constante)
-                page.IncertConst[c.index] = reelTexte(texte);
+                page.IncertConst[c.index] = litReelTexteXML(texte);
             else if (g->genreG == Variable && g->fonct.genreC != g_texte)
                 incertitudesVariable(page, c.index, texte);
             break;
-        case Tcourant::Parametre: page.incertParam[c.index] = reelTexte(texte); break;
-        case Tcourant::ParamGlobal: g->IncertCourante = reelTexte(texte); break;
+        case Tcourant::Parametre: page.incertParam[c.index] = litReelTexteXML(texte); break;
+        case Tcourant::ParamGlobal: g->IncertCourante = litReelTexteXML(texte); break;
         case Tcourant::Aucune: break;
         }
     }

@@ -75,9 +75,11 @@ QDomElement ecritVariantXML(QDomElement &parent, const QString &nom, double x)
                   std::isnan(x) ? QString() : affichenombre::Fichier(x, SeparateurDecimal));
 }
 
-double litReelXML(const QDomNode &noeud)
+double litReelXML(const QDomNode &noeud) { return litReelTexteXML(texteDe(noeud)); }
+
+double litReelTexteXML(const QString &texte)
 {
-    const QByteArray t = texteDe(noeud).toLatin1();
+    const QByteArray t = texte.toLatin1();
     if (t.trimmed().isEmpty())
         return std::numeric_limits<double>::quiet_NaN(); // how a missing value is written
     double x;

@@ -20,6 +20,7 @@ QDomElement ecritVariantXML(QDomElement &parent, const QString &nom, double x);
 // Readers, on one element. Numbers take either separator; empty, "NAN" and the old marker
 // 1E-26 give NaN. A text that is not a number raises EGetFloatError.
 double litReelXML(const QDomNode &noeud);
+double litReelTexteXML(const QString &texte); // the same, on an element's text
 bool litBoolXML(const QDomNode &noeud); // true unless the text is "0"
 int litEntXML(const QDomNode &noeud);
 int litAttributEntXML(const QDomNode &noeud, const QString &attribut); // missing: raises

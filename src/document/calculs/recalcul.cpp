@@ -185,7 +185,7 @@ void Tpage::CalculIncertFonction(CodeGrandeur index, int j)
     Tgrandeur &g = *grandeurs[index];
     const double u = g.IncertCalc.calcul != nullptr ? EvalueOuNaN(g.IncertCalc.calcul) : NaN;
     if (IncertVar[index])
-        EcritIncertitudes(IncertVar[index], std::size_t(j), &u, 1);
+        IncertVar[index].ecrit(std::size_t(j), u);
 }
 
 void Tpage::CalculIncertConst(CodeGrandeur i)
@@ -725,8 +725,7 @@ void Tpage::calculLigne(int numeroLigne)
         case g_experimentale:
             if (AUneFormuleIncertitude(g)) {
                 const Pelement t = ArbreIncertitude(g);
-                const double u = t != nullptr ? EvalueOuNaN(t) : NaN;
-                EcritIncertitudes(colonneU, ligne, &u, 1);
+                colonneU.ecrit(ligne, t != nullptr ? EvalueOuNaN(t) : NaN);
             }
             break;
         case g_texte:

@@ -21,8 +21,7 @@ namespace {
 
 bool estIndice(const Tgrandeur *g) { return g == grandeurs[cIndice]; }
 
-// The value or uncertainty column a quantity node reads on each row, when affecteLigne loads
-// it (the Variables of the index, with that column); none for a value that stays.
+// Whether affecteLigne loads the quantity's columns on each row (the Variables of the index).
 bool chargeeParLigne(const Tgrandeur *g)
 {
     for (int k = 0; k < NbreVariab; ++k)
@@ -31,10 +30,9 @@ bool chargeeParLigne(const Tgrandeur *g)
     return false;
 }
 
-const TVecteur *colonne(const Tgrandeur *g, bool incertitude)
+// The value column a quantity node reads on each row; none for a value that stays.
+const TVecteur *colonne(const Tgrandeur *g)
 {
-    if (incertitude)
-        return nullptr; // see colonneIncert
     if (g->genreG != Variable || !g->valeur)
         return nullptr;
     return chargeeParLigne(g) ? &*g->valeur : nullptr;
@@ -164,7 +162,7 @@ Valeurs feuille(Pelement t, int debut, int n, double *v)
             v[k] = double(debut + k);
         return {v, 0};
     }
-    if (const TVecteur *c = colonne(g, incertitude)) {
+    if (const TVecteur *c = incertitude ? nullptr : colonne(g)) {
         if (std::size_t(debut + n) > c->size())
             throw EMathError(constmes::erOperationInvalide); // the caller's row walk decides
         return {c->data() + debut, 0};
@@ -470,7 +468,7 @@ bool evaluable(Pelement t, TnoeudsVus &vus)
 
 const TVecteur *ColonneLue(Pelement t)
 {
-    return t != nullptr && t->TypeElement == Grandeur ? colonne(t->Pvar, false) : nullptr;
+    return t != nullptr && t->TypeElement == Grandeur ? colonne(t->Pvar) : nullptr;
 }
 
 bool EvaluableParBlocs(Pelement t)

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <array>
+#include <cmath>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -56,6 +57,12 @@ public:
     void redimensionne(std::size_t taille) const;
     // Rows debut..fin-1 NaN again (nothing to do when none is in memory).
     void remplitNaN(std::size_t debut, std::size_t fin) const;
+    // Row i set to x; a NaN in a column never written changes nothing and takes no memory.
+    void ecrit(std::size_t i, double x) const
+    {
+        if (enMemoire() || !std::isnan(x))
+            (**this)[i] = x;
+    }
 
 private:
     struct Etat

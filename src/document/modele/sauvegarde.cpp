@@ -12,8 +12,6 @@
 #include <numeric>
 #include "numerics/nan.h"
 
-#include <cmath>
-
 void Tsauvegarde::SetNombre(int NewNbre)
 {
     if (NewNbre > NbreMax) {
@@ -195,8 +193,8 @@ bool restaureGrandeur(Tsauvegarde &S)
             const int n = std::min<int>(page.nmes(), int(S.ValeurVect[s].size()));
             for (int i = 0; i < n; ++i) {
                 (*page.ValeurVar[code])[i] = S.ValeurVect[s][i];
-                if (i < int(S.IncertVect[s].size()) && (page.IncertVar[code].enMemoire() || !std::isnan(S.IncertVect[s][i])))
-                    (*page.IncertVar[code])[i] = S.IncertVect[s][i];
+                if (i < int(S.IncertVect[s].size()))
+                    page.IncertVar[code].ecrit(std::size_t(i), S.IncertVect[s][i]);
             }
             break;
         }
@@ -244,9 +242,8 @@ void restaureLignes(Tsauvegarde &S)
         for (int j = 0; j < n; ++j) {
             if (j < int(S.ValeurVect[k].size()))
                 (*page->ValeurVar[code])[debut + j] = S.ValeurVect[k][j];
-            if (j < int(S.IncertVect[k].size()) &&
-                (page->IncertVar[code].enMemoire() || !std::isnan(S.IncertVect[k][j])))
-                (*page->IncertVar[code])[debut + j] = S.IncertVect[k][j];
+            if (j < int(S.IncertVect[k].size()))
+                page->IncertVar[code].ecrit(std::size_t(debut + j), S.IncertVect[k][j]);
             if (j < S.SauveTexte[k].size())
                 page->setTexteVar(code, debut + j, S.SauveTexte[k][j]);
         }
