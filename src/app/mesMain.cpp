@@ -584,7 +584,7 @@ void TFMesurielMain::MajParType(TtypeMaj typeMaj)
     modif.inclut(gmXY);
     // When pages are drawn together, another page changes nothing on the graph unless the
     // data cursor follows the current page.
-    const auto modifPage = [this, &modif] {
+    const auto modifPage = [&modif] {
         if (GrapheVariab->superposePage && GrapheVariab->curseur != curReticuleData)
             modif = {};
         else

@@ -33,7 +33,7 @@ protected:
     // while after, for fewer than expected).
     QStringList nouvellesCommandes(int n)
     {
-        QTest::qWaitFor([&] { return board.commandes.size() >= vues_ + n; }, 2000);
+        (void)QTest::qWaitFor([&] { return board.commandes.size() >= vues_ + n; }, 2000);
         QTest::qWait(50); // none more
         const QStringList c = board.commandes.mid(vues_);
         vues_ = int(board.commandes.size());

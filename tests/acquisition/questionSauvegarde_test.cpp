@@ -346,10 +346,11 @@ TEST_F(QuestionSauvegarde, EveryPathKeepsTheDocumentUnlessTheUserLetsItGo)
                                                      ? QStringLiteral("Sauvegarde des données")
                                                      : QStringLiteral("Sauvegarde des modifications de doc.mw3"));
             EXPECT_EQ(saveAsVu, r == Treponse::OuiSaveAsAnnule);
-            if (r == Treponse::OuiEcritureEchoue) // the writer said why
+            if (r == Treponse::OuiEcritureEchoue) { // the writer said why
                 EXPECT_EQ(std::count_if(dialogues->vus.begin(), dialogues->vus.end(),
                                         [](const Vu::Tvu &v) { return v.genre == Vu::Erreur_; }),
                           1);
+            }
             if (garde(r)) {
                 EXPECT_TRUE(intact());
                 EXPECT_TRUE(fenetreOuverte);
@@ -358,8 +359,9 @@ TEST_F(QuestionSauvegarde, EveryPathKeepsTheDocumentUnlessTheUserLetsItGo)
                 EXPECT_EQ(this->session.annulee, session);
                 continue;
             }
-            if (r == Treponse::OuiEnregistre)
+            if (r == Treponse::OuiEnregistre) {
                 EXPECT_TRUE(contenu(doc).contains(Marque.toLatin1())) << "the changed page was written";
+            }
             if (session) {
                 // The session goes on to its end; the document stays until the window closes.
                 EXPECT_FALSE(this->session.annulee);

@@ -554,10 +554,11 @@ TEST_F(PanneauAjuste, AFailedModelLeavesNoCurveOfThePreviousOne)
                 EXPECT_NEAR(y, a * b * x + cc, 1e-9) << e.modele << " " << x;
             }
         }
-        if (e.courbe)
+        if (e.courbe) {
             EXPECT_EQ(CourbesModeleAffichees().size(), 1u);
-        if (!e.courbe)
+        } else {
             capture(fenetre->GraphePanel, QStringLiteral("modeleEchoue"));
+        }
     }
     dialogues->vus.clear();
 }

@@ -200,8 +200,9 @@ TEST(ChaineVersReel, DirectReadingMatchesFromChars)
         ASSERT_TRUE(saisienombre::lireReel(t.data(), t.data() + t.size(), octets)) << t;
         EXPECT_EQ(std::bit_cast<std::uint64_t>(octets), std::bit_cast<std::uint64_t>(attendu)) << t;
         EXPECT_EQ(std::bit_cast<std::uint64_t>(ChaineVersReel(q)), std::bit_cast<std::uint64_t>(attendu)) << t;
-        if (std::isfinite(attendu))
+        if (std::isfinite(attendu)) {
             EXPECT_EQ(std::bit_cast<std::uint64_t>(GetFloat(q)), std::bit_cast<std::uint64_t>(attendu)) << t;
+        }
     }
 }
 

@@ -386,8 +386,9 @@ TEST_F(GrapheVariab, AxeDecibelSelonLesDonnees)
         for (int i = 0; i < 10; ++i) {
             const double v = w.versMonde(c.y(i));
             EXPECT_TRUE(v >= w.mini && v <= w.maxi) << c.genre << " " << i;
-            if (!c.lineaire && c.y(i) < 1e-6)
+            if (!c.lineaire && c.y(i) < 1e-6) {
                 EXPECT_EQ(v, -120) << c.genre << " " << i;
+            }
         }
     }
 }

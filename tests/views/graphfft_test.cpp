@@ -126,8 +126,9 @@ TEST_F(FenetreFourier, OverOnePeriodWithTheRectangleEveryLineAboveTheThresholdIs
         peint();
         ASSERT_EQ(f->listePic.Nbre, pics) << periode;
         EXPECT_NEAR(f->listePic.pics[0].valeurF, 8, 1e-9);
-        if (pics == 2)
+        if (pics == 2) {
             EXPECT_NEAR(f->listePic.pics[1].valeurF, 9, 1e-9);
+        }
     }
 }
 

@@ -84,12 +84,6 @@ Pelement ArbreIncertitude(Tgrandeur &g)
     return g.IncertCalc.calcul;
 }
 
-void RemplitNaN(const PVecteur &v, int n)
-{
-    if (v)
-        std::fill(v->begin(), v->begin() + std::min<int>(n, int(v->size())), NaN);
-}
-
 // An uncertainty column never written reads NaN already: it stays out of memory.
 void RemplitNaN(const ColonneIncert &v, int n)
 {
