@@ -313,7 +313,7 @@ void TOptionsDlg::OKBtnClick()
     TriDonnees = ReglagesFichiers.DataTrie;
     ReglagesFichiers.VraiCSV = VraiCSVCB->isChecked();
     ReglagesFichiers.ValeursSeules = ValeursSeulesCB->isChecked();
-    const auto option = [&G](ToptionGraphe o, bool avec) {
+    const auto option = [&](ToptionGraphe o, bool avec) {
         if (avec)
             G.OptionGrapheDefaut.inclut(o);
         else

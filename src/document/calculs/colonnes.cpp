@@ -46,7 +46,7 @@ LignesValides Valides(std::span<const double> x, std::span<const double> y, int 
         const int fin = std::min(n, debut + 1024);
         int manquants = 0;
         for (int r = debut; r < fin; ++r)
-            manquants += std::isnan(x[r]) | std::isnan(y[r]);
+            manquants += int(std::isnan(x[r])) | int(std::isnan(y[r]));
         toutes = manquants == 0;
     }
     if (toutes) { // the usual case: nothing to copy
