@@ -308,12 +308,11 @@ QString exposantSimple(const QString &affiche)
     const qsizetype p = affiche.indexOf(QStringLiteral("\u00B710"));
     if (p < 0)
         return affiche;
-    static const QString exposants = QStringLiteral("\u2070\u00B9\u00B2\u00B3\u2074\u2075\u2076\u2077\u2078\u2079");
     QString t = affiche.left(p) + u'E';
     for (const QChar c : QStringView(affiche).sliced(p + 3)) {
-        if (c == QChar(0x207B))
+        if (c == MoinsExposant)
             t += u'-';
-        else if (const qsizetype k = exposants.indexOf(c); k >= 0)
+        else if (const qsizetype k = ChiffreExposant.indexOf(c); k >= 0)
             t += QChar(char16_t(u'0' + k));
         else
             return affiche; // no power of ten of ours
@@ -333,13 +332,8 @@ QString texteCopie(int c, int r, bool incert)
     if (r < 2 || affiche.isEmpty() || col.code == grandeurInconnue || page == nullptr)
         return affiche;
     const Tgrandeur &g = *grandeurs[col.code];
-    if (g.fonct.genreC == g_texte) {
-        QString t = affiche;
-        for (QChar &k : t)
-            if (k == u'\t' || k == u'\r' || k == u'\n')
-                k = u' ';
-        return t;
-    }
+    if (g.fonct.genreC == g_texte)
+        return CelluleTabulee(affiche);
     if (col.incertitude)
         return exposantSimple(affiche);
     const double v = valeurColonne(page->ValeurVar[col.code], r - 2);

@@ -2,6 +2,7 @@
 // fuller tab-separated form with the page title, the meanings and the constants.
 #include "files/mesfile.h"
 #include "files/mesfileWin.h"
+#include "files/texteFichier.h"
 
 #include "document/formules/grandeurs.h"
 #include "document/modele/pages.h"
@@ -48,12 +49,8 @@ public:
     // inside a field.
     QString texte(QString t) const
     {
-        if (!csv_) {
-            for (QChar &c : t)
-                if (c == u'\t' || c == u'\r' || c == u'\n')
-                    c = u' ';
-            return t;
-        }
+        if (!csv_)
+            return CelluleTabulee(std::move(t));
         if (!t.isEmpty() && QStringView(u"=+-@\t\r").contains(t.front()))
             t.prepend(u'\'');
         if (t.contains(sep_) || t.contains(u'"') || t.contains(u'\n') || t.contains(u'\r'))

@@ -17,6 +17,7 @@
 #include "numerics/dialogue.h"
 #include "numerics/mesutil.h"
 #include "numerics/ligneswin.h"
+#include "numerics/noeudxml.h"
 #include "numerics/paramanimation.h"
 #include "numerics/reglagesCalcul.h"
 
@@ -117,8 +118,6 @@ struct TattributXML
     QString valeur;
 };
 
-QString texteEntierXml(long long n) { return QString::number(n); }
-
 // The document written element after element straight into its bytes, handed to the file
 // a megabyte at a time. Attributes are given in the order of their names.
 class TsortieXML
@@ -171,19 +170,19 @@ public:
     }
     void reel(const char *balise, double x, std::initializer_list<TattributXML> attributs = {})
     {
-        texte(balise, ReelVersChaine(x), attributs);
+        texte(balise, texteReelXML(x), attributs);
     }
     void entier(const char *balise, int n, std::initializer_list<TattributXML> attributs = {})
     {
-        texte(balise, texteEntierXml(n), attributs);
+        texte(balise, texteEntXML(n), attributs);
     }
-    void booleen(const char *balise, bool b) { texte(balise, b ? QStringLiteral("1") : QStringLiteral("0")); }
+    void booleen(const char *balise, bool b) { texte(balise, texteBoolXML(b)); }
 
     // The page's rows of a numeric column, blank separated, a missing value written "" so
     // that every later row keeps its place. The numbers are formatted into the bytes.
     void rangees(const char *balise, int page, int n, const TVecteur *colonne)
     {
-        ouvre(balise, {{"Page", texteEntierXml(page)}});
+        ouvre(balise, {{"Page", texteEntXML(page)}});
         if (n == 0) {
             octets += "/>\n";
             return;
@@ -285,9 +284,7 @@ void source(TsortieXML &x)
     x.texte("Logiciel", QStringLiteral("Mesuriel"));
     x.texte("Version", QStringLiteral("3.05"));
     x.texte("Acquisition", NomAcquisition[ModeAcquisition].toString());
-    // The date in the display form (the program's decimal separator).
-    const double date = DateDocumentXML();
-    x.texte("Date", std::isnan(date) ? QString() : affichenombre::Fichier(date, SeparateurDecimal));
+    x.texte("Date", texteVariantXML(DateDocumentXML()));
     x.texte("Copyright", Credit);
     x.fin();
     x.debut("OPTIONS");
@@ -321,7 +318,7 @@ void valeursVariable(TsortieXML &x, CodeGrandeur code)
             QStringList items;
             for (int i = 0; i < page.nmes(); ++i)
                 items.append(page.getTexteVar(code, i));
-            x.texte("Valeur", JointListe(items, DelimiteurValeurs, true), {{"Page", texteEntierXml(p)}});
+            x.texte("Valeur", JointListe(items, DelimiteurValeurs, true), {{"Page", texteEntXML(p)}});
             continue;
         }
         x.rangees("Valeur", p, page.nmes(), page.ValeurVar[code].get());
@@ -335,13 +332,13 @@ void valeursConstante(TsortieXML &x, CodeGrandeur code)
     if (grandeurs[code]->fonct.genreC == g_texte) { // a text constant: its text on each page, as a text row
         for (int p = 1; p <= NbrePages; ++p)
             x.texte("Valeur", JointListe({pages[p]->TexteConst[code]}, DelimiteurValeurs, true),
-                    {{"Page", texteEntierXml(p)}});
+                    {{"Page", texteEntXML(p)}});
         return;
     }
     for (int p = 1; p <= NbrePages; ++p) {
-        x.reel("Valeur", pages[p]->ValeurConst[code], {{"Page", texteEntierXml(p)}});
+        x.reel("Valeur", pages[p]->ValeurConst[code], {{"Page", texteEntXML(p)}});
         if (!std::isnan(pages[p]->IncertConst[code]))
-            x.reel("ValIncert", pages[p]->IncertConst[code], {{"Page", texteEntierXml(p)}});
+            x.reel("ValIncert", pages[p]->IncertConst[code], {{"Page", texteEntXML(p)}});
     }
 }
 
@@ -383,7 +380,7 @@ void grandeur(TsortieXML &x, CodeGrandeur code)
 void pagesDocument(TsortieXML &x)
 {
     for (int p = 1; p <= NbrePages; ++p) {
-        x.debut("PAGE", {{"Page", texteEntierXml(p)}});
+        x.debut("PAGE", {{"Page", texteEntXML(p)}});
         x.texte("Commentaire", pages[p]->CommentaireP);
         x.booleen("Active", pages[p]->Active);
         x.fin();
@@ -394,20 +391,20 @@ void parametres(TsortieXML &x)
 {
     for (int i = 1; i <= NbreParam; ++i) {
         const Tgrandeur &g = *Parametres[i];
-        x.debut("PARAMETRE", {{"Index", texteEntierXml(i)}, {"Nom", g.nom}});
+        x.debut("PARAMETRE", {{"Index", texteEntXML(i)}, {"Nom", g.nom}});
         x.texte("Unite", g.nomUnite());
         for (int p = 1; p <= NbrePages; ++p)
-            x.reel("Valeur", pages[p]->ValeurParam[i], {{"Page", texteEntierXml(p)}});
+            x.reel("Valeur", pages[p]->ValeurParam[i], {{"Page", texteEntXML(p)}});
         for (int p = 1; p <= NbrePages; ++p)
-            x.reel("ValIncert", pages[p]->incertParam[i], {{"Page", texteEntierXml(p)}});
+            x.reel("ValIncert", pages[p]->incertParam[i], {{"Page", texteEntXML(p)}});
         x.fin();
     }
     for (int i = 1; i <= NbreParamGlb; ++i) {
         const Tgrandeur &g = *ParametresGlb[i];
-        x.debut("PARAMGLB", {{"Index", texteEntierXml(i)}, {"Nom", g.nom}});
+        x.debut("PARAMGLB", {{"Index", texteEntXML(i)}, {"Nom", g.nom}});
         x.texte("Unite", g.nomUnite());
-        x.reel("Valeur", g.valCourante, {{"Page", texteEntierXml(1)}});
-        x.reel("ValIncert", g.IncertCourante, {{"Page", texteEntierXml(1)}});
+        x.reel("Valeur", g.valCourante, {{"Page", texteEntXML(1)}});
+        x.reel("ValIncert", g.IncertCourante, {{"Page", texteEntXML(1)}});
         x.fin();
     }
 }
@@ -415,7 +412,7 @@ void parametres(TsortieXML &x)
 void couleurModele(TsortieXML &x, int index)
 {
     if (const TcouleursModele &c = CouleursModele(); c.couleur)
-        x.texte("COULEURMODELE", texteEntierXml(CouleurSansAlpha(c.couleur(index))), {{"Index", texteEntierXml(index)}});
+        x.texte("COULEURMODELE", texteCoulXML(c.couleur(index)), {{"Index", texteEntXML(index)}});
 }
 
 void modeles(TsortieXML &x)
@@ -427,8 +424,8 @@ void modeles(TsortieXML &x)
     for (int m = 1; m <= NbreModele; ++m) {
         couleurModele(x, m);
         for (int p = 1; p <= NbrePages; ++p) {
-            x.entier("DEBUT", pages[p]->Debut[m], {{"Index", texteEntierXml(m)}, {"Page", texteEntierXml(p)}});
-            x.entier("FIN", pages[p]->Fin[m], {{"Index", texteEntierXml(m)}, {"Page", texteEntierXml(p)}});
+            x.entier("DEBUT", pages[p]->Debut[m], {{"Index", texteEntXML(m)}, {"Page", texteEntXML(p)}});
+            x.entier("FIN", pages[p]->Fin[m], {{"Index", texteEntXML(m)}, {"Page", texteEntXML(p)}});
         }
     }
     for (int k = 1; k <= NbreFonctionSuperposee; ++k)
@@ -441,7 +438,7 @@ void animations(TsortieXML &x)
 {
     for (int i = 0; i < NbreParamAnim && i + 1 < int(ParamAnimation.size()); ++i)
         if (const TparamAnimation *a = ParamAnimation[i + 1])
-            x.arbre(QStringLiteral("ANIMATION"), {{"Index", texteEntierXml(i)}}, [a](QDomElement &e) { a->ecritXML(e); });
+            x.arbre(QStringLiteral("ANIMATION"), {{"Index", texteEntXML(i)}}, [a](QDomElement &e) { a->ecritXML(e); });
 }
 
 // The variables graph's element is always there; the others only for an owner that exists.

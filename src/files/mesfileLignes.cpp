@@ -231,10 +231,14 @@ void LitValeursWin(Tpage &p, int n, std::span<const CodeGrandeur> codes)
 void LitIncertitudesWin(Tpage &p, int n, std::span<const CodeGrandeur> codes)
 {
     // A column takes memory from its first number: a section of NaN leaves it out.
+    const auto colonne = [&](size_t j) -> const ColonneIncert * {
+        const CodeGrandeur code = codes[j];
+        return code >= 0 && code < grandeurInconnue && p.IncertVar[code] ? &p.IncertVar[code] : nullptr;
+    };
     std::vector<double *> c(codes.size(), nullptr);
     for (size_t j = 0; j < codes.size(); ++j)
-        if (codes[j] >= 0 && codes[j] < grandeurInconnue && p.IncertVar[codes[j]].enMemoire())
-            c[j] = p.IncertVar[codes[j]]->data();
+        if (const ColonneIncert *u = colonne(j); u != nullptr && u->enMemoire())
+            c[j] = (*u)->data();
     std::vector<Jeton> jetons(codes.size());
     int lues = 0;
     while (true) {
@@ -253,9 +257,8 @@ void LitIncertitudesWin(Tpage &p, int n, std::span<const CodeGrandeur> codes)
                 double x = NaN;
                 if (int(j) < k && !valeur(jetons[j], x))
                     x = NaN;
-                if (c[j] == nullptr && !std::isnan(x) && codes[j] >= 0 && codes[j] < grandeurInconnue &&
-                    p.IncertVar[codes[j]])
-                    c[j] = p.IncertVar[codes[j]]->data();
+                if (const ColonneIncert *u = c[j] == nullptr && !std::isnan(x) ? colonne(j) : nullptr)
+                    c[j] = (*u)->data();
                 if (c[j] != nullptr)
                     c[j][lues] = x;
             }

@@ -249,3 +249,11 @@ QString EcritDateHeureCourte(double jours, bool date, bool heure)
     }
     return texte;
 }
+
+QString CelluleTabulee(QString texte)
+{
+    for (QChar &c : texte)
+        if (c == u'\t' || c == u'\r' || c == u'\n')
+            c = u' ';
+    return texte;
+}

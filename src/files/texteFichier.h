@@ -1,7 +1,8 @@
 #pragma once
 // What the text imports (the CSV import, the text tables and the clipboard) share: the
 // decoding of a file's bytes, the cutting into lines, and the dates and times of a cell,
-// read in the order of the short date format (FormatDateCourte).
+// read in the order of the short date format (FormatDateCourte); and the cells as the table
+// exports and copies write them back.
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -49,3 +50,6 @@ bool LitDateHeureCourte(QByteArrayView t, double &jours);
 // back: the date with '/' in the order of the short date format (four-digit year), the time
 // h:mm:ss to the second, one blank between them.
 QString EcritDateHeureCourte(double jours, bool date, bool heure);
+// A text as one cell of a TAB-separated line: TAB and line ends become blanks, so that the
+// line never breaks inside the cell.
+QString CelluleTabulee(QString texte);

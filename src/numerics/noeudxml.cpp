@@ -26,13 +26,6 @@ QDomElement ajoute(QDomElement &parent, const QString &nom, const QString &texte
     return e;
 }
 
-QString entierTexte(long long n)
-{
-    char buf[24];
-    auto fin = std::to_chars(buf, buf + sizeof buf, n).ptr;
-    return QString::fromLatin1(buf, fin - buf);
-}
-
 [[noreturn]] void erreurNombreXml() { throw EGetFloatError(constmes::erNombreMalEcrit); }
 
 int entier32(const QString &texte)
@@ -44,9 +37,27 @@ QString texteDe(const QDomNode &noeud) { return noeud.toElement().text(); }
 
 } // namespace
 
+QString texteReelXML(double x) { return ReelVersChaine(x); }
+
+QString texteBoolXML(bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); }
+
+QString texteEntXML(long long n)
+{
+    char buf[24];
+    auto fin = std::to_chars(buf, buf + sizeof buf, n).ptr;
+    return QString::fromLatin1(buf, fin - buf);
+}
+
+QString texteCoulXML(TAlphaColor c) { return texteEntXML(CouleurSansAlpha(c)); }
+
+QString texteVariantXML(double x)
+{
+    return std::isnan(x) ? QString() : affichenombre::Fichier(x, SeparateurDecimal);
+}
+
 QDomElement ecritReelXML(QDomElement &parent, const QString &nom, double x)
 {
-    return ajoute(parent, nom, ReelVersChaine(x));
+    return ajoute(parent, nom, texteReelXML(x));
 }
 
 QDomElement ecritChaineXML(QDomElement &parent, const QString &nom, const QString &texte)
@@ -56,23 +67,22 @@ QDomElement ecritChaineXML(QDomElement &parent, const QString &nom, const QStrin
 
 QDomElement ecritBoolXML(QDomElement &parent, const QString &nom, bool b)
 {
-    return ajoute(parent, nom, b ? QStringLiteral("1") : QStringLiteral("0"));
+    return ajoute(parent, nom, texteBoolXML(b));
 }
 
 QDomElement ecritEntXML(QDomElement &parent, const QString &nom, int n)
 {
-    return ajoute(parent, nom, entierTexte(n));
+    return ajoute(parent, nom, texteEntXML(n));
 }
 
 QDomElement ecritCoulXML(QDomElement &parent, const QString &nom, TAlphaColor c)
 {
-    return ajoute(parent, nom, entierTexte(CouleurSansAlpha(c)));
+    return ajoute(parent, nom, texteCoulXML(c));
 }
 
 QDomElement ecritVariantXML(QDomElement &parent, const QString &nom, double x)
 {
-    return ajoute(parent, nom,
-                  std::isnan(x) ? QString() : affichenombre::Fichier(x, SeparateurDecimal));
+    return ajoute(parent, nom, texteVariantXML(x));
 }
 
 double litReelXML(const QDomNode &noeud) { return litReelTexteXML(texteDe(noeud)); }

@@ -8,6 +8,14 @@ class QDomNode;
 class QString;
 class TparamAnimation;
 
+// The texts of the values, for the writers below and for the document's own writer, which
+// writes them without an element tree.
+QString texteReelXML(double x);     // "."; empty for NaN
+QString texteBoolXML(bool b);       // "1" or "0"
+QString texteEntXML(long long n);
+QString texteCoulXML(TAlphaColor c); // without alpha
+QString texteVariantXML(double x);  // the display form (the program's separator); empty for NaN
+
 // Writers: each adds a child element `nom` to `parent`, gives it its text and returns it.
 QDomElement ecritReelXML(QDomElement &parent, const QString &nom, double x); // "."; empty for NaN
 QDomElement ecritChaineXML(QDomElement &parent, const QString &nom, const QString &texte);

@@ -158,6 +158,7 @@ QString ExposantVersLatex(const QString &s);            // m⁻² gives m^{-2}
 // products; Greek letters are their commands; anything else prints as typed and runs
 // nothing. The result is ASCII without % & #, unchanged by the LaTeX character forms.
 QString UniteSi(const QString &unite);
+QString CommandeSi(const QString &unite); // "\\si{…}" of UniteSi: a unit alone in the document
 
 // A value in one of the display formats (NaN gives an empty text).
 QString FormatValeur(double valeur, TnombreFormat format, int32_t precision);

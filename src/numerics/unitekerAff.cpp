@@ -313,6 +313,8 @@ QString UniteSi(const QString &s)
     return r;
 }
 
+QString CommandeSi(const QString &unite) { return QStringLiteral("\\si{") + UniteSi(unite) + u'}'; }
+
 // The special units first, then the SI units that they do not already account for: the
 // metre beyond the astronomical units, the second beyond the days, hours, minutes and years
 // (so "ua.m" is written as such instead of failing).
@@ -435,6 +437,6 @@ QString Tunite::UniteAxe(double exposant)
     if (texte.isEmpty())
         return texte;
     if (ModeLatex)
-        texte = QStringLiteral("\\si{") + UniteSi(texte) + u'}';
+        texte = CommandeSi(texte);
     return ReglagesCalcul.UniteParenthese ? u'(' + texte + u')' : u'/' + texte;
 }

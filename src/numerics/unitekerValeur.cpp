@@ -228,7 +228,7 @@ QString Tunite::formatValeurEtUnite(double nombre)
         return {};
     const QString unite = NomAff(0);
     const QString apres = unite.isEmpty()            ? unite
-                          : ModeLatex ? QStringLiteral(" \\si{") + UniteSi(unite) + u'}'
+                          : ModeLatex ? u' ' + CommandeSi(unite)
                                       : u' ' + unite;
     switch (FormatU) {
     case fFixed: return FormatValeur(nombre, fFixed, PrecisionU) + apres;
@@ -315,7 +315,6 @@ QString Tunite::FormatPenteUnite(double x)
         k = VersEntier(std::floor(std::log10(std::fabs(x)) / 3)).value_or(0);
     const double mantisse = k >= 0 ? x / std::pow(10.0, 3 * k) : x * std::pow(10.0, -3 * k);
     if (ModeLatex)
-        return debut + ChaineLatexTexte(FormatChiffres(mantisse, 3)) + QStringLiteral(" \\si{") + UniteSi(NomAff(3 * k))
-               + u'}';
+        return debut + ChaineLatexTexte(FormatChiffres(mantisse, 3)) + u' ' + CommandeSi(NomAff(3 * k));
     return debut + FormatChiffres(mantisse, 3) + u' ' + NomAff(3 * k);
 }

@@ -64,7 +64,7 @@ TEST_F(Pages, UncertaintyColumnTakesMemoryFromItsFirstWrite)
     EXPECT_FALSE(u.enMemoire());
     EXPECT_EQ(u.taille(), 4097u);
     EXPECT_TRUE(std::isnan(u.valeur(5)));
-    EXPECT_TRUE(std::all_of(u.donnees(), u.donnees() + u.taille(), EstNaN));
+    EXPECT_TRUE(std::ranges::all_of(u.lignes(), EstNaN));
     EXPECT_FALSE(p->isIncertitudeDefinie(t));
     p->affecteVariableP(false);
     affecteLigne(5);

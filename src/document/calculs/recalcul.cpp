@@ -90,21 +90,6 @@ void RemplitNaN(const ColonneIncert &v, int n)
     v.remplitNaN(0, std::size_t(std::max(n, 0)));
 }
 
-// The rows of an uncertainty column as they read, NaN without memory when none was written.
-std::span<const double> lignesIncert(const ColonneIncert &c)
-{
-    return {c.donnees(), c.taille()};
-}
-
-// m rows of an uncertainty column from `valeurs`, from row debut on: a column never written
-// stays out of memory while they are NaN.
-void EcritIncertitudes(const ColonneIncert &c, std::size_t debut, const double *valeurs, int m)
-{
-    if (!c || (!c.enMemoire() && std::all_of(valeurs, valeurs + m, [](double x) { return std::isnan(x); })))
-        return;
-    std::copy_n(valeurs, m, c->data() + debut);
-}
-
 // Does the tree name the quantity g anywhere? A node that several trees hold is looked at once.
 bool ContientGrandeur(Pelement t, const Tgrandeur *g, TnoeudsVus &vus)
 {
@@ -251,11 +236,11 @@ void IncertitudeDeDerivee(Tpage &p, CodeGrandeur index)
     const int m = l.nombre();
     std::vector<double> uxs, uys;
     if (!l.toutes) {
-        uxs = Paquete(l, lignesIncert(p.IncertVar[cx]));
-        uys = Paquete(l, lignesIncert(p.IncertVar[cy]));
+        uxs = Paquete(l, p.IncertVar[cx].lignes());
+        uys = Paquete(l, p.IncertVar[cy].lignes());
     }
-    const std::span<const double> ux = l.toutes ? lignesIncert(p.IncertVar[cx]) : uxs;
-    const std::span<const double> uy = l.toutes ? lignesIncert(p.IncertVar[cy]) : uys;
+    const std::span<const double> ux = l.toutes ? p.IncertVar[cx].lignes() : uxs;
+    const std::span<const double> uy = l.toutes ? p.IncertVar[cy].lignes() : uys;
     TVecteur &sortie = *p.IncertVar[index];
     if (l.toutes && m > 2 && sortie.size() >= std::size_t(m)) {
         IncertitudeDerivee(l.x, l.y, ux, uy, m, sortie, w); // every row written
@@ -487,7 +472,7 @@ bool BlocFormule(Tpage &p, CodeGrandeur index, Pelement t, Pelement u, bool litL
             std::copy_n(anciennes, m, cible);
         return false;
     }
-    EcritIncertitudes(p.IncertVar[index], std::size_t(debut), incertitudes, m);
+    p.IncertVar[index].ecrit(std::size_t(debut), std::span<const double>(incertitudes, std::size_t(m)));
     return true;
 }
 

@@ -39,13 +39,12 @@ const TVecteur *colonne(const Tgrandeur *g)
 }
 
 // The same for an uncertainty column, which reads NaN without taking memory when no row
-// of it was ever written; its row count in taille.
-const double *colonneIncert(const Tgrandeur *g, std::size_t &taille)
+// of it was ever written.
+std::span<const double> colonneIncert(const Tgrandeur *g)
 {
     if (g->genreG != Variable || !g->ValIncert || !chargeeParLigne(g))
-        return nullptr;
-    taille = g->ValIncert.taille();
-    return g->ValIncert.donnees();
+        return {};
+    return g->ValIncert.lignes();
 }
 
 // The values of a node over the block: one value for every row (constant), or n values.
@@ -162,16 +161,15 @@ Valeurs feuille(Pelement t, int debut, int n, double *v)
             v[k] = double(debut + k);
         return {v, 0};
     }
-    if (const TVecteur *c = incertitude ? nullptr : colonne(g)) {
-        if (std::size_t(debut + n) > c->size())
+    std::span<const double> c;
+    if (incertitude)
+        c = colonneIncert(g);
+    else if (const TVecteur *valeurs = colonne(g))
+        c = *valeurs;
+    if (c.data() != nullptr) {
+        if (std::size_t(debut + n) > c.size())
             throw EMathError(constmes::erOperationInvalide); // the caller's row walk decides
-        return {c->data() + debut, 0};
-    }
-    std::size_t taille = 0;
-    if (const double *c = incertitude ? colonneIncert(g, taille) : nullptr) {
-        if (std::size_t(debut + n) > taille)
-            throw EMathError(constmes::erOperationInvalide);
-        return {c + debut, 0};
+        return {c.data() + debut, 0};
     }
     return {nullptr, incertitude ? g->IncertCourante : g->valCourante};
 }

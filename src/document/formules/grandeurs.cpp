@@ -38,13 +38,20 @@ TVecteur &ColonneIncert::operator*() const
     return etat_->v;
 }
 
-const double *ColonneIncert::donnees() const
+std::span<const double> ColonneIncert::lignes() const
 {
     // Rows of the largest page, NaN: what any column never written reads.
     static const TVecteur aucune(std::size_t(NmesMaxAbsolu) + 1, NaN);
     if (enMemoire())
-        return etat_->v.data();
-    return taille() <= aucune.size() ? aucune.data() : (**this).data();
+        return etat_->v;
+    return {taille() <= aucune.size() ? aucune.data() : (**this).data(), taille()};
+}
+
+void ColonneIncert::ecrit(std::size_t debut, std::span<const double> valeurs) const
+{
+    if (!etat_ || (!enMemoire() && std::ranges::all_of(valeurs, [](double x) { return std::isnan(x); })))
+        return;
+    std::ranges::copy(valeurs, (**this).begin() + std::ptrdiff_t(debut));
 }
 
 void ColonneIncert::redimensionne(std::size_t taille) const

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <span>
 #include <vector>
 
 // A column shared by its page and the quantities that read it in place; growing the
@@ -49,9 +50,9 @@ public:
     {
         return etat_ && i < etat_->v.size() ? etat_->v[i] : std::numeric_limits<double>::quiet_NaN();
     }
-    // The rows as a read-only block of at least taille() values: NaN throughout when none
-    // was written (a block shared by every such column).
-    const double *donnees() const;
+    // The taille() rows as they read: NaN throughout when none was written (a block shared
+    // by every such column).
+    std::span<const double> lignes() const;
     std::size_t taille() const { return etat_ ? etat_->taille : 0; }
     // New row count; the rows in memory follow, the new ones NaN.
     void redimensionne(std::size_t taille) const;
@@ -63,6 +64,8 @@ public:
         if (enMemoire() || !std::isnan(x))
             (**this)[i] = x;
     }
+    // The same for rows debut, debut + 1… from valeurs.
+    void ecrit(std::size_t debut, std::span<const double> valeurs) const;
 
 private:
     struct Etat

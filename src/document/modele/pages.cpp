@@ -467,7 +467,7 @@ QString Tpage::ParamEtPrec(int k, bool avecPrecision) const
             texte += (ecriture.exposant != 0 ? QStringLiteral(" 10") + ChiffresEnExposant(ecriture.exposant) : QString())
                      + QStringLiteral(" S.I.");
         return u'$' + NomLatexMath(P.nom) + QStringLiteral("$=") + ChaineLatexTexte(texte)
-               + (unite.isEmpty() ? QString() : QStringLiteral(" \\si{") + UniteSi(unite) + u'}');
+               + (unite.isEmpty() ? QString() : u' ' + CommandeSi(unite));
     }
     if (P.Correct) {
         texte += u' ' + P.NomAff(ecriture.exposant);
