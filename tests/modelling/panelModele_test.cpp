@@ -307,6 +307,34 @@ TEST_F(PanneauAjuste, ResidualsFollowTheMainGraphsZoomAtOnce)
     fenetre->ResidusItem->setChecked(false);
 }
 
+// The deviation line of the results names the quantity the model fits, a differential
+// model's too ("sur u", not "sur u'"), and writes its one significant digit as a plain
+// percentage ("40 %", not "4E1 %").
+TEST_F(PanneauAjuste, DeviationLineNamesTheQuantityInAPlainPercentage)
+{
+    struct Tcas
+    {
+        const char *modele;
+        std::function<double(double)> u;
+        const char *ecart;
+    };
+    // 1 ± 0.5 row after row: a line through it leaves √(0.25/1.25) ≈ 45 % of Σu².
+    const auto alterne = [](double t) { return std::lround(t * 10) % 2 == 0 ? 1.5 : 0.5; };
+    const Tcas cas[] = {
+        {"u=a*t+b", alterne, " 40 % sur u"},
+        {"u'=(E-u)/tau", [](double t) { return 5 * (1 - std::exp(-t / 0.5)); }, " <0,1% sur u"},
+    };
+    for (const Tcas &c : cas) {
+        Donnees(21, 0, 0.1, c.u);
+        fenetre->MemoModele->setPlainText(QString::fromUtf8(c.modele));
+        QTest::mouseClick(fenetre->AjusteBtn, Qt::LeftButton);
+        const QStringList l = Lignes(fenetre->MemoResultat);
+        ASSERT_GE(l.size(), 3) << c.modele;
+        EXPECT_EQ(l[1], constmes::EcartExperienceModele) << c.modele;
+        EXPECT_EQ(l[2].toStdString(), c.ecart) << c.modele;
+    }
+}
+
 TEST_F(PanneauAjuste, BornesMenuOfTwoModels)
 {
     Donnees(21, 0, 0.1, [](double x) { return x; });
