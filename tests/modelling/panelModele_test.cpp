@@ -335,6 +335,48 @@ TEST_F(PanneauAjuste, DeviationLineNamesTheQuantityInAPlainPercentage)
     }
 }
 
+// Above the residuals' 1,024 points the residuals panel says so instead of "Pas de données";
+// at 1,024 it draws them.
+TEST_F(PanneauAjuste, TooManyPointsForTheResidualsIsSaid)
+{
+    struct Tcas
+    {
+        int lignes;
+        bool courbe;
+    };
+    for (const Tcas c : {Tcas{1024, true}, Tcas{1025, false}}) {
+        ModeAcquisition = AcqClavier;
+        fenetre->majFichierEnCours = false;
+        Donnees(c.lignes, 0, 0.01, [](double x) { return 2 * x + 1 + 0.05 * std::sin(37 * x); });
+        fenetre->resize(900, 600);
+        fenetre->show();
+        fenetre->TimerDemarrage->stop(); // this document, not the start-up's new simulation
+        fenetre->WindowTab->setCurrentWidget(fenetre->GrapheTab);
+        fenetre->MemoModele->setPlainText(QStringLiteral("u=a*t+b"));
+        QTest::mouseClick(fenetre->AjusteBtn, Qt::LeftButton);
+        ASSERT_TRUE(PageCourante()->ParamAjustes) << c.lignes;
+        fenetre->ResidusItem->setChecked(true);
+        QCoreApplication::processEvents();
+        ASSERT_NE(GrapheResiduVues(), nullptr);
+        TgrapheResidu &residus = *GrapheResiduVues();
+        TcanvasEnregistreur toile;
+        residus.modif.inclut(gmXY);
+        residus.PaintBoxPaint(toile, QSizeF(fenetre->PaintBoxResidu->size()), GrapheVariab->monde[0].mini,
+                              GrapheVariab->monde[0].maxi);
+        QStringList textes;
+        for (const Tprimitive &p : toile.primitives)
+            if (p.genre == Tprimitive::Texte)
+                textes << p.texte;
+        EXPECT_EQ(residus.courbes.size(), c.courbe ? 1u : 0u) << c.lignes;
+        EXPECT_FALSE(textes.contains(constmes::PasDeDonnees)) << c.lignes;
+        EXPECT_EQ(textes.contains(QStringLiteral("Trop de points pour les résidus (1024 au plus)")), !c.courbe)
+            << c.lignes << ": " << textes.join(u'|').toStdString();
+        fenetre->PaintBoxResidu->repaint();
+        capture(fenetre->GraphePanel, QStringLiteral("residus_%1_lignes").arg(c.lignes));
+        fenetre->ResidusItem->setChecked(false);
+    }
+}
+
 TEST_F(PanneauAjuste, BornesMenuOfTwoModels)
 {
     Donnees(21, 0, 0.1, [](double x) { return x; });
