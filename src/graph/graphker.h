@@ -184,6 +184,8 @@ public:
     Tcurseur curseur = curSelect;
     bool curseurVisible = false;
     bool grapheOK = false;
+    // Said in place of "Pas de données" when the graph knows why it has nothing to draw.
+    QString raisonSansDonnees;
     bool verifierOrtho = false;
     TsetModifGraphe modif;
     TsetOptionGraphe OptionGraphe;

@@ -86,7 +86,7 @@ void TgrapheMes::Draw(Tcanvas &surface, QSizeF taille)
                 e->Paint();
     if (!grapheOK) {
         SetTextAlign(TTextAlign::Center, TTextAlign::Center);
-        MyDrawText(LimiteFenetre.center(), constmes::PasDeDonnees);
+        MyDrawText(LimiteFenetre.center(), raisonSansDonnees.isEmpty() ? constmes::PasDeDonnees : raisonSansDonnees);
         SetTextAlign(TTextAlign::Leading, TTextAlign::Leading);
         PeintCalque();
         return;

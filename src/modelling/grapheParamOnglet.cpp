@@ -210,9 +210,10 @@ void TongletParam::MajGrapheParam(TtypeMaj code)
             c.iMondeC = 1;
             c.Trace = {};
         }
+        // The hint is written as comment lines: never compiled as a model.
         if (g.MemoModele != nullptr) {
-            g.MemoModele->appendPlainText(constmes::TapezFonction);
-            g.MemoModele->appendPlainText(constmes::ExempleFonction);
+            g.MemoModele->appendPlainText(constmes::TapezFonctionMemo);
+            g.MemoModele->appendPlainText(constmes::ExempleFonctionMemo);
         }
         if (g.MemoResultat != nullptr)
             g.MemoResultat->clear();

@@ -19,8 +19,10 @@
 
 #include <QPlainTextEdit>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 #include <vector>
 #include "numerics/nan.h"
 
@@ -33,7 +35,35 @@ struct TcolonneSauvee
     CodeGrandeur code;
     bool tiree; // its uncertainty is defined: it is drawn
     TVecteur valeurs;
+    std::vector<int> lignesFixes; // rows never drawn: the start of a differential model
 };
+
+bool EstDifferentiel(const Tmodele &m)
+{
+    return m.genreC == g_diff1 || m.genreC == g_diff2;
+}
+
+// The rows where a differential model's integration starts, by quantity. The fit starts
+// from the measured abscissa there, and from the measured y when y's datum is its initial
+// value: the draws start from the same point, as an explicit form holds its origin.
+std::vector<std::pair<CodeGrandeur, int>> DepartsDifferentiels(const TmodeleNum &moteur, const Tpage &p)
+{
+    std::vector<std::pair<CodeGrandeur, int>> departs;
+    if (p.nmes() == 0)
+        return departs;
+    const bool systeme = moteur.IsModeleSysteme && NbreModele >= 1 && EstDifferentiel(*Modeles[1]);
+    for (int k = 1; k <= NbreModele; ++k) {
+        const Tmodele &m = *Modeles[std::size_t(k)];
+        if (!EstDifferentiel(m))
+            continue;
+        const int k1 = systeme ? 1 : k;
+        const int ligne = std::clamp(std::min(p.Debut[std::size_t(k1)], p.Fin[std::size_t(k1)]), 0, p.nmes() - 1);
+        departs.emplace_back(0, ligne);
+        if (m.calcul != nullptr && m.addrY != nullptr && m.calcul->varx == m.addrY)
+            departs.emplace_back(m.indexY, ligne);
+    }
+    return departs;
+}
 
 class TrestaureDonnees
 {
@@ -64,9 +94,14 @@ struct TdrapeauActif
     bool &drapeau;
 };
 
+double Valeur(const TVecteur &v, int i)
+{
+    return i >= 0 && i < int(v.size()) ? v[std::size_t(i)] : NaN;
+}
+
 double Valeur(const PVecteur &v, int i)
 {
-    return v && i >= 0 && i < int(v->size()) ? (*v)[std::size_t(i)] : NaN;
+    return v ? Valeur(*v, i) : NaN;
 }
 
 // The same for an uncertainty column, NaN where none was ever written.
@@ -99,8 +134,12 @@ TresultatMonteCarlo TirageMonteCarlo(TmodeleNum &moteur, Tpage &p, int N, std::m
     for (CodeGrandeur i = 0; i < NbreGrandeurs; ++i) {
         const Tgrandeur &g = *grandeurs[std::size_t(i)];
         if (g.genreG == Variable && g.fonct.genreC == g_experimentale && p.ValeurVar[i])
-            restaure.colonnes.push_back({i, p.isIncertitudeDefinie(i), *p.ValeurVar[i]});
+            restaure.colonnes.push_back({i, p.isIncertitudeDefinie(i), *p.ValeurVar[i], {}});
     }
+    for (const auto &[code, ligne] : DepartsDifferentiels(moteur, p))
+        for (TcolonneSauvee &c : restaure.colonnes)
+            if (c.code == code)
+                c.lignesFixes.push_back(ligne);
     const TableauParam depart = p.ValeurParam;
     std::vector<std::vector<double>> tirages(std::size_t(NbreParam + 1));
     TresultatMonteCarlo r;
@@ -111,6 +150,8 @@ TresultatMonteCarlo TirageMonteCarlo(TmodeleNum &moteur, Tpage &p, int N, std::m
             TVecteur &v = *p.ValeurVar[c.code];
             for (int i = 0; i < p.nmes(); ++i)
                 v[std::size_t(i)] = TirageGauss(alea, c.valeurs[std::size_t(i)], Valeur(p.IncertVar[c.code], i));
+            for (int i : c.lignesFixes)
+                v[std::size_t(i)] = c.valeurs[std::size_t(i)];
         }
         p.ValeurParam = depart; // every draw starts from the same values
         try {
@@ -186,10 +227,15 @@ void TserviceModeles::MonteCarloItemClick()
     }
     p.affecteConstParam();
 
-    // The χ² of each model with the mean parameters, on the measured data.
+    // The χ² of each model with the mean parameters, on the measured data: the models
+    // computed first, which integrates the differential ones and gives dy/dx its values.
+    moteur.EffectueModele(false, false);
+    p.ParamAjustes = r.echecs < N; // the means of fitted values
     p.affecteVariableP(false);
     for (int k = 1; k <= NbreModele; ++k) {
         const Tmodele &m = *Modeles[std::size_t(k)];
+        // A differential model has no closed form: its value is the integrated one.
+        const TVecteur *integre = EstDifferentiel(m) ? &p.Theorique(k) : nullptr;
         const PVecteur &y = EstUtilisateur(m.indexY) ? p.ValeurVar[m.indexY] : PVecteur{};
         const ColonneIncert uy = EstUtilisateur(m.indexY) ? p.IncertVar[m.indexY] : ColonneIncert{};
         const ColonneIncert ux = EstUtilisateur(m.indexX) ? p.IncertVar[m.indexX] : ColonneIncert{};
@@ -197,7 +243,7 @@ void TserviceModeles::MonteCarloItemClick()
         double somme = 0;
         for (int i = p.Debut[std::size_t(k)]; i <= p.Fin[std::size_t(k)]; ++i) {
             affecteLigne(i);
-            const double v = EvalueOuNaN(m.calcul);
+            const double v = integre != nullptr ? Valeur(*integre, i) : EvalueOuNaN(m.calcul);
             const double a = ZeroSiNaN(Valeur(uy, i));
             const double b = ZeroSiNaN(Valeur(ux, i)) * (i < int(pente.size()) ? pente[std::size_t(i)] : 0);
             const double poids = a * a + b * b;

@@ -37,6 +37,15 @@ QString ValeurEtUnite(CodeGrandeur code, double valeur)
     return FormatChiffres(valeur, 3);
 }
 
+// The quantity a model fits: its left-hand side, y itself for a differential model ("uC",
+// not "uC'").
+QString GrandeurAjustee(const Tmodele &m)
+{
+    const bool differentiel = m.genreC == g_diff1 || m.genreC == g_diff2;
+    const Tgrandeur *y = differentiel ? GrandeurUtilisateur(m.indexY) : nullptr;
+    return y != nullptr ? y->nom : m.enTete;
+}
+
 bool AvecChi2(const Tpage &p)
 {
     return p.chi2Actif;
@@ -84,7 +93,7 @@ void TserviceModeles::MajResultat()
     for (int k = 1; k <= NbreModele; ++k) {
         const Tmodele &m = *Modeles[std::size_t(k)];
         lignes << constmes::EcartExperienceModele
-               << FormatIncertitudeRelative(p->PrecisionModele[std::size_t(k)]) + QStringLiteral(" sur ") + m.enTete
+               << FormatIncertitudeRelative(p->PrecisionModele[std::size_t(k)]) + QStringLiteral(" sur ") + GrandeurAjustee(m)
                << (AvecChi2(*p) ? constmes::Chi2Relatif + FormatChiffres(m.chi2Relatif, 3)
                                 : constmes::IncertSur + NomEtUnite(m.indexY, m.sigmaY));
     }
@@ -133,7 +142,7 @@ void TserviceModeles::MajResultatLatex(int numero)
     };
     for (int k = 1; k <= NbreModele; ++k) {
         const Tmodele &m = *Modeles[std::size_t(k)];
-        ajoute(TexteUtilisateurLatex(constmes::EcartExperienceModele + QStringLiteral("  ") + m.enTete +
+        ajoute(TexteUtilisateurLatex(constmes::EcartExperienceModele + QStringLiteral("  ") + GrandeurAjustee(m) +
                                      QStringLiteral(" : ") + FormatIncertitudeRelative(p.PrecisionModele[std::size_t(k)])),
                m.couleurM);
     }

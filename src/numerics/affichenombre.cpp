@@ -634,7 +634,12 @@ QString FormatIncertitudeRelative(double r)
         return QStringLiteral(" ???");
     if (r <= 0.001)
         return QStringLiteral(" <0,1%");
-    return u' ' + Generale(r * 100, 1, 0, SeparateurDecimal) + QStringLiteral(" %");
+    // One significant digit, and a percentage reads as a plain number: "30 %", not "3E1 %".
+    const double p = r * 100;
+    const double echelle = std::pow(10.0, std::floor(std::log10(p)));
+    const double arrondi = std::nearbyint(p / echelle) * echelle;
+    const QString texte = arrondi >= 1 ? ReelVersChaineFixe(arrondi, 17, 0) : Generale(arrondi, 1, 0, SeparateurDecimal);
+    return u' ' + texte + QStringLiteral(" %");
 }
 
 QString FormatDuree(double x)

@@ -344,6 +344,7 @@ inline const QString TitreModelisation = QStringLiteral("Modélisation");
 inline const QString ReticuleDonnees = QStringLiteral("Réticule données");
 inline const QString ReticuleModele = QStringLiteral("Réticule modèle");
 inline const QString Residu95 = QStringLiteral("95%");
+inline const QString ResidusTropDePoints = QStringLiteral("Trop de points pour les résidus (1024 au plus)");
 
 // --- variables graph: mouse tools, keys and vectors
 inline const QString NecessiteUnePage = QStringLiteral("Nécessite une seule page active");

@@ -41,13 +41,22 @@ bool modeleResiduCalcule()
            Modeles[1] != nullptr;
 }
 
+// Model 1's fit range on the current page holds more points than residuals are computed for.
+bool tropDePointsResidus()
+{
+    const Tpage *page = ::PageCourante();
+    return page != nullptr && NbreModele >= 1 && page->Fin[1] - page->Debut[1] + 1 > Tmodele::NbreMaxPointsResidus;
+}
+
 } // namespace
 
 void TgrapheResidu::PaintBoxPaint(Tcanvas &surface, QSizeF taille, double mini, double maxi)
 {
     // 1.
-    grapheOK = ::PageCourante() != nullptr && !AjoutEnCours && NbreVariab > 1 && NbrePages >= 1 &&
-               etatModele.contient(ModeleDefini) && etatModele.contient(ModeleConstruit) && modeleResiduCalcule();
+    const bool modeleAjuste = ::PageCourante() != nullptr && !AjoutEnCours && NbreVariab > 1 && NbrePages >= 1 &&
+                              etatModele.contient(ModeleDefini) && etatModele.contient(ModeleConstruit) &&
+                              modeleResiduCalcule();
+    grapheOK = modeleAjuste;
     // 2.
     if (grapheOK && (modif.contient(gmXY) || modif.contient(gmValeurs) || modif.contient(gmModele) ||
                      modif.contient(gmPage) || courbes.empty())) {
@@ -72,6 +81,8 @@ void TgrapheResidu::PaintBoxPaint(Tcanvas &surface, QSizeF taille, double mini, 
         ChercheMonde();
     if (!grapheOK && !courbes.empty())
         Reset();
+    // A fitted model whose residuals are not computed: the panel says why it is empty.
+    raisonSansDonnees = modeleAjuste && courbes.empty() && tropDePointsResidus() ? constmes::ResidusTropDePoints : QString();
     Draw(surface, taille);
     if (grapheOK)
         modif = {};

@@ -306,14 +306,35 @@ TEST_F(GrapheParametres, SettingsRoundTripAndUnknownNames)
     EXPECT_EQ(G().coordonnee[1].nomY, QStringLiteral("y"));
 }
 
-TEST_F(GrapheParametres, ClosedDocumentBringsBackTheExample)
+// A closed document brings back the example, as comment lines: the next document's panel
+// opens on them without compiling them, nor "Ajuster" either.
+TEST_F(GrapheParametres, ClosedDocumentBringsBackTheExampleNeverCompiled)
 {
     PagesXY(3);
     fenetre->MemoModeleGlb->clear();
-    O().MajGrapheParam(TtypeMaj::DocumentFerme);
-    EXPECT_EQ(fenetre->MemoModeleGlb->toPlainText(),
-              constmes::TapezFonction + u'\n' + constmes::ExempleFonction);
+    fenetre->fileCloseItemClick();
+    const QString exemple = QStringLiteral("'Tapez votre fonction sous la forme\n'y(t)=a*t+b");
+    EXPECT_EQ(fenetre->MemoModeleGlb->toPlainText().toStdString(), exemple.toStdString());
     EXPECT_TRUE(G().coordonnee[1].nomX.isEmpty());
+
+    // The next document, typed in.
+    fenetre->majFichierEnCours = false;
+    t = AjouteExperimentale(QStringLiteral("t"), Variable);
+    u = AjouteExperimentale(QStringLiteral("u"), Variable);
+    PagesXY(3);
+    fenetre->show();
+    fenetre->TimerDemarrage->stop(); // this document, not the start-up's new simulation
+    fenetre->WindowTab->setCurrentWidget(fenetre->GrapheParamTab);
+    ASSERT_TRUE(OngletVisible());
+    Peint();
+    QTest::mouseClick(O().ModeleGlbBtn, Qt::LeftButton);
+    ASSERT_TRUE(G().modeleEnCours);
+    QTest::mouseClick(O().AjusteGlbBtn, Qt::LeftButton);
+    EXPECT_TRUE(Messages().isEmpty()) << Messages().join(u'|').toStdString();
+    EXPECT_TRUE(G().etatModele.contient(PasDeModele));
+    EXPECT_EQ(NbreModeleGlb, 0);
+    EXPECT_EQ(fenetre->MemoModeleGlb->toPlainText().toStdString(), exemple.toStdString());
+    capture(fenetre->GrapheParamTab, QStringLiteral("grapheParam_exemple"));
 }
 
 } // namespace

@@ -6,11 +6,60 @@
 #include "numerics/exceptions.h"
 #include "numerics/saisienombre.h"
 
+#include <QMap>
+#include <QTimer>
+
 #include <cmath>
 #include <limits>
 #include "numerics/nan.h"
 
 namespace {
+
+// A displayed value: "23.61·10⁻³" reads 23.61e-3.
+double NombreAffiche(QString texte)
+{
+    const QString exposants = QStringLiteral("⁰¹²³⁴⁵⁶⁷⁸⁹");
+    const qsizetype i = texte.indexOf(QStringLiteral("·10"));
+    if (i < 0)
+        return GetFloat(texte);
+    QString e;
+    for (QChar c : texte.mid(i + 3))
+        e += c == QChar(u'⁻') ? QChar(u'-') : QChar(char16_t(u'0' + exposants.indexOf(c)));
+    return GetFloat(texte.left(i)) * std::pow(10.0, e.toInt());
+}
+
+// The line that starts with debut ("u(a)=", "Chi2/(N-p)="): its number and its unit.
+struct TvaleurLue
+{
+    double nombre = NaN;
+    QString unite;
+};
+
+TvaleurLue ValeurLigne(const QStringList &lignes, const QString &debut)
+{
+    for (const QString &l : lignes)
+        if (l.startsWith(debut)) {
+            const QString texte = l.mid(debut.size()).trimmed();
+            try {
+                return {NombreAffiche(texte.section(u' ', 0, 0)), texte.section(u' ', 1)};
+            } catch (const Exception &) {
+                ADD_FAILURE() << "not a number: " << l.toStdString();
+                return {};
+            }
+        }
+    ADD_FAILURE() << "no line " << debut.toStdString();
+    return {};
+}
+
+bool Identiques(const TVecteur &a, const TVecteur &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (!(a[i] == b[i] || (std::isnan(a[i]) && std::isnan(b[i]))))
+            return false;
+    return true;
+}
 
 class MonteCarlo : public ModelesDemarres
 {
@@ -31,42 +80,9 @@ protected:
         }
     }
     QStringList Resultats() const { return fenetre->MemoResultat->toPlainText().split(u'\n'); }
-    // The value of the line "u(nom)=..."
     double Ecart(const QString &nom) const
     {
-        const QString debut = QStringLiteral("u(") + nom + QStringLiteral(")=");
-        for (const QString &l : Resultats())
-            if (l.startsWith(debut)) {
-                try {
-                    return Nombre(l.mid(debut.size()).trimmed());
-                } catch (const Exception &) {
-                    ADD_FAILURE() << "not a number: " << l.toStdString();
-                    return NaN;
-                }
-            }
-        ADD_FAILURE() << "no line " << debut.toStdString();
-        return NaN;
-    }
-    // A displayed value: "23.61·10⁻³" reads 23.61e-3.
-    static double Nombre(QString texte)
-    {
-        const QString exposants = QStringLiteral("⁰¹²³⁴⁵⁶⁷⁸⁹");
-        const qsizetype i = texte.indexOf(QStringLiteral("·10"));
-        if (i < 0)
-            return GetFloat(texte);
-        QString e;
-        for (QChar c : texte.mid(i + 3))
-            e += c == QChar(u'⁻') ? QChar(u'-') : QChar(char16_t(u'0' + exposants.indexOf(c)));
-        return GetFloat(texte.left(i)) * std::pow(10.0, e.toInt());
-    }
-    static bool Identiques(const TVecteur &a, const TVecteur &b)
-    {
-        if (a.size() != b.size())
-            return false;
-        for (std::size_t i = 0; i < a.size(); ++i)
-            if (!(a[i] == b[i] || (std::isnan(a[i]) && std::isnan(b[i]))))
-                return false;
-        return true;
+        return ValeurLigne(Resultats(), QStringLiteral("u(") + nom + QStringLiteral(")=")).nombre;
     }
 };
 
@@ -177,6 +193,95 @@ TEST_F(MonteCarlo, GaussianDrawsAreSeededAndNaNStaysNaN)
     const double m = somme / n;
     EXPECT_NEAR(m, 3, 0.05);
     EXPECT_NEAR(std::sqrt(somme2 / n - m * m), 2, 0.05);
+}
+
+// ChargeRC of the examples, opened as the teacher opens it, fitted by the panel's button and
+// then by its "MonteCarlo" item.
+class MonteCarloChargeRC : public ModelisationInstallee
+{
+protected:
+    void SetUp() override
+    {
+        ModelisationInstallee::SetUp();
+        dialogues->noms = {RepExemples + QStringLiteral("ChargeRC.mw3")};
+        fenetre->ExemplesItemClick();
+        ASSERT_NE(PageCourante(), nullptr);
+        fenetre->resize(900, 600);
+        fenetre->show();
+        fenetre->TimerDemarrage->stop(); // this document, not the start-up's new simulation
+        fenetre->WindowTab->setCurrentWidget(fenetre->GrapheTab);
+        peint();
+        ASSERT_TRUE(fenetre->PanelModele->isVisible()); // the document's model opens it
+    }
+    void Incertitudes(double ut, double uuC)
+    {
+        Tpage &p = *PageCourante();
+        for (int r = 0; r < p.nmes(); ++r) {
+            (*p.IncertVar[IndexNom(QStringLiteral("t"))])[r] = ut;
+            (*p.IncertVar[IndexNom(QStringLiteral("uC"))])[r] = uuC;
+        }
+    }
+    struct Tresultat
+    {
+        double chi2Ajustement = NaN;
+        QMap<QString, double> ajustes; // the parameters as the fit left them
+        QStringList lignes;
+    };
+    // The model fitted, then its Monte Carlo run from the given seed.
+    Tresultat AjusteEtTire(const QString &modele, std::uint64_t graine)
+    {
+        fenetre->MemoModele->setPlainText(modele);
+        fenetre->AjusteBtn->click();
+        Tresultat r;
+        EXPECT_TRUE(PageCourante()->ParamAjustes) << modele.toStdString();
+        if (ReglagesAjustement.TraceEllipse)
+            r.chi2Ajustement = ValeurLigne(fenetre->MemoResultat->toPlainText().split(u'\n'), constmes::Chi2Relatif).nombre;
+        for (int j = 1; j <= NbreParam; ++j)
+            r.ajustes[Parametres[j]->nom] = PageCourante()->ValeurParam[j];
+        ServiceModeles().aleaMonteCarlo.seed(graine);
+        ServiceModeles().MonteCarloItem->trigger();
+        r.lignes = fenetre->MemoResultat->toPlainText().split(u'\n');
+        return r;
+    }
+};
+
+// The differential form starts every draw from the measured point the fit starts from, and
+// weighs as its fit does: with the same weights on both sides (χ² with t exact, or no χ² with
+// t drawn too), its deviations are those of the explicit form over the same draws, its means
+// are its fitted values, and its χ² is that of the integrated model, as after its fit.
+TEST_F(MonteCarloChargeRC, TheDifferentialFormGivesTheFiguresOfTheExplicitOne)
+{
+    struct Tcas
+    {
+        bool chi2;
+        double ut;
+    };
+    const CodeGrandeur uC = IndexNom(QStringLiteral("uC"));
+    const TVecteur mesures = *PageCourante()->ValeurVar[uC];
+    for (const Tcas cas : {Tcas{true, 0}, Tcas{false, 0.01}}) {
+        SCOPED_TRACE(cas.chi2 ? "chi2, t exact" : "no chi2, t drawn");
+        ReglagesAjustement.TraceEllipse = cas.chi2;
+        Incertitudes(cas.ut, 0.01);
+        const Tresultat explicite = AjusteEtTire(QStringLiteral("uC=E*(1-exp(-t/tau))"), 20240611u);
+        const Tresultat differentiel = AjusteEtTire(QStringLiteral("uC'=(E-uC)/tau"), 20240611u);
+        ASSERT_EQ(differentiel.lignes.value(0), constmes::MethodeMonteCarlo) << differentiel.lignes.join(u'|').toStdString();
+        for (const char *nom : {"E", "tau"}) {
+            const QString debut = QStringLiteral("u(") + QString::fromLatin1(nom) + QStringLiteral(")=");
+            const TvaleurLue e = ValeurLigne(explicite.lignes, debut);
+            const TvaleurLue d = ValeurLigne(differentiel.lignes, debut);
+            EXPECT_EQ(d.unite, e.unite) << nom;
+            // The same draws: the deviations agree far better than their own 2 % scatter.
+            EXPECT_NEAR(d.nombre, e.nombre, 0.02 * e.nombre) << nom;
+            const TvaleurLue moyenne = ValeurLigne(differentiel.lignes, QString::fromLatin1(nom) + u'=');
+            EXPECT_NEAR(moyenne.nombre, differentiel.ajustes.value(QString::fromLatin1(nom)), 0.002) << nom;
+        }
+        if (cas.chi2) {
+            const double chi2 = ValeurLigne(differentiel.lignes, constmes::Chi2Relatif).nombre;
+            EXPECT_NEAR(chi2, differentiel.chi2Ajustement, 0.01 * differentiel.chi2Ajustement);
+        }
+        EXPECT_TRUE(dialogues->vus.empty());
+        EXPECT_TRUE(Identiques(*PageCourante()->ValeurVar[uC], mesures));
+    }
 }
 
 } // namespace

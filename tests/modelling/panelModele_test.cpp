@@ -307,6 +307,76 @@ TEST_F(PanneauAjuste, ResidualsFollowTheMainGraphsZoomAtOnce)
     fenetre->ResidusItem->setChecked(false);
 }
 
+// The deviation line of the results names the quantity the model fits, a differential
+// model's too ("sur u", not "sur u'"), and writes its one significant digit as a plain
+// percentage ("40 %", not "4E1 %").
+TEST_F(PanneauAjuste, DeviationLineNamesTheQuantityInAPlainPercentage)
+{
+    struct Tcas
+    {
+        const char *modele;
+        std::function<double(double)> u;
+        const char *ecart;
+    };
+    // 1 ± 0.5 row after row: a line through it leaves √(0.25/1.25) ≈ 45 % of Σu².
+    const auto alterne = [](double t) { return std::lround(t * 10) % 2 == 0 ? 1.5 : 0.5; };
+    const Tcas cas[] = {
+        {"u=a*t+b", alterne, " 40 % sur u"},
+        {"u'=(E-u)/tau", [](double t) { return 5 * (1 - std::exp(-t / 0.5)); }, " <0,1% sur u"},
+    };
+    for (const Tcas &c : cas) {
+        Donnees(21, 0, 0.1, c.u);
+        fenetre->MemoModele->setPlainText(QString::fromUtf8(c.modele));
+        QTest::mouseClick(fenetre->AjusteBtn, Qt::LeftButton);
+        const QStringList l = Lignes(fenetre->MemoResultat);
+        ASSERT_GE(l.size(), 3) << c.modele;
+        EXPECT_EQ(l[1], constmes::EcartExperienceModele) << c.modele;
+        EXPECT_EQ(l[2].toStdString(), c.ecart) << c.modele;
+    }
+}
+
+// Above the residuals' 1,024 points the residuals panel says so instead of "Pas de données";
+// at 1,024 it draws them.
+TEST_F(PanneauAjuste, TooManyPointsForTheResidualsIsSaid)
+{
+    struct Tcas
+    {
+        int lignes;
+        bool courbe;
+    };
+    for (const Tcas c : {Tcas{1024, true}, Tcas{1025, false}}) {
+        ModeAcquisition = AcqClavier;
+        fenetre->majFichierEnCours = false;
+        Donnees(c.lignes, 0, 0.01, [](double x) { return 2 * x + 1 + 0.05 * std::sin(37 * x); });
+        fenetre->resize(900, 600);
+        fenetre->show();
+        fenetre->TimerDemarrage->stop(); // this document, not the start-up's new simulation
+        fenetre->WindowTab->setCurrentWidget(fenetre->GrapheTab);
+        fenetre->MemoModele->setPlainText(QStringLiteral("u=a*t+b"));
+        QTest::mouseClick(fenetre->AjusteBtn, Qt::LeftButton);
+        ASSERT_TRUE(PageCourante()->ParamAjustes) << c.lignes;
+        fenetre->ResidusItem->setChecked(true);
+        QCoreApplication::processEvents();
+        ASSERT_NE(GrapheResiduVues(), nullptr);
+        TgrapheResidu &residus = *GrapheResiduVues();
+        TcanvasEnregistreur toile;
+        residus.modif.inclut(gmXY);
+        residus.PaintBoxPaint(toile, QSizeF(fenetre->PaintBoxResidu->size()), GrapheVariab->monde[0].mini,
+                              GrapheVariab->monde[0].maxi);
+        QStringList textes;
+        for (const Tprimitive &p : toile.primitives)
+            if (p.genre == Tprimitive::Texte)
+                textes << p.texte;
+        EXPECT_EQ(residus.courbes.size(), c.courbe ? 1u : 0u) << c.lignes;
+        EXPECT_FALSE(textes.contains(constmes::PasDeDonnees)) << c.lignes;
+        EXPECT_EQ(textes.contains(QStringLiteral("Trop de points pour les résidus (1024 au plus)")), !c.courbe)
+            << c.lignes << ": " << textes.join(u'|').toStdString();
+        fenetre->PaintBoxResidu->repaint();
+        capture(fenetre->GraphePanel, QStringLiteral("residus_%1_lignes").arg(c.lignes));
+        fenetre->ResidusItem->setChecked(false);
+    }
+}
+
 TEST_F(PanneauAjuste, BornesMenuOfTwoModels)
 {
     Donnees(21, 0, 0.1, [](double x) { return x; });

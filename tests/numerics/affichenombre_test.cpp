@@ -325,6 +325,11 @@ TEST(FormatIncertitudeRelative, PercentWithOneDigit)
     SeparateurDecimal = u',';
     EXPECT_EQ(FormatIncertitudeRelative(0.0234), u" 2 %");
     EXPECT_EQ(FormatIncertitudeRelative(0.005), u" 0,5 %");
+    // Tens written plainly, never with an exponent.
+    EXPECT_EQ(FormatIncertitudeRelative(0.3), u" 30 %");
+    EXPECT_EQ(FormatIncertitudeRelative(0.447), u" 40 %");
+    EXPECT_EQ(FormatIncertitudeRelative(0.097), u" 10 %");
+    EXPECT_EQ(FormatIncertitudeRelative(0.0026), u" 0,3 %");
     EXPECT_EQ(FormatIncertitudeRelative(1.5), u" ???");
     EXPECT_EQ(FormatIncertitudeRelative(1), u" ???");
     EXPECT_EQ(FormatIncertitudeRelative(0.001), u" <0,1%");

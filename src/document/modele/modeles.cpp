@@ -700,7 +700,7 @@ void Tmodele::CalculResidu(int mC, int /*Classe*/)
     const Tpage &p = *courante;
     const int debut = p.Debut[mC];
     const int n = p.Fin[mC] - debut + 1;
-    if (n > 1024 || n < 1 || debut < 0 || debut + n > p.nmes() || !p.ValeurVar[indexY])
+    if (n > NbreMaxPointsResidus || n < 1 || debut < 0 || debut + n > p.nmes() || !p.ValeurVar[indexY])
         return;
     ResiduStat->SetValeur(n, NbreParamModele);
     const TVecteur &y = *p.ValeurVar[indexY];

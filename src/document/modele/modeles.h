@@ -40,6 +40,8 @@ public:
     // An implicit model for the axes axeX, axeY of a graph of page `page`: 341 points.
     void GenereEquation(TVecteur &X, TVecteur &Y, CodeGrandeur axeX, CodeGrandeur axeY, int page,
                         int &PointFinal);
+    // The most points whose residuals are computed.
+    static constexpr int NbreMaxPointsResidus = 1024;
     // Residuals data − model over interval mC of the current page into ResiduStat (at
     // most 1,024 points, else the statistics stay reset). Classe is not used.
     void CalculResidu(int mC, int Classe);
