@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -316,6 +317,156 @@ TEST_F(ArduinoVoie, AChangeOfModeStartsANewAcquisition)
     EXPECT_EQ(h.grapheA->NbrePoints(), 0);
     EXPECT_EQ(h.indiceCourant, 0);
     EXPECT_FALSE(h.MesurielBtn->isEnabled());
+}
+
+// --- threshold trigger
+
+// The board of the trigger tests: after "S", line k every 20 ms with channel 1 =
+// 100 sin(k/10) and channel 2 = k; with the board's clock its time k × 0.02 s comes first.
+// The window watches channel 1, its range -100 .. 100 typed, the bar at mid scale.
+class ArduinoVoieSeuil : public ArduinoVoie
+{
+protected:
+    struct Cas
+    {
+        const char *nom;
+        TTrigger declenchement;
+        bool tempsArduino;
+    };
+    static constexpr Cas cas[] = {{"rising, computer's clock", tMontant, false},
+                                  {"falling, computer's clock", tDescendant, false},
+                                  {"rising, board's clock", tMontant, true},
+                                  {"falling, board's clock", tDescendant, true}};
+    static constexpr double Seuil = -100 + 200.0 * (1023 - 512) / 1023;
+
+    // "Options": temporal, "Déclenché", that trigger, Monocoup or not, that clock, 1 s.
+    void regle(TArduinoForm &f, const Cas &c, bool monocoup)
+    {
+        options(f, [&](TArduinoDlg &dlg) {
+            dlg.TempsRB->setChecked(true);
+            dlg.tempsCB->setCurrentIndex(mDeclenche);
+            dlg.TriggerCB->setCurrentIndex(c.declenchement);
+            dlg.MonocoupCB->setChecked(monocoup);
+            dlg.TempsArduinoCB->setChecked(c.tempsArduino);
+            dlg.DureeMaxSE->setValue(1);
+            dlg.StartEdit->setText(QStringLiteral("S"));
+        });
+        f.grid->item(2, 2)->setText(QStringLiteral("-100"));
+        f.grid->item(3, 2)->setText(QStringLiteral("100"));
+        f.triggerTB->setValue(512);
+        const bool tempsArduino = c.tempsArduino;
+        board.Flux(20, [tempsArduino](int k) {
+            QByteArray l = QByteArray::number(100 * std::sin(k / 10.0)) + ',' + QByteArray::number(k) + "\r\n";
+            return tempsArduino ? QByteArray::number(0.02 * k, 'f', 2) + ',' + l : l;
+        }, "S");
+        board.retenue = nullptr;
+    }
+    // "Acquisition" until the window is in that state; the board holds its lines back while
+    // it is, so that the state lasts until the test looks.
+    void acquiertJusqua(TArduinoForm &f, const std::function<bool()> &etat)
+    {
+        board.retenue = etat;
+        f.StartBtn->click();
+        EXPECT_DOUBLE_EQ(f.seuilTrigger, Seuil);
+        ASSERT_TRUE(QTest::qWaitFor(etat, 60000));
+        board.ArreteFlux();
+    }
+    // Field i of line k of the last start, as the board sent it.
+    double envoye(int k, int i, bool tempsArduino) const
+    {
+        const QList<QByteArray> champs = board.lignes.at(board.debutFlux + std::size_t(k)).trimmed().split(',');
+        return ChaineVersReel(QString::fromLatin1(champs.at(tempsArduino ? i : i - 1)));
+    }
+    bool franchit(const Cas &c, int k) const
+    {
+        const double avant = envoye(k - 1, 1, c.tempsArduino), v = envoye(k, 1, c.tempsArduino);
+        return c.declenchement == tMontant ? avant < Seuil && v >= Seuil : avant > Seuil && v <= Seuil;
+    }
+    // The first crossing of a sweep: line 0 only sets the time origin and line 1 is the
+    // first one watched.
+    int premierFranchissement(const Cas &c) const
+    {
+        int k = 2;
+        while (!franchit(c, k))
+            ++k;
+        return k;
+    }
+    // The page of "Traitements" holds one sweep: the lines the board sent from a crossing of
+    // the threshold on, none missing, the crossing line at time 0 and time going up, on the
+    // board's clock its times; a complete sweep ends with its first line past 1 s. The first
+    // line of the page.
+    int pageDUnBalayage(TArduinoForm &f, const Cas &c, bool complet)
+    {
+        traitements(f);
+        const int N = pages[pageCourante]->nmes();
+        EXPECT_GE(N, 2);
+        if (N < 2)
+            return -1;
+        const TVecteur &t = colonne(QStringLiteral("temps")), &x = colonne(QStringLiteral("X")),
+                       &y = colonne(QStringLiteral("Y"));
+        const int k0 = int(y[0]);
+        EXPECT_GE(k0, 1);
+        if (k0 < 1)
+            return -1;
+        const int envoyees = int(board.lignes.size() - board.debutFlux);
+        EXPECT_LE(k0 + N, envoyees);
+        if (k0 + N > envoyees)
+            return -1;
+        EXPECT_TRUE(franchit(c, k0)) << "line " << k0;
+        EXPECT_EQ(t[0], 0);
+        for (int j = 0; j < N; ++j) {
+            EXPECT_EQ(y[j], k0 + j) << "row " << j;
+            EXPECT_EQ(x[j], envoye(k0 + j, 1, c.tempsArduino)) << "row " << j;
+            if (j > 0) {
+                EXPECT_GT(t[j], t[j - 1]) << "row " << j;
+            }
+            if (c.tempsArduino) {
+                EXPECT_EQ(t[j], envoye(k0 + j, 0, true) - envoye(k0, 0, true)) << "row " << j;
+            }
+        }
+        if (complet) {
+            EXPECT_GT(t[N - 1], 1.0);
+            EXPECT_LE(t[N - 2], 1.0);
+        } else
+            EXPECT_LE(t[N - 1], 1.0);
+        return k0;
+    }
+};
+
+// Monocoup: the sweep begins at the first crossing and stops after its duration.
+TEST_F(ArduinoVoieSeuil, ASingleShotSweepStartsAtItsCrossingLineAtTimeZero)
+{
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.nom);
+        TArduinoForm &f = ouvre();
+        regle(f, c, true);
+        acquiertJusqua(f, [&] { return !f.tempsActif; });
+        EXPECT_EQ(pageDUnBalayage(f, c, true), premierFranchissement(c));
+    }
+}
+
+// Re-armed: waiting for the next crossing keeps the last sweep whole; a later sweep starts
+// at its own crossing, at time 0 again.
+TEST_F(ArduinoVoieSeuil, ARearmedTriggerKeepsItsLastSweepWhileWaitingAndStartsEachAtItsCrossing)
+{
+    for (const Cas &c : {cas[0], cas[3]}) { // each clock
+        SCOPED_TRACE(c.nom);
+        TArduinoForm &f = ouvre();
+        regle(f, c, false);
+        acquiertJusqua(f, [&] {
+            const TmondeArduino &k = *f.grapheA->monde[2];
+            return !f.PremierAppel && f.attenteTrigger && f.grapheA->NbrePoints() > 0
+                   && k.valeurC > k.Valeur[std::size_t(f.grapheA->NbrePoints() - 1)];
+        });
+        f.StopBtn->click();
+        pageDUnBalayage(f, c, true);
+
+        TArduinoForm &g = ouvre();
+        acquiertJusqua(g, [&] { return !g.PremierAppel && !g.attenteTrigger && g.indiceCourant >= 10; });
+        g.StopBtn->click();
+        EXPECT_GT(pageDUnBalayage(g, c, false), premierFranchissement(c));
+        EXPECT_GE(pages[pageCourante]->nmes(), 10);
+    }
 }
 
 class ArduinoSansVoie : public AcquisitionDemarree

@@ -120,11 +120,7 @@ public:
     }
     bool EnFlux() const { return flux_.isActive(); }
     // A board that streams from its start, as a sketch without commands does.
-    void DemarreFlux()
-    {
-        kFlux_ = 0;
-        flux_.start(periodeFlux_);
-    }
+    void DemarreFlux() { demarre(); }
     void ArreteFlux() { flux_.stop(); }
     // The unplugged board.
     void FermeMaitre()
@@ -145,6 +141,8 @@ public:
     int latenceMs = 0;                 // a byte reaches the device that long after it was queued
     int perdus = 0;                    // bytes dropped by a full queue
     std::vector<QByteArray> lignes;    // the stream's lines, in the order sent
+    std::size_t debutFlux = 0;         // index in lignes of the line k = 0 of the last start
+    std::function<bool()> retenue;     // while it says so, the stream holds its next line back
     int departs = 0, arrets = 0;       // start and stop commands obeyed
 
 private:
@@ -165,8 +163,7 @@ private:
                 Ecrit(reponses.value(cle));
             if (genereFlux_ && !startFlux_.isEmpty() && cle == startFlux_) {
                 ++departs;
-                kFlux_ = 0;
-                flux_.start(periodeFlux_);
+                demarre();
             } else if (genereFlux_ && !stopFlux_.isEmpty() && cle == stopFlux_) {
                 ++arrets;
                 flux_.stop();
@@ -176,8 +173,7 @@ private:
         if (genereFlux_ && startFlux_.size() == 1 && recu.mid(debutCommande_) == startFlux_) {
             debutCommande_ = recu.size();
             ++departs;
-            kFlux_ = 0;
-            flux_.start(periodeFlux_);
+            demarre();
         }
     }
     void vide()
@@ -214,9 +210,17 @@ private:
     }
     void envoieLigneFlux()
     {
+        if (retenue && retenue())
+            return;
         const QByteArray l = genereFlux_(kFlux_++);
         lignes.push_back(l);
         Ecrit(l);
+    }
+    void demarre()
+    {
+        kFlux_ = 0;
+        debutFlux = lignes.size();
+        flux_.start(periodeFlux_);
     }
     void envoieLigneCadencee()
     {
