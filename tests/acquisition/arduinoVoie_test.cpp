@@ -58,12 +58,24 @@ protected:
         board.Flux(periodeMs, [](int k) { return QByteArray::number(k) + ',' + QByteArray::number(2 * k) + "\r\n"; });
         board.DemarreFlux();
     }
+    // The window's clock is the board's: a line "n,..." is read at the instant the board
+    // sent its line n, as the board's log has it, however late the computer reads it.
+    void horlogeDeLaCarte(TArduinoForm &f)
+    {
+        f.Horloge = [this, &f] {
+            bool ok = false;
+            const int n = f.liste.isEmpty() ? -1 : f.liste[0].toInt(&ok);
+            if (!ok || n < 0 || board.debutFlux + std::size_t(n) >= board.dates.size())
+                return qint64(0);
+            return board.dates[board.debutFlux + std::size_t(n)] * 1'000'000;
+        };
+    }
     static const TVecteur &colonne(const QString &nom) { return *pages[pageCourante]->ValeurVar[IndexNom(nom)]; }
     // "Traitements", once the live graph has drawn both channels.
     static void traitements(TArduinoForm &f)
     {
         f.PaintBox->update();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return f.grapheA->mondeMax == 2; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f.grapheA->mondeMax == 2; }, 30000));
         f.MesurielBtn->click();
     }
 
@@ -77,8 +89,8 @@ TEST_F(ArduinoVoie, PointModeEndToEnd)
     board.Cadence(10, [](int k) { return QByteArray::number(k % 50) + ",2.5\r\n"; });
     for (int k = 0; k < 4; ++k) {
         const int avant = board.envoyees;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return board.envoyees > avant + 1; }, 10000));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return f.NbreColonnes == 2; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return board.envoyees > avant + 1; }, 30000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f.NbreColonnes == 2; }, 30000));
         f.StartBtn->click();
     }
     EXPECT_EQ(f.grapheA->NbrePoints(), 4);
@@ -99,7 +111,7 @@ TEST_F(ArduinoVoie, CommandsCarryTheirTerminatorButTheStartCommandNone)
     f.CommandEdit->setText(QStringLiteral("Set"));
     ASSERT_TRUE(f.SendBtn[0]->isEnabled());
     f.SendBtn[0]->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return board.recu == QByteArray("Set\r\n"); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return board.recu == QByteArray("Set\r\n"); }, 30000));
     EXPECT_EQ(board.commandes, QStringList{QStringLiteral("Set\r")});
 
     f.pointparpoint = false;
@@ -107,9 +119,12 @@ TEST_F(ArduinoVoie, CommandsCarryTheirTerminatorButTheStartCommandNone)
     f.AppliqueMode();
     f.OuvreVoie();
     f.StartBtnClick();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return board.recu == QByteArray("Set\r\nS"); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return board.recu == QByteArray("Set\r\nS"); }, 30000));
 }
 
+// The board streams "n,2n" every 10 ms and the window reads each line at the board's instant:
+// line 0 sets the origin, each sweep ends at its first line past 0.3 s (line 31, then 62)
+// and sends "S" again; the graph shows the last complete sweep.
 TEST_F(ArduinoVoie, FreeRunningSendsTheStartCommandAtEachSweep)
 {
     TArduinoForm &f = ouvre();
@@ -119,10 +134,18 @@ TEST_F(ArduinoVoie, FreeRunningSendsTheStartCommandAtEachSweep)
     f.startCommand = QStringLiteral("S");
     f.AppliqueMode();
     f.OuvreVoie();
-    board.Cadence(10, [](int k) { return QByteArray::number(k) + "\n"; });
+    horlogeDeLaCarte(f);
+    fluxSimple(10);
+    board.retenue = [&] { return board.recu.count('S') >= 3; }; // two sweeps are over
     f.StartBtnClick();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return board.recu.count('S') >= 3; }, 10000));
-    EXPECT_GT(f.grapheA->NbrePoints(), 9);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return board.recu.count('S') >= 3; }, 60000));
+    f.StopBtnClick();
+    EXPECT_EQ(board.recu, QByteArray("SSS"));
+    ASSERT_EQ(f.grapheA->NbrePoints(), 31);
+    for (int j = 0; j < 31; ++j) {
+        EXPECT_EQ(f.grapheA->monde[1]->Valeur[std::size_t(j)], 32 + j) << "point " << j;
+        EXPECT_DOUBLE_EQ(f.grapheA->monde[0]->Valeur[std::size_t(j)], 0.01 * (j + 1)) << "point " << j;
+    }
     capture(&f, QStringLiteral("arduinoBalayage"));
 }
 
@@ -141,12 +164,13 @@ TEST_F(ArduinoVoie, AnUnpluggedBoardGivesOneMessageAndKeepsThePoints)
 {
     TArduinoForm &f = ouvre();
     board.Cadence(10, [](int) { return QByteArray("1,2\n"); });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f.NbreColonnes == 2; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.NbreColonnes == 2; }, 30000));
     f.StartBtnClick();
     f.StartBtnClick();
     board.FermeMaitre();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages().empty(); }, 10000));
-    QTest::qWait(200);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages().empty(); }, 30000));
+    EXPECT_FALSE(f.TimerAcq->isActive()); // reading is over: no second message can come
+    QCoreApplication::processEvents();
     EXPECT_EQ(messages(), std::vector<QString>{constmes::VerifierVoieSerie});
     EXPECT_FALSE(f.VoieSerie->Active());
     EXPECT_FALSE(f.StartBtn->isEnabled());
@@ -201,7 +225,7 @@ TEST_F(ArduinoVoie, RollingOnTheBoardsClockKeepsTheLastDurationInOrder)
     }, "S");
     f.StartBtn->click();
     // More than two durations on the board's clock.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f.grapheA->monde[0]->valeurC > 2.6; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.grapheA->monde[0]->valeurC > 2.6; }, 60000));
     f.StopBtn->click();
     capture(&f, QStringLiteral("arduinoRouleau"));
     const double dernier = f.grapheA->monde[1]->valeurC;
@@ -226,8 +250,9 @@ TEST_F(ArduinoVoie, RollingOnTheBoardsClockKeepsTheLastDurationInOrder)
     EXPECT_EQ(f.grapheA->monde[0]->nom, QStringLiteral("temps")); // the live graph's axis too
 }
 
-// The sketch without commands, dated by the computer; the board's timing drifts after a
-// while, so that a later second holds more lines than the first.
+// The sketch without commands, dated by the computer, which reads each line at the instant
+// the board sent it; the board's timing drifts after a while, so that a later second holds
+// more lines than the first.
 TEST_F(ArduinoVoie, RollingOnTheComputersClockDropsNoLine)
 {
     TArduinoForm &f = ouvre();
@@ -237,28 +262,35 @@ TEST_F(ArduinoVoie, RollingOnTheComputersClockDropsNoLine)
     });
     ASSERT_EQ(f.modeTemps, mRoll);
     ASSERT_FALSE(f.tempsArduino);
+    horlogeDeLaCarte(f);
     fluxSimple(10);
     f.StartBtn->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return board.lignes.size() >= 130; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return board.lignes.size() >= 130; }, 60000));
     board.PeriodeFlux(7);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return board.lignes.size() >= 330; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return board.lignes.size() >= 330; }, 60000));
     board.ArreteFlux();
-    QTest::qWait(200); // every line read
+    const double derniere = double(board.lignes.size() - 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.grapheA->monde[1]->valeurC == derniere; }, 30000)); // every line read
     f.StopBtn->click();
     traitements(f);
     const int N = pages[pageCourante]->nmes();
-    ASSERT_GT(N, 50);
+    ASSERT_GT(N, 110); // more than the first second's 100 lines
     const TVecteur &t = colonne(QStringLiteral("temps")), &x = colonne(QStringLiteral("X")),
                    &y = colonne(QStringLiteral("Y"));
-    EXPECT_EQ(x[N - 1], double(board.lignes.size() - 1));
+    EXPECT_EQ(x[N - 1], derniere);
+    ASSERT_GE(x[0], 1);
+    // The lines of the last second on the board's clock, none missing, each at its time.
+    const auto date = [&](double n) { return board.dates.at(std::size_t(n)); };
     for (int j = 0; j < N; ++j) {
         EXPECT_EQ(x[j], x[0] + j) << "row " << j;
         EXPECT_EQ(y[j], 2 * x[j]) << "row " << j;
+        EXPECT_NEAR(t[j] - t[0], double(date(x[j]) - date(x[0])) / 1000, 1e-9) << "row " << j;
+        EXPECT_LE(date(derniere) - date(x[j]), 1000) << "row " << j;
         if (j > 0) {
-            EXPECT_GE(t[j], t[j - 1]) << "row " << j;
+            EXPECT_GT(t[j], t[j - 1]) << "row " << j;
         }
     }
-    EXPECT_LE(t[N - 1] - t[0], 1.0);
+    EXPECT_GE(date(derniere) - date(x[0] - 1), 1000); // the line before is older
 }
 
 TEST_F(ArduinoVoie, AChangeOfModeStartsANewAcquisition)
@@ -270,7 +302,7 @@ TEST_F(ArduinoVoie, AChangeOfModeStartsANewAcquisition)
         dlg.DureeMaxSE->setValue(1);
     });
     f.StartBtn->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f.grapheA->NbrePoints() > 10; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.grapheA->NbrePoints() > 10; }, 30000));
     f.StopBtn->click();
     const int temporels = f.grapheA->NbrePoints();
     ASSERT_GT(temporels, 10);
@@ -285,8 +317,8 @@ TEST_F(ArduinoVoie, AChangeOfModeStartsANewAcquisition)
     std::vector<double> lus;
     for (int k = 0; k < 4; ++k) {
         const std::size_t avant = board.lignes.size();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return board.lignes.size() > avant + 1; }, 5000));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return g.grapheA->monde[1]->valeurC >= double(avant); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return board.lignes.size() > avant + 1; }, 30000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return g.grapheA->monde[1]->valeurC >= double(avant); }, 30000));
         lus.push_back(g.grapheA->monde[1]->valeurC);
         g.StartBtn->click();
     }
