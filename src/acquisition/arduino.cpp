@@ -13,7 +13,6 @@
 #include "numerics/saisienombre.h"
 
 #include <QCloseEvent>
-#include <QDateTime>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QShowEvent>
@@ -21,6 +20,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <chrono>
 #include <cmath>
 #include <limits>
 
@@ -46,7 +46,11 @@ QTimer *nouveauTimer(QObject *parent, int intervalle)
 TArduinoForm::TArduinoForm(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     setupUi(this);
-    Horloge = [] { return QDateTime::currentMSecsSinceEpoch(); };
+    Horloge = [] {
+        return qint64(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                          std::chrono::steady_clock::now().time_since_epoch())
+                          .count());
+    };
     VoieSerie = std::make_unique<SerialLink>();
     grapheA = std::make_unique<TgrapheArduino>();
     tempsRoulant_ = std::make_unique<TvaleursArduino>();
@@ -433,13 +437,12 @@ void TArduinoForm::TraiteLigne(const QString &ligne)
         AjoutePointTemporel();
 }
 
-double TArduinoForm::tempsEcoule() const { return double(Horloge() - tZero) / 1000; }
-
 void TArduinoForm::AjoutePointTemporel()
 {
+    const qint64 maintenant = Horloge(); // read once: the line's own instant
     if (premiereLigne) { // the first line only sets the time origin
         premiereLigne = false;
-        tZero = Horloge();
+        tZero = maintenant;
         return;
     }
     if (modeTemps != mRoll && indiceCourant > NbreMaxPointsArduino - 1)
@@ -456,12 +459,17 @@ void TArduinoForm::AjoutePointTemporel()
                 tempsZero = valeurs[0];
             valeurs[0] -= tempsZero;
         } else {
-            valeurs[0] = tempsEcoule();
+            valeurs[0] = double(maintenant - tZero) / 1e9;
             for (int i = 1; i <= NbreColonnes; ++i)
                 valeurs[std::size_t(i)] = ChaineVersReel(liste[i - 1]);
         }
     } catch (const Exception &) {
         return; // a field that is not a number: no point, silently
+    }
+    if (attendSeuil()) {
+        if (!franchitSeuil(valeurs, maintenant))
+            return;
+        valeurs[0] = 0; // the crossing line opens the sweep
     }
     nonTransferes_ = true;
     if (modeTemps == mRoll) {
@@ -479,21 +487,8 @@ void TArduinoForm::AjoutePointTemporel()
         MesurielBtn->setEnabled(true);
     switch (modeTemps) {
     case mDeclenche:
-        if (trigger == tClavier || !attenteTrigger) {
-            ++indiceCourant;
-            grapheA->setNbrePoints(indiceCourant);
-        } else {
-            tZero = Horloge();
-            const double v = grapheA->monde[std::size_t(voieTrigger)]->valeurC;
-            const bool declenche = trigger == tMontant ? v >= seuilTrigger && precedent < seuilTrigger
-                                                       : v <= seuilTrigger && precedent > seuilTrigger;
-            if (declenche) {
-                grapheA->setNbrePoints(1);
-                indiceCourant = 1;
-                attenteTrigger = false;
-            }
-            precedent = v;
-        }
+        ++indiceCourant;
+        grapheA->setNbrePoints(indiceCourant);
         break;
     case mRelaxe:
         ++indiceCourant;
@@ -508,6 +503,26 @@ void TArduinoForm::AjoutePointTemporel()
     if (indiceCourant > NbreMaxPointsArduino - 1 || valeurs[0] > dureeMax)
         finBalayage(valeurs[0]);
     repaint_();
+}
+
+bool TArduinoForm::attendSeuil() const { return modeTemps == mDeclenche && trigger != tClavier && attenteTrigger; }
+
+bool TArduinoForm::franchitSeuil(const std::array<double, 7> &valeurs, qint64 maintenant)
+{
+    const double v = valeurs[std::size_t(voieTrigger)];
+    const bool declenche = trigger == tMontant ? v >= seuilTrigger && precedent < seuilTrigger
+                                               : v <= seuilTrigger && precedent > seuilTrigger;
+    precedent = v;
+    // While waiting the values only show: the sweep on display (a re-armed trigger's last
+    // one) stays whole until the crossing replaces it.
+    for (int k = 0; k <= NbreColonnes; ++k)
+        grapheA->monde[std::size_t(k)]->valeurC = valeurs[std::size_t(k)];
+    if (!declenche)
+        return false;
+    attenteTrigger = false;
+    tZero = maintenant;
+    indiceCourant = 0;
+    return true;
 }
 
 void TArduinoForm::finBalayage(double /*temps*/)

@@ -68,7 +68,9 @@ public:
     // enclose; consecutive commas or a final comma give an empty field.
     static QStringList DecoupeLigne(const QString &ligne);
 
-    // Milliseconds of the clock the temporal sweeps are timed with; tests give their own.
+    // Nanoseconds of the steady clock the temporal sweeps are timed with on the computer:
+    // finer than the lines, so that lines read together still come in their order; tests
+    // give their own.
     std::function<qint64()> Horloge;
 
     std::unique_ptr<SerialLink> VoieSerie;
@@ -113,7 +115,11 @@ private:
     void intervalleLecture();
     void erreurLecture();
     void finBalayage(double temps);
-    double tempsEcoule() const;
+    // A threshold trigger waits for its crossing.
+    bool attendSeuil() const;
+    // The line of these values, read at that instant, fires the waiting trigger: it then
+    // opens the sweep as point 0 at time 0. Any line shows its values.
+    bool franchitSeuil(const std::array<double, 7> &valeurs, qint64 maintenant);
     void repaint_();
     // A rolling point: appended after the others, then the points older than the duration
     // before it are let go.

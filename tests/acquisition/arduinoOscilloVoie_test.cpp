@@ -29,12 +29,12 @@ protected:
         ASSERT_TRUE(f->VoieSerie->Active());
         ASSERT_TRUE(f->startBtn->isEnabled());
     }
-    // The commands received since the last call, once the board has read n of them (or a
-    // while after, for fewer than expected).
+    // The commands received since the last call, once the board has read n of them (or
+    // given up on more, for fewer than expected) and every byte the window wrote.
     QStringList nouvellesCommandes(int n)
     {
-        (void)QTest::qWaitFor([&] { return board.commandes.size() >= vues_ + n; }, 2000);
-        QTest::qWait(50); // none more
+        (void)QTest::qWaitFor([&] { return board.commandes.size() >= vues_ + n; }, 30000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return board.ToutLu(); }, 30000));
         const QStringList c = board.commandes.mid(vues_);
         vues_ = int(board.commandes.size());
         return c;
@@ -81,7 +81,7 @@ TEST_F(OscilloVoie, TheFirstAcquisitionSendsEveryCommandTheNextOnlyStart)
 {
     board.reponses["Start"] = bloc(256);
     f->startBtn->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f->mesurielBtn->isEnabled(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f->mesurielBtn->isEnabled(); }, 30000));
     // The board is stopped once the single shot is complete.
     EXPECT_EQ(nouvellesCommandes(5), QStringList({"T500", "C2", "H0", "Start", "Stop"}));
     EXPECT_EQ(f->grapheA->NbrePoints(), 256);
@@ -93,7 +93,7 @@ TEST_F(OscilloVoie, TheFirstAcquisitionSendsEveryCommandTheNextOnlyStart)
 
     f->startBtn->click();
     EXPECT_EQ(nouvellesCommandes(2), QStringList({"Start", "Stop"}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f->startBtn->isEnabled(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f->startBtn->isEnabled(); }, 30000));
 
     f->OuvreVoie(); // reopening marks every command as not sent
     for (const auto &[frequence, ordre, nombre] : {std::tuple{"10 kHz", "T100", 5}, {"500 Hz", "T2000", 3}}) {
@@ -103,7 +103,7 @@ TEST_F(OscilloVoie, TheFirstAcquisitionSendsEveryCommandTheNextOnlyStart)
         EXPECT_EQ(c.size(), nombre);
         ASSERT_FALSE(c.isEmpty());
         EXPECT_EQ(c.first(), QString::fromUtf8(ordre));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return f->startBtn->isEnabled(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f->startBtn->isEnabled(); }, 30000));
     }
     EXPECT_EQ(board.recu.right(11), QByteArray("Start\nStop\n"));
     for (const QString &c : board.commandes)
@@ -134,7 +134,7 @@ TEST_F(OscilloVoie, RepeatedBlocksStartAgainAndDropTheRestOfTheirRead)
     // Lines after the block in the same read belong to the old block.
     board.reponses["Start"] = bloc(256) + "0,999,999\r\n40,999,999\r\n";
     f->startBtn->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return board.commandes.count(QStringLiteral("Start")) >= 3; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return board.commandes.count(QStringLiteral("Start")) >= 3; }, 60000));
     f->StopBtn->click();
     EXPECT_TRUE(f->mesurielBtn->isEnabled());
     const auto &v = f->grapheA->monde[1]->Valeur;
@@ -149,10 +149,9 @@ TEST_F(OscilloVoie, ASecondSingleShotHoldsOnlyItsOwnSweep)
     f->singleCB->setChecked(true);
     for (int essai = 1; essai <= 2; ++essai) {
         f->startBtn->click();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return f->NbrePointsCourant >= 256 && f->startBtn->isEnabled(); }, 10000));
-        // The complete block stopped the board.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return board.arrets == essai; }, 2000)) << essai;
-        QTest::qWait(1000);             // the user looks at the block
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f->NbrePointsCourant >= 256 && f->startBtn->isEnabled(); }, 60000));
+        // The complete block stopped the board, and what it had sent before is all out.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return board.arrets == essai && board.Vide(); }, 30000)) << essai;
         EXPECT_FALSE(board.EnFlux());
     }
     pageDUnBalayage(256);
@@ -164,8 +163,8 @@ TEST_F(OscilloVoie, RepeatedBlocksDropWhatTheBoardSentBeforeTheirStart)
     esquisse();
     f->singleCB->setChecked(false);
     f->startBtn->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return board.departs >= 4; }, 20000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f->NbrePointsCourant >= 100; }, 10000)); // within a block
+    ASSERT_TRUE(QTest::qWaitFor([&] { return board.departs >= 4; }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f->NbrePointsCourant >= 100; }, 30000)); // within a block
     f->StopBtn->click();
     pageDUnBalayage(256);
 }
@@ -175,8 +174,9 @@ TEST_F(OscilloVoie, AnUnpluggedBoardGivesOneMessage)
     f->startBtn->click();
     ASSERT_TRUE(f->TimerAcq->isActive());
     board.FermeMaitre();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages().empty(); }, 10000));
-    QTest::qWait(100);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages().empty(); }, 30000));
+    EXPECT_FALSE(f->TimerAcq->isActive()); // reading is over: no second message can come
+    QCoreApplication::processEvents();
     EXPECT_EQ(messages(), std::vector<QString>{constmes::VerifierVoieSerie});
     EXPECT_FALSE(f->VoieSerie->Active());
     EXPECT_FALSE(f->startBtn->isEnabled());
@@ -188,7 +188,7 @@ TEST_F(OscilloVoie, ACommandThatCannotBeWrittenClosesThePort)
 {
     board.FermeMaitre();
     f->startBtnClick();
-    QTest::qWait(50);
+    QCoreApplication::processEvents();
     EXPECT_EQ(messages(), std::vector<QString>{constmes::VerifierVoiesSerie});
     EXPECT_FALSE(f->VoieSerie->Active());
     EXPECT_FALSE(f->startBtn->isEnabled());
@@ -204,7 +204,7 @@ TEST_F(OscilloVoie, TheTimerSlotReadsEverythingWaiting)
     f->startBtn->click();
     f->TimerAcq->stop();
     board.Ecrit(bloc(100));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f->VoieSerie->InputCount() >= bloc(100).size(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f->VoieSerie->InputCount() >= bloc(100).size(); }, 30000));
     f->TimerAcqTimer();
     EXPECT_EQ(f->NbrePointsCourant, 100);
     EXPECT_TRUE(f->TimerAcq->isActive());

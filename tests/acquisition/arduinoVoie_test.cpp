@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -57,12 +58,24 @@ protected:
         board.Flux(periodeMs, [](int k) { return QByteArray::number(k) + ',' + QByteArray::number(2 * k) + "\r\n"; });
         board.DemarreFlux();
     }
+    // The window's clock is the board's: a line "n,..." is read at the instant the board
+    // sent its line n, as the board's log has it, however late the computer reads it.
+    void horlogeDeLaCarte(TArduinoForm &f)
+    {
+        f.Horloge = [this, &f] {
+            bool ok = false;
+            const int n = f.liste.isEmpty() ? -1 : f.liste[0].toInt(&ok);
+            if (!ok || n < 0 || board.debutFlux + std::size_t(n) >= board.dates.size())
+                return qint64(0);
+            return board.dates[board.debutFlux + std::size_t(n)] * 1'000'000;
+        };
+    }
     static const TVecteur &colonne(const QString &nom) { return *pages[pageCourante]->ValeurVar[IndexNom(nom)]; }
     // "Traitements", once the live graph has drawn both channels.
     static void traitements(TArduinoForm &f)
     {
         f.PaintBox->update();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return f.grapheA->mondeMax == 2; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f.grapheA->mondeMax == 2; }, 30000));
         f.MesurielBtn->click();
     }
 
@@ -76,8 +89,8 @@ TEST_F(ArduinoVoie, PointModeEndToEnd)
     board.Cadence(10, [](int k) { return QByteArray::number(k % 50) + ",2.5\r\n"; });
     for (int k = 0; k < 4; ++k) {
         const int avant = board.envoyees;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return board.envoyees > avant + 1; }, 10000));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return f.NbreColonnes == 2; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return board.envoyees > avant + 1; }, 30000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f.NbreColonnes == 2; }, 30000));
         f.StartBtn->click();
     }
     EXPECT_EQ(f.grapheA->NbrePoints(), 4);
@@ -98,7 +111,7 @@ TEST_F(ArduinoVoie, CommandsCarryTheirTerminatorButTheStartCommandNone)
     f.CommandEdit->setText(QStringLiteral("Set"));
     ASSERT_TRUE(f.SendBtn[0]->isEnabled());
     f.SendBtn[0]->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return board.recu == QByteArray("Set\r\n"); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return board.recu == QByteArray("Set\r\n"); }, 30000));
     EXPECT_EQ(board.commandes, QStringList{QStringLiteral("Set\r")});
 
     f.pointparpoint = false;
@@ -106,9 +119,12 @@ TEST_F(ArduinoVoie, CommandsCarryTheirTerminatorButTheStartCommandNone)
     f.AppliqueMode();
     f.OuvreVoie();
     f.StartBtnClick();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return board.recu == QByteArray("Set\r\nS"); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return board.recu == QByteArray("Set\r\nS"); }, 30000));
 }
 
+// The board streams "n,2n" every 10 ms and the window reads each line at the board's instant:
+// line 0 sets the origin, each sweep ends at its first line past 0.3 s (line 31, then 62)
+// and sends "S" again; the graph shows the last complete sweep.
 TEST_F(ArduinoVoie, FreeRunningSendsTheStartCommandAtEachSweep)
 {
     TArduinoForm &f = ouvre();
@@ -118,10 +134,18 @@ TEST_F(ArduinoVoie, FreeRunningSendsTheStartCommandAtEachSweep)
     f.startCommand = QStringLiteral("S");
     f.AppliqueMode();
     f.OuvreVoie();
-    board.Cadence(10, [](int k) { return QByteArray::number(k) + "\n"; });
+    horlogeDeLaCarte(f);
+    fluxSimple(10);
+    board.retenue = [&] { return board.recu.count('S') >= 3; }; // two sweeps are over
     f.StartBtnClick();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return board.recu.count('S') >= 3; }, 10000));
-    EXPECT_GT(f.grapheA->NbrePoints(), 9);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return board.recu.count('S') >= 3; }, 60000));
+    f.StopBtnClick();
+    EXPECT_EQ(board.recu, QByteArray("SSS"));
+    ASSERT_EQ(f.grapheA->NbrePoints(), 31);
+    for (int j = 0; j < 31; ++j) {
+        EXPECT_EQ(f.grapheA->monde[1]->Valeur[std::size_t(j)], 32 + j) << "point " << j;
+        EXPECT_DOUBLE_EQ(f.grapheA->monde[0]->Valeur[std::size_t(j)], 0.01 * (j + 1)) << "point " << j;
+    }
     capture(&f, QStringLiteral("arduinoBalayage"));
 }
 
@@ -140,12 +164,13 @@ TEST_F(ArduinoVoie, AnUnpluggedBoardGivesOneMessageAndKeepsThePoints)
 {
     TArduinoForm &f = ouvre();
     board.Cadence(10, [](int) { return QByteArray("1,2\n"); });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f.NbreColonnes == 2; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.NbreColonnes == 2; }, 30000));
     f.StartBtnClick();
     f.StartBtnClick();
     board.FermeMaitre();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages().empty(); }, 10000));
-    QTest::qWait(200);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages().empty(); }, 30000));
+    EXPECT_FALSE(f.TimerAcq->isActive()); // reading is over: no second message can come
+    QCoreApplication::processEvents();
     EXPECT_EQ(messages(), std::vector<QString>{constmes::VerifierVoieSerie});
     EXPECT_FALSE(f.VoieSerie->Active());
     EXPECT_FALSE(f.StartBtn->isEnabled());
@@ -200,7 +225,7 @@ TEST_F(ArduinoVoie, RollingOnTheBoardsClockKeepsTheLastDurationInOrder)
     }, "S");
     f.StartBtn->click();
     // More than two durations on the board's clock.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f.grapheA->monde[0]->valeurC > 2.6; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.grapheA->monde[0]->valeurC > 2.6; }, 60000));
     f.StopBtn->click();
     capture(&f, QStringLiteral("arduinoRouleau"));
     const double dernier = f.grapheA->monde[1]->valeurC;
@@ -225,8 +250,9 @@ TEST_F(ArduinoVoie, RollingOnTheBoardsClockKeepsTheLastDurationInOrder)
     EXPECT_EQ(f.grapheA->monde[0]->nom, QStringLiteral("temps")); // the live graph's axis too
 }
 
-// The sketch without commands, dated by the computer; the board's timing drifts after a
-// while, so that a later second holds more lines than the first.
+// The sketch without commands, dated by the computer, which reads each line at the instant
+// the board sent it; the board's timing drifts after a while, so that a later second holds
+// more lines than the first.
 TEST_F(ArduinoVoie, RollingOnTheComputersClockDropsNoLine)
 {
     TArduinoForm &f = ouvre();
@@ -236,28 +262,35 @@ TEST_F(ArduinoVoie, RollingOnTheComputersClockDropsNoLine)
     });
     ASSERT_EQ(f.modeTemps, mRoll);
     ASSERT_FALSE(f.tempsArduino);
+    horlogeDeLaCarte(f);
     fluxSimple(10);
     f.StartBtn->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return board.lignes.size() >= 130; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return board.lignes.size() >= 130; }, 60000));
     board.PeriodeFlux(7);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return board.lignes.size() >= 330; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return board.lignes.size() >= 330; }, 60000));
     board.ArreteFlux();
-    QTest::qWait(200); // every line read
+    const double derniere = double(board.lignes.size() - 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.grapheA->monde[1]->valeurC == derniere; }, 30000)); // every line read
     f.StopBtn->click();
     traitements(f);
     const int N = pages[pageCourante]->nmes();
-    ASSERT_GT(N, 50);
+    ASSERT_GT(N, 110); // more than the first second's 100 lines
     const TVecteur &t = colonne(QStringLiteral("temps")), &x = colonne(QStringLiteral("X")),
                    &y = colonne(QStringLiteral("Y"));
-    EXPECT_EQ(x[N - 1], double(board.lignes.size() - 1));
+    EXPECT_EQ(x[N - 1], derniere);
+    ASSERT_GE(x[0], 1);
+    // The lines of the last second on the board's clock, none missing, each at its time.
+    const auto date = [&](double n) { return board.dates.at(std::size_t(n)); };
     for (int j = 0; j < N; ++j) {
         EXPECT_EQ(x[j], x[0] + j) << "row " << j;
         EXPECT_EQ(y[j], 2 * x[j]) << "row " << j;
+        EXPECT_NEAR(t[j] - t[0], double(date(x[j]) - date(x[0])) / 1000, 1e-9) << "row " << j;
+        EXPECT_LE(date(derniere) - date(x[j]), 1000) << "row " << j;
         if (j > 0) {
-            EXPECT_GE(t[j], t[j - 1]) << "row " << j;
+            EXPECT_GT(t[j], t[j - 1]) << "row " << j;
         }
     }
-    EXPECT_LE(t[N - 1] - t[0], 1.0);
+    EXPECT_GE(date(derniere) - date(x[0] - 1), 1000); // the line before is older
 }
 
 TEST_F(ArduinoVoie, AChangeOfModeStartsANewAcquisition)
@@ -269,7 +302,7 @@ TEST_F(ArduinoVoie, AChangeOfModeStartsANewAcquisition)
         dlg.DureeMaxSE->setValue(1);
     });
     f.StartBtn->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f.grapheA->NbrePoints() > 10; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.grapheA->NbrePoints() > 10; }, 30000));
     f.StopBtn->click();
     const int temporels = f.grapheA->NbrePoints();
     ASSERT_GT(temporels, 10);
@@ -284,8 +317,8 @@ TEST_F(ArduinoVoie, AChangeOfModeStartsANewAcquisition)
     std::vector<double> lus;
     for (int k = 0; k < 4; ++k) {
         const std::size_t avant = board.lignes.size();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return board.lignes.size() > avant + 1; }, 5000));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return g.grapheA->monde[1]->valeurC >= double(avant); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return board.lignes.size() > avant + 1; }, 30000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return g.grapheA->monde[1]->valeurC >= double(avant); }, 30000));
         lus.push_back(g.grapheA->monde[1]->valeurC);
         g.StartBtn->click();
     }
@@ -316,6 +349,156 @@ TEST_F(ArduinoVoie, AChangeOfModeStartsANewAcquisition)
     EXPECT_EQ(h.grapheA->NbrePoints(), 0);
     EXPECT_EQ(h.indiceCourant, 0);
     EXPECT_FALSE(h.MesurielBtn->isEnabled());
+}
+
+// --- threshold trigger
+
+// The board of the trigger tests: after "S", line k every 20 ms with channel 1 =
+// 100 sin(k/10) and channel 2 = k; with the board's clock its time k × 0.02 s comes first.
+// The window watches channel 1, its range -100 .. 100 typed, the bar at mid scale.
+class ArduinoVoieSeuil : public ArduinoVoie
+{
+protected:
+    struct Cas
+    {
+        const char *nom;
+        TTrigger declenchement;
+        bool tempsArduino;
+    };
+    static constexpr Cas cas[] = {{"rising, computer's clock", tMontant, false},
+                                  {"falling, computer's clock", tDescendant, false},
+                                  {"rising, board's clock", tMontant, true},
+                                  {"falling, board's clock", tDescendant, true}};
+    static constexpr double Seuil = -100 + 200.0 * (1023 - 512) / 1023;
+
+    // "Options": temporal, "Déclenché", that trigger, Monocoup or not, that clock, 1 s.
+    void regle(TArduinoForm &f, const Cas &c, bool monocoup)
+    {
+        options(f, [&](TArduinoDlg &dlg) {
+            dlg.TempsRB->setChecked(true);
+            dlg.tempsCB->setCurrentIndex(mDeclenche);
+            dlg.TriggerCB->setCurrentIndex(c.declenchement);
+            dlg.MonocoupCB->setChecked(monocoup);
+            dlg.TempsArduinoCB->setChecked(c.tempsArduino);
+            dlg.DureeMaxSE->setValue(1);
+            dlg.StartEdit->setText(QStringLiteral("S"));
+        });
+        f.grid->item(2, 2)->setText(QStringLiteral("-100"));
+        f.grid->item(3, 2)->setText(QStringLiteral("100"));
+        f.triggerTB->setValue(512);
+        const bool tempsArduino = c.tempsArduino;
+        board.Flux(20, [tempsArduino](int k) {
+            QByteArray l = QByteArray::number(100 * std::sin(k / 10.0)) + ',' + QByteArray::number(k) + "\r\n";
+            return tempsArduino ? QByteArray::number(0.02 * k, 'f', 2) + ',' + l : l;
+        }, "S");
+        board.retenue = nullptr;
+    }
+    // "Acquisition" until the window is in that state; the board holds its lines back while
+    // it is, so that the state lasts until the test looks.
+    void acquiertJusqua(TArduinoForm &f, const std::function<bool()> &etat)
+    {
+        board.retenue = etat;
+        f.StartBtn->click();
+        EXPECT_DOUBLE_EQ(f.seuilTrigger, Seuil);
+        ASSERT_TRUE(QTest::qWaitFor(etat, 60000));
+        board.ArreteFlux();
+    }
+    // Field i of line k of the last start, as the board sent it.
+    double envoye(int k, int i, bool tempsArduino) const
+    {
+        const QList<QByteArray> champs = board.lignes.at(board.debutFlux + std::size_t(k)).trimmed().split(',');
+        return ChaineVersReel(QString::fromLatin1(champs.at(tempsArduino ? i : i - 1)));
+    }
+    bool franchit(const Cas &c, int k) const
+    {
+        const double avant = envoye(k - 1, 1, c.tempsArduino), v = envoye(k, 1, c.tempsArduino);
+        return c.declenchement == tMontant ? avant < Seuil && v >= Seuil : avant > Seuil && v <= Seuil;
+    }
+    // The first crossing of a sweep: line 0 only sets the time origin and line 1 is the
+    // first one watched.
+    int premierFranchissement(const Cas &c) const
+    {
+        int k = 2;
+        while (!franchit(c, k))
+            ++k;
+        return k;
+    }
+    // The page of "Traitements" holds one sweep: the lines the board sent from a crossing of
+    // the threshold on, none missing, the crossing line at time 0 and time going up, on the
+    // board's clock its times; a complete sweep ends with its first line past 1 s. The first
+    // line of the page.
+    int pageDUnBalayage(TArduinoForm &f, const Cas &c, bool complet)
+    {
+        traitements(f);
+        const int N = pages[pageCourante]->nmes();
+        EXPECT_GE(N, 2);
+        if (N < 2)
+            return -1;
+        const TVecteur &t = colonne(QStringLiteral("temps")), &x = colonne(QStringLiteral("X")),
+                       &y = colonne(QStringLiteral("Y"));
+        const int k0 = int(y[0]);
+        EXPECT_GE(k0, 1);
+        if (k0 < 1)
+            return -1;
+        const int envoyees = int(board.lignes.size() - board.debutFlux);
+        EXPECT_LE(k0 + N, envoyees);
+        if (k0 + N > envoyees)
+            return -1;
+        EXPECT_TRUE(franchit(c, k0)) << "line " << k0;
+        EXPECT_EQ(t[0], 0);
+        for (int j = 0; j < N; ++j) {
+            EXPECT_EQ(y[j], k0 + j) << "row " << j;
+            EXPECT_EQ(x[j], envoye(k0 + j, 1, c.tempsArduino)) << "row " << j;
+            if (j > 0) {
+                EXPECT_GT(t[j], t[j - 1]) << "row " << j;
+            }
+            if (c.tempsArduino) {
+                EXPECT_EQ(t[j], envoye(k0 + j, 0, true) - envoye(k0, 0, true)) << "row " << j;
+            }
+        }
+        if (complet) {
+            EXPECT_GT(t[N - 1], 1.0);
+            EXPECT_LE(t[N - 2], 1.0);
+        } else
+            EXPECT_LE(t[N - 1], 1.0);
+        return k0;
+    }
+};
+
+// Monocoup: the sweep begins at the first crossing and stops after its duration.
+TEST_F(ArduinoVoieSeuil, ASingleShotSweepStartsAtItsCrossingLineAtTimeZero)
+{
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.nom);
+        TArduinoForm &f = ouvre();
+        regle(f, c, true);
+        acquiertJusqua(f, [&] { return !f.tempsActif; });
+        EXPECT_EQ(pageDUnBalayage(f, c, true), premierFranchissement(c));
+    }
+}
+
+// Re-armed: waiting for the next crossing keeps the last sweep whole; a later sweep starts
+// at its own crossing, at time 0 again.
+TEST_F(ArduinoVoieSeuil, ARearmedTriggerKeepsItsLastSweepWhileWaitingAndStartsEachAtItsCrossing)
+{
+    for (const Cas &c : {cas[0], cas[3]}) { // each clock
+        SCOPED_TRACE(c.nom);
+        TArduinoForm &f = ouvre();
+        regle(f, c, false);
+        acquiertJusqua(f, [&] {
+            const TmondeArduino &k = *f.grapheA->monde[2];
+            return !f.PremierAppel && f.attenteTrigger && f.grapheA->NbrePoints() > 0
+                   && k.valeurC > k.Valeur[std::size_t(f.grapheA->NbrePoints() - 1)];
+        });
+        f.StopBtn->click();
+        pageDUnBalayage(f, c, true);
+
+        TArduinoForm &g = ouvre();
+        acquiertJusqua(g, [&] { return !g.PremierAppel && !g.attenteTrigger && g.indiceCourant >= 10; });
+        g.StopBtn->click();
+        EXPECT_GT(pageDUnBalayage(g, c, false), premierFranchissement(c));
+        EXPECT_GE(pages[pageCourante]->nmes(), 10);
+    }
 }
 
 class ArduinoSansVoie : public AcquisitionDemarree

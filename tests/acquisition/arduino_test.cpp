@@ -22,11 +22,11 @@ protected:
         AcquisitionDemarree::SetUp();
         demarre();
     }
-    // The window in temporal mode, its clock in our hands.
+    // The window in temporal mode, its clock in our hands (maintenant in milliseconds).
     TArduinoForm &temporel(TModeTemporel mode, TTrigger declenchement = tClavier)
     {
         TArduinoForm &f = montreArduino();
-        f.Horloge = [this] { return maintenant; };
+        f.Horloge = [this] { return maintenant * 1'000'000; };
         f.pointparpoint = false;
         f.modeTemps = mode;
         f.trigger = declenchement;
@@ -182,6 +182,8 @@ TEST_F(Arduino, ARisingTriggerNeedsACrossingAndTheCrossingLineIsPointZero)
     ASSERT_EQ(f.grapheA->NbrePoints(), 2);
     EXPECT_EQ(valeur(f, 1, 0), 600);
     EXPECT_EQ(valeur(f, 1, 1), 700);
+    EXPECT_EQ(valeur(f, 0, 0), 0); // the sweep is timed from its crossing line
+    EXPECT_DOUBLE_EQ(valeur(f, 0, 1), 0.01);
 
     f.triggerTB->setValue(0); // the bar's top
     EXPECT_DOUBLE_EQ(f.seuilTrigger, 1023);

@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -91,6 +92,12 @@ public:
     }
     // Nothing left to send.
     bool Vide() const { return aEnvoyer_.isEmpty(); }
+    // Every byte the window wrote has been read (and its commands obeyed).
+    bool ToutLu() const
+    {
+        int n = 0;
+        return maitre_ < 0 || (::ioctl(maitre_, FIONREAD, &n) == 0 && n == 0);
+    }
     // Sends ligne(k) every periodeMs for k = 0, 1, ... (lignes lines, or without end).
     void Cadence(int periodeMs, std::function<QByteArray(int)> ligne, int lignes = -1)
     {
@@ -120,11 +127,7 @@ public:
     }
     bool EnFlux() const { return flux_.isActive(); }
     // A board that streams from its start, as a sketch without commands does.
-    void DemarreFlux()
-    {
-        kFlux_ = 0;
-        flux_.start(periodeFlux_);
-    }
+    void DemarreFlux() { demarre(); }
     void ArreteFlux() { flux_.stop(); }
     // The unplugged board.
     void FermeMaitre()
@@ -145,6 +148,9 @@ public:
     int latenceMs = 0;                 // a byte reaches the device that long after it was queued
     int perdus = 0;                    // bytes dropped by a full queue
     std::vector<QByteArray> lignes;    // the stream's lines, in the order sent
+    std::vector<qint64> dates;         // the board's clock (ms) at each of them: its periods added up
+    std::size_t debutFlux = 0;         // index in lignes of the line k = 0 of the last start
+    std::function<bool()> retenue;     // while it says so, the stream holds its next line back
     int departs = 0, arrets = 0;       // start and stop commands obeyed
 
 private:
@@ -165,8 +171,7 @@ private:
                 Ecrit(reponses.value(cle));
             if (genereFlux_ && !startFlux_.isEmpty() && cle == startFlux_) {
                 ++departs;
-                kFlux_ = 0;
-                flux_.start(periodeFlux_);
+                demarre();
             } else if (genereFlux_ && !stopFlux_.isEmpty() && cle == stopFlux_) {
                 ++arrets;
                 flux_.stop();
@@ -176,8 +181,7 @@ private:
         if (genereFlux_ && startFlux_.size() == 1 && recu.mid(debutCommande_) == startFlux_) {
             debutCommande_ = recu.size();
             ++departs;
-            kFlux_ = 0;
-            flux_.start(periodeFlux_);
+            demarre();
         }
     }
     void vide()
@@ -214,9 +218,19 @@ private:
     }
     void envoieLigneFlux()
     {
+        if (retenue && retenue())
+            return;
         const QByteArray l = genereFlux_(kFlux_++);
         lignes.push_back(l);
+        dateFlux_ += periodeFlux_;
+        dates.push_back(dateFlux_);
         Ecrit(l);
+    }
+    void demarre()
+    {
+        kFlux_ = 0;
+        debutFlux = lignes.size();
+        flux_.start(periodeFlux_);
     }
     void envoieLigneCadencee()
     {
@@ -239,6 +253,7 @@ private:
     int restantes_ = -1;
     std::function<QByteArray(int)> genereFlux_;
     int periodeFlux_ = 10, kFlux_ = 0;
+    qint64 dateFlux_ = 0;
     QByteArray startFlux_, stopFlux_;
     QElapsedTimer horloge_;
     std::deque<std::pair<qsizetype, qint64>> dates_; // end in aEnvoyer_ of each write, its date
