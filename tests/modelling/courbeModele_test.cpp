@@ -1,6 +1,7 @@
 // The fitted model's curve as the user sees it in the running program, after "Ajuster": drawn
 // once, in the scale of the quantity it models, on screen, in the graph's bitmaps and in
-// the LaTeX export.
+// the LaTeX export; and still there, with its results, after a round trip through the other
+// tabs, unless the data it was fitted to were edited meanwhile.
 #include "modeles_fixture.h"
 #include "app/valeurs.h"
 #include "app/grilleValeurs.h"
@@ -226,6 +227,112 @@ TEST_F(CourbeModele, EveryModelOfAnOrdinateIsDrawn)
         EXPECT_EQ(LignesDessinees(c->Couleur).size(), 1u) << c->IndexModele;
     capture(fenetre->GraphePanel, QStringLiteral("deuxModeles"));
     EXPECT_EQ(commencantPar(exporteLatex(QStringLiteral("deux_modeles")), QStringLiteral("\\addplot[domain=")).size(), 2);
+}
+
+// ChargeRC fitted, then Fourier, Statistique and Grandeurs, each time back to Graphe: the
+// fit, its curve and its results stay as they were, and the LaTeX export made after the
+// round trips is the one made before.
+TEST_F(CourbeModele, AFitOutlivesARoundTripThroughTheOtherTabs)
+{
+    dialogues->noms = {RepExemples + QStringLiteral("ChargeRC.mw3")};
+    fenetre->ExemplesItemClick();
+    ASSERT_EQ(NbrePages, 1);
+    fenetre->WindowTab->setCurrentWidget(fenetre->GrapheTab);
+    peintGraphe();
+    ASSERT_FALSE(fenetre->PanelModele->isHidden());
+    ASSERT_EQ(fenetre->MemoModele->toPlainText(), QStringLiteral("uC=E*(1-exp(-t/tau))"));
+    ajuste();
+    ASSERT_TRUE(PageCourante()->ParamAjustes);
+    const double E = Param(QStringLiteral("E")), tau = Param(QStringLiteral("tau"));
+    EXPECT_NEAR(E, 5, 0.05);
+    EXPECT_NEAR(tau, 1, 0.05);
+    const QString resultats = fenetre->MemoResultat->toPlainText();
+    ASSERT_TRUE(resultats.startsWith(constmes::IntervalleConfiance));
+    const QStringList avant = exporteLatex(QStringLiteral("avant"));
+    ASSERT_EQ(commencantPar(avant, QStringLiteral("\\addplot[domain=")).size(), 1);
+    ASSERT_EQ(commencantPar(avant, QStringLiteral("\\item $tau$=(")).size(), 1);
+    ModifFichier = false;
+
+    for (QWidget *onglet : {fenetre->FFTtab, fenetre->StatTab, fenetre->ValeursTab}) {
+        const std::string nom = onglet->objectName().toStdString();
+        fenetre->WindowTab->setCurrentWidget(onglet);
+        QCoreApplication::processEvents();
+        fenetre->WindowTab->setCurrentWidget(fenetre->GrapheTab);
+        peintGraphe();
+        EXPECT_TRUE(PageCourante()->ModeleCalcule) << nom;
+        EXPECT_TRUE(PageCourante()->ParamAjustes) << nom;
+        EXPECT_EQ(Param(QStringLiteral("E")), E) << nom;
+        EXPECT_EQ(Param(QStringLiteral("tau")), tau) << nom;
+        EXPECT_EQ(fenetre->MemoResultat->toPlainText(), resultats) << nom;
+        EXPECT_TRUE(fenetre->TraceAutoCB->isChecked()) << nom;
+        // The curve drawn again, through E·(1 − exp(−t/τ)).
+        const std::vector<const TCourbe *> modele = CourbesModele();
+        ASSERT_EQ(modele.size(), 1u) << nom;
+        const TCourbe &c = *modele[0];
+        ASSERT_GT(FinCourbe(c), c.DebutC + 100) << nom;
+        for (int k = c.DebutC; k <= FinCourbe(c); k += 10) {
+            const double t = (*c.valX)[std::size_t(k)];
+            EXPECT_NEAR((*c.valY)[std::size_t(k)], E * (1 - std::exp(-t / tau)), 1e-9) << nom << " t=" << t;
+        }
+        EXPECT_EQ(LignesDessinees(c.Couleur).size(), 1u) << nom;
+    }
+    capture(fenetre->GraphePanel, QStringLiteral("modeleApresOnglets"));
+
+    // The same document: only the side files' names differ.
+    QStringList apres = exporteLatex(QStringLiteral("apres"));
+    apres.replaceInStrings(QStringLiteral("apresV"), QStringLiteral("avantV"));
+    EXPECT_EQ(apres, avant);
+    EXPECT_FALSE(ModifFichier); // nothing to save
+}
+
+// A value of uC edited in Grandeurs after the fit: back on Graphe, the fit is no longer
+// shown, neither its curve nor its results, on screen or in the LaTeX export; "Ajuster"
+// fits the new data.
+TEST_F(CourbeModele, DataEditedInGrandeursDropTheFitWithItsResults)
+{
+    dialogues->noms = {RepExemples + QStringLiteral("ChargeRC.mw3")};
+    fenetre->ExemplesItemClick();
+    fenetre->WindowTab->setCurrentWidget(fenetre->GrapheTab);
+    peintGraphe();
+    ASSERT_FALSE(fenetre->PanelModele->isHidden());
+    ajuste();
+    ASSERT_TRUE(PageCourante()->ParamAjustes);
+    ASSERT_EQ(CourbesModele().size(), 1u);
+    const TAlphaColor couleur = CourbesModele()[0]->Couleur;
+
+    fenetre->WindowTab->setCurrentWidget(fenetre->ValeursTab);
+    FValeurs->Feuillets->setCurrentWidget(FValeurs->VariabSheet);
+    FValeurs->FeuilletsChange();
+    TgrilleValeurs *grille = FValeurs->GridVariab;
+    const CodeGrandeur uC = IndexNom(QStringLiteral("uC"));
+    ASSERT_EQ(uC, 1);
+    const QModelIndex cellule = grille->model()->index(10, 1); // uC of row 10
+    grille->setCurrentIndex(cellule);
+    grille->edit(cellule);
+    QLineEdit *editeur = grille->Editeur();
+    ASSERT_NE(editeur, nullptr);
+    editeur->selectAll();
+    QTest::keyClicks(editeur, QStringLiteral("4"));
+    QTest::keyClick(editeur, Qt::Key_Return);
+    ASSERT_EQ((*PageCourante()->ValeurVar[std::size_t(uC)])[10], 4.0);
+
+    fenetre->WindowTab->setCurrentWidget(fenetre->GrapheTab);
+    peintGraphe();
+    EXPECT_FALSE(PageCourante()->ModeleCalcule);
+    for (const TCourbe *c : CourbesModele())
+        EXPECT_LT(FinCourbe(*c), c->DebutC);
+    EXPECT_TRUE(LignesDessinees(couleur).empty());
+    EXPECT_FALSE(fenetre->MemoResultat->toPlainText().contains(constmes::IntervalleConfiance));
+    const QStringList latex = exporteLatex(QStringLiteral("modifie"));
+    EXPECT_TRUE(commencantPar(latex, QStringLiteral("\\addplot[domain=")).isEmpty());
+    EXPECT_TRUE(commencantPar(latex, QStringLiteral("\\item $tau$=")).isEmpty());
+    EXPECT_TRUE(commencantPar(latex, QStringLiteral("\\item Ecart")).isEmpty());
+
+    ajuste();
+    ASSERT_TRUE(PageCourante()->ParamAjustes);
+    ASSERT_EQ(CourbesModele().size(), 1u);
+    EXPECT_EQ(LignesDessinees(CourbesModele()[0]->Couleur).size(), 1u);
+    EXPECT_TRUE(fenetre->MemoResultat->toPlainText().startsWith(constmes::IntervalleConfiance));
 }
 
 } // namespace
