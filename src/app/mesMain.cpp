@@ -414,7 +414,7 @@ void TFMesurielMain::WindowTabChange()
 {
     QWidget *onglet = WindowTab->currentWidget();
     if (onglet != ValeursTab)
-        FValeurs->Recalculer();
+        ServiceModelisation().GardeAjustement([] { FValeurs->Recalculer(); });
     if (onglet == StatTab) {
         ServiceVues().OuvreStatistique();
         remplitListeNom();
@@ -591,6 +591,7 @@ void TFMesurielMain::MajParType(TtypeMaj typeMaj)
             modif.inclut(gmPage);
     };
     const auto estAjuste = [](const Tpage *p) { return p != nullptr && p->ModeleCalcule; };
+    const bool ajusteAvant = estAjuste(::PageCourante());
     switch (typeMaj) {
     case ModeleAjuste:
         FValeurs->TraceGridParam();
@@ -716,6 +717,11 @@ void TFMesurielMain::MajParType(TtypeMaj typeMaj)
             p->ModeleCalcule = false;
         GrapheVariab->etatModele = {};
     }
+    // A fit dropped takes its result lines with it: they are not shown without its curve. A
+    // new or closed document brings its own.
+    if (ajusteAvant && modeleEnCours && !estAjuste(::PageCourante()) &&
+        !estCode(typeMaj, {NouvellesDonnees, DocumentFerme}))
+        modelisation.MajResultat();
     if (!GrapheVariab->modif.vide() && !majFichierEnCours)
         PaintBox1->update();
     if (estCode(typeMaj, {PageCourante, NouvellePage, PageSupprimee, SelectionPages}) &&

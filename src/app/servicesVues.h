@@ -11,6 +11,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 struct TcontexteLatex;
@@ -95,6 +96,10 @@ public:
     virtual void RemplitParamGrid() {}
     // Fits the models again (ajuste), or only draws them.
     virtual void LanceModele(bool /*ajuste*/) {}
+    // The values window's expressions compiled again by recalcul, which rebuilds the
+    // quantities and so drops the fits: those whose data it left as they were are kept,
+    // drawn and shown again (the base class only runs recalcul).
+    virtual void GardeAjustement(const std::function<void()> &recalcul) { recalcul(); }
     virtual void RecalculModeleMagnum() {}
     // The models are predefined shapes.
     virtual bool IsModeleMagnum() const { return false; }

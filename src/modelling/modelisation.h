@@ -30,6 +30,7 @@ public:
     bool IsModeleMagnum() const override { return modeleMagnum; }
     // A closed document: the fit's derivative trees go with it.
     void RazGrapheEtModele() override;
+    void GardeAjustement(const std::function<void()> &recalcul) override;
     // --- the panel's "Modèles" command
     void ModeleGrBtnClick() override;
     // The graph's entry, for a model of a fit-range rectangle: the dialog opened on its

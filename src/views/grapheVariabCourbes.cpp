@@ -243,7 +243,9 @@ void TgrapheVariab::SetCourbesCoordonnee(TindiceMonde m, int k, int p)
                 const bool partageY = YPartage();
                 for (int i = 1; i <= NbreModele; ++i) {
                     Tmodele *mod = Modeles[std::size_t(i)];
-                    if (!modeleSurCoordonnee(mod, X, Y) || mod->Implicite)
+                    // Each model drawing this coordinate's quantities, whether or not it reads
+                    // more than its abscissa; an equation's curve is its generator's (below).
+                    if (!modeleSurCoordonnee(mod, X, Y) || mod->genreC == g_equation)
                         continue;
                     if (page.Debut[std::size_t(i)] < 1 && page.Fin[std::size_t(i)] >= n - 1 && !partageY) {
                         c->CourbeExp = true;
@@ -321,7 +323,10 @@ void TgrapheVariab::SetCourbesCoordonnee(TindiceMonde m, int k, int p)
                 Modeles[1]->couleurM = couleur;
                 courbeAjoutee = true;
             }
-            if (!courbeAjoutee && NbreModele >= 1 && Modeles[1] != nullptr && Modeles[1]->Implicite) {
+            // Only on the coordinate of model 1's own quantities: on another ordinate its
+            // values would be drawn in that ordinate's scale.
+            if (!courbeAjoutee && NbreModele >= 1 && Modeles[1] != nullptr && Modeles[1]->Implicite &&
+                modeleSurCoordonnee(Modeles[1], X, Y)) {
                 auto mc = AjouteCourbe(nouveauVecteur(1), nouveauVecteur(1), m, 0, gX, gY, p);
                 mc->IndexModele = 1;
                 mc->trace = {trLigne};

@@ -1,0 +1,338 @@
+// The fitted model's curve as the user sees it in the running program, after "Ajuster": drawn
+// once, in the scale of the quantity it models, on screen, in the graph's bitmaps and in
+// the LaTeX export; and still there, with its results, after a round trip through the other
+// tabs, unless the data it was fitted to were edited meanwhile.
+#include "modeles_fixture.h"
+#include "app/valeurs.h"
+#include "app/grilleValeurs.h"
+#include "files/mesLatex.h"
+#include "files/saveasU.h"
+#include "numerics/constmes.h"
+#include "numerics/mesutil.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest/QTest>
+
+#include <cmath>
+
+namespace {
+
+// Runs repond on the modal dialog of type D that the next command opens, once its exec() runs.
+template <class D, class F>
+void repondModal(F repond)
+{
+    QTimer::singleShot(0, [repond] {
+        auto *dialogue = qobject_cast<D *>(QApplication::activeModalWidget());
+        if (dialogue == nullptr) {
+            ADD_FAILURE() << "no " << D::staticMetaObject.className();
+            return;
+        }
+        repond(*dialogue);
+    });
+}
+
+// The model curves of the current page (the data's copies apart).
+std::vector<const TCourbe *> CourbesModele()
+{
+    std::vector<const TCourbe *> r;
+    for (const auto &c : GrapheVariab->courbes)
+        if (c->IndexModele >= 1 && c->IndexModele <= NbreModele && !c->CourbeExp && c->Page == pageCourante)
+            r.push_back(c.get());
+    return r;
+}
+
+// The lines the graph draws in colour couleur, as its bitmaps (print, PDF, clipboard) draw it,
+// with at least 20 points: the model's lines, not the axes nor the markers.
+std::vector<Tprimitive> LignesDessinees(TAlphaColor couleur)
+{
+    TcanvasEnregistreur canevas;
+    GrapheVariab->Draw(canevas, QSizeF(FMesurielMain->PaintBox1->size()));
+    std::vector<Tprimitive> r;
+    for (const Tprimitive &p : canevas.deGenre(Tprimitive::Polyligne))
+        if (p.couleur == couleur && p.points.size() >= 20)
+            r.push_back(p);
+    return r;
+}
+
+class CourbeModele : public ModelisationInstallee
+{
+protected:
+    void SetUp() override
+    {
+        ModelisationInstallee::SetUp();
+        demarre();
+        fenetre->resize(900, 600);
+    }
+    // The graph painted as the window shows it.
+    void peintGraphe()
+    {
+        fenetre->PaintBox1->update();
+        ASSERT_TRUE(QTest::qWaitFor([] { return GrapheVariab->modif.vide(); }, 5000));
+        QCoreApplication::processEvents();
+    }
+    void ajuste()
+    {
+        QTest::mouseClick(fenetre->AjusteBtn, Qt::LeftButton);
+        peintGraphe();
+    }
+    // File > "Exporter Latex", the file named nom in the documents folder; its lines.
+    QStringList exporteLatex(const QString &nom)
+    {
+        repondModal<TLatexDlg>([nom](TLatexDlg &dialogue) {
+            repondModal<TSaveAsForm>([nom](TSaveAsForm &f) {
+                f.NomEdit->setText(nom);
+                f.OkBtnClick();
+            });
+            dialogue.PrintBtnClick();
+        });
+        fenetre->LatexMenu->trigger();
+        QFile f(RepDocuments + nom + QStringLiteral(".tex"));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
+        return QString::fromUtf8(f.readAll()).split(u'\n');
+    }
+    static QStringList commencantPar(const QStringList &lignes, const QString &debut)
+    {
+        QStringList r;
+        for (const QString &l : lignes)
+            if (l.startsWith(debut))
+                r << l;
+        return r;
+    }
+    // A CSV table of 21 rows, t = 0 to 2 and the columns of colonnes(t, row), opened as
+    // "Ouvrir" opens it.
+    template <class F>
+    void ouvreTableau(const char *entete, F colonnes)
+    {
+        const QString csv = dossier.filePath(QStringLiteral("mesures.csv"));
+        QFile f(csv);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        QByteArray texte = QByteArray(entete) + '\n';
+        for (int i = 0; i <= 20; ++i) {
+            const double t = 0.1 * i;
+            texte += QByteArray::number(t);
+            for (double v : colonnes(t, i))
+                texte += ',' + QByteArray::number(v);
+            texte += '\n';
+        }
+        f.write(texte);
+        f.close();
+        ModifFichier = false;
+        fenetre->OuvreFichierExterieur(csv);
+        ASSERT_EQ(NbrePages, 1);
+    }
+    // The model text typed in the panel opened on the Graphe tab, line by line.
+    void tapeModele(const QString &texte)
+    {
+        fenetre->WindowTab->setCurrentWidget(fenetre->GrapheTab);
+        peintGraphe();
+        if (fenetre->PanelModele->isHidden())
+            fenetre->ModeleBtn->click();
+        ASSERT_FALSE(fenetre->PanelModele->isHidden());
+        fenetre->MemoModele->clear();
+        const QStringList lignes = texte.split(u'\n');
+        for (qsizetype i = 0; i < lignes.size(); ++i) {
+            if (i > 0)
+                QTest::keyClick(fenetre->MemoModele, Qt::Key_Return);
+            QTest::keyClicks(fenetre->MemoModele, lignes[i]);
+        }
+    }
+    static double Param(const QString &nom)
+    {
+        for (int i = 1; i <= NbreParam; ++i)
+            if (Parametres[std::size_t(i)]->nom == nom)
+                return PageCourante()->ValeurParam[std::size_t(i)];
+        ADD_FAILURE() << "no parameter " << nom.toStdString();
+        return NAN;
+    }
+
+    QTemporaryDir dossier;
+};
+
+// y in metres on the left, z in volts on the right, y=a*t+b fitted: one model line, through
+// y in y's scale; the LaTeX picture plots it once, in the left axis.
+TEST_F(CourbeModele, TheModelIsDrawnOnceInTheScaleOfItsQuantity)
+{
+    ouvreTableau("t (s),y (m),z (V)", [](double t, int i) {
+        return QList<double>{2 * t + 1 + (i % 2 ? 0.02 : -0.02), 6 - 2 * t};
+    });
+    tapeModele(QStringLiteral("y=a*t+b"));
+    const TCoordonnee &y = GrapheVariab->coordonnee[1], &z = GrapheVariab->coordonnee[2];
+    ASSERT_EQ(y.nomY, u"y");
+    ASSERT_EQ(z.nomY, u"z");
+    ASSERT_EQ(y.iMondeC, 1);
+    ASSERT_EQ(z.iMondeC, 2);
+    ajuste();
+    ASSERT_TRUE(PageCourante()->ParamAjustes);
+    const double a = Param(QStringLiteral("a")), b = Param(QStringLiteral("b"));
+    EXPECT_NEAR(a, 2, 0.05);
+
+    // On screen: one model curve, on y's world, through a·t + b.
+    const std::vector<const TCourbe *> modele = CourbesModele();
+    ASSERT_EQ(modele.size(), 1u);
+    const TCourbe &c = *modele[0];
+    EXPECT_EQ(c.iMondeC, 1);
+    ASSERT_NE(c.varY, nullptr);
+    EXPECT_EQ(c.varY->nom, u"y");
+    ASSERT_GT(FinCourbe(c), c.DebutC);
+    for (int k = c.DebutC; k <= FinCourbe(c); ++k)
+        EXPECT_NEAR((*c.valY)[std::size_t(k)], a * (*c.valX)[std::size_t(k)] + b, 1e-9);
+    // Drawn as the bitmaps draw it: one line in the model's colour, from its first point in
+    // y's scale.
+    const std::vector<Tprimitive> lignes = LignesDessinees(c.Couleur);
+    ASSERT_EQ(lignes.size(), 1u);
+    QPointF debut;
+    GrapheVariab->WindowRT((*c.valX)[std::size_t(c.DebutC)], (*c.valY)[std::size_t(c.DebutC)], 1, debut);
+    EXPECT_NEAR(lignes[0].points.front().x(), debut.x(), 1.5);
+    EXPECT_NEAR(lignes[0].points.front().y(), debut.y(), 1.5);
+    capture(fenetre->GraphePanel, QStringLiteral("modeleUneFois"));
+
+    // The LaTeX picture: the model's plot in the first axis only.
+    const QStringList latex = exporteLatex(QStringLiteral("deux_ordonnees"));
+    const QStringList traces = commencantPar(latex, QStringLiteral("\\addplot[domain="));
+    ASSERT_EQ(traces.size(), 1);
+    const qsizetype axe1 = latex.indexOf(QStringLiteral("\\end{axis}"));
+    ASSERT_GT(axe1, 0);
+    EXPECT_LT(latex.indexOf(traces[0]), axe1);
+    EXPECT_EQ(latex.count(QStringLiteral("\\end{axis}")), 2); // z has its axis on the right
+}
+
+// Two models of the same ordinate, a line and a parabola: each has its curve, in its colour,
+// through its own fit, and its plot in the LaTeX picture.
+TEST_F(CourbeModele, EveryModelOfAnOrdinateIsDrawn)
+{
+    ouvreTableau("t (s),u (m)", [](double t, int i) { return QList<double>{t * t + (i % 2 ? 0.01 : -0.01)}; });
+    tapeModele(QStringLiteral("u=a*t+b\nu=c*t*t+d*t+e"));
+    ajuste();
+    ASSERT_TRUE(PageCourante()->ParamAjustes) << (dialogues->vus.empty() ? std::string() : dialogues->vus[0].message.toStdString());
+    ASSERT_EQ(NbreModele, 2);
+    const std::vector<const TCourbe *> modele = CourbesModele();
+    ASSERT_EQ(modele.size(), 2u);
+    const double a = Param(QStringLiteral("a")), b = Param(QStringLiteral("b"));
+    const double c2 = Param(QStringLiteral("c")), d = Param(QStringLiteral("d")), e = Param(QStringLiteral("e"));
+    EXPECT_NEAR(c2, 1, 0.05);
+    for (const TCourbe *c : modele) {
+        ASSERT_GT(FinCourbe(*c), c->DebutC);
+        for (int k = c->DebutC; k <= FinCourbe(*c); ++k) {
+            const double t = (*c->valX)[std::size_t(k)], y = (*c->valY)[std::size_t(k)];
+            EXPECT_NEAR(y, c->IndexModele == 1 ? a * t + b : (c2 * t + d) * t + e, 1e-9) << c->IndexModele;
+        }
+    }
+    EXPECT_EQ(modele[0]->IndexModele + modele[1]->IndexModele, 3);
+    EXPECT_NE(modele[0]->Couleur, modele[1]->Couleur);
+    for (const TCourbe *c : modele)
+        EXPECT_EQ(LignesDessinees(c->Couleur).size(), 1u) << c->IndexModele;
+    capture(fenetre->GraphePanel, QStringLiteral("deuxModeles"));
+    EXPECT_EQ(commencantPar(exporteLatex(QStringLiteral("deux_modeles")), QStringLiteral("\\addplot[domain=")).size(), 2);
+}
+
+// ChargeRC fitted, then Fourier, Statistique and Grandeurs, each time back to Graphe: the
+// fit, its curve and its results stay as they were, and the LaTeX export made after the
+// round trips is the one made before.
+TEST_F(CourbeModele, AFitOutlivesARoundTripThroughTheOtherTabs)
+{
+    dialogues->noms = {RepExemples + QStringLiteral("ChargeRC.mw3")};
+    fenetre->ExemplesItemClick();
+    ASSERT_EQ(NbrePages, 1);
+    fenetre->WindowTab->setCurrentWidget(fenetre->GrapheTab);
+    peintGraphe();
+    ASSERT_FALSE(fenetre->PanelModele->isHidden());
+    ASSERT_EQ(fenetre->MemoModele->toPlainText(), QStringLiteral("uC=E*(1-exp(-t/tau))"));
+    ajuste();
+    ASSERT_TRUE(PageCourante()->ParamAjustes);
+    const double E = Param(QStringLiteral("E")), tau = Param(QStringLiteral("tau"));
+    EXPECT_NEAR(E, 5, 0.05);
+    EXPECT_NEAR(tau, 1, 0.05);
+    const QString resultats = fenetre->MemoResultat->toPlainText();
+    ASSERT_TRUE(resultats.startsWith(constmes::IntervalleConfiance));
+    const QStringList avant = exporteLatex(QStringLiteral("avant"));
+    ASSERT_EQ(commencantPar(avant, QStringLiteral("\\addplot[domain=")).size(), 1);
+    ASSERT_EQ(commencantPar(avant, QStringLiteral("\\item $tau$=(")).size(), 1);
+    ModifFichier = false;
+
+    for (QWidget *onglet : {fenetre->FFTtab, fenetre->StatTab, fenetre->ValeursTab}) {
+        const std::string nom = onglet->objectName().toStdString();
+        fenetre->WindowTab->setCurrentWidget(onglet);
+        QCoreApplication::processEvents();
+        fenetre->WindowTab->setCurrentWidget(fenetre->GrapheTab);
+        peintGraphe();
+        EXPECT_TRUE(PageCourante()->ModeleCalcule) << nom;
+        EXPECT_TRUE(PageCourante()->ParamAjustes) << nom;
+        EXPECT_EQ(Param(QStringLiteral("E")), E) << nom;
+        EXPECT_EQ(Param(QStringLiteral("tau")), tau) << nom;
+        EXPECT_EQ(fenetre->MemoResultat->toPlainText(), resultats) << nom;
+        EXPECT_TRUE(fenetre->TraceAutoCB->isChecked()) << nom;
+        // The curve drawn again, through E·(1 − exp(−t/τ)).
+        const std::vector<const TCourbe *> modele = CourbesModele();
+        ASSERT_EQ(modele.size(), 1u) << nom;
+        const TCourbe &c = *modele[0];
+        ASSERT_GT(FinCourbe(c), c.DebutC + 100) << nom;
+        for (int k = c.DebutC; k <= FinCourbe(c); k += 10) {
+            const double t = (*c.valX)[std::size_t(k)];
+            EXPECT_NEAR((*c.valY)[std::size_t(k)], E * (1 - std::exp(-t / tau)), 1e-9) << nom << " t=" << t;
+        }
+        EXPECT_EQ(LignesDessinees(c.Couleur).size(), 1u) << nom;
+    }
+    capture(fenetre->GraphePanel, QStringLiteral("modeleApresOnglets"));
+
+    // The same document: only the side files' names differ.
+    QStringList apres = exporteLatex(QStringLiteral("apres"));
+    apres.replaceInStrings(QStringLiteral("apresV"), QStringLiteral("avantV"));
+    EXPECT_EQ(apres, avant);
+    EXPECT_FALSE(ModifFichier); // nothing to save
+}
+
+// A value of uC edited in Grandeurs after the fit: back on Graphe, the fit is no longer
+// shown, neither its curve nor its results, on screen or in the LaTeX export; "Ajuster"
+// fits the new data.
+TEST_F(CourbeModele, DataEditedInGrandeursDropTheFitWithItsResults)
+{
+    dialogues->noms = {RepExemples + QStringLiteral("ChargeRC.mw3")};
+    fenetre->ExemplesItemClick();
+    fenetre->WindowTab->setCurrentWidget(fenetre->GrapheTab);
+    peintGraphe();
+    ASSERT_FALSE(fenetre->PanelModele->isHidden());
+    ajuste();
+    ASSERT_TRUE(PageCourante()->ParamAjustes);
+    ASSERT_EQ(CourbesModele().size(), 1u);
+    const TAlphaColor couleur = CourbesModele()[0]->Couleur;
+
+    fenetre->WindowTab->setCurrentWidget(fenetre->ValeursTab);
+    FValeurs->Feuillets->setCurrentWidget(FValeurs->VariabSheet);
+    FValeurs->FeuilletsChange();
+    TgrilleValeurs *grille = FValeurs->GridVariab;
+    const CodeGrandeur uC = IndexNom(QStringLiteral("uC"));
+    ASSERT_EQ(uC, 1);
+    const QModelIndex cellule = grille->model()->index(10, 1); // uC of row 10
+    grille->setCurrentIndex(cellule);
+    grille->edit(cellule);
+    QLineEdit *editeur = grille->Editeur();
+    ASSERT_NE(editeur, nullptr);
+    editeur->selectAll();
+    QTest::keyClicks(editeur, QStringLiteral("4"));
+    QTest::keyClick(editeur, Qt::Key_Return);
+    ASSERT_EQ((*PageCourante()->ValeurVar[std::size_t(uC)])[10], 4.0);
+
+    fenetre->WindowTab->setCurrentWidget(fenetre->GrapheTab);
+    peintGraphe();
+    EXPECT_FALSE(PageCourante()->ModeleCalcule);
+    for (const TCourbe *c : CourbesModele())
+        EXPECT_LT(FinCourbe(*c), c->DebutC);
+    EXPECT_TRUE(LignesDessinees(couleur).empty());
+    EXPECT_FALSE(fenetre->MemoResultat->toPlainText().contains(constmes::IntervalleConfiance));
+    const QStringList latex = exporteLatex(QStringLiteral("modifie"));
+    EXPECT_TRUE(commencantPar(latex, QStringLiteral("\\addplot[domain=")).isEmpty());
+    EXPECT_TRUE(commencantPar(latex, QStringLiteral("\\item $tau$=")).isEmpty());
+    EXPECT_TRUE(commencantPar(latex, QStringLiteral("\\item Ecart")).isEmpty());
+
+    ajuste();
+    ASSERT_TRUE(PageCourante()->ParamAjustes);
+    ASSERT_EQ(CourbesModele().size(), 1u);
+    EXPECT_EQ(LignesDessinees(CourbesModele()[0]->Couleur).size(), 1u);
+    EXPECT_TRUE(fenetre->MemoResultat->toPlainText().startsWith(constmes::IntervalleConfiance));
+}
+
+} // namespace
