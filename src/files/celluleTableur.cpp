@@ -40,12 +40,13 @@ bool motNaN(QStringView champ) { return champ.trimmed().compare(u"NAN", Qt::Case
 
 bool LigneNombre(QStringView ligne, bool pur)
 {
+    // A digit makes the number: "E" or "e" alone is a name (an energy), not an exponent.
     bool nombre = false;
     QChar precedent;
     for (QChar c : ligne) {
         const std::uint8_t k = ClasseCaractere(c);
         if (k & cNombre)
-            nombre = true;
+            nombre = nombre || chiffre(c);
         else if (k & cSeparateur)
             ;
         else if (pur)
@@ -53,7 +54,7 @@ bool LigneNombre(QStringView ligne, bool pur)
         else if (k & cDateHeure)
             ;
         else if (chiffre(precedent) && CarPrefixeUnite.contains(c))
-            nombre = true;
+            ;
         else
             return false;
         precedent = c;

@@ -33,7 +33,7 @@ inline std::uint8_t ClasseCaractere(QChar c)
 
 // --- lines
 // A row of values: numbers, dates and times, a prefix letter right after a digit ("5m"),
-// separators, and at least one number. With pur, no date, time or prefix letter.
+// separators, and at least one digit. With pur, no date, time or prefix letter.
 bool LigneNombre(QStringView ligne, bool pur = false);
 // The name of a program ("…\MESURE.EXE") that some instruments put in their header.
 bool LigneExe(QStringView ligne);

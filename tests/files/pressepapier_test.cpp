@@ -82,4 +82,14 @@ TEST_F(PressePapier, EmptyClipboardIsRefused)
     EXPECT_EQ(NbreGrandeurs, 0);
 }
 
+// A header is a header when it is not a number: an energy E, alone in its column.
+TEST_F(PressePapier, AOneColumnTableHeadedEKeepsItsName)
+{
+    Colle(QStringLiteral("E\r\nJ\r\n1,5\r\n2,5\r\n"));
+    ASSERT_TRUE(FichierMesuriel.LitPressePapier());
+    EXPECT_EQ(Noms(), QStringList({"E"}));
+    EXPECT_EQ(Unites(), QStringList({"J"}));
+    EXPECT_EQ(Colonne("E"), (std::vector<double>{1.5, 2.5}));
+}
+
 } // namespace
