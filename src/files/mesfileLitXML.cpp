@@ -308,9 +308,10 @@ private:
         if (nom.isEmpty())
             return std::nullopt;
         // A name that another kind of quantity already has would be a second quantity of
-        // that name; the table full gives code 128: the element is passed over.
+        // that name; the table full gives code 128: the element is passed over. The name of
+        // the row index or the time step is a quantity's own, as in every format.
         const CodeGrandeur existant = IndexNom(nom);
-        if (existant != grandeurInconnue && (existant >= MaxGrandeurs || grandeurs[existant]->genreG != genre))
+        if (EstUtilisateur(existant) && grandeurs[existant]->genreG != genre)
             return std::nullopt;
         const CodeGrandeur code = AjouteExperimentale(nom, genre);
         if (code == grandeurInconnue) {
@@ -686,6 +687,7 @@ bool TFichierMesuriel::LitXML(const QString &NomFichier, bool)
         ErreurFichier = constmes::erLectureFichier;
     }
     if (ok) {
+        RenommeNomsReserves();
         AnnoncePertes();
     } else {
         avant.restaure();

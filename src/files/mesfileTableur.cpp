@@ -46,15 +46,24 @@ bool estGenre(CodeGrandeur code, TgenreGrandeur genre)
 }
 
 // The quantity of that name and genre, found or created; none (128) for an empty name, a
-// name of another kind of quantity, or a full table.
+// name of another kind of quantity, or a full table. The name of the row index or the time
+// step is free for a quantity, as in every format.
 CodeGrandeur quantite(const QString &nom, TgenreGrandeur genre)
 {
     if (nom.isEmpty())
         return grandeurInconnue;
     const CodeGrandeur code = IndexNomGrandeur(nom);
-    if (code != grandeurInconnue)
+    if (EstUtilisateur(code))
         return estGenre(code, genre) ? code : grandeurInconnue;
     return AjouteExperimentale(nom, genre);
+}
+
+// The code of the name among the quantities and parameters, the special quantities (the row
+// index, the time step) left out: their names are free for a column.
+CodeGrandeur codeColonne(const QString &nom)
+{
+    const CodeGrandeur code = IndexNom(nom);
+    return code >= cFrequence && code <= cNpoints ? grandeurInconnue : code;
 }
 
 // The unit of a column; "°" and "rad" alone are also the document's angle unit.
@@ -305,7 +314,7 @@ int TlectureTableur::creeQuantites(TgenreGrandeur genre)
         }
         codes[i] = quantite(nom, genre); // 128 once the table is full: the column reads nothing
         if (codes[i] == grandeurInconnue) {
-            nonLues += !nom.isEmpty() && IndexNomGrandeur(nom) == grandeurInconnue;
+            nonLues += !nom.isEmpty() && !EstUtilisateur(IndexNomGrandeur(nom));
             continue;
         }
         ++crees;
@@ -766,7 +775,7 @@ void TlectureTableur::correspondance()
     }
     for (int i = 0; i < n; ++i) {
         const QString &nom = f_.listeNom[i];
-        const CodeGrandeur code = IndexNom(nom);
+        const CodeGrandeur code = codeColonne(nom);
         if (QuantiteExperimentale(code, Variable)) {
             if (!prises[code]) {
                 f_.DecodeVariab[i] = code;
@@ -799,7 +808,7 @@ void TlectureTableur::correspondance()
             if (code != grandeurInconnue)
                 donneUnite(code, f_.listeUnite[i], false);
             else
-                nonLues += !f_.listeNom[i].isEmpty() && IndexNomGrandeur(f_.listeNom[i]) == grandeurInconnue;
+                nonLues += !f_.listeNom[i].isEmpty() && !EstUtilisateur(IndexNomGrandeur(f_.listeNom[i]));
         }
         if (code != grandeurInconnue) {
             f_.DecodeVariab[i] = code;
@@ -834,7 +843,7 @@ int TlectureTableur::constantesAjout(Tpage &p, int k)
         if (i >= n)
             continue;
         const QString &nom = f_.listeNom[i];
-        const CodeGrandeur code = IndexNom(nom);
+        const CodeGrandeur code = codeColonne(nom);
         const CodeGrandeur x = nom.startsWith(PrefixeIncertitude)
                                  ? IndexNomGrandeur(nom.mid(PrefixeIncertitude.size()))
                                  : grandeurInconnue;
@@ -939,9 +948,10 @@ bool LitOctetsTableur(TFichierMesuriel &f, QByteArray utf8, bool ajout)
         ok = false;
     }
     f.donnees.vide();
-    if (ok)
+    if (ok) {
+        RenommeNomsReserves();
         AnnoncePertes();
-    else
+    } else
         avant.restaure();
     return ok;
 }

@@ -250,6 +250,8 @@ inline const QString LignesHorsSection = QStringLiteral("lignes hors de toute se
 inline const QString LignesNonLues = QStringLiteral("%1 lignes au maximum par page, non lues : %2");
 inline const QString PagesNonLues = QStringLiteral("%1 pages au maximum, non lues : %2");
 inline const QString ColonnesNonLues = QStringLiteral("%1 grandeurs au maximum, colonnes non lues : %2");
+// A quantity read under a name that the formulas keep (%1), and its new name (%2)
+inline const QString NomReserveRenomme = QStringLiteral("Nom réservé aux formules : la grandeur %1 est renommée %2");
 // A clipboard text that is not a table.
 inline const QString erFormatPressePapier = QStringLiteral("Le presse-papiers ne contient pas de tableau de valeurs");
 

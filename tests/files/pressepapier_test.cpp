@@ -92,4 +92,16 @@ TEST_F(PressePapier, AOneColumnTableHeadedEKeepsItsName)
     EXPECT_EQ(Colonne("E"), (std::vector<double>{1.5, 2.5}));
 }
 
+// The row index keeps its name; pi, which formulas take for 3.14, is renamed and said.
+TEST_F(PressePapier, PastedColumnsNamedLikeFormulaValues)
+{
+    Colle(QStringLiteral("t\ti\tpi\r\n0\t1\t2\r\n"));
+    ASSERT_TRUE(FichierMesuriel.LitPressePapier());
+    EXPECT_EQ(Noms(), QStringList({"t", "i", "pi2"}));
+    EXPECT_EQ(Colonne("i"), (std::vector<double>{1}));
+    EXPECT_EQ(Colonne("pi2"), (std::vector<double>{2}));
+    ASSERT_EQ(dialogues.vus.size(), 1u);
+    EXPECT_EQ(dialogues.vus[0].message, u"Nom réservé aux formules : la grandeur pi est renommée pi2"_s);
+}
+
 } // namespace
