@@ -1,12 +1,14 @@
 #include "files/celluleTableur.h"
 
 #include "files/texteFichier.h"
+#include "numerics/affichenombre.h"
 #include "numerics/saisienombre.h"
 #include "numerics/uniteker.h"
 
 #include <QByteArray>
 
 #include <charconv>
+#include <cmath>
 #include <limits>
 #include <string>
 #include "numerics/nan.h"
@@ -178,4 +180,12 @@ Tcellule LitCellule(QStringView champ)
         lu = saisienombre::lireReel(t.data(), t.data() + n, x);
     }
     return {lu ? x : NaN, !lu, genre};
+}
+
+QString NombreTableur(const QString &affiche, double x, QChar separateur)
+{
+    // Below 1E308 no rounding reaches the largest double: the text is not read again.
+    if (!std::isfinite(x) || std::abs(x) < 1e308 || !std::isinf(LitCellule(affiche).valeur))
+        return affiche;
+    return ReelVersChaine(x).replace(u'.', separateur);
 }

@@ -104,4 +104,15 @@ TEST_F(PressePapier, PastedColumnsNamedLikeFormulaValues)
     EXPECT_EQ(dialogues.vus[0].message, u"Nom réservé aux formules : la grandeur pi est renommée pi2"_s);
 }
 
+// A spreadsheet's cell that shows a formula in a date column is no time: the column stays
+// one of dates, the cell missing.
+TEST_F(PressePapier, AFormulaCellLeavesADateColumnDates)
+{
+    Colle(QStringLiteral("jour\tx\r\n01/02/2024\t1\r\n=SOMME(A1:A2)\t2\r\n"));
+    ASSERT_TRUE(FichierMesuriel.LitPressePapier());
+    EXPECT_EQ(G("jour").FormatU, fDate);
+    EXPECT_THAT(Colonne("jour"), Valeurs({45323, NaN}));
+    EXPECT_EQ(Colonne("x"), (std::vector<double>{1, 2}));
+}
+
 } // namespace
