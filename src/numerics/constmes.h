@@ -193,6 +193,11 @@ inline const QString erNomFonction =
     QStringLiteral("Nom interdit (nom de fonction : Im Re Arg Min Max...)");
 inline const QString erNomExistant = QStringLiteral("Nom interdit (déjà existant)");
 inline const QString erCaractereNom = QStringLiteral("Caractère interdit dans un nom");
+// Names, units and meanings are kept on one line of the native file.
+inline const QString erRetourLigne =
+    QStringLiteral("Retour à la ligne interdit dans un nom, une unité ou une signification");
+// %1: the quantity whose name, unit or meaning read from a file held a line break
+inline const QString RetourLigneRemplace = QStringLiteral("Retour à la ligne remplacé par un blanc : %1");
 
 // --- quantity dialogs (creation, modification, choice, keyboard entry)
 inline const QString erMaxGrandeurs = QStringLiteral("Nombre maximum de grandeurs : 100");
