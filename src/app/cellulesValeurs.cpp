@@ -1,5 +1,6 @@
 #include "app/cellulesValeurs.h"
 
+#include "files/celluleTableur.h"
 #include "files/texteFichier.h"
 
 #include "document/formules/grandeurs.h"
@@ -320,10 +321,14 @@ QString exposantSimple(const QString &affiche)
     return t;
 }
 
+// A text as the CSV export writes it (no formula for a spreadsheet), in one TAB-separated cell.
+QString celluleTexte(const QString &texte) { return CelluleTabulee(CelluleNeutre(texte)); }
+
 // A value as the copy of the table writes it: what the cell shows, in a form the program's
 // paste and a spreadsheet read back to that value. Dates and times with '/' and ':';
 // durations, angles in degrees and minutes, binary and hexadecimal words as plain numbers;
-// a text without the TAB and line ends that would part its cells.
+// a number whose digits shown would read back infinite with all its digits; a text as the
+// table exports write it (no formula for a spreadsheet, no TAB or line end to part its cells).
 QString texteCopie(int c, int r, bool incert)
 {
     const QString affiche = TexteVariab(c, r, incert);
@@ -333,9 +338,10 @@ QString texteCopie(int c, int r, bool incert)
         return affiche;
     const Tgrandeur &g = *grandeurs[col.code];
     if (g.fonct.genreC == g_texte)
-        return CelluleTabulee(affiche);
+        return celluleTexte(affiche);
     if (col.incertitude)
-        return exposantSimple(affiche);
+        return NombreTableur(exposantSimple(affiche), page->IncertVar[col.code].valeur(std::size_t(r - 2)) * g.CoeffAff,
+                             SeparateurDecimal);
     const double v = valeurColonne(page->ValeurVar[col.code], r - 2);
     switch (g.FormatU) {
     case fDate: return EcritDateHeureCourte(v, true, false);
@@ -350,8 +356,19 @@ QString texteCopie(int c, int r, bool incert)
         const auto n = ArrondiEntier<int64_t>(v);
         return n ? QString::number(*n & 0xFFFF) : affiche;
     }
-    default: return exposantSimple(affiche);
+    default: return NombreTableur(exposantSimple(affiche), v * g.CoeffAff, SeparateurDecimal);
     }
+}
+
+// The texts of a text column after the rows, as the text tables hold them: a section tag
+// with the count of lines, the name, then one line a row. The paste reads the column back as
+// texts from there; the cells of the rows are for a spreadsheet.
+QString sectionTextes(const Tgrandeur &g, CodeGrandeur code, const Tpage &page)
+{
+    QString texte = QStringLiteral("\r\n&%1 VARIAB_TEXTE\r\n").arg(page.nmes() + 1) + celluleTexte(g.nom);
+    for (int i = 0; i < page.nmes(); ++i)
+        texte += QStringLiteral("\r\n") + celluleTexte(page.getTexteVar(code, i));
+    return texte;
 }
 
 } // namespace
@@ -371,6 +388,10 @@ QString CopieTableau(bool incert)
             texte += texteCopie(c, r, incert);
         }
     }
+    for (int c = 1; page != nullptr && c < colonnes; ++c)
+        if (const TcolonneVariab col = ColonneVariab(c, incert);
+            col.code != grandeurInconnue && !col.incertitude && grandeurs[col.code]->fonct.genreC == g_texte)
+            texte += sectionTextes(*grandeurs[col.code], col.code, *page);
     return texte;
 }
 

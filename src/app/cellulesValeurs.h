@@ -55,6 +55,10 @@ TeditionVariab EditeVariab(int c, int r, const QString &s, bool incert, int dern
 // rows (none after the last); the blank entry row is not copied. Values are written with the
 // digits shown, in forms the paste and spreadsheets read back: a power of ten as "E4", dates
 // and times with '/' and ':', durations, angles and binary or hexadecimal words as numbers.
+// Texts are written as the CSV export writes them (an apostrophe before a text that a
+// spreadsheet would take for a formula); each text column follows the rows
+// again in a section of its own ("&4 VARIAB_TEXTE", its name, its texts), which the paste
+// reads it back from.
 QString CopieTableau(bool incert);
 
 // --- the parameters grid (one row per page)

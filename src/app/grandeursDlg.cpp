@@ -2,12 +2,22 @@
 
 #include "document/formules/grandeurs.h"
 #include "document/modele/registre.h"
+#include "numerics/constmes.h"
+#include "numerics/dialogue.h"
 
 void InitialiseGrandeur(Tgrandeur &g, const QString &nom, const QString &unite, const QString &formule,
                         TgenreGrandeur genre)
 {
     g.init(nom, QString(), formule, genre);
     LitUniteSaisie(g, unite);
+}
+
+bool TexteSurUneLigne(const QString &texte)
+{
+    if (!texte.contains(u'\n') && !texte.contains(u'\r'))
+        return true;
+    AfficheErreur(constmes::erRetourLigne);
+    return false;
 }
 
 void EchangeGrandeursDlg(CodeGrandeur a, CodeGrandeur b)

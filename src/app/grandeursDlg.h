@@ -11,6 +11,9 @@ class Tgrandeur;
 // written when the parser cannot read it (the user confirmed it).
 void InitialiseGrandeur(Tgrandeur &g, const QString &nom, const QString &unite, const QString &formule,
                         TgenreGrandeur genre);
+// A name, a unit or a meaning holds no line break, which the native file could not keep;
+// false, with the message shown, for a text that holds one.
+bool TexteSurUneLigne(const QString &texte);
 // The experimental Variable of code `code` takes the place of the first Variable that is not
 // experimental, which takes its code: experimental Variables come before computed ones.
 // Returns the Variable's code.

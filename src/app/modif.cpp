@@ -1,5 +1,7 @@
 #include "app/modif.h"
 
+#include "app/grandeursDlg.h"
+
 #include "numerics/protege.h"
 #include "app/valeurs.h"
 #include "document/formules/grandeurs.h"
@@ -173,7 +175,7 @@ void TModifDlg::OKBtnClick()
         reject();
         return;
     }
-    if (!verifieNom() || !etapeIncertitude() || !etapeUnite())
+    if (!verifieNom() || !surUneLigne(EditUnite) || !surUneLigne(EditComm) || !etapeIncertitude() || !etapeUnite())
         return;
     Tgrandeur &g = *grandeurModif;
     if (PrecisionCB->currentIndex() >= 0)
@@ -184,6 +186,14 @@ void TModifDlg::OKBtnClick()
     g.PrecisionU = PrecisionSE->value();
     g.AffSignif = AffSignifCB->isChecked();
     accept();
+}
+
+bool TModifDlg::surUneLigne(QLineEdit *edition)
+{
+    if (TexteSurUneLigne(edition->text()))
+        return true;
+    edition->setFocus();
+    return false;
 }
 
 // A new name goes through the same test as at creation, this quantity excepted.

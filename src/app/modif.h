@@ -2,8 +2,8 @@
 // The properties of one quantity: its symbol and unit (experimental quantities only), its
 // display format and digits, its comment, whether the comment labels the graph, and its
 // standard-uncertainty formula. Renaming a quantity rewrites every formula that uses it.
-// A refused name, uncertainty formula or unit keeps the dialog open on the field at fault
-// and applies nothing.
+// A refused name, uncertainty formula or unit, or a unit or comment holding a line break,
+// keeps the dialog open on the field at fault and applies nothing.
 #include "document/genres.h"
 #include "ui_modif.h"
 
@@ -40,6 +40,7 @@ protected:
 
 private:
     bool verifieNom();
+    bool surUneLigne(QLineEdit *edition);
     bool etapeIncertitude();
     bool etapeUnite();
     void renomme(const QString &nouveau);

@@ -1,5 +1,7 @@
 #include "app/newClavier.h"
 
+#include "app/grandeursDlg.h"
+
 #include "numerics/protege.h"
 #include "document/formules/grandeurs.h"
 #include "document/modele/cycledoc.h"
@@ -117,6 +119,9 @@ bool TNewClavierDlg::etapeLigne(TgrilleSaisie *grille, int ligne, TgenreGrandeur
         AfficheErreur(message);
         return false;
     }
+    for (int colonne : {ColUnite, ColSignification})
+        if (!TexteSurUneLigne(texte(grille, ligne, colonne)))
+            return refuse(colonne);
     const QString unite = texte(grille, ligne, ColUnite);
     Tunite essai;
     if (!LitUniteSaisie(essai, unite) && !OKMes(constmes::UniteNonReconnue, constmes::AideUniteNonReconnue))

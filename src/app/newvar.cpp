@@ -131,6 +131,11 @@ bool TNewVarDlg::FormCloseQuery()
         NomEdit->setFocus();
         return false;
     }
+    for (QLineEdit *e : {UniteEdit, SignifEdit})
+        if (!TexteSurUneLigne(e->text())) {
+            e->setFocus();
+            return false;
+        }
     const QString unite = UniteEdit->text();
     {
         Tunite essai;

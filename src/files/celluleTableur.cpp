@@ -1,12 +1,14 @@
 #include "files/celluleTableur.h"
 
 #include "files/texteFichier.h"
+#include "numerics/affichenombre.h"
 #include "numerics/saisienombre.h"
 #include "numerics/uniteker.h"
 
 #include <QByteArray>
 
 #include <charconv>
+#include <cmath>
 #include <limits>
 #include <string>
 #include "numerics/nan.h"
@@ -40,12 +42,13 @@ bool motNaN(QStringView champ) { return champ.trimmed().compare(u"NAN", Qt::Case
 
 bool LigneNombre(QStringView ligne, bool pur)
 {
+    // A digit makes the number: "E" or "e" alone is a name (an energy), not an exponent.
     bool nombre = false;
     QChar precedent;
     for (QChar c : ligne) {
         const std::uint8_t k = ClasseCaractere(c);
         if (k & cNombre)
-            nombre = true;
+            nombre = nombre || chiffre(c);
         else if (k & cSeparateur)
             ;
         else if (pur)
@@ -53,7 +56,7 @@ bool LigneNombre(QStringView ligne, bool pur)
         else if (k & cDateHeure)
             ;
         else if (chiffre(precedent) && CarPrefixeUnite.contains(c))
-            nombre = true;
+            ;
         else
             return false;
         precedent = c;
@@ -177,4 +180,12 @@ Tcellule LitCellule(QStringView champ)
         lu = saisienombre::lireReel(t.data(), t.data() + n, x);
     }
     return {lu ? x : NaN, !lu, genre};
+}
+
+QString NombreTableur(const QString &affiche, double x, QChar separateur)
+{
+    // Below 1E308 no rounding reaches the largest double: the text is not read again.
+    if (!std::isfinite(x) || std::abs(x) < 1e308 || !std::isinf(LitCellule(affiche).valeur))
+        return affiche;
+    return ReelVersChaine(x).replace(u'.', separateur);
 }

@@ -33,7 +33,7 @@ inline std::uint8_t ClasseCaractere(QChar c)
 
 // --- lines
 // A row of values: numbers, dates and times, a prefix letter right after a digit ("5m"),
-// separators, and at least one number. With pur, no date, time or prefix letter.
+// separators, and at least one digit. With pur, no date, time or prefix letter.
 bool LigneNombre(QStringView ligne, bool pur = false);
 // The name of a program ("…\MESURE.EXE") that some instruments put in their header.
 bool LigneExe(QStringView ligne);
@@ -60,3 +60,8 @@ struct Tcellule
 // number (NaN, echec); other characters around the number are left out ("12 V" reads 12).
 // An empty cell or "NAN" is missing. Dates and times are day numbers and fractions of a day.
 Tcellule LitCellule(QStringView champ);
+
+// The text of a number as a table shows it, or, when those digits read back past the largest
+// finite value (1,798E308 for 1.7976931348623157E308), all its digits with the separator
+// given: a finite value reads back finite.
+QString NombreTableur(const QString &affiche, double x, QChar separateur);

@@ -864,8 +864,10 @@ bool TFichierMesuriel::LitCSV(const QString &NomFichier, bool NouveauFichier)
         ok = litTable(l, *this);
         if (ok && pageCourante > 0)
             pages[pageCourante]->affecteVariableP(false);
-        if (ok)
+        if (ok) {
+            RenommeNomsReserves();
             AnnoncePertes();
+        }
     } catch (const std::exception &) {
         ErreurFichier = constmes::erLectureFichier;
         ok = false;

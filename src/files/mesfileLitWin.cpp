@@ -446,6 +446,7 @@ bool TFichierMesuriel::LitWin()
     }
     if (ok) {
         fichier.CopieTravail();
+        RenommeNomsReserves();
         AnnoncePertes();
     } else {
         avant.restaure();

@@ -117,6 +117,17 @@ double reel(QStringView item)
     return x == 1e-26 ? NaN : x;
 }
 
+// A name, a unit or a meaning on one line, as the native file keeps it: each line break (CR
+// LF, CR or LF) a blank, said with the quantity's name.
+QString surUneLigne(QString texte, const QString &nom = {})
+{
+    if (!texte.contains(u'\n') && !texte.contains(u'\r'))
+        return texte;
+    texte.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\r', u' ').replace(u'\n', u' ');
+    NoteModification(constmes::RetourLigneRemplace.arg(nom.isEmpty() ? texte : nom));
+    return texte;
+}
+
 std::vector<double> reels(const QString &texte)
 {
     std::vector<double> v;
@@ -304,13 +315,14 @@ private:
     // --- quantities
     std::optional<Tcourant> quantite(const QDomElement &e, TgenreGrandeur genre)
     {
-        const QString nom = e.attribute(QStringLiteral("Nom"));
+        const QString nom = surUneLigne(e.attribute(QStringLiteral("Nom")));
         if (nom.isEmpty())
             return std::nullopt;
         // A name that another kind of quantity already has would be a second quantity of
-        // that name; the table full gives code 128: the element is passed over.
+        // that name; the table full gives code 128: the element is passed over. The name of
+        // the row index or the time step is a quantity's own, as in every format.
         const CodeGrandeur existant = IndexNom(nom);
-        if (existant != grandeurInconnue && (existant >= MaxGrandeurs || grandeurs[existant]->genreG != genre))
+        if (EstUtilisateur(existant) && grandeurs[existant]->genreG != genre)
             return std::nullopt;
         const CodeGrandeur code = AjouteExperimentale(nom, genre);
         if (code == grandeurInconnue) {
@@ -344,7 +356,7 @@ private:
     void unite(const QDomElement &, const QString &texte, const Tcourant &c)
     {
         if (Tgrandeur *g = c.grandeur())
-            LitUniteSaisie(*g, texte);
+            LitUniteSaisie(*g, surUneLigne(texte, g->nom));
     }
     void precision(const QDomElement &e, const QString &, const Tcourant &c)
     {
@@ -371,7 +383,7 @@ private:
     void description(const QDomElement &, const QString &texte, const Tcourant &c)
     {
         if (c.genre == Tcourant::Grandeur)
-            grandeurs[c.index]->fonct.expression = texte;
+            grandeurs[c.index]->fonct.expression = surUneLigne(texte, grandeurs[c.index]->nom);
     }
     void incertitude(const QDomElement &, const QString &texte, const Tcourant &c)
     {
@@ -686,6 +698,7 @@ bool TFichierMesuriel::LitXML(const QString &NomFichier, bool)
         ErreurFichier = constmes::erLectureFichier;
     }
     if (ok) {
+        RenommeNomsReserves();
         AnnoncePertes();
     } else {
         avant.restaure();

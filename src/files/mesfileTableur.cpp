@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <charconv>
 #include <cstdint>
 #include <limits>
@@ -46,15 +47,24 @@ bool estGenre(CodeGrandeur code, TgenreGrandeur genre)
 }
 
 // The quantity of that name and genre, found or created; none (128) for an empty name, a
-// name of another kind of quantity, or a full table.
+// name of another kind of quantity, or a full table. The name of the row index or the time
+// step is free for a quantity, as in every format.
 CodeGrandeur quantite(const QString &nom, TgenreGrandeur genre)
 {
     if (nom.isEmpty())
         return grandeurInconnue;
     const CodeGrandeur code = IndexNomGrandeur(nom);
-    if (code != grandeurInconnue)
+    if (EstUtilisateur(code))
         return estGenre(code, genre) ? code : grandeurInconnue;
     return AjouteExperimentale(nom, genre);
+}
+
+// The code of the name among the quantities and parameters, the special quantities (the row
+// index, the time step) left out: their names are free for a column.
+CodeGrandeur codeColonne(const QString &nom)
+{
+    const CodeGrandeur code = IndexNom(nom);
+    return code >= cFrequence && code <= cNpoints ? grandeurInconnue : code;
 }
 
 // The unit of a column; "°" and "rad" alone are also the document's angle unit.
@@ -75,7 +85,10 @@ void donneUnite(CodeGrandeur code, QStringView texte, bool angle)
 class TlectureTableur
 {
 public:
-    explicit TlectureTableur(TFichierMesuriel &f) : f_(f), l_(f.donnees), n_(int(f.donnees.size())) {}
+    explicit TlectureTableur(TFichierMesuriel &f) : f_(f), l_(f.donnees), n_(int(f.donnees.size()))
+    {
+        nomsTextes();
+    }
 
     bool nouveau();
     bool ajoute();
@@ -95,8 +108,13 @@ private:
     std::vector<QStringView> champs_;
     std::vector<Tcellule> rangee_;
     std::array<double, MaxColonnes> nombres_;
+    QStringList nomsTextes_;                 // the quantities of the text sections
+    std::bitset<MaxColonnes> colonnesTexte_; // the columns of the names line that they name
 
     bool vide(QByteArrayView ligne) const;
+    void nomsTextes();
+    void colonnesTexte();
+    bool ligneRangee(int i) const;
     void choixSeparateur();
     void decoupe(QStringView ligne, std::vector<QStringView> &champs) const;
     std::vector<QStringView> champsTab(QStringView ligne) const;
@@ -138,6 +156,43 @@ bool TlectureTableur::vide(QByteArrayView ligne) const
     const bool tab = f_.avecTab == sTab;
     return std::all_of(ligne.begin(), ligne.end(),
                        [tab](char c) { return tab ? c == ' ' : static_cast<unsigned char>(c) <= ' '; });
+}
+
+// The names of the text columns, from their sections ("&4 VARIAB_TEXTE" then the name),
+// known before the header is read: the cells of such a column in the rows are texts.
+void TlectureTableur::nomsTextes()
+{
+    for (int i = 0; i + 1 < n_; ++i)
+        if (ligneSection(l_.octets(i)) && l_.octets(i).contains("VARIAB_TEXTE"))
+            nomsTextes_.append(l_[i + 1].trimmed());
+}
+
+// The columns of the last names line that a text section names.
+void TlectureTableur::colonnesTexte()
+{
+    colonnesTexte_.reset();
+    for (int i = 0; i < int(f_.listeNom.size()) && i < MaxColonnes; ++i)
+        colonnesTexte_[size_t(i)] = !f_.listeNom[i].isEmpty() && nomsTextes_.contains(f_.listeNom[i]);
+}
+
+// Line i is a row of values: its cells, those of the text columns left out, are numbers,
+// dates or times, and one at least has a digit.
+bool TlectureTableur::ligneRangee(int i) const
+{
+    if (colonnesTexte_.none())
+        return LigneNombre(l_[i]);
+    const QString ligne = l_[i];
+    std::vector<QStringView> champs;
+    decoupe(ligne, champs);
+    bool nombre = false;
+    for (size_t j = 0; j < champs.size(); ++j) {
+        if ((j < colonnesTexte_.size() && colonnesTexte_[j]) || champs[j].trimmed().isEmpty())
+            continue;
+        if (!LigneNombre(champs[j]))
+            return false;
+        nombre = true;
+    }
+    return nombre;
 }
 
 // TAB when one of the first five lines holds one; else commas (with '.' decimals) or
@@ -305,7 +360,7 @@ int TlectureTableur::creeQuantites(TgenreGrandeur genre)
         }
         codes[i] = quantite(nom, genre); // 128 once the table is full: the column reads nothing
         if (codes[i] == grandeurInconnue) {
-            nonLues += !nom.isEmpty() && IndexNomGrandeur(nom) == grandeurInconnue;
+            nonLues += !nom.isEmpty() && !EstUtilisateur(IndexNomGrandeur(nom));
             continue;
         }
         ++crees;
@@ -386,7 +441,7 @@ int TlectureTableur::entete()
     const bool dejaVariables = NbreVariab > 0;
     bool secondePossible = false, nomVide = false, premiereMeteo = false;
     int i = 0;
-    for (; i < n_ && !LigneNombre(l_[i]); ++i) {
+    for (; i < n_ && !ligneRangee(i); ++i) {
         const QString ligne = l_[i];
         if (LigneExe(ligne))
             continue;
@@ -411,6 +466,7 @@ int TlectureTableur::entete()
             } else {
                 noms(ligne, true);
                 premiersNoms_ = bruts_;
+                colonnesTexte();
                 entete_ = creeQuantites(Variable) > 0;
                 colonnes_ = std::min(int(f_.listeNom.size()), MaxColonnes);
                 secondePossible = true;
@@ -465,7 +521,9 @@ void TlectureTableur::assemble(QStringView ligne, int attendu)
     decoupe(ligne, champs_);
     rangee_.clear();
     for (QStringView c : champs_) {
-        const Tcellule v = LitCellule(c);
+        Tcellule v = LitCellule(c);
+        if (rangee_.size() < colonnesTexte_.size() && colonnesTexte_[rangee_.size()])
+            v.echec = false; // a text, which its section gives
         if (int(rangee_.size()) >= attendu) {
             if (f_.avecTab == sBlanc)
                 break;
@@ -553,7 +611,7 @@ int TlectureTableur::rangees(Tpage &p, int debut, int attendu)
     std::array<double *, MaxColonnes> cible{};
     for (int j = 0; j < MaxColonnes; ++j) {
         const CodeGrandeur c = f_.DecodeVariab[j];
-        if (estGenre(c, Variable) && p.ValeurVar[c] && p.IncertVar[c])
+        if (estGenre(c, Variable) && p.ValeurVar[c] && p.IncertVar[c] && !colonnesTexte_[size_t(j)])
             cible[j] = (f_.isPrecVariab[j] ? p.IncertVar[c] : p.ValeurVar[c])->data();
     }
     for (int r = 0; r < lignes; ++r) {
@@ -569,7 +627,9 @@ int TlectureTableur::rangees(Tpage &p, int debut, int attendu)
                 continue;
             const Tcellule &v = rangee_[j];
             cible[j][r0 + r] = v.valeur;
-            if (v.genre == Tcase::nombre || f_.isPrecVariab[j])
+            // Only a date or a time read makes the column one: a text that looks like a
+            // time ("=SOMME(A1:A2)") is no time.
+            if (v.genre == Tcase::nombre || v.echec || f_.isPrecVariab[j])
                 continue;
             const CodeGrandeur c = f_.DecodeVariab[j];
             if (!creeIci(c)) // an append changes only what it adds: the display stays
@@ -707,7 +767,7 @@ int TlectureTableur::textes(Tpage &p, int debut, int n, bool ajout)
     grandeurs[code]->fonct.genreC = g_texte;
     MajIndexGrandeurs();
     for (int r = 0; debut + 1 + r < fin; ++r)
-        p.setTexteVar(code, r, l_[debut + 1 + r]);
+        p.setTexteVar(code, r, TexteCellule(l_[debut + 1 + r]));
     return fin;
 }
 
@@ -766,7 +826,7 @@ void TlectureTableur::correspondance()
     }
     for (int i = 0; i < n; ++i) {
         const QString &nom = f_.listeNom[i];
-        const CodeGrandeur code = IndexNom(nom);
+        const CodeGrandeur code = codeColonne(nom);
         if (QuantiteExperimentale(code, Variable)) {
             if (!prises[code]) {
                 f_.DecodeVariab[i] = code;
@@ -799,7 +859,7 @@ void TlectureTableur::correspondance()
             if (code != grandeurInconnue)
                 donneUnite(code, f_.listeUnite[i], false);
             else
-                nonLues += !f_.listeNom[i].isEmpty() && IndexNomGrandeur(f_.listeNom[i]) == grandeurInconnue;
+                nonLues += !f_.listeNom[i].isEmpty() && !EstUtilisateur(IndexNomGrandeur(f_.listeNom[i]));
         }
         if (code != grandeurInconnue) {
             f_.DecodeVariab[i] = code;
@@ -834,7 +894,7 @@ int TlectureTableur::constantesAjout(Tpage &p, int k)
         if (i >= n)
             continue;
         const QString &nom = f_.listeNom[i];
-        const CodeGrandeur code = IndexNom(nom);
+        const CodeGrandeur code = codeColonne(nom);
         const CodeGrandeur x = nom.startsWith(PrefixeIncertitude)
                                  ? IndexNomGrandeur(nom.mid(PrefixeIncertitude.size()))
                                  : grandeurInconnue;
@@ -874,7 +934,7 @@ bool TlectureTableur::ajoute()
     f_.NbreVariabAlire = NbreVariabExp + NbreVariabTexte;
     // The names line, then a units line for the columns that make new quantities.
     bool nomsLus = false, unitesLues = false;
-    for (; i < n_ && !LigneNombre(l_[i]); ++i) {
+    for (; i < n_ && !ligneRangee(i); ++i) {
         if (unitesLues || LigneExe(l_[i]) || vide(l_.octets(i)))
             continue;
         if (nomsLus) {
@@ -886,6 +946,7 @@ bool TlectureTableur::ajoute()
             continue;
         noms(l_[i], false);
         correspondance();
+        colonnesTexte();
         nomsLus = true;
     }
     if (i >= n_ || !AjoutePage())
@@ -939,9 +1000,10 @@ bool LitOctetsTableur(TFichierMesuriel &f, QByteArray utf8, bool ajout)
         ok = false;
     }
     f.donnees.vide();
-    if (ok)
+    if (ok) {
+        RenommeNomsReserves();
         AnnoncePertes();
-    else
+    } else
         avant.restaure();
     return ok;
 }

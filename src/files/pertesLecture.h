@@ -1,9 +1,9 @@
 #pragma once
 // What a read left out: rows, pages or columns beyond what the document holds, and counts of
 // a damaged or cut file that do not match the lines it holds. The readers note each loss as
-// they go and say them all in one message at the end of a read they keep. A document read
-// with a loss keeps no file name (the application forgets it), so that saving it never
-// writes over the whole file it came from.
+// they go and say them all in one message at the end of a read they keep, with what they
+// changed (names, line breaks). A document read with a loss keeps no file name (the
+// application forgets it), so that saving it never writes over the whole file it came from.
 #include <QString>
 
 // Forgets the losses of the previous read (the start of every read).
@@ -14,7 +14,16 @@ void PerteLimite(const QString &texte);
 void PerteEndommage(const QString &texte);
 // Whether the read under way has noted a loss.
 bool PertesNotees();
-// The read is kept: one message says what was lost, and the read counts as lossy.
+// Every format reads a quantity under the name it was written with, save a name that the
+// formulas keep for a value of their own (pi, j, Npoints): such an experimental quantity, which
+// no formula could read, takes a free name (pi2), said at the end of the read. Formulas that
+// named it meant that value and still do. Called by each reader before AnnoncePertes.
+void RenommeNomsReserves();
+// A change the read made to what the file held (a line break of a name, a unit or a meaning
+// made a blank: the native file keeps each on one line), said at the end of the read.
+void NoteModification(const QString &texte);
+// The read is kept: one message says what was lost and what was changed; a loss makes the
+// read count as lossy.
 void AnnoncePertes();
 // The last read that was kept lost data: its document must not be saved over its file.
 bool LectureAvecPertes();

@@ -250,6 +250,33 @@ QString EcritDateHeureCourte(double jours, bool date, bool heure)
     return texte;
 }
 
+namespace {
+
+// Whether the text, past its leading apostrophes, begins as a spreadsheet's formula.
+bool commeFormule(QStringView texte)
+{
+    qsizetype k = 0;
+    while (k < texte.size() && texte[k] == u'\'')
+        ++k;
+    return k < texte.size() && QStringView(u"=+-@\t\r").contains(texte[k]);
+}
+
+} // namespace
+
+QString CelluleNeutre(QString texte)
+{
+    if (commeFormule(texte))
+        texte.prepend(u'\'');
+    return texte;
+}
+
+QString TexteCellule(QString cellule)
+{
+    if (cellule.startsWith(u'\'') && commeFormule(QStringView(cellule).sliced(1)))
+        cellule.remove(0, 1);
+    return cellule;
+}
+
 QString CelluleTabulee(QString texte)
 {
     for (QChar &c : texte)

@@ -193,6 +193,11 @@ inline const QString erNomFonction =
     QStringLiteral("Nom interdit (nom de fonction : Im Re Arg Min Max...)");
 inline const QString erNomExistant = QStringLiteral("Nom interdit (déjà existant)");
 inline const QString erCaractereNom = QStringLiteral("Caractère interdit dans un nom");
+// Names, units and meanings are kept on one line of the native file.
+inline const QString erRetourLigne =
+    QStringLiteral("Retour à la ligne interdit dans un nom, une unité ou une signification");
+// %1: the quantity whose name, unit or meaning read from a file held a line break
+inline const QString RetourLigneRemplace = QStringLiteral("Retour à la ligne remplacé par un blanc : %1");
 
 // --- quantity dialogs (creation, modification, choice, keyboard entry)
 inline const QString erMaxGrandeurs = QStringLiteral("Nombre maximum de grandeurs : 100");
@@ -250,6 +255,8 @@ inline const QString LignesHorsSection = QStringLiteral("lignes hors de toute se
 inline const QString LignesNonLues = QStringLiteral("%1 lignes au maximum par page, non lues : %2");
 inline const QString PagesNonLues = QStringLiteral("%1 pages au maximum, non lues : %2");
 inline const QString ColonnesNonLues = QStringLiteral("%1 grandeurs au maximum, colonnes non lues : %2");
+// A quantity read under a name that the formulas keep (%1), and its new name (%2)
+inline const QString NomReserveRenomme = QStringLiteral("Nom réservé aux formules : la grandeur %1 est renommée %2");
 // A clipboard text that is not a table.
 inline const QString erFormatPressePapier = QStringLiteral("Le presse-papiers ne contient pas de tableau de valeurs");
 

@@ -74,6 +74,9 @@ char16_t paireUtf8(unsigned char b)
     }
 }
 
+// The micro sign of units (µ, U+00B5), not the Greek letter μ (U+03BC) whose byte it had.
+constexpr char16_t MicroSigne = 0x00B5;
+
 // A line break inside a field would split the file's lines.
 bool coupeLigne(char16_t c) { return c == u'\n' || c == u'\r'; }
 
@@ -323,6 +326,11 @@ QByteArray CodeChaineWin(const QString &s)
             octets += ">=";
             continue;
         }
+        if (c == MicroSigne) {
+            // Its byte is the Greek μ's: written as its UTF-8 pair, which reads back as it.
+            octets += "\xC2\xB5";
+            continue;
+        }
         char octet = '?';
         bool trouve = false;
         for (const Code &code : codage)
@@ -346,6 +354,9 @@ QString DecodeChaineWin(const QByteArray &ligne)
         auto b = static_cast<unsigned char>(ligne[i]);
         if ((b == '<' || b == '>') && i + 1 < ligne.size() && ligne[i + 1] == '=') {
             s += QChar(b == '<' ? u'≤' : u'≥'); // how ≤ and ≥ are written
+            ++i;
+        } else if (b == 0xC2 && i + 1 < ligne.size() && static_cast<unsigned char>(ligne[i + 1]) == 0xB5) {
+            s += QChar(MicroSigne); // how µ is written
             ++i;
         } else if (b == 0xC3) { // a UTF-8 accented letter, or nothing
             if (++i < ligne.size())

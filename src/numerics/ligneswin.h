@@ -49,7 +49,8 @@ int LitEntierWin(); // strict; raises EGetFloatError
 TAlphaColor LitCouleurWin(); // the current line, no line is read; raises EGetFloatError
 
 // Coding of text lines and Windows-1252 of uncoded lines. ≤ and ≥ are written "<=" and
-// ">=", which read back as ≤ and ≥.
+// ">=", which read back as ≤ and ≥; the micro sign µ as its UTF-8 pair C2 B5, which reads
+// back as µ (the byte B5 alone is the Greek μ, as files have always had it).
 QByteArray CodeChaineWin(const QString &s);
 QString DecodeChaineWin(const QByteArray &ligne);
 QByteArray VersWindows1252(const QString &s);

@@ -27,6 +27,10 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <gmock/gmock.h>
+
+#include <cmath>
+#include <numbers>
 #include <optional>
 
 #include <unistd.h>
@@ -552,6 +556,53 @@ TEST_F(Documents, TheClipboardDocumentHasNoFile)
     EXPECT_EQ(ModeAcquisition, AcqSimulation);
     EXPECT_EQ(fenetre->windowTitle(), u"Mesuriel");
     EXPECT_EQ(fenetre->MruList, QStringList{fichier});
+}
+
+// A CSV of an RC discharge whose current is i, with columns named pi and Npoints: "Enregistrer"
+// writes the XML document, which opens with every column; formulas read the column i, and
+// take pi for its own value, the columns of names formulas keep being renamed pi2 and
+// Npoints2.
+TEST_F(Documents, ColumnsNamedLikeFormulaValuesSurviveSaveAndOpen)
+{
+    const QString csv = dossier->filePath(QStringLiteral("decharge.csv"));
+    {
+        QFile f(csv);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("t;i;u;pi;Npoints\n0;0,5;2;1;7\n1;0,25;4;2;8\n");
+    }
+    ouvre(csv);
+    ASSERT_EQ(NbrePages, 1);
+    ASSERT_EQ(dialogues->vus.size(), 1u);
+    EXPECT_EQ(dialogues->vus[0].message,
+              QStringLiteral("Nom réservé aux formules : la grandeur pi est renommée pi2\n"
+                             "Nom réservé aux formules : la grandeur Npoints est renommée Npoints2"));
+    ModifFichier = true;
+    ASSERT_TRUE(fenetre->FileSaveItemClick());
+    const QString xml = dossier->filePath(QStringLiteral("decharge.mxml"));
+    ASSERT_EQ(NomFichierDonnees, xml);
+
+    ouvre(xml);
+    EXPECT_TRUE(erreurs().empty());
+    ASSERT_EQ(NbreGrandeurs, 5);
+    QStringList noms;
+    for (CodeGrandeur c = 0; c < NbreGrandeurs; ++c)
+        noms.append(grandeurs[c]->nom);
+    EXPECT_EQ(noms, (QStringList{"t", "i", "u", "pi2", "Npoints2"}));
+    for (const char *ligne : {"P=u*i", "a=u*pi", "s=pi2+Npoints2"})
+        FValeurs->Memo->appendPlainText(QString::fromLatin1(ligne));
+    FValeurs->CompileExpressions();
+    EXPECT_FALSE(FValeurs->ErreurCompile);
+    auto colonne = [](const char *nom) {
+        const CodeGrandeur c = IndexNom(QString::fromLatin1(nom));
+        if (c >= NbreGrandeurs)
+            return std::vector<double>{};
+        const TVecteur &v = *pages[1]->ValeurVar[c];
+        return std::vector<double>{v[0], v[1]};
+    };
+    EXPECT_EQ(colonne("P"), (std::vector<double>{1, 1}));
+    constexpr double pi = std::numbers::pi;
+    EXPECT_THAT(colonne("a"), testing::Pointwise(testing::DoubleNear(1e-12), std::vector<double>{2 * pi, 4 * pi}));
+    EXPECT_EQ(colonne("s"), (std::vector<double>{8, 10}));
 }
 
 // A text table opens by its reader and merges as a page, with the refresh of a new page.

@@ -6,6 +6,9 @@
 #include "app/valeurs.h"
 #include "numerics/constmes.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+
 #include <cmath>
 
 namespace {
@@ -161,6 +164,25 @@ TEST_F(ModificationGrandeur, AnEmptyOrUsedNameIsRefused)
     }
     EXPECT_EQ(messages().at(0), constmes::erNomVide);
     EXPECT_EQ(messages().at(1), constmes::erNomExistant);
+    EXPECT_TRUE(codes.empty());
+}
+
+// A text of two lines pasted into the comment or the unit is refused with its message, the
+// field at fault keeping the focus: the native file keeps each on one line.
+TEST_F(ModificationGrandeur, ALineBreakInTheCommentOrTheUnitIsRefused)
+{
+    for (QLineEdit *champ : {dlg.EditComm, dlg.EditUnite}) {
+        ouvre(x);
+        QGuiApplication::clipboard()->setText(QStringLiteral("km\nh"));
+        champ->selectAll();
+        champ->paste();
+        ASSERT_TRUE(champ->text().contains(u'\n'));
+        ASSERT_FALSE(valide());
+        EXPECT_EQ(dlg.focusWidget(), champ);
+        EXPECT_EQ(messages().back(), u"Retour à la ligne interdit dans un nom, une unité ou une signification");
+        EXPECT_TRUE(grandeurs[x]->fonct.expression.isEmpty());
+        EXPECT_EQ(grandeurs[x]->nomUnite(), u"m");
+    }
     EXPECT_TRUE(codes.empty());
 }
 

@@ -136,6 +136,19 @@ TEST_F(SaisieClavier, AnUnknownUnit)
     EXPECT_EQ(grandeurs[1]->nomUnite(), u"bidule");
 }
 
+// A meaning or a unit on two lines is refused like a wrong symbol: the entry is taken back
+// and the cell at fault is current.
+TEST_F(SaisieClavier, ALineBreakInAMeaningIsRefused)
+{
+    ligne(dlg.GridVariab, 0, QStringLiteral("t"), QStringLiteral("s"));
+    ligne(dlg.GridVariab, 1, QStringLiteral("x"), QStringLiteral("m"), QStringLiteral("position\ndu mobile"));
+    EXPECT_FALSE(valide());
+    EXPECT_EQ(messages(), (std::vector<QString>{constmes::erRetourLigne}));
+    EXPECT_EQ(NbreGrandeurs, 0);
+    EXPECT_EQ(dlg.GridVariab->currentRow(), 1);
+    EXPECT_EQ(dlg.GridVariab->currentColumn(), TNewClavierDlg::ColSignification);
+}
+
 TEST_F(SaisieClavier, TheLastAngleUnitDecides)
 {
     ChangeUniteAngle(true);

@@ -198,6 +198,21 @@ TEST_F(CreationGrandeur, RefusalsKeepTheDialogOpenOnTheFieldAtFault)
     EXPECT_EQ(grandeurs[dlg.Tag]->genreG, Variable);
 }
 
+// The meaning would make two memo lines, and the native file keeps it on one line: a line
+// break is refused, the field keeping the focus.
+TEST_F(CreationGrandeur, ALineBreakInTheMeaningIsRefused)
+{
+    prepare(TNewVarDlg::VariableExp, QStringLiteral("w"), QStringLiteral("m"));
+    dlg.SignifEdit->setText(QStringLiteral("hauteur\ndu mobile"));
+    ASSERT_FALSE(ok(dlg));
+    EXPECT_EQ(dlg.focusWidget(), dlg.SignifEdit);
+    EXPECT_EQ(messages().back(), u"Retour à la ligne interdit dans un nom, une unité ou une signification");
+    EXPECT_EQ(NbreGrandeurs, 3);
+    dlg.SignifEdit->setText(QStringLiteral("hauteur du mobile"));
+    ASSERT_TRUE(ok(dlg));
+    EXPECT_EQ(dlg.LigneSignif, u"'w=hauteur du mobile");
+}
+
 TEST_F(CreationGrandeur, AnUnknownUnitConfirmedStaysAsTyped)
 {
     prepare(TNewVarDlg::ParametreExp, QStringLiteral("k"), QStringLiteral("truc"));

@@ -16,6 +16,7 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -239,6 +240,54 @@ TEST_F(GrilleVariab, CopyOfTheTablePastesBackToTheValuesShown)
     EXPECT_EQ(grandeurs[1]->FormatU, fDate);
     EXPECT_EQ(grandeurs[2]->FormatU, fDateTime);
     EXPECT_EQ(grandeurs[0]->nomUnite(), u"Hz");
+}
+
+// A page with a date column, a text column, the largest finite values and a column named E
+// comes back from "Copier tableau" then "Coller" as it was: texts as texts (a text the CSV
+// export would neutralise is neutralised alike), dates as dates, finite values finite.
+TEST_F(GrilleVariab, CopyAndPasteOfTextsDatesAndLargestValues)
+{
+    const QString formatDate = FormatDateCourte;
+    const auto remet = qScopeGuard([&formatDate] { FormatDateCourte = formatDate; });
+    FormatDateCourte = QStringLiteral("dd/MM/yyyy");
+    constexpr double maxi = std::numeric_limits<double>::max();
+    document(AcqClavier, {QStringLiteral("jour"), QStringLiteral("note"), QStringLiteral("x"), QStringLiteral("E:J")});
+    grandeurs[0]->FormatU = fDate;
+    grandeurs[1]->fonct.genreC = g_texte;
+    MajIndexGrandeurs();
+    const QStringList textes{QStringLiteral("=SOMME(A1:A2)"), QStringLiteral("bonjour"), QStringLiteral("-3 essais"),
+                             QStringLiteral("'=cité")};
+    remplit(0, {45323, 45324, 45325, 45326});
+    remplit(2, {maxi, -maxi, 1.5, 0});
+    remplit(3, {1, 2, 3, 4});
+    for (int i = 0; i < 4; ++i)
+        pages[1]->setTexteVar(1, i, textes[i]);
+    montre(f->VariabSheet);
+    f->CopierTableauItem->trigger();
+    const QStringList lignes = QGuiApplication::clipboard()->text().split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lignes.size(), 12);
+    EXPECT_EQ(lignes[2], u"01/02/2024\t'=SOMME(A1:A2)\t1,7976931348623157E308\t1,000");
+    EXPECT_EQ(lignes[4], u"03/02/2024\t'-3 essais\t1,500\t3,000");
+    EXPECT_EQ(lignes.mid(6), (QStringList{QStringLiteral("&5 VARIAB_TEXTE"), QStringLiteral("note"),
+                                          QStringLiteral("'=SOMME(A1:A2)"), QStringLiteral("bonjour"),
+                                          QStringLiteral("'-3 essais"), QStringLiteral("''=cité")}));
+
+    fenetre->FileNewClipItemClick();
+    ASSERT_EQ(NbreVariab, 4);
+    EXPECT_TRUE(dialogues->vus.empty());
+    EXPECT_EQ(grandeurs[0]->FormatU, fDate);
+    EXPECT_EQ(grandeurs[1]->fonct.genreC, g_texte);
+    EXPECT_EQ(grandeurs[3]->nom, u"E");
+    EXPECT_EQ(grandeurs[3]->nomUnite(), u"J");
+    ASSERT_EQ(pages[1]->nmes(), 4);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(valeur(0, i), 45323 + i);
+        EXPECT_EQ(pages[1]->getTexteVar(1, i), textes[i]);
+        EXPECT_EQ(valeur(3, i), i + 1);
+    }
+    EXPECT_EQ(valeur(2, 0), maxi);
+    EXPECT_EQ(valeur(2, 1), -maxi);
+    EXPECT_EQ(valeur(2, 2), 1.5);
 }
 
 TEST_F(GrilleVariab, DeletingRowsAsksFirstAndCanBeUndone)

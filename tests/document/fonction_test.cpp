@@ -300,6 +300,8 @@ TEST_F(FormulesCompilees, NameChecks)
         {u"SI", &erNomFonction},
         {u"PieceWise", &erNomFonction},
         {u"x", &erNomExistant},
+        {u"Npoints", &erNomExistant}, // formulas take it for the number of points
+        {u"i", nullptr},              // a quantity so named takes the row index's place
         {u"a b", &erCaractereNom},
         {u"a+b", &erCaractereNom},
         {u"ab[1]", &erCaractereNom},

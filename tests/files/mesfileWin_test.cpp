@@ -325,6 +325,38 @@ TEST_F(EtatLecture, AReadLeavesTheAppendFlagAlone)
     AjoutEnCours = false;
 }
 
+class CodageTextes : public FichierTest
+{
+};
+
+// The micro sign of a unit and the Greek μ of a name or a meaning each come back as written;
+// a file written before, whose byte B5 stood for both, reads it as μ as it always did.
+TEST_F(CodageTextes, MicroSignAndGreekMuComeBackAsWritten)
+{
+    const CodeGrandeur t = Exp("t", Variable, u"µs"_s);
+    const CodeGrandeur mu = Exp(u"μ"_s, Variable, u"µm"_s);
+    grandeurs[mu]->fonct.expression = u"μ en µm"_s;
+    Page({t, mu}, {{1, 2}});
+    ASSERT_TRUE(FichierMesuriel.EcritWin(chemin("micro.mw3")));
+    const QByteArray octets = Octets(chemin("micro.mw3"));
+    EXPECT_TRUE(octets.contains("\n\xC2\xB5s\n\xC2\xB5m\n"));
+
+    ResetDocument();
+    ASSERT_TRUE(Lit(chemin("micro.mw3")));
+    EXPECT_EQ(grandeurs[0]->nomUnite(), u"µs"_s);
+    EXPECT_EQ(grandeurs[1]->nom, u"μ"_s);
+    EXPECT_EQ(grandeurs[1]->nomUnite(), u"µm"_s);
+    EXPECT_EQ(grandeurs[1]->fonct.expression, u"μ en µm"_s);
+
+    QByteArray ancien = octets;
+    ancien.replace("\xC2\xB5", "\xB5");
+    Ecrit(chemin("ancien.mw3"), ancien);
+    ResetDocument();
+    ASSERT_TRUE(Lit(chemin("ancien.mw3")));
+    EXPECT_EQ(grandeurs[0]->nomUnite(), u"μs"_s);
+    EXPECT_EQ(grandeurs[1]->fonct.expression, u"μ en μm"_s);
+}
+
 // The simulated abscissa runs from the smaller end value to one step beyond the larger.
 TEST_F(EtatLecture, SimulationRangeFromTheEndRows)
 {

@@ -8,6 +8,7 @@
 #include "numerics/derivee.h"
 #include "numerics/noeudxml.h"
 #include "numerics/paramanimation.h"
+#include "numerics/qstringprint.h"
 #include "numerics/reglagesCalcul.h"
 
 #include <QDir>
@@ -237,6 +238,34 @@ TEST_F(Xml, PageCommentsActiveFlagsFormatsAndMeaningsSurvive)
     EXPECT_EQ(grandeurs[0]->FormatU, fFixed);
     EXPECT_TRUE(grandeurs[0]->AffSignif);
     EXPECT_EQ(grandeurs[0]->PrecisionU, 6);
+}
+
+// The native file keeps a name, a unit and a meaning on one line: an XML document holding
+// a line break in one of them is read with a blank in its place, said, and then comes back
+// from the native file as read.
+TEST_F(Xml, LineBreaksOfNamesUnitsAndMeaningsBecomeBlanks)
+{
+    const CodeGrandeur x = Exp("x");
+    grandeurs[x]->fonct.expression = u"ligne 1\nligne 2"_s;
+    LitUniteSaisie(*grandeurs[x], u"unité\nlibre"_s);
+    const CodeGrandeur y = Exp("y");
+    grandeurs[y]->nom = u"y\r\nz"_s;
+    Page({x, y}, {{1, 2}});
+    ASSERT_TRUE(FichierMesuriel.EcritXML(chemin("l.mxml")));
+    ASSERT_TRUE(Relit(chemin("l.mxml")));
+    ASSERT_EQ(NbreGrandeurs, 2);
+    EXPECT_EQ(grandeurs[0]->fonct.expression, u"ligne 1 ligne 2"_s);
+    EXPECT_EQ(grandeurs[0]->nomUnite(), u"unité libre"_s);
+    EXPECT_EQ(grandeurs[1]->nom, u"y z"_s);
+    ASSERT_EQ(dialogues.vus.size(), 1u);
+    EXPECT_EQ(dialogues.vus[0].message,
+              u"Retour à la ligne remplacé par un blanc : x\nRetour à la ligne remplacé par un blanc : y z"_s);
+    ASSERT_TRUE(FichierMesuriel.EcritWin(chemin("l.mw3")));
+    ResetDocument();
+    ASSERT_TRUE(Lit(chemin("l.mw3")));
+    EXPECT_EQ(grandeurs[0]->fonct.expression, u"ligne 1 ligne 2"_s);
+    EXPECT_EQ(grandeurs[0]->nomUnite(), u"unité libre"_s);
+    EXPECT_EQ(grandeurs[1]->nom, u"y z"_s);
 }
 
 TEST_F(Xml, EveryElementKindOfTheFixtureIsRead)

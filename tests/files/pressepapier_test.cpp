@@ -82,4 +82,37 @@ TEST_F(PressePapier, EmptyClipboardIsRefused)
     EXPECT_EQ(NbreGrandeurs, 0);
 }
 
+// A header is a header when it is not a number: an energy E, alone in its column.
+TEST_F(PressePapier, AOneColumnTableHeadedEKeepsItsName)
+{
+    Colle(QStringLiteral("E\r\nJ\r\n1,5\r\n2,5\r\n"));
+    ASSERT_TRUE(FichierMesuriel.LitPressePapier());
+    EXPECT_EQ(Noms(), QStringList({"E"}));
+    EXPECT_EQ(Unites(), QStringList({"J"}));
+    EXPECT_EQ(Colonne("E"), (std::vector<double>{1.5, 2.5}));
+}
+
+// The row index keeps its name; pi, which formulas take for 3.14, is renamed and said.
+TEST_F(PressePapier, PastedColumnsNamedLikeFormulaValues)
+{
+    Colle(QStringLiteral("t\ti\tpi\r\n0\t1\t2\r\n"));
+    ASSERT_TRUE(FichierMesuriel.LitPressePapier());
+    EXPECT_EQ(Noms(), QStringList({"t", "i", "pi2"}));
+    EXPECT_EQ(Colonne("i"), (std::vector<double>{1}));
+    EXPECT_EQ(Colonne("pi2"), (std::vector<double>{2}));
+    ASSERT_EQ(dialogues.vus.size(), 1u);
+    EXPECT_EQ(dialogues.vus[0].message, u"Nom réservé aux formules : la grandeur pi est renommée pi2"_s);
+}
+
+// A spreadsheet's cell that shows a formula in a date column is no time: the column stays
+// one of dates, the cell missing.
+TEST_F(PressePapier, AFormulaCellLeavesADateColumnDates)
+{
+    Colle(QStringLiteral("jour\tx\r\n01/02/2024\t1\r\n=SOMME(A1:A2)\t2\r\n"));
+    ASSERT_TRUE(FichierMesuriel.LitPressePapier());
+    EXPECT_EQ(G("jour").FormatU, fDate);
+    EXPECT_THAT(Colonne("jour"), Valeurs({45323, NaN}));
+    EXPECT_EQ(Colonne("x"), (std::vector<double>{1, 2}));
+}
+
 } // namespace

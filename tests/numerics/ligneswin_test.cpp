@@ -64,6 +64,14 @@ TEST_F(LignesWinTest, LessOrEqualIsWrittenAsTwoCharacters)
     EXPECT_EQ(DecodeChaineWin(QByteArray("x<=3 y>=4 z<3 \xFA\xF9")), u"x≤3 y≥4 z<3 úù");
 }
 
+// The micro sign shared the Greek μ's byte: it is written as its UTF-8 pair, which reads
+// back as it, while the byte alone still reads μ.
+TEST_F(LignesWinTest, MicroSignIsWrittenAsItsUtf8Pair)
+{
+    EXPECT_EQ(CodeChaineWin(QStringLiteral("µs μ")), QByteArray("\xC2\xB5s \xB5"));
+    EXPECT_EQ(DecodeChaineWin(QByteArray("\xC2\xB5s \xB5 \xC2")), u"µs μ Â");
+}
+
 TEST_F(LignesWinTest, CharactersTheCodingLacksBecomeQuestionMarks)
 {
     // U+200A would otherwise become LF and split the line; € would read back as ⁶.

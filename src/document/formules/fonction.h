@@ -53,3 +53,8 @@ void DeriveeSolve(Tfonction &f);
 CodeGrandeur IndexGrandeur(const Tgrandeur *g);
 // Check of a new quantity name for quantity code; false with MessageErreurCompile set.
 bool VerifNom(const QString &nom, CodeGrandeur code);
+// A name that formulas take for a value of their own whatever quantity bears it (j, pi, the
+// number of points): a quantity of that name could never be read by a formula. Not the row
+// index i, whose place a quantity so named takes outside the brackets of an index, nor the
+// time step, a name of its own outside simulations.
+bool NomReserve(const QString &nom);

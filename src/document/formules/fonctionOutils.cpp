@@ -44,7 +44,21 @@ bool estNomDeFonction(const QString &nom)
     return dans(nomFonction) || dans(nomFonctionGlb) || dans(nomFonctionGlbAnglais) || dans(motsCles);
 }
 
+// The constants of the language: j and pi.
+bool estConstanteFormule(const QString &nom)
+{
+    for (QStringView constante : {u"j", u"\u03C0", u"\u03A0", u"pi", u"Pi"})
+        if (nom == constante)
+            return true;
+    return false;
+}
+
+// The number of points of the page, which a formula names before any quantity.
+bool estNombrePoints(const QString &nom) { return grandeurs[cNpoints] != nullptr && nom == grandeurs[cNpoints]->nom; }
+
 } // namespace
+
+bool NomReserve(const QString &nom) { return estConstanteFormule(nom) || estNombrePoints(nom); }
 
 bool VerifNom(const QString &nom, CodeGrandeur code)
 {
@@ -58,16 +72,15 @@ bool VerifNom(const QString &nom, CodeGrandeur code)
         return refuse(constmes::erNomVide);
     if (!isLettre(nom[0]))
         return refuse(constmes::erNomLettre);
-    for (QStringView interdit : {u"j", u"\u03C0", u"\u03A0", u"pi", u"Pi"})
-        if (nom == interdit)
-            return refuse(constmes::erNomConstante);
+    if (estConstanteFormule(nom))
+        return refuse(constmes::erNomConstante);
     if (estNomDeFonction(nom))
         return refuse(constmes::erNomFonction);
     const CodeGrandeur existant = IndexNom(nom);
     if (existant < MaxGrandeurs && existant != code && grandeurs[existant]->fonct.genreC != g_forward)
         return refuse(constmes::erNomExistant);
-    if (ModeAcquisition == AcqSimulation && grandeurs[cDeltaT] != nullptr
-        && nom == grandeurs[cDeltaT]->nom)
+    if (estNombrePoints(nom)
+        || (ModeAcquisition == AcqSimulation && grandeurs[cDeltaT] != nullptr && nom == grandeurs[cDeltaT]->nom))
         return refuse(constmes::erNomExistant);
     for (qsizetype k = 1; k < longueur; ++k)
         if (!isCaractereNom(nom[k]))

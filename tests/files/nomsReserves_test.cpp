@@ -1,0 +1,109 @@
+// Names that the formulas also know (the row index i, the time step Δt, the constants pi and
+// j, the number of points Npoints) through every format, both ways: a quantity read under
+// such a name comes back in every format, under its own name or, for a name that a formula
+// would always take for its own value, under a free one that the read says.
+#include "lectureTableur.h"
+
+#include "files/mesfileXML.h"
+#include "numerics/constmes.h"
+
+namespace {
+
+class NomsReserves : public LectureTableur
+{
+protected:
+    struct Cas
+    {
+        const char *nom; // the column's name in the file
+        const char *lu;  // the quantity's name once read
+    };
+    static constexpr Cas cas[] = {
+        {"i", "i"},        {"Δt", "Δt"},       {"e", "e"},   {"f", "f"},
+        {"Npoints", "Npoints2"}, {"pi", "pi2"}, {"π", "π2"}, {"j", "j2"},
+    };
+
+    // What the read said: the renaming of the column, or nothing for a name kept.
+    std::vector<QString> messages()
+    {
+        std::vector<QString> m;
+        for (const auto &v : dialogues.vus)
+            m.push_back(v.message);
+        dialogues.vus.clear();
+        return m;
+    }
+    static std::vector<QString> renommage(const Cas &c)
+    {
+        if (QString::fromUtf8(c.nom) == QString::fromUtf8(c.lu))
+            return {};
+        return {constmes::NomReserveRenomme.arg(QString::fromUtf8(c.nom), QString::fromUtf8(c.lu))};
+    }
+    // The document read holds t, the column and u, with their values.
+    static void attendu(const Cas &c)
+    {
+        EXPECT_EQ(Noms(), QStringList({u"t"_s, QString::fromUtf8(c.lu), u"u"_s}));
+        EXPECT_EQ(Colonne(QString::fromUtf8(c.lu)), (std::vector<double>{1, 3}));
+        EXPECT_EQ(Colonne(u"u"_s), (std::vector<double>{2, 4}));
+    }
+    // The document written as XML and as a native file, each read back unchanged and silently.
+    void ecritEtRelit(const Cas &c)
+    {
+        ASSERT_TRUE(FichierMesuriel.EcritXML(chemin("d.mxml")));
+        ASSERT_TRUE(FichierMesuriel.EcritWin(chemin("d.mw3")));
+        ResetDocument();
+        ASSERT_TRUE(FichierMesuriel.LitXML(chemin("d.mxml"), true));
+        attendu(c);
+        ResetDocument();
+        ASSERT_TRUE(Lit(chemin("d.mw3")));
+        attendu(c);
+        EXPECT_TRUE(messages().empty());
+    }
+};
+
+TEST_F(NomsReserves, ImportedColumnsComeBackFromEveryFormat)
+{
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.nom);
+        const QByteArray nom = c.nom;
+        ASSERT_TRUE(Ouvre(Fichier("t;" + nom + ";u\n0;1;2\n1;3;4\n")));
+        attendu(c);
+        EXPECT_EQ(messages(), renommage(c));
+        ecritEtRelit(c);
+
+        ASSERT_TRUE(OuvreTexte("t\t" + nom + "\tu\n0\t1\t2\n1\t3\t4\n"));
+        attendu(c);
+        EXPECT_EQ(messages(), renommage(c));
+        ecritEtRelit(c);
+    }
+}
+
+// Files written before with such a name, native or XML, open with the column.
+TEST_F(NomsReserves, FilesOnDiskOpenWithTheColumn)
+{
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.nom);
+        ResetDocument();
+        const CodeGrandeur t = Exp("t"), n = Exp(QString::fromUtf8(c.nom)), u = Exp("u");
+        Page({t, n, u}, {{0, 1, 2}, {1, 3, 4}});
+        ASSERT_TRUE(FichierMesuriel.EcritXML(chemin("ancien.mxml")));
+        ASSERT_TRUE(FichierMesuriel.EcritWin(chemin("ancien.mw3")));
+        ResetDocument();
+        ASSERT_TRUE(FichierMesuriel.LitXML(chemin("ancien.mxml"), true));
+        attendu(c);
+        EXPECT_EQ(messages(), renommage(c));
+        ResetDocument();
+        ASSERT_TRUE(Lit(chemin("ancien.mw3")));
+        attendu(c);
+        EXPECT_EQ(messages(), renommage(c));
+    }
+}
+
+// A table appended with a column named i makes it a quantity of its own, as a new table does.
+TEST_F(NomsReserves, AnAppendedColumnNamedIIsRead)
+{
+    DocumentTX();
+    ASSERT_TRUE(AjouteTexte("t\tx\ti\n5\t6\t7\n"));
+    EXPECT_EQ(Noms(), QStringList({"t", "x", "i"}));
+    EXPECT_EQ(Colonne("i", 2), (std::vector<double>{7}));
+}
+
+} // namespace
