@@ -102,10 +102,13 @@ void TFGrapheFFT::PeriodeBtnClick()
         return;
     int debut = 0, fin = 0;
     const TVecteur &v = *page->ValeurVar[indexFonction];
-    if (RecherchePeriode(std::span<const double>(v.data(), v.size()), page->nmes(), debut, fin)) {
-        page->debutFFT = debut;
-        page->finFFT = fin;
+    if (!RecherchePeriode(std::span<const double>(v.data(), v.size()), page->nmes(), debut, fin)) {
+        AfficheErreur(constmes::PeriodeIntrouvable);
+        return;
     }
+    page->debutFFT = debut;
+    page->finFFT = fin;
+    page->FFTunePeriode = true;
     if (!PaintBoxTemps->isHidden())
         AfficheSelectionTemps();
     Fourier().FFTsurPeriode = true;
@@ -647,6 +650,9 @@ void TFGrapheFFT::AjusteBornesFFT()
         --fin;
     page->debutFFT = debut;
     page->finFFT = fin;
+    // An interval set by hand is no period of the signal any more.
+    page->FFTunePeriode = false;
+    Fourier().FFTsurPeriode = false;
 }
 
 // --- print, copy, save, colours

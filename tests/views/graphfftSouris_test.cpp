@@ -132,10 +132,10 @@ TEST_F(OutilsFourier, ThePeriodCommandAnalysesOnePeriod)
     f->PeriodeBtnClick();
     const Tpage &p = *pages[pageCourante];
     EXPECT_TRUE(Fourier().FFTsurPeriode);
-    EXPECT_NEAR(p.finFFT - p.debutFFT + 1, 20, 1); // 20 rows of 1 ms at 50 Hz
+    EXPECT_EQ(p.finFFT - p.debutFFT + 1, 20); // 20 rows of 1 ms at 50 Hz
     EXPECT_LT(p.debutFFT, 20);
     peint();
-    EXPECT_EQ(p.NbreFFT, 32); // the spectrum of that period alone
+    EXPECT_EQ(p.NbreFFT, 20); // the spectrum of that period alone, at its own count
     EXPECT_TRUE(f->GrapheFrequence->grapheOK);
 }
 
