@@ -173,6 +173,10 @@ void TFGrapheFFT::NbreHarmAffSpinChange(int valeur)
     Repeint();
 }
 
+// The window shapes the spectra only: the quantities computed through spectra take the
+// rectangular window whatever this one is, so no value of the pages changes. The rest of the
+// program is not told that values were computed again: a fitted model, its curve and its
+// results stay as they are.
 void TFGrapheFFT::RectangleItemClick(Tfenetre fenetre)
 {
     Fourier().FenetreFFT = fenetre;
@@ -181,7 +185,6 @@ void TFGrapheFFT::RectangleItemClick(Tfenetre fenetre)
     GrapheFrequence->modif = {gmEchelle};
     GrapheTemps->modif = {gmEchelle};
     majRaiesAfaire = true;
-    ::WMMesMaj(TtypeMaj::ValeursRecalculees);
     Repeint();
 }
 
