@@ -265,6 +265,10 @@ inline const QString erPasFichierXML = QStringLiteral("N'est pas un fichier XML 
 
 // --- Fourier window and its options
 inline const QString PasAssezVariables = QStringLiteral("Pas assez de variables");
+// "Période" on a signal in which no whole period was found.
+inline const QString PeriodeIntrouvable =
+    QStringLiteral("Aucune période trouvée : il faut au moins une période entière du signal, "
+                   "de part et d'autre de sa valeur moyenne.");
 inline const QString DefinitionLigneGlisser = QStringLiteral("Définition de ligne par glisser");
 inline const QString ImpressionGraphe = QStringLiteral("Impression du graphe");
 // A print asked for on a machine without any printer.

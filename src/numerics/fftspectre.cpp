@@ -6,6 +6,7 @@
 #include "numerics/lissage.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -136,6 +137,24 @@ void Amplitudes(const double *__restrict re, const double *__restrict im, int n,
 
 } // namespace
 
+void Tfourier::SpectrePeriode(int debut, int N, const TVecteur &t, const TVecteur &y,
+                              const TtamponsSpectre &sortie)
+{
+    TVecteur &tOut = sortie.tOut, &yOut = sortie.yOut, &re = sortie.re, &im = sortie.im;
+    Allonge(tOut, N);
+    Allonge(yOut, N);
+    Allonge(re, N);
+    Allonge(im, N);
+    std::copy_n(t.begin() + debut, N, tOut.begin());
+    // The window over the N samples themselves, with its amplitude correction.
+    CorrectionFenetre = CorrectionDe(FenetreFFT);
+    for (int i = 0; i < N; ++i)
+        yOut[i] = y[debut + i] * ValeurFenetre(FenetreFFT, i, N) * CorrectionFenetre;
+    TransformeeLongueurQuelconque(yOut.data(), N, re.data(), im.data());
+    SignalComplete = true;
+    CorrectionZeros = 1; // nothing added: the envelope keeps this scale
+}
+
 Tspectre Tfourier::CalculSpectre(int debut, int fin, int nMax, const TVecteur &t,
                                  const TVecteur &y, const TtamponsSpectre &sortie, int mode)
 {
@@ -147,7 +166,12 @@ Tspectre Tfourier::CalculSpectre(int debut, int fin, int nMax, const TVecteur &t
     const int N = fin - debut + 1;
     double T = (t[fin] - t[debut]) * N / (N - 1);
     int M = 0;
-    if (mode == 2) {
+    // A period of a power-of-two count needs no padding: the common path does the same.
+    const bool periode = mode == 3 && !std::has_single_bit(static_cast<unsigned>(N));
+    if (periode) {
+        M = N;
+        SpectrePeriode(debut, N, t, y, sortie);
+    } else if (mode == 2) {
         const int m = static_cast<int>(PuissanceDeDeuxInf(N));
         if (!ReechantillonneLineaire(t, y, debut, fin, m, tOut, yOut)) {
             r.T = T;
@@ -169,17 +193,19 @@ Tspectre Tfourier::CalculSpectre(int debut, int fin, int nMax, const TVecteur &t
             tOut[i] = tOut[0] + i * T / M;
         SignalComplete = true;
     }
-    PrepareTablesFFT(M);
-    if (mode != 2 && M >= 8 && M == NbrePointsTables) {
-        // The samples windowed on their way in: one pass less over them.
-        FenetreDepuis(y.data() + debut, N, yOut.data(), M);
-        TransformeeFenetree(yOut, re, im, M);
-    } else {
-        if (mode != 2) {
-            std::copy_n(y.begin() + debut, N, yOut.begin());
-            std::fill(yOut.begin() + N, yOut.begin() + M, 0.0);
+    if (!periode) {
+        PrepareTablesFFT(M);
+        if (mode != 2 && M >= 8 && M == NbrePointsTables) {
+            // The samples windowed on their way in: one pass less over them.
+            FenetreDepuis(y.data() + debut, N, yOut.data(), M);
+            TransformeeFenetree(yOut, re, im, M);
+        } else {
+            if (mode != 2) {
+                std::copy_n(y.begin() + debut, N, yOut.begin());
+                std::fill(yOut.begin() + N, yOut.begin() + M, 0.0);
+            }
+            TransformeeReelle(yOut, re, im, M);
         }
-        TransformeeReelle(yOut, re, im, M);
     }
     if (SignalComplete) {
         // The zeros lower the amplitudes by N/M. Both halves are corrected, so that the

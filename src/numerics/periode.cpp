@@ -12,6 +12,24 @@ int nombreUtile(int n, std::size_t taille)
     return static_cast<int>(std::clamp<long long>(n, 0, static_cast<long long>(taille)));
 }
 
+// Mean square difference between the samples from debut and those one lag P later, over one
+// lag or what the data hold after it (NaN when nothing can be compared). A long period is
+// compared on 2000 of its samples or so, evenly spread: enough to rank the lags.
+double EcartDecale(std::span<const double> v, int n, int debut, int P)
+{
+    const int longueur = std::min(P, n - debut - P);
+    if (longueur < 1)
+        return std::nan("");
+    const int pas = std::max(1, longueur / 2000);
+    double S = 0;
+    int compte = 0;
+    for (int j = 0; j < longueur; j += pas, ++compte) {
+        const double d = v[debut + j + P] - v[debut + j];
+        S += d * d;
+    }
+    return S / compte;
+}
+
 } // namespace
 
 bool RecherchePeriode(std::span<const double> v, int n, int &debut, int &fin)
@@ -24,40 +42,47 @@ bool RecherchePeriode(std::span<const double> v, int n, int &debut, int &fin)
     double mini, maxi;
     MinMaxTableau(v, n, mini, maxi);
     const double mid = (maxi + mini) / 2;
-    double tol = (maxi - mini) / 20;
-    double best = 5 * tol * tol;
-    auto cote = [&](int i) { return (v[i] - mid) * (v[debut] - mid); };
+    const double tol = (maxi - mini) / 20;
+    // The side of the signal from which it starts: its first sample clearly off the mid level
+    // (a signal that starts on the level, a sine at phase 0, has no side there).
+    int depart = 0;
+    while (depart < n / 2 && !(std::abs(v[depart] - mid) > tol))
+        ++depart;
+    auto oppose = [&](int a, int b) { return (v[a] - mid) * (v[b] - mid) < 0; };
+    int d = depart + 1;
+    while (d < n / 2 && !oppose(depart, d))
+        ++d;
+    if (depart >= n / 2 || !oppose(depart, d))
+        return false;
 
-    // First crossing of the mid level after sample 0.
-    debut = 1;
-    while (debut < n / 2 && !((v[0] - mid) * (v[debut] - mid) < 0))
-        ++debut;
-    const bool croise = (v[0] - mid) * (v[debut] - mid) < 0;
-
-    // Half a period on debut's side, then back to it.
-    int f = debut + 5;
+    // Half a period on d's side, then back to it: a first estimate of the period.
+    auto cote = [&](int i) { return (v[i] - mid) * (v[d] - mid); };
+    int f = d + 5;
     while (f < n - 1 && cote(f) >= 0)
         ++f;
     f += 5;
     while (f < n - 1 && cote(f) <= 0)
         ++f;
-    const bool revenu = croise && f <= n - 1 && cote(f) > 0;
+    if (f > n - 1 || !(cote(f) > 0))
+        return false;
 
-    // The candidate nearest to mid whose next five samples best repeat debut's.
-    for (int i = f; i <= n - 6; ++i) {
-        if (!(std::abs(v[i] - mid) < tol))
-            continue;
-        double S = 0;
-        for (int j = 0; j < 5; ++j)
-            S += (v[i + j] - v[debut + j]) * (v[i + j] - v[debut + j]);
-        if (S < best) {
-            f = i;
-            best = S;
-            tol = std::sqrt(S / 5);
+    // The lag near that estimate over which the signal best repeats itself.
+    const int estimation = f - d;
+    const int marge = std::clamp(estimation / 20, 3, 2000);
+    int meilleur = -1;
+    double ecartMini = 0;
+    for (int P = std::max(2, estimation - marge); P <= estimation + marge; ++P) {
+        const double S = EcartDecale(v, n, d, P);
+        if (!std::isnan(S) && (meilleur < 0 || S < ecartMini)) {
+            meilleur = P;
+            ecartMini = S;
         }
     }
-    fin = std::clamp(f - 1, debut, n - 1);
-    return revenu;
+    if (meilleur < 0)
+        return false;
+    debut = d;
+    fin = std::min(d + meilleur - 1, n - 1);
+    return true;
 }
 
 double SurfaceCycle(std::span<const double> x, std::span<const double> y, int n)

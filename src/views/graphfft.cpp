@@ -420,7 +420,8 @@ void TFGrapheFFT::TraceEnveloppe(TAlphaColor couleur, int p, TindiceMonde w, Cod
     Tpage &page = *pages[p];
     if (page.NbreFFT > 32768 || !page.FenetreFourier[code])
         return;
-    const int M = std::clamp(8 * page.NbreFFT, 2048, 32768);
+    // A power of two however many samples were transformed (one period has its own count).
+    const int M = int(std::clamp<int64_t>(8 * PuissanceDeDeuxSup(page.NbreFFT), 2048, 32768));
     auto freq = std::make_shared<TVecteur>(std::size_t(M) + 1, 0.0);
     auto E = std::make_shared<TVecteur>(std::size_t(M) + 1, 0.0);
     // The NbreFFT windowed samples alone: the page's column is longer, and missing beyond them.
@@ -488,6 +489,8 @@ void TFGrapheFFT::TraceSonagramme()
     const int n = page->nmes();
     page->debutFFT = 0;
     page->finFFT = n - 1;
+    page->FFTunePeriode = false;
+    Fourier().FFTsurPeriode = false;
     page->AllDataFFT = true;
     const TVecteur &t = *page->ValeurVar[indexTri];
     if (n < 2)
@@ -596,13 +599,15 @@ void TFGrapheFFT::AfficheRaies()
         if (G.DessinTexts[i]->identification == identRaie)
             G.DessinTexts.erase(G.DessinTexts.begin() + std::ptrdiff_t(i));
     if (NbreHarmAff > 0 && !sonagramme()) {
-        if (NbreHarmAff > listePic.Nbre) {
+        // Lowered to the lines found, never to none: a spectrum without any line would
+        // otherwise leave every later one unlabelled, and the preferences keep the count.
+        if (NbreHarmAff > listePic.Nbre && listePic.Nbre > 0) {
             NbreHarmAff = listePic.Nbre;
             const QSignalBlocker bloque(NbreHarmAffSpin);
             NbreHarmAffSpin->setValue(NbreHarmAff);
         }
         Tgrandeur *f = grandeurs[cFrequence];
-        for (int i = 0; i < NbreHarmAff; ++i) {
+        for (int i = 0; i < std::min(NbreHarmAff, listePic.Nbre); ++i) {
             const Tpic &pic = listePic.pics[std::size_t(i)];
             auto texte = std::make_unique<TdessinText>(G);
             texte->fontSize = 16;
@@ -708,8 +713,11 @@ void TFGrapheFFT::WMMesMaj(TtypeMaj typeMaj)
     case ParametresEdites:
         G.modif = {gmValeurs};
         break;
-    case NouvellesDonnees:
+    case NouvellesDonnees: {
         MajFenetreBtn();
+        // The count may come from the preferences or the document just read.
+        const QSignalBlocker bloque(NbreHarmAffSpin);
+        NbreHarmAffSpin->setValue(NbreHarmAff);
         G.modif = {gmXY};
         Fourier().FFTsurPeriode = false;
         courbeFixee_ = false;
@@ -717,6 +725,7 @@ void TFGrapheFFT::WMMesMaj(TtypeMaj typeMaj)
         ImprimeItemTemps->setVisible(ImprimanteOK);
         ResetTemps();
         break;
+    }
     case PageCourante:
         if (!G.superposePage)
             G.modif = {gmValeurs};

@@ -102,10 +102,13 @@ void TFGrapheFFT::PeriodeBtnClick()
         return;
     int debut = 0, fin = 0;
     const TVecteur &v = *page->ValeurVar[indexFonction];
-    if (RecherchePeriode(std::span<const double>(v.data(), v.size()), page->nmes(), debut, fin)) {
-        page->debutFFT = debut;
-        page->finFFT = fin;
+    if (!RecherchePeriode(std::span<const double>(v.data(), v.size()), page->nmes(), debut, fin)) {
+        AfficheErreur(constmes::PeriodeIntrouvable);
+        return;
     }
+    page->debutFFT = debut;
+    page->finFFT = fin;
+    page->FFTunePeriode = true;
     if (!PaintBoxTemps->isHidden())
         AfficheSelectionTemps();
     Fourier().FFTsurPeriode = true;
@@ -170,6 +173,10 @@ void TFGrapheFFT::NbreHarmAffSpinChange(int valeur)
     Repeint();
 }
 
+// The window shapes the spectra only: the quantities computed through spectra take the
+// rectangular window whatever this one is, so no value of the pages changes. The rest of the
+// program is not told that values were computed again: a fitted model, its curve and its
+// results stay as they are.
 void TFGrapheFFT::RectangleItemClick(Tfenetre fenetre)
 {
     Fourier().FenetreFFT = fenetre;
@@ -178,7 +185,6 @@ void TFGrapheFFT::RectangleItemClick(Tfenetre fenetre)
     GrapheFrequence->modif = {gmEchelle};
     GrapheTemps->modif = {gmEchelle};
     majRaiesAfaire = true;
-    ::WMMesMaj(TtypeMaj::ValeursRecalculees);
     Repeint();
 }
 
@@ -647,6 +653,9 @@ void TFGrapheFFT::AjusteBornesFFT()
         --fin;
     page->debutFFT = debut;
     page->finFFT = fin;
+    // An interval set by hand is no period of the signal any more.
+    page->FFTunePeriode = false;
+    Fourier().FFTsurPeriode = false;
 }
 
 // --- print, copy, save, colours

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <random>
 #include "commun/nombres.h"
@@ -78,6 +79,32 @@ TEST(FFT, ForwardTransformMatchesTheDirectSum)
         const double echelle = k == 0 ? 1.0 / N : 2.0 / N;
         EXPECT_NEAR(re[k], sr * echelle, 1e-13) << k;
         EXPECT_NEAR(im[k], si * echelle, 1e-13) << k;
+    }
+}
+
+// The transform of any length against the definition, summed in long double, on random
+// signals: primes, even and odd counts, the counts of one period at usual rates.
+TEST(FFT, AnyLengthTransformMatchesTheDirectSum)
+{
+    for (int N : {1, 2, 3, 5, 7, 12, 20, 50, 100, 127, 441, 1000}) {
+        std::mt19937 gen(N);
+        std::uniform_real_distribution<double> u(-1, 1);
+        std::vector<double> x(N);
+        for (double &v : x)
+            v = u(gen);
+        std::vector<double> re(N, NAN), im(N, NAN);
+        TransformeeLongueurQuelconque(x.data(), N, re.data(), im.data());
+        for (int k = 0; k < N; ++k) {
+            long double sr = 0, si = 0;
+            for (int n = 0; n < N; ++n) {
+                const long double angle = 2 * std::numbers::pi_v<long double> * ((int64_t(k) * n) % N) / N;
+                sr += x[n] * std::cos(angle);
+                si -= x[n] * std::sin(angle);
+            }
+            const long double echelle = k == 0 ? 1.0L / N : 2.0L / N;
+            ASSERT_NEAR(re[k], double(sr * echelle), 1e-13) << N << " " << k;
+            ASSERT_NEAR(im[k], double(si * echelle), 1e-13) << N << " " << k;
+        }
     }
 }
 

@@ -85,6 +85,76 @@ TEST(Spectre, SizeAndDurationByMode)
     EXPECT_EQ(s.M, 0);
 }
 
+// One period of a signal whose period is no power of two of samples: mode 3 transforms it at
+// its own count, so that line k lies at k/T with the harmonic's amplitude. Zero padding to the
+// next power of two would put the bins between the harmonics.
+TEST(Spectre, OnePeriodAtItsOwnLengthPutsTheLinesOnTheHarmonics)
+{
+    const struct
+    {
+        double frequence, fe;
+        int N;
+    } cas[] = {{50, 1000, 20}, {441, 44100, 100}};
+    for (const auto &c : cas) {
+        CourbeSpectre sinus{TVecteur(c.N), TVecteur(c.N)}, carre{TVecteur(c.N), TVecteur(c.N)};
+        for (int i = 0; i < c.N; ++i) {
+            sinus.t[i] = carre.t[i] = i / c.fe;
+            sinus.y[i] = 0.2 + 1.5 * std::sin(2 * pi * c.frequence * i / c.fe + 0.4);
+            carre.y[i] = i < c.N / 2 ? 1 : -1;
+        }
+        Tfourier f;
+        const Spectre s = Calcule(f, sinus, 3);
+        ASSERT_EQ(s.M, c.N) << c.frequence;
+        EXPECT_NEAR(s.T, 1 / c.frequence, 1e-12 / c.frequence);
+        EXPECT_NEAR(s.freq[1], c.frequence, 1e-9 * c.frequence);
+        EXPECT_NEAR(s.freq[3], 3 * c.frequence, 1e-9 * c.frequence);
+        EXPECT_NEAR(s.amp[0], 0.2, 1e-12);
+        EXPECT_NEAR(s.amp[1], 1.5, 1e-12);
+        for (int k = 2; k <= c.N / 2; ++k)
+            ASSERT_LT(s.amp[k], 1e-12) << c.frequence << " " << k;
+        EXPECT_DOUBLE_EQ(f.CorrectionZeros, 1);
+        EXPECT_NEAR(s.tOut[c.N - 1], (c.N - 1) / c.fe, 1e-15);
+
+        // A square wave: on the odd harmonics the sampled wave's 4/(N·sin(πk/N)), which at 100
+        // samples a period is the 4/(πk) of the continuous wave within 1 %; nothing on the even ones.
+        const Spectre q = Calcule(f, carre, 3);
+        for (int k = 1; k <= 5; ++k) {
+            if (k % 2 == 0) {
+                EXPECT_LT(q.amp[k], 1e-12) << c.frequence << " " << k;
+                continue;
+            }
+            EXPECT_NEAR(q.amp[k], 4 / (c.N * std::sin(pi * k / c.N)), 1e-12) << c.frequence << " " << k;
+            if (c.N >= 100) {
+                EXPECT_NEAR(q.amp[k], 4 / (pi * k), 0.01 * 4 / (pi * k)) << c.frequence << " " << k;
+            }
+        }
+    }
+    // A period of a power-of-two count: the spectrum of mode 0, which adds no zeros to it.
+    Tfourier f;
+    const CourbeSpectre k = Sinus(1024, 1e-3, {{1, 50, 0.3}});
+    const Spectre s3 = Calcule(f, k, 3), s0 = Calcule(f, k, 0);
+    EXPECT_EQ(s3.M, 1024);
+    for (int i = 0; i <= 512; ++i)
+        ASSERT_EQ(s3.amp[i], s0.amp[i]) << i;
+}
+
+// A tapered window over one period is that window at the period's own count, corrected.
+TEST(Spectre, OnePeriodWithATaperedWindow)
+{
+    Tfourier f;
+    f.FenetreFFT = Tfenetre::Hamming;
+    CourbeSpectre k{TVecteur(20), TVecteur(20)};
+    for (int i = 0; i < 20; ++i) {
+        k.t[i] = i * 1e-3;
+        k.y[i] = 1;
+    }
+    const Spectre s = Calcule(f, k, 3);
+    ASSERT_EQ(s.M, 20);
+    for (int i = 0; i < 20; ++i)
+        ASSERT_NEAR(s.yOut[i], Tfourier::ValeurFenetre(Tfenetre::Hamming, i, 20) * 1.852, 1e-15) << i;
+    EXPECT_NEAR(s.amp[0], 0.54 * 1.852, 1e-12); // the mean of the window, corrected
+}
+
 TEST(Spectre, RefinedPeaksGiveAmplitudeAndFrequency)
 {
     const double dt = 1e-3;

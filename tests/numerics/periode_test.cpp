@@ -19,6 +19,41 @@ TEST(RecherchePeriode, FindsOnePeriodOfASine)
     EXPECT_EQ(fin, 67);   // 50 samples
 }
 
+// Whatever the phase at the start (a sine from its mean value included), the period found is
+// the signal's own count of samples: 20 for 50 Hz at 1 kHz, 100 for 441 Hz at 44.1 kHz, and
+// the 50 of the nearest whole count for 440 Hz at 22.05 kHz (50.1 samples).
+TEST(RecherchePeriode, AnyPhaseGivesTheWholePeriod)
+{
+    const struct
+    {
+        double frequence, fe;
+        int periode;
+    } cas[] = {{50, 1000, 20}, {441, 44100, 100}, {440, 22050, 50}};
+    for (const auto &c : cas)
+        for (double phase : {0.0, 0.3, std::numbers::pi / 2, 2.0, std::numbers::pi, 4.5}) {
+            const int n = int(std::lround(0.1 * c.fe));
+            V v(n);
+            for (int i = 0; i < n; ++i)
+                v[i] = std::sin(2 * std::numbers::pi * c.frequence * i / c.fe + phase);
+            int debut = -1, fin = -1;
+            ASSERT_TRUE(RecherchePeriode(v, n, debut, fin)) << c.frequence << " " << phase;
+            EXPECT_EQ(fin - debut + 1, c.periode) << c.frequence << " " << phase;
+            EXPECT_LT(debut, c.periode) << c.frequence << " " << phase;
+        }
+    // Square waves starting on a transition, and one with a strong second harmonic.
+    V carre(1000), harmonique(1000);
+    for (int i = 0; i < 1000; ++i) {
+        carre[i] = (i % 20) < 10 ? 1 : 0;
+        const double x = 2 * std::numbers::pi * i / 40;
+        harmonique[i] = std::sin(x) + 0.6 * std::sin(2 * x + 0.5);
+    }
+    for (const auto &[signal, periode] : {std::pair{&carre, 20}, std::pair{&harmonique, 40}}) {
+        int debut = -1, fin = -1;
+        ASSERT_TRUE(RecherchePeriode(*signal, 1000, debut, fin)) << periode;
+        EXPECT_EQ(fin - debut + 1, periode);
+    }
+}
+
 TEST(RecherchePeriode, FailuresStayInsideTheData)
 {
     int debut = -1, fin = -1;

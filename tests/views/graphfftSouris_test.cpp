@@ -132,10 +132,10 @@ TEST_F(OutilsFourier, ThePeriodCommandAnalysesOnePeriod)
     f->PeriodeBtnClick();
     const Tpage &p = *pages[pageCourante];
     EXPECT_TRUE(Fourier().FFTsurPeriode);
-    EXPECT_NEAR(p.finFFT - p.debutFFT + 1, 20, 1); // 20 rows of 1 ms at 50 Hz
+    EXPECT_EQ(p.finFFT - p.debutFFT + 1, 20); // 20 rows of 1 ms at 50 Hz
     EXPECT_LT(p.debutFFT, 20);
     peint();
-    EXPECT_EQ(p.NbreFFT, 32); // the spectrum of that period alone
+    EXPECT_EQ(p.NbreFFT, 20); // the spectrum of that period alone, at its own count
     EXPECT_TRUE(f->GrapheFrequence->grapheOK);
 }
 
@@ -167,15 +167,22 @@ TEST_F(OutilsFourier, TheTimePanelSetsTheInterval)
     EXPECT_EQ(G().modif, TsetModifGraphe{gmEchelle});
 }
 
-TEST_F(OutilsFourier, AWindowItemSetsTheWindowAndRefreshesTheValues)
+// The window shapes the spectra, no value of the page: the spectrum is computed again with it
+// and the rest of the program is not told that values changed (a fitted model stays whole).
+TEST_F(OutilsFourier, AWindowItemSetsTheWindowAndRecomputesTheSpectraOnly)
 {
     std::vector<TtypeMaj> codes;
     TgardeMajGenerale espion([&](TtypeMaj c) { codes.push_back(c); });
     f->FenetreItems[3]->trigger();
     EXPECT_EQ(Fourier().FenetreFFT, Tfenetre::Blackman);
     EXPECT_EQ(f->FenetreBtn->text(), u"Blackman");
-    EXPECT_EQ(codes, std::vector<TtypeMaj>{TtypeMaj::ValeursRecalculees});
+    EXPECT_TRUE(codes.empty());
     EXPECT_EQ(f->FenetreItems[2]->text(), u"Fenêtre à toit plat ");
+    peint();
+    const Tpage &p = *pages[pageCourante];
+    const TVecteur &y = *p.ValeurVar[1], &w = *p.FenetreFourier[1];
+    for (int i : {0, 100, 512, 999})
+        EXPECT_NEAR(w[std::size_t(i)], y[std::size_t(i)] * Tfourier::ValeurFenetre(Tfenetre::Blackman, i, 1024) * 2.381, 1e-12) << i;
 }
 
 // The tab's buttons open their menus under themselves (the form that holds them in the code

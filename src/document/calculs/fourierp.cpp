@@ -36,16 +36,19 @@ private:
 class PageEntiere
 {
 public:
-    explicit PageEntiere(Tpage &p) : p_(p), debut_(p.debutFFT), fin_(p.finFFT), tout_(p.AllDataFFT)
+    explicit PageEntiere(Tpage &p)
+        : p_(p), debut_(p.debutFFT), fin_(p.finFFT), tout_(p.AllDataFFT), periode_(p.FFTunePeriode)
     {
         p.debutFFT = 0;
         p.finFFT = p.nmes() - 1;
+        p.FFTunePeriode = false;
     }
     ~PageEntiere()
     {
         p_.debutFFT = debut_;
         p_.finFFT = fin_;
         p_.AllDataFFT = tout_;
+        p_.FFTunePeriode = periode_;
     }
     PageEntiere(const PageEntiere &) = delete;
     PageEntiere &operator=(const PageEntiere &) = delete;
@@ -53,7 +56,7 @@ public:
 private:
     Tpage &p_;
     int debut_, fin_;
-    bool tout_;
+    bool tout_, periode_;
 };
 
 // The spectrum window is the whole page (or was never chosen).
@@ -188,11 +191,14 @@ void Tpage::GenereSpectreFourierP(CodeGrandeur index)
     if (!AColonne(*this, index))
         return;
     NewFourierP(index);
-    if (finFFT > Fnmes - 1)
+    if (finFFT > Fnmes - 1) { // rows went: the interval is no longer the period it was
         finFFT = Fnmes - 1;
+        FFTunePeriode = false;
+    }
     if (debutFFT < 0 || finFFT - debutFFT <= 7) {
         debutFFT = 0;
         finFFT = Fnmes - 1;
+        FFTunePeriode = false;
     }
     AllDataFFT = debutFFT == 0 && finFFT == Fnmes - 1;
     if (grandeurs[index]->fonct.genreC == g_definitionFiltre) {
@@ -212,7 +218,7 @@ void Tpage::GenereSpectreFourierP(CodeGrandeur index)
         return;
     }
     iRaie1[index] = 1;
-    SpectrePage(*this, index, debutFFT, finFFT, 0, 0);
+    SpectrePage(*this, index, debutFFT, finFFT, FFTunePeriode ? 3 : 0, 0);
 }
 
 void Tpage::CalculFourierP(CodeGrandeur index, TcalculFFT calculFFT)

@@ -108,7 +108,9 @@ void DebutDocument()
     MaxSimulation = 1;
     CreeElementsPermanents();
     NbrePages = 0;
-    NbreHarmAff = 0;
+    // The main lines of a spectrum are labelled from the start; the preferences and the
+    // documents that hold another count set it.
+    NbreHarmAff = 10;
     TexteModele.clear();
     ListeGrandeursSauvees.clear();
     ResetDocument();

@@ -483,6 +483,7 @@ void Tpage::AffecteNbreFFT()
 {
     debutFFT = 0;
     finFFT = Fnmes - 1;
+    FFTunePeriode = false;
     AllDataFFT = true;
     NbreFFT = int(PuissanceDeDeuxInf(Fnmes));
     PeriodeFFT = NaN;
@@ -530,6 +531,7 @@ void Tpage::ResetP()
     SetNmes(0);
     finFFT = -1;
     debutFFT = 0;
+    FFTunePeriode = false;
     TriAfaire = false;
     CommentaireP.clear();
     ModifiedP = false;

@@ -150,6 +150,9 @@ public:
     TVecteur &Theorique(int m) const;
     int debutFFT = 0;
     int finFFT = -1;
+    // debutFFT..finFFT is one period of the signal ("Période"): its spectrum is taken at the
+    // period's own count of samples, not padded, so that its lines are the harmonics.
+    bool FFTunePeriode = false;
     bool AllDataFFT = true;
     double PeriodeFFT = 0;
     int NbreFFT = 0;
@@ -184,7 +187,7 @@ inline double MinSimulation = 0;
 inline double MaxSimulation = 1;
 inline bool EchelleLogSimulation = false;
 inline double DeltaSimulation = 0;
-inline int NbreHarmAff = 0;
+inline int NbreHarmAff = 10;
 inline bool OptimiseFFT = false;
 inline bool CompileAfaire = false;
 

@@ -1,0 +1,214 @@
+// The Fourier tab as a teacher uses it: the tuning fork of the examples and sampled signals
+// analysed over one period with the "Période" button, the lines labelled from the start.
+#include "graphfft_fixture.h"
+
+#include "numerics/constmes.h"
+#include "numerics/mesutil.h"
+
+#include <QTest>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// The frequency a line label shows ("441,0 Hz", "1,323 kHz"), in hertz.
+double frequenceEtiquette(const QString &texte)
+{
+    const QStringList morceaux = texte.split(u' ');
+    if (morceaux.size() != 2)
+        return std::nan("");
+    bool ok = false;
+    const double valeur = QString(morceaux[0]).replace(u',', u'.').toDouble(&ok);
+    const QString unite = morceaux[1];
+    const double prefixe = unite == u"kHz" ? 1e3 : unite == u"Hz" ? 1 : std::nan("");
+    return ok ? valeur * prefixe : std::nan("");
+}
+
+} // namespace
+
+class PeriodeFourier : public FenetreFourier
+{
+protected:
+    // The frequencies of the labels drawn on the spectrum, in the order they were made.
+    std::vector<double> frequencesAffichees() const
+    {
+        std::vector<double> f;
+        for (const TdessinText *t : etiquettes(*this->f->GrapheFrequence))
+            f.push_back(frequenceEtiquette(t->Text));
+        return f;
+    }
+    // Each frequency a whole multiple of f0 within the relative tolerance; the multiples seen.
+    static std::vector<long> harmoniques(const std::vector<double> &frequences, double f0, double tolerance)
+    {
+        std::vector<long> k;
+        for (double f : frequences) {
+            if (!std::isfinite(f)) {
+                ADD_FAILURE() << "a label that reads no frequency";
+                continue;
+            }
+            const long rang = std::lround(f / f0);
+            EXPECT_GE(rang, 1) << f;
+            EXPECT_NEAR(f, rang * f0, tolerance * rang * f0) << f;
+            k.push_back(rang);
+        }
+        std::sort(k.begin(), k.end());
+        return k;
+    }
+    void ouvreExemple(const QString &nom)
+    {
+        dialogues->noms = {RepExemples + nom};
+        fenetre->ExemplesItemClick();
+        ASSERT_EQ(NomFichierDonnees, RepExemples + nom);
+        fenetre->WindowTab->setCurrentWidget(fenetre->FFTtab);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f->GrapheFrequence->grapheOK; }, 5000));
+    }
+    void periode()
+    {
+        QTest::mouseClick(f->limitesBtn, Qt::LeftButton);
+        peint();
+    }
+};
+
+// The tuning fork (440 Hz, damped, at 22.05 kHz): its lines are labelled as soon as the tab
+// shows, without touching "Raies affichées", and read 441.4·k within 3 % before and after
+// "Période" (the period padded with zeros read 344.5, 689.1, 1034 Hz).
+TEST_F(PeriodeFourier, TheTuningForkShowsItsHarmonicsBeforeAndAfterThePeriod)
+{
+    ouvreExemple(QStringLiteral("Diapason.wav"));
+    capture(fenetre->FourierPanel, QStringLiteral("fourier_diapason_avant"));
+    const std::vector<double> avant = frequencesAffichees();
+    ASSERT_GE(avant.size(), 3u); // labelled at once
+    EXPECT_EQ(f->NbreHarmAffSpin->value(), NbreHarmAff);
+    EXPECT_EQ(harmoniques(avant, 441.4, 0.03), (std::vector<long>{1, 2, 3}));
+
+    periode();
+    capture(fenetre->FourierPanel, QStringLiteral("fourier_diapason_apres"));
+    const Tpage &p = *pages[pageCourante];
+    EXPECT_EQ(p.NbreFFT, p.finFFT - p.debutFFT + 1); // the period at its own count
+    const std::vector<double> apres = frequencesAffichees();
+    ASSERT_GE(apres.size(), 3u);
+    const std::vector<long> k = harmoniques(apres, 441.4, 0.03);
+    EXPECT_EQ(std::vector<long>(k.begin(), k.begin() + 3), (std::vector<long>{1, 2, 3}));
+    // The labels are the strongest lines of the peak list.
+    ASSERT_GE(f->listePic.Nbre, int(apres.size()));
+    for (std::size_t i = 0; i < apres.size(); ++i)
+        EXPECT_NEAR(apres[i], f->listePic.pics[i].valeurF, 1e-3 * apres[i]) << i;
+    EXPECT_NEAR(f->listePic.pics[0].valeurF, 22050.0 / 50, 1e-9); // 50 samples a period
+    QTest::mouseClick(f->TempsBtn, Qt::LeftButton); // the period over the signal
+    peint();
+    peintTemps();
+    capture(fenetre->FourierPanel, QStringLiteral("fourier_diapason_periode_temps"));
+}
+
+// Sampled signals whose period is no power of two of samples: after "Période" the lines lie
+// exactly at k/T with the harmonics' amplitudes (a square wave's 4/(πk) within 1 %).
+TEST_F(PeriodeFourier, OnePeriodGivesTheHarmonicsOfSampledSignals)
+{
+    grandeursSignal({QStringLiteral("u")});
+    constexpr double pi = std::numbers::pi;
+    const struct
+    {
+        double frequence, fe;
+        int lignes;
+        Tsignal signal;
+        std::vector<double> amplitudes; // of harmonics 1, 2, 3...
+    } cas[] = {
+        {50, 1000, 1000, [](double t) { return 0.5 + std::cos(2 * pi * 50 * t); }, {1}},
+        {441, 44100, 4410, [](double t) { return 2 * std::sin(2 * pi * 441 * t + 1) + 0.5 * std::sin(2 * pi * 1323 * t); },
+         {2, 0, 0.5}},
+        {441, 44100, 4410,
+         [](double t) { return std::fmod(std::lround(t * 44100), 100) < 50 ? 1.0 : -1.0; },
+         {4 / pi, 0, 4 / (3 * pi), 0, 4 / (5 * pi)}},
+    };
+    f->FenetreItems[0]->trigger(); // "Fenêtre rectangulaire"
+    for (const auto &c : cas) {
+        pageSignal(c.lignes, c.fe, {c.signal});
+        nouvelles();
+        f->NbreHarmAffSpin->setValue(10); // a spectrum of one line lowered it
+        peint();
+        periode();
+        const Tpage &p = *pages[pageCourante];
+        const int N = int(std::lround(c.fe / c.frequence));
+        ASSERT_EQ(p.finFFT - p.debutFFT + 1, N) << c.frequence;
+        EXPECT_EQ(p.NbreFFT, N);
+        std::size_t raies = 0;
+        for (std::size_t k = 0; k < c.amplitudes.size(); ++k) {
+            if (c.amplitudes[k] == 0)
+                continue;
+            ++raies;
+            const double fk = double(k + 1) * c.frequence;
+            const auto pic = std::find_if(f->listePic.pics.begin(), f->listePic.pics.begin() + f->listePic.Nbre,
+                                          [&](const Tpic &q) { return std::abs(q.valeurF - fk) < 1e-6 * fk; });
+            ASSERT_NE(pic, f->listePic.pics.begin() + f->listePic.Nbre) << c.frequence << " " << k + 1;
+            EXPECT_NEAR(pic->valeurH, c.amplitudes[k], 0.01 * c.amplitudes[k]) << c.frequence << " " << k + 1;
+        }
+        // Only the harmonics are lines: nothing between them.
+        for (int i = 0; i < f->listePic.Nbre; ++i) {
+            const double rang = f->listePic.pics[std::size_t(i)].valeurF / c.frequence;
+            EXPECT_NEAR(rang, std::round(rang), 1e-6) << c.frequence;
+        }
+        EXPECT_GE(etiquettes(*f->GrapheFrequence).size(), raies);
+    }
+}
+
+// A sine that starts at its mean value: "Période" finds its 20 samples. A signal without any
+// period leaves the interval as it was and says why.
+TEST_F(PeriodeFourier, ThePeriodOfASineFromItsMeanAndASignalWithoutAny)
+{
+    grandeursSignal({QStringLiteral("u")});
+    f->FenetreItems[0]->trigger();
+    pageSignal(1000, 1000, {sinus(1, 50)});
+    nouvelles();
+    peint();
+    periode();
+    const Tpage &p = *pages[pageCourante];
+    EXPECT_EQ(p.finFFT - p.debutFFT + 1, 20);
+    EXPECT_TRUE(Fourier().FFTsurPeriode);
+    ASSERT_GE(f->listePic.Nbre, 1);
+    EXPECT_NEAR(f->listePic.pics[0].valeurF, 50, 1e-9);
+    EXPECT_NEAR(f->listePic.pics[0].valeurH, 1, 1e-9);
+    EXPECT_TRUE(messages().empty());
+
+    pageSignal(1000, 1000, {[](double t) { return 3 * t; }});
+    nouvelles();
+    peint();
+    periode();
+    const Tpage &q = *pages[pageCourante];
+    EXPECT_EQ(messages(), std::vector<QString>{constmes::PeriodeIntrouvable});
+    EXPECT_EQ(q.debutFFT, 0);
+    EXPECT_EQ(q.finFFT, 999);
+    EXPECT_FALSE(Fourier().FFTsurPeriode);
+}
+
+// The count of labelled lines comes from the preferences when they hold one, else 10: the
+// first spectrum of the program already shows its main lines, and the spin box tells how many.
+// A spectrum without any line before does not bring the count down to none.
+TEST_F(PeriodeFourier, TheLinesAreLabelledFromTheStartOrAsThePreferencesSay)
+{
+    const struct
+    {
+        QByteArray ini;
+        bool plat; // a flat signal analysed first
+        int etiquettes;
+    } cas[] = {{QByteArray(), false, 3}, {QByteArray(), true, 3}, {"[FFT]\nNbreHarmAff=2\n", false, 2}};
+    for (const auto &c : cas) {
+        if (!c.ini.isEmpty())
+            ecritIni(c.ini);
+        if (c.plat) {
+            fenetre->FermeDocument();
+            grandeursSignal({QStringLiteral("u")});
+            pageSignal(1000, 1000, {[](double) { return 0.0; }});
+            nouvelles();
+            peint();
+            peint();
+            EXPECT_TRUE(etiquettes(*f->GrapheFrequence).empty());
+        }
+        ModifFichier = false;
+        ouvreExemple(QStringLiteral("Diapason.wav"));
+        peint();
+        EXPECT_EQ(etiquettes(*f->GrapheFrequence).size(), std::size_t(c.etiquettes)) << c.ini.toStdString();
+        EXPECT_EQ(f->NbreHarmAffSpin->value(), c.etiquettes);
+    }
+}
