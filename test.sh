@@ -5,9 +5,10 @@ set -euo pipefail
 cd "$(dirname "$0")"
 bash scripts/setup.sh
 # Each library and test program is compiled a few files at a time (unity build): the headers
-# of Qt and GoogleTest, and their inline code under the sanitizers, once per batch.
+# of Qt and GoogleTest, and their inline code under the sanitizers, once per batch. A warning
+# fails the build; the benchmark programs are built too, not run.
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMESURIEL_SANITIZE=ON \
-      -DCMAKE_UNITY_BUILD=ON >/dev/null
+      -DCMAKE_UNITY_BUILD=ON -DMESURIEL_WERROR=ON -DMESURIEL_BENCH=ON >/dev/null
 cmake --build build/test
 ctest --test-dir build/test -j "$(nproc)" --output-on-failure
 # ctest counts suites (one process each): say how many tests they ran.

@@ -178,7 +178,7 @@ int main(int argc, char **argv)
         LigneRatio("raw read lag ms, " + nom, a.retardMs);
     }
     for (const int n : {NbreMaxPointsArduino, 1024}) {
-        const std::string N = "/" + std::to_string(n);
+        const std::string N = Argument(n);
         LigneRatio("painting six channels x " + std::to_string(n) + " points / QPainter polylines",
                    rapport.Ratio("DessinGraphe" + N, "AncreDessin" + N));
     }

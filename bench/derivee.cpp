@@ -104,7 +104,7 @@ int main(int argc, char **argv)
     std::printf("\nCalculDerivee / folded Savitzky-Golay convolution\n");
     for (int n : {1024, nLignes})
         for (int w : {5, 15}) {
-            const std::string suffixe = "/" + std::to_string(w) + "/" + std::to_string(n);
+            const std::string suffixe = Argument(w) + Argument(n);
             const std::string ancre = "SavitzkyGolay" + suffixe + "/0";
             const std::string lignes = ", " + std::to_string(n) + " rows";
             LigneRatio("slope window " + std::to_string(w) + lignes + " / Savitzky-Golay",

@@ -166,7 +166,7 @@ int main(int argc, char **argv)
     Rapport rapport;
     benchmark::RunSpecifiedBenchmarks(&rapport);
     for (int n : {1024, nLignes}) {
-        const std::string k = "/" + std::to_string(n);
+        const std::string k = Argument(n);
         std::printf("\nFormula of 23 nodes over %d rows, by blocks (row by row: %.2f x the lambda)\n", n,
                     rapport.Ratio("MesurielLigne" + k, "Lambda" + k));
         LigneRatio("formula, " + std::to_string(n) + " rows / compiled lambda", rapport.Ratio("Mesuriel" + k, "Lambda" + k),

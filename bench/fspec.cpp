@@ -76,7 +76,7 @@ int main(int argc, char **argv)
     std::printf("\nOurs / C++ library\n");
     for (const Paire &p : paires)
         for (int n : {1024, nLignes}) {
-            const std::string suffixe = std::string(p.nom) + "/" + std::to_string(n);
+            const std::string suffixe = std::string(p.nom) + Argument(n);
             LigneRatio(std::string(p.nom) + ", " + std::to_string(n) + " values / std",
                        rapport.Ratio("Mesuriel/" + suffixe, "Std/" + suffixe), 2);
         }

@@ -131,7 +131,7 @@ int main(int argc, char **argv)
     Rapport rapport;
     MesureHorsEcran(argc, argv, rapport);
     for (const int n : {Points, PointsClasse}) {
-        const std::string N = "/" + std::to_string(n), points = std::to_string(n) + " points";
+        const std::string N = Argument(n), points = std::to_string(n) + " points";
         std::printf("\nPicking over %d curves of %d points, per mouse move: PointProcheGrandeur %.3f ms, "
                     "CourbeProche %.3f ms\n",
                     Courbes, n, rapport.Temps("PointProcheGrandeur" + N) * 1e3, rapport.Temps("CourbeProche" + N) * 1e3);

@@ -35,6 +35,15 @@ public:
     double Ratio(const std::string &nous, const std::string &ancre) const { return Temps(nous) / Temps(ancre); }
 };
 
+// "/n", the argument part of a benchmark's name. Appended to a string that holds the slash:
+// g++ 12 warns falsely (-Wrestrict) on a literal added to a temporary string.
+inline std::string Argument(long long n)
+{
+    std::string s = "/";
+    s += std::to_string(n);
+    return s;
+}
+
 // One line of the closing summary; a figure that could not be measured prints as nan.
 inline void LigneRatio(const std::string &travail, double valeur, double but)
 {

@@ -17,7 +17,7 @@ cibles=${MESURIEL_FUZZ_CIBLES:-"litwin litxml litcsv littableur fusion ajoutewin
 export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
 # A few files at a time (unity build), as the test tree: the headers once per batch.
 CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMESURIEL_FUZZ=ON -DMESURIEL_TESTS=OFF \
-      -DCMAKE_UNITY_BUILD=ON >/dev/null
+      -DCMAKE_UNITY_BUILD=ON -DMESURIEL_WERROR=ON >/dev/null
 cmake --build build/fuzz --target $(printf 'fuzz_%s ' $cibles)
 
 # The seeds of a target: its corpus, its findings, and the files of tests/fixtures and of the

@@ -132,7 +132,32 @@ void parcourtFenetres(std::span<const double> x, std::span<const double> y, int 
 // What the first derivative takes from each window: the parabola's slope at the point.
 constexpr auto pente = [](const Parabole &p, double xj) { return p.pente(xj); };
 
+// The kernels below (the evenly-spaced check and the two shortcuts) are compiled twice on x86-64, for AVX2 and for the
+// baseline, the better one chosen at load time. No FMA: both give the same bits.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define MESURIEL_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define MESURIEL_CLONES
+#endif
+#if defined(__GNUC__)
+#define TOUJOURS_EN_LIGNE __attribute__((always_inline)) inline
+#else
+#define TOUJOURS_EN_LIGNE inline
+#endif
+
 constexpr int maxiDemiFenetreReguliere = 15;
+
+// True when a row of x[debut..fin-1] is farther than tolerance from x0 + i·pas, or missing.
+// The answers or-ed into an integer and the row index converted at each row (exact), not
+// counted in a double: a loop the compiler runs on several rows at a time.
+MESURIEL_CLONES
+bool ecartAuPas(const double *x, int debut, int fin, double x0, double pas, double tolerance)
+{
+    int ecart = 0;
+    for (int i = debut; i < fin; ++i)
+        ecart |= !(std::abs(x[i] - (x0 + double(i) * pas)) <= tolerance); // NaN counts
+    return ecart != 0;
+}
 
 // Step of x[0..n-1] when the abscissas are an arithmetic sequence to the rounding of their
 // values (within 1e-8 of the step, as 45,000 + i·0.001 days are), 0 otherwise or when one is
@@ -146,33 +171,16 @@ double pasRegulier(std::span<const double> x, int n)
     if (!std::isfinite(pas) || pas == 0)
         return 0;
     const double tolerance = 1e-8 * std::abs(pas);
+    // Time stamps read from a clock are uneven from their first rows: tell them at once.
+    constexpr int premieres = 8;
+    if (ecartAuPas(x.data(), 0, std::min(n, premieres), x0, pas, tolerance))
+        return 0;
     constexpr int bloc = 1024;
-    for (int debut = 0; debut < n; debut += bloc) {
-        const int fin = std::min(n, debut + bloc);
-        // The row index as a double (exact), and the answers or-ed: a loop the compiler
-        // runs on several rows at a time.
-        double rang = debut;
-        bool ecart = false;
-        for (int i = debut; i < fin; ++i, rang += 1)
-            ecart |= !(std::abs(x[i] - (x0 + rang * pas)) <= tolerance); // NaN counts
-        if (ecart)
+    for (int debut = premieres; debut < n; debut += bloc)
+        if (ecartAuPas(x.data(), debut, std::min(n, debut + bloc), x0, pas, tolerance))
             return 0;
-    }
     return pas;
 }
-
-// The kernels of the two shortcuts below are compiled twice on x86-64, for AVX2 and for the
-// baseline, the better one chosen at load time. No FMA: both give the same bits.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define MESURIEL_CLONES __attribute__((target_clones("avx2", "default")))
-#else
-#define MESURIEL_CLONES
-#endif
-#if defined(__GNUC__)
-#define TOUJOURS_EN_LIGNE __attribute__((always_inline)) inline
-#else
-#define TOUJOURS_EN_LIGNE inline
-#endif
 
 // The kernel noyau<H>(..., h) for H = h when 1 <= h <= 7 (the loop over the window unrolled,
 // the rows side by side), noyau<0> otherwise.
