@@ -192,9 +192,19 @@ void TffmpegForm::FormClose()
     delete ChronoForm;
     ChronoForm = nullptr;
     ChronoPhotoEnCours = false;
+    mesureEnCours = false;
     setBorneSelect(bsNone);
     TimerPlay->stop();
     PlayBtn->setText(QStringLiteral("Play"));
+    // The clip is closed: shown again, the window is empty until another one is opened.
+    setWindowTitle(constmes::CaptionVideo);
+    bitmapCourant = QImage();
+    ImgPreview->setImage(QImage());
+    {
+        const QSignalBlocker bloque(TrackBar);
+        TrackBar->setRange(0, 0);
+    }
+    MajBoutons();
 }
 
 // --- opening
@@ -684,8 +694,10 @@ void TffmpegForm::ChronoBtnClick()
         ImgPreview->update();
         return;
     }
+    // The picture is named after the clip it comes from.
+    const QString propose = QFileInfo(FProbe->FileName).completeBaseName() + QStringLiteral(".png");
     QString nom;
-    if (DemandeNomFichier(this, constmes::SauvegardeChrono, QStringLiteral(".png"), nom)) {
+    if (DemandeNomFichier(this, constmes::SauvegardeChrono, QStringLiteral(".png"), nom, propose)) {
         nomFichierChrono = nom;
         if (NbrePoints > 1) {
             ServiceDialogue().Information(constmes::UnSeulMobile);
@@ -700,6 +712,9 @@ void TffmpegForm::ChronoBtnClick()
     ChronoPhotoEnCours = BorneSelect == bsChronoInit;
     MajBoutons();
     ImgPreview->update();
+    // The user clicks the target on this picture next: nothing may stay over it.
+    raise();
+    activateWindow();
 }
 
 void TffmpegForm::DebutChrono(QPointF image)
