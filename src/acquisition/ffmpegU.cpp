@@ -3,6 +3,7 @@
 #include "acquisition/cacheVideo.h"
 #include "acquisition/chronoViewU.h"
 #include "acquisition/imageCanvas.h"
+#include "acquisition/imageOutils.h"
 #include "acquisition/reglagesAcquisition.h"
 #include "acquisition/rollingShutterCalc.h"
 #include "acquisition/suiviCouleur.h"
@@ -69,6 +70,9 @@ TffmpegForm::TffmpegForm(QWidget *parent) : QWidget(parent, Qt::Window)
     CouleurAxeCB->setIcon(pastille(couleurAxe));
     pointCourant = 1;
     setBorneSelect(bsNone);
+    LargeurCommune(MesureBtn, {QStringLiteral("Mesurer"), QStringLiteral("Stop")});
+    LargeurCommune(ChronoBtn, {QStringLiteral("ChronoPhoto"), QStringLiteral("Stop chrono")});
+    LargeurCommune(PlayBtn, {QStringLiteral("Play"), QStringLiteral("Pause")});
 
     connect(OpenBtn, &QToolButton::clicked, this, Commande([this] { OpenButtonClick(); }));
     connect(MesureBtn, &QToolButton::clicked, this, Commande([this] { MesureBtnClick(); }));

@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QImageReader>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -274,6 +275,39 @@ TEST_F(FenetreVideo, TwoPointsPerImageAlternateThenTheWindowStepsAndTraiterComes
     EXPECT_EQ(CorrectionRS.XY[2][2], QPointF(100, 22));
     EXPECT_DOUBLE_EQ(CorrectionRS.Temps[2], 0.08);
     capture(f, QStringLiteral("video_mesures"));
+}
+
+// The buttons whose caption changes keep their width: the rows never shift under the mouse.
+TEST_F(FenetreVideo, ButtonsKeepTheirWidthWhateverTheirCaption)
+{
+    ouvre(clip());
+    const auto geometries = [&] {
+        QApplication::processEvents(); // the layouts applied
+        std::vector<QRect> g;
+        const QWidget *const suivis[] = {f->MesureBtn, f->ChronoBtn, f->RazBtn, f->MesurielBtn,
+                                         f->TraceEchCB, f->PlayBtn, f->NextBtn, f->TrackBar};
+        for (const QWidget *w : suivis)
+            g.push_back(w->geometry());
+        return g;
+    };
+    const std::vector<QRect> avant = geometries();
+    f->MesureBtn->click();
+    ASSERT_EQ(f->MesureBtn->text(), QStringLiteral("Stop"));
+    f->PlayBtn->click();
+    ASSERT_EQ(f->PlayBtn->text(), QStringLiteral("Pause"));
+    EXPECT_EQ(geometries(), avant);
+    capture(f, QStringLiteral("video_stop"));
+    f->PlayBtn->click();
+    f->MesureBtn->click();
+    ASSERT_EQ(f->MesureBtn->text(), QStringLiteral("Mesurer"));
+    QTimer::singleShot(0, [] {
+        if (auto *d = qobject_cast<TSaveAsForm *>(QApplication::activeModalWidget()))
+            d->CancelBtn->click();
+    });
+    f->ChronoBtn->click(); // the name dialog cancelled
+    EXPECT_EQ(geometries(), avant);
+    for (QToolButton *b : {f->MesureBtn, f->ChronoBtn, f->PlayBtn})
+        EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString(); // nothing cut
 }
 
 TEST_F(FenetreVideo, TraiterNeedsAnOpenClipWithItsPoints)
