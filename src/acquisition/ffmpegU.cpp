@@ -3,6 +3,7 @@
 #include "acquisition/cacheVideo.h"
 #include "acquisition/chronoViewU.h"
 #include "acquisition/imageCanvas.h"
+#include "acquisition/imageOutils.h"
 #include "acquisition/reglagesAcquisition.h"
 #include "acquisition/rollingShutterCalc.h"
 #include "acquisition/suiviCouleur.h"
@@ -69,6 +70,9 @@ TffmpegForm::TffmpegForm(QWidget *parent) : QWidget(parent, Qt::Window)
     CouleurAxeCB->setIcon(pastille(couleurAxe));
     pointCourant = 1;
     setBorneSelect(bsNone);
+    LargeurCommune(MesureBtn, {QStringLiteral("Mesurer"), QStringLiteral("Stop")});
+    LargeurCommune(ChronoBtn, {QStringLiteral("ChronoPhoto"), QStringLiteral("Stop chrono")});
+    LargeurCommune(PlayBtn, {QStringLiteral("Play"), QStringLiteral("Pause")});
 
     connect(OpenBtn, &QToolButton::clicked, this, Commande([this] { OpenButtonClick(); }));
     connect(MesureBtn, &QToolButton::clicked, this, Commande([this] { MesureBtnClick(); }));
@@ -192,9 +196,19 @@ void TffmpegForm::FormClose()
     delete ChronoForm;
     ChronoForm = nullptr;
     ChronoPhotoEnCours = false;
+    mesureEnCours = false;
     setBorneSelect(bsNone);
     TimerPlay->stop();
     PlayBtn->setText(QStringLiteral("Play"));
+    // The clip is closed: shown again, the window is empty until another one is opened.
+    setWindowTitle(constmes::CaptionVideo);
+    bitmapCourant = QImage();
+    ImgPreview->setImage(QImage());
+    {
+        const QSignalBlocker bloque(TrackBar);
+        TrackBar->setRange(0, 0);
+    }
+    MajBoutons();
 }
 
 // --- opening
@@ -684,8 +698,10 @@ void TffmpegForm::ChronoBtnClick()
         ImgPreview->update();
         return;
     }
+    // The picture is named after the clip it comes from.
+    const QString propose = QFileInfo(FProbe->FileName).completeBaseName() + QStringLiteral(".png");
     QString nom;
-    if (DemandeNomFichier(this, constmes::SauvegardeChrono, QStringLiteral(".png"), nom)) {
+    if (DemandeNomFichier(this, constmes::SauvegardeChrono, QStringLiteral(".png"), nom, propose)) {
         nomFichierChrono = nom;
         if (NbrePoints > 1) {
             ServiceDialogue().Information(constmes::UnSeulMobile);
@@ -700,6 +716,9 @@ void TffmpegForm::ChronoBtnClick()
     ChronoPhotoEnCours = BorneSelect == bsChronoInit;
     MajBoutons();
     ImgPreview->update();
+    // The user clicks the target on this picture next: nothing may stay over it.
+    raise();
+    activateWindow();
 }
 
 void TffmpegForm::DebutChrono(QPointF image)

@@ -42,6 +42,10 @@ void etend(double v, double &mini, double &maxi)
         mini = v;
 }
 
+// Radius of the circles of the stored points in point mode: a third of the marker size, never
+// under 3 pixels, so that a mark stays visible.
+double rayonPointStocke(int taille) { return std::max(3.0, taille / 3.0); }
+
 // The prefix of index n of the table (clamped to the prefixes that exist).
 CoefUnite prefixe(int n) { return CoefUnite(std::clamp(n, int(CoefUnite::yocto), int(CoefUnite::yotta))); }
 
@@ -310,7 +314,7 @@ void TgrapheArduino::DrawRoll(Tcanvas &canvas, int i)
 void TgrapheArduino::DrawPoints(Tcanvas &canvas)
 {
     const int T = taillePoint();
-    const double r = T / 3;
+    const double r = rayonPointStocke(T);
     const int x = mondeMax > 1 ? 1 : 0;
     for (int k = mondeMax > 1 ? 2 : 1; k <= mondeMax; ++k) {
         const TmondeArduino &mx = *monde[x], &my = *monde[k];
@@ -341,12 +345,15 @@ void TgrapheArduino::DrawG(Tcanvas &canvas)
     r.setBottom(r.bottom() - 24);
     r.setTop(r.top() + 8);
     const bool pointsXY = modePoint && mondeMax > 1;
+    // A point at the end of a range is drawn whole, off the axes: the ranges map onto the plot
+    // less the current point's radius and its pen.
+    const double marge = modePoint ? taillePoint() + 1.0 : 0.0;
     for (int k = 0; k <= mondeMax; ++k) {
         TmondeArduino &m = *monde[k];
         m.GetMinMax(FNbrePoints, NbrePointsNew, modePoint);
         const bool horizontal = k == 0 || (k == 1 && pointsXY);
-        const double debut = horizontal ? r.left() : r.bottom();
-        const double fin = horizontal ? r.right() : r.top();
+        const double debut = horizontal ? r.left() + marge : r.bottom() - marge;
+        const double fin = horizontal ? r.right() - marge : r.top() + marge;
         m.a = (fin - debut) / (m.maxi - m.mini);
         m.b = debut - m.mini * m.a;
     }

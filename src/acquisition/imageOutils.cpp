@@ -4,6 +4,7 @@
 #include "numerics/dialogue.h"
 #include "numerics/exceptions.h"
 
+#include <QAbstractButton>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
@@ -12,6 +13,7 @@
 #include <QPainterPath>
 #include <QRegularExpressionValidator>
 
+#include <algorithm>
 #include <cmath>
 
 QString ChoisitImage()
@@ -61,4 +63,16 @@ void FiltreNombre(QLineEdit *edit, const QString &lettres)
 {
     const QString permis = QStringLiteral("0-9.,") + QRegularExpression::escape(lettres);
     edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[%1]*").arg(permis)), edit));
+}
+
+void LargeurCommune(QAbstractButton *bouton, std::initializer_list<QString> legendes)
+{
+    const QString legende = bouton->text();
+    int largeur = bouton->sizeHint().width();
+    for (const QString &l : legendes) {
+        bouton->setText(l);
+        largeur = std::max(largeur, bouton->sizeHint().width());
+    }
+    bouton->setText(legende);
+    bouton->setFixedWidth(largeur);
 }

@@ -3,6 +3,9 @@
 // the marks drawn over it, and the key filter of their number edits.
 #include <QString>
 
+#include <initializer_list>
+
+class QAbstractButton;
 class QImage;
 class QLineEdit;
 class QPainter;
@@ -19,6 +22,10 @@ QString TitreLecture(const QString &nomFichier);
 void DessineCroix(QPainter &p, QPointF centre);
 // A filled triangle with its tip at pointe and its base centred at base, of the given half-width.
 void DessineFleche(QPainter &p, QPointF pointe, QPointF base, double demiLargeur);
+
+// The button as wide as the widest of the captions it shows in turn, whatever the one it shows:
+// the row it sits in does not shift when the caption changes.
+void LargeurCommune(QAbstractButton *bouton, std::initializer_list<QString> legendes);
 
 // The number edits' key filter: digits, '.', ',' and, with lettres, those letters too.
 void FiltreNombre(QLineEdit *edit, const QString &lettres = {});

@@ -35,6 +35,7 @@ void TPointsImageForm::Prepare(const Tcommandes &c)
     ImgPreview->setDessus([this](QPainter &p) { Dessine(p); });
     c.couleurPoint->setCouleur(Rouge);
     c.couleurAxe->setCouleur(Bleu);
+    LargeurCommune(c.mesure, {QStringLiteral("Mesurer"), QStringLiteral("Stop")});
     connect(c.ouvre, &QToolButton::clicked, this, Commande([this] { OpenButtonClick(); }));
     connect(c.mesure, &QToolButton::clicked, this, Commande([this] { MesureBtnClick(); }));
     connect(c.raz, &QToolButton::clicked, this, Commande([this] { RazBtnClick(); }));

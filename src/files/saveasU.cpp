@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 #include <QStyle>
 
 QString NomFichierImpose(const QString &texte, const QString &extension, const QString &dossier)
@@ -18,7 +19,36 @@ QString NomFichierImpose(const QString &texte, const QString &extension, const Q
     return QDir::cleanPath(QDir(dossier).filePath(nom));
 }
 
-bool DemandeNomFichier(QWidget *parent, const QString &titre, const QString &extension, QString &nom)
+namespace {
+
+// The shared dialog moved over the window that asks, and back to its owner afterwards: a modal
+// dialog belongs to its parent's window, and the desktop brings that window to the front with
+// it, over the one where the user is working.
+class TparentProvisoire
+{
+public:
+    TparentProvisoire(QDialog *dialogue, QWidget *fenetre) : dialogue_(dialogue), avant_(dialogue->parentWidget())
+    {
+        if (fenetre != nullptr && fenetre != avant_)
+            dialogue->setParent(fenetre, dialogue->windowFlags());
+    }
+    ~TparentProvisoire()
+    {
+        if (dialogue_ && dialogue_->parentWidget() != avant_.data())
+            dialogue_->setParent(avant_, dialogue_->windowFlags());
+    }
+    TparentProvisoire(const TparentProvisoire &) = delete;
+    TparentProvisoire &operator=(const TparentProvisoire &) = delete;
+
+private:
+    QPointer<QDialog> dialogue_;
+    QPointer<QWidget> avant_;
+};
+
+} // namespace
+
+bool DemandeNomFichier(QWidget *parent, const QString &titre, const QString &extension, QString &nom,
+                       const QString &propose)
 {
     std::unique_ptr<TSaveAsForm> propre; // when the program's own one does not exist (yet)
     TSaveAsForm *f = SaveAsForm;
@@ -26,8 +56,11 @@ bool DemandeNomFichier(QWidget *parent, const QString &titre, const QString &ext
         propre = std::make_unique<TSaveAsForm>(parent);
         f = propre.get();
     }
+    const TparentProvisoire dessus(f, parent != nullptr ? parent->window() : nullptr);
     f->setWindowTitle(titre);
     f->extension = extension;
+    if (!propose.isEmpty())
+        f->NomEdit->setText(propose);
     if (f->exec() != QDialog::Accepted)
         return false;
     nom = f->nomFichier;

@@ -51,5 +51,7 @@ public:
 inline TSaveAsForm *SaveAsForm = nullptr;
 
 // A name asked in that dialog (or, before it exists, in one of parent's own) under titre,
-// with extension imposed: true, with the name in nom, when the user chose one.
-bool DemandeNomFichier(QWidget *parent, const QString &titre, const QString &extension, QString &nom);
+// with extension imposed: true, with the name in nom, when the user chose one. The dialog sits
+// over parent's window while it is open; propose, when given, is the name it shows first.
+bool DemandeNomFichier(QWidget *parent, const QString &titre, const QString &extension, QString &nom,
+                       const QString &propose = {});

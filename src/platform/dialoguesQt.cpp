@@ -4,7 +4,58 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QWindow>
+
+#include <vector>
+
+namespace {
+
+// The windows in the order they last took the focus, the latest last.
+std::vector<QPointer<QWindow>> &activations()
+{
+    static std::vector<QPointer<QWindow>> fenetres;
+    return fenetres;
+}
+
+void suitActivations()
+{
+    static bool suivi = false;
+    if (suivi || qApp == nullptr)
+        return;
+    suivi = true;
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp, [](QWindow *fenetre) {
+        std::vector<QPointer<QWindow>> &v = activations();
+        std::erase_if(v, [fenetre](const QPointer<QWindow> &p) { return p.isNull() || p == fenetre; });
+        if (fenetre != nullptr)
+            v.emplace_back(fenetre);
+    });
+}
+
+QWidget *widgetDe(const QWindow *fenetre)
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->windowHandle() == fenetre)
+            return w;
+    return nullptr;
+}
+
+} // namespace
+
+QWidget *FenetreDesDialogues()
+{
+    if (QWidget *w = QApplication::activeWindow(); w != nullptr && w->isVisible())
+        return w;
+    // Hidden a moment ago, the active window has not yet handed the focus back: the desktop
+    // gives it to the window the user was in before.
+    const std::vector<QPointer<QWindow>> &v = activations();
+    for (auto p = v.rbegin(); p != v.rend(); ++p)
+        if (!p->isNull() && (*p)->isVisible())
+            if (QWidget *w = widgetDe(*p); w != nullptr && w->isVisible())
+                return w;
+    return nullptr;
+}
 
 namespace {
 
@@ -13,7 +64,7 @@ QMessageBox::StandardButton montre(QMessageBox::Icon icone, const QString &messa
                                    QMessageBox::StandardButtons boutons, QMessageBox::StandardButton defaut)
 {
     QMessageBox boite(icone, QApplication::applicationDisplayName(), message, boutons,
-                      QApplication::activeWindow());
+                      FenetreDesDialogues());
     boite.setDefaultButton(defaut);
     boite.exec();
     return boite.standardButton(boite.clickedButton());
@@ -21,7 +72,7 @@ QMessageBox::StandardButton montre(QMessageBox::Icon icone, const QString &messa
 
 QStringList choisit(const TdemandeFichier &demande, QFileDialog::AcceptMode mode, QFileDialog::FileMode fichiers)
 {
-    QFileDialog dialogue(QApplication::activeWindow(), demande.titre, demande.dossier,
+    QFileDialog dialogue(FenetreDesDialogues(), demande.titre, demande.dossier,
                          demande.filtres.join(QStringLiteral(";;")));
     dialogue.setAcceptMode(mode);
     dialogue.setFileMode(fichiers);
@@ -84,6 +135,7 @@ QStringList TServiceDialogueQt::ChoixOuvrirPlusieurs(const TdemandeFichier &dema
 
 TServiceDialogue *InstalleDialoguesQt()
 {
+    suitActivations();
     static TServiceDialogueQt service;
     return InstalleServiceDialogue(&service);
 }

@@ -16,5 +16,13 @@ public:
     QStringList ChoixOuvrirPlusieurs(const TdemandeFichier &demande) override;
 };
 
-// Installs the Qt service for the rest of the run; returns the one it replaces.
+class QWidget;
+
+// The window the boxes and file dialogs sit over: the active one. While the active window is
+// hidden (a dialog closed a moment ago, before the desktop moved the focus back), the visible
+// window that had the focus last. Null when there is none.
+QWidget *FenetreDesDialogues();
+
+// Installs the Qt service for the rest of the run (and follows which windows take the focus);
+// returns the one it replaces.
 TServiceDialogue *InstalleDialoguesQt();

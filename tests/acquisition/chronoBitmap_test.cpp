@@ -7,6 +7,8 @@
 #include "graph/graphker.h"
 #include "numerics/constmes.h"
 
+#include <QApplication>
+
 using namespace chronoBitmap2;
 
 namespace {
@@ -73,6 +75,19 @@ TEST_F(Chronophotographie, OnePositionPerPressAndTraiterFromTheThird)
     EXPECT_TRUE(f.MesurielBtn->isEnabled());
     EXPECT_EQ(f.XY[1], QPointF(200, 345));
     capture(&f, QStringLiteral("chronoBitmap"));
+}
+
+TEST_F(Chronophotographie, MesurerKeepsItsWidthAsStop)
+{
+    TChronoBitmapForm &f = ouvre();
+    QApplication::processEvents();
+    const QRect mesure = f.MesureBtn->geometry(), defait = f.UndoBtn->geometry();
+    f.MesureBtn->click();
+    ASSERT_EQ(f.MesureBtn->text(), QStringLiteral("Stop"));
+    QApplication::processEvents();
+    EXPECT_EQ(f.MesureBtn->geometry(), mesure);
+    EXPECT_EQ(f.UndoBtn->geometry(), defait);
+    capture(&f, QStringLiteral("chronoBitmap_stop"));
 }
 
 TEST_F(Chronophotographie, ScaleTimeStepAndTransfer)

@@ -17,13 +17,18 @@
 #include "files/saveasU.h"
 #include "graph/graphker.h"
 #include "numerics/constmes.h"
+#include "platform/dialoguesQt.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QImageReader>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
+
+#include <cmath>
+#include <optional>
 
 using namespace video;
 
@@ -272,6 +277,39 @@ TEST_F(FenetreVideo, TwoPointsPerImageAlternateThenTheWindowStepsAndTraiterComes
     capture(f, QStringLiteral("video_mesures"));
 }
 
+// The buttons whose caption changes keep their width: the rows never shift under the mouse.
+TEST_F(FenetreVideo, ButtonsKeepTheirWidthWhateverTheirCaption)
+{
+    ouvre(clip());
+    const auto geometries = [&] {
+        QApplication::processEvents(); // the layouts applied
+        std::vector<QRect> g;
+        const QWidget *const suivis[] = {f->MesureBtn, f->ChronoBtn, f->RazBtn, f->MesurielBtn,
+                                         f->TraceEchCB, f->PlayBtn, f->NextBtn, f->TrackBar};
+        for (const QWidget *w : suivis)
+            g.push_back(w->geometry());
+        return g;
+    };
+    const std::vector<QRect> avant = geometries();
+    f->MesureBtn->click();
+    ASSERT_EQ(f->MesureBtn->text(), QStringLiteral("Stop"));
+    f->PlayBtn->click();
+    ASSERT_EQ(f->PlayBtn->text(), QStringLiteral("Pause"));
+    EXPECT_EQ(geometries(), avant);
+    capture(f, QStringLiteral("video_stop"));
+    f->PlayBtn->click();
+    f->MesureBtn->click();
+    ASSERT_EQ(f->MesureBtn->text(), QStringLiteral("Mesurer"));
+    QTimer::singleShot(0, [] {
+        if (auto *d = qobject_cast<TSaveAsForm *>(QApplication::activeModalWidget()))
+            d->CancelBtn->click();
+    });
+    f->ChronoBtn->click(); // the name dialog cancelled
+    EXPECT_EQ(geometries(), avant);
+    for (QToolButton *b : {f->MesureBtn, f->ChronoBtn, f->PlayBtn})
+        EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString(); // nothing cut
+}
+
 TEST_F(FenetreVideo, TraiterNeedsAnOpenClipWithItsPoints)
 {
     ouvre(clip());
@@ -285,6 +323,32 @@ TEST_F(FenetreVideo, TraiterNeedsAnOpenClipWithItsPoints)
     EXPECT_TRUE(f->isVisible());
     EXPECT_FALSE(f->FProbe->Active());
     EXPECT_FALSE(f->MesurielBtn->isEnabled());
+}
+
+// After "Traiter" the window closes with its clip; shown again, it is empty and says so,
+// rather than showing the old clip's name and frame with every control disabled.
+TEST_F(FenetreVideo, ReopenedAfterATransferTheWindowIsEmpty)
+{
+    ouvre(clip());
+    f->MesureBtn->click();
+    for (int k = 0; k < 3; ++k)
+        clique(QPointF(14 + 4 * k, 54));
+    f->MesurielBtn->click();
+    ASSERT_FALSE(f->isVisible());
+    fenetre->VideoItem->trigger();
+    ASSERT_TRUE(f->isVisible());
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Acquisition video"));
+    EXPECT_FALSE(f->ImgPreview->aImage());
+    EXPECT_EQ(f->TrackBar->maximum(), 0);
+    EXPECT_TRUE(f->OpenBtn->isEnabled());
+    EXPECT_FALSE(f->MesureBtn->isEnabled());
+    capture(f, QStringLiteral("video_rouverte"));
+    EXPECT_TRUE(std::isnan(CentreRouge(f->ImgPreview->grab().toImage()).x())); // no frame of the old clip
+    // A clip opened then is measured as usual.
+    ouvre(clip());
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Acquisition video [carre.avi]"));
+    EXPECT_DOUBLE_EQ(centreAffiche(), 14.5);
+    EXPECT_TRUE(f->MesureBtn->isEnabled());
 }
 
 TEST_F(FenetreVideo, APhoneClipIsShownUprightAndCanStillBeTurned)
@@ -474,6 +538,67 @@ TEST_F(ChronoVideo, TheSquareIsFollowedFourPixelsAFrameUntilItLeavesAndThePictur
     // The positions go to a page like clicked ones.
     f->MesurielBtn->click();
     EXPECT_EQ(pages[pageCourante]->nmes(), CorrectionRS.FNbre);
+}
+
+// Notes, for every message, the window its box sits over, then passes the message on to the
+// scripted service.
+class MessagesSitues final : public TServiceDialogue
+{
+public:
+    explicit MessagesSitues(TServiceDialogue &suite) : suite_(suite) {}
+    bool Question(const QString &m, int aide) override { return suite_.Question(m, aide); }
+    TreponseDialogue QuestionAnnuler(const QString &m) override { return suite_.QuestionAnnuler(m); }
+    void Erreur(const QString &m, int aide) override { suite_.Erreur(m, aide); }
+    void Information(const QString &m) override
+    {
+        dessous.push_back(FenetreDesDialogues());
+        suite_.Information(m);
+    }
+    QString ChoixOuvrir(const TdemandeFichier &d) override { return suite_.ChoixOuvrir(d); }
+    QString ChoixEnregistrer(const TdemandeFichier &d) override { return suite_.ChoixEnregistrer(d); }
+
+    std::vector<QWidget *> dessous;
+
+private:
+    TServiceDialogue &suite_;
+};
+
+// "ChronoPhoto" on the maximised window: the name dialog, the messages and the window where
+// the target is clicked next all stay over the video, never over the main window; the name
+// proposed is the clip's.
+TEST_F(ChronoVideo, TheVideoWindowStaysInFrontAndTheClipNamesThePicture)
+{
+    // The program's shared name dialog, made over the main window, as a CSV export left it.
+    struct Partage
+    {
+        explicit Partage(QWidget *principale) : dialogue(principale) { SaveAsForm = &dialogue; }
+        ~Partage() { SaveAsForm = nullptr; }
+        TSaveAsForm dialogue;
+    } partage(fenetre.get());
+    partage.dialogue.NomEdit->setText(QStringLiteral("mesures"));
+    ouvre(clip());
+    f->NbrePointsSB->setValue(2);
+    MessagesSitues situes(*dialogues);
+    std::optional<TgardeServiceDialogue> garde(&situes);
+    QWidget *parent = nullptr;
+    QString propose;
+    QTimer::singleShot(0, [&] {
+        auto *d = qobject_cast<TSaveAsForm *>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        parent = d->parentWidget();
+        propose = d->NomEdit->text();
+        d->OkBtnClick();
+    });
+    f->ChronoBtn->click();
+    garde.reset();
+    EXPECT_EQ(parent, f);
+    EXPECT_EQ(propose, QStringLiteral("carre.png"));
+    EXPECT_EQ(f->nomFichierChrono, QDir(RepDocuments).filePath(QStringLiteral("carre.png")));
+    EXPECT_EQ(partage.dialogue.parentWidget(), fenetre.get()); // the main window's again
+    EXPECT_EQ(messages(), (std::vector<QString>{constmes::UnSeulMobile, constmes::CliquerCible}));
+    EXPECT_EQ(situes.dessous, (std::vector<QWidget *>{f, f}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == f; }, 5000));
+    EXPECT_EQ(f->BorneSelect, bsChronoInit);
 }
 
 TEST_F(ChronoVideo, StoppedAtFrameTenOrBeforeNothingIsSavedAndAnUnwritableFileIsReported)
