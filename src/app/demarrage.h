@@ -15,8 +15,9 @@ class TmemoValeurs;
 // 7. the model colours of the graph options, for the XML variant of the document;
 // 8. the values memo of the files (the values window puts its own in place while it exists);
 // 9. the refresh broadcast, which reaches the main window once it exists;
-// 10. the Greek letters of the edits that ask for them (app/grec.h).
-// 11. Qt's own texts in French (app/langue.h).
+// 10. the Greek letters of the edits that ask for them (app/grec.h);
+// 11. the openers of the quantity dialogs: creation, modification and choice;
+// 12. Qt's own texts in French (app/langue.h).
 // The clock that dates XML documents keeps its default, the current local time.
 void Demarrage();
 

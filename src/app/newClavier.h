@@ -17,7 +17,7 @@ public:
     static constexpr int LignesConst = 2;
     enum Tcolonne { ColSymbole, ColUnite, ColSignification };
 
-    // FormCreate: headers, widths, empty cells.
+    // Headers, widths, empty cells.
     explicit TNewClavierDlg(QWidget *parent = nullptr);
     ~TNewClavierDlg() override;
 

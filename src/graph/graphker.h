@@ -50,7 +50,7 @@ struct TtitreY
 class TgrapheMes : public TcanvasGraphe
 {
 public:
-    explicit TgrapheMes(TPaintBox *apaintBox); // Create
+    explicit TgrapheMes(TPaintBox *apaintBox);
     virtual ~TgrapheMes();
     TgrapheMes(const TgrapheMes &) = delete;
     TgrapheMes &operator=(const TgrapheMes &) = delete;

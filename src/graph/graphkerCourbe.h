@@ -34,7 +34,8 @@ TVecteurPartage Partage(TVecteur &colonne);
 class TCourbe
 {
 public:
-    TCourbe(TVecteurPartage AX, TVecteurPartage AY, int D, int F, Tgrandeur *VX, Tgrandeur *VY); // Create
+    // Rows D to F of the columns AX, AY of the quantities VX, VY, in page 1's colour, line and marker.
+    TCourbe(TVecteurPartage AX, TVecteurPartage AY, int D, int F, Tgrandeur *VX, Tgrandeur *VY);
     void setStyle(TAlphaColor Acouleur, TStrokeDash Astyle, Tmotif Amotif);
     void calcul();
 

@@ -9,7 +9,7 @@ class TgrapheMes;
 class TcurseurDonnees : public TReticuleShape
 {
 public:
-    // CreateCurseur: hidden, full crosshair, on curve 0 of world 1, no point yet.
+    // Hidden, full crosshair, on curve 0 of world 1, no point yet.
     explicit TcurseurDonnees(TgrapheMes *Agraphe = nullptr);
     void Paint(TcanvasGraphe &g) override;
     // After the graph's scaling: labels placed by the side they fit, polar mode and pole.

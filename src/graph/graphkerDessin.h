@@ -27,7 +27,7 @@ enum TtexteLigne { tlNone, tlPente, tlEquation, tlEcartY, tlEcartX };
 class TdessinText : public TobjetCalque
 {
 public:
-    explicit TdessinText(TgrapheMes &gr); // CreateText
+    explicit TdessinText(TgrapheMes &gr);
 
     // The text dialog, modal; true when closed by OK.
     bool LitOption();
@@ -76,7 +76,7 @@ class TdessinLine : public TobjetCalque
 public:
     using TsourisVue = std::function<void(const TsourisGraphe &)>;
 
-    explicit TdessinLine(TgrapheMes &gr); // CreateLine
+    explicit TdessinLine(TgrapheMes &gr);
 
     // The line dialog, modal; true when closed by OK.
     bool LitOption();
@@ -132,7 +132,7 @@ private:
 class TtamponTexteLigne
 {
 public:
-    explicit TtamponTexteLigne(TgrapheMes &gr); // Create
+    explicit TtamponTexteLigne(TgrapheMes &gr);
     // On entry the record's tag line is current; on return the line after the record.
     // A value that cannot be read or lies outside its range raises the reader's error.
     void LoadMW3();

@@ -252,7 +252,7 @@ TgrapheMes::Tplace TgrapheMes::disposeZoneCourbe(int k, Tplace besoin)
 {
     const bool polaire = estPolaire();
     const bool empile = OptionGraphe.contient(OgAnalyseurLogique);
-    // 6. Room for axes and graduations.
+    // Room for the ordinates' labels, left and right, and which axes this size can show.
     Tplace place{(monde[1].NbreChiffres + 1) * LargCarac + HautCarac,
                  (monde[2].NbreChiffres + 1) * LargCarac + HautCarac};
     place.gauche = std::max(place.gauche, besoin.gauche);
@@ -263,14 +263,15 @@ TgrapheMes::Tplace TgrapheMes::disposeZoneCourbe(int k, Tplace besoin)
     avecAxeX = W > 20.0 * LargCarac;
     grandAxeY = H / 5 > 10.0 * HautCarac * k / 4;
     grandAxeX = W > 40.0 * LargCarac;
-    // 7. Curve area.
+    // The curve area within the margins; a stacked graph uses its top too.
     LimiteCourbe = LimiteFenetre;
     LimiteCourbe.setLeft(LimiteCourbe.left() + Marge);
     LimiteCourbe.setBottom(LimiteCourbe.bottom() - Marge);
     LimiteCourbe.setRight(LimiteCourbe.right() - Marge);
     if (!empile)
         LimiteCourbe.setTop(LimiteCourbe.top() + Marge);
-    // 8-9. Zero graduations, room for labels.
+    // Whether zero is graduated, then room for the labels beside the axes: labels along a
+    // zero line need it only when zero lies too near the edge.
     graduationsZero();
     if (avecAxeY) {
         const Tmonde &w0 = monde[0];
@@ -286,7 +287,8 @@ TgrapheMes::Tplace TgrapheMes::disposeZoneCourbe(int k, Tplace besoin)
         if ((avecAxeX && !polaire && !GraduationZeroY) || (GraduationZeroY && zeroY < 2 * HautCarac))
             LimiteCourbe.setBottom(LimiteCourbe.bottom() - 2 * HautCarac);
     }
-    // 10-11. Bands of the Y worlds.
+    // Each Y world spans the curve area, or a band of its own when stacked; the vectors are
+    // scaled on the area's size.
     for (int m = 1; m <= mondeMax; ++m) {
         monde[m].courbeTop = float(LimiteCourbe.top());
         monde[m].courbeBottom = float(LimiteCourbe.bottom());
@@ -310,7 +312,8 @@ TgrapheMes::Tplace TgrapheMes::disposeZoneCourbe(int k, Tplace besoin)
                 ++j;
             }
     }
-    // 12-13. Pixel maps and tick steps.
+    // Pixel maps and tick steps; an orthonormal frame changes a range, so whether zero is
+    // graduated is decided again.
     grapheOK = grapheOK && monde[0].defini;
     if (!grapheOK)
         return place;
@@ -331,7 +334,7 @@ void TgrapheMes::ChercheMonde()
     for (int m = 0; m <= mondeMax; ++m)
         monde[m].autoTick = AutoTick;
 
-    // 1-2. Ranges from the curves, unless a zoom or a user range holds world 0.
+    // Ranges from the curves, unless a zoom or a user range holds world 0.
     // A logarithmic or decibel world that turns linear on a curve's values already holds
     // the earlier curves' range as logarithms: the scan starts again, the world linear.
     for (int passe = 0; passe < 2 && !monde[0].defini; ++passe) {
@@ -367,11 +370,11 @@ void TgrapheMes::ChercheMonde()
         for (int m = 0; m <= mondeMax; ++m)
             monde[m].defini = false;
     }
-    // 3-4.
+    // The vectors' ranges; a world's range widened where it is empty or too narrow.
     chercheVecteurs();
     for (int m = 0; m <= mondeMax; ++m)
         monde[m].setDefaut();
-    // 5. Stacked worlds.
+    // Stacked worlds: k bands, one range for all when they share their scale.
     int k = 1;
     if (empile) {
         mondeDebut = 1;
@@ -400,7 +403,6 @@ void TgrapheMes::ChercheMonde()
         if (!grapheOK)
             return;
     }
-    // 14-15.
     echellesVecteurs();
     if (OptionGraphe.contient(OgMemeZero) && !empile)
         memeZero();

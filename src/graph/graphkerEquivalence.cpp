@@ -260,11 +260,11 @@ void TgrapheMes::AjouteEquivalence(int i, bool effaceDouble)
     Tgrandeur *gY = grandeurMonde(*this, 1);
     if (!liste || !gX || !gY)
         return;
-    // 1.
+    // The slope of each point: dY/dX, made and computed when the document has none.
     const CodeGrandeur d = DeriveeGrandeur(*gY, *gX, true, true);
     if (d < 0 || d >= grandeurInconnue)
         return;
-    // 2.
+    // On model 1's curve its own values and slopes, else the page's columns.
     const TCourbe *courbe = courbeEquivalence(*this);
     if (!courbe)
         return;
@@ -273,7 +273,8 @@ void TgrapheMes::AjouteEquivalence(int i, bool effaceDouble)
     const Tcolonne X = m ? colonne(C.valX) : colonne(gX);
     const Tcolonne Y = m ? colonne(C.valY) : colonne(gY);
     const Tcolonne D = m ? colonne(C.valYder) : colonne(grandeurs[std::size_t(d)]);
-    // 3.
+    // Parallel tangents when the reminder lines are those of the equivalence, else the point
+    // itself with its slope.
     const bool tangentes = ReglagesGraphe.LigneRappelCurseur == lrEquivalence;
     const int finModele = std::min({C.finC, int(X.size()) - 1, int(Y.size()) - 1, int(D.size()) - 1});
     auto cherche = [&](int k) {
@@ -293,7 +294,7 @@ void TgrapheMes::AjouteEquivalence(int i, bool effaceDouble)
     const auto [xmin, xmax] = etendue(monde[0]);
     if (tangentes && !(xmin < r->ve && r->ve < xmax))
         return;
-    // 4. A point already there is removed, or kept alone.
+    // A point already there is removed, or kept alone.
     const auto [ymin, ymax] = etendue(monde[1]);
     const double dX = (xmax - xmin) / 128, dY = (ymax - ymin) / 128;
     const double xi = X[std::size_t(i)], yi = Y[std::size_t(i)];
@@ -309,7 +310,7 @@ void TgrapheMes::AjouteEquivalence(int i, bool effaceDouble)
             return;
         }
     }
-    // 5.
+    // The new point becomes the current one.
     auto point = std::make_shared<Tequivalence>(r->ve, r->phe, r->pente, this);
     point->index1 = r->index1;
     point->index2 = r->index2;
@@ -322,7 +323,7 @@ void TgrapheMes::AjouteEquivalence(int i, bool effaceDouble)
     point->LigneRappel = ReglagesGraphe.LigneRappelCurseur;
     liste->push_back(point);
     EquivalenceCourante = point.get();
-    // 6. The derivatives' window no wider than half the gap between the tangent points (odd,
+    // The derivatives' window no wider than half the gap between the tangent points (odd,
     // 3 to 15), and widened to it from the narrowest.
     if (tangentes) {
         int n = std::min((r->index2 - r->index1) / 2, 15);

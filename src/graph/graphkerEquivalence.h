@@ -20,9 +20,9 @@ inline constexpr TAlphaColor CouleurEquivalence = 0xFFFF0000;
 class Tequivalence
 {
 public:
-    // Create: every value 0, on world 1; used before LoadXML.
+    // Every value 0, on world 1; used before LoadXML.
     explicit Tequivalence(TgrapheMes *gr);
-    // CreateEq: the point (v, ph) of slope p, a plain point in the current page's colour.
+    // The point (v, ph) of slope p, a plain point in the current page's colour.
     Tequivalence(double v, double ph, double p, TgrapheMes *gr);
 
     // Moves the point to data index i (the arrow keys).

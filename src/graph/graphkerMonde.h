@@ -45,7 +45,7 @@ class Tmonde
 {
 public:
     Tmonde() : Tmonde(nullptr) {}
-    explicit Tmonde(TPaintBox *aOwner); // Create
+    explicit Tmonde(TPaintBox *aOwner);
     void reset(bool IsPolaire);
     void affecteMinMax(double x);
     // Widens the range to V[Debut..Fin]; NaN and infinities are missing values.
@@ -128,7 +128,7 @@ double PlancherDeDecibels(int decibels);
 class TmondeVecteur
 {
 public:
-    TmondeVecteur() = default; // Create
+    TmondeVecteur() = default;
     void Reset();
     void Trouve(const TVecteur *Vx, const TVecteur *Vy, int Nbre);
     void GetEntier(double x, double y, QPointF &P) const;

@@ -10,7 +10,7 @@ class TgrapheMes;
 class TtransfertGraphe
 {
 public:
-    TtransfertGraphe(); // Create
+    TtransfertGraphe();
     // From agraphe: each coordinate's names, world, drawing and style, each world's
     // graduation, zero and lowest decibel value, and the graph's options.
     void AssignEntree();

@@ -73,7 +73,6 @@ TFcoordonneesPhys::TFcoordonneesPhys(QWidget *parent) : QDialog(parent)
     setupUi(this);
     setFixedSize(570, 550);
     FcoordonneesPhys = this;
-    // FormCreate
     Transfert = std::make_unique<TtransfertGraphe>();
     ListeConst = false;
     for (int i = 1; i <= 6; ++i)
@@ -183,20 +182,56 @@ bool TFcoordonneesPhys::Montre()
 void TFcoordonneesPhys::init()
 {
     TtransfertGraphe &t = *Transfert;
-    // 1.
+    // The graph's snapshot; activation keeps the handlers out until every control is filled.
     t.agraphe = Agraphe;
     t.AssignEntree();
     activation = true;
     pageActive = std::max(pageCourante, 1);
     modeleEnCours = Agraphe != nullptr && Agraphe->modeleEnCours;
-    // 2.
+    // How pages are told apart, the pen and the point size belong to every graph; the
+    // marker step to this one.
     met(TraitRB, ReglagesGraphe.ReperePage == SPstyle);
     met(MotifRB, ReglagesGraphe.ReperePage == SPmotif);
     met(CouleurRB, ReglagesGraphe.ReperePage == SPcouleur);
     met(WidthEcranSE, int(std::lround(ReglagesGraphe.WidthEcran)));
     met(DimPointSE, ReglagesGraphe.TaillePoint);
     met(PasPointSE, t.PasPoint);
-    // 3.
+    remplitListes();
+    const bool memeX = completeNoms();
+    // The first coordinate's tab, and the graph's options.
+    {
+        const QSignalBlocker bloque(VariableLB);
+        VariableLB->setCurrentIndex(0);
+    }
+    met(GrilleCB, t.optionGr.contient(OgQuadrillage));
+    met(MemeZeroCB, t.optionGr.contient(OgMemeZero));
+    met(AnalyseurCB, t.optionGr.contient(OgAnalyseurLogique));
+    met(MemeEchelleCB, t.optionGr.contient(OgMemeEchelle));
+    met(PolaireCB, t.optionGr.contient(OgPolaire));
+    met(OrthonormeCB, t.optionGr.contient(OgOrthonorme));
+    met(GraduationZeroCB, t.optionGr.contient(OgZeroGradue));
+    met(OrdreLissageSE, ReglagesGraphe.OrdreLissage);
+    // The axis controls a polar graph hides; one abscissa for all when they all had the first's.
+    PolaireCBClick();
+    met(MemeXCB, memeX);
+    MemeXCBClick();
+    // Superposed pages when the document has pages; choosing them and how they are told
+    // apart when it has two or more.
+    SuperPagesCB->setVisible(NbrePages > 0);
+    met(SuperPagesCB, NbrePages > 0 && t.SuperPage);
+    pagesGB->setVisible(SuperPagesCB->isChecked());
+    PagesBtn->setVisible(NbrePages >= 2 && SuperPagesCB->isChecked());
+    ReperePageGB->setVisible(PagesBtn->isVisibleTo(this));
+    OptionsVitesseBtn->setVisible(static_cast<bool>(dialogueOptionsVitesse));
+    CourbeCourante = 1;
+    activation = false;
+    AfficheCoordonnee();
+    MajOnglets();
+    AffichePageActive();
+}
+
+void TFcoordonneesPhys::remplitListes()
+{
     ListeVar.clear();
     const bool separateur = NbreConst + NbreConstGlb > 0;
     const auto ajouteGenre = [this](TgenreGrandeur genre, const QString &prefixe) {
@@ -225,7 +260,12 @@ void TFcoordonneesPhys::init()
         c->clear();
         c->addItems(ListeVar);
     }
-    // 4. The lists may be shorter than the defaults ask (a parameters graph with one or two
+}
+
+bool TFcoordonneesPhys::completeNoms()
+{
+    TtransfertGraphe &t = *Transfert;
+    // The lists may be shorter than the defaults ask (a parameters graph with one or two
     // names): missing entries leave the names empty.
     bool memeX = true;
     for (int i = 1; i <= 6; ++i) {
@@ -249,35 +289,7 @@ void TFcoordonneesPhys::init()
         if (ix < 0 || iy < 0)
             t.nomX[i] = t.nomY[i] = QString();
     }
-    // 5.
-    {
-        const QSignalBlocker bloque(VariableLB);
-        VariableLB->setCurrentIndex(0);
-    }
-    met(GrilleCB, t.optionGr.contient(OgQuadrillage));
-    met(MemeZeroCB, t.optionGr.contient(OgMemeZero));
-    met(AnalyseurCB, t.optionGr.contient(OgAnalyseurLogique));
-    met(MemeEchelleCB, t.optionGr.contient(OgMemeEchelle));
-    met(PolaireCB, t.optionGr.contient(OgPolaire));
-    met(OrthonormeCB, t.optionGr.contient(OgOrthonorme));
-    met(GraduationZeroCB, t.optionGr.contient(OgZeroGradue));
-    met(OrdreLissageSE, ReglagesGraphe.OrdreLissage);
-    // 6.
-    PolaireCBClick();
-    met(MemeXCB, memeX);
-    MemeXCBClick();
-    // 7.
-    SuperPagesCB->setVisible(NbrePages > 0);
-    met(SuperPagesCB, NbrePages > 0 && t.SuperPage);
-    pagesGB->setVisible(SuperPagesCB->isChecked());
-    PagesBtn->setVisible(NbrePages >= 2 && SuperPagesCB->isChecked());
-    ReperePageGB->setVisible(PagesBtn->isVisibleTo(this));
-    OptionsVitesseBtn->setVisible(static_cast<bool>(dialogueOptionsVitesse));
-    CourbeCourante = 1;
-    activation = false;
-    AfficheCoordonnee();
-    MajOnglets();
-    AffichePageActive();
+    return memeX;
 }
 
 int TFcoordonneesPhys::mondeCourant() const
@@ -321,9 +333,39 @@ void TFcoordonneesPhys::AfficheCoordonnee()
         return;
     TtransfertGraphe &t = *Transfert;
     const int c = CourbeCourante;
-    // 1.
     MajCoordonnee();
-    // 2.
+    afficheAxes(c);
+    // A tab for each coordinate in use, from one to six of them.
+    t.nbreCourbes = 0;
+    for (int i = 1; i <= 6; ++i) {
+        const bool usage = enUsage(t, i);
+        t.nbreCourbes += usage;
+        VariableLB->setTabVisible(i - 1, usage);
+    }
+    AddBtn->setVisible(t.nbreCourbes < 6);
+    DeleteBtn->setVisible(t.nbreCourbes > 1);
+    met(ListeY, ListeVar.MyIndexOf(t.nomY[c]));
+    met(ListeX, ListeVar.MyIndexOf(t.nomX[c]));
+    afficheLigne(c);
+    // A polar graph plots a radius against an angle.
+    MajOnglets();
+    const bool polar = polaire();
+    AbscisseGB->setTitle(polar ? QStringLiteral("Angle") : QStringLiteral("Abscisse"));
+    OrdonneeGB->setTitle(polar ? QStringLiteral("Rayon") : QStringLiteral("Ordonnée"));
+    // Its style, colour and marker; drawn ellipses make the marker the uncertainty one.
+    met(LigneCombo, int(t.Style[c]));
+    CouleurCombo->setCouleur(t.Couleur[c]);
+    if (ReglagesAjustement.TraceEllipse)
+        t.Motif[c] = mIncert;
+    if (t.Motif[c] < PointCombo->count())
+        met(PointCombo, int(t.Motif[c]));
+    majPointCB();
+}
+
+void TFcoordonneesPhys::afficheAxes(int c)
+{
+    TtransfertGraphe &t = *Transfert;
+    // Stacked worlds share the abscissa and are never polar.
     if (separees()) {
         met(MemeXCB, true);
         met(PolaireCB, false);
@@ -335,11 +377,11 @@ void TFcoordonneesPhys::AfficheCoordonnee()
     MemeXCB->setVisible(!separees());
     PolaireCB->setVisible(!separees());
     MemeEchelleCB->setVisible(separees());
-    // 3.
+    // The abscissa, linear or logarithmic; no zero to show on a polar or logarithmic axis.
     met(GraduationX, std::min(int(t.Grad[0]), 1));
     met(ZeroXCB, t.Zero[0]);
     ZeroXCB->setVisible(!polar && t.Grad[0] != gLog);
-    // 4.
+    // The ordinate's world and axis, when there is an ordinate and the graph is not polar.
     const int m = mondeCourant();
     const bool ordonnee = !polar && !t.nomY[c].isEmpty();
     met(MondeCB, std::min(m, 3) - 1);
@@ -353,19 +395,11 @@ void TFcoordonneesPhys::AfficheCoordonnee()
     GraduationY->setVisible(ordonnee);
     LabelGradY->setVisible(ordonnee);
     majOrthonorme();
-    // 5.
-    t.nbreCourbes = 0;
-    for (int i = 1; i <= 6; ++i) {
-        const bool usage = enUsage(t, i);
-        t.nbreCourbes += usage;
-        VariableLB->setTabVisible(i - 1, usage);
-    }
-    AddBtn->setVisible(t.nbreCourbes < 6);
-    DeleteBtn->setVisible(t.nbreCourbes > 1);
-    // 6.
-    met(ListeY, ListeVar.MyIndexOf(t.nomY[c]));
-    met(ListeX, ListeVar.MyIndexOf(t.nomX[c]));
-    // 7.
+}
+
+void TFcoordonneesPhys::afficheLigne(int c)
+{
+    TtransfertGraphe &t = *Transfert;
     LigneRG->setVisible(LigneCB->isChecked());
     const bool splinePermis = nmesCourant() <= maxPointsSpline;
     int ligne = t.Ligne[c];
@@ -386,39 +420,26 @@ void TFcoordonneesPhys::AfficheCoordonnee()
     t.Ligne[c] = Tligne(ligne);
     LigneCB->setEnabled(!modeleEnCours);
     LigneRG->setEnabled(!modeleEnCours);
-    // 8.
-    MajOnglets();
-    AbscisseGB->setTitle(polar ? QStringLiteral("Angle") : QStringLiteral("Abscisse"));
-    OrdonneeGB->setTitle(polar ? QStringLiteral("Rayon") : QStringLiteral("Ordonnée"));
-    // 9.
-    met(LigneCombo, int(t.Style[c]));
-    CouleurCombo->setCouleur(t.Couleur[c]);
-    if (ReglagesAjustement.TraceEllipse)
-        t.Motif[c] = mIncert;
-    if (t.Motif[c] < PointCombo->count())
-        met(PointCombo, int(t.Motif[c]));
-    majPointCB();
 }
 
 void TFcoordonneesPhys::MajCoordonnee()
 {
     TtransfertGraphe &t = *Transfert;
     const int c = CourbeCourante;
-    // 1. The default names are looked up by name, the lists being possibly short.
+    // The default names are looked up by name, the lists being possibly short.
     if (grandeurNom(t.nomX[c]) == nullptr)
         t.nomX[c] = entreeNom(ListeVar, 1);
     if (grandeurNom(t.nomY[c]) == nullptr)
         t.nomY[c] = entreeNom(ListeVar, 2);
     const CodeGrandeur X = IndexNom(t.nomX[c]), Y = IndexNom(t.nomY[c]);
     Tgrandeur *gX = GrandeurDeCode(X), *gY = GrandeurDeCode(Y);
-    // 2.
     OptionsGB->setTitle(QStringLiteral("Options de représentation de ") + t.nomY[c] + u'(' + t.nomX[c] + u')');
-    // 3.
     met(LigneRG, int(t.Ligne[c]));
     met(LigneCB, t.Trace[c].contient(trLigne));
     LigneRG->setVisible(LigneCB->isChecked());
     met(PointCB, t.Trace[c].contient(trPoint));
-    // 4.
+    // Vectors only between two variables other than the first quantity, the one they are
+    // derived against.
     const bool vecteurs = gX != nullptr && gY != nullptr && gX->genreG == Variable && gY->genreG == Variable &&
                           X != 0 && Y != 0;
     VitesseCB->setEnabled(vecteurs);
@@ -430,7 +451,7 @@ void TFcoordonneesPhys::MajCoordonnee()
     met(AccelerationCB, vecteurs && t.Trace[c].contient(trAcceleration));
     if (!AccelerationCB->isChecked())
         t.Trace[c].exclut(trAcceleration);
-    // 5.
+    // Vectors stand on the markers, or along the line on a long page: one of them is drawn.
     if ((VitesseCB->isChecked() || AccelerationCB->isChecked()) &&
         !t.Trace[c].contient(trLigne) && !t.Trace[c].contient(trPoint)) {
         t.Trace[c].inclut(nmesCourant() <= maxPointsMarqueurs ? trPoint : trLigne);
@@ -438,7 +459,7 @@ void TFcoordonneesPhys::MajCoordonnee()
         met(LigneCB, t.Trace[c].contient(trLigne));
         LigneRG->setVisible(LigneCB->isChecked());
     }
-    // 6.
+    // An orthonormal frame only between quantities of one unit.
     OrthonormeCB->setVisible(gX != nullptr && gY != nullptr && gX->nomUnite() == gY->nomUnite());
     majPointCB();
 }
@@ -830,29 +851,28 @@ void option(TsetOptionGraphe &o, ToptionGraphe membre, bool oui) { oui ? o.inclu
 void TFcoordonneesPhys::apply()
 {
     TtransfertGraphe &t = *Transfert;
-    // 1.
+    // The common zero is read only where it is offered: neither stacked nor polar.
     if (montre(MemeZeroCB))
         option(t.optionGr, OgMemeZero, MemeZeroCB->isChecked());
     option(t.optionGr, OgQuadrillage, GrilleCB->isChecked());
-    // 2.
+    // Settings of every graph.
     ReglagesGraphe.OrdreLissage = OrdreLissageSE->value();
     ReglagesGraphe.WidthEcran = float(WidthEcranSE->value());
     ReglagesGraphe.TaillePoint = DimPointSE->value();
-    // 3.
     option(t.optionGr, OgOrthonorme, montre(OrthonormeCB) && OrthonormeCB->isChecked());
-    // 4.
+    // A marker step only where markers are drawn.
     t.PasPoint = montre(PasPointSE) ? PasPointSE->value() : 1;
-    // 5.
     ReglagesGraphe.ReperePage = CouleurRB->isChecked() ? SPcouleur : MotifRB->isChecked() ? SPmotif : SPstyle;
     t.SuperPage = SuperPagesCB->isChecked();
     option(t.optionGr, OgZeroGradue, GraduationZeroCB->isChecked());
     option(t.optionGr, OgAnalyseurLogique, AnalyseurCB->isChecked());
     // A deleted coordinate leaves a gap that the settings writers would stop at.
     tasseCoordonnees(t);
-    // 6.
     for (int i = 1; i <= 6; ++i)
         CreeVecteurs(i);
-    // 7.
+    // Stacked, each coordinate has its own world (the pages have them when superposed), and
+    // no common zero. Otherwise a lone coordinate is not left on the right axis, and the
+    // worlds past the two axes are numbered again from 3 in order.
     if (t.optionGr.contient(OgAnalyseurLogique)) {
         if (!SuperPagesCB->isChecked())
             for (int i = 1; i <= 6; ++i)
@@ -866,7 +886,6 @@ void TFcoordonneesPhys::apply()
             if (enUsage(t, i) && t.iMonde[i] >= 3)
                 t.iMonde[i] = std::min(sans++, mondeMax);
     }
-    // 8.
     t.AssignSortie();
     if (Agraphe != nullptr)
         Agraphe->modeleEnCours = modeleEnCours;
@@ -897,25 +916,23 @@ void TFcoordonneesPhys::CreeVecteurs(int i)
         if (grandeurNom(nom) == nullptr)
             lignes.append(nom + QStringLiteral("=sqrt(") + a + QStringLiteral("^2+") + b + QStringLiteral("^2)"));
     };
-    // 1.
+    // The velocity's norm too when both its components are new.
     const auto [vX, vXmanque] = derivee(GrandeurVitesse(X), u'v' + X, X);
     const auto [vY, vYmanque] = derivee(GrandeurVitesse(Y), u'v' + Y, Y);
     if (vXmanque && vYmanque)
         norme(u'v' + B, vX, vY);
-    // 2.
     if (acceleration) {
         const auto [aX, aXmanque] = derivee(GrandeurAcceleration(X), u'a' + X, vX);
         const auto [aY, aYmanque] = derivee(GrandeurAcceleration(Y), u'a' + Y, vY);
         if (aXmanque && aYmanque)
             norme(u'a' + B, aX, aY);
     }
-    // 3.
     if (!lignes.isEmpty() && FValeurs != nullptr) {
         for (const QString &l : lignes)
             FValeurs->Memo->appendPlainText(l);
         FValeurs->Recalculer();
     }
-    // 4.
+    // Vectors stand on the markers, or along the line on a long page.
     t.Trace[i].inclut(nmesCourant() <= maxPointsMarqueurs ? trPoint : trLigne);
 }
 

@@ -85,6 +85,21 @@ private:
     bool separees() const { return AnalyseurCB->isChecked(); }
     void majOrthonorme();
     void majPointCB();
+    // The quantities offered by the abscissa and ordinate lists: the variables, then the
+    // constants marked "Cte:"; for a parameters graph (ListeConst) the constants and the
+    // parameters, then the global constants marked "Cte:". A separator stands between the two
+    // groups when the document has constants.
+    void remplitListes();
+    // Each coordinate's names looked up in the lists: a missing one gives coordinate 1 the first
+    // entries, another one the first abscissa while every abscissa before it was the first's,
+    // else leaves the coordinate unused. True when every abscissa was the first's or none.
+    bool completeNoms();
+    // The axis controls for coordinate c: the stacked and polar choices, the abscissa, then
+    // the world and axis of its ordinate.
+    void afficheAxes(int c);
+    // The line kind of coordinate c: "Modèle" only where the graph allows it, a spline only on
+    // a page short enough; an open modelling imposes the model line and the markers.
+    void afficheLigne(int c);
     void selectionneOnglet(int index);
     // The quantity named by a list entry (its "Cte:" prefix dropped), or null.
     Tgrandeur *grandeurListe(int index) const;

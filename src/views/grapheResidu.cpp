@@ -41,6 +41,30 @@ bool modeleResiduCalcule()
            Modeles[1] != nullptr;
 }
 
+// Half the residuals' ordinate range, which is symmetric about zero: room for each residual r
+// with its bar u (none when null) and for the "95%" lines a little beyond them; 1 when all is zero.
+double demiEtendueResidus(const TVecteur &r, const TVecteur *u, double t95)
+{
+    double bas = INFINITY, haut = -INFINITY;
+    for (std::size_t i = 0; i < r.size(); ++i) {
+        const double ri = r[i];
+        const double ui = u != nullptr ? (*u)[i] : 0.0;
+        if (!std::isfinite(ri))
+            continue;
+        bas = std::min(bas, ri - (std::isfinite(ui) ? ui : 0.0));
+        haut = std::max(haut, ri + (std::isfinite(ui) ? ui : 0.0));
+    }
+    const double limite = 1.1 * std::abs(t95);
+    double etendue = std::max(limite, 0.0);
+    if (std::isfinite(bas))
+        etendue = std::max(etendue, std::abs(bas));
+    if (std::isfinite(haut))
+        etendue = std::max(etendue, std::abs(haut));
+    if (!(etendue > 0))
+        etendue = 1;
+    return etendue;
+}
+
 // Model 1's fit range on the current page holds more points than residuals are computed for.
 bool tropDePointsResidus()
 {
@@ -52,12 +76,12 @@ bool tropDePointsResidus()
 
 void TgrapheResidu::PaintBoxPaint(Tcanvas &surface, QSizeF taille, double mini, double maxi)
 {
-    // 1.
+    // A graph only for a fitted model whose residuals are computed on the current page.
     const bool modeleAjuste = ::PageCourante() != nullptr && !AjoutEnCours && NbreVariab > 1 && NbrePages >= 1 &&
                               etatModele.contient(ModeleDefini) && etatModele.contient(ModeleConstruit) &&
                               modeleResiduCalcule();
     grapheOK = modeleAjuste;
-    // 2.
+    // The curve again when the quantities, the data, the model or the page changed.
     if (grapheOK && (modif.contient(gmXY) || modif.contient(gmValeurs) || modif.contient(gmModele) ||
                      modif.contient(gmPage) || courbes.empty())) {
         if (modif == TsetModifGraphe{gmValeurs})
@@ -67,7 +91,7 @@ void TgrapheResidu::PaintBoxPaint(Tcanvas &surface, QSizeF taille, double mini, 
         grapheOK = true;
         SetCoordonnee(mini, maxi);
     }
-    // 3.
+    // The first quantity's range on the current page; a scale the user set keeps the one it had.
     const Tpage *page = ::PageCourante();
     if (grapheOK && !useDefaut && page != nullptr && page->nmes() > 0 && page->ValeurVar[0]) {
         MiniTemps = (*page->ValeurVar[0])[0];
@@ -76,9 +100,9 @@ void TgrapheResidu::PaintBoxPaint(Tcanvas &surface, QSizeF taille, double mini, 
     // The variables graph may have been zoomed or panned since the curve was built.
     if (grapheOK && !courbes.empty())
         PlaceAbscisse(mini, maxi);
-    // 4.
     if (grapheOK)
         ChercheMonde();
+    // A graph that lost its model is emptied.
     if (!grapheOK && !courbes.empty())
         Reset();
     // A fitted model whose residuals are not computed: the panel says why it is empty.
@@ -105,7 +129,7 @@ void TgrapheResidu::PlaceAbscisse(double mini, double maxi)
 void TgrapheResidu::SetCoordonnee(double mini, double maxi)
 {
     const Tmodele *modele = NbreModele >= 1 ? Modeles[1] : nullptr;
-    // 2.
+    // Nothing until model 1's residuals have their statistics.
     if (modele == nullptr || !modele->ResiduStat || !modele->ResiduStat->StatOK)
         return;
     grapheOK = modeleResiduCalcule() && etatModele.contient(ModeleDefini) && etatModele.contient(ModeleConstruit);
@@ -113,7 +137,7 @@ void TgrapheResidu::SetCoordonnee(double mini, double maxi)
         return;
     const TcalculStatistiqueResidu &stat = *modele->ResiduStat;
     const Tpage &page = *::PageCourante();
-    // 3.
+    // Against the model's abscissa, with none of the variables graph's options.
     OptionGraphe = {};
     const CodeGrandeur X = modele->indexX, Y = modele->indexY;
     if (X < 0 || X >= NbreGrandeurs || Y < 0 || Y >= NbreGrandeurs || !page.ValeurVar[std::size_t(X)])
@@ -121,7 +145,7 @@ void TgrapheResidu::SetCoordonnee(double mini, double maxi)
     superposePage = false;
     Reset();
     grapheOK = true;
-    // 4.
+    // The residuals of the fit range, with their points' uncertainties when ellipses are drawn.
     const bool ellipse = ReglagesAjustement.TraceEllipse;
     const TVecteur &x = *page.ValeurVar[std::size_t(X)];
     const int debut = std::max(page.Debut[1], 0);
@@ -142,7 +166,7 @@ void TgrapheResidu::SetCoordonnee(double mini, double maxi)
         }
     }
     const int n = int(vx->size());
-    // 5.
+    // Red crosses on world 1, over the variables graph's abscissa range.
     auto c = std::make_shared<TCourbe>(vx, vy, 0, n - 1, grandeurs[std::size_t(X)], grandeurs[std::size_t(Y)]);
     c->Page = pageCourante;
     c->setStyle(Rouge, TStrokeDash::Solid, mCroix);
@@ -152,41 +176,27 @@ void TgrapheResidu::SetCoordonnee(double mini, double maxi)
     monde[0].mini = mini;
     monde[0].maxi = maxi;
     monde[0].Axe = grandeurs[std::size_t(X)];
-    // 6.
-    double bas = INFINITY, haut = -INFINITY;
-    for (int i = 0; i < n; ++i) {
-        const double r = (*vy)[std::size_t(i)];
-        const double u = ellipse ? (*dYresidu)[std::size_t(i)] : 0.0;
-        if (!std::isfinite(r))
-            continue;
-        bas = std::min(bas, r - (std::isfinite(u) ? u : 0.0));
-        haut = std::max(haut, r + (std::isfinite(u) ? u : 0.0));
-    }
     if (ellipse) {
         c->incertX = dXresidu;
         c->incertY = dYresidu;
     }
-    const double limite = 1.1 * std::abs(stat.t95);
-    double etendue = std::max(limite, 0.0);
-    if (std::isfinite(bas))
-        etendue = std::max(etendue, std::abs(bas));
-    if (std::isfinite(haut))
-        etendue = std::max(etendue, std::abs(haut));
-    if (!(etendue > 0))
-        etendue = 1;
+    const double etendue = demiEtendueResidus(*vy, ellipse ? dYresidu.get() : nullptr, stat.t95);
     monde[1].mini = -etendue;
     monde[1].maxi = etendue;
     monde[1].Axe = grandeurs[std::size_t(Y)];
-    // 7.
     courbes.push_back(c);
     monde[0].defini = true;
     monde[1].defini = true;
     penStyle = TStrokeDash::Solid; // the drawing pen, taken at the next paint
     penCouleur = 0xFF000000;
-    // 8. The labels stand at a third and two thirds of the abscissa range.
+    ajouteLignes95(std::abs(stat.t95), mini, maxi);
+    modif = {};
+}
+
+void TgrapheResidu::ajouteLignes95(double t95, double mini, double maxi)
+{
     DessinTexts.clear();
     DessinLines.clear();
-    const double t95 = std::abs(stat.t95);
     const std::array<double, 2> niveaux{-t95, t95};
     for (int k = 0; k < 2; ++k) {
         auto ligne = std::make_unique<TdessinLine>(*this);
@@ -211,8 +221,6 @@ void TgrapheResidu::SetCoordonnee(double mini, double maxi)
         texte->yReal = niveaux[std::size_t(k)];
         DessinTexts.Add(std::move(texte));
     }
-    // 9.
-    modif = {};
 }
 
 // --- the views' service: the residuals graph

@@ -7,7 +7,7 @@
 class TgrapheResidu : public TgrapheMes
 {
 public:
-    explicit TgrapheResidu(TPaintBox *paintBox); // Create
+    explicit TgrapheResidu(TPaintBox *paintBox);
     ~TgrapheResidu() override;
 
     // The paint on a surface of the given size; mini, maxi: the variables graph's abscissa
@@ -20,4 +20,7 @@ public:
 
 private:
     void PlaceAbscisse(double mini, double maxi);
+    // The "95%" lines at -t95 and +t95 on world 1, across the box, and their labels at a third
+    // and two thirds of the abscissa range mini..maxi.
+    void ajouteLignes95(double t95, double mini, double maxi);
 };

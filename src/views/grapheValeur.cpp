@@ -72,9 +72,7 @@ void TgrapheValeur::RelieOutils(QToolButton *coordonnees, QToolButton *automatiq
 void TgrapheValeur::PaintBoxPaint(Tcanvas &surface, QSizeF taille)
 {
     canvas = &surface;
-    // 1.
     LimiteFenetre = QRectF(QPointF(0, 0), taille);
-    // 2.
     if (taille.width() < 50) {
         surface.setFill(true, 0xFFFFFFFF);
         surface.fillRect(LimiteFenetre);
@@ -82,23 +80,22 @@ void TgrapheValeur::PaintBoxPaint(Tcanvas &surface, QSizeF taille)
         return;
     }
     oublieDisparus();
-    // 3.
+    // Without two variables and a page there is no graph, and the options go back to the defaults.
     grapheOK = NbreVariab >= 2 && NbrePages >= 1;
     if (!grapheOK) {
         Reset();
         OptionGraphe = ReglagesGraphe.OptionGrapheDefaut;
     }
-    // 4.
     if (grapheOK)
         reconstruit();
-    // 5.
+    // The first quantity's range on the current page, which the model curves span; a scale
+    // the user set keeps the one it had.
     const Tpage *page = ::PageCourante();
     if (!useDefaut && page != nullptr && page->nmes() > 0 && page->ValeurVar[0]) {
         const TVecteur &t = *page->ValeurVar[0];
         MiniTemps = t[0];
         MaxiTemps = t[std::size_t(page->nmes() - 1)];
     }
-    // 6.
     if (grapheOK)
         ChercheMonde();
     Draw(surface, taille);
@@ -151,7 +148,7 @@ void TgrapheValeur::reconstruit()
 
 void TgrapheValeur::SetCoordonnee()
 {
-    // 1.
+    // Each coordinate's quantities from its names, and the axes they give their worlds.
     NbreOrdonnee = 0;
     for (int i = 1; i <= 6; ++i) {
         TCoordonnee &c = coordonnee[i];
@@ -164,33 +161,43 @@ void TgrapheValeur::SetCoordonnee()
         if (connu(c.codeX) && connu(c.codeY))
             ++NbreOrdonnee;
     }
-    // 2.
-    if (NbreOrdonnee == 0 && NbreVariab >= 2) {
-        const auto defaut = [this](int i, CodeGrandeur y, TindiceMonde m) {
-            TCoordonnee &c = coordonnee[i];
-            c.codeX = 0;
-            c.codeY = y;
-            c.nomX = grandeurs[0]->nom;
-            c.nomY = grandeurs[std::size_t(y)]->nom;
-            c.iMondeC = m;
-            monde[0].Axe = grandeurs[0];
-            monde[m].Axe = grandeurs[std::size_t(y)];
-        };
-        defaut(1, indexVariab[1], 1);
-        NbreOrdonnee = 1;
-        const CodeGrandeur troisieme = indexVariab[2];
-        if (NbreVariabExp >= 3 && NbreVariab >= 3 &&
-            grandeurs[std::size_t(troisieme)]->fonct.genreC == g_experimentale) {
-            const bool memeUnite = grandeurs[std::size_t(troisieme)]->UniteEgale(*grandeurs[std::size_t(indexVariab[1])]);
-            defaut(2, troisieme, memeUnite ? 1 : 2);
-            NbreOrdonnee = 2;
-        }
-    }
-    // 3. Kept here, where the curves are rebuilt, so that a refresh that rebuilds nothing
+    if (NbreOrdonnee == 0 && NbreVariab >= 2)
+        coordonneesDefaut();
+    // Kept here, where the curves are rebuilt, so that a refresh that rebuilds nothing
     // sorts nothing.
     for (int p = 1; p <= NbrePages; ++p)
         pages[std::size_t(p)]->Tri();
-    // 4.
+    construitCourbes();
+    // Only the scale is left for the paint.
+    modif = {gmEchelle};
+    grapheOK = true;
+}
+
+void TgrapheValeur::coordonneesDefaut()
+{
+    const auto defaut = [this](int i, CodeGrandeur y, TindiceMonde m) {
+        TCoordonnee &c = coordonnee[i];
+        c.codeX = 0;
+        c.codeY = y;
+        c.nomX = grandeurs[0]->nom;
+        c.nomY = grandeurs[std::size_t(y)]->nom;
+        c.iMondeC = m;
+        monde[0].Axe = grandeurs[0];
+        monde[m].Axe = grandeurs[std::size_t(y)];
+    };
+    defaut(1, indexVariab[1], 1);
+    NbreOrdonnee = 1;
+    const CodeGrandeur troisieme = indexVariab[2];
+    if (NbreVariabExp >= 3 && NbreVariab >= 3 &&
+        grandeurs[std::size_t(troisieme)]->fonct.genreC == g_experimentale) {
+        const bool memeUnite = grandeurs[std::size_t(troisieme)]->UniteEgale(*grandeurs[std::size_t(indexVariab[1])]);
+        defaut(2, troisieme, memeUnite ? 1 : 2);
+        NbreOrdonnee = 2;
+    }
+}
+
+void TgrapheValeur::construitCourbes()
+{
     if (NbrePages <= 1)
         superposePage = false;
     if (superposePage) {
@@ -220,9 +227,6 @@ void TgrapheValeur::SetCoordonnee()
         } else
             ajouteCourbe(c.iMondeC, i, pageCourante);
     }
-    // 5.
-    modif = {gmEchelle};
-    grapheOK = true;
 }
 
 void TgrapheValeur::ajouteCourbe(TindiceMonde w, int i, int p)

@@ -14,7 +14,7 @@ class QToolButton;
 class TgrapheValeur : public TgrapheMes
 {
 public:
-    explicit TgrapheValeur(TPaintBox *apaintBox); // Create
+    explicit TgrapheValeur(TPaintBox *apaintBox);
     ~TgrapheValeur() override;
 
     // The coordinates resolved (defaults when none is), every page sorted, the curves made.
@@ -38,6 +38,14 @@ private:
     // The curves again when modif asks for it.
     void reconstruit();
     void oublieDisparus();
+    // No coordinate named: the second variable against the first, and a third experimental
+    // one on the same world when of the same unit, else on the right axis.
+    void coordonneesDefaut();
+    // The curves of the coordinates on the current page, or on each active page when pages
+    // are superposed (two active at least; with none, the current one is made active), each
+    // page's curve then on a world of its own when stacked. A polar graph puts them all on
+    // world 1.
+    void construitCourbes();
     void ajouteCourbe(TindiceMonde w, int i, int p);
     std::vector<QMetaObject::Connection> liens_;
 };

@@ -48,7 +48,7 @@ TsectionReglages SectionGrapheVariab();
 class TgrapheVariab : public TgrapheMes
 {
 public:
-    explicit TgrapheVariab(TPaintBox *paintBox); // Create
+    explicit TgrapheVariab(TPaintBox *paintBox);
     ~TgrapheVariab() override;
 
     // The paint pipeline on a surface of the given size (the paint box's on screen).

@@ -18,7 +18,7 @@ class TStatOptDlg : public QDialog, public Ui::TStatOptDlg, public TetatStat
     Q_OBJECT
 public:
     explicit TStatOptDlg(QWidget *parent = nullptr);
-    ~TStatOptDlg() override; // FormDestroy
+    ~TStatOptDlg() override;
 
     void FormCreate();
     // The controls from the names, the current page's statistics and the graph options.

@@ -77,7 +77,9 @@ bool testFrequences(const Tpage &page, int n)
     return std::abs(s - 1) < 0.01 || std::abs(s - 100) < 1;
 }
 
-// Step 4: the quantity and the mode when the name given is none.
+// The quantity and the mode when the name given is no variable of the page: of the first two
+// experimental variables, one as the values and the other as their counts or frequencies when
+// they pass the tests, else the second alone (the first when there is no second).
 void choixAutomatique(TetatStat &etat, const Tpage &page, TcalculStatistique &s)
 {
     s.ClasseStat = csAuto;
@@ -111,7 +113,8 @@ void choixAutomatique(TetatStat &etat, const Tpage &page, TcalculStatistique &s)
     etat.NomStat = grandeurs[B]->nom;
 }
 
-// Step 6: the values into the statistics object, with the fallbacks of the given modes.
+// The values into the statistics object; given counts that fail are tried as frequencies and
+// the other way round, then left for automatic classes.
 void chargeStat(TetatStat &etat, const Tpage &page, TcalculStatistique &s)
 {
     etat.erreurStat.clear();
@@ -194,7 +197,7 @@ void classesOccupees(const TcalculStatistique &s, int &i, int &j)
         --j;
 }
 
-// The number of given values in modes 3 and 4 (the missing ones left out).
+// The number of values given with their counts or frequencies (the missing ones left out).
 int valeursDonnees(const TcalculStatistique &s) { return std::clamp(s.NbreClasse, 0, int(s.BornesDist.size())); }
 
 void remplitDistGrid(const TcalculStatistique &s, Tgrandeur &x, TconstructionStat &res)
