@@ -84,7 +84,8 @@ bool TfichierAtomique::Ouvre(OpenMode mode)
     for (int essai = 0; essai < 64; ++essai) {
         const QString nom = debut + nomAleatoire() + FinTemporaire.toString();
         const QByteArray natif = cheminNatif(nom);
-        // Private until it takes the target's permissions at the rename.
+        // In place of a file: private, then with that file's permissions; a new file gets the
+        // usual ones.
         const int fd = ::open(natif.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, existe ? 0600 : 0666);
         if (fd < 0) {
             if (errno == EEXIST)
@@ -92,7 +93,8 @@ bool TfichierAtomique::Ouvre(OpenMode mode)
             return false;
         }
         // Locked for as long as it is written; a cleaner that took the lock first, or removed
-        // the name meanwhile, makes this try start again under another name.
+        // the name meanwhile, makes this try start again under another name. On a file system
+        // without locks it is written unlocked, and no cleaner removes it.
         const int verrou = ::flock(fd, LOCK_EX | LOCK_NB);
         if ((verrou != 0 && errno == EWOULDBLOCK) || !memeFichier(fd, natif)) {
             ::close(fd);
@@ -116,7 +118,8 @@ bool TfichierAtomique::Valide()
     if (temporaire_.isEmpty() || !isOpen())
         return false;
     bool ok = !echec_ && flush() && error() == QFileDevice::NoError;
-    ok = ok && ::fsync(handle()) == 0;
+    // On the disk before the rename; a file system that cannot sync is no write error.
+    ok = ok && (::fsync(handle()) == 0 || errno != EIO);
     const QByteArray natif = cheminNatif(temporaire_);
     ok = ok && memeFichier(handle(), natif) && ::rename(natif.constData(), cheminNatif(cible_).constData()) == 0;
     if (!ok) {
