@@ -136,6 +136,8 @@ TEST_F(ExportsFenetre, TheFourierAndStatisticsPartsBeforeTheirTabsWereShown)
     // The histogram as bars, and the two tables filled.
     EXPECT_TRUE(tex.contains(QStringLiteral("\\addplot[ybar interval,"))) << tex.toStdString();
     EXPECT_TRUE(tex.contains(QStringLiteral("Moyenne"))) << tex.toStdString();
+    // The tables as the tab shows them, not in the export's LaTeX form written as text.
+    EXPECT_FALSE(tex.contains(QStringLiteral("textbackslash{}SI"))) << tex.toStdString();
     EXPECT_EQ(tex.count(QStringLiteral("\\begin{tabular}")), 2) << tex.toStdString();
     const qsizetype tableau = tex.lastIndexOf(QStringLiteral("\\begin{tabular}"));
     EXPECT_GT(tex.mid(tableau).count(QStringLiteral("\\\\")), 2) << tex.mid(tableau).toStdString();
