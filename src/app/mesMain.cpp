@@ -365,8 +365,9 @@ void TFMesurielMain::FileNewSimulationItemClick()
     LectureEnCours = false;
     AjoutEnCours = false;
     WMMesMaj(TtypeMaj::NouvellesDonnees);
-    for (const QString &ligne : constmes::MemoSimulation)
-        FValeurs->Memo->appendPlainText(ligne);
+    FValeurs->Memo->appendPlainText(constmes::MemoSimulation[0]);
+    FValeurs->Memo->appendPlainText(constmes::ExempleSimulation[AngleEnDegre ? 1 : 0]);
+    FValeurs->Memo->appendPlainText(constmes::MemoSimulation[1]);
     Aide->setText(constmes::AideNouveauOuvrir);
     WindowTab->setCurrentWidget(ValeursTab);
     FValeurs->SimulationGB->setVisible(true);

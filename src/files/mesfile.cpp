@@ -4,6 +4,7 @@
 #include "numerics/constmes.h"
 #include "numerics/ligneswin.h"
 #include "numerics/exceptions.h"
+#include "numerics/fichierAtomique.h"
 #include "numerics/mesutil.h"
 
 #include <QDateTime>
@@ -11,7 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <array>
@@ -154,7 +154,7 @@ bool copieAJour(const QString &nom)
 // Bytes [debut, debut + longueur) of the file `source` appended to `copie`: by the system
 // (the bytes do not pass through the program), else, on a system that cannot, read and
 // written from where it stopped.
-bool copieOctets(QFile &source, QSaveFile &copie, qint64 debut, qint64 longueur)
+bool copieOctets(QFile &source, TfichierAtomique &copie, qint64 debut, qint64 longueur)
 {
     loff_t depuis = debut;
     while (longueur > 0) {
@@ -180,10 +180,10 @@ bool copieOctets(QFile &source, QSaveFile &copie, qint64 debut, qint64 longueur)
 bool copieEntiere(const QString &source)
 {
     QFile fichier(source);
-    QSaveFile copie(NomFichierTravail);
-    if (!fichier.open(QIODevice::ReadOnly) || !copie.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    TfichierAtomique copie(NomFichierTravail);
+    if (!fichier.open(QIODevice::ReadOnly) || !copie.Ouvre(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
-    return copieOctets(fichier, copie, 0, fichier.size()) && copie.commit();
+    return copieOctets(fichier, copie, 0, fichier.size()) && copie.Valide();
 }
 
 // The recovery copy from the pieces of the file: a piece is either the file's own bytes
@@ -199,8 +199,8 @@ struct Morceau
 bool copieParMorceaux(const QString &source, const std::vector<Morceau> &morceaux)
 {
     QFile fichier(source);
-    QSaveFile copie(NomFichierTravail);
-    if (!fichier.open(QIODevice::ReadOnly) || !copie.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    TfichierAtomique copie(NomFichierTravail);
+    if (!fichier.open(QIODevice::ReadOnly) || !copie.Ouvre(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
     QByteArray travail; // the working pieces in a row, sent in one write
     auto envoie = [&] {
@@ -214,22 +214,22 @@ bool copieParMorceaux(const QString &source, const std::vector<Morceau> &morceau
         else if (!envoie() || !copieOctets(fichier, copie, m.debut, m.longueur))
             return false;
     }
-    return envoie() && copie.commit();
+    return envoie() && copie.Valide();
 }
 
 // The recovery copy as the working form of the whole file, recoded piece by piece.
 bool copieRecodee(const QString &source)
 {
     QFile fichier(source);
-    QSaveFile copie(NomFichierTravail);
-    if (!fichier.open(QIODevice::ReadOnly) || !copie.open(QIODevice::WriteOnly))
+    TfichierAtomique copie(NomFichierTravail);
+    if (!fichier.open(QIODevice::ReadOnly) || !copie.Ouvre())
         return false;
     while (!fichier.atEnd()) {
         const QByteArray octets = RecodeFichierLecture(fichier.read(taillePiece));
         if (octets.isEmpty() || copie.write(octets) != octets.size())
             return false;
     }
-    return fichier.error() == QFileDevice::NoError && copie.commit();
+    return fichier.error() == QFileDevice::NoError && copie.Valide();
 }
 
 // The recovery copy belongs to one running program: the first holds its lock for as long
@@ -260,7 +260,7 @@ bool copieTravailAutorisee()
 struct TecritureWin::Etat
 {
     QString nom;
-    QSaveFile fichier;
+    TfichierAtomique fichier;
     bool ok = true;
     qint64 position = 0;
     bool recode = false;
@@ -281,7 +281,7 @@ struct TecritureWin::Etat
 TecritureWin::TecritureWin(const QString &nom) : etat_(std::make_unique<Etat>(nom))
 {
     RetireTemporairesPerimes(nom);
-    etat_->ok = etat_->fichier.open(QIODevice::WriteOnly);
+    etat_->ok = etat_->fichier.Ouvre();
 }
 
 TecritureWin::~TecritureWin()
@@ -324,8 +324,8 @@ bool TecritureWin::EnvoieAscii(const QByteArray &lignes)
 bool TecritureWin::Termine()
 {
     Etat &e = *etat_;
-    if (!Envoie() || !e.fichier.commit()) {
-        e.fichier.cancelWriting();
+    if (!Envoie() || !e.fichier.Valide()) {
+        e.fichier.Abandonne();
         e.ok = false;
         return false;
     }

@@ -15,6 +15,7 @@
 #include "numerics/constmes.h"
 #include "numerics/derivee.h"
 #include "numerics/dialogue.h"
+#include "numerics/fichierAtomique.h"
 #include "numerics/mesutil.h"
 #include "numerics/ligneswin.h"
 #include "numerics/noeudxml.h"
@@ -23,7 +24,6 @@
 
 #include <QDomDocument>
 #include <QDomElement>
-#include <QSaveFile>
 
 #include <cmath>
 #include <limits>
@@ -481,8 +481,8 @@ bool TFichierMesuriel::EcritXML(const QString &NomFichier)
 {
     // Written into a file beside it that replaces it only once whole.
     RetireTemporairesPerimes(NomFichier);
-    QSaveFile fichier(NomFichier);
-    bool ok = fichier.open(QIODevice::WriteOnly);
+    TfichierAtomique fichier(NomFichier);
+    bool ok = fichier.Ouvre();
     if (ok) {
         try {
             ok = ecritDocumentXML(fichier);
@@ -490,9 +490,9 @@ bool TFichierMesuriel::EcritXML(const QString &NomFichier)
             ok = false; // a half-written document replaces nothing
         }
         if (ok)
-            ok = fichier.commit();
+            ok = fichier.Valide();
         else
-            fichier.cancelWriting();
+            fichier.Abandonne();
     }
     if (!ok) {
         AfficheErreur(constmes::erEcritureFichier);

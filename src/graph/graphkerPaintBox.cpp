@@ -1,13 +1,17 @@
 #include "graphkerPaintBox.h"
 #include "graphkerCalque.h"
+#include "graphkerDefs.h"
 #include "graphkerPainter.h"
 
 #include "numerics/dialogue.h"
 #include "numerics/exceptions.h"
 #include "numerics/protege.h"
+#include "numerics/uniteker.h"
 
 #include <QMouseEvent>
 #include <QPainter>
+
+#include <utility>
 
 namespace {
 TafficheMessage afficheMessage;
@@ -42,6 +46,20 @@ TafficheMessage InstalleAfficheMessageDiffere(TafficheMessage affiche)
 TPaintBox::TPaintBox(QWidget *parent) : QWidget(parent)
 {
     setMouseTracking(true); // items change the cursor under a free mouse
+}
+
+void TPaintBox::PeintHorsEcran()
+{
+    if (!OnPaint)
+        return;
+    const QPointF tailleAvant = TailleFenetreGraphe; // the visible graph's, which a paint may set
+    // The screen's texts, also when an export asks: the tables it fills are shown afterwards.
+    const bool latexAvant = std::exchange(ModeLatex, false);
+    // A grab lays out a box whose tab was never shown at the size the tab would give it.
+    grab();
+    ModeLatex = latexAvant;
+    TailleFenetreGraphe = tailleAvant;
+    AfficheMessagesDifferes();
 }
 
 void TPaintBox::transmet(const std::function<void(const TsourisGraphe &)> &f, QMouseEvent *event)

@@ -17,6 +17,10 @@ class TPaintBox : public QWidget
 public:
     explicit TPaintBox(QWidget *parent = nullptr);
     std::function<void(Tcanvas &)> OnPaint;
+    // The box painted off screen, at the size its place gives it, as a paint on screen would
+    // paint it: a graph whose tab was never shown gets the curves and scales its exports and
+    // printing read. The messages the paint found are shown afterwards.
+    void PeintHorsEcran();
     // Set by the graph made on this box.
     std::function<void(const TsourisGraphe &)> OnMouseDown, OnMouseMove, OnMouseUp, OnDblClick;
 

@@ -18,6 +18,7 @@
 #include "platform/impression.h"
 
 #include <QClipboard>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -186,22 +187,42 @@ const Tpage *pageCourbe(const TCourbe &c)
     return pageCourante >= 1 && pageCourante <= NbrePages ? pages[std::size_t(pageCourante)] : nullptr;
 }
 
-// The side files' names: the LaTeX file's own name without extension and the suffix, kept to
-// ASCII letters, digits and hyphens, which pgfplots opens whatever the name held (a quote
-// would be taken for TeX's file-name quoting); beside the LaTeX file, which names them
-// without folder.
+// The side files' names, beside the LaTeX file, which names them without folder: pgfplots
+// opens them whatever the name held when they are made of ASCII letters, digits and hyphens
+// (a quote would be taken for TeX's file-name quoting). The LaTeX file's own name without
+// extension is kept to those, every other character written as "-" and its four hexadecimal
+// digits ("chute 2" gives "chute-00202", "chute (2)" "chute-0020-00282-0029"): two exports of
+// different names never share a side file. A name too long for that is cut and followed by
+// "--" and a hash of the whole name, which the first form never holds.
+QString BaseFichiersCoteLatex(const QString &nomFichier)
+{
+    const QString nom = QFileInfo(nomFichier).completeBaseName();
+    auto simple = [](QChar c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+    };
+    QString base;
+    for (const QChar c : nom) {
+        if (simple(c))
+            base += c;
+        else
+            base += u'-' + QStringLiteral("%1").arg(uint(c.unicode()), 4, 16, QChar(u'0')).toUpper();
+    }
+    constexpr qsizetype longueurMax = 160;
+    if (base.size() <= longueurMax)
+        return base;
+    QString court = nom;
+    court.removeIf([&](QChar c) { return !simple(c); });
+    const QByteArray empreinte = QCryptographicHash::hash(nom.toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
+    return court.left(64) + QStringLiteral("--") + QString::fromLatin1(empreinte);
+}
+
 struct TfichiersCote
 {
     QDir dossier;
     QString base;
     TfichiersCote(const QString &nomFichier, QChar suffixe)
+        : dossier(QFileInfo(nomFichier).dir()), base(BaseFichiersCoteLatex(nomFichier) + suffixe)
     {
-        const QFileInfo info(nomFichier);
-        dossier = info.dir();
-        base = info.completeBaseName() + suffixe;
-        base.removeIf([](QChar c) {
-            return !((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'-');
-        });
     }
     QString nom(int k) const { return base + QString::number(k) + QStringLiteral(".txt"); }
 };
@@ -331,7 +352,7 @@ public:
                          + u'}');
         AjouteLigneLatex(QStringLiteral("]"));
         for (int k = 0; k < int(g_.courbes.size()); ++k)
-            if (g_.courbes[std::size_t(k)]->iMondeC == w_)
+            if (g_.courbes[std::size_t(k)]->iMondeC == w_ && !dejaTracee(k))
                 courbe(k, *g_.courbes[std::size_t(k)]);
         if (pageCourante >= 1 && pageCourante <= g_.Equivalences.fin()) {
             QStringList lignes;
@@ -354,6 +375,43 @@ private:
     }
 
     static QString titre(const Tgrandeur *g) { return g ? TexteUtilisateurLatex(g->TitreAff()) : QString(); }
+
+    // Curve k only marks points that an earlier curve of the axis draws alike (the copy of the
+    // points of a model's fit range in the data's own style): on screen one covers the other,
+    // in the picture they would be written twice.
+    bool dejaTracee(int k) const
+    {
+        const TCourbe &c = *g_.courbes[std::size_t(k)];
+        if (!(c.trace == TsetTrace{trPoint}))
+            return false;
+        for (int j = 0; j < k; ++j) {
+            const TCourbe &a = *g_.courbes[std::size_t(j)];
+            if (a.iMondeC == c.iMondeC && a.trace.contient(trPoint) && a.valX == c.valX && a.valY == c.valY
+                && a.Page == c.Page && a.Couleur == c.Couleur && a.Motif == c.Motif && a.incertX == c.incertX
+                && a.incertY == c.incertY && a.DebutC <= c.DebutC && c.finC <= a.finC)
+                return true;
+        }
+        return false;
+    }
+
+    // A histogram (trStat): class i runs from bound x[i - 1] to bound x[i] and holds y[i].
+    // Each line gives a bound and the count of the class that starts there, which pgfplots'
+    // "ybar interval" draws as a bar up to the next bound.
+    void histogramme(int k, const TCourbe &c) const
+    {
+        const TVecteur &x = *c.valX, &y = *c.valY;
+        QByteArray b;
+        for (int i = std::max(c.DebutC, 0); i <= c.finC; ++i) {
+            ajouteNombre(b, x[std::size_t(i)] / eX_);
+            b += '\t';
+            ajouteNombre(b, i < c.finC ? y[std::size_t(i) + 1] / eY_ : 0.0);
+            b += '\n';
+        }
+        ecritFichier(fichiers_.dossier.filePath(fichiers_.nom(k)), b);
+        const QString couleur = NomCouleurLatex(c.Couleur);
+        AjouteLigneLatex(QStringLiteral("\\addplot[ybar interval,draw=") + couleur + QStringLiteral(",fill=") + couleur
+                         + QStringLiteral("!40] file {") + fichiers_.nom(k) + QStringLiteral("};"));
+    }
 
     // The side file of curve k; the number of samples its model line takes.
     int fichier(int k, const TCourbe &c, bool &reduite, bool &incert) const
@@ -396,6 +454,10 @@ private:
         if (!c.valX || !c.valY || c.DebutC < 0 || c.finC < c.DebutC || std::size_t(c.finC) >= c.valX->size()
             || std::size_t(c.finC) >= c.valY->size())
             return;
+        if (c.trace.contient(trStat)) {
+            histogramme(k, c);
+            return;
+        }
         bool reduite = false, incert = false;
         const int samples = fichier(k, c, reduite, incert);
         const bool ligne = c.trace.contient(trLigne), points = c.trace.contient(trPoint);

@@ -35,10 +35,12 @@ inline const QString QuestionAngleRadian = QStringLiteral("Angle en radian");
 inline const QString QuestionAngleDegre = QStringLiteral("Angle en degré");
 inline const QString AideNouveauOuvrir = QStringLiteral("Sélectionner Fichier Nouveau ou Ouvrir");
 inline const QString VariableControle = QStringLiteral("Variable de contrôle");
-// The expressions memo of the default simulation document.
-inline const QString MemoSimulation[3] = {QStringLiteral("'Tapez sur une ligne des expressions du type"),
-                                          QStringLiteral("'y=3*sin(t)"),
+// The expressions memo of a new simulation document: the first line, the example for the angle unit in use
+// (indexed as NomAngle: radian, degree), the last line. The example draws one period of a
+// sine over the default range of t, 0 to 1.
+inline const QString MemoSimulation[2] = {QStringLiteral("'Tapez sur une ligne des expressions du type"),
                                           QStringLiteral("'ou sélectionner Fichier/Ouvrir")};
+inline const QString ExempleSimulation[2] = {QStringLiteral("'y=3*sin(2*pi*t)"), QStringLiteral("'y=3*sin(360*t)")};
 // The file kinds of the open dialog, the first one selected: every kind the program opens,
 // so that a folder of examples or of data shows whole.
 inline const QString FiltresOuvrir[6] = {

@@ -1,8 +1,8 @@
 #include "numerics/mesutil.h"
+#include "numerics/fichierAtomique.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -57,50 +57,20 @@ void ConstruitChemins()
 namespace {
 // The paths exist before any other code runs: the document, the files and the windows read them.
 const bool cheminsConstruits = (ConstruitChemins(), true);
-// The six random letters and digits a save's temporary bears, told from a word of one case
-// a user or the program gave a file ("doc.mw3.backup", the recovery copy's ".verrou"):
-// ASCII letters and digits of two kinds at least.
-bool suffixeTemporaire(QStringView suffixe)
-{
-    bool minuscule = false, majuscule = false, chiffre = false;
-    for (const QChar c : suffixe) {
-        const char16_t u = c.unicode();
-        if (u >= 'a' && u <= 'z')
-            minuscule = true;
-        else if (u >= 'A' && u <= 'Z')
-            majuscule = true;
-        else if (u >= '0' && u <= '9')
-            chiffre = true;
-        else
-            return false;
-    }
-    return int(minuscule) + int(majuscule) + int(chiffre) >= 2;
-}
 
 } // namespace
-
-void RetireTemporairesPerimes(const QString &nom)
-{
-    const QFileInfo f(nom);
-    const QString debut = f.fileName() + u'.';
-    const QDir dossier = f.absoluteDir();
-    for (const QString &n : dossier.entryList({debut + QStringLiteral("??????")}, QDir::Files | QDir::Hidden)) {
-        if (suffixeTemporaire(QStringView(n).sliced(debut.size())))
-            QFile::remove(dossier.filePath(n));
-    }
-}
 
 bool EcritAtomique(const QString &nom, const QByteArray &octets)
 {
     RetireTemporairesPerimes(nom);
-    QSaveFile fichier(nom);
-    if (!fichier.open(QIODevice::WriteOnly))
+    TfichierAtomique fichier(nom);
+    if (!fichier.Ouvre())
         return false;
     if (fichier.write(octets) != octets.size()) {
-        fichier.cancelWriting();
+        fichier.Abandonne();
         return false;
     }
-    return fichier.commit();
+    return fichier.Valide();
 }
 
 bool ChargeFichier(const QString &nom, QByteArray &octets)

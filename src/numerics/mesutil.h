@@ -151,8 +151,9 @@ void ConstruitChemins();
 // Writes the bytes in place of the file, only once they are all written (every document,
 // table, export and preferences writer goes through it). False when the file could not be written.
 bool EcritAtomique(const QString &nom, const QByteArray &octets);
-// The temporaries a save interrupted between the naming of its whole file and the rename
-// left beside nom ("doc.mw3.AbC123"): every save, and the read of a document, removes them.
+// The temporaries of nom (TfichierAtomique's, numerics/fichierAtomique.h) whose writer no
+// longer runs: every save, and the read of a document, removes them. A file of any other
+// name beside nom, or a temporary a running program is writing, stays.
 void RetireTemporairesPerimes(const QString &nom);
 // The whole file into octets (every reader that takes a file at once goes through it).
 // False when the file could not be read.

@@ -7,6 +7,7 @@
 #include "app/mesMain.h"
 #include "files/latex.h"
 #include "files/reglagesfichier.h"
+#include "graph/graphkerPaintBox.h"
 #include "platform/fiche.h"
 
 std::unique_ptr<QWidget> TserviceVuesGraphes::CreeFGrapheFFT() { return std::make_unique<TFGrapheFFT>(); }
@@ -32,20 +33,29 @@ bool TserviceVuesGraphes::OptionsFiltre()
     return dlg.exec() == QDialog::Accepted;
 }
 
+// The spectrum is computed when its tab paints: an export or a print made before the tab was
+// ever shown paints it first, off screen.
 void CompleteContexteFourier(TcontexteLatex &contexte)
 {
     if (FGrapheFFT == nullptr)
         return;
-    contexte.grapheFourier = [](const QString &nom, QChar) {
-        if (FGrapheFFT != nullptr)
-            FGrapheFFT->GrapheFrequence->VersLatex(nom, u'F');
+    auto spectre = []() -> TgrapheMes * {
+        if (FGrapheFFT == nullptr)
+            return nullptr;
+        FGrapheFFT->PaintBoxFrequence->PeintHorsEcran();
+        return FGrapheFFT != nullptr ? FGrapheFFT->GrapheFrequence.get() : nullptr;
     };
-    contexte.imprimeFourier = [](float &bas) {
-        if (FGrapheFFT != nullptr)
+    contexte.grapheFourier = [spectre](const QString &nom, QChar) {
+        if (TgrapheMes *g = spectre())
+            g->VersLatex(nom, u'F');
+    };
+    contexte.imprimeFourier = [spectre](float &bas) {
+        if (spectre() != nullptr)
             FGrapheFFT->ImprimerGraphe(bas);
     };
-    contexte.imageFourier = [](int largeur) {
-        return FGrapheFFT != nullptr ? FGrapheFFT->GrapheFrequence->ImageRapport(largeur) : QImage();
+    contexte.imageFourier = [spectre](int largeur) {
+        TgrapheMes *g = spectre();
+        return g != nullptr ? g->ImageRapport(largeur) : QImage();
     };
 }
 

@@ -2,6 +2,7 @@
 #include "app/mesMain.h"
 #include "files/latex.h"
 #include "files/reglagesfichier.h"
+#include "graph/graphkerPaintBox.h"
 #include "views/grapheStat.h"
 #include "views/optStat.h"
 #include "views/vues.h"
@@ -51,13 +52,28 @@ void TserviceVuesGraphes::CreeDialoguesPermanents()
     CreeDialogueCoordonnees();
 }
 
+// The statistics graph and its grids are built when the tab paints: an export or a print made
+// before the tab was ever shown paints it first, off screen.
 void CompleteContexteStat(TcontexteLatex &contexte)
 {
     if (StatOptDlg == nullptr || GrapheStat == nullptr || OngletStat == nullptr)
         return;
-    contexte.grapheStat = [](const QString &nom, QChar suffixe) { GrapheStat->VersLatex(nom, suffixe); };
-    contexte.imprimeStat = [](float &bas) { StatOptDlg->Imprimer(bas); };
-    contexte.imageStat = [](int largeur) { return GrapheStat->ImageRapport(largeur); };
+    auto construit = [] {
+        if (FMesurielMain != nullptr)
+            FMesurielMain->PaintBoxStat->PeintHorsEcran();
+        return GrapheStat != nullptr && StatOptDlg != nullptr;
+    };
+    contexte.grapheStat = [construit](const QString &nom, QChar suffixe) {
+        if (construit())
+            GrapheStat->VersLatex(nom, suffixe);
+    };
+    contexte.imprimeStat = [construit](float &bas) {
+        if (construit())
+            StatOptDlg->Imprimer(bas);
+    };
+    contexte.imageStat = [construit](int largeur) {
+        return construit() ? GrapheStat->ImageRapport(largeur) : QImage();
+    };
     contexte.statGrid = OngletStat->grilleStat.get();
     contexte.distGrid = OngletStat->grilleDist.get();
 }

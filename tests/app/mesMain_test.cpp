@@ -58,7 +58,7 @@ TEST_F(FenetreDemarree, TheStartUpTickBuildsTheDefaultSimulationDocument)
     EXPECT_EQ(FValeurs->MiniXEdit->text(), u"0");
     EXPECT_EQ(FValeurs->MaxiXedit->text(), u"1");
     EXPECT_EQ(texteMemo(), (QStringList{QStringLiteral("'Tapez sur une ligne des expressions du type"),
-                                        QStringLiteral("'y=3*sin(t)"),
+                                        QStringLiteral("'y=3*sin(360*t)"), // angles in degrees
                                         QStringLiteral("'ou sélectionner Fichier/Ouvrir")}));
     EXPECT_EQ(fenetre->Aide->text(), u"Sélectionner Fichier Nouveau ou Ouvrir");
     EXPECT_EQ(fenetre->WindowTab->currentWidget(), fenetre->ValeursTab);

@@ -18,8 +18,10 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QRegularExpression>
 #include <QStatusTipEvent>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -334,6 +336,72 @@ TEST_F(PremiersPas, TheHelpAndEveryExampleAreThere)
         EXPECT_FALSE(ModifFichier) << exemple.toStdString();
         capture(fenetre.get(), QStringLiteral("premiers_exemple_") + QFileInfo(exemple).completeBaseName());
     }
+}
+
+// The first examples a new user meets, on a fresh installation (angles in degrees): the
+// help's "Essayez" and the start memo's, typed into the Expressions sheet as written, draw a
+// whole period of a sine of amplitude 3, not a straight line. With the radian chosen, the
+// help's second form and the memo of a new document do the same.
+TEST_F(PremiersPas, TheHelpAndStartMemoExamplesDrawASineAsWritten)
+{
+    ASSERT_FALSE(QFileInfo::exists(NomFichierIni)); // no preferences yet
+    ASSERT_TRUE(AngleEnDegre);
+    const QString aide = QString::fromUtf8(contenu(FichierAideHtml));
+    // The example after "Essayez :", and its radian form.
+    const auto code = [&aide](const QString &avant) {
+        return QRegularExpression(avant + QStringLiteral(".*?<code>(.*?)</code>"),
+                                  QRegularExpression::DotMatchesEverythingOption)
+            .match(aide)
+            .captured(1);
+    };
+    const QString essai = code(QStringLiteral("Essayez :")), essaiRadian = code(QStringLiteral("en radian"));
+    ASSERT_FALSE(essai.isEmpty());
+    const auto nouveau = [this] {
+        ModifFichier = false;
+        fenetre->FileNewSimulationItemClick();
+    };
+    // The memo's example line, without its comment mark.
+    const auto exempleMemo = [this] {
+        const QStringList lignes = f->Memo->toPlainText().split(u'\n');
+        return lignes.size() == 3 && lignes[1].startsWith(u'\'') ? lignes[1].mid(1) : QString();
+    };
+    // Typed on a line of its own at the end of the memo, then Enter twice.
+    const auto trace = [this](const QString &exemple) {
+        montre(f->ExpSheet);
+        f->Memo->setFocus();
+        QTest::keyClick(f->Memo, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(f->Memo, Qt::Key_Return);
+        QTest::keyClicks(f->Memo, exemple);
+        QTest::keyClick(f->Memo, Qt::Key_Return);
+        QTest::keyClick(f->Memo, Qt::Key_Return); // the second Enter in a row compiles
+        const CodeGrandeur y = IndexNom(QStringLiteral("y"));
+        ASSERT_NE(y, grandeurInconnue) << exemple.toStdString() << ": " << f->Memo->toPlainText().toStdString();
+        const int n = pages[pageCourante]->nmes();
+        ASSERT_EQ(n, 128);
+        const TVecteur &v = *pages[pageCourante]->ValeurVar[y];
+        const auto [bas, haut] = std::minmax_element(v.begin(), v.begin() + n);
+        EXPECT_NEAR(*haut, 3, 0.01) << exemple.toStdString();
+        EXPECT_NEAR(*bas, -3, 0.01) << exemple.toStdString();
+    };
+    nouveau();
+    trace(essai);
+    nouveau();
+    trace(exempleMemo());
+
+    nouveau();
+    dialogues->reponses = {TreponseDialogue::Oui};
+    f->RadDegExpBtn->click(); // "Angle": to radians
+    ASSERT_FALSE(AngleEnDegre);
+    ASSERT_FALSE(essaiRadian.isEmpty());
+    trace(essaiRadian);
+    // Radian chosen in the preferences: a new document's memo gives the radian form.
+    ecritIni("[Calcul]\nDegre=0\n");
+    nouveau();
+    ASSERT_FALSE(AngleEnDegre);
+    EXPECT_EQ(exempleMemo(), essaiRadian);
+    trace(exempleMemo());
+    for (const auto &vu : dialogues->vus) // the question of the Angle button alone
+        EXPECT_EQ(vu.message, u"Passage en Radian");
 }
 
 // Numbers show whole: a column is as wide as its longest number in its format.

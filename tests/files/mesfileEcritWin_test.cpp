@@ -3,6 +3,7 @@
 #include "documentFichier.h"
 
 #include "files/reglagesfichier.h"
+#include "numerics/fichierAtomique.h"
 #include "numerics/ligneswin.h"
 
 #include <QDir>
@@ -52,36 +53,45 @@ TEST_F(EcritWin, SmallDocumentHoldsExactlyItsSections)
     EXPECT_EQ(Lignes(NomFichierTravail), attendu);
 }
 
-// A save cut between the naming of its whole temporary and the rename left "essai.mw3.Ab12cD":
-// the next save or read of the document removes it, and nothing else.
+// A save killed before its rename left its temporary under the program's own name, with no
+// writer holding it: the next save or read of the document removes it. The files of the user
+// beside the document stay, however much their names look like temporaries.
 TEST_F(EcritWin, StaleTemporariesOfTheDocumentAreRemovedAtTheNextSaveOrRead)
 {
     DocumentXY();
-    for (const char *nom : {"essai.mw3.Ab12cD", "essai.mw3.old", "essai.mw3.backup", "autre.mw3.Ab12cD"})
-        Ecrit(chemin(nom), "ORBELINE MESURIEL WINDOWS 1.0\n");
+    const QString perime = DebutTemporaire(chemin("essai.mw3")) + QStringLiteral("Ab12cD.tmp");
+    const QStringList gardes = {chemin("essai.mw3.Ab12cD"), chemin("essai.mw3.copie1"), chemin("essai.mw3.Copie2"),
+                                chemin("essai.mw3.backup"), DebutTemporaire(chemin("autre.mw3")) + QStringLiteral("Ab12cD.tmp")};
+    for (const QString &nom : gardes + QStringList{perime})
+        Ecrit(nom, "ORBELINE MESURIEL WINDOWS 1.0\n");
     ASSERT_TRUE(FichierMesuriel.EcritWin(chemin("essai.mw3")));
-    EXPECT_FALSE(QFileInfo::exists(chemin("essai.mw3.Ab12cD")));
-    EXPECT_TRUE(QFileInfo::exists(chemin("essai.mw3.old")));
-    EXPECT_TRUE(QFileInfo::exists(chemin("essai.mw3.backup"))); // a word of one case is the user's
-    EXPECT_TRUE(QFileInfo::exists(chemin("autre.mw3.Ab12cD")));
-    Ecrit(chemin("essai.mw3.Zz9999"), "x");
+    EXPECT_FALSE(QFileInfo::exists(perime));
+    for (const QString &nom : gardes)
+        EXPECT_TRUE(QFileInfo::exists(nom)) << nom.toStdString();
+    const QString perimeLu = DebutTemporaire(chemin("essai.mw3")) + QStringLiteral("Zz9999.tmp");
+    Ecrit(perimeLu, "x");
     ResetDocument();
     ASSERT_TRUE(Lit(chemin("essai.mw3")));
-    EXPECT_FALSE(QFileInfo::exists(chemin("essai.mw3.Zz9999")));
+    EXPECT_FALSE(QFileInfo::exists(perimeLu));
+    for (const QString &nom : gardes)
+        EXPECT_TRUE(QFileInfo::exists(nom)) << nom.toStdString();
 }
 
-// The program killed while it wrote the recovery copy left "mesWinMac.mw3.Ab12cD" in the
-// recovery folder: the next save that writes the copy removes it.
+// The program killed while it wrote the recovery copy left its temporary in the recovery
+// folder: the next save that writes the copy removes it, and nothing else.
 TEST_F(EcritWin, StaleTemporariesOfTheRecoveryCopyAreRemovedAtTheNextSave)
 {
     DocumentXY();
-    const QString perime = NomFichierTravail + QStringLiteral(".Ab12cD");
+    const QString perime = DebutTemporaire(NomFichierTravail) + QStringLiteral("Ab12cD.tmp");
     const QString autre = NomFichierTravail + QStringLiteral(".backup");
+    const QString ressemblant = NomFichierTravail + QStringLiteral(".Ab12cD");
     Ecrit(perime, "ORBELINE MESURIEL WINDOWS 1.0\n");
     Ecrit(autre, "x");
+    Ecrit(ressemblant, "x");
     ASSERT_TRUE(FichierMesuriel.EcritWin(chemin("essai.mw3")));
     EXPECT_FALSE(QFileInfo::exists(perime));
     EXPECT_TRUE(QFileInfo::exists(autre));
+    EXPECT_TRUE(QFileInfo::exists(ressemblant));
 }
 
 // Two running programs: the one that holds the recovery copy's lock writes it; the other
@@ -92,13 +102,13 @@ TEST_F(EcritWin, TheRecoveryCopyOfAnotherRunningProgramIsLeftAlone)
     ASSERT_TRUE(autre.tryLock(0));
     Ecrit(NomFichierTravail, "la copie de l'autre programme\n");
     // The temporary of the copy the other program is writing stays too.
-    const QString enCours = NomFichierTravail + QStringLiteral(".Xy34zW");
-    Ecrit(enCours, "la copie en cours\n");
+    TfichierAtomique enCours(NomFichierTravail);
+    ASSERT_TRUE(enCours.Ouvre());
     DocumentXY();
     ASSERT_TRUE(FichierMesuriel.EcritWin(chemin("essai.mw3")));
     EXPECT_EQ(Lignes(chemin("essai.mw3")).value(0), "ORBELINE MESURIEL WINDOWS 1.0");
     EXPECT_EQ(Octets(NomFichierTravail), "la copie de l'autre programme\n");
-    EXPECT_TRUE(QFileInfo::exists(enCours));
+    EXPECT_TRUE(QFileInfo::exists(enCours.NomTemporaire()));
 }
 
 TEST_F(EcritWin, NameGetsTheNativeExtensionAndKeepsAnExistingOne)

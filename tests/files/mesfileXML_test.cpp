@@ -6,6 +6,7 @@
 #include "files/reglagesfichier.h"
 #include "numerics/constmes.h"
 #include "numerics/derivee.h"
+#include "numerics/fichierAtomique.h"
 #include "numerics/noeudxml.h"
 #include "numerics/paramanimation.h"
 #include "numerics/qstringprint.h"
@@ -514,20 +515,27 @@ TEST_F(Xml, QuantitiesBeyondTheTableAreSaid)
     EXPECT_EQ(dialogues.vus[0].message, u"100 grandeurs au maximum, colonnes non lues : 30"_s);
 }
 
-// A save cut before its rename left "d.mxml.Ab12cD": the next save or read removes it alone.
+// A save killed before its rename left its temporary under the program's own name: the next
+// save or read removes it alone; "d.mxml.Ab12cD" and the like are the user's.
 TEST_F(Xml, StaleTemporariesAreRemovedAtTheNextSaveOrRead)
 {
     Exp("t");
     Page({0}, {{1}});
-    for (const char *nom : {"d.mxml.Ab12cD", "d.mxml.old", "e.mxml.Ab12cD"})
-        Ecrit(chemin(nom), "<Mesuriel/>");
+    const QString perime = DebutTemporaire(chemin("d.mxml")) + QStringLiteral("Ab12cD.tmp");
+    const QStringList gardes = {chemin("d.mxml.Ab12cD"), chemin("d.mxml.old"), chemin("d.mxml.Draft1"),
+                                DebutTemporaire(chemin("e.mxml")) + QStringLiteral("Ab12cD.tmp")};
+    for (const QString &nom : gardes + QStringList{perime})
+        Ecrit(nom, "<Mesuriel/>");
     ASSERT_TRUE(FichierMesuriel.EcritXML(chemin("d.mxml")));
-    EXPECT_FALSE(QFileInfo::exists(chemin("d.mxml.Ab12cD")));
-    EXPECT_TRUE(QFileInfo::exists(chemin("d.mxml.old")));
-    EXPECT_TRUE(QFileInfo::exists(chemin("e.mxml.Ab12cD")));
-    Ecrit(chemin("d.mxml.Zz9999"), "x");
+    EXPECT_FALSE(QFileInfo::exists(perime));
+    for (const QString &nom : gardes)
+        EXPECT_TRUE(QFileInfo::exists(nom)) << nom.toStdString();
+    const QString perimeLu = DebutTemporaire(chemin("d.mxml")) + QStringLiteral("Zz9999.tmp");
+    Ecrit(perimeLu, "x");
     ASSERT_TRUE(Relit(chemin("d.mxml")));
-    EXPECT_FALSE(QFileInfo::exists(chemin("d.mxml.Zz9999")));
+    EXPECT_FALSE(QFileInfo::exists(perimeLu));
+    for (const QString &nom : gardes)
+        EXPECT_TRUE(QFileInfo::exists(nom)) << nom.toStdString();
 }
 
 TEST_F(Xml, Latin1DeclarationIsHonoured)

@@ -338,19 +338,93 @@ TEST_F(Sortie, UncertaintyBarsOnShortCurvesOnly)
     EXPECT_EQ(Lignes(Fichier(u"aV1.txt"_s))[0].count(u'\t'), 1);
 }
 
-TEST_F(Sortie, SideFilesGoBesideTheLatexFileUnderAFilteredName)
+TEST_F(Sortie, SideFilesGoBesideTheLatexFileUnderAnAsciiName)
 {
     Donnees(5, [](int i) { return i == 2 ? NaN : i; });
     ASSERT_TRUE(QDir(dossier.path()).mkdir(u"TP 1"_s));
     g.VersLatex(dossier.path() + u"/TP 1/é x%.tex"_s, u'V');
     EXPECT_EQ(ListeLatex.filter(u"file {"_s).size(), 1);
-    EXPECT_TRUE(Ligne(u"\\addplot"_s).endsWith(u"file {xV0.txt};"_s));
-    const QStringList cote = Lignes(dossier.path() + u"/TP 1/xV0.txt"_s);
+    EXPECT_TRUE(Ligne(u"\\addplot"_s).endsWith(u"file {-00E9-0020x-0025V0.txt};"_s));
+    const QStringList cote = Lignes(dossier.path() + u"/TP 1/-00E9-0020x-0025V0.txt"_s);
     ASSERT_EQ(cote.size(), 5);
     EXPECT_EQ(cote[2], u"2\tnan"_s); // a missing value as pgfplots reads it
     EXPECT_EQ(QDir(dossier.path()).entryList(QDir::Files), QStringList{});
     // A side file that cannot be written interrupts the export with the error.
     EXPECT_THROW(g.VersLatex(dossier.path() + u"/absent/a.tex"_s, u'V'), EMesuriel);
+}
+
+// Two exports whose names differ only by what an ASCII name cannot hold, in one folder: each
+// picture keeps reading its own points after the other was written.
+TEST_F(Sortie, ExportsOfDifferentNamesNeverShareASideFile)
+{
+    const QString paires[][2] = {{u"chute 2"_s, u"chute (2)"_s}, {u"TP 1"_s, u"TP1"_s}, {u"élan"_s, u"lan"_s},
+                                 {u"a-b"_s, u"a b"_s}, {u"x"_s, u"xV1"_s}};
+    for (const auto &paire : paires) {
+        QString cotes[2];
+        for (int k = 0; k < 2; ++k) {
+            g.Reset();
+            ListeLatex.clear();
+            Donnees(4, [k](int i) { return 10 * k + i; });
+            g.VersLatex(Fichier(paire[k] + u".tex"_s), u'V');
+            const QString l = Ligne(u"\\addplot"_s);
+            cotes[k] = l.mid(l.lastIndexOf(u'{') + 1).chopped(2);
+            EXPECT_TRUE(QRegularExpression(u"^[A-Za-z0-9-]+\\.txt$"_s).match(cotes[k]).hasMatch()) << l.toStdString();
+        }
+        EXPECT_NE(cotes[0], cotes[1]) << paire[0].toStdString() << " / " << paire[1].toStdString();
+        EXPECT_EQ(Lignes(Fichier(cotes[0])).value(3), u"3\t3"_s) << cotes[0].toStdString();
+        EXPECT_EQ(Lignes(Fichier(cotes[1])).value(3), u"3\t13"_s) << cotes[1].toStdString();
+    }
+    // A name too long for the escaped form: cut, and told apart by a hash of the whole name.
+    g.Reset();
+    ListeLatex.clear();
+    Donnees(4, [](int i) { return i; });
+    g.VersLatex(Fichier(QString(60, u'é') + u" x.tex"_s), u'V');
+    const QString l = Ligne(u"\\addplot"_s);
+    EXPECT_TRUE(QRegularExpression(u"\\{x--[0-9a-f]{16}V0\\.txt\\};$"_s).match(l).hasMatch()) << l.toStdString();
+}
+
+// The histogram of the statistics graph (trStat) as bars: class i runs from bound i - 1 to
+// bound i and holds count i, each bar spanning its class.
+TEST_F(Sortie, TheHistogramIsWrittenAsBarsSpanningEachClass)
+{
+    auto h = Points({0.5, 1.5, 2.5, 3.5, 4.5}, {0, 2, 5, 1, 3});
+    h->DebutC = 0;
+    h->finC = 4;
+    h->trace = {trStat};
+    h->Couleur = 0xFFFF0000;
+    Page(1);
+    Dessine();
+    Mondes(0, 5, 0, 6);
+    g.VersLatex(Fichier(u"stat.tex"_s), u'S');
+    EXPECT_EQ(ListeLatex.filter(u"\\addplot"_s),
+              QStringList{u"\\addplot[ybar interval,draw=red,fill=red!40] file {statS0.txt};"_s});
+    EXPECT_EQ(Lignes(Fichier(u"statS0.txt"_s)),
+              (QStringList{u"0.5\t2"_s, u"1.5\t5"_s, u"2.5\t1"_s, u"3.5\t3"_s, u"4.5\t0"_s}));
+}
+
+// The copy of a model's fit range in the data's own look covers the data on screen: the
+// picture writes those points once. In the model's colour it is a second, visible curve.
+TEST_F(Sortie, PointsThatAnEarlierCurveDrawsAlikeAreWrittenOnce)
+{
+    auto donnees = Donnees(10, [](int i) { return i * i; });
+    donnees->trace = {trPoint};
+    auto copie = Courbe(t, x);
+    copie->DebutC = 2;
+    copie->finC = 7;
+    copie->trace = {trPoint};
+    copie->CourbeExp = true;
+    copie->IndexModele = 1;
+    copie->setStyle(donnees->Couleur, donnees->StyleT, donnees->Motif);
+    Mondes(0, 10, 0, 100);
+    g.VersLatex(Fichier(u"a.tex"_s), u'V');
+    EXPECT_EQ(ListeLatex.filter(u"\\addplot"_s).size(), 1) << ListeLatex.join(u'\n').toStdString();
+    EXPECT_FALSE(QFile::exists(Fichier(u"aV1.txt"_s)));
+
+    copie->setStyle(0xFFFF0000, donnees->StyleT, donnees->Motif);
+    ListeLatex.clear();
+    g.VersLatex(Fichier(u"a.tex"_s), u'V');
+    EXPECT_EQ(ListeLatex.filter(u"\\addplot"_s).size(), 2);
+    EXPECT_EQ(Lignes(Fichier(u"aV1.txt"_s)).size(), 6);
 }
 
 // --- bitmap, printer and clipboard

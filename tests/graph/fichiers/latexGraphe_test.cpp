@@ -93,7 +93,7 @@ TEST_F(LatexGraphe, DocumentWithItsGraphCompiles)
     contexte.grapheVariab = [this](const QString &nom, QChar suffixe) { g.VersLatex(nom, suffixe); };
     const QString nom = chemin(u"Compte rendu.tex"_s);
     ExporteLatex(nom, TchoixLatex{}, contexte);
-    for (const QString &cote : {u"CompterenduV0.txt"_s, u"CompterenduV1.txt"_s, u"CompterenduV2.txt"_s}) {
+    for (const QString &cote : {u"Compte-0020renduV0.txt"_s, u"Compte-0020renduV1.txt"_s, u"Compte-0020renduV2.txt"_s}) {
         EXPECT_TRUE(QFileInfo::exists(chemin(cote))) << cote.toStdString();
         EXPECT_EQ(ListeLatex.filter(u" {"_s + cote + u"};"_s).size(), 1) << cote.toStdString();
     }
@@ -150,8 +150,9 @@ TEST_F(LatexGraphe, HostileLabelsAndExportNameCompile)
     contexte.aujourdhui = [] { return QDate(2024, 5, 3); };
     contexte.grapheVariab = [this](const QString &nom, QChar suffixe) { g.VersLatex(nom, suffixe); };
     ExporteLatex(chemin(u"l'été \"q\".tex"_s), TchoixLatex{}, contexte);
-    EXPECT_TRUE(QFileInfo::exists(chemin(u"ltqV0.txt"_s)));
-    EXPECT_EQ(ListeLatex.filter(u" {ltqV0.txt};"_s).size(), 1);
+    const QString cote = u"l-0027-00E9t-00E9-0020-0022q-0022V0.txt"_s;
+    EXPECT_TRUE(QFileInfo::exists(chemin(cote)));
+    EXPECT_EQ(ListeLatex.filter(u" {"_s + cote + u"};"_s).size(), 1);
     const QString lignes = ListeLatex.join(u'\n');
     EXPECT_FALSE(lignes.contains(u"\\input{"_s) || lignes.contains(u"\\immediate"_s)) << lignes.toStdString();
     // kΩ inside \\si, never text math there.
