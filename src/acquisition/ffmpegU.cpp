@@ -17,6 +17,7 @@
 #include "numerics/dialogue.h"
 #include "numerics/entiers.h"
 #include "numerics/exceptions.h"
+#include "numerics/fichierAtomique.h"
 #include "numerics/fichierIni.h"
 #include "numerics/mesutil.h"
 #include "numerics/protege.h"
@@ -29,7 +30,6 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QRegularExpressionValidator>
-#include <QSaveFile>
 #include <QTimer>
 #include <QTransform>
 
@@ -766,9 +766,9 @@ void TffmpegForm::EtapeChrono()
 void TffmpegForm::FinChrono()
 {
     setBorneSelect(bsNone);
-    QSaveFile fichier(nomFichierChrono);
-    const bool ecrit =
-        fichier.open(QIODevice::WriteOnly) && bitmapFin.save(&fichier, "PNG") && fichier.commit();
+    // Written whole or not at all, through the temporaries the program alone makes and removes.
+    TfichierAtomique fichier(nomFichierChrono);
+    const bool ecrit = fichier.Ouvre() && bitmapFin.save(&fichier, "PNG") && fichier.Valide();
     const QImage chrono = bitmapFin;
     bitmapFin = QImage();
     bitmapInit = QImage();
