@@ -13,20 +13,25 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace repos {
 
-// Counts the paint events of every paint box under a window, and the work of the whole
-// application that can lead to a paint (layouts, updates, paints, geometry).
+// Counts the paint events of every paint box under a window and of the other surfaces given
+// (widgets that paint themselves), and watches the work of the whole application that can
+// lead to a paint (layouts, updates, paints, geometry).
 class Tpeintures : public QObject
 {
 public:
-    explicit Tpeintures(QWidget *fenetre)
+    // The paint boxes of the window, and the other surfaces given.
+    Tpeintures(QWidget *fenetre, const std::vector<QWidget *> &surfaces)
     {
         for (TPaintBox *p : fenetre->findChildren<TPaintBox *>())
-            p->installEventFilter(this);
-        qApp->installEventFilter(this);
+            observees_.insert(p);
+        observees_.insert(surfaces.begin(), surfaces.end());
+        qApp->installEventFilter(this); // sees every event of every widget
         depuisTravail_.start();
     }
     ~Tpeintures() override { qApp->removeEventFilter(this); }
@@ -56,8 +61,8 @@ protected:
     {
         switch (e->type()) {
         case QEvent::Paint:
-            if (auto *p = qobject_cast<TPaintBox *>(o))
-                ++peintures_[p];
+            if (auto *w = qobject_cast<QWidget *>(o); w != nullptr && observees_.contains(w))
+                ++peintures_[w];
             depuisTravail_.start();
             break;
         case QEvent::LayoutRequest:
@@ -74,21 +79,28 @@ protected:
     }
 
 private:
+    std::set<QWidget *> observees_;
     std::map<QWidget *, int> peintures_;
     QElapsedTimer depuisTravail_;
 };
 
-// What the user did is painted (surface is painted again, as a user's window is when it
+// What the user did is painted (the surfaces are painted again, as a window is when it
 // shows), the window settles, then for a second nothing of it paints.
-inline void AuRepos(QWidget *fenetre, QWidget *surface, const std::string &etat)
+inline void AuRepos(QWidget *fenetre, const std::vector<QWidget *> &surfaces, const std::string &etat)
 {
-    Tpeintures p(fenetre);
-    surface->update();
+    Tpeintures p(fenetre, surfaces);
+    for (QWidget *w : surfaces)
+        w->update();
     ASSERT_TRUE(QTest::qWaitFor([&] { return p.calme(); }, 10000))
         << etat << ": the window never settles, it painted " << p.detail();
     p.raz();
     QTest::qWait(1000);
     EXPECT_EQ(p.total(), 0) << etat << ": " << p.detail();
+}
+
+inline void AuRepos(QWidget *fenetre, QWidget *surface, const std::string &etat)
+{
+    AuRepos(fenetre, std::vector<QWidget *>{surface}, etat);
 }
 
 } // namespace repos
