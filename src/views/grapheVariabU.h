@@ -137,6 +137,7 @@ public:
     void ExtrapoleCourbes();      // model and simulation curves over the abscissa range
     void MajIntersections();
     void PlaceBornes();
+    void PeintBornes(Tcanvas &surface); // placed, then painted over the layer
 
     // --- parameter animation (grapheVariabAnimation.cpp): the records ParamAnimation[1..6]
     // hold record i = 0..5 of the document's experimental constant i, shown by a group box
