@@ -1,8 +1,10 @@
 // The Graphe tab as the user sees it, grabbed from the screen: the fit-range markers and the
 // velocity arrows stay inside the plot area, and the markers are drawn where the last scale
-// puts them, once.
+// puts them, once. And the help line under it: a tool's hint while the tool is in use on its
+// tab, the invitation to open a document only while none is open.
 #include "modeles_fixture.h"
 
+#include "numerics/constmes.h"
 #include "views/menuVecteurs.h"
 #include "views/ongletGraphe.h"
 
@@ -116,6 +118,63 @@ TEST_F(GrapheEcran, VelocityArrowsStayInThePlotArea)
     for (int y = zone.bottom() + 1; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
             ASSERT_FALSE(deCouleur(image, x, y, 0xFF00C000)) << x << ", " << y;
+}
+
+// Before any document the line invites to open one, and so does the start-up's simulation;
+// an example opened, it says nothing; closed, the invitation comes back.
+TEST_F(GrapheEcran, HelpLineInvitesToOpenADocumentOnlyWhileNoneIsOpen)
+{
+    EXPECT_EQ(fenetre->Aide->text(), constmes::AideInitiale);
+    demarre();
+    EXPECT_EQ(fenetre->Aide->text(), constmes::AideNouveauOuvrir);
+    dialogues->noms = {RepExemples + QStringLiteral("ChargeRC.mw3")};
+    fenetre->ExemplesItem->trigger();
+    ASSERT_EQ(NbrePages, 1);
+    EXPECT_EQ(fenetre->Aide->text(), QString());
+    for (QWidget *onglet : {fenetre->GrapheTab, fenetre->FFTtab, fenetre->StatTab, fenetre->ValeursTab}) {
+        fenetre->WindowTab->setCurrentWidget(onglet);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(fenetre->Aide->text(), QString()) << onglet->objectName().toStdString();
+    }
+    fenetre->fileCloseItem->trigger();
+    EXPECT_EQ(fenetre->Aide->text(), constmes::AideNouveauOuvrir);
+}
+
+// A tool's hint shows while the tool is in use on the Graphe tab: from its choice, gone on
+// another tab and back with the Graphe tab, gone when the tool ends (Escape, or Standard).
+TEST_F(GrapheEcran, ToolHintsShowWhileTheirToolIsInUseOnItsTab)
+{
+    ouvreExemple(QStringLiteral("ChargeRC.mw3"));
+    QTest::mouseClick(fenetre->AjusteBtn, Qt::LeftButton);
+    ASSERT_TRUE(PageCourante()->ParamAjustes);
+    const auto aide = [this](const QString &attendu) {
+        return QTest::qWaitFor([&] { return fenetre->Aide->text() == attendu; }, 5000);
+    };
+    const auto choisit = [this](QAction *item) {
+        fenetre->CurseurMenu->aboutToShow();
+        item->trigger();
+    };
+    for (const auto &[item, texte] : {std::pair{onglet().ReticuleModeleItem, constmes::AideReticuleModele},
+                                      {onglet().EquivalenceItem, constmes::AideEquivalence},
+                                      {onglet().ReticuleItem, constmes::AideReticule}}) {
+        const std::string nom = item->text().toStdString();
+        choisit(item);
+        EXPECT_TRUE(aide(texte)) << nom << ": " << fenetre->Aide->text().toStdString();
+        capture(fenetre.get(), QStringLiteral("aide_outil"));
+        for (QWidget *onglet : {fenetre->ValeursTab, fenetre->FFTtab, fenetre->StatTab}) {
+            fenetre->WindowTab->setCurrentWidget(onglet);
+            EXPECT_TRUE(aide(QString())) << nom << " on " << onglet->objectName().toStdString();
+        }
+        fenetre->WindowTab->setCurrentWidget(fenetre->GrapheTab);
+        EXPECT_TRUE(aide(texte)) << nom << " back on the graph";
+        QTest::keyClick(fenetre->PanelCentral, Qt::Key_Escape);
+        ASSERT_EQ(GrapheVariab->curseur, curSelect) << nom;
+        EXPECT_TRUE(aide(QString())) << nom << " after Escape: " << fenetre->Aide->text().toStdString();
+    }
+    choisit(onglet().EquivalenceItem);
+    EXPECT_TRUE(aide(constmes::AideEquivalence));
+    choisit(fenetre->SelectItem);
+    EXPECT_TRUE(aide(QString())) << "after Standard: " << fenetre->Aide->text().toStdString();
 }
 
 } // namespace
