@@ -134,8 +134,12 @@ void TFMesurielMain::FormCreate()
         move(ecran->availableGeometry().center() - rect().center());
     ModeAcquisition = AcqSimulation;
     // The hints of the controls go to the help line (event).
-    Aide = new QLabel(constmes::AideInitiale, StatusBar);
+    AideDocument = constmes::AideInitiale;
+    Aide = new QLabel(AideDocument, StatusBar);
     StatusBar->addWidget(Aide, 1);
+    // A hint belongs to its tab: it goes when another tab shows (connected before the tabs'
+    // own handlers, which may show theirs).
+    connect(WindowTab, &QTabWidget::currentChanged, this, [this] { MontreAide({}); });
     StatusBar->setSizeGripEnabled(false); // the window's frame resizes it; no strip under the line
     ReglagesProgramme.LanguePstCirc = TLanguagePstCirc::fr;
     ReglagesProgramme.Langue = QStringLiteral("fr");
@@ -368,7 +372,8 @@ void TFMesurielMain::FileNewSimulationItemClick()
     FValeurs->Memo->appendPlainText(constmes::MemoSimulation[0]);
     FValeurs->Memo->appendPlainText(constmes::ExempleSimulation[AngleEnDegre ? 1 : 0]);
     FValeurs->Memo->appendPlainText(constmes::MemoSimulation[1]);
-    Aide->setText(constmes::AideNouveauOuvrir);
+    AideDocument = constmes::AideNouveauOuvrir;
+    MontreAide({});
     WindowTab->setCurrentWidget(ValeursTab);
     FValeurs->SimulationGB->setVisible(true);
 }
@@ -483,6 +488,11 @@ bool TFMesurielMain::event(QEvent *event)
         return true;
     }
     return QMainWindow::event(event);
+}
+
+void TFMesurielMain::MontreAide(const QString &aide)
+{
+    Aide->setText(aide.isEmpty() ? AideDocument : aide);
 }
 
 // The hint of the control under the mouse goes to the help line; when the mouse leaves the
@@ -609,6 +619,8 @@ void TFMesurielMain::MajParType(TtypeMaj typeMaj)
         modif = {gmValeurs};
         break;
     case NouvellesDonnees:
+        AideDocument.clear(); // a document is open: no more invitation to open one
+        MontreAide({});
         FValeurs->TraceGridVariab(); // the new document's rows, when its grid is in front
         if (!majFichierEnCours)
             return;
@@ -655,6 +667,8 @@ void TFMesurielMain::MajParType(TtypeMaj typeMaj)
         break;
     }
     case DocumentFerme:
+        AideDocument = constmes::AideInitiale;
+        MontreAide({});
         modelisation.RazGrapheEtModele();
         break;
     case DocumentTrie:

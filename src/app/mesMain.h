@@ -81,6 +81,9 @@ public:
     void FileExitItemClick();
     void OptionsItemClick();
     void AfficheHint(const QString &texte);
+    // The help line shows a hint of the moment (a tool's, a control's), or, with none, the
+    // document's own line: "Sélectionner…" while no document is open, nothing otherwise.
+    void MontreAide(const QString &aide);
     // After OK in the preferences: digits of the quantities, derivatives, graph options.
     void AppliqueOptions();
 
@@ -176,6 +179,7 @@ public:
 
     // --- fields
     QLabel *Aide = nullptr; // the help line of the status bar
+    QString AideDocument;   // what it shows without a hint
     QTimer *TimerDemarrage = nullptr;
     QMenu *CurseurMenu = nullptr;
     QAction *SelectItem = nullptr;

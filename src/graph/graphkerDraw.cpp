@@ -145,12 +145,12 @@ void TgrapheMes::peintTitresY()
     canvas->setFontSize(fontSize);
 }
 
-void DebutDecoupe(TgrapheMes &g)
+void DebutDecoupe(TgrapheMes &g, bool elargie)
 {
     const QRectF &R = g.LimiteCourbe;
     if (g.canvas == nullptr || !(R.width() > 0 && R.height() > 0))
         return;
-    const double d = double(g.dimPoint) + double(g.penWidth);
+    const double d = elargie ? double(g.dimPoint) + double(g.penWidth) : 0;
     g.canvas->setDecoupe(R.adjusted(-d, -d, d, d));
 }
 
@@ -189,7 +189,8 @@ void TgrapheMes::TraceCourbe(int index)
         c.trace.exclut(trPoint);
     }
     // 5. Markers, bars and arrows stay inside the plot area, as the lines stay in their
-    // band: after a zoom, the points beyond it do not spill over the axes and their labels.
+    // band: after a zoom, the points beyond it do not spill over the axes and their labels
+    // (arrows within the area itself, markers and bars within a marker of it).
     struct Tdecoupe
     {
         TgrapheMes &g;
@@ -233,6 +234,8 @@ void TgrapheMes::TraceCourbe(int index)
         TraceHistogramme(*this, c, couleur);
     if (c.trace.contient(trResidus))
         TraceResidus(*this, c);
+    if (c.trace.contient(trVitesse) || c.trace.contient(trAcceleration))
+        DebutDecoupe(*this, false);
     for (int genre = 1; genre <= 2; ++genre) {
         const Ttrace t = genre == 1 ? trVitesse : trAcceleration;
         if (!c.trace.contient(t))

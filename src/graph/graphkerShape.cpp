@@ -172,7 +172,21 @@ void TBorneShape::SetAvecVert(bool b)
     forme();
 }
 
-void TBorneShape::forme()
+void TBorneShape::Dispose(bool vert)
+{
+    Fvert = vert;
+    dimensions();
+}
+
+void TBorneShape::DisposeCentre(QPointF P)
+{
+    if (Fvert)
+        Position.setX(P.x() - 2);
+    else
+        Position = P - QPointF(8, 8);
+}
+
+void TBorneShape::dimensions()
 {
     if (Fvert) {
         Position.setY(haut);
@@ -181,6 +195,11 @@ void TBorneShape::forme()
     } else {
         Width = Height = 16;
     }
+}
+
+void TBorneShape::forme()
+{
+    dimensions();
     Repaint();
 }
 
@@ -191,10 +210,7 @@ QPointF TBorneShape::GetCentre() const
 
 void TBorneShape::SetCentre(QPointF P)
 {
-    if (Fvert)
-        Position.setX(P.x() - 2);
-    else
-        Position = P - QPointF(8, 8);
+    DisposeCentre(P);
     Repaint();
 }
 

@@ -57,6 +57,10 @@ public:
     // The marked point: the bar's axis at its top, or the square's centre.
     QPointF GetCentre() const;
     void SetCentre(QPointF P);
+    // The same two without asking for a paint: for the paint that places the marker and
+    // then draws it, which must not schedule another paint.
+    void Dispose(bool vert);
+    void DisposeCentre(QPointF P);
 
     int IndexModele = 0;
     int IndexCourbe = 0;
@@ -64,7 +68,8 @@ public:
     float XRadius = 8, YRadius = 8;
 
 private:
-    void forme();
+    void dimensions(); // the box from the kind (bar or square) and haut, bas
+    void forme();      // dimensions(), then a paint
     bool FisSelected = false;
     TgenreBorne Fgenre = bsDebut;
     bool Fvert = false;

@@ -45,10 +45,11 @@ TAlphaColor CouleurSonagramme(double v);
 
 // Markers of a trPoint curve, histogram bars, residual bars.
 void TraceMarques(TgrapheMes &g, TCourbe &c, TAlphaColor couleur);
-// Where markers, bars and arrows may be drawn: the plot area, widened by a marker so that a
-// point on its edge (where the automatic scale puts the extreme values) is drawn whole.
+// Where markers and bars may be drawn: the plot area, widened by a marker so that a point on
+// its edge (where the automatic scale puts the extreme values) is drawn whole; the plot area
+// itself (elargie false) for arrows, which start on a point and leave it.
 // Clipping starts and ends on g's canvas; nothing is clipped before the area is laid out.
-void DebutDecoupe(TgrapheMes &g);
+void DebutDecoupe(TgrapheMes &g, bool elargie = true);
 void FinDecoupe(TgrapheMes &g);
 void TraceHistogramme(TgrapheMes &g, TCourbe &c, TAlphaColor couleur);
 void TraceResidus(TgrapheMes &g, TCourbe &c);

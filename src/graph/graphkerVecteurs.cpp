@@ -18,7 +18,7 @@ void legende(TgrapheMes &g, const TCourbe &c, int genre, TAlphaColor couleur, fl
     struct Tremet
     {
         TgrapheMes &g;
-        ~Tremet() { DebutDecoupe(g); }
+        ~Tremet() { DebutDecoupe(g, false); }
     } remet{g};
     TmondeVecteur &v = g.mondeVecteur[genre];
     const QRectF &R = g.LimiteCourbe;

@@ -362,14 +362,14 @@ void TgrapheVariab::PlaceBornes()
             b->IndexCourbe = index;
             b->haut = float(LimiteCourbe.top());
             b->bas = float(LimiteCourbe.bottom());
-            b->SetAvecVert(vertical);
+            b->Dispose(vertical);
             if (b != BorneSelect) {
                 const int k = b->genre() == bsDebut ? c.DebutC : c.finC;
                 if (k >= 0 && k < int(c.valX->size()) && k < int(c.valY->size())) {
                     QPointF P;
                     WindowXY((*c.valX)[std::size_t(k)], (*c.valY)[std::size_t(k)], c.iMondeC, P);
                     if (std::isfinite(P.x()) && std::isfinite(P.y()))
-                        b->SetCentre(P);
+                        b->DisposeCentre(P);
                 }
             }
             b->BringToFront();

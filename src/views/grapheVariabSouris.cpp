@@ -37,13 +37,26 @@ Tpage *pageCourante_()
     return pageCourante >= 1 && pageCourante <= NbrePages ? pages[std::size_t(pageCourante)] : nullptr;
 }
 
-// The help line of the main window and the paint box's hint.
+// The help line of the main window and the paint box's hint; none: the line goes back to
+// what it shows without a hint.
 void montreAide(TgrapheVariab &g, const QString &aide)
 {
     if (FMesurielMain != nullptr)
-        FMesurielMain->Aide->setText(aide);
+        FMesurielMain->MontreAide(aide);
     if (g.paintBox != nullptr)
         g.paintBox->setToolTip(aide);
+}
+
+// What a tool says for as long as it is in use (the mouse moves show it too).
+QString aideOutil(Tcurseur c)
+{
+    switch (c) {
+    case curReticule: return constmes::AideReticule;
+    case curOrigine: return constmes::AideOrigine;
+    case curEquivalence: return constmes::AideEquivalence;
+    case curReticuleModele: return constmes::AideReticuleModele;
+    default: return {};
+    }
 }
 
 bool estCourbeDonnees(const TCourbe &c)
@@ -54,6 +67,18 @@ bool estCourbeDonnees(const TCourbe &c)
 } // namespace
 
 // --- the tool
+
+void TgrapheVariab::MajAideOutil(bool ongletQuitte)
+{
+    if (ongletQuitte) {
+        outilAide_.reset(); // the main window took the hint away
+        return;
+    }
+    if (outilAide_ == curseur)
+        return;
+    outilAide_ = curseur;
+    montreAide(*this, aideOutil(curseur));
+}
 
 bool TgrapheVariab::SetPenBrush(Tcurseur c)
 {
@@ -455,6 +480,7 @@ void TgrapheVariab::PaintBoxMouseMove(const TsourisGraphe &e, TBorneShape *)
     default:
         break;
     }
+    outilAide_ = curseur;
     montreAide(*this, aide);
 }
 

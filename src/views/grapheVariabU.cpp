@@ -147,24 +147,15 @@ void TgrapheVariab::PaintBoxPaint(Tcanvas &surface, QSizeF taille)
     // 7.
     LimiteFenetre = QRectF(QPointF(0, 0), taille);
     MajIntersections();
-    Draw(surface, taille);
+    // Hidden before the layer is painted: where the last paint placed them no longer holds
+    // after a new scale.
     for (int i = 1; i <= 4; ++i) {
         BorneDebut[i]->Visible = false;
         BorneFin[i]->Visible = false;
     }
-    if (ServiceVues().ModeleEnCours() && grapheOK) {
-        PlaceBornes();
-        // The layer was painted by Draw: the markers placed after it are painted now.
-        canvas = &surface;
-        for (int i = 1; i <= 4; ++i)
-            for (TBorneShape *b : {BorneDebut[i].get(), BorneFin[i].get()})
-                if (b->Visible) {
-                    surface.setRepere(b->Position, b->RotationAngle);
-                    b->Paint(*this);
-                }
-        surface.setRepere(QPointF(), 0);
-        canvas = nullptr;
-    }
+    Draw(surface, taille);
+    if (ServiceVues().ModeleEnCours() && grapheOK)
+        PeintBornes(surface);
     // The line being drawn is not on the layer, so that the release reaches the tool.
     if (ligneEnAttente_ && ligneEnAttente_->Visible) {
         canvas = &surface;
@@ -203,6 +194,24 @@ void TgrapheVariab::PaintBoxPaint(Tcanvas &surface, QSizeF taille)
         if (i >= 0)
             CurseurOsc->mondeC = courbes[std::size_t(i)]->iMondeC;
     }
+}
+
+void TgrapheVariab::PeintBornes(Tcanvas &surface)
+{
+    PlaceBornes();
+    // The layer was painted by Draw: the markers placed after it are painted now, inside the
+    // plot area like the curves they bound.
+    canvas = &surface;
+    surface.setDecoupe(LimiteCourbe);
+    for (int i = 1; i <= 4; ++i)
+        for (TBorneShape *b : {BorneDebut[i].get(), BorneFin[i].get()})
+            if (b->Visible) {
+                surface.setRepere(b->Position, b->RotationAngle);
+                b->Paint(*this);
+            }
+    surface.setRepere(QPointF(), 0);
+    surface.finDecoupe();
+    canvas = nullptr;
 }
 
 int TgrapheVariab::ChercheCourbeModele() const

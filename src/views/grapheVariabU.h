@@ -14,6 +14,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QDomElement;
 class TongletGraphe;
@@ -67,6 +68,10 @@ public:
     bool SetPenBrush(Tcurseur c);
     // The tool's mouse cursor and shapes, without checks or messages (after every paint too).
     void AppliqueOutil(Tcurseur c);
+    // The help line follows the tool: the hint of one that ended goes, the new one's shows.
+    // Called after a paint of the Graphe tab (never within it), and with ongletQuitte when
+    // another tab shows.
+    void MajAideOutil(bool ongletQuitte = false);
     // A tool of the tool menu, by its Tag.
     void ChoixCurseurClick(int tag);
     // The mouse over the paint box, in its pixels; borne: the range marker that sent it.
@@ -137,6 +142,7 @@ public:
     void ExtrapoleCourbes();      // model and simulation curves over the abscissa range
     void MajIntersections();
     void PlaceBornes();
+    void PeintBornes(Tcanvas &surface); // placed, then painted over the layer
 
     // --- parameter animation (grapheVariabAnimation.cpp): the records ParamAnimation[1..6]
     // hold record i = 0..5 of the document's experimental constant i, shown by a group box
@@ -170,6 +176,7 @@ private:
     std::unique_ptr<TdessinText> texteEnAttente_; // the text tool's, until placed
     std::unique_ptr<TdessinLine> ligneEnAttente_; // the line tool's, until released
     QPointF dernierPan_;                          // where the last pan event was
+    std::optional<Tcurseur> outilAide_;           // the tool whose hint the help line shows
     void lieGrandeurs(TCoordonnee &c);
     void litNoeudXML(const QDomElement &parent, int k, int m, bool &minDLu);
     void ecritAnimationXML(QDomElement &noeud);

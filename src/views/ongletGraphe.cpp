@@ -57,6 +57,10 @@ TongletGraphe::TongletGraphe(TFMesurielMain &fenetre, TgrapheVariab &graphe)
     graphe_.OnDblClick = [this](const TsourisGraphe &e) { Protege([&] { graphe_.PaintBoxDblClick(e); }); };
     f_.PaintBox1->grabGesture(Qt::PinchGesture);
     f_.PaintBox1->installEventFilter(this);
+    // Leaving the tab, the tool's hint went with it; back on it, the hint shows again.
+    connect(f_.WindowTab, &QTabWidget::currentChanged, this, [this] {
+        graphe_.MajAideOutil(f_.WindowTab->currentWidget() != f_.GrapheTab);
+    });
 }
 
 TongletGraphe::~TongletGraphe()
@@ -195,6 +199,8 @@ void TongletGraphe::MajApresPeinture()
     f_.VecteursBtn->setVisible(vecteurs);
     IncertItem->setChecked(ReglagesAjustement.TraceEllipse);
     f_.GrapheToolBar->setEnabled(graphe_.grapheOK);
+    if (f_.WindowTab->currentWidget() == f_.GrapheTab)
+        graphe_.MajAideOutil();
     // A zoom, a pan or a new scale of the main graph moves the residuals' abscissa with it:
     // they are painted again now, not at the next resize.
     const Tmonde &x = graphe_.monde[mondeX];
