@@ -28,14 +28,14 @@ struct TfinPeinture
 
 void TgrapheMes::Draw(Tcanvas &surface, QSizeF taille)
 {
-    // 1. A box narrower than 50 pixels is left untouched.
+    // A box narrower than 50 pixels is left untouched.
     LimiteFenetre = QRectF(0, 0, taille.width(), taille.height());
     if (!(taille.width() >= 50))
         return;
     canvas = &surface;
     TfinPeinture fin{*this};
     const double W = taille.width(), H = taille.height();
-    // 2. Sizes, and the limits beyond which points are not mapped.
+    // Sizes, and the limits beyond which points are not mapped.
     dimPoint = float(H * ReglagesGraphe.TaillePoint / 480);
     if (dimPoint == 0)
         dimPoint = 1;
@@ -47,7 +47,7 @@ void TgrapheMes::Draw(Tcanvas &surface, QSizeF taille)
         monde[m].minInt = float(BorneFenetre.top());
         monde[m].maxInt = float(BorneFenetre.bottom());
     }
-    // 3. Origin cross over the box; white background.
+    // Origin cross over the box; white background.
     if (ReticuleOrigine) {
         ReticuleOrigine->Position = QPointF(0, 0);
         ReticuleOrigine->Width = float(W);
@@ -57,27 +57,27 @@ void TgrapheMes::Draw(Tcanvas &surface, QSizeF taille)
     CreatePen(TStrokeDash::Solid, 1, Blanc);
     MyFillRectXY(0, 0, float(W), float(H));
     canvas->setFill(false, Blanc);
-    // 4. Font and decimation from the panel's size.
+    // Font and decimation from the panel's size.
     setFontSize(float(TailleFenetreGraphe.y() / 32));
     NbrePointsTrace = ArrondiEntier(2 * TailleFenetreGraphe.x()).value_or(0);
     if (NbrePointsTrace <= 4095)
         NbrePointsTrace = 4096;
     if (ReticuleOrigine && ReticuleOrigine->Visible)
         ReticuleOrigine->BringToFront();
-    // 5. Marked points of the current page are painted once the worlds are scaled (8).
+    // Nothing to draw without curves or a current page.
     grapheOK = grapheOK && !courbes.empty() && pageCourante > 0;
-    // 6. Text measures.
+    // Text measures.
     CreatePen(TStrokeDash::Dot, penWidth, Noir);
     LargCarac = canvas->textWidth(QStringLiteral("A"));
     HautCarac = canvas->textHeight(QStringLiteral("A"));
     Marge = HautCarac / 5;
     margeCaracY = -HautCarac - Marge;
     empilePage = OptionGraphe.contient(OgAnalyseurLogique) && superposePage;
-    // 7. Orthonormal scaling only between axes of one unit.
+    // Orthonormal scaling only between axes of one unit.
     if (!estPolaire() && OptionGraphe.contient(OgOrthonorme) && monde[0].Axe && monde[1].Axe &&
         monde[0].Axe->nomUnite() != monde[1].Axe->nomUnite())
         OptionGraphe.exclut(OgOrthonorme);
-    // 8.
+    // The worlds scaled, then the equivalence points of the current page placed on them.
     if (grapheOK)
         ChercheMonde();
     if (grapheOK)
@@ -91,7 +91,8 @@ void TgrapheMes::Draw(Tcanvas &surface, QSizeF taille)
         PeintCalque();
         return;
     }
-    // 9.
+    // One abscissa title when every curve has the same abscissa quantity; the axes, the
+    // curves, the drawings and the ordinate titles.
     UnAxeX = true;
     const Tgrandeur *premierX = nullptr;
     for (const auto &c : courbes) {
@@ -165,30 +166,30 @@ void TgrapheMes::TraceCourbe(int index)
     if (index < 0 || index >= int(courbes.size()))
         return;
     TCourbe &c = *courbes[std::size_t(index)];
-    // 1.
+    // A world without an axis quantity takes the curve's; a curve without rows draws nothing.
     if (!monde[0].Axe)
         monde[0].Axe = c.varX;
     if (!monde[c.iMondeC].Axe)
         monde[c.iMondeC].Axe = c.varY;
     if (c.finC < c.DebutC || !c.valX || !c.valY)
         return;
-    // 2.
+    // Superposed pages told apart by colour take their page's.
     const bool parPage = superposePage && c.Page != 0;
     const TAlphaColor couleur = parPage && ReglagesGraphe.ReperePage == SPcouleur ? GetCouleurPage(c.Page) : c.Couleur;
-    // 3.
+    // A sonagram is all the curve draws.
     if (c.trace.contient(trSonagramme)) {
         TraceSonagramme(*this, c);
         if (ReglagesGraphe.FaussesCouleurs)
             EchelleSonagramme(*this);
         return;
     }
-    // 4. Markers of long pages become a line, for good.
+    // Markers of long pages become a line, for good.
     const Tpage *page = c.Page >= 1 && c.Page <= NbrePages ? pages[std::size_t(c.Page)] : nullptr;
     if (page && page->nmes() > 4096 && c.trace.contient(trPoint) && c.Motif != mSpectre) {
         c.trace.inclut(trLigne);
         c.trace.exclut(trPoint);
     }
-    // 5. Markers, bars and arrows stay inside the plot area, as the lines stay in their
+    // Markers, bars and arrows stay inside the plot area, as the lines stay in their
     // band: after a zoom, the points beyond it do not spill over the axes and their labels
     // (arrows within the area itself, markers and bars within a marker of it).
     struct Tdecoupe
@@ -202,10 +203,11 @@ void TgrapheMes::TraceCourbe(int index)
         Tdecoupe decoupe(*this);
         TraceMarques(*this, c, couleur);
     }
-    // 6.
+    // The line's pen: superposed pages told apart by style take their page's.
     const TStrokeDash style = parPage && ReglagesGraphe.ReperePage == SPstyle ? ReglagesGraphe.StylePages[IndexPage(c.Page)] : c.StyleT;
     CreatePen(style, penWidth, couleur);
-    // 7. The smoothed data are drawn, then the page's columns come back (10).
+    // The line; a spline or sinc line draws the smoothed data, and the page's columns come
+    // back when the curve is done (Tremet).
     bool lisse = false;
     struct Tremet
     {
@@ -228,7 +230,7 @@ void TgrapheMes::TraceCourbe(int index)
         else
             LigneTemps(*this, c);
     }
-    // 8.
+    // Bars, residuals and vectors, clipped like the markers.
     Tdecoupe decoupe(*this);
     if (c.trace.contient(trStat))
         TraceHistogramme(*this, c, couleur);
@@ -246,7 +248,7 @@ void TgrapheMes::TraceCourbe(int index)
             c.trace.exclut(t); // not drawn again
         }
     }
-    // 9.
+    // The axis titles, unclipped.
     FinDecoupe(*this);
     if (!estPolaire() && c.varY) {
         if (avecAxeY || (empilePage && c.iMondeC == mondeDebut))

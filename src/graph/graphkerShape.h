@@ -47,7 +47,7 @@ protected:
 class TBorneShape : public Tforme
 {
 public:
-    explicit TBorneShape(TgrapheMes *AOwner = nullptr); // Create
+    explicit TBorneShape(TgrapheMes *AOwner = nullptr);
     void Paint(TcanvasGraphe &g) override;
 
     void SetIsSelected(bool b);
@@ -79,7 +79,7 @@ private:
 class TRectSelect : public Tforme
 {
 public:
-    explicit TRectSelect(TgrapheMes *AOwner = nullptr); // Create
+    explicit TRectSelect(TgrapheMes *AOwner = nullptr);
     void Paint(TcanvasGraphe &g) override;
 };
 
@@ -87,7 +87,7 @@ public:
 class TReticuleShape : public Tforme
 {
 public:
-    explicit TReticuleShape(TgrapheMes *AOwner = nullptr); // Create
+    explicit TReticuleShape(TgrapheMes *AOwner = nullptr);
     void Paint(TcanvasGraphe &g) override;
 
     bool isVert() const { return FisVert; }

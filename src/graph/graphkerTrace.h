@@ -23,7 +23,7 @@ struct TextremesGroupe
 };
 TextremesGroupe ExtremesGroupe(const TgrapheMes &g, const TCourbe &c, int debut, int fin);
 
-// Lines (Draw's step 7). The general and time lines make the pixel trace too.
+// Lines of a curve (TraceCourbe). The general and time lines make the pixel trace too.
 void LigneGenerale(TgrapheMes &g, TCourbe &c);
 void LigneTemps(TgrapheMes &g, TCourbe &c);
 void LigneDecalee(TgrapheMes &g, TCourbe &c);

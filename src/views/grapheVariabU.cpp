@@ -99,13 +99,14 @@ void TgrapheVariab::PaintBoxPaint(Tcanvas &surface, QSizeF taille)
         bool s;
         ~Trestaure() { g.superposePage = s; }
     } restaure{*this, superposeDemande};
-    // 1.
+    // A graph needs two variables and a page; without them the defaults come back.
     grapheOK = NbreVariab >= 2 && NbrePages >= 1;
     if (!grapheOK) {
         Reset();
         OptionGraphe = ReglagesGraphe.OptionGrapheDefaut;
     }
-    // 2.
+    // The curves built again when the coordinates, values, model or page changed; a change
+    // of values alone keeps the worlds.
     if (grapheOK && (aModif(modif, {gmXY, gmValeurs, gmModele, gmPage}) || courbes.empty())) {
         const bool valeursSeules = modif == TsetModifGraphe{gmValeurs};
         courbes.clear();
@@ -126,25 +127,25 @@ void TgrapheVariab::PaintBoxPaint(Tcanvas &surface, QSizeF taille)
                     monde[coordonnee[k].iMondeC].defini = true;
         }
     }
-    // 3.
+    // The time range of the current page, for the axes of the default coordinates.
     const Tpage *page = ::PageCourante();
     if (!useDefaut && page != nullptr && page->nmes() > 0 && page->ValeurVar[0]) {
         const TVecteur &t = *page->ValeurVar[0];
         MiniTemps = t[0];
         MaxiTemps = t[std::size_t(page->nmes() - 1)];
     }
-    // 4.
+    // The model curves follow a new scale, new model values or a fitted page.
     if ((grapheOK && modif.contient(gmEchelle)) || modif.contient(gmValeurModele) ||
         (modif.contient(gmPage) && page != nullptr && page->ModeleCalcule))
         MajCourbesModele();
-    // 5.
+    // The worlds scaled.
     if (grapheOK)
         ChercheMonde();
-    // 6.
+    // A model extrapolated to the whole abscissa range, on a new scale or a short page.
     if (grapheOK && OptionModele.contient(OmExtrapole) &&
         (modif.contient(gmEchelle) || (page != nullptr && page->nmes() < 128)))
         ExtrapoleCourbes();
-    // 7.
+    // The graph itself, then the fit-range markers over it.
     LimiteFenetre = QRectF(QPointF(0, 0), taille);
     MajIntersections();
     // Hidden before the layer is painted: where the last paint placed them no longer holds
@@ -164,9 +165,9 @@ void TgrapheVariab::PaintBoxPaint(Tcanvas &surface, QSizeF taille)
         surface.setRepere(QPointF(), 0);
         canvas = nullptr;
     }
-    // 8. No message during a paint: the tool was checked when it was chosen.
+    // No message during a paint: the tool was checked when it was chosen.
     AppliqueOutil(curseur);
-    // 9.
+    // Everything asked was drawn; the messages found while drawing wait for the paint's end.
     if (grapheOK) {
         modif = {};
         if (orthoAverifier && verifierOrtho) {
@@ -179,15 +180,15 @@ void TgrapheVariab::PaintBoxPaint(Tcanvas &surface, QSizeF taille)
             AxeLogImpossible = false;
         }
     }
-    // 10.
+    // The point being moved is forgotten once the tool is another.
     if (curseur != curMove) {
         indexPointCourant = -1;
         courbePointCourant = 0;
     }
-    // 11.
+    // The model panel's curve properties follow the curves drawn.
     if (grapheOK)
         ServiceModelisation().MajProprieteCourbe();
-    // 12.
+    // The model crosshair follows the model curve, wherever the rebuild put it.
     if (curseur == curReticuleModele && CurseurOsc != nullptr) {
         const int i = ChercheCourbeModele();
         CurseurOsc->indexCourbe = i;
