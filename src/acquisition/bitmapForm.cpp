@@ -19,8 +19,6 @@ namespace {
 
 constexpr double RadianEnDegre = 57.29577951308232;
 
-double distance(QPointF a, QPointF b) { return std::hypot(a.x() - b.x(), a.y() - b.y()); }
-
 } // namespace
 
 TBitmapForm::TBitmapForm(QWidget *parent) : TPointsImageForm(parent)
@@ -137,7 +135,7 @@ void TBitmapForm::CalculPente()
     QPointF &y = PointRepere[TstyleDragPoints::EchelleY];
     y.setY(std::clamp(y.y(), 0.0, double(ImgPreview->hauteur())));
     x.setX(std::clamp(x.x(), 0.0, double(ImgPreview->largeur())));
-    const double dX = distance(x, o), dY = distance(y, o);
+    const double dX = Distance(x, o), dY = Distance(y, o);
     if (dX == 0 || dY == 0)
         throw EMesuriel(constmes::erAxesConfondus);
     PenteX = echelleX == Techelle::Logarithmique ? std::log10(MaxiX / MiniX) / dX : (MaxiX - MiniX) / dX;

@@ -26,8 +26,6 @@ const QString AideMode[] = {QString(), QStringLiteral("Déplacer l'origine des m
                             QStringLiteral("Déplacer l'origine de l'échelle"),
                             QStringLiteral("Déplacer l'extémité de l'échelle")};
 
-double distance(QPointF a, QPointF b) { return std::hypot(a.x() - b.x(), a.y() - b.y()); }
-
 // The swatch of a colour button.
 void colore(QToolButton *b, QColor c)
 {
@@ -301,7 +299,7 @@ void TOptiqueBitmapForm::CalculIntensite()
     case TmodeEchelle::Echelle: {
         LongueurLabel->setText(QStringLiteral("Longueur de l'échelle"));
         const QPointF E = PointRepere[TstyleDragOptique::Echelle1];
-        const double d = distance(E, PointRepere[TstyleDragOptique::Echelle2]);
+        const double d = Distance(E, PointRepere[TstyleDragOptique::Echelle2]);
         if (d == 0)
             throw EMesuriel(constmes::erEchelleConfondue);
         p = longueur / d;
