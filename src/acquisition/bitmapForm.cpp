@@ -15,13 +15,9 @@
 #include <algorithm>
 #include <cmath>
 
-using namespace bitmapU2;
-
 namespace {
 
 constexpr double RadianEnDegre = 57.29577951308232;
-
-double distance(QPointF a, QPointF b) { return std::hypot(a.x() - b.x(), a.y() - b.y()); }
 
 } // namespace
 
@@ -55,8 +51,8 @@ void TBitmapForm::LitReglages()
     uniteY = r.uniteY;
     uniteT = r.uniteT;
     avecT = r.avecT;
-    echelleX = r.polaire ? ePolaire : r.logX ? eLog : eLin;
-    echelleY = r.polaire ? ePolaire : r.logY ? eLog : eLin;
+    echelleX = r.polaire ? Techelle::Polaire : r.logX ? Techelle::Logarithmique : Techelle::Lineaire;
+    echelleY = r.polaire ? Techelle::Polaire : r.logY ? Techelle::Logarithmique : Techelle::Lineaire;
 }
 
 void TBitmapForm::EcritReglages() const
@@ -68,10 +64,10 @@ void TBitmapForm::EcritReglages() const
     r.uniteX = uniteX;
     r.uniteY = uniteY;
     r.uniteT = uniteT;
-    r.polaire = echelleX == ePolaire;
+    r.polaire = echelleX == Techelle::Polaire;
     r.avecT = avecT;
-    r.logX = echelleX == eLog;
-    r.logY = echelleY == eLog;
+    r.logX = echelleX == Techelle::Logarithmique;
+    r.logY = echelleY == Techelle::Logarithmique;
     TfichierIni ini(NomFichierIni);
     r.Ecrit(ini);
     ini.Enregistre();
@@ -81,9 +77,9 @@ void TBitmapForm::EcritReglages() const
 
 void TBitmapForm::PlaceReperes(double l, double h)
 {
-    PointRepere[bsOrigine] = {l / 3, 2 * h / 3};
-    PointRepere[bsEchelleX] = {2 * l / 3, 2 * h / 3};
-    PointRepere[bsEchelleY] = {l / 3, h / 3};
+    PointRepere[TstyleDragPoints::Origine] = {l / 3, 2 * h / 3};
+    PointRepere[TstyleDragPoints::EchelleX] = {2 * l / 3, 2 * h / 3};
+    PointRepere[TstyleDragPoints::EchelleY] = {l / 3, h / 3};
     deltat = 0.04;
 }
 
@@ -94,21 +90,21 @@ void TBitmapForm::PlaceReperes(double l, double h)
 void TBitmapForm::DeplacePoint(QPointF pos)
 {
     const QPointF p = ImgPreview->versImage(pos);
-    QPointF &o = PointRepere[bsOrigine];
-    QPointF &x = PointRepere[bsEchelleX];
-    QPointF &y = PointRepere[bsEchelleY];
+    QPointF &o = PointRepere[TstyleDragPoints::Origine];
+    QPointF &x = PointRepere[TstyleDragPoints::EchelleX];
+    QPointF &y = PointRepere[TstyleDragPoints::EchelleY];
     PointRepere[BorneSelect] = p;
     switch (BorneSelect) {
-    case bsOrigine:
+    case TstyleDragPoints::Origine:
         x.setY(o.y());
         y.setX(o.x());
         break;
-    case bsEchelleX:
+    case TstyleDragPoints::EchelleX:
         o.setY(x.y());
         if (orthonorme)
             y.setY(o.y() - std::abs(x.x() - o.x()));
         break;
-    case bsEchelleY:
+    case TstyleDragPoints::EchelleY:
         o.setX(y.x());
         if (orthonorme)
             x.setX(o.x() + std::abs(y.y() - o.y()));
@@ -116,8 +112,7 @@ void TBitmapForm::DeplacePoint(QPointF pos)
     default:
         break;
     }
-    for (std::size_t k = 0; k < PointRepere.size(); ++k)
-        e_PointRepere[k] = ImgPreview->versControle(PointRepere[k]);
+    e_PointRepere = PointRepere.transforme([this](QPointF q) { return ImgPreview->versControle(q); });
 }
 
 void TBitmapForm::EchelleBtnClick()
@@ -126,7 +121,7 @@ void TBitmapForm::EchelleBtnClick()
         EchelleBitmapDlg = new TEchelleBitmapDlg(this);
     if (EchelleBitmapDlg->exec() != QDialog::Accepted)
         return;
-    setBorneSelect(bsNone);
+    setBorneSelect(TstyleDragPoints::Aucun);
     if (ImgPreview->aImage())
         CalculPente();
 }
@@ -135,16 +130,16 @@ void TBitmapForm::EchelleBtnClick()
 
 void TBitmapForm::CalculPente()
 {
-    QPointF &o = PointRepere[bsOrigine];
-    QPointF &x = PointRepere[bsEchelleX];
-    QPointF &y = PointRepere[bsEchelleY];
+    QPointF &o = PointRepere[TstyleDragPoints::Origine];
+    QPointF &x = PointRepere[TstyleDragPoints::EchelleX];
+    QPointF &y = PointRepere[TstyleDragPoints::EchelleY];
     y.setY(std::clamp(y.y(), 0.0, double(ImgPreview->hauteur())));
     x.setX(std::clamp(x.x(), 0.0, double(ImgPreview->largeur())));
-    const double dX = distance(x, o), dY = distance(y, o);
+    const double dX = Distance(x, o), dY = Distance(y, o);
     if (dX == 0 || dY == 0)
         throw EMesuriel(constmes::erAxesConfondus);
-    PenteX = echelleX == eLog ? std::log10(MaxiX / MiniX) / dX : (MaxiX - MiniX) / dX;
-    PenteY = echelleY == eLog ? std::log10(MaxiY / MiniY) / dY : (MaxiY - MiniY) / dY;
+    PenteX = echelleX == Techelle::Logarithmique ? std::log10(MaxiX / MiniX) / dX : (MaxiX - MiniX) / dX;
+    PenteY = echelleY == Techelle::Logarithmique ? std::log10(MaxiY / MiniY) / dY : (MaxiY - MiniY) / dY;
     if (orthonorme)
         PenteX = PenteY;
 }
@@ -153,24 +148,24 @@ QPointF TBitmapForm::Conversion(int i) const
 {
     if (i < 0 || i >= NmesVideo)
         return {0, 0};
-    const QPointF &o = PointRepere[bsOrigine];
+    const QPointF &o = PointRepere[TstyleDragPoints::Origine];
     const QPointF &p = XY[std::size_t(i)];
     const double u = (p.x() - o.x()) * PenteX;
     const double v = -(p.y() - o.y()) * PenteY; // image ordinates grow downward
     double abscisse = 0, ordonnee = 0;
     switch (echelleX) {
-    case eLin: abscisse = MiniX + u; break;
-    case eLog: abscisse = MiniX * std::pow(10.0, u); break;
-    case ePolaire:
+    case Techelle::Lineaire: abscisse = MiniX + u; break;
+    case Techelle::Logarithmique: abscisse = MiniX * std::pow(10.0, u); break;
+    case Techelle::Polaire:
         abscisse = std::atan2(v, u);
         if (uniteX == QStringLiteral("°"))
             abscisse *= RadianEnDegre;
         break;
     }
     switch (echelleY) {
-    case eLin: ordonnee = MiniY + v; break;
-    case eLog: ordonnee = MiniY * std::pow(10.0, v); break;
-    case ePolaire: ordonnee = std::hypot(u, v); break;
+    case Techelle::Lineaire: ordonnee = MiniY + v; break;
+    case Techelle::Logarithmique: ordonnee = MiniY * std::pow(10.0, v); break;
+    case Techelle::Polaire: ordonnee = std::hypot(u, v); break;
     }
     return {abscisse, ordonnee};
 }
@@ -181,7 +176,7 @@ void TBitmapForm::MesurielBtnClick()
 {
     CalculPente();
     mesureEnCours = false;
-    setBorneSelect(bsNone);
+    setBorneSelect(TstyleDragPoints::Aucun);
     AcquisitionTransfer transfert(AcqCourbes);
     const std::size_t n = std::size_t(NmesVideo);
     TcolonneAcquisition t{nomT, uniteT, std::vector<double>(n), signifT};
@@ -217,7 +212,8 @@ void TBitmapForm::FormClose()
 
 void TBitmapForm::DessineEchelle(QPainter &p) const
 {
-    const QPointF o = PointRepere[bsOrigine], x = PointRepere[bsEchelleX], y = PointRepere[bsEchelleY];
+    const QPointF o = PointRepere[TstyleDragPoints::Origine], x = PointRepere[TstyleDragPoints::EchelleX],
+                  y = PointRepere[TstyleDragPoints::EchelleY];
     p.drawLine(o, x);
     p.drawLine(o, y);
     const double L = std::min(ImgPreview->largeur(), ImgPreview->hauteur()) / 25.0;

@@ -8,10 +8,8 @@
 
 class TEchelleBitmapDlg;
 
-namespace bitmapU2 {
-using namespace pointsImage;
-enum Techelle { eLin, eLog, ePolaire };
-} // namespace bitmapU2
+// How an axis's values follow the image: linear, logarithmic, or the polar angle and radius.
+enum class Techelle { Lineaire, Logarithmique, Polaire };
 
 class TBitmapForm : public TPointsImageForm, public Ui::TBitmapForm
 {
@@ -37,7 +35,7 @@ public:
 
     TEchelleBitmapDlg *EchelleDlg = nullptr;
     double PenteX = 1, PenteY = 1;
-    bitmapU2::Techelle echelleX = bitmapU2::eLin, echelleY = bitmapU2::eLin;
+    Techelle echelleX = Techelle::Lineaire, echelleY = Techelle::Lineaire;
     double MiniX = 0, MaxiX = 1, MiniY = 0, MaxiY = 1;
     QString nomT, nomX, nomY, uniteT, uniteX, uniteY, signifT, signifX, signifY;
     bool avecT = true;

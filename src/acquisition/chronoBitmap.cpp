@@ -12,8 +12,6 @@
 #include <algorithm>
 #include <cmath>
 
-using namespace chronoBitmap2;
-
 TChronoBitmapForm::TChronoBitmapForm(QWidget *parent) : TPointsImageForm(parent)
 {
     setupUi(this);
@@ -36,9 +34,9 @@ TChronoBitmapForm::~TChronoBitmapForm()
 
 void TChronoBitmapForm::PlaceReperes(double l, double h)
 {
-    PointRepere[bsOrigine] = {l / 3, 2 * h / 3};
-    PointRepere[bsEchelleX] = {l / 4, 3 * h / 4};
-    PointRepere[bsEchelleY] = {3 * l / 4, 3 * h / 4};
+    PointRepere[TstyleDragPoints::Origine] = {l / 3, 2 * h / 3};
+    PointRepere[TstyleDragPoints::EchelleX] = {l / 4, 3 * h / 4};
+    PointRepere[TstyleDragPoints::EchelleY] = {3 * l / 4, 3 * h / 4};
 }
 
 void TChronoBitmapForm::DeplacePoint(QPointF pos)
@@ -50,8 +48,8 @@ void TChronoBitmapForm::DeplacePoint(QPointF pos)
 
 void TChronoBitmapForm::CalculEchelle()
 {
-    QPointF &e1 = PointRepere[bsEchelleX];
-    QPointF &e2 = PointRepere[bsEchelleY];
+    QPointF &e1 = PointRepere[TstyleDragPoints::EchelleX];
+    QPointF &e2 = PointRepere[TstyleDragPoints::EchelleY];
     e2.setY(std::clamp(e2.y(), 0.0, double(ImgPreview->hauteur())));
     e1.setX(std::clamp(e1.x(), 0.0, double(ImgPreview->largeur())));
     const double L = ChaineVersReel(EchelleEdit->text());
@@ -67,7 +65,7 @@ QPointF TChronoBitmapForm::Conversion(int i) const
 {
     if (i < 0 || i >= NmesVideo)
         return {0, 0};
-    const QPointF &o = PointRepere[bsOrigine];
+    const QPointF &o = PointRepere[TstyleDragPoints::Origine];
     const QPointF &p = XY[std::size_t(i)];
     return {(p.x() - o.x()) * Pente, (p.y() - o.y()) * signeY * Pente};
 }
@@ -76,7 +74,7 @@ void TChronoBitmapForm::MesurielBtnClick()
 {
     CalculEchelle();
     mesureEnCours = false;
-    setBorneSelect(bsNone);
+    setBorneSelect(TstyleDragPoints::Aucun);
     MajBoutons();
     AcquisitionTransfer transfert(AcqChrono);
     const std::size_t n = std::size_t(NmesVideo);
@@ -101,14 +99,14 @@ void TChronoBitmapForm::MesurielBtnClick()
 
 void TChronoBitmapForm::DessineEchelle(QPainter &p) const
 {
-    const QPointF o = PointRepere[bsOrigine];
+    const QPointF o = PointRepere[TstyleDragPoints::Origine];
     const double L = std::min(ImgPreview->largeur(), ImgPreview->hauteur()) / 3.0;
     const QPointF finY = o + QPointF(0, -L), finX = o + QPointF(L, 0);
     p.drawLine(o, finY);
     p.drawLine(o, finX);
     DessineFleche(p, finY, finY + QPointF(0, L / 10), L / 30);
     DessineFleche(p, finX, finX - QPointF(L / 10, 0), L / 30);
-    p.drawLine(PointRepere[bsEchelleX], PointRepere[bsEchelleY]);
-    DessineCroix(p, PointRepere[bsEchelleX]);
-    DessineCroix(p, PointRepere[bsEchelleY]);
+    p.drawLine(PointRepere[TstyleDragPoints::EchelleX], PointRepere[TstyleDragPoints::EchelleY]);
+    DessineCroix(p, PointRepere[TstyleDragPoints::EchelleX]);
+    DessineCroix(p, PointRepere[TstyleDragPoints::EchelleY]);
 }

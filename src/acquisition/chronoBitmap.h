@@ -6,11 +6,7 @@
 #include "acquisition/pointsImageForm.h"
 #include "ui_chronoBitmap.h"
 
-// Here bsEchelleX and bsEchelleY are the two ends of the scale segment.
-namespace chronoBitmap2 {
-using namespace pointsImage;
-} // namespace chronoBitmap2
-
+// Here TstyleDragPoints::EchelleX and EchelleY are the two ends of the scale segment.
 class TChronoBitmapForm : public TPointsImageForm, public Ui::TChronoBitmapForm
 {
     Q_OBJECT

@@ -15,8 +15,6 @@
 #include <QRegularExpressionValidator>
 #include <QStyledItemDelegate>
 
-using namespace bitmapU2;
-
 namespace {
 
 enum { ColSymbole = 1, ColUnite, ColSignif, ColOrigine, ColExtremite, ColLog };
@@ -128,11 +126,13 @@ void TEchelleBitmapDlg::FormActivate()
     for (int l = 0; l < 3; ++l)
         for (int c = 0; c < 3; ++c)
             GridVariab->item(LigneIndex + l, ColSymbole + c)->setText(textes[l][c]);
-    GridVariab->item(LigneX, ColLog)->setCheckState(f.echelleX == eLog ? Qt::Checked : Qt::Unchecked);
-    GridVariab->item(LigneY, ColLog)->setCheckState(f.echelleY == eLog ? Qt::Checked : Qt::Unchecked);
+    GridVariab->item(LigneX, ColLog)
+        ->setCheckState(f.echelleX == Techelle::Logarithmique ? Qt::Checked : Qt::Unchecked);
+    GridVariab->item(LigneY, ColLog)
+        ->setCheckState(f.echelleY == Techelle::Logarithmique ? Qt::Checked : Qt::Unchecked);
     avecTCB->setChecked(f.avecT);
     OrthonormeCB->setChecked(f.orthonorme);
-    PolaireCB->setChecked(f.echelleX == ePolaire);
+    PolaireCB->setChecked(f.echelleX == Techelle::Polaire);
     // OK reads the increment even without an index: an empty edit would refuse every OK.
     if (deltatEdit->text().trimmed().isEmpty())
         deltatEdit->setText(QString::number(f.deltat));
@@ -195,18 +195,18 @@ bool TEchelleBitmapDlg::OKBtnClick()
         }
     }
     f.deltat = ChaineVersReel(deltatEdit->text());
-    f.echelleX = eLin;
-    f.echelleY = eLin;
+    f.echelleX = Techelle::Lineaire;
+    f.echelleY = Techelle::Lineaire;
     f.orthonorme = OrthonormeCB->isChecked();
     f.avecT = avecTCB->isChecked();
     if (PolaireCB->isChecked()) {
-        f.echelleX = ePolaire;
-        f.echelleY = ePolaire;
+        f.echelleX = Techelle::Polaire;
+        f.echelleY = Techelle::Polaire;
     } else {
         const auto logarithmique = [&](int ligne, Techelle &echelle, double &mini, double &maxi) {
             if (GridVariab->item(ligne, ColLog)->checkState() != Qt::Checked)
                 return;
-            echelle = eLog;
+            echelle = Techelle::Logarithmique;
             f.orthonorme = false;
             if (mini <= 0)
                 mini = 2;

@@ -36,8 +36,6 @@
 #include <algorithm>
 #include <cmath>
 
-using namespace video;
-
 namespace {
 
 constexpr double RayonRepere = 8; // control pixels around a reference point
@@ -69,7 +67,7 @@ TffmpegForm::TffmpegForm(QWidget *parent) : QWidget(parent, Qt::Window)
     CouleurPointCB->setIcon(pastille(couleurPoint[1]));
     CouleurAxeCB->setIcon(pastille(couleurAxe));
     pointCourant = 1;
-    setBorneSelect(bsNone);
+    setBorneSelect(TstyleDragVideo::Aucun);
     LargeurCommune(MesureBtn, {QStringLiteral("Mesurer"), QStringLiteral("Stop")});
     LargeurCommune(ChronoBtn, {QStringLiteral("ChronoPhoto"), QStringLiteral("Stop chrono")});
     LargeurCommune(PlayBtn, {QStringLiteral("Play"), QStringLiteral("Pause")});
@@ -197,7 +195,7 @@ void TffmpegForm::FormClose()
     ChronoForm = nullptr;
     ChronoPhotoEnCours = false;
     mesureEnCours = false;
-    setBorneSelect(bsNone);
+    setBorneSelect(TstyleDragVideo::Aucun);
     TimerPlay->stop();
     PlayBtn->setText(QStringLiteral("Play"));
     // The clip is closed: shown again, the window is empty until another one is opened.
@@ -236,7 +234,7 @@ void TffmpegForm::OuvreVideo(const QString &nom)
     ChronoPhotoEnCours = false;
     pasZoom = 1;
     rotation = 0;
-    setBorneSelect(bsNone);
+    setBorneSelect(TstyleDragVideo::Aucun);
     setWindowTitle(constmes::CaptionVideo + QStringLiteral(" [") + QFileInfo(nom).fileName() + u']');
     const int dernier = std::max(FProbe->NombreImages() - 1, 0);
     cache->Ouvre(RepIni, dernier);
@@ -247,9 +245,9 @@ void TffmpegForm::OuvreVideo(const QString &nom)
     }
     largeur = FProbe->Largeur();
     hauteur = FProbe->Hauteur();
-    PointRepere[bsOrigine] = QPointF(largeur / 2.0, hauteur / 2.0);
-    PointRepere[bsEchelle1] = QPointF(largeur / 4.0, 3 * hauteur / 4.0);
-    PointRepere[bsEchelle2] = QPointF(3 * largeur / 4.0, 3 * hauteur / 4.0);
+    PointRepere[TstyleDragVideo::Origine] = QPointF(largeur / 2.0, hauteur / 2.0);
+    PointRepere[TstyleDragVideo::Echelle1] = QPointF(largeur / 4.0, 3 * hauteur / 4.0);
+    PointRepere[TstyleDragVideo::Echelle2] = QPointF(3 * largeur / 4.0, 3 * hauteur / 4.0);
     ImgPreview->setTailleImage(QSize(largeur, hauteur));
     AppliqueZoom();
     DureeImage = 1 / FProbe->FrameRate();
@@ -297,7 +295,7 @@ void TffmpegForm::montreImage(int n, const QImage &image)
     if (rotation != 0)
         bitmapCourant = bitmapCourant.transformed(QTransform().rotate(90.0 * rotation));
     ImgPreview->setImage(bitmapCourant);
-    if (BorneSelect == bsChrono)
+    if (BorneSelect == TstyleDragVideo::Chrono)
         EtapeChrono();
     NextBtn->setEnabled(FProbe->Active() && TrackBar->value() < TrackBar->maximum());
     PreviousBtn->setEnabled(FProbe->Active() && TrackBar->value() > 0);
@@ -317,7 +315,7 @@ void TffmpegForm::TrackBarChange() { AfficheImage(TrackBar->value()); }
 void TffmpegForm::acNextExecute()
 {
     const bool jouait = TimerPlay->isActive();
-    const bool chrono = BorneSelect == bsChrono;
+    const bool chrono = BorneSelect == TstyleDragVideo::Chrono;
     TimerPlay->stop();
     const int n = TrackBar->value() + 1;
     bool montre = false;
@@ -338,7 +336,7 @@ void TffmpegForm::acNextExecute()
         montre = true;
     }
     // A chronophotograph runs the timer from its tracking steps.
-    if (!jouait || chrono || BorneSelect == bsChrono || ChronoPhotoEnCours)
+    if (!jouait || chrono || BorneSelect == TstyleDragVideo::Chrono || ChronoPhotoEnCours)
         return;
     if (montre)
         TimerPlay->start();
@@ -381,21 +379,20 @@ void TffmpegForm::PanelPreviewResize()
     pasZoom = ImgPreview->pasZoom();
     LargeurAff = ImgPreview->largeurAff();
     HauteurAff = ImgPreview->hauteurAff();
-    for (std::size_t k = 0; k < PointRepere.size(); ++k)
-        e_PointRepere[k] = PointRepere[k] * pasZoom;
+    e_PointRepere = PointRepere.transforme([this](QPointF p) { return p * pasZoom; });
 }
 
-void TffmpegForm::setBorneSelect(TstyleDrag mode)
+void TffmpegForm::setBorneSelect(TstyleDragVideo mode)
 {
     BorneSelect = mode;
     switch (mode) {
-    case bsMesure:
-    case bsChronoInit:
+    case TstyleDragVideo::Mesure:
+    case TstyleDragVideo::ChronoInit:
         ImgPreview->setCurseur(ImageCanvas::Croix);
         break;
-    case bsOrigine:
-    case bsEchelle1:
-    case bsEchelle2:
+    case TstyleDragVideo::Origine:
+    case TstyleDragVideo::Echelle1:
+    case TstyleDragVideo::Echelle2:
         ImgPreview->setCurseur(ImageCanvas::Deplacement);
         break;
     default:
@@ -403,11 +400,12 @@ void TffmpegForm::setBorneSelect(TstyleDrag mode)
     }
 }
 
-TstyleDrag TffmpegForm::ChercheRepere(QPointF controle) const
+TstyleDragVideo TffmpegForm::ChercheRepere(QPointF controle) const
 {
-    const QPointF points[] = {e_PointRepere[bsOrigine], e_PointRepere[bsEchelle1], e_PointRepere[bsEchelle2]};
+    const QPointF points[] = {e_PointRepere[TstyleDragVideo::Origine], e_PointRepere[TstyleDragVideo::Echelle1],
+                              e_PointRepere[TstyleDragVideo::Echelle2]};
     const int k = ImageCanvas::pointProche(controle, points, RayonRepere);
-    return k < 0 ? bsNone : TstyleDrag(bsOrigine + k);
+    return k < 0 ? TstyleDragVideo::Aucun : TstyleDragVideo(int(TstyleDragVideo::Origine) + k);
 }
 
 void TffmpegForm::VideoMouseDown(QPointF pos, Qt::MouseButton bouton)
@@ -415,7 +413,7 @@ void TffmpegForm::VideoMouseDown(QPointF pos, Qt::MouseButton bouton)
     sourisControle = pos;
     if (bouton != Qt::LeftButton || !ImgPreview->dedans(pos))
         return;
-    if (BorneSelect == bsNone)
+    if (BorneSelect == TstyleDragVideo::Aucun)
         setBorneSelect(ChercheRepere(pos));
     e_PointRepere[BorneSelect] = pos;
     PointRepere[BorneSelect] = ImgPreview->versImage(pos);
@@ -426,13 +424,15 @@ void TffmpegForm::VideoMouseMove(QPointF pos)
     sourisControle = pos;
     if (!ImgPreview->dedans(pos))
         return;
-    if (BorneSelect == bsNone) {
-        ImgPreview->setCurseur(ChercheRepere(pos) == bsNone ? ImageCanvas::Defaut : ImageCanvas::Deplacement);
+    if (BorneSelect == TstyleDragVideo::Aucun) {
+        ImgPreview->setCurseur(ChercheRepere(pos) == TstyleDragVideo::Aucun ? ImageCanvas::Defaut
+                                                                             : ImageCanvas::Deplacement);
         return;
     }
     e_PointRepere[BorneSelect] = pos;
     PointRepere[BorneSelect] = ImgPreview->versImage(pos);
-    if (BorneSelect == bsOrigine || BorneSelect == bsEchelle1 || BorneSelect == bsEchelle2)
+    if (BorneSelect == TstyleDragVideo::Origine || BorneSelect == TstyleDragVideo::Echelle1 ||
+        BorneSelect == TstyleDragVideo::Echelle2)
         ImgPreview->update(); // the overlay follows
 }
 
@@ -444,17 +444,17 @@ void TffmpegForm::VideoMouseUp(QPointF pos, Qt::MouseButton bouton)
     e_PointRepere[BorneSelect] = pos;
     PointRepere[BorneSelect] = ImgPreview->versImage(pos);
     switch (BorneSelect) {
-    case bsMesure:
-        AjoutePoint(PointRepere[bsMesure]);
+    case TstyleDragVideo::Mesure:
+        AjoutePoint(PointRepere[TstyleDragVideo::Mesure]);
         break;
-    case bsOrigine:
-    case bsEchelle1:
-    case bsEchelle2:
-        setBorneSelect(bsNone);
+    case TstyleDragVideo::Origine:
+    case TstyleDragVideo::Echelle1:
+    case TstyleDragVideo::Echelle2:
+        setBorneSelect(TstyleDragVideo::Aucun);
         ImgPreview->update();
         break;
-    case bsChronoInit:
-        DebutChrono(PointRepere[bsChronoInit]);
+    case TstyleDragVideo::ChronoInit:
+        DebutChrono(PointRepere[TstyleDragVideo::ChronoInit]);
         break;
     default:
         break;
@@ -464,7 +464,7 @@ void TffmpegForm::VideoMouseUp(QPointF pos, Qt::MouseButton bouton)
 // The space bar records the point under the mouse, as a release there would.
 void TffmpegForm::PanelPreviewKeyDown(int touche)
 {
-    if (touche == Qt::Key_Space && BorneSelect == bsMesure && ImgPreview->dedans(sourisControle))
+    if (touche == Qt::Key_Space && BorneSelect == TstyleDragVideo::Mesure && ImgPreview->dedans(sourisControle))
         VideoMouseUp(sourisControle, Qt::LeftButton);
 }
 
@@ -474,12 +474,12 @@ void TffmpegForm::MesureBtnClick()
 {
     mesureEnCours = !mesureEnCours;
     if (mesureEnCours) {
-        setBorneSelect(bsMesure);
+        setBorneSelect(TstyleDragVideo::Mesure);
         NmesVideo = 0;
         pointCourant = 1;
         EditBidon->setFocus();
     } else
-        setBorneSelect(bsNone);
+        setBorneSelect(TstyleDragVideo::Aucun);
     MajBoutons();
     ImgPreview->update();
 }
@@ -501,7 +501,7 @@ void TffmpegForm::AjoutePoint(QPointF image)
         return;
     if (NmesVideo >= MaxImagesVideo) { // the arrays are full: measuring stops
         mesureEnCours = false;
-        setBorneSelect(bsNone);
+        setBorneSelect(TstyleDragVideo::Aucun);
         MajBoutons();
         AfficheErreur(constmes::erMaxImagesVideo);
     } else if (TrackBar->value() < TrackBar->maximum()) {
@@ -510,7 +510,7 @@ void TffmpegForm::AjoutePoint(QPointF image)
         EditBidon->setFocus();
     } else {
         mesureEnCours = false;
-        setBorneSelect(bsNone);
+        setBorneSelect(TstyleDragVideo::Aucun);
         MajBoutons();
     }
 }
@@ -532,7 +532,8 @@ void TffmpegForm::DroiteBtnClick(bool droite)
     rotation += droite ? 1 : -1;
     std::swap(largeur, hauteur);
     AppliqueZoom();
-    QPointF &o = PointRepere[bsOrigine], &e1 = PointRepere[bsEchelle1], &e2 = PointRepere[bsEchelle2];
+    QPointF &o = PointRepere[TstyleDragVideo::Origine], &e1 = PointRepere[TstyleDragVideo::Echelle1],
+            &e2 = PointRepere[TstyleDragVideo::Echelle2];
     if (o.x() > largeur / 2.0)
         o.setX(largeur / 2.0);
     if (o.y() > hauteur / 2.0)
@@ -588,7 +589,7 @@ void TffmpegForm::CouleurAxeCBColorSelected(const QColor &c)
 
 void TffmpegForm::DessineDessus(QPainter &p) const
 {
-    if (!FProbe->Active() || BorneSelect == bsChrono || BorneSelect == bsChronoInit)
+    if (!FProbe->Active() || BorneSelect == TstyleDragVideo::Chrono || BorneSelect == TstyleDragVideo::ChronoInit)
         return;
     const auto crayon = [&](const QColor &c) {
         QPen stylo(c, 1);
@@ -602,7 +603,7 @@ void TffmpegForm::DessineDessus(QPainter &p) const
     if (TraceEchCB->isChecked()) {
         crayon(couleurAxe);
         const double L = std::min(largeur, hauteur) / 3.0;
-        const QPointF o = PointRepere[bsOrigine];
+        const QPointF o = PointRepere[TstyleDragVideo::Origine];
         const auto fleche = [&](QPointF d) {
             const QPointF e = o + L * d, base = e - (L / 10) * d, n(-d.y(), d.x());
             p.drawLine(o, e);
@@ -612,9 +613,9 @@ void TffmpegForm::DessineDessus(QPainter &p) const
         };
         fleche(QPointF(0, signeY));
         fleche(QPointF(1, 0));
-        p.drawLine(PointRepere[bsEchelle1], PointRepere[bsEchelle2]);
-        croix(PointRepere[bsEchelle1]);
-        croix(PointRepere[bsEchelle2]);
+        p.drawLine(PointRepere[TstyleDragVideo::Echelle1], PointRepere[TstyleDragVideo::Echelle2]);
+        croix(PointRepere[TstyleDragVideo::Echelle1]);
+        croix(PointRepere[TstyleDragVideo::Echelle2]);
     }
     if (TracePointsCB->isChecked())
         for (int k = 0; k < NmesVideo && k < MaxImagesVideo; ++k)
@@ -631,16 +632,16 @@ void TffmpegForm::MesurielBtnClick()
     if (!FProbe->Active())
         return;
     LongueurEchelle = ChaineVersReel(EchelleEdit->text());
-    const QPointF d = PointRepere[bsEchelle2] - PointRepere[bsEchelle1];
+    const QPointF d = PointRepere[TstyleDragVideo::Echelle2] - PointRepere[TstyleDragVideo::Echelle1];
     const double distance = std::hypot(d.x(), d.y());
     if (distance == 0)
         throw EMesuriel(constmes::erEchelleNulle);
     echelle = LongueurEchelle / distance;
     mesureEnCours = false;
-    setBorneSelect(bsNone);
+    setBorneSelect(TstyleDragVideo::Aucun);
     TCorrectionRS &c = CorrectionRS;
-    c.x0 = PointRepere[bsOrigine].x();
-    c.y0 = PointRepere[bsOrigine].y();
+    c.x0 = PointRepere[TstyleDragVideo::Origine].x();
+    c.y0 = PointRepere[TstyleDragVideo::Origine].y();
     c.setRSvalue(RollingShutterSB->value());
     c.FNbre = NmesVideo;
     c.FNbrePoints = NbrePoints;
@@ -680,7 +681,7 @@ void TffmpegForm::MajBoutons()
     GaucheBtn->setEnabled(actif && rotation >= 0);
     MesureBtn->setText(mesureEnCours ? QStringLiteral("Stop") : QStringLiteral("Mesurer"));
     ChronoBtn->setText(ChronoPhotoEnCours ? QStringLiteral("Stop chrono") : QStringLiteral("ChronoPhoto"));
-    if (BorneSelect == bsNone || BorneSelect == bsChrono)
+    if (BorneSelect == TstyleDragVideo::Aucun || BorneSelect == TstyleDragVideo::Chrono)
         ImgPreview->setCurseur(ImageCanvas::Defaut);
 }
 
@@ -689,9 +690,9 @@ void TffmpegForm::MajBoutons()
 void TffmpegForm::ChronoBtnClick()
 {
     if (ChronoPhotoEnCours) {
-        if (BorneSelect == bsChrono && TrackBar->value() > 10)
+        if (BorneSelect == TstyleDragVideo::Chrono && TrackBar->value() > 10)
             FinChrono();
-        setBorneSelect(bsNone);
+        setBorneSelect(TstyleDragVideo::Aucun);
         TimerPlay->stop();
         ChronoPhotoEnCours = false;
         MajBoutons();
@@ -709,11 +710,11 @@ void TffmpegForm::ChronoBtnClick()
             NbrePoints = 1;
         }
         ServiceDialogue().Information(constmes::CliquerCible);
-        setBorneSelect(bsChronoInit);
+        setBorneSelect(TstyleDragVideo::ChronoInit);
     } else
-        setBorneSelect(bsNone);
+        setBorneSelect(TstyleDragVideo::Aucun);
     TimerPlay->stop();
-    ChronoPhotoEnCours = BorneSelect == bsChronoInit;
+    ChronoPhotoEnCours = BorneSelect == TstyleDragVideo::ChronoInit;
     MajBoutons();
     ImgPreview->update();
     // The user clicks the target on this picture next: nothing may stay over it.
@@ -725,7 +726,7 @@ void TffmpegForm::DebutChrono(QPointF image)
 {
     bitmapInit = bitmapCourant.copy();
     bitmapFin = bitmapCourant.copy();
-    setBorneSelect(bsChrono);
+    setBorneSelect(TstyleDragVideo::Chrono);
     pointCourant = 1;
     CorrectionRS.Temps[0] = TrackBar->value() * DureeImage;
     CorrectionRS.XY[1][0] = image;
@@ -765,7 +766,7 @@ void TffmpegForm::EtapeChrono()
 
 void TffmpegForm::FinChrono()
 {
-    setBorneSelect(bsNone);
+    setBorneSelect(TstyleDragVideo::Aucun);
     // Written whole or not at all, through the temporaries the program alone makes and removes.
     TfichierAtomique fichier(nomFichierChrono);
     const bool ecrit = fichier.Ouvre() && bitmapFin.save(&fichier, "PNG") && fichier.Valide();

@@ -4,6 +4,7 @@
 // (clicked, or followed by colour for a chronophotograph) and turns them into a new page.
 // Every frame shown is kept in a frame cache; later visits read the cache. Made on first
 // use and kept; closing hides it.
+#include "acquisition/pointsRepere.h"
 #include "ui_ffmpegU.h"
 
 #include <QColor>
@@ -21,12 +22,10 @@ class TChronoForm;
 class TsuiviCouleur;
 class VideoFrameReader;
 
-namespace video {
 // The drag styles: what the mouse moves or records. The last two have a point slot and no
 // behaviour.
-enum TstyleDrag { bsNone, bsMesure, bsOrigine, bsEchelle1, bsEchelle2, bsChrono, bsChronoInit, bsAxeX, bsAxeY };
-using TarrayPointF = std::array<QPointF, bsAxeY + 1>;
-} // namespace video
+enum class TstyleDragVideo { Aucun, Mesure, Origine, Echelle1, Echelle2, Chrono, ChronoInit, AxeX, AxeY };
+using TpointsRepereVideo = TpointsRepere<TstyleDragVideo, std::size_t(TstyleDragVideo::AxeY) + 1>;
 
 class TffmpegForm : public QWidget, public Ui::TffmpegForm
 {
@@ -72,14 +71,14 @@ public:
     void Reaffiche() { AfficheImage(TrackBar->value()); }
     // The seek time of frame n, in microseconds.
     qint64 TempsImage(int n) const;
-    void setBorneSelect(video::TstyleDrag mode);
+    void setBorneSelect(TstyleDragVideo mode);
     void AppliqueZoom();
     void AjoutePoint(QPointF image);
     void MajBoutons();
     void EtapeChrono();
     void DebutChrono(QPointF image);
     void FinChrono();
-    video::TstyleDrag ChercheRepere(QPointF controle) const;
+    TstyleDragVideo ChercheRepere(QPointF controle) const;
     void DessineDessus(QPainter &p) const;
 
     std::unique_ptr<VideoFrameReader> FProbe;
@@ -88,11 +87,11 @@ public:
     ImageCanvas *ImgPreview = nullptr;
     QTimer *TimerPlay = nullptr;
 
-    video::TarrayPointF PointRepere{};
-    video::TarrayPointF e_PointRepere{};
+    TpointsRepereVideo PointRepere{};
+    TpointsRepereVideo e_PointRepere{};
     double LongueurEchelle = 1;
     double echelle = 1;
-    video::TstyleDrag BorneSelect = video::bsNone;
+    TstyleDragVideo BorneSelect = TstyleDragVideo::Aucun;
     int NmesVideo = 0;
     bool mesureEnCours = false;
     int largeur = 640, hauteur = 480;

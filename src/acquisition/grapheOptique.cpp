@@ -6,8 +6,6 @@
 
 #include <algorithm>
 
-using namespace optiqueBitmap;
-
 TgrapheOptique::TgrapheOptique()
 {
     for (int i = -IndexMaxOptique; i <= IndexMaxOptique; ++i)
@@ -58,7 +56,7 @@ void TgrapheOptique::DrawG(QPainter &p, QSize taille)
     const double gauche = std::min(LimiteCourbe.left(), LimiteCourbe.right()) + marge;
     const double droite = std::max(LimiteCourbe.left(), LimiteCourbe.right()) - marge;
     p.setPen(QPen(Qt::black, 1));
-    for (int k = dx1; k <= dx2; ++k) {
+    for (const TstyleDragX k : {TstyleDragX::X1, TstyleDragX::X2}) {
         double &x = e_PointX[std::size_t(k)];
         if (gauche <= droite)
             x = std::clamp(x, gauche, droite);

@@ -9,19 +9,18 @@
 
 class QPainter;
 
-namespace optiqueBitmap {
-
 // A plot axis: screen = a × value + b.
-class Tmonde
+class TmondeOptique
 {
 public:
-    Tmonde(double mini, double maxi, double a, double b) : mini(mini), maxi(maxi), a(a), b(b) {}
+    TmondeOptique(double mini, double maxi, double a, double b) : mini(mini), maxi(maxi), a(a), b(b) {}
     double ToScreen(double v) const { return a * v + b; }
     double ToReal(double p) const { return (p - b) / a; }
     double mini, maxi, a, b;
 };
 
-enum TstyleDragX { dxNone, dx1, dx2 };
+// The cursor a press on the plot moves.
+enum class TstyleDragX { Aucun, X1, X2 };
 
 // One value per profile index, -4096..4096.
 inline constexpr int IndexMaxOptique = 4096;
@@ -36,8 +35,6 @@ private:
     std::array<double, 2 * IndexMaxOptique + 1> v_{};
 };
 
-} // namespace optiqueBitmap
-
 class TgrapheOptique
 {
 public:
@@ -49,10 +46,10 @@ public:
     void DrawG(QPainter &p, QSize taille);
 
     QRectF LimiteCourbe;
-    optiqueBitmap::Tmonde mondeX{0, 1, 1, 0}, mondeY{-0.05, 1.05, 1, 0};
+    TmondeOptique mondeX{0, 1, 1, 0}, mondeY{-0.05, 1.05, 1, 0};
     int debutG = 0, finG = 0;
     double dimPix = 1;
-    optiqueBitmap::TvecteurOptique valeurX, Intensite, rouge, vert, bleu;
+    TvecteurOptique valeurX, Intensite, rouge, vert, bleu;
     bool wR = true, wG = true, wB = true, wL = true;
     std::array<double, 3> e_PointX{0, 100, 200}; // paint-box x of the cursors, by TstyleDragX
     double x1 = 0, x2 = 0;

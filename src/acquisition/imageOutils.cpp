@@ -38,6 +38,8 @@ QString TitreLecture(const QString &nomFichier)
     return QStringLiteral("Lecture de ") + QFileInfo(nomFichier).fileName();
 }
 
+double Distance(QPointF a, QPointF b) { return std::hypot(a.x() - b.x(), a.y() - b.y()); }
+
 void DessineCroix(QPainter &p, QPointF c)
 {
     p.drawLine(c - QPointF(3, 0), c + QPointF(3, 0));

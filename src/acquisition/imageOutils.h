@@ -18,6 +18,9 @@ QImage ChargeImage(const QString &nomFichier);
 // "Lecture de " followed by the file name without its folder.
 QString TitreLecture(const QString &nomFichier);
 
+// The distance between two points, in their pixels.
+double Distance(QPointF a, QPointF b);
+
 // A cross at p: two strokes of 3 image pixels on either side.
 void DessineCroix(QPainter &p, QPointF centre);
 // A filled triangle with its tip at pointe and its base centred at base, of the given half-width.

@@ -19,16 +19,12 @@
 #include <cmath>
 #include <vector>
 
-using namespace optiqueBitmap;
-
 namespace {
 
 const QString AideMode[] = {QString(), QStringLiteral("Déplacer l'origine des mesures"),
                             QStringLiteral("Modifier la direction de mesure"),
                             QStringLiteral("Déplacer l'origine de l'échelle"),
                             QStringLiteral("Déplacer l'extémité de l'échelle")};
-
-double distance(QPointF a, QPointF b) { return std::hypot(a.x() - b.x(), a.y() - b.y()); }
 
 // The swatch of a colour button.
 void colore(QToolButton *b, QColor c)
@@ -47,9 +43,9 @@ TOptiqueBitmapForm::TOptiqueBitmapForm(QWidget *parent) : QWidget(parent, Qt::Wi
     Image = new ImageCanvas(PanelPreview);
     Image->setDessus([this](QPainter &p) { Dessine(p); });
     EchelleRG = new QButtonGroup(this);
-    EchelleRG->addButton(EchelleRB, meEchelle);
-    EchelleRG->addButton(PixelRB, mePixel);
-    EchelleRG->addButton(IndexRB, meIndex);
+    EchelleRG->addButton(EchelleRB, int(TmodeEchelle::Echelle));
+    EchelleRG->addButton(PixelRB, int(TmodeEchelle::Pixel));
+    EchelleRG->addButton(IndexRB, int(TmodeEchelle::Index));
     colore(RedBtn, Qt::red);
     colore(GreenBtn, QColor::fromRgba(0xFF008000));
     colore(BlueBtn, Qt::blue);
@@ -83,7 +79,7 @@ TOptiqueBitmapForm::TOptiqueBitmapForm(QWidget *parent) : QWidget(parent, Qt::Wi
     IntensitePB->OnMouseDown = [this](QPointF p) { IntensitePBMouseDown(p); };
     IntensitePB->OnMouseMove = [this](QPointF p) { IntensitePBMouseMove(p); };
     IntensitePB->OnMouseUp = [this](QPointF p) { IntensitePBMouseUp(p); };
-    IntensitePB->OnMouseLeave = [this] { BorneX = dxNone; };
+    IntensitePB->OnMouseLeave = [this] { BorneX = TstyleDragX::Aucun; };
     MesurielBtn->setEnabled(false);
 }
 
@@ -119,7 +115,7 @@ void TOptiqueBitmapForm::EcritReglages() const
     r.Echelle = EchelleEdit->text();
     r.Gamma = int(std::lround(GammaSE->value() * 100));
     r.Unite = UniteCB->currentIndex();
-    r.TypeEchelle = modeEchelle();
+    r.TypeEchelle = int(modeEchelle());
     r.Moyenne = MoyenneSE->value();
     r.FilterOpen = FilterOpen;
     TfichierIni ini(NomFichierIni);
@@ -130,7 +126,7 @@ void TOptiqueBitmapForm::EcritReglages() const
 TmodeEchelle TOptiqueBitmapForm::modeEchelle() const
 {
     const int id = EchelleRG->checkedId();
-    return id < 0 ? mePixel : TmodeEchelle(id);
+    return id < 0 ? TmodeEchelle::Pixel : TmodeEchelle(id);
 }
 
 // --- image
@@ -146,14 +142,14 @@ void TOptiqueBitmapForm::OuvreImage(const QString &nom)
 {
     const QImage image = ChargeImage(nom);
     nomFichier = nom;
-    setBorneSelect(bsNone);
+    setBorneSelect(TstyleDragOptique::Aucun);
     setWindowTitle(TitreLecture(nom));
     Image->setImage(image);
     const double l = image.width(), h = image.height();
-    PointRepere[bsOrigine] = {l / 2, h / 2};
-    PointRepere[bsDirection] = {l / 3, h / 2};
-    PointRepere[bsEchelle1] = {l / 4, 3 * h / 4};
-    PointRepere[bsEchelle2] = {3 * l / 4, 3 * h / 4};
+    PointRepere[TstyleDragOptique::Origine] = {l / 2, h / 2};
+    PointRepere[TstyleDragOptique::Direction] = {l / 3, h / 2};
+    PointRepere[TstyleDragOptique::Echelle1] = {l / 4, 3 * h / 4};
+    PointRepere[TstyleDragOptique::Echelle2] = {3 * l / 4, 3 * h / 4};
     MajEcran();
     MesurielBtn->setEnabled(true);
     CalculIntensite();
@@ -162,9 +158,8 @@ void TOptiqueBitmapForm::OuvreImage(const QString &nom)
 void TOptiqueBitmapForm::MajEcran()
 {
     magnetInterf = RayonSelection / Image->pasZoom();
-    for (std::size_t k = 0; k < PointRepere.size(); ++k)
-        e_PointRepere[k] = Image->versControle(PointRepere[k]);
-    const bool longueur = modeEchelle() != meIndex;
+    e_PointRepere = PointRepere.transforme([this](QPointF p) { return Image->versControle(p); });
+    const bool longueur = modeEchelle() != TmodeEchelle::Index;
     LongueurLabel->setEnabled(longueur);
     EchelleEdit->setEnabled(longueur);
     Image->update();
@@ -174,14 +169,15 @@ void TOptiqueBitmapForm::MajEcran()
 void TOptiqueBitmapForm::setBorneSelect(TstyleDragOptique mode)
 {
     BorneSelect = mode;
-    Image->setCurseur(mode == bsNone ? ImageCanvas::Defaut : ImageCanvas::Cache);
-    AideLabel->setText(AideMode[mode]);
+    Image->setCurseur(mode == TstyleDragOptique::Aucun ? ImageCanvas::Defaut : ImageCanvas::Cache);
+    AideLabel->setText(AideMode[int(mode)]);
 }
 
 void TOptiqueBitmapForm::BornageEchelle()
 {
-    PointRepere[bsEchelle2].setY(std::clamp(PointRepere[bsEchelle2].y(), 0.0, double(Image->hauteur())));
-    PointRepere[bsEchelle1].setX(std::clamp(PointRepere[bsEchelle1].x(), 0.0, double(Image->largeur())));
+    QPointF &e1 = PointRepere[TstyleDragOptique::Echelle1], &e2 = PointRepere[TstyleDragOptique::Echelle2];
+    e2.setY(std::clamp(e2.y(), 0.0, double(Image->hauteur())));
+    e1.setX(std::clamp(e1.x(), 0.0, double(Image->largeur())));
 }
 
 // --- mouse on the image
@@ -190,16 +186,17 @@ void TOptiqueBitmapForm::FormMouseDown(QPointF pos, Qt::MouseButton bouton)
 {
     if (bouton != Qt::LeftButton || !Image->aImage() || !Image->dedans(pos))
         return;
-    if (BorneSelect == bsNone) {
-        std::vector<QPointF> candidats{e_PointRepere[bsOrigine], e_PointRepere[bsDirection]};
-        if (modeEchelle() == meEchelle) {
-            candidats.push_back(e_PointRepere[bsEchelle1]);
-            candidats.push_back(e_PointRepere[bsEchelle2]);
+    if (BorneSelect == TstyleDragOptique::Aucun) {
+        std::vector<QPointF> candidats{e_PointRepere[TstyleDragOptique::Origine],
+                                       e_PointRepere[TstyleDragOptique::Direction]};
+        if (modeEchelle() == TmodeEchelle::Echelle) {
+            candidats.push_back(e_PointRepere[TstyleDragOptique::Echelle1]);
+            candidats.push_back(e_PointRepere[TstyleDragOptique::Echelle2]);
         }
         const int k = ImageCanvas::pointProche(pos, candidats, RayonSelection);
         if (k < 0)
             return;
-        setBorneSelect(TstyleDragOptique(bsOrigine + k));
+        setBorneSelect(TstyleDragOptique(int(TstyleDragOptique::Origine) + k));
     }
     PointRepere[BorneSelect] = Image->versImage(pos);
     MajEcran();
@@ -209,11 +206,12 @@ void TOptiqueBitmapForm::FormMouseMove(QPointF pos)
 {
     if (!Image->aImage())
         return;
-    if (BorneSelect == bsNone) {
-        std::vector<QPointF> candidats{e_PointRepere[bsOrigine], e_PointRepere[bsDirection]};
-        if (modeEchelle() == meEchelle) {
-            candidats.push_back(e_PointRepere[bsEchelle1]);
-            candidats.push_back(e_PointRepere[bsEchelle2]);
+    if (BorneSelect == TstyleDragOptique::Aucun) {
+        std::vector<QPointF> candidats{e_PointRepere[TstyleDragOptique::Origine],
+                                       e_PointRepere[TstyleDragOptique::Direction]};
+        if (modeEchelle() == TmodeEchelle::Echelle) {
+            candidats.push_back(e_PointRepere[TstyleDragOptique::Echelle1]);
+            candidats.push_back(e_PointRepere[TstyleDragOptique::Echelle2]);
         }
         const bool sur = Image->dedans(pos) && ImageCanvas::pointProche(pos, candidats, RayonSelection) >= 0;
         Image->setCurseur(sur ? ImageCanvas::Deplacement : ImageCanvas::Defaut);
@@ -227,7 +225,7 @@ void TOptiqueBitmapForm::FormMouseMove(QPointF pos)
 
 void TOptiqueBitmapForm::FormMouseUp(QPointF pos, Qt::MouseButton bouton)
 {
-    if (bouton != Qt::LeftButton || BorneSelect == bsNone)
+    if (bouton != Qt::LeftButton || BorneSelect == TstyleDragOptique::Aucun)
         return;
     if (Image->dedans(pos))
         PointRepere[BorneSelect] = Image->versImage(pos);
@@ -236,9 +234,9 @@ void TOptiqueBitmapForm::FormMouseUp(QPointF pos, Qt::MouseButton bouton)
 
 void TOptiqueBitmapForm::ImageMouseLeave()
 {
-    if (BorneSelect == bsNone)
+    if (BorneSelect == TstyleDragOptique::Aucun)
         return;
-    setBorneSelect(bsNone);
+    setBorneSelect(TstyleDragOptique::Aucun);
     MajEcran();
     CalculIntensite();
 }
@@ -247,20 +245,20 @@ void TOptiqueBitmapForm::ImageMouseLeave()
 
 void TOptiqueBitmapForm::TypeAxe()
 {
-    const QPointF o = PointRepere[bsOrigine], d = PointRepere[bsDirection];
+    const QPointF o = PointRepere[TstyleDragOptique::Origine], d = PointRepere[TstyleDragOptique::Direction];
     Pente = 0;
     invCosa = 1;
     if (o.x() == d.x())
-        axeI = aY;
+        axeI = TaxeOptique::Vertical;
     else if (o.y() == d.y())
-        axeI = aX;
+        axeI = TaxeOptique::Horizontal;
     else {
         Pente = (o.y() - d.y()) / (o.x() - d.x());
         if (std::abs(Pente) <= 1) {
-            axeI = apX;
+            axeI = TaxeOptique::ObliqueX;
             invCosa = std::sqrt(1 + Pente * Pente);
         } else {
-            axeI = apY;
+            axeI = TaxeOptique::ObliqueY;
             invCosa = std::sqrt(1 + 1 / (Pente * Pente));
         }
     }
@@ -280,35 +278,35 @@ void TOptiqueBitmapForm::CalculIntensite()
     const double gamma = GammaSE->value();
     const TmodeEchelle mode = modeEchelle();
     double longueur = 1, coeff = 1;
-    if (mode != meIndex) {
+    if (mode != TmodeEchelle::Index) {
         coeff = std::pow(10.0, -3 * UniteCB->currentIndex());
         longueur = ChaineVersReel(EchelleEdit->text()) * coeff;
         BornageEchelle();
     }
     TypeAxe();
-    const bool selonX = axeI == aX || axeI == apX;
-    const QPointF O = PointRepere[bsOrigine];
+    const bool selonX = axeI == TaxeOptique::Horizontal || axeI == TaxeOptique::ObliqueX;
+    const QPointF O = PointRepere[TstyleDragOptique::Origine];
     double x0 = O.x(), y0 = O.y();
     double p = 1;
     switch (mode) {
-    case mePixel:
+    case TmodeEchelle::Pixel:
         p = longueur;
         LongueurLabel->setText(QStringLiteral("Dimension d'un pixel"));
         break;
-    case meIndex:
+    case TmodeEchelle::Index:
         p = 1;
         break;
-    case meEchelle: {
+    case TmodeEchelle::Echelle: {
         LongueurLabel->setText(QStringLiteral("Longueur de l'échelle"));
-        const QPointF E = PointRepere[bsEchelle1];
-        const double d = distance(E, PointRepere[bsEchelle2]);
+        const QPointF E = PointRepere[TstyleDragOptique::Echelle1];
+        const double d = Distance(E, PointRepere[TstyleDragOptique::Echelle2]);
         if (d == 0)
             throw EMesuriel(constmes::erEchelleConfondue);
         p = longueur / d;
         const double s = Pente;
-        if (axeI == aX)
+        if (axeI == TaxeOptique::Horizontal)
             x0 = E.x();
-        else if (axeI == aY)
+        else if (axeI == TaxeOptique::Vertical)
             y0 = E.y();
         else {
             x0 = std::nearbyint(((E.y() - O.y()) * s + s * s * O.x() + E.x()) / (s * s + 1));
@@ -321,7 +319,7 @@ void TOptiqueBitmapForm::CalculIntensite()
     longueurRef = longueur;
     coeffUnite = coeff;
     Gamma = gamma;
-    axeDesX.setNomUnite(mode == meIndex ? QString() : UniteCB->currentText());
+    axeDesX.setNomUnite(mode == TmodeEchelle::Index ? QString() : UniteCB->currentText());
     p *= invCosa;
 
     TgrapheOptique &g = *grapheO;
@@ -346,7 +344,7 @@ void TOptiqueBitmapForm::CalculIntensite()
                 y = y0 + k + i * Pente;
             } else {
                 y = i + y0;
-                x = axeI == aY ? x0 + k : x0 + k + i / Pente;
+                x = axeI == TaxeOptique::Vertical ? x0 + k : x0 + k + i / Pente;
             }
             const int px = int(std::nearbyint(x)), py = int(std::nearbyint(y));
             if (k == 0)
@@ -379,7 +377,7 @@ void TOptiqueBitmapForm::CalculIntensite()
     if (selonX) {
         posDebut = debut + x0;
         posFin = fin + x0;
-    } else if (axeI == apY) {
+    } else if (axeI == TaxeOptique::ObliqueY) {
         posDebut = x0 + debut / Pente;
         posFin = x0 + fin / Pente;
     } else {
@@ -416,9 +414,9 @@ void TOptiqueBitmapForm::EchelleRGChange()
 
 void TOptiqueBitmapForm::UniteCBChange()
 {
-    coeffUnite = modeEchelle() == meIndex ? 1 : std::pow(10.0, -3 * UniteCB->currentIndex());
+    coeffUnite = modeEchelle() == TmodeEchelle::Index ? 1 : std::pow(10.0, -3 * UniteCB->currentIndex());
     CalculIntensite();
-    axeDesX.setNomUnite(modeEchelle() == meIndex ? QString() : UniteCB->currentText());
+    axeDesX.setNomUnite(modeEchelle() == TmodeEchelle::Index ? QString() : UniteCB->currentText());
     MajLabels();
 }
 
@@ -443,9 +441,9 @@ void TOptiqueBitmapForm::IntensitePBPaint(QPainter &p)
 void TOptiqueBitmapForm::IntensitePBMouseDown(QPointF pos)
 {
     const TgrapheOptique &g = *grapheO;
-    for (int k = dx1; k <= dx2; ++k)
+    for (const TstyleDragX k : {TstyleDragX::X1, TstyleDragX::X2})
         if (std::abs(pos.x() - g.e_PointX[std::size_t(k)]) < RayonSelection) {
-            BorneX = TstyleDragX(k);
+            BorneX = k;
             IntensitePB->setCursor(Qt::SizeHorCursor);
             return;
         }
@@ -453,7 +451,7 @@ void TOptiqueBitmapForm::IntensitePBMouseDown(QPointF pos)
 
 void TOptiqueBitmapForm::IntensitePBMouseMove(QPointF pos)
 {
-    if (BorneX == dxNone)
+    if (BorneX == TstyleDragX::Aucun)
         return;
     double &x = grapheO->e_PointX[std::size_t(BorneX)];
     if (std::abs(pos.x() - x) > 8) {
@@ -464,10 +462,10 @@ void TOptiqueBitmapForm::IntensitePBMouseMove(QPointF pos)
 
 void TOptiqueBitmapForm::IntensitePBMouseUp(QPointF pos)
 {
-    if (BorneX == dxNone)
+    if (BorneX == TstyleDragX::Aucun)
         return;
     grapheO->e_PointX[std::size_t(BorneX)] = pos.x();
-    BorneX = dxNone;
+    BorneX = TstyleDragX::Aucun;
     IntensitePB->setCursor(Qt::ArrowCursor);
     IntensitePB->repaint();
     MajLabels();
@@ -481,8 +479,8 @@ void TOptiqueBitmapForm::MajLabels()
     const double z = Image->pasZoom();
     g.LimiteCourbe = QRectF(QPointF(z * posDebut, 0), QPointF(z * posFin, IntensitePB->height()));
     g.WindowXY();
-    g.x1 = g.mondeX.ToReal(g.e_PointX[dx1]);
-    g.x2 = g.mondeX.ToReal(g.e_PointX[dx2]);
+    g.x1 = g.mondeX.ToReal(g.e_PointX[std::size_t(TstyleDragX::X1)]);
+    g.x2 = g.mondeX.ToReal(g.e_PointX[std::size_t(TstyleDragX::X2)]);
     LabelX1->setText(QStringLiteral("1 : ") + axeDesX.formatNomEtUnite(g.x1 / coeffUnite, false));
     LabelX2->setText(QStringLiteral("2 : ") + axeDesX.formatNomEtUnite(g.x2 / coeffUnite, false));
     LabelDeltax->setText(QStringLiteral("Δ") + axeDesX.formatNomEtUnite((g.x2 - g.x1) / coeffUnite, false));
@@ -495,7 +493,7 @@ void TOptiqueBitmapForm::MesurielBtnClick()
     if (!Image->aImage())
         return;
     const TgrapheOptique &g = *grapheO;
-    const bool index = modeEchelle() == meIndex;
+    const bool index = modeEchelle() == TmodeEchelle::Index;
     AcquisitionTransfer transfert(AcqBitMap);
     const auto colonne = [&](const QString &nom, const QString &unite, const QString &signif,
                              const TvecteurOptique &v) {
@@ -547,7 +545,7 @@ void TOptiqueBitmapForm::Dessine(QPainter &p) const
     const double l = Image->largeur(), h = Image->hauteur();
     p.setPen(QPen(QColor::fromRgba(couleurTrace), largeurSE->value() / z));
     p.setBrush(Qt::NoBrush);
-    const QPointF O = PointRepere[bsOrigine], D = PointRepere[bsDirection];
+    const QPointF O = PointRepere[TstyleDragOptique::Origine], D = PointRepere[TstyleDragOptique::Direction];
     DessineCroix(p, D);
     p.drawEllipse(O, magnetInterf, magnetInterf);
     // The profile line across the whole image.
@@ -576,8 +574,8 @@ void TOptiqueBitmapForm::Dessine(QPainter &p) const
         const QPointF demi = selonY ? QPointF(n * ic, 0) : QPointF(0, n * ic);
         p.drawLine(O - demi, O + demi);
     }
-    if (modeEchelle() == meEchelle) {
-        const QPointF e1 = PointRepere[bsEchelle1], e2 = PointRepere[bsEchelle2];
+    if (modeEchelle() == TmodeEchelle::Echelle) {
+        const QPointF e1 = PointRepere[TstyleDragOptique::Echelle1], e2 = PointRepere[TstyleDragOptique::Echelle2];
         DessineCroix(p, e1);
         DessineCroix(p, e2);
         p.drawLine(e1, e2);

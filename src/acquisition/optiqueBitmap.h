@@ -6,6 +6,7 @@
 // under the image with two reading cursors, and "Traiter les données" writes a page of
 // positions and intensities. Made on first use and kept.
 #include "acquisition/grapheOptique.h"
+#include "acquisition/pointsRepere.h"
 #include "numerics/mesutil.h"
 #include "numerics/uniteker.h"
 #include "ui_optiqueBitmap.h"
@@ -20,14 +21,13 @@
 class ImageCanvas;
 class QButtonGroup;
 
-namespace optiqueBitmap {
-enum TstyleDragOptique { bsNone, bsOrigine, bsDirection, bsEchelle1, bsEchelle2 };
-// Horizontal, vertical, oblique stepped along x (|slope| <= 1), oblique stepped along y.
-enum Taxe { aX, aY, apX, apY };
-// The scale modes, in the order of their buttons.
-enum TmodeEchelle { meEchelle, mePixel, meIndex };
-using TarrayPoint = std::array<QPointF, 5>;
-} // namespace optiqueBitmap
+// What a press on the picture moves.
+enum class TstyleDragOptique { Aucun, Origine, Direction, Echelle1, Echelle2 };
+// The profile line: horizontal, vertical, oblique stepped along x (|slope| <= 1), oblique
+// stepped along y.
+enum class TaxeOptique { Horizontal, Vertical, ObliqueX, ObliqueY };
+// The scale modes, in the order of their buttons (their ids in the button group).
+enum class TmodeEchelle { Echelle, Pixel, Index };
 
 class TOptiqueBitmapForm : public QWidget, public Ui::TOptiqueBitmapForm
 {
@@ -55,8 +55,8 @@ public:
 
     // --- routines
     void OuvreImage(const QString &nom);
-    void setBorneSelect(optiqueBitmap::TstyleDragOptique mode);
-    optiqueBitmap::TmodeEchelle modeEchelle() const;
+    void setBorneSelect(TstyleDragOptique mode);
+    TmodeEchelle modeEchelle() const;
     void BornageEchelle(); // the scale ends brought back into the image
     void TypeAxe();        // axeI, Pente and invCosa from the origin and the direction point
     // The profiles along the line. Raises EMesuriel when the length is not a number or the
@@ -69,13 +69,13 @@ public:
     QButtonGroup *EchelleRG = nullptr;
     double longueurRef = 1;
     double Gamma = 1;
-    optiqueBitmap::TarrayPoint PointRepere{}, e_PointRepere{};
-    optiqueBitmap::TstyleDragOptique BorneSelect = optiqueBitmap::bsNone;
-    optiqueBitmap::TstyleDragX BorneX = optiqueBitmap::dxNone;
+    TpointsRepere<TstyleDragOptique, 5> PointRepere{}, e_PointRepere{};
+    TstyleDragOptique BorneSelect = TstyleDragOptique::Aucun;
+    TstyleDragX BorneX = TstyleDragX::Aucun;
     TAlphaColor couleurTrace = 0xFFFF0000;
     QString nomFichier;
     double coeffUnite = 1e-6;
-    optiqueBitmap::Taxe axeI = optiqueBitmap::aX;
+    TaxeOptique axeI = TaxeOptique::Horizontal;
     double Pente = 0;
     double invCosa = 1;
     std::unique_ptr<TgrapheOptique> grapheO;

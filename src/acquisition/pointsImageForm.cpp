@@ -17,8 +17,6 @@
 #include <cmath>
 #include <utility>
 
-using namespace pointsImage;
-
 namespace {
 
 constexpr TAlphaColor Rouge = 0xFFFF0000;
@@ -67,7 +65,7 @@ void TPointsImageForm::OuvreImage(const QString &nom)
     const QImage image = ChargeImage(nom);
     nomFichier = nom;
     NmesVideo = 0;
-    setBorneSelect(bsNone);
+    setBorneSelect(TstyleDragPoints::Aucun);
     setWindowTitle(TitreLecture(nom));
     ImgPreview->setImage(image);
     PlaceReperes(image.width(), image.height());
@@ -77,17 +75,16 @@ void TPointsImageForm::OuvreImage(const QString &nom)
 
 void TPointsImageForm::MajEcran()
 {
-    for (std::size_t k = 0; k < PointRepere.size(); ++k)
-        e_PointRepere[k] = ImgPreview->versControle(PointRepere[k]);
+    e_PointRepere = PointRepere.transforme([this](QPointF p) { return ImgPreview->versControle(p); });
     ImgPreview->update();
 }
 
-void TPointsImageForm::setBorneSelect(TstyleDrag mode)
+void TPointsImageForm::setBorneSelect(TstyleDragPoints mode)
 {
     BorneSelect = mode;
-    ImgPreview->setCurseur(mode == bsMesure   ? ImageCanvas::Croix
-                           : mode == bsNone ? ImageCanvas::Defaut
-                                            : ImageCanvas::Deplacement);
+    ImgPreview->setCurseur(mode == TstyleDragPoints::Mesure  ? ImageCanvas::Croix
+                           : mode == TstyleDragPoints::Aucun ? ImageCanvas::Defaut
+                                                             : ImageCanvas::Deplacement);
 }
 
 // --- mouse
@@ -96,11 +93,13 @@ void TPointsImageForm::FormMouseDown(QPointF pos, Qt::MouseButton bouton)
 {
     if (bouton != Qt::LeftButton || !ImgPreview->aImage() || !ImgPreview->dedans(pos))
         return;
-    if (BorneSelect == bsNone) {
-        const QPointF candidats[] = {e_PointRepere[bsOrigine], e_PointRepere[bsEchelleX], e_PointRepere[bsEchelleY]};
+    if (BorneSelect == TstyleDragPoints::Aucun) {
+        const QPointF candidats[] = {e_PointRepere[TstyleDragPoints::Origine],
+                                     e_PointRepere[TstyleDragPoints::EchelleX],
+                                     e_PointRepere[TstyleDragPoints::EchelleY]};
         const int k = ImageCanvas::pointProche(pos, candidats, RayonSelection);
         if (k >= 0)
-            setBorneSelect(TstyleDrag(bsOrigine + k));
+            setBorneSelect(TstyleDragPoints(int(TstyleDragPoints::Origine) + k));
     }
     DeplacePoint(pos);
     nouveauPoint = true;
@@ -115,15 +114,17 @@ void TPointsImageForm::FormMouseMove(QPointF pos)
         ImgPreview->setCurseur(ImageCanvas::Defaut);
         return;
     }
-    if (BorneSelect == bsNone) {
-        const QPointF candidats[] = {e_PointRepere[bsOrigine], e_PointRepere[bsEchelleX], e_PointRepere[bsEchelleY]};
+    if (BorneSelect == TstyleDragPoints::Aucun) {
+        const QPointF candidats[] = {e_PointRepere[TstyleDragPoints::Origine],
+                                     e_PointRepere[TstyleDragPoints::EchelleX],
+                                     e_PointRepere[TstyleDragPoints::EchelleY]};
         const bool sur = ImageCanvas::pointProche(pos, candidats, RayonSelection) >= 0;
         ImgPreview->setCurseur(sur ? ImageCanvas::Deplacement : ImageCanvas::Defaut);
         return;
     }
     setBorneSelect(BorneSelect); // the mode's cursor again after leaving the picture
     DeplacePoint(pos);
-    if (BorneSelect != bsMesure)
+    if (BorneSelect != TstyleDragPoints::Mesure)
         MajEcran();
 }
 
@@ -135,11 +136,11 @@ void TPointsImageForm::FormMouseUp(QPointF pos, Qt::MouseButton bouton)
     if (dedans)
         DeplacePoint(pos);
     const bool nouveau = std::exchange(nouveauPoint, false);
-    if (BorneSelect == bsMesure) {
+    if (BorneSelect == TstyleDragPoints::Mesure) {
         if (dedans && (nouveau || !unPointParAppui))
             EnregistrePoint();
-    } else if (BorneSelect != bsNone)
-        setBorneSelect(bsNone);
+    } else if (BorneSelect != TstyleDragPoints::Aucun)
+        setBorneSelect(TstyleDragPoints::Aucun);
     MajEcran();
 }
 
@@ -147,7 +148,7 @@ void TPointsImageForm::EnregistrePoint()
 {
     if (NmesVideo >= NbreMaxPoints)
         throw EMesuriel(constmes::erMaxPointsImage);
-    XY[std::size_t(NmesVideo)] = PointRepere[bsMesure];
+    XY[std::size_t(NmesVideo)] = PointRepere[TstyleDragPoints::Mesure];
     ++NmesVideo;
     c_.defait->setEnabled(true);
     MajBoutons();
@@ -159,10 +160,10 @@ void TPointsImageForm::MesureBtnClick()
 {
     mesureEnCours = !mesureEnCours;
     if (mesureEnCours) {
-        setBorneSelect(bsMesure);
+        setBorneSelect(TstyleDragPoints::Mesure);
         NmesVideo = 0;
     } else
-        setBorneSelect(bsNone);
+        setBorneSelect(TstyleDragPoints::Aucun);
     c_.defait->setEnabled(NmesVideo > 0);
     MajBoutons();
     ImgPreview->update();
@@ -196,7 +197,7 @@ void TPointsImageForm::MajBoutons()
     c_.mesure->setText(mesureEnCours ? QStringLiteral("Stop") : QStringLiteral("Mesurer"));
     c_.couleurPoint->setEnabled(c_.tracePoints->isChecked());
     c_.couleurAxe->setEnabled(c_.traceEchelle->isChecked());
-    if (BorneSelect == bsNone)
+    if (BorneSelect == TstyleDragPoints::Aucun)
         ImgPreview->setCurseur(ImageCanvas::Defaut);
 }
 

@@ -2,6 +2,8 @@
 // What the windows that read points off a still picture share: the picture, the reference
 // points the user drags (an origin and two scale ends), the measured points with their
 // buttons (measure, undo, reset), and the closing that leaves a document behind.
+#include "acquisition/pointsRepere.h"
+
 #include <QPointF>
 #include <QString>
 #include <QWidget>
@@ -14,11 +16,8 @@ class QPainter;
 class QToolButton;
 class TboutonCouleur;
 
-namespace pointsImage {
 // What a press on the picture moves.
-enum TstyleDrag { bsNone, bsMesure, bsOrigine, bsEchelleX, bsEchelleY };
-using TarrayPoint = std::array<QPointF, 5>;
-} // namespace pointsImage
+enum class TstyleDragPoints { Aucun, Mesure, Origine, EchelleX, EchelleY };
 
 class TPointsImageForm : public QWidget
 {
@@ -43,7 +42,7 @@ public:
     // --- routines
     // Opens the image file: points forgotten, reference points placed, zoom applied.
     void OuvreImage(const QString &nom);
-    void setBorneSelect(pointsImage::TstyleDrag mode);
+    void setBorneSelect(TstyleDragPoints mode);
     // The reference point of the current mode moves to control position pos.
     virtual void DeplacePoint(QPointF pos) = 0;
     void EnregistrePoint();
@@ -52,8 +51,8 @@ public:
 
     ImageCanvas *ImgPreview = nullptr;
     std::array<QPointF, NbreMaxPoints> XY{};
-    pointsImage::TarrayPoint PointRepere{}, e_PointRepere{};
-    pointsImage::TstyleDrag BorneSelect = pointsImage::bsNone;
+    TpointsRepere<TstyleDragPoints, 5> PointRepere{}, e_PointRepere{};
+    TstyleDragPoints BorneSelect = TstyleDragPoints::Aucun;
     int NmesVideo = 0;
     bool mesureEnCours = false;
     QString nomFichier;

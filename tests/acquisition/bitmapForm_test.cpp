@@ -15,8 +15,6 @@
 
 #include <cmath>
 
-using namespace bitmapU2;
-
 namespace {
 
 class Digitalisation : public FenetreImage
@@ -42,9 +40,9 @@ protected:
     // 0..10, ordinate end (100, 100) valued 0..6.
     static void axes(TBitmapForm &f, bool orthonorme)
     {
-        f.PointRepere[bsOrigine] = {100, 400};
-        f.PointRepere[bsEchelleX] = {500, 400};
-        f.PointRepere[bsEchelleY] = {100, 100};
+        f.PointRepere[TstyleDragPoints::Origine] = {100, 400};
+        f.PointRepere[TstyleDragPoints::EchelleX] = {500, 400};
+        f.PointRepere[TstyleDragPoints::EchelleY] = {100, 100};
         f.MiniX = 0;
         f.MaxiX = 10;
         f.MiniY = 0;
@@ -80,9 +78,9 @@ TEST_F(Digitalisation, OpeningPlacesTheAxesAndResetsTheIncrement)
     TBitmapForm &f = ouvre();
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Lecture de axes.png"));
     EXPECT_DOUBLE_EQ(f.ImgPreview->pasZoom(), 1);
-    EXPECT_EQ(f.PointRepere[bsOrigine], QPointF(640.0 / 3, 320));
-    EXPECT_EQ(f.PointRepere[bsEchelleX], QPointF(1280.0 / 3, 320));
-    EXPECT_EQ(f.PointRepere[bsEchelleY], QPointF(640.0 / 3, 160));
+    EXPECT_EQ(f.PointRepere[TstyleDragPoints::Origine], QPointF(640.0 / 3, 320));
+    EXPECT_EQ(f.PointRepere[TstyleDragPoints::EchelleX], QPointF(1280.0 / 3, 320));
+    EXPECT_EQ(f.PointRepere[TstyleDragPoints::EchelleY], QPointF(640.0 / 3, 160));
     ASSERT_EQ(dialogues->demandes.size(), 1U);
     EXPECT_EQ(dialogues->demandes[0].fichier.filtres,
               QStringList{QStringLiteral("Images (*.bmp *.jpg *.png *.gif *.tif *.tga *.jpeg)")});
@@ -101,7 +99,7 @@ TEST_F(Digitalisation, ACancelledChoiceChangesNothingAndATifOpens)
     axes(f, false);
     f.OpenBtn->click(); // no name queued: cancelled
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Lecture de axes.png"));
-    EXPECT_EQ(f.PointRepere[bsOrigine], QPointF(100, 400));
+    EXPECT_EQ(f.PointRepere[TstyleDragPoints::Origine], QPointF(100, 400));
     EXPECT_TRUE(dialogues->vus.empty());
 
     dialogues->noms = {image(QStringLiteral("courbe.tif"), 200, 100)};
@@ -133,9 +131,9 @@ TEST_F(Digitalisation, LinearAxesReadTheWorkedExample)
 TEST_F(Digitalisation, ALogarithmicAxisSurvivesTheClicks)
 {
     TBitmapForm &f = ouvre();
-    f.PointRepere[bsOrigine] = {100, 400};
-    f.PointRepere[bsEchelleX] = {400, 400};
-    f.PointRepere[bsEchelleY] = {100, 100};
+    f.PointRepere[TstyleDragPoints::Origine] = {100, 400};
+    f.PointRepere[TstyleDragPoints::EchelleX] = {400, 400};
+    f.PointRepere[TstyleDragPoints::EchelleY] = {100, 100};
     f.MajEcran();
     TEchelleBitmapDlg &d = dialogue(f);
     d.PolaireCB->setChecked(false);
@@ -143,10 +141,10 @@ TEST_F(Digitalisation, ALogarithmicAxisSurvivesTheClicks)
     cellule(d, 2, 5, QStringLiteral("1000"));
     coche(d, 2, true);
     ASSERT_TRUE(d.OKBtnClick());
-    EXPECT_EQ(f.echelleX, eLog);
+    EXPECT_EQ(f.echelleX, Techelle::Logarithmique);
     EXPECT_FALSE(f.orthonorme);
     mesure(f, {{200, 300}, {250, 300}, {350, 200}});
-    EXPECT_EQ(f.echelleX, eLog);
+    EXPECT_EQ(f.echelleX, Techelle::Logarithmique);
     f.CalculPente();
     EXPECT_NEAR(f.Conversion(0).x(), 10, 1e-12);
     EXPECT_NEAR(f.Conversion(2).x(), std::pow(10.0, 2.5), 1e-9);
@@ -156,7 +154,7 @@ TEST_F(Digitalisation, PolarAxesInDegreesGiveAngleAndRadius)
 {
     TBitmapForm &f = ouvre();
     axes(f, true);
-    f.PointRepere[bsEchelleX] = {400, 400}; // both axes 300 pixels for 0..1
+    f.PointRepere[TstyleDragPoints::EchelleX] = {400, 400}; // both axes 300 pixels for 0..1
     TEchelleBitmapDlg &d = dialogue(f);
     d.PolaireCB->setChecked(true);
     EXPECT_EQ(d.GridVariab->item(2, 0)->text(), QStringLiteral("Angle"));
@@ -167,8 +165,8 @@ TEST_F(Digitalisation, PolarAxesInDegreesGiveAngleAndRadius)
         cellule(d, l, 5, QStringLiteral("1"));
     }
     ASSERT_TRUE(d.OKBtnClick());
-    EXPECT_EQ(f.echelleX, ePolaire);
-    EXPECT_EQ(f.echelleY, ePolaire);
+    EXPECT_EQ(f.echelleX, Techelle::Polaire);
+    EXPECT_EQ(f.echelleY, Techelle::Polaire);
     mesure(f, {{250, 250}}); // u = v = 0.5
     f.CalculPente();
     EXPECT_NEAR(f.Conversion(0).x(), 45, 1e-12);
@@ -182,21 +180,21 @@ TEST_F(Digitalisation, DraggingKeepsTheAxesParallelToTheEdges)
     TBitmapForm &f = ouvre();
     axes(f, true);
     glisse(f.ImgPreview, {500, 400}, {550, 400}); // the abscissa end, 50 pixels right
-    EXPECT_EQ(f.PointRepere[bsEchelleX], QPointF(550, 400));
-    EXPECT_EQ(f.PointRepere[bsEchelleY], QPointF(100, 400 - 450));
-    EXPECT_EQ(f.BorneSelect, bsNone);
+    EXPECT_EQ(f.PointRepere[TstyleDragPoints::EchelleX], QPointF(550, 400));
+    EXPECT_EQ(f.PointRepere[TstyleDragPoints::EchelleY], QPointF(100, 400 - 450));
+    EXPECT_EQ(f.BorneSelect, TstyleDragPoints::Aucun);
 
     axes(f, false);
     glisse(f.ImgPreview, {110, 390}, {120, 380}); // the origin, taken within 16 pixels
-    EXPECT_EQ(f.PointRepere[bsOrigine], QPointF(120, 380));
-    EXPECT_EQ(f.PointRepere[bsEchelleX], QPointF(500, 380));
-    EXPECT_EQ(f.PointRepere[bsEchelleY], QPointF(120, 100));
+    EXPECT_EQ(f.PointRepere[TstyleDragPoints::Origine], QPointF(120, 380));
+    EXPECT_EQ(f.PointRepere[TstyleDragPoints::EchelleX], QPointF(500, 380));
+    EXPECT_EQ(f.PointRepere[TstyleDragPoints::EchelleY], QPointF(120, 100));
     glisse(f.ImgPreview, {125, 100}, {130, 90}); // the ordinate end takes the origin's column
-    EXPECT_EQ(f.PointRepere[bsOrigine], QPointF(130, 380));
-    EXPECT_EQ(f.PointRepere[bsEchelleX], QPointF(500, 380));
+    EXPECT_EQ(f.PointRepere[TstyleDragPoints::Origine], QPointF(130, 380));
+    EXPECT_EQ(f.PointRepere[TstyleDragPoints::EchelleX], QPointF(500, 380));
     // A press at x = 0 is outside the picture: nothing moves.
     QTest::mousePress(f.ImgPreview, Qt::LeftButton, {}, QPoint(0, 380));
-    EXPECT_EQ(f.BorneSelect, bsNone);
+    EXPECT_EQ(f.BorneSelect, TstyleDragPoints::Aucun);
 }
 
 TEST_F(Digitalisation, PointsUndoAndReset)
@@ -251,7 +249,7 @@ TEST_F(Digitalisation, TheDialogChecksNamesNumbersAndLogarithmicValues)
     cellule(d, 2, 2, QStringLiteral("rad"));
     AngleEnDegre = true;
     ASSERT_TRUE(d.OKBtnClick());
-    EXPECT_EQ(f.echelleY, eLog);
+    EXPECT_EQ(f.echelleY, Techelle::Logarithmique);
     EXPECT_DOUBLE_EQ(f.MiniY, 2);
     EXPECT_DOUBLE_EQ(f.MaxiY, 3);
     EXPECT_FALSE(AngleEnDegre);
@@ -368,7 +366,7 @@ TEST_F(Digitalisation, ARefusedTransferWritesNothing)
     f.MesurielBtn->click();
     EXPECT_EQ(messages(), std::vector<QString>{constmes::erNomDouble + "x"});
     f.nomY = QStringLiteral("y");
-    f.PointRepere[bsEchelleY] = f.PointRepere[bsOrigine]; // an axis end on the origin
+    f.PointRepere[TstyleDragPoints::EchelleY] = f.PointRepere[TstyleDragPoints::Origine]; // an axis end on the origin
     dialogues->vus.clear();
     f.MesurielBtn->click();
     EXPECT_EQ(messages(), std::vector<QString>{constmes::erAxesConfondus});
@@ -387,7 +385,7 @@ TEST_F(Digitalisation, ClosingOnAnEmptyPageMakesTheDefaultDocumentAndKeepsTheSet
     EXPECT_EQ(f.nomT, QStringLiteral("t"));
     EXPECT_EQ(f.uniteY, QStringLiteral("m"));
     EXPECT_TRUE(f.avecT);
-    EXPECT_EQ(f.echelleX, eLin);
+    EXPECT_EQ(f.echelleX, Techelle::Lineaire);
     f.close();
     EXPECT_EQ(NbrePages, 1);
     EXPECT_EQ(ModeAcquisition, AcqSimulation);
@@ -403,7 +401,7 @@ TEST_F(Digitalisation, ClosingOnAnEmptyPageMakesTheDefaultDocumentAndKeepsTheSet
     EXPECT_TRUE(litIni().contains("UniteX=m"));
 
     f.nomY = QStringLiteral("h");
-    f.echelleY = eLog;
+    f.echelleY = Techelle::Logarithmique;
     f.avecT = false;
     f.FormClose();
     lu.Lit(TfichierIni(NomFichierIni));

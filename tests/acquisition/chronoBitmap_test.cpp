@@ -9,8 +9,6 @@
 
 #include <QApplication>
 
-using namespace chronoBitmap2;
-
 namespace {
 
 class Chronophotographie : public FenetreImage
@@ -29,9 +27,9 @@ protected:
         })};
         f.OpenBtn->click();
         // Origin (100, 400), scale ends 200 pixels apart.
-        f.PointRepere[bsOrigine] = {100, 400};
-        f.PointRepere[bsEchelleX] = {100, 450};
-        f.PointRepere[bsEchelleY] = {300, 450};
+        f.PointRepere[TstyleDragPoints::Origine] = {100, 400};
+        f.PointRepere[TstyleDragPoints::EchelleX] = {100, 450};
+        f.PointRepere[TstyleDragPoints::EchelleY] = {300, 450};
         f.MajEcran();
         return f;
     }
@@ -52,10 +50,10 @@ TEST_F(Chronophotographie, OpeningPlacesTheOriginAndTheScale)
     f.OpenBtn->click();
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Lecture de petite.png"));
     EXPECT_DOUBLE_EQ(f.ImgPreview->pasZoom(), 2);
-    EXPECT_EQ(f.PointRepere[bsOrigine], QPointF(320.0 / 3, 160));
-    EXPECT_EQ(f.PointRepere[bsEchelleX], QPointF(80, 180));
-    EXPECT_EQ(f.PointRepere[bsEchelleY], QPointF(240, 180));
-    EXPECT_EQ(f.e_PointRepere[bsEchelleY], QPointF(480, 360));
+    EXPECT_EQ(f.PointRepere[TstyleDragPoints::Origine], QPointF(320.0 / 3, 160));
+    EXPECT_EQ(f.PointRepere[TstyleDragPoints::EchelleX], QPointF(80, 180));
+    EXPECT_EQ(f.PointRepere[TstyleDragPoints::EchelleY], QPointF(240, 180));
+    EXPECT_EQ(f.e_PointRepere[TstyleDragPoints::EchelleY], QPointF(480, 360));
     EXPECT_TRUE(f.MesureBtn->isEnabled());
 }
 
@@ -145,11 +143,11 @@ TEST_F(Chronophotographie, ARefusedTransferKeepsTheWindowAndWritesNothing)
     }
     f.EchelleEdit->setText(QStringLiteral("1"));
     f.DeltatEdit->setText(QStringLiteral("0.04"));
-    f.PointRepere[bsEchelleY] = f.PointRepere[bsEchelleX];
+    f.PointRepere[TstyleDragPoints::EchelleY] = f.PointRepere[TstyleDragPoints::EchelleX];
     dialogues->vus.clear();
     f.MesurielBtn->click();
     EXPECT_EQ(messages(), std::vector<QString>{constmes::erEchelleConfondue});
-    f.PointRepere[bsEchelleY] = {300, 450};
+    f.PointRepere[TstyleDragPoints::EchelleY] = {300, 450};
     AjouteExperimentale(QStringLiteral("q"), Variable);
     remplitPages();
     const int grandeursAvant = NbreGrandeurs;
@@ -164,9 +162,9 @@ TEST_F(Chronophotographie, ReferencePointsMoveFreelyAndClosingOnAnEmptyPageMakes
 {
     TChronoBitmapForm &f = ouvre();
     glisse(f.ImgPreview, {290, 455}, {320, 420}); // the second scale end, within 16 pixels
-    EXPECT_EQ(f.PointRepere[bsEchelleY], QPointF(320, 420));
-    EXPECT_EQ(f.PointRepere[bsOrigine], QPointF(100, 400));
-    EXPECT_EQ(f.BorneSelect, bsNone);
+    EXPECT_EQ(f.PointRepere[TstyleDragPoints::EchelleY], QPointF(320, 420));
+    EXPECT_EQ(f.PointRepere[TstyleDragPoints::Origine], QPointF(100, 400));
+    EXPECT_EQ(f.BorneSelect, TstyleDragPoints::Aucun);
     f.close();
     EXPECT_EQ(NbrePages, 1);
     EXPECT_EQ(ModeAcquisition, AcqSimulation);

@@ -30,8 +30,6 @@
 #include <cmath>
 #include <optional>
 
-using namespace video;
-
 namespace {
 
 class FenetreVideo : public AcquisitionDemarree
@@ -239,17 +237,17 @@ TEST_F(FenetreVideo, ThePressNearTheOriginAndAScalePointTakesTheOrigin)
 {
     ouvre(clip());
     ASSERT_DOUBLE_EQ(f->pasZoom, 3);
-    f->PointRepere[bsOrigine] = QPointF(50, 50);
-    f->PointRepere[bsEchelle1] = QPointF(52, 50);
+    f->PointRepere[TstyleDragVideo::Origine] = QPointF(50, 50);
+    f->PointRepere[TstyleDragVideo::Echelle1] = QPointF(52, 50);
     f->PanelPreviewResize();
     const QPoint c(153, 150); // 3 and 6 control pixels away
     QTest::mousePress(f->ImgPreview, Qt::LeftButton, {}, c);
-    EXPECT_EQ(f->BorneSelect, bsOrigine);
+    EXPECT_EQ(f->BorneSelect, TstyleDragVideo::Origine);
     QTest::mouseMove(f->ImgPreview, QPoint(180, 90));
     QTest::mouseRelease(f->ImgPreview, Qt::LeftButton, {}, QPoint(180, 90));
-    EXPECT_EQ(f->BorneSelect, bsNone);
-    EXPECT_EQ(f->PointRepere[bsOrigine], QPointF(60, 30));
-    EXPECT_EQ(f->PointRepere[bsEchelle1], QPointF(52, 50));
+    EXPECT_EQ(f->BorneSelect, TstyleDragVideo::Aucun);
+    EXPECT_EQ(f->PointRepere[TstyleDragVideo::Origine], QPointF(60, 30));
+    EXPECT_EQ(f->PointRepere[TstyleDragVideo::Echelle1], QPointF(52, 50));
 }
 
 TEST_F(FenetreVideo, TwoPointsPerImageAlternateThenTheWindowStepsAndTraiterComesWithTheThirdImage)
@@ -258,7 +256,7 @@ TEST_F(FenetreVideo, TwoPointsPerImageAlternateThenTheWindowStepsAndTraiterComes
     f->NbrePointsSB->setValue(2);
     f->MesureBtn->click();
     EXPECT_EQ(f->MesureBtn->text(), QStringLiteral("Stop"));
-    EXPECT_EQ(f->BorneSelect, bsMesure);
+    EXPECT_EQ(f->BorneSelect, TstyleDragVideo::Mesure);
     for (int k = 0; k < 3; ++k) {
         EXPECT_EQ(f->TrackBar->value(), k);
         EXPECT_FALSE(f->MesurielBtn->isEnabled()) << k;
@@ -385,7 +383,7 @@ TEST_F(FenetreVideo, TheSpaceBarRecordsUnderTheMouseAndMeasuringStopsWhenTheArra
     clique(QPointF(30, 40));
     EXPECT_EQ(f->NmesVideo, MaxImagesVideo);
     EXPECT_FALSE(f->mesureEnCours);
-    EXPECT_EQ(f->BorneSelect, bsNone);
+    EXPECT_EQ(f->BorneSelect, TstyleDragVideo::Aucun);
     EXPECT_EQ(messages(), std::vector<QString>{constmes::erMaxImagesVideo});
     // "RàZ" forgets them once the user agrees.
     EXPECT_TRUE(f->RazBtn->isEnabled());
@@ -399,9 +397,9 @@ TEST_F(FenetreVideo, TheTransferWritesThePageAndNamesTheVideo)
 {
     const QString chemin = clip();
     ouvre(chemin);
-    f->PointRepere[bsOrigine] = QPointF(10, 100);
-    f->PointRepere[bsEchelle1] = QPointF(0, 110);
-    f->PointRepere[bsEchelle2] = QPointF(100, 110);
+    f->PointRepere[TstyleDragVideo::Origine] = QPointF(10, 100);
+    f->PointRepere[TstyleDragVideo::Echelle1] = QPointF(0, 110);
+    f->PointRepere[TstyleDragVideo::Echelle2] = QPointF(100, 110);
     f->PanelPreviewResize();
     f->MesureBtnClick();
     for (int k = 0; k < 4; ++k)
@@ -416,12 +414,12 @@ TEST_F(FenetreVideo, TheTransferWritesThePageAndNamesTheVideo)
     EXPECT_TRUE(f->isVisible());
     // Both scale points at one place: refused as well.
     f->EchelleEdit->setText(QStringLiteral("0,5"));
-    f->PointRepere[bsEchelle2] = f->PointRepere[bsEchelle1];
+    f->PointRepere[TstyleDragVideo::Echelle2] = f->PointRepere[TstyleDragVideo::Echelle1];
     dialogues->vus.clear();
     f->MesurielBtn->click();
     EXPECT_EQ(messages(), std::vector<QString>{constmes::erEchelleNulle});
     EXPECT_EQ(NbrePages, pagesAvant);
-    f->PointRepere[bsEchelle2] = QPointF(100, 110);
+    f->PointRepere[TstyleDragVideo::Echelle2] = QPointF(100, 110);
     f->MesurielBtn->click();
     EXPECT_FALSE(f->isVisible());
     const Tpage &p = *pages[pageCourante];
@@ -441,12 +439,12 @@ TEST_F(FenetreVideo, TheTransferWritesThePageAndNamesTheVideo)
 TEST_F(FenetreVideo, ARotationTurnsTheFrameAndBringsTheOriginBack)
 {
     ouvre(clip(QStringLiteral("grand.avi"), {"ffv1", AV_PIX_FMT_BGR0, 640, 480, 25, 3, 0}));
-    f->PointRepere[bsOrigine] = QPointF(600, 400);
+    f->PointRepere[TstyleDragVideo::Origine] = QPointF(600, 400);
     f->DroiteBtn->click();
     EXPECT_EQ(f->rotation, 1);
     EXPECT_EQ(f->largeur, 480);
     EXPECT_EQ(f->hauteur, 640);
-    EXPECT_EQ(f->PointRepere[bsOrigine], QPointF(240, 320));
+    EXPECT_EQ(f->PointRepere[TstyleDragVideo::Origine], QPointF(240, 320));
     EXPECT_EQ(f->bitmapCourant.size(), QSize(480, 640));
     EXPECT_FALSE(f->DroiteBtn->isEnabled());
     EXPECT_TRUE(f->GaucheBtn->isEnabled());
@@ -511,15 +509,15 @@ TEST_F(ChronoVideo, TheSquareIsFollowedFourPixelsAFrameUntilItLeavesAndThePictur
     demarreChrono(png);
     EXPECT_EQ(messages(), (std::vector<QString>{constmes::UnSeulMobile, constmes::CliquerCible}));
     EXPECT_EQ(f->NbrePointsSB->value(), 1);
-    EXPECT_EQ(f->BorneSelect, bsChronoInit);
+    EXPECT_EQ(f->BorneSelect, TstyleDragVideo::ChronoInit);
     EXPECT_EQ(f->ChronoBtn->text(), QStringLiteral("Stop chrono"));
     clique(QPointF(14.5, 54.5));
-    EXPECT_EQ(f->BorneSelect, bsChrono);
+    EXPECT_EQ(f->BorneSelect, TstyleDragVideo::Chrono);
     EXPECT_EQ(f->suivi->rouge, 255);
     EXPECT_EQ(f->suivi->vert, 0);
     joue();
     EXPECT_FALSE(f->ChronoPhotoEnCours);
-    EXPECT_EQ(f->BorneSelect, bsNone);
+    EXPECT_EQ(f->BorneSelect, TstyleDragVideo::Aucun);
     EXPECT_EQ(f->ChronoBtn->text(), QStringLiteral("ChronoPhoto"));
     // The square leaves the 160-pixel frame at frame 38: it was followed until then.
     EXPECT_GE(f->NmesVideo, 36);
@@ -598,7 +596,7 @@ TEST_F(ChronoVideo, TheVideoWindowStaysInFrontAndTheClipNamesThePicture)
     EXPECT_EQ(messages(), (std::vector<QString>{constmes::UnSeulMobile, constmes::CliquerCible}));
     EXPECT_EQ(situes.dessous, (std::vector<QWidget *>{f, f}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == f; }, 5000));
-    EXPECT_EQ(f->BorneSelect, bsChronoInit);
+    EXPECT_EQ(f->BorneSelect, TstyleDragVideo::ChronoInit);
 }
 
 TEST_F(ChronoVideo, StoppedAtFrameTenOrBeforeNothingIsSavedAndAnUnwritableFileIsReported)

@@ -14,8 +14,6 @@
 
 #include <cmath>
 
-using namespace optiqueBitmap;
-
 namespace {
 
 class Profil : public FenetreImage
@@ -23,11 +21,11 @@ class Profil : public FenetreImage
 protected:
     // File > Nouveau > interference, the image w x h in a panel of twice its size (zoom 2),
     // scale mode and smoothing given.
-    TOptiqueBitmapForm &ouvre(const QString &chemin, TmodeEchelle mode = mePixel, int lissage = 1)
+    TOptiqueBitmapForm &ouvre(const QString &chemin, TmodeEchelle mode = TmodeEchelle::Pixel, int lissage = 1)
     {
         fenetre->OptiqueItem->trigger();
         TOptiqueBitmapForm &f = *OptiqueBitmapForm;
-        f.EchelleRG->button(mode)->setChecked(true);
+        f.EchelleRG->button(int(mode))->setChecked(true);
         f.MoyenneSE->setValue(lissage);
         f.GammaSE->setValue(1);
         f.UniteCB->setCurrentIndex(2); // μm
@@ -41,8 +39,8 @@ protected:
     // The line through o and d, the profile computed again.
     static void ligne(TOptiqueBitmapForm &f, QPointF o, QPointF d)
     {
-        f.PointRepere[bsOrigine] = o;
-        f.PointRepere[bsDirection] = d;
+        f.PointRepere[TstyleDragOptique::Origine] = o;
+        f.PointRepere[TstyleDragOptique::Direction] = d;
         f.MajEcran();
         f.CalculIntensite();
     }
@@ -55,8 +53,8 @@ TEST_F(Profil, AHorizontalLineInPixelsSitsUnderTheImage)
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Lecture de gris.png"));
     EXPECT_DOUBLE_EQ(f.Image->pasZoom(), 2);
     EXPECT_DOUBLE_EQ(f.magnetInterf, 8);
-    EXPECT_EQ(f.PointRepere[bsOrigine], QPointF(100, 50));
-    EXPECT_EQ(f.axeI, aX);
+    EXPECT_EQ(f.PointRepere[TstyleDragOptique::Origine], QPointF(100, 50));
+    EXPECT_EQ(f.axeI, TaxeOptique::Horizontal);
     EXPECT_DOUBLE_EQ(f.invCosa, 1);
     EXPECT_EQ(f.LongueurLabel->text(), QStringLiteral("Dimension d'un pixel"));
     EXPECT_EQ(f.debut, -99);
@@ -76,13 +74,13 @@ TEST_F(Profil, KindsOfLineAndTheirStep)
     struct Cas
     {
         QPointF d;
-        Taxe axe;
+        TaxeOptique axe;
         double pente, invCosa;
     };
-    const Cas cas[] = {{{100, 10}, aY, 0, 1},
-                       {{150, 50}, aX, 0, 1},
-                       {{150, 100}, apX, 1, std::sqrt(2.0)},
-                       {{110, 70}, apY, 2, std::sqrt(1.25)}};
+    const Cas cas[] = {{{100, 10}, TaxeOptique::Vertical, 0, 1},
+                       {{150, 50}, TaxeOptique::Horizontal, 0, 1},
+                       {{150, 100}, TaxeOptique::ObliqueX, 1, std::sqrt(2.0)},
+                       {{110, 70}, TaxeOptique::ObliqueY, 2, std::sqrt(1.25)}};
     for (const Cas &c : cas) {
         ligne(f, {100, 50}, c.d);
         EXPECT_EQ(f.axeI, c.axe);
@@ -99,7 +97,7 @@ TEST_F(Profil, SmoothingAveragesTwoNPlusOneLinesAndDropsNIndexesAtEachEnd)
         p.setPen(Qt::red);
         p.drawLine(0, 53, 199, 53);
     }, Qt::black);
-    TOptiqueBitmapForm &f = ouvre(chemin, mePixel, 3);
+    TOptiqueBitmapForm &f = ouvre(chemin, TmodeEchelle::Pixel, 3);
     EXPECT_EQ(f.debut, -97);
     EXPECT_EQ(f.fin, 97);
     EXPECT_NEAR(f.grapheO->rouge[0], 1.0 / 7, 1e-12);
@@ -109,7 +107,7 @@ TEST_F(Profil, SmoothingAveragesTwoNPlusOneLinesAndDropsNIndexesAtEachEnd)
 
 TEST_F(Profil, AnObliqueLineOnUniformGreyReadsOneWhereverItIsKept)
 {
-    TOptiqueBitmapForm &f = ouvre(gris(), mePixel, 3);
+    TOptiqueBitmapForm &f = ouvre(gris(), TmodeEchelle::Pixel, 3);
     ligne(f, {100, 50}, {150, 100}); // 45°: line k reads row 50 + i + k
     // The indexes kept are those where all 7 lines stay inside rows 0..99.
     EXPECT_EQ(f.debut, -47);
@@ -153,7 +151,7 @@ TEST_F(Profil, FringesOfPeriodPGiveMaximaPTimesTheStepApart)
             p.drawLine(x, 0, x, 99);
         }
     });
-    TOptiqueBitmapForm &f = ouvre(chemin, mePixel, 2);
+    TOptiqueBitmapForm &f = ouvre(chemin, TmodeEchelle::Pixel, 2);
     capture(&f, QStringLiteral("optiqueBitmap"));
     const TgrapheOptique &g = *f.grapheO;
     std::vector<double> maxima;
@@ -167,18 +165,18 @@ TEST_F(Profil, FringesOfPeriodPGiveMaximaPTimesTheStepApart)
 
 TEST_F(Profil, InScaleModeTheZeroIsTheFootOfThePerpendicularFromTheFirstEnd)
 {
-    TOptiqueBitmapForm &f = ouvre(gris(), meEchelle);
+    TOptiqueBitmapForm &f = ouvre(gris(), TmodeEchelle::Echelle);
     EXPECT_EQ(f.LongueurLabel->text(), QStringLiteral("Longueur de l'échelle"));
-    f.PointRepere[bsEchelle1] = {50, 80};
-    f.PointRepere[bsEchelle2] = {150, 80}; // 100 pixels for 5 μm
+    f.PointRepere[TstyleDragOptique::Echelle1] = {50, 80};
+    f.PointRepere[TstyleDragOptique::Echelle2] = {150, 80}; // 100 pixels for 5 μm
     ligne(f, {100, 50}, {150, 100});
-    EXPECT_EQ(f.axeI, apX);
+    EXPECT_EQ(f.axeI, TaxeOptique::ObliqueX);
     EXPECT_DOUBLE_EQ(f.posDebut - f.debut, 90); // foot at (90, 40)
     EXPECT_NEAR(f.grapheO->dimPix, 5e-8 * std::sqrt(2.0), 1e-20);
     ligne(f, {100, 50}, {150, 50});
     EXPECT_DOUBLE_EQ(f.posDebut - f.debut, 50);
 
-    f.PointRepere[bsEchelle2] = f.PointRepere[bsEchelle1];
+    f.PointRepere[TstyleDragOptique::Echelle2] = f.PointRepere[TstyleDragOptique::Echelle1];
     const int debut = f.debut;
     dialogues->vus.clear();
     f.MoyenneSE->setValue(2);
@@ -188,7 +186,7 @@ TEST_F(Profil, InScaleModeTheZeroIsTheFootOfThePerpendicularFromTheFirstEnd)
 
 TEST_F(Profil, IndexModeHasNoUnitAndPlainLabels)
 {
-    TOptiqueBitmapForm &f = ouvre(gris(), meIndex);
+    TOptiqueBitmapForm &f = ouvre(gris(), TmodeEchelle::Index);
     EXPECT_FALSE(f.EchelleEdit->isEnabled());
     EXPECT_DOUBLE_EQ(f.grapheO->valeurX[7], 7);
     EXPECT_TRUE(f.axeDesX.nomUnite().isEmpty());
@@ -231,16 +229,16 @@ TEST_F(Profil, DraggingTheOriginRecomputesAndThePlotCursorsReadPositions)
 {
     TOptiqueBitmapForm &f = ouvre(gris());
     glisse(f.Image, {205, 100}, {200, 60}); // the origin at (100, 50) shown at (200, 100)
-    EXPECT_EQ(f.PointRepere[bsOrigine], QPointF(100, 30));
-    EXPECT_EQ(f.BorneSelect, bsNone);
-    EXPECT_EQ(f.axeI, apX); // the direction point stayed at (66.7, 50)
+    EXPECT_EQ(f.PointRepere[TstyleDragOptique::Origine], QPointF(100, 30));
+    EXPECT_EQ(f.BorneSelect, TstyleDragOptique::Aucun);
+    EXPECT_EQ(f.axeI, TaxeOptique::ObliqueX); // the direction point stayed at (66.7, 50)
     ligne(f, {100, 50}, {150, 50});
     f.IntensitePB->repaint();
-    const double x1 = f.grapheO->e_PointX[dx1];
+    const double x1 = f.grapheO->e_PointX[std::size_t(TstyleDragX::X1)];
     QTest::mousePress(f.IntensitePB, Qt::LeftButton, {}, QPoint(int(x1) + 3, 50));
-    EXPECT_EQ(f.BorneX, dx1);
+    EXPECT_EQ(f.BorneX, TstyleDragX::X1);
     QTest::mouseRelease(f.IntensitePB, Qt::LeftButton, {}, QPoint(202, 50)); // image x = 101
-    EXPECT_EQ(f.BorneX, dxNone);
+    EXPECT_EQ(f.BorneX, TstyleDragX::Aucun);
     EXPECT_NEAR(f.grapheO->x1, 1 * 5e-6, 1e-12);
     EXPECT_TRUE(f.LabelX1->text().startsWith(QStringLiteral("1 : ")));
     EXPECT_TRUE(f.LabelDeltax->text().startsWith(QStringLiteral("Δ")));
@@ -254,7 +252,7 @@ TEST_F(Profil, ClosingMakesTheDefaultDocumentAndTheSettingsRoundTrip)
     EXPECT_EQ(f.EchelleEdit->text(), QStringLiteral("10"));
     EXPECT_DOUBLE_EQ(f.GammaSE->value(), 1);
     EXPECT_EQ(f.UniteCB->currentIndex(), 2);
-    EXPECT_EQ(f.modeEchelle(), meEchelle);
+    EXPECT_EQ(f.modeEchelle(), TmodeEchelle::Echelle);
     EXPECT_EQ(f.MoyenneSE->value(), 3);
     EXPECT_FALSE(f.MesurielBtn->isEnabled());
     f.close();

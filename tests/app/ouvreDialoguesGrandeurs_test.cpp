@@ -16,8 +16,6 @@
 
 namespace {
 
-using enum TtypeMaj;
-
 class OuvreDialogues : public FenetreValeurs
 {
 protected:
@@ -71,7 +69,7 @@ TEST_F(OuvreDialogues, CreationAddsTheLinesInOrderAndCompiles)
     }));
     EXPECT_EQ(genre, TNewVarDlg::VariableExp);
     EXPECT_EQ(memo(), (QStringList{"y=2*x", "z=x+t", "'z=somme"}));
-    EXPECT_EQ(codes.front(), ListeGrandeurs);
+    EXPECT_EQ(codes.front(), TtypeMaj::ListeGrandeurs);
     EXPECT_TRUE(ModifFichier);
     const CodeGrandeur z = IndexNom(QStringLiteral("z"));
     ASSERT_NE(z, grandeurInconnue);
@@ -183,7 +181,7 @@ TEST_F(OuvreDialogues, ContinuousPhaseOfAComputedAngle)
     }));
     EXPECT_EQ(memo().back(), u"phiC=PhaseC(phi)");
     EXPECT_NE(IndexNom(QStringLiteral("phiC")), grandeurInconnue);
-    EXPECT_EQ(codes.front(), ListeGrandeurs);
+    EXPECT_EQ(codes.front(), TtypeMaj::ListeGrandeurs);
     EXPECT_TRUE(ModifFichier);
 }
 

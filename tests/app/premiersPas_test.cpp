@@ -26,8 +26,6 @@
 
 namespace {
 
-using enum TtypeMaj;
-
 // The name patterns of the first filter of a file dialog ("Données (*.mw3 *.csv)").
 QStringList motifsPremierFiltre(const QStringList &filtres)
 {

@@ -8,8 +8,6 @@
 
 namespace {
 
-using enum TtypeMaj;
-
 class DialoguesEspion : public TdialoguesGrandeurs
 {
 public:
@@ -68,7 +66,7 @@ TEST_F(Dialogues, ANewQuantityAddsItsLinesAndCompiles)
     EXPECT_EQ(MemoValeurs().Lignes().mid(0, 2), (QStringList{QStringLiteral("z=2*x"), QStringLiteral("'z double")}));
     EXPECT_NE(IndexNom(QStringLiteral("z")), grandeurInconnue); // the sheet change compiled
     EXPECT_TRUE(ModifFichier);
-    EXPECT_EQ(codes.front(), ListeGrandeurs);
+    EXPECT_EQ(codes.front(), TtypeMaj::ListeGrandeurs);
     EXPECT_EQ(f->GridVariab->model()->columnCount(), 3);
     espion.ok = false;
     codes.clear();

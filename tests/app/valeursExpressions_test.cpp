@@ -13,8 +13,6 @@
 
 namespace {
 
-using enum TtypeMaj;
-
 class Expressions : public FenetreValeurs
 {
 protected:
@@ -47,7 +45,7 @@ TEST_F(Expressions, EnterTwiceCompilesEnterThenALetterDoesNot)
     ASSERT_NE(grandeur(QStringLiteral("y")), nullptr);
     EXPECT_FALSE(CompileAfaire);
     EXPECT_EQ(lignes(), (QStringList{QStringLiteral("y=2*t"), QStringLiteral("z ?"), QString()}));
-    EXPECT_EQ(codes, std::vector<TtypeMaj>{ListeGrandeurs});
+    EXPECT_EQ(codes, std::vector<TtypeMaj>{TtypeMaj::ListeGrandeurs});
     QTest::keyClicks(f->Memo, QStringLiteral("w=3*t"));
     QTest::keyClick(f->Memo, Qt::Key_F2);
     EXPECT_NE(grandeur(QStringLiteral("w")), nullptr);

@@ -20,8 +20,6 @@
 
 namespace {
 
-using enum TtypeMaj;
-
 class GrilleVariab : public FenetreValeurs
 {
 protected:
@@ -42,7 +40,7 @@ TEST_F(GrilleVariab, KeyboardEntryAddsARowOnlyFromTheLastTypedColumn)
     EXPECT_EQ(valeur(1, 0), 2.5);
     EXPECT_TRUE(ModifFichier);
     EXPECT_EQ(lignesModele(), 2);
-    EXPECT_EQ(codes, std::vector<TtypeMaj>{LignesModifiees});
+    EXPECT_EQ(codes, std::vector<TtypeMaj>{TtypeMaj::LignesModifiees});
     ASSERT_TRUE(grille()->EnEdition()); // editing goes on in column 1 of the new blank row
     EXPECT_EQ(grille()->LigneCourante(), 3);
     EXPECT_EQ(grille()->ColonneCourante(), 1);
@@ -74,7 +72,7 @@ TEST_F(GrilleVariab, KeyboardEntryAddsARowOnlyFromTheLastTypedColumn)
     f->DeltaItem->trigger();                   // uncertainties shown: x's is column 2
     tape(grille(), 2, 2, QStringLiteral("0,1"));
     EXPECT_EQ((*pages[1]->IncertVar[0])[0], 0.1);
-    EXPECT_EQ(codes, (std::vector<TtypeMaj>{ValeursRecalculees, ValeurEditee}));
+    EXPECT_EQ(codes, (std::vector<TtypeMaj>{TtypeMaj::ValeursRecalculees, TtypeMaj::ValeurEditee}));
     EXPECT_EQ(pages[1]->nmes(), 2); // no row from an uncertainty
 }
 
@@ -87,7 +85,7 @@ TEST_F(GrilleVariab, AtTheLargestPageNoRowIsAdded)
     EXPECT_EQ(pages[1]->nmes(), NmesMaxAbsolu);
     EXPECT_EQ(valeur(0, NmesMaxAbsolu - 1), 1);
     EXPECT_EQ(lignesModele(), NmesMaxAbsolu);
-    EXPECT_EQ(codes, std::vector<TtypeMaj>{ValeursRecalculees});
+    EXPECT_EQ(codes, std::vector<TtypeMaj>{TtypeMaj::ValeursRecalculees});
 }
 
 TEST_F(GrilleVariab, UncertaintyColumnsAreReadOnlyUnderAFormula)
@@ -308,7 +306,7 @@ TEST_F(GrilleVariab, DeletingRowsAsksFirstAndCanBeUndone)
     EXPECT_EQ(pages[1]->nmes(), 2);
     EXPECT_EQ(valeur(0, 1), 4);
     EXPECT_EQ(PileSauvegarde.size(), annulations + 1);
-    EXPECT_EQ(codes, std::vector<TtypeMaj>{LignesModifiees});
+    EXPECT_EQ(codes, std::vector<TtypeMaj>{TtypeMaj::LignesModifiees});
     EXPECT_TRUE(ModifFichier);
     EXPECT_EQ(lignesModele(), 3);
 }
@@ -322,7 +320,7 @@ TEST_F(GrilleVariab, ClearingThePage)
     f->RazGridItem->trigger();
     EXPECT_EQ(dialogues->vus.at(0).message, u"Effacement de la page courante");
     EXPECT_EQ(pages[1]->nmes(), 0);
-    EXPECT_EQ(codes, std::vector<TtypeMaj>{LignesModifiees});
+    EXPECT_EQ(codes, std::vector<TtypeMaj>{TtypeMaj::LignesModifiees});
     EXPECT_EQ(lignesModele(), 1);
 }
 
@@ -395,7 +393,7 @@ TEST_F(GrilleParam, RowsArePagesAndEntriesAreRead)
     tape(grille(), 3, 1, QStringLiteral("9")); // page 2
     EXPECT_EQ(pages[2]->ValeurConst[k], 9);
     EXPECT_NEAR(pages[2]->ValeurConst[r], 3, 1e-9); // the page was computed again
-    EXPECT_EQ(codes, std::vector<TtypeMaj>{ParametresEdites});
+    EXPECT_EQ(codes, std::vector<TtypeMaj>{TtypeMaj::ParametresEdites});
     // A model parameter shows its fitted value and takes no entry.
     NbreParam = 1;
     Parametres[1]->init(QStringLiteral("A"), QString(), QString(), ParamNormal);
@@ -446,7 +444,7 @@ TEST_F(GrilleParam, TheLastMissingValueCompilesAgain)
     QCoreApplication::processEvents(); // the compilation follows the entry
     EXPECT_FALSE(ErreurExpressions);
     EXPECT_EQ(dialogues->vus.size(), 1u);
-    EXPECT_NE(std::find(codes.begin(), codes.end(), ListeGrandeurs), codes.end());
+    EXPECT_NE(std::find(codes.begin(), codes.end(), TtypeMaj::ListeGrandeurs), codes.end());
 }
 
 TEST_F(GrilleParam, PrintingALargeTableIsRefusedAfterTheExpressions)

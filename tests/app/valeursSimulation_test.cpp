@@ -14,8 +14,6 @@
 
 namespace {
 
-using enum TtypeMaj;
-
 class Simulation : public FenetreValeurs
 {
 protected:
@@ -93,7 +91,7 @@ TEST_F(Simulation, TheNumberOfPointsRegeneratesEveryPage)
     quitte(f->NombreXSB);
     EXPECT_EQ(pages[1]->nmes(), 200);
     EXPECT_EQ(pages[2]->nmes(), 200);
-    EXPECT_EQ(codes, std::vector<TtypeMaj>{ValeursRecalculees});
+    EXPECT_EQ(codes, std::vector<TtypeMaj>{TtypeMaj::ValeursRecalculees});
     EXPECT_FALSE(f->MajSimulation);
     EXPECT_DOUBLE_EQ((*pages[2]->ValeurVar[0])[100], 0.5);
 }
@@ -144,7 +142,7 @@ TEST_F(Simulation, SwitchingToRadians)
     f->ChangeAngle(true);
     f->ChangeAngle(true); // already so: nothing
     ASSERT_TRUE(AngleEnDegre);
-    EXPECT_EQ(codes, std::vector<TtypeMaj>{ValeursRecalculees});
+    EXPECT_EQ(codes, std::vector<TtypeMaj>{TtypeMaj::ValeursRecalculees});
     dialogues->reponses = {TreponseDialogue::Non};
     f->PassageEnRadian(false);
     f->PassageEnRadian(false); // asked once in the run
