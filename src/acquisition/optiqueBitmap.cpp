@@ -182,18 +182,22 @@ void TOptiqueBitmapForm::BornageEchelle()
 
 // --- mouse on the image
 
+std::vector<QPointF> TOptiqueBitmapForm::PointsSaisissables() const
+{
+    std::vector<QPointF> points{e_PointRepere[TstyleDragOptique::Origine], e_PointRepere[TstyleDragOptique::Direction]};
+    if (modeEchelle() == TmodeEchelle::Echelle) {
+        points.push_back(e_PointRepere[TstyleDragOptique::Echelle1]);
+        points.push_back(e_PointRepere[TstyleDragOptique::Echelle2]);
+    }
+    return points;
+}
+
 void TOptiqueBitmapForm::FormMouseDown(QPointF pos, Qt::MouseButton bouton)
 {
     if (bouton != Qt::LeftButton || !Image->aImage() || !Image->dedans(pos))
         return;
     if (BorneSelect == TstyleDragOptique::Aucun) {
-        std::vector<QPointF> candidats{e_PointRepere[TstyleDragOptique::Origine],
-                                       e_PointRepere[TstyleDragOptique::Direction]};
-        if (modeEchelle() == TmodeEchelle::Echelle) {
-            candidats.push_back(e_PointRepere[TstyleDragOptique::Echelle1]);
-            candidats.push_back(e_PointRepere[TstyleDragOptique::Echelle2]);
-        }
-        const int k = ImageCanvas::pointProche(pos, candidats, RayonSelection);
+        const int k = ImageCanvas::pointProche(pos, PointsSaisissables(), RayonSelection);
         if (k < 0)
             return;
         setBorneSelect(TstyleDragOptique(int(TstyleDragOptique::Origine) + k));
@@ -207,13 +211,7 @@ void TOptiqueBitmapForm::FormMouseMove(QPointF pos)
     if (!Image->aImage())
         return;
     if (BorneSelect == TstyleDragOptique::Aucun) {
-        std::vector<QPointF> candidats{e_PointRepere[TstyleDragOptique::Origine],
-                                       e_PointRepere[TstyleDragOptique::Direction]};
-        if (modeEchelle() == TmodeEchelle::Echelle) {
-            candidats.push_back(e_PointRepere[TstyleDragOptique::Echelle1]);
-            candidats.push_back(e_PointRepere[TstyleDragOptique::Echelle2]);
-        }
-        const bool sur = Image->dedans(pos) && ImageCanvas::pointProche(pos, candidats, RayonSelection) >= 0;
+        const bool sur = Image->dedans(pos) && ImageCanvas::pointProche(pos, PointsSaisissables(), RayonSelection) >= 0;
         Image->setCurseur(sur ? ImageCanvas::Deplacement : ImageCanvas::Defaut);
         return;
     }

@@ -17,6 +17,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 class ImageCanvas;
 class QButtonGroup;
@@ -57,6 +58,9 @@ public:
     void OuvreImage(const QString &nom);
     void setBorneSelect(TstyleDragOptique mode);
     TmodeEchelle modeEchelle() const;
+    // The marks the mouse can take, in the order of their drag styles from Origine on (on the
+    // control): the origin and direction, and the scale's ends when the scale is in use.
+    std::vector<QPointF> PointsSaisissables() const;
     void BornageEchelle(); // the scale ends brought back into the image
     void TypeAxe();        // axeI, Pente and invCosa from the origin and the direction point
     // The profiles along the line. Raises EMesuriel when the length is not a number or the

@@ -14,30 +14,9 @@
 
 namespace {
 
-class GrapheEcran : public ModelisationInstallee
+class GrapheEcran : public ExempleOuvert
 {
 protected:
-    void SetUp() override
-    {
-        ModelisationInstallee::SetUp();
-        reglagesGraphe = ReglagesGraphe;
-    }
-    void TearDown() override
-    {
-        ReglagesGraphe = reglagesGraphe;
-        ModelisationInstallee::TearDown();
-    }
-    void ouvreExemple(const QString &nom)
-    {
-        demarre();
-        fenetre->resize(1000, 650);
-        dialogues->noms = {RepExemples + nom};
-        fenetre->ExemplesItem->trigger();
-        ASSERT_EQ(NomFichierDonnees, RepExemples + nom);
-        fenetre->WindowTab->setCurrentWidget(fenetre->GrapheTab);
-        ASSERT_TRUE(QTest::qWaitFor([] { return !GrapheVariab->courbes.empty() && GrapheVariab->monde[1].Axe; }, 5000));
-    }
-    TongletGraphe &onglet() const { return *dynamic_cast<TgrapheVariab &>(*GrapheVariab).onglet; }
     // The graph as on screen, saved under nom for a look.
     QImage ecran(const QString &nom) const { return capture(fenetre->PaintBox1, nom); }
     // Pixel of image i in colour c (its own antialiased edge aside).
@@ -65,7 +44,6 @@ protected:
         }
         return bords;
     }
-    TreglagesGraphe reglagesGraphe;
 };
 
 // The fit's range markers: two bars at the ends of the fitted rows, in the curve's colour,

@@ -14,6 +14,9 @@
 #include "modelling/choixmodele.h"
 #include "modelling/modelisation.h"
 #include "numerics/fmath.h"
+#include "views/ongletGraphe.h"
+
+#include <QTest>
 
 #include <functional>
 
@@ -62,6 +65,37 @@ protected:
     std::unique_ptr<TgardeHoteModele> gardeHote;
     std::unique_ptr<TgardeEtatModeleNum> gardeEtat;
     std::unique_ptr<TgardeMajResultatLatex> gardeLatex;
+};
+
+// An example of the program's own opened from its menu, on the Graphe tab, the window the
+// size a user has it; the graph settings the test changes are put back.
+class ExempleOuvert : public ModelisationInstallee
+{
+protected:
+    void SetUp() override
+    {
+        ModelisationInstallee::SetUp();
+        reglagesGraphe = ReglagesGraphe;
+    }
+    void TearDown() override
+    {
+        ReglagesGraphe = reglagesGraphe;
+        ModelisationInstallee::TearDown();
+    }
+    void ouvreExemple(const QString &nom)
+    {
+        demarre();
+        fenetre->resize(1000, 650);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(fenetre.get()));
+        dialogues->noms = {RepExemples + nom};
+        fenetre->ExemplesItem->trigger();
+        ASSERT_EQ(NomFichierDonnees, RepExemples + nom);
+        fenetre->WindowTab->setCurrentWidget(fenetre->GrapheTab);
+        ASSERT_TRUE(QTest::qWaitFor([] { return !GrapheVariab->courbes.empty() && GrapheVariab->monde[1].Axe; }, 5000));
+    }
+    TongletGraphe &onglet() const { return *dynamic_cast<TgrapheVariab &>(*GrapheVariab).onglet; }
+
+    TreglagesGraphe reglagesGraphe;
 };
 
 class ModelesDemarres : public ModelisationInstallee

@@ -15,31 +15,9 @@
 
 namespace {
 
-class Repos : public ModelisationInstallee
+class Repos : public ExempleOuvert
 {
 protected:
-    void SetUp() override
-    {
-        ModelisationInstallee::SetUp();
-        reglagesGraphe = ReglagesGraphe;
-    }
-    void TearDown() override
-    {
-        ReglagesGraphe = reglagesGraphe;
-        ModelisationInstallee::TearDown();
-    }
-    void ouvreExemple(const QString &nom)
-    {
-        demarre();
-        fenetre->resize(1000, 650);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(fenetre.get()));
-        dialogues->noms = {RepExemples + nom};
-        fenetre->ExemplesItem->trigger();
-        ASSERT_EQ(NomFichierDonnees, RepExemples + nom);
-        fenetre->WindowTab->setCurrentWidget(fenetre->GrapheTab);
-        ASSERT_TRUE(QTest::qWaitFor([] { return !GrapheVariab->courbes.empty() && GrapheVariab->monde[1].Axe; }, 5000));
-    }
-    TongletGraphe &onglet() const { return *dynamic_cast<TgrapheVariab &>(*GrapheVariab).onglet; }
     // A point inside the plot area, at fractions fx, fy of its width and height.
     QPoint dans(double fx, double fy) const
     {
@@ -65,7 +43,6 @@ protected:
     {
         repos::AuRepos(fenetre.get(), surface != nullptr ? surface : fenetre->PaintBox1, etat);
     }
-    TreglagesGraphe reglagesGraphe;
 };
 
 TEST_F(Repos, FittedGraphAndResidualsLeftAloneDoNotPaint)
