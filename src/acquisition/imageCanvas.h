@@ -33,7 +33,6 @@ public:
     bool aImage() const { return !Fimage.isNull(); }
     // Image size without an image (640 x 480 at creation), the zoom then stays as it is.
     void setTailleImage(QSize taille) { FtailleImage = taille; }
-    QSize tailleImage() const { return FtailleImage; }
     int largeur() const { return FtailleImage.width(); }
     int hauteur() const { return FtailleImage.height(); }
 

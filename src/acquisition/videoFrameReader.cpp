@@ -264,7 +264,6 @@ bool VideoFrameReader::Active() const { return d_->format != nullptr; }
 int VideoFrameReader::Largeur() const { return d_->largeur; }
 int VideoFrameReader::Hauteur() const { return d_->hauteur; }
 double VideoFrameReader::FrameRate() const { return d_->cadence; }
-double VideoFrameReader::Duree() const { return d_->duree; }
 int VideoFrameReader::NombreImages() const { return d_->nombre; }
 int VideoFrameReader::IndexImage() const { return d_->index; }
 int VideoFrameReader::QuartsDeTour() const { return d_->quarts; }

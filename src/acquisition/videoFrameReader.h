@@ -26,7 +26,6 @@ public:
     int Largeur() const;
     int Hauteur() const;
     double FrameRate() const; // frames per second
-    double Duree() const;     // seconds
     // The container's frame count, else round(duration x rate).
     int NombreImages() const;
     // The index of the frame held by Image() (-1 before the first one).

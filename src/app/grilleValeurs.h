@@ -91,7 +91,6 @@ class TgrilleValeurs : public QTableView
 public:
     explicit TgrilleValeurs(QWidget *parent = nullptr);
     void setModele(TmodeleGrille *modele);
-    TmodeleGrille *Modele() const { return modele_; }
     TdelegueGrille *Delegue() const { return delegue_; }
     // The editor open on a cell (nullptr when none).
     QLineEdit *Editeur() const;

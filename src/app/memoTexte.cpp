@@ -94,4 +94,3 @@ void TlignesDocument::Vide()
     ligneVide_ = false;
 }
 
-int TlignesDocument::Debut(int i) const { return document_.findBlockByNumber(i).position(); }

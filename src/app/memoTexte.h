@@ -28,8 +28,6 @@ public:
     // A line added at the end; the first one of an empty document fills its only block.
     void Ajoute(const QString &ligne);
     void Vide();
-    // Position in the text of the start of line i.
-    int Debut(int i) const;
 
 private:
     QTextDocument &document_;

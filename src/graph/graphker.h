@@ -133,11 +133,9 @@ public:
     // Among the curves of the current page; at most -1 when none.
     int PointProcheGrandeur(QPointF &P, int &indexCourbe, TindiceMonde &aMonde);
     int CourbeProche(QPointF P);
-    int PointProcheReal(double x, double y, const TCourbe &Acourbe, TindiceMonde m) const;
     bool isAxeX(QPointF P) const;
     void GetCurseurProche(QPointF P, bool force);
     bool InitReticule();
-    void SetSegmentInt(QPointF P);
     void SetReticuleModele(QPointF &OrigineP);
 
     // Marked points (graphkerEquivalence.cpp).
@@ -151,8 +149,6 @@ public:
     // Asks the view to paint again: OnRepaint when installed, else the paint box.
     void Repaint();
     std::function<void()> OnRepaint;
-
-    Tmonde &mondeX() { return monde[0]; }
 
     QRectF zoneClipBoard;
     TPaintBox *paintBox = nullptr;

@@ -173,5 +173,3 @@ private:
 
 // Keyword of the older annotation record, a sub-section of the variables graph's settings.
 inline constexpr QStringView CleDessin = u"DESSIN";
-// Whether a tag line opens an annotation record ("&17 DESSIN").
-bool EstSectionDessin(const QString &ligne);

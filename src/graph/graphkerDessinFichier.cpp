@@ -157,14 +157,6 @@ void TdessinLine::LoadXML(const QDomElement &noeud)
 
 TtamponTexteLigne::TtamponTexteLigne(TgrapheMes &gr) : Agraphe(&gr) {}
 
-bool EstSectionDessin(const QString &ligne)
-{
-    if (!ligne.startsWith(CarSousSection))
-        return false;
-    const qsizetype blanc = ligne.indexOf(u' ');
-    return blanc > 0 && QStringView(ligne).mid(blanc + 1).trimmed() == CleDessin;
-}
-
 void TtamponTexteLigne::LoadMW3()
 {
     const int n = NbreLignesSection(LigneWin);

@@ -715,26 +715,3 @@ void Tequivalence::LoadXML(const QDomElement &noeud)
             y2 = litReelXML(e);
     }
 }
-
-void EcritEquivalencesXML(TgrapheMes &g, QDomElement &parent)
-{
-    for (int p = 1; p <= std::min(NbrePages, 32); ++p)
-        for (const auto &e : g.Equivalences[p]) {
-            QDomElement noeud = parent.ownerDocument().createElement(QStringLiteral("Index"));
-            noeud.setAttribute(QStringLiteral("Page"), p);
-            parent.appendChild(noeud);
-            e->StoreXML(noeud);
-        }
-}
-
-bool LitEquivalenceXML(TgrapheMes &g, const QDomElement &noeud)
-{
-    const int p = litAttributEntXML(noeud, QStringLiteral("Page"));
-    auto *liste = g.EquivalencesPage(p);
-    if (!liste)
-        return false;
-    auto e = std::make_shared<Tequivalence>(&g);
-    e->LoadXML(noeud);
-    liste->push_back(std::move(e));
-    return true;
-}

@@ -73,8 +73,3 @@ private:
     QPointF dernierMilieu_; // middle of the last line drawn, for the slope label
 };
 
-// The XML of the marked points: an "Index" node with the "Page" attribute for each point of
-// pages 1..NbrePages; reading one back puts it on its page, or ignores it (false) when the
-// page is outside 1..32.
-void EcritEquivalencesXML(TgrapheMes &g, QDomElement &parent);
-bool LitEquivalenceXML(TgrapheMes &g, const QDomElement &noeud);

@@ -1,13 +1,13 @@
 #pragma once
 // The annotation lists of a graph. A list owns its items and tells its graph of every item
-// added, extracted or removed, so that the overlay layer always holds what the lists hold.
+// added or removed, so that the overlay layer always holds what the lists hold.
 #include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <memory>
 #include <vector>
 
-enum class TnotificationListe { Ajoute, Extrait, Retire };
+enum class TnotificationListe { Ajoute, Retire };
 
 template <class T>
 class TlisteDessins
@@ -34,18 +34,6 @@ public:
         items_.push_back(std::move(item));
         if (notification)
             notification(*p, TnotificationListe::Ajoute);
-        return p;
-    }
-    // Takes the item out of the list and hands it over; nullptr when the list lacks it.
-    std::unique_ptr<T> Extract(T *item)
-    {
-        const auto i = trouve(item);
-        if (i == items_.end())
-            return nullptr;
-        std::unique_ptr<T> p = std::move(*i);
-        items_.erase(i);
-        if (notification)
-            notification(*p, TnotificationListe::Extrait);
         return p;
     }
     void Remove(T *item)

@@ -203,11 +203,6 @@ void TBorneShape::forme()
     Repaint();
 }
 
-QPointF TBorneShape::GetCentre() const
-{
-    return Position + (Fvert ? QPointF(2, 0) : QPointF(8, 8));
-}
-
 void TBorneShape::SetCentre(QPointF P)
 {
     DisposeCentre(P);

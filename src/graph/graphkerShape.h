@@ -54,8 +54,7 @@ public:
     TgenreBorne genre() const { return Fgenre; }
     void SetGenre(TgenreBorne g);
     void SetAvecVert(bool b);
-    // The marked point: the bar's axis at its top, or the square's centre.
-    QPointF GetCentre() const;
+    // Puts the marked point at P: the bar's axis (the bar only moves across), or the square's centre.
     void SetCentre(QPointF P);
     // The same two without asking for a paint: for the paint that places the marker and
     // then draws it, which must not schedule another paint.

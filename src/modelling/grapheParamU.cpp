@@ -8,6 +8,7 @@
 #include "document/modele/pages.h"
 #include "document/reglagesAjustement.h"
 #include "files/reglagesfichier.h"
+#include "graph/graphkerChamps.h"
 #include "graph/graphkerCurseur.h"
 #include "graph/graphkerDessin.h"
 #include "graph/graphkerPaintBox.h"
@@ -610,6 +611,56 @@ QDomElement enfant(QDomElement &parent, const QString &nom)
     return e;
 }
 
+// The settings, each under its key once for the writer and the reader. Values outside a
+// setting's range are brought within it.
+
+// Each coordinate's: children of its "COORD".
+constexpr TcleChamp<TCoordonnee> ChampsCoordonneeParam[] = {
+    {u"LIGNE", champEntier<TCoordonnee>([](auto &c) { return int(c.Ligne); },
+                                        [](auto &c, int v) { c.Ligne = Tligne(std::clamp(v, 0, int(LiSinc))); })},
+    {u"Couleur", champCouleur<TCoordonnee>([](auto &c) { return c.couleur; }, [](auto &c, TAlphaColor v) { c.couleur = v; })},
+    {u"MOTIF", champEntier<TCoordonnee>([](auto &c) { return int(c.Motif); },
+                                        [](auto &c, int v) { c.Motif = Tmotif(std::clamp(v, 0, int(mLigneH))); })},
+    {u"X", champTexte<TCoordonnee>([](auto &c) { return c.nomX; }, [](auto &c, const QString &v) { c.nomX = v; })},
+    {u"Y", champTexte<TCoordonnee>([](auto &c) { return c.nomY; }, [](auto &c, const QString &v) { c.nomY = v; })},
+    {u"TRACE", champEntier<TCoordonnee>([](auto &c) { return int(c.Trace.bits); },
+                                        [](auto &c, int v) {
+                                            c.Trace.bits = quint16(v);
+                                            c.Trace.exclut(trSonagramme);
+                                        })},
+    {u"MONDE", champEntier<TCoordonnee>([](auto &c) { return c.iMondeC; },
+                                        [](auto &c, int v) { c.iMondeC = TindiceMonde(std::clamp(v, 1, int(mondeMax))); })},
+};
+
+// Each world's: children of each "COORD", those of the coordinate's world, read into the world
+// whose number is the coordinate's index.
+constexpr TcleChamp<Tmonde> ChampsMondeParam[] = {
+    {u"GRADUATION", champEntier<Tmonde>([](auto &m) { return int(m.Graduation); },
+                                        [](auto &m, int v) { m.Graduation = Tgraduation(std::clamp(v, 0, int(gdB))); })},
+    {u"ZERO", champBooleen<Tmonde>([](auto &m) { return m.zeroInclus; }, [](auto &m, bool v) { m.zeroInclus = v; })},
+};
+
+// The graph's: children of "OPTIONS"; those without a getter are read from older files only.
+using TGP = TgrapheParam;
+constexpr TcleChamp<TGP> ChampsGrapheParam[] = {
+    {u"OptGraphe", champEntier<TGP>([](auto &g) { return int(g.OptionGraphe.bits); },
+                                    [](auto &g, int v) { g.OptionGraphe.bits = decltype(g.OptionGraphe.bits)(v); })},
+    {u"OptModele", champEntier<TGP>([](auto &g) { return int(g.OptionModele.bits); },
+                                    [](auto &g, int v) { g.OptionModele.bits = decltype(g.OptionModele.bits)(v); })},
+    {u"Ellipse", champBooleen<TGP>([](auto &) { return ReglagesAjustement.TraceEllipse; },
+                                   [](auto &, bool v) { ReglagesAjustement.TraceEllipse = v; })},
+    {u"ReperePage", champEntier<TGP>([](auto &) { return int(ReglagesGraphe.ReperePage); },
+                                     [](auto &, int v) { ReglagesGraphe.ReperePage = TreperePage(std::clamp(v, 0, int(SPcouleur))); })},
+    {u"MAXIT", champReel<TGP>(nullptr, [](auto &g, double v) { g.MaxiTemps = v; })},
+    {u"MINIT", champReel<TGP>(nullptr, [](auto &g, double v) { g.MiniTemps = v; }), u"MINI"},
+    // The pen width of the preferences: 0..10, another value leaves it.
+    {u"azerty", champEntier<TGP>(nullptr, [](auto &, int v) {
+         if (v >= 0 && v <= 10)
+             ReglagesGraphe.WidthEcran = float(v);
+     })},
+    {u"MODELECALC", champBooleen<TGP>(nullptr, [](auto &g, bool v) { g.modele.modeleCalcule = v; })},
+};
+
 } // namespace
 
 void TgrapheParam::EcritConfigXML(QDomElement &noeud) const
@@ -618,21 +669,11 @@ void TgrapheParam::EcritConfigXML(QDomElement &noeud) const
         const TCoordonnee &c = coordonnee[k];
         QDomElement e = enfant(noeud, QStringLiteral("COORD"));
         e.setAttribute(QStringLiteral("Index"), k);
-        ecritEntXML(e, QStringLiteral("LIGNE"), int(c.Ligne));
-        ecritCoulXML(e, QStringLiteral("Couleur"), c.couleur);
-        ecritEntXML(e, QStringLiteral("MOTIF"), int(c.Motif));
-        ecritChaineXML(e, QStringLiteral("X"), c.nomX);
-        ecritChaineXML(e, QStringLiteral("Y"), c.nomY);
-        ecritEntXML(e, QStringLiteral("TRACE"), int(c.Trace.bits));
-        ecritEntXML(e, QStringLiteral("MONDE"), c.iMondeC);
-        ecritEntXML(e, QStringLiteral("GRADUATION"), int(monde[c.iMondeC].Graduation));
-        ecritBoolXML(e, QStringLiteral("ZERO"), monde[c.iMondeC].zeroInclus);
+        ecritChampsXML(ChampsCoordonneeParam, c, e);
+        ecritChampsXML(ChampsMondeParam, monde[c.iMondeC], e);
     }
     QDomElement o = enfant(noeud, QStringLiteral("OPTIONS"));
-    ecritEntXML(o, QStringLiteral("OptGraphe"), OptionGraphe.bits);
-    ecritEntXML(o, QStringLiteral("OptModele"), OptionModele.bits);
-    ecritBoolXML(o, QStringLiteral("Ellipse"), ReglagesAjustement.TraceEllipse);
-    ecritEntXML(o, QStringLiteral("ReperePage"), int(ReglagesGraphe.ReperePage));
+    ecritChampsXML(ChampsGrapheParam, *this, o);
     for (const auto &t : DessinTexts) {
         QDomElement e = enfant(noeud, QStringLiteral("TEXTE"));
         t->StoreXML(e);
@@ -654,43 +695,14 @@ void TgrapheParam::litNoeud(const QDomElement &e, int &courant)
     } else if (cle == u"OPTIONS") {
         for (QDomElement f = e.firstChildElement(); !f.isNull(); f = f.nextSiblingElement())
             litNoeud(f, courant);
-    } else if (c != nullptr && cle == u"X") {
-        c->nomX = e.text();
-    } else if (c != nullptr && cle == u"Y") {
-        c->nomY = e.text();
-    } else if (c != nullptr && cle == u"MONDE") {
-        c->iMondeC = TindiceMonde(std::clamp(litEntXML(e), 1, int(mondeMax)));
-    } else if (c != nullptr && cle == u"LIGNE") {
-        c->Ligne = Tligne(std::clamp(litEntXML(e), 0, int(LiSinc)));
-    } else if (c != nullptr && cle == u"MOTIF") {
-        c->Motif = Tmotif(std::clamp(litEntXML(e), 0, int(mLigneH)));
-    } else if (c != nullptr && cle == u"TRACE") {
-        c->Trace.bits = quint16(litEntXML(e));
-        c->Trace.exclut(trSonagramme);
-    } else if (c != nullptr && cle == u"Couleur") {
-        c->couleur = litCoulXML(e);
-    } else if (c != nullptr && cle == u"GRADUATION") {
-        monde[courant].Graduation = Tgraduation(std::clamp(litEntXML(e), 0, int(gdB)));
-    } else if (c != nullptr && cle == u"ZERO") {
-        monde[courant].zeroInclus = litBoolXML(e);
-    } else if (cle == u"MAXIT") {
-        MaxiTemps = litReelXML(e);
-    } else if (cle == u"MINIT" || cle == u"MINI") {
-        MiniTemps = litReelXML(e);
-    } else if (cle == u"OptGraphe") {
-        OptionGraphe.bits = decltype(OptionGraphe.bits)(litEntXML(e));
-    } else if (cle == u"OptModele") {
-        OptionModele.bits = decltype(OptionModele.bits)(litEntXML(e));
-    } else if (cle == u"ReperePage") {
-        ReglagesGraphe.ReperePage = TreperePage(std::clamp(litEntXML(e), 0, int(SPcouleur)));
-    } else if (cle == u"Ellipse") {
-        ReglagesAjustement.TraceEllipse = litBoolXML(e);
-    } else if (cle == u"azerty") {
-        const int epaisseur = litEntXML(e); // the pen width of the preferences: 0..10
-        if (epaisseur >= 0 && epaisseur <= 10)
-            ReglagesGraphe.WidthEcran = float(epaisseur);
-    } else if (cle == u"MODELECALC") {
-        modele.modeleCalcule = litBoolXML(e);
+    } else if (const auto *champ = trouveChamp(ChampsCoordonneeParam, cle)) {
+        if (c != nullptr)
+            litChampXML(champ->champ, *c, e);
+    } else if (const auto *champ = trouveChamp(ChampsMondeParam, cle)) {
+        if (c != nullptr)
+            litChampXML(champ->champ, monde[courant], e);
+    } else if (const auto *champ = trouveChampXML(ChampsGrapheParam, cle)) {
+        litChampXML(champ->champ, *this, e);
     } else if (cle == u"TEXTE") {
         auto t = std::make_unique<TdessinText>(*this);
         t->LoadXML(e);

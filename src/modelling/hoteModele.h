@@ -29,7 +29,6 @@ public:
     bool contient(TetatModeleHote e) const { return bits & bit(e); }
     void inclut(TetatModeleHote e) { bits |= bit(e); }
     void exclut(TetatModeleHote e) { bits &= std::uint8_t(~bit(e)); }
-    bool vide() const { return bits == 0; }
     bool operator==(const TetatsModele &) const = default;
 
 private:

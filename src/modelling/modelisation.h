@@ -86,8 +86,6 @@ public:
     // A value typed in the grid for parameter ligne + 1; a text that is no number raises
     // and changes nothing.
     void ParamGridCellEditSetData(int ligne, const QString &texte);
-    // A Gaussian draw of the Monte Carlo runs: mean m, standard deviation s (NaN gives NaN).
-    double TirageGauss(double m, double s);
     // Redraws the current page's data within their uncertainties and fits each draw.
     void MonteCarloItemClick();
     bool MonteCarloActif = false;

@@ -188,11 +188,6 @@ TresultatMonteCarlo TirageMonteCarlo(TmodeleNum &moteur, Tpage &p, int N, std::m
     return r;
 }
 
-double TserviceModeles::TirageGauss(double m, double s)
-{
-    return ::TirageGauss(aleaMonteCarlo, m, s);
-}
-
 void TserviceModeles::MonteCarloItemClick()
 {
     TFMesurielMain *f = FMesurielMain;

@@ -26,7 +26,6 @@ public:
     void Erreur(const QString &message, int) override { ecrit(message); }
     void Information(const QString &message) override { ecrit(message); }
     QString ChoixOuvrir(const TdemandeFichier &) override { return {}; }
-    QString ChoixEnregistrer(const TdemandeFichier &) override { return {}; }
 
 private:
     static void ecrit(const QString &message)
@@ -108,8 +107,6 @@ bool OKMes(const QString &message, int aide) { return ServiceDialogue().Question
 void AfficheErreur(const QString &message, int aide) { ServiceDialogue().Erreur(message, aide); }
 
 QString NomFichierOuvrir(const TdemandeFichier &demande) { return ServiceDialogue().ChoixOuvrir(demande); }
-
-QString NomFichierEnregistrer(const TdemandeFichier &demande) { return ServiceDialogue().ChoixEnregistrer(demande); }
 
 QStringList TServiceDialogue::ChoixOuvrirPlusieurs(const TdemandeFichier &demande)
 {

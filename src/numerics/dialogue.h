@@ -34,9 +34,8 @@ public:
     // Error box with OK, plus Help when aide != 0.
     virtual void Erreur(const QString &message, int aide) = 0;
     virtual void Information(const QString &message) = 0;
-    // The full name of an existing file to open, or of a file to write; empty: Cancel.
+    // The full name of an existing file to open; empty: Cancel.
     virtual QString ChoixOuvrir(const TdemandeFichier &demande) = 0;
-    virtual QString ChoixEnregistrer(const TdemandeFichier &demande) = 0;
     // Existing files to open, in the dialog's order; empty: Cancel. A service that chooses
     // one file at a time gives the single choice.
     virtual QStringList ChoixOuvrirPlusieurs(const TdemandeFichier &demande);
@@ -52,7 +51,6 @@ bool OKMes(const QString &message, int aide = 0);
 void AfficheErreur(const QString &message, int aide = 0);
 // The file chosen by the user; empty when the choice was cancelled.
 QString NomFichierOuvrir(const TdemandeFichier &demande);
-QString NomFichierEnregistrer(const TdemandeFichier &demande);
 QStringList NomsFichiersOuvrir(const TdemandeFichier &demande);
 
 // One argument of FormatMes / OKformat.

@@ -23,7 +23,6 @@ public:
     };
     struct Tdemande
     {
-        bool enregistrer; // a name to write, else a file to open
         TdemandeFichier fichier;
     };
 
@@ -49,8 +48,7 @@ public:
     }
     void Erreur(const QString &message, int aide) override { vus.push_back({Erreur_, message, aide}); }
     void Information(const QString &message) override { vus.push_back({Information_, message, 0}); }
-    QString ChoixOuvrir(const TdemandeFichier &demande) override { return nomSuivant(false, demande); }
-    QString ChoixEnregistrer(const TdemandeFichier &demande) override { return nomSuivant(true, demande); }
+    QString ChoixOuvrir(const TdemandeFichier &demande) override { return nomSuivant(demande); }
 
 private:
     TreponseDialogue suivante()
@@ -61,9 +59,9 @@ private:
         reponses.pop_front();
         return r;
     }
-    QString nomSuivant(bool enregistrer, const TdemandeFichier &demande)
+    QString nomSuivant(const TdemandeFichier &demande)
     {
-        demandes.push_back({enregistrer, demande});
+        demandes.push_back({demande});
         if (noms.empty())
             return {};
         QString nom = std::move(noms.front());

@@ -47,11 +47,6 @@ TfichierIni::TfichierIni(const QString &nom) : nom_(nom), d_(std::make_unique<Td
 
 TfichierIni::~TfichierIni() = default;
 
-bool TfichierIni::ExisteCle(const char *section, const char *cle) const
-{
-    return d_->ini.GetValue(section, cle, nullptr) != nullptr;
-}
-
 QString TfichierIni::LitChaine(const char *section, const char *cle, const QString &defaut) const
 {
     const char *v = d_->ini.GetValue(section, cle, nullptr);

@@ -21,7 +21,6 @@ public:
     TfichierIni(const TfichierIni &) = delete;
     TfichierIni &operator=(const TfichierIni &) = delete;
 
-    bool ExisteCle(const char *section, const char *cle) const;
     QString LitChaine(const char *section, const char *cle, const QString &defaut = {}) const;
     // The whole value as a decimal integer; the default when the key is missing or its
     // value is not one.

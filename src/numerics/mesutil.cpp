@@ -51,7 +51,6 @@ void ConstruitChemins()
     RepIni = RepDocuments;
     NomFichierIni = RepIni + QStringLiteral("mesurielM.ini");
     NomFichierTravail = RepIni + QStringLiteral("mesWinMac.mw3");
-    NomFichierBitmap = RepIni + QStringLiteral("mesurielM.bmp");
 }
 
 namespace {

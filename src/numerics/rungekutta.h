@@ -12,10 +12,8 @@ public:
     // n: number of state components.
     explicit TrungeKutta4(int n);
 
-    int taille() const { return int(k1.size()); }
-
     // One step from x to x + H of v (advanced in place). pente(x, etat, k) writes into k
-    // the slopes of every component at (x, etat); etat and k have taille() entries.
+    // the slopes of every component at (x, etat); etat and k have n entries.
     // Stages at x, x + H/2, x + H/2, x + H, as the method has it; NaN propagates.
     template <class Pente>
     void Pas(double x, double H, std::span<double> v, Pente &&pente);

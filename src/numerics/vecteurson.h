@@ -23,5 +23,4 @@ public:
 
     // Reads the file; EWavError with the reason on failure (the object stays usable).
     void lit(const QString &nomFichier);
-    int GetNbit() const;
 };

@@ -5,4 +5,3 @@
 
 using TShiftState = Qt::KeyboardModifiers;
 TShiftState EtatTouches();
-bool ToucheShift();

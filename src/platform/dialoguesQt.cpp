@@ -123,11 +123,6 @@ QString TServiceDialogueQt::ChoixOuvrir(const TdemandeFichier &demande)
     return premier(choisit(demande, QFileDialog::AcceptOpen, QFileDialog::ExistingFile));
 }
 
-QString TServiceDialogueQt::ChoixEnregistrer(const TdemandeFichier &demande)
-{
-    return premier(choisit(demande, QFileDialog::AcceptSave, QFileDialog::AnyFile));
-}
-
 QStringList TServiceDialogueQt::ChoixOuvrirPlusieurs(const TdemandeFichier &demande)
 {
     return choisit(demande, QFileDialog::AcceptOpen, QFileDialog::ExistingFiles);

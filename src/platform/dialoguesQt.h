@@ -12,7 +12,6 @@ public:
     void Erreur(const QString &message, int aide) override;
     void Information(const QString &message) override;
     QString ChoixOuvrir(const TdemandeFichier &demande) override;
-    QString ChoixEnregistrer(const TdemandeFichier &demande) override;
     QStringList ChoixOuvrirPlusieurs(const TdemandeFichier &demande) override;
 };
 

@@ -6,6 +6,7 @@
 #include "document/modele/pages.h"
 #include "document/reglagesAjustement.h"
 #include "files/mesfileWin.h"
+#include "graph/graphkerChamps.h"
 #include "graph/graphkerCurseur.h"
 #include "graph/graphkerDessin.h"
 #include "graph/graphkerEquivalence.h"
@@ -39,82 +40,144 @@ std::vector<int> coordonneesCompletes(const TgrapheVariab &g)
 
 void ecritBooleen(bool b) { EcritEntierWin(b ? 1 : 0); }
 
-// The integer of the current line, within bas..haut, else the reader's error.
-int entierLigne(int bas, int haut)
+// --- the settings, each under its key once, for the writers and readers of both formats
+
+// Each coordinate's settings. Native: a sub-section of each key, one line per coordinate
+// whose two quantities exist; XML: children of the coordinate's "COORD".
+constexpr TcleChamp<TCoordonnee> ChampsCoordonnee[] = {
+    {u"LIGNE", champEntier<TCoordonnee>([](auto &c) { return int(c.Ligne); },
+                                        [](auto &c, int v) { c.Ligne = Tligne(v); }, {0, LiSinc})},
+    {u"Couleur", champCouleur<TCoordonnee>([](auto &c) { return c.couleur; },
+                                           [](auto &c, TAlphaColor v) { c.couleur = CouleurVisible(v); })},
+    {u"MOTIF", champEntier<TCoordonnee>([](auto &c) { return int(c.Motif); },
+                                        [](auto &c, int v) { c.Motif = Tmotif(v); }, {0, mLigneH})},
+    {u"X", champTexte<TCoordonnee>([](auto &c) { return c.nomX; }, [](auto &c, const QString &v) { c.nomX = v; })},
+    {u"Y", champTexte<TCoordonnee>([](auto &c) { return c.nomY; }, [](auto &c, const QString &v) { c.nomY = v; })},
+    {u"TRACE", champEntier<TCoordonnee>([](auto &c) { return int(c.Trace.bits); },
+                                        [](auto &c, int v) {
+                                            c.Trace.bits = quint16(v);
+                                            c.Trace.exclut(trSonagramme);
+                                        },
+                                        {0, 0xFFFF})},
+    // The XML reader has always taken world 0 for world 1.
+    {u"MONDE", TchampEntier<TCoordonnee>{.donne = [](auto &c) { return c.iMondeC; },
+                                         .fixe = [](auto &c, int v) { c.iMondeC = std::max(v, 1); },
+                                         .plage = {1, mondeMax},
+                                         .plageXML = TplageChamp{0, mondeMax},
+                                         .finAuTag = true}},
+};
+
+// Each world's settings. Native: a sub-section of each key, one line per world 0..2; XML:
+// children of each "COORD", those of the coordinate's world, read into the world whose number
+// is the coordinate's index.
+constexpr TcleChamp<Tmonde> ChampsMonde[] = {
+    {u"GRADUATION", TchampEntier<Tmonde>{.donne = [](auto &m) { return int(m.Graduation); },
+                                         .fixe = [](auto &m, int v) { m.Graduation = Tgraduation(v); },
+                                         .plage = {0, 2},
+                                         .finAuTag = true}},
+    {u"ZERO", champBooleen<Tmonde>([](auto &m) { return m.zeroInclus; }, [](auto &m, bool v) { m.zeroInclus = v; })},
+};
+
+// The default ranges of worlds 0..3, in the native file only (with useDefaut); the XML
+// variant keeps them in its "DEFAUT" elements.
+constexpr TcleChamp<Tmonde> ChampsDefaut[] = {
+    {u"MAXI", champReel<Tmonde>([](auto &m) { return m.maxDefaut; }, [](auto &m, double v) { m.maxDefaut = v; })},
+    {u"MINI", champReel<Tmonde>([](auto &m) { return m.minDefaut; }, [](auto &m, double v) { m.minDefaut = v; })},
+};
+
+// The time range (with useDefaut): the native sub-section "TEMPSMINMAX", two elements in XML.
+constexpr QStringView CleTemps = u"TEMPSMINMAX";
+constexpr TpositionChamp<TgrapheVariab> ChampsTemps[] = {
+    {1, u"MINIT", champReel<TgrapheVariab>([](auto &g) { return g.MiniTemps; }, [](auto &g, double v) { g.MiniTemps = v; }),
+     u"MINI"},
+    {2, u"MAXIT", champReel<TgrapheVariab>([](auto &g) { return g.MaxiTemps; }, [](auto &g, double v) { g.MaxiTemps = v; })},
+};
+// Lines of "TEMPSMINMAX" beyond the two: reals, read and dropped.
+constexpr Tchamp<TgrapheVariab> AutreTemps = champReel<TgrapheVariab>(nullptr, nullptr);
+
+int echelleVecteurCentiemes()
 {
-    const int v = EntierStrict(LigneWin.toLatin1());
-    if (v < bas || v > haut)
-        ValeurFichierHorsBornes();
-    return v;
+    const double echelle = std::trunc(ReglagesGraphe.EchelleVecteur * 100 + 1e-9); // 0.06 is 6, not 5
+    return std::isfinite(echelle) && std::abs(echelle) < 1e9 ? int(echelle) : 6;
 }
 
-int litEntier(int bas, int haut)
+int largeurPlume()
 {
-    LitLigneWin();
-    return entierLigne(bas, haut);
+    const double largeur = std::nearbyint(ReglagesGraphe.WidthEcran);
+    return std::isfinite(largeur) && std::abs(largeur) < 1e9 ? int(largeur) : 1;
 }
+
+// The graph's options: the lines of the native sub-section "OPTIONS" and the children of the
+// XML element "OPTIONS", in the XML writer's order, then those of the native file only.
+constexpr QStringView CleOptions = u"OPTIONS";
+constexpr int NbreOptionsEcrites = 22; // the native writer's lines; those after are read only
+using TG = TgrapheVariab;
+constexpr TpositionChamp<TG> ChampsOptions[] = {
+    {1, u"OptGraphe", champEntier<TG>([](auto &g) { return int(g.OptionGraphe.bits); },
+                                      [](auto &g, int v) { g.OptionGraphe.bits = quint8(v); }, {0, 0xFF})},
+    {2, u"OptModele", champEntier<TG>([](auto &g) { return int(g.OptionModele.bits); },
+                                      [](auto &g, int v) { g.OptionModele.bits = quint8(v); }, {0, 0xFF})},
+    {7, u"SuperPage", champBooleen<TG>([](auto &g) { return g.superposePage; }, [](auto &g, bool v) { g.superposePage = v; })},
+    {8, u"Ellipse", champBooleen<TG>([](auto &) { return ReglagesAjustement.TraceEllipse; },
+                                     [](auto &, bool v) { ReglagesAjustement.TraceEllipse = v; })},
+    {0, u"Intersection", champBooleen<TG>([](auto &) { return ReglagesGraphe.TraceIntersection; },
+                                          [](auto &, bool v) { ReglagesGraphe.TraceIntersection = v; })},
+    {9, u"ProjeteVecteur", champBooleen<TG>([](auto &) { return ReglagesGraphe.ProjeteVecteur; },
+                                            [](auto &, bool v) { ReglagesGraphe.ProjeteVecteur = v; }),
+     u"ProjeteVect"},
+    {14, u"ProlongeVect", champBooleen<TG>([](auto &) { return ReglagesGraphe.ProlongeVecteur; },
+                                           [](auto &, bool v) { ReglagesGraphe.ProlongeVecteur = v; })},
+    {17, u"CouleurVitesseImposee", champBooleen<TG>([](auto &) { return ReglagesGraphe.CouleurVitesseImposee; },
+                                                    [](auto &, bool v) { ReglagesGraphe.CouleurVitesseImposee = v; })},
+    {26, u"ReperePage", champEntier<TG>([](auto &) { return int(ReglagesGraphe.ReperePage); },
+                                        [](auto &, int v) { ReglagesGraphe.ReperePage = TreperePage(v); }, {0, 2})},
+    // The XML reader has always taken any order.
+    {4, u"OrdreLissage", TchampEntier<TG>{.donne = [](auto &) { return ReglagesGraphe.OrdreLissage; },
+                                          .fixe = [](auto &, int v) { ReglagesGraphe.OrdreLissage = v; },
+                                          .plage = {0, 1000},
+                                          .plageXML = TplageChamp{}}},
+    {22, u"PenWidth", champEntier<TG>([](auto &) { return largeurPlume(); },
+                                      [](auto &, int v) { ReglagesGraphe.WidthEcran = float(v); }, {0, 1000})},
+    {3, {}, TchampConstant{0}},
+    {5, {}, champEntier<TG>([](auto &) { return ReglagesGraphe.TaillePoint; },
+                            [](auto &, int v) { ReglagesGraphe.TaillePoint = v; }, {0, 1000})},
+    {6, {}, champBooleen<TG>([](auto &g) { return g.useDefaut; }, [](auto &g, bool v) { g.useDefaut = v; })},
+    {10, {}, TchampConstant{-1}},
+    {11, {}, TchampConstant{0}},
+    {12, {}, TchampConstant{0}},
+    {13, {}, champEntier<TG>([](auto &) { return echelleVecteurCentiemes(); },
+                             [](auto &, int v) { ReglagesGraphe.EchelleVecteur = v / 100.0; }, {-1000000, 1000000})},
+    {15, {}, TchampConstant{1}},
+    {16, {}, champEntier<TG>([](auto &g) { return g.PasPoint; }, [](auto &g, int v) { g.PasPoint = std::max(v, 1); },
+                             {0, 1000000})},
+    {18, {}, champBooleen<TG>([](auto &) { return ReglagesAjustement.AjusteOrigine; },
+                              [](auto &, bool v) { ReglagesAjustement.AjusteOrigine = v; })},
+    {19, {}, champBooleen<TG>([](auto &) { return ReglagesGraphe.UseSelectVecteur; },
+                              [](auto &, bool v) { ReglagesGraphe.UseSelectVecteur = v; })},
+    {20, {}, champEntier<TG>([](auto &) { return ReglagesGraphe.NbreVecteur; },
+                             [](auto &, int v) { ReglagesGraphe.NbreVecteur = v; }, {0, 1000000})},
+    {21, {}, TchampConstant{25}},
+    {23, {}, champReel<TG>(nullptr, nullptr)},
+};
+static_assert(positionsEcrites(ChampsOptions, NbreOptionsEcrites));
+static_assert(positionsEcrites(ChampsTemps, 2));
 
 } // namespace
 
 void TgrapheVariab::EcritConfig()
 {
     const std::vector<int> ks = coordonneesCompletes(*this);
-    const int n = int(ks.size());
-    const auto parCoordonnee = [&](const char *cle, auto ecrit) {
-        EcritSousSectionWin(n, QString::fromLatin1(cle));
-        for (int k : ks)
-            ecrit(coordonnee[k]);
-    };
-    parCoordonnee("LIGNE", [](const TCoordonnee &c) { EcritEntierWin(int(c.Ligne)); });
-    parCoordonnee("Couleur", [](const TCoordonnee &c) { EcritCouleurWin(c.couleur); });
-    parCoordonnee("MOTIF", [](const TCoordonnee &c) { EcritEntierWin(int(c.Motif)); });
-    parCoordonnee("X", [](const TCoordonnee &c) { EcritChaineWin(c.nomX); });
-    parCoordonnee("Y", [](const TCoordonnee &c) { EcritChaineWin(c.nomY); });
-    parCoordonnee("TRACE", [](const TCoordonnee &c) { EcritEntierWin(int(c.Trace.bits)); });
-    parCoordonnee("MONDE", [](const TCoordonnee &c) { EcritEntierWin(c.iMondeC); });
+    for (const auto &c : ChampsCoordonnee)
+        ecritSousSectionWin(c, int(ks.size()), [&](int i) -> const TCoordonnee & { return coordonnee[ks[std::size_t(i)]]; });
+    const auto mondes = [this](int i) -> const Tmonde & { return monde[i]; };
     if (useDefaut) {
-        EcritSousSectionWin(4, QStringLiteral("MAXI"));
-        for (int m = 0; m <= 3; ++m)
-            EcritReelWin(monde[m].maxDefaut);
-        EcritSousSectionWin(4, QStringLiteral("MINI"));
-        for (int m = 0; m <= 3; ++m)
-            EcritReelWin(monde[m].minDefaut);
-        EcritSousSectionWin(2, QStringLiteral("TEMPSMINMAX"));
-        EcritReelWin(MiniTemps);
-        EcritReelWin(MaxiTemps);
+        for (const auto &c : ChampsDefaut)
+            ecritSousSectionWin(c, 4, mondes);
+        ecritPositionsWin(ChampsTemps, CleTemps, 2, *this);
     }
-    EcritSousSectionWin(3, QStringLiteral("GRADUATION"));
-    for (int m = 0; m <= 2; ++m)
-        EcritEntierWin(int(monde[m].Graduation));
-    EcritSousSectionWin(3, QStringLiteral("ZERO"));
-    for (int m = 0; m <= 2; ++m)
-        ecritBooleen(monde[m].zeroInclus);
-    const TreglagesGraphe &r = ReglagesGraphe;
-    EcritSousSectionWin(22, QStringLiteral("OPTIONS"));
-    EcritEntierWin(OptionGraphe.bits);
-    EcritEntierWin(OptionModele.bits);
-    EcritEntierWin(0);
-    EcritEntierWin(r.OrdreLissage);
-    EcritEntierWin(r.TaillePoint);
-    ecritBooleen(useDefaut);
-    ecritBooleen(superposePage);
-    ecritBooleen(ReglagesAjustement.TraceEllipse);
-    ecritBooleen(r.ProjeteVecteur);
-    EcritEntierWin(-1);
-    EcritEntierWin(0);
-    EcritEntierWin(0);
-    const double echelle = std::trunc(r.EchelleVecteur * 100 + 1e-9); // 0.06 is 6, not 5
-    EcritEntierWin(std::isfinite(echelle) && std::abs(echelle) < 1e9 ? int(echelle) : 6);
-    ecritBooleen(r.ProlongeVecteur);
-    EcritEntierWin(1);
-    EcritEntierWin(PasPoint);
-    ecritBooleen(r.CouleurVitesseImposee);
-    ecritBooleen(ReglagesAjustement.AjusteOrigine);
-    ecritBooleen(r.UseSelectVecteur);
-    EcritEntierWin(r.NbreVecteur);
-    EcritEntierWin(25);
-    const double largeur = std::nearbyint(r.WidthEcran);
-    EcritEntierWin(std::isfinite(largeur) && std::abs(largeur) < 1e9 ? int(largeur) : 1);
+    for (const auto &c : ChampsMonde)
+        ecritSousSectionWin(c, 3, mondes);
+    ecritPositionsWin(ChampsOptions, CleOptions, NbreOptionsEcrites, *this);
     if (curseur == curReticuleData && CurseurOsc != nullptr)
         for (int p = 1; p <= NbrePages; ++p) {
             EcritSousSectionWin(17, QStringLiteral("CURSEUR"));
@@ -153,81 +216,18 @@ void TgrapheVariab::LitConfig()
         }
         // A value line that is a sub-section header ends the values: it is read next.
         bool enTete = false;
-        const auto valeurs = [&](auto applique) {
-            for (int i = 0; i < n; ++i) {
-                LitLigneWin();
-                if (LigneWin.startsWith(CarSousSection)) {
-                    enTete = true;
-                    return;
-                }
-                applique(i);
-            }
-        };
-        if (cle == u"X" || cle == u"Y") {
-            for (int i = 0; i < n; ++i) {
-                const QString nom = LitChaineWin();
-                if (i < 6)
-                    (cle == u"X" ? coordonnee[i + 1].nomX : coordonnee[i + 1].nomY) = nom;
-            }
-        } else if (cle == u"MONDE") {
-            valeurs([&](int i) {
-                const int m = entierLigne(1, mondeMax);
-                if (i < 6)
-                    coordonnee[i + 1].iMondeC = m;
-            });
-        } else if (cle == u"GRADUATION") {
-            valeurs([&](int i) {
-                const auto g = EnumereFichier<Tgraduation>(entierLigne(0, 2), 2);
-                if (i <= mondeMax)
-                    monde[i].Graduation = g;
-            });
-        } else if (cle == u"ZERO") {
-            for (int i = 0; i < n; ++i) {
-                const bool z = LitBooleanWin();
-                if (i <= mondeMax)
-                    monde[i].zeroInclus = z;
-            }
-        } else if (cle == u"MAXI" || cle == u"MINI") {
-            for (int i = 0; i < n; ++i) {
-                const double v = LitReelWin();
-                if (i <= mondeMax)
-                    (cle == u"MAXI" ? monde[i].maxDefaut : monde[i].minDefaut) = v;
-            }
+        const auto coordonneeLue = [this](int i) { return i < 6 ? &coordonnee[i + 1] : nullptr; };
+        const auto mondeLu = [this](int i) { return i <= mondeMax ? &monde[i] : nullptr; };
+        if (const auto *c = trouveChamp(ChampsCoordonnee, cle)) {
+            enTete = !litSousSectionWin(*c, n, coordonneeLue);
+        } else if (const auto *c = trouveChamp(ChampsMonde, cle)) {
+            enTete = !litSousSectionWin(*c, n, mondeLu);
+        } else if (const auto *c = trouveChamp(ChampsDefaut, cle)) {
+            enTete = !litSousSectionWin(*c, n, mondeLu);
             defautsLus = true;
-        } else if (cle == u"TEMPSMINMAX") {
-            for (int i = 0; i < n; ++i) {
-                const double v = LitReelWin();
-                if (i == 0)
-                    MiniTemps = v;
-                else if (i == 1)
-                    MaxiTemps = v;
-            }
-        } else if (cle == u"TRACE") {
-            for (int i = 0; i < n; ++i) {
-                TsetTrace trace;
-                trace.bits = quint16(litEntier(0, 0xFFFF));
-                trace.exclut(trSonagramme);
-                if (i < 6)
-                    coordonnee[i + 1].Trace = trace;
-            }
-        } else if (cle == u"Couleur") {
-            for (int i = 0; i < n; ++i) {
-                LitLigneWin();
-                const TAlphaColor c = CouleurVisible(LitCouleurWin());
-                if (i < 6)
-                    coordonnee[i + 1].couleur = c;
-            }
-        } else if (cle == u"LIGNE" || cle == u"MOTIF") {
-            for (int i = 0; i < n; ++i) {
-                const int v = litEntier(0, cle == u"LIGNE" ? int(LiSinc) : int(mLigneH));
-                if (i >= 6)
-                    continue;
-                if (cle == u"LIGNE")
-                    coordonnee[i + 1].Ligne = Tligne(v);
-                else
-                    coordonnee[i + 1].Motif = Tmotif(v);
-            }
-        } else if (cle == u"OPTIONS") {
+        } else if (cle == CleTemps) {
+            litPositionsWin(ChampsTemps, n, *this, AutreTemps);
+        } else if (cle == CleOptions) {
             LitOptions(n);
         } else {
             SauteLignesWin(n); // CURSEUR, MODELECALC and the unknown ones
@@ -253,33 +253,11 @@ void TgrapheVariab::LitConfig()
     modif.inclut(gmXY);
 }
 
-// The n values of "OPTIONS": value i applies when the sub-section holds it.
+// The n values of "OPTIONS": value i applies when the sub-section holds it; a line that no
+// option holds is passed over.
 void TgrapheVariab::LitOptions(int n)
 {
-    TreglagesGraphe &r = ReglagesGraphe;
-    for (int i = 1; i <= n; ++i) {
-        switch (i) {
-        case 1: OptionGraphe.bits = quint8(litEntier(0, 0xFF)); break;
-        case 2: OptionModele.bits = quint8(litEntier(0, 0xFF)); break;
-        case 4: r.OrdreLissage = litEntier(0, 1000); break;
-        case 5: r.TaillePoint = litEntier(0, 1000); break;
-        case 6: useDefaut = LitBooleanWin(); break;
-        case 7: superposePage = LitBooleanWin(); break;
-        case 8: ReglagesAjustement.TraceEllipse = LitBooleanWin(); break;
-        case 9: r.ProjeteVecteur = LitBooleanWin(); break;
-        case 13: r.EchelleVecteur = litEntier(-1000000, 1000000) / 100.0; break;
-        case 14: r.ProlongeVecteur = LitBooleanWin(); break;
-        case 16: PasPoint = std::max(litEntier(0, 1000000), 1); break;
-        case 17: r.CouleurVitesseImposee = LitBooleanWin(); break;
-        case 18: ReglagesAjustement.AjusteOrigine = LitBooleanWin(); break;
-        case 19: r.UseSelectVecteur = LitBooleanWin(); break;
-        case 20: r.NbreVecteur = litEntier(0, 1000000); break;
-        case 22: r.WidthEcran = float(litEntier(0, 1000)); break;
-        case 23: LitReelWin(); break;
-        case 26: r.ReperePage = EnumereFichier<TreperePage>(litEntier(0, 2), 2); break;
-        default: LitLigneWin(); break; // 3, 10, 11, 12, 15, 21, 24, 25 and beyond 26
-        }
-    }
+    litPositionsWin(ChampsOptions, n, *this, TchampConstant{});
 }
 
 // --- the views' service: the section of the document files
@@ -326,36 +304,16 @@ void TgrapheVariab::EcritConfigXML(QDomElement &noeud)
         const TCoordonnee &c = coordonnee[ks[j]];
         QDomElement e = enfant(noeud, QStringLiteral("COORD"));
         e.setAttribute(QStringLiteral("Index"), int(j + 1));
-        ecritEntXML(e, QStringLiteral("LIGNE"), int(c.Ligne));
-        ecritCoulXML(e, QStringLiteral("Couleur"), c.couleur);
-        ecritEntXML(e, QStringLiteral("MOTIF"), int(c.Motif));
-        ecritChaineXML(e, QStringLiteral("X"), c.nomX);
-        ecritChaineXML(e, QStringLiteral("Y"), c.nomY);
-        ecritEntXML(e, QStringLiteral("TRACE"), int(c.Trace.bits));
-        ecritEntXML(e, QStringLiteral("MONDE"), c.iMondeC);
-        ecritEntXML(e, QStringLiteral("GRADUATION"), int(monde[c.iMondeC].Graduation));
-        ecritBoolXML(e, QStringLiteral("ZERO"), monde[c.iMondeC].zeroInclus);
+        ecritChampsXML(ChampsCoordonnee, c, e);
+        ecritChampsXML(ChampsMonde, monde[c.iMondeC], e);
     }
     if (useDefaut) {
         ecritBoolXML(noeud, QStringLiteral("UseDefault"), true);
-        ecritReelXML(noeud, QStringLiteral("MINIT"), MiniTemps);
-        ecritReelXML(noeud, QStringLiteral("MAXIT"), MaxiTemps);
+        ecritChampsXML(ChampsTemps, *this, noeud);
     }
     ecritBoolXML(noeud, QStringLiteral("EchelleAutoAnim"), EchelleAutoAnimation);
-    const TreglagesGraphe &r = ReglagesGraphe;
-    QDomElement o = enfant(noeud, QStringLiteral("OPTIONS"));
-    ecritEntXML(o, QStringLiteral("OptGraphe"), OptionGraphe.bits);
-    ecritEntXML(o, QStringLiteral("OptModele"), OptionModele.bits);
-    ecritBoolXML(o, QStringLiteral("SuperPage"), superposePage);
-    ecritBoolXML(o, QStringLiteral("Ellipse"), ReglagesAjustement.TraceEllipse);
-    ecritBoolXML(o, QStringLiteral("Intersection"), r.TraceIntersection);
-    ecritBoolXML(o, QStringLiteral("ProjeteVecteur"), r.ProjeteVecteur);
-    ecritBoolXML(o, QStringLiteral("ProlongeVect"), r.ProlongeVecteur);
-    ecritBoolXML(o, QStringLiteral("CouleurVitesseImposee"), r.CouleurVitesseImposee);
-    ecritEntXML(o, QStringLiteral("ReperePage"), int(r.ReperePage));
-    ecritEntXML(o, QStringLiteral("OrdreLissage"), r.OrdreLissage);
-    const double largeur = std::nearbyint(r.WidthEcran);
-    ecritEntXML(o, QStringLiteral("PenWidth"), std::isfinite(largeur) && std::abs(largeur) < 1e9 ? int(largeur) : 1);
+    QDomElement o = enfant(noeud, CleOptions.toString());
+    ecritChampsXML(ChampsOptions, *this, o);
     if (useDefaut || useDefautX || useZoom)
         for (int m = 0; m <= 2; ++m) {
             Tmonde &w = monde[m];
@@ -507,7 +465,6 @@ void TgrapheVariab::LitConfigXML(const QDomElement &noeud)
 // (-1: none). Values beyond the model (coordinate, world, page) are passed over.
 void TgrapheVariab::litNoeudXML(const QDomElement &parent, int k, int m, bool &minDLu)
 {
-    TreglagesGraphe &r = ReglagesGraphe;
     for (QDomElement e = parent.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
         const QString nom = e.tagName();
         const bool coordOK = k >= 1 && k <= 6;
@@ -515,57 +472,20 @@ void TgrapheVariab::litNoeudXML(const QDomElement &parent, int k, int m, bool &m
             litNoeudXML(e, litAttributEntXML(e, QStringLiteral("Index")), m, minDLu);
         else if (nom == u"DEFAUT")
             litNoeudXML(e, k, litAttributEntXML(e, QStringLiteral("Index")), minDLu);
-        else if (nom == u"OPTIONS" || nom == u"ANIMATION")
+        else if (nom == CleOptions || nom == u"ANIMATION")
             litNoeudXML(e, k, m, minDLu);
         else if (litAnimationXML(e))
             continue;
-        else if (nom == u"X" && coordOK)
-            coordonnee[k].nomX = e.text();
-        else if (nom == u"Y" && coordOK)
-            coordonnee[k].nomY = e.text();
-        else if (nom == u"MONDE" && coordOK)
-            coordonnee[k].iMondeC = std::max(EnumereFichier<int>(litEntXML(e), mondeMax), 1);
-        else if (nom == u"LIGNE" && coordOK)
-            coordonnee[k].Ligne = EnumereFichier<Tligne>(litEntXML(e), LiSinc);
-        else if (nom == u"MOTIF" && coordOK)
-            coordonnee[k].Motif = EnumereFichier<Tmotif>(litEntXML(e), mLigneH);
-        else if (nom == u"TRACE" && coordOK) {
-            coordonnee[k].Trace.bits = quint16(EnumereFichier<int>(litEntXML(e), 0xFFFF));
-            coordonnee[k].Trace.exclut(trSonagramme);
-        } else if (nom == u"Couleur" && coordOK)
-            coordonnee[k].couleur = CouleurVisible(litCoulXML(e));
-        else if (nom == u"GRADUATION" && k >= 0 && k <= mondeMax)
-            monde[k].Graduation = EnumereFichier<Tgraduation>(litEntXML(e), 2);
-        else if (nom == u"ZERO" && k >= 0 && k <= mondeMax)
-            monde[k].zeroInclus = litBoolXML(e);
-        else if (nom == u"MAXIT")
-            MaxiTemps = litReelXML(e);
-        else if (nom == u"MINIT" || nom == u"MINI")
-            MiniTemps = litReelXML(e);
-        else if (nom == u"OptGraphe")
-            OptionGraphe.bits = quint8(EnumereFichier<int>(litEntXML(e), 0xFF));
-        else if (nom == u"OptModele")
-            OptionModele.bits = quint8(EnumereFichier<int>(litEntXML(e), 0xFF));
-        else if (nom == u"ReperePage")
-            r.ReperePage = EnumereFichier<TreperePage>(litEntXML(e), 2);
-        else if (nom == u"OrdreLissage")
-            r.OrdreLissage = litEntXML(e);
-        else if (nom == u"PenWidth")
-            r.WidthEcran = float(EnumereFichier<int>(litEntXML(e), 1000));
-        else if (nom == u"SuperPage")
-            superposePage = litBoolXML(e);
+        else if (const auto *c = trouveChamp(ChampsCoordonnee, nom); c != nullptr && coordOK)
+            litChampXML(c->champ, coordonnee[k], e);
+        else if (const auto *c = trouveChamp(ChampsMonde, nom); c != nullptr && k >= 0 && k <= mondeMax)
+            litChampXML(c->champ, monde[k], e);
+        else if (const auto *c = trouveChampXML(ChampsTemps, nom))
+            litChampXML(c->champ, *this, e);
+        else if (const auto *c = trouveChampXML(ChampsOptions, nom))
+            litChampXML(c->champ, *this, e);
         else if (nom == u"AutoTick")
             AutoTick = litBoolXML(e);
-        else if (nom == u"Ellipse")
-            ReglagesAjustement.TraceEllipse = litBoolXML(e);
-        else if (nom == u"Intersection")
-            r.TraceIntersection = litBoolXML(e);
-        else if (nom == u"ProjeteVecteur" || nom == u"ProjeteVect")
-            r.ProjeteVecteur = litBoolXML(e);
-        else if (nom == u"ProlongeVect")
-            r.ProlongeVecteur = litBoolXML(e);
-        else if (nom == u"CouleurVitesseImposee")
-            r.CouleurVitesseImposee = litBoolXML(e);
         else if (nom == u"EchelleAutoAnim")
             EchelleAutoAnimation = litBoolXML(e);
         else if (nom == u"NTicks" && m >= 0 && m <= mondeMax)

@@ -264,7 +264,7 @@ TEST_F(Oscillo, SettingsRoundTripAndShareTheirKeysWithTheLineWindow)
     EXPECT_EQ(r.Unite[1], QStringLiteral("mV"));
     EXPECT_EQ(r.Convert[2], QStringLiteral("V*5.0/1024"));
     EXPECT_EQ(r.NVoies, 1);
-    EXPECT_FALSE(TfichierIni(NomFichierIni).ExisteCle("Arduino", "Convert2"));
+    EXPECT_EQ(TfichierIni(NomFichierIni).LitChaine("Arduino", "Convert2", QStringLiteral("absente")), u"absente");
 
     TreglagesArduino ligne; // the line window's reading of the same keys
     ligne.Lit(TfichierIni(NomFichierIni));

@@ -76,7 +76,6 @@ TEST_F(CorrectionVideo, APointIsTimedByItsRowAndThePageNamesEveryPoint)
     images(4, 3);
     c.setRSvalue(20);
     EXPECT_DOUBLE_EQ(c.FRSValue, 0.020);
-    EXPECT_DOUBLE_EQ(c.RSvalue(), 20);
     for (int k = 0; k < 4; ++k)
         for (int j = 1; j <= 3; ++j)
             c.XY[j][k] = QPointF(50 * j + k, 240);

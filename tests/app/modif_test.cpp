@@ -225,7 +225,9 @@ TEST_F(ModificationGrandeur, AUnitChange)
     // A computed unit follows.
     Tunite cms;
     cms.setNomUnite(QStringLiteral("cm/s"));
-    EXPECT_TRUE(UnitesIdentiques(*grandeurs[v], cms)) << grandeurs[v]->NomAff(0).toStdString();
+    const Tgrandeur &calculee = *grandeurs[v];
+    EXPECT_TRUE(calculee.Correct && calculee.puissance == cms.puissance && calculee.Dimension == cms.Dimension)
+        << grandeurs[v]->NomAff(0).toStdString();
 }
 
 TEST_F(ModificationGrandeur, ClearingTheUncertaintiesActsAtOnce)

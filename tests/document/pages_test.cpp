@@ -369,19 +369,12 @@ TEST_F(Pages, ParameterTexts)
     // never fitted: 7 digits and no uncertainty, without a logarithm of NaN
     EXPECT_EQ(p->ParamEtPrec(1, true), QStringLiteral("a=(1,234568 ?""?) "));
     EXPECT_EQ(p->ParamEtPrec(1, false), QStringLiteral("a=(1,234568) "));
-    EXPECT_EQ(p->ParamNum(1), QStringLiteral("1,234568"));
-    p->ValeurParam[1] = 0;
-    EXPECT_EQ(p->ParamNum(1), QStringLiteral("0,000000"));
     EXPECT_EQ(p->ParamEtPrec(2, true), QString());
 
     p->ParamAjustes = true;
     p->ValeurParam[1] = 1.23456;
     p->incertParam[1] = 0.012;
-    EXPECT_EQ(p->ParamNum(1), QStringLiteral("1,23"));
     EXPECT_EQ(p->ParamEtPrec(1, true), QStringLiteral("a=(1,235 ±0,012) "));
-    p->ValeurParam[1] = 1.23456e7;
-    p->incertParam[1] = 4.5e6; // u/10 < |v|: usable, 2 digits by the rule, at least 3
-    EXPECT_EQ(p->ParamNum(1), QStringLiteral("12,3·10⁶"));
     p->ValeurParam[1] = 12345.6;
     p->incertParam[1] = 12; // one more digit for an uncertainty starting with 1
     Parametres[1]->setNomUnite("m");

@@ -247,7 +247,6 @@ TEST_F(Curseur, RangeMarkersSquareOrBar)
     EXPECT_EQ(b.Curseur(), Qt::PointingHandCursor);
     b.SetCentre(QPointF(100, 50));
     EXPECT_EQ(b.Position, QPointF(92, 42));
-    EXPECT_EQ(b.GetCentre(), QPointF(100, 50));
     b.haut = 10;
     b.bas = 300;
     b.SetAvecVert(true);
@@ -256,7 +255,6 @@ TEST_F(Curseur, RangeMarkersSquareOrBar)
     EXPECT_EQ(b.Height, 290);
     b.SetCentre(QPointF(200, 999)); // a bar only moves across
     EXPECT_EQ(b.Position, QPointF(198, 10));
-    EXPECT_EQ(b.GetCentre(), QPointF(200, 10));
     b.SetAvecVert(false);
     EXPECT_EQ(b.Height, 16);
     b.SetIsSelected(true);

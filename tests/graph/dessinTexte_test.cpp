@@ -142,14 +142,10 @@ TEST_F(DessinTexte, ListsPutTheItemsOnTheLayerInFrontAndTakeThemOff)
     auto *t = g.DessinTexts.Add(std::make_unique<TdessinText>(g));
     EXPECT_EQ(g.Calque().back(), t);
     g.DessinTextCourant = t;
-    auto sorti = g.DessinTexts.Extract(t);
-    EXPECT_EQ(sorti.get(), t);
-    EXPECT_EQ(g.Calque().back(), &autre);
-    EXPECT_EQ(g.DessinTextCourant, nullptr); // never left pointing at what went
-    g.DessinTexts.Add(std::move(sorti));
     g.DessinTexts.Remove(t);
     EXPECT_TRUE(g.DessinTexts.empty());
     EXPECT_EQ(g.Calque().back(), &autre);
+    EXPECT_EQ(g.DessinTextCourant, nullptr); // never left pointing at what went
 }
 
 TEST_F(DessinTexte, DraggingMovesTheTextAndItsWorldPoint)

@@ -506,19 +506,22 @@ TEST_F(Equivalence, AReopenedDataPointPaintsWhereItWas)
     Dessine();
     const Tequivalence avant = *liste()[0];
     QDomDocument doc;
-    QDomElement racine = doc.createElement(QStringLiteral("Graphe"));
-    doc.appendChild(racine);
-    EcritEquivalencesXML(g, racine);
-    const QDomElement n = racine.firstChildElement();
-    EXPECT_EQ(n.tagName(), QStringLiteral("Index"));
-    EXPECT_EQ(n.attribute(QStringLiteral("Page")), QStringLiteral("1"));
+    QDomElement n = doc.createElement(QStringLiteral("Tangente"));
+    doc.appendChild(n);
+    liste()[0]->StoreXML(n);
+    // Read back on the current page, as the graph's reader does.
+    const auto relit = [this](const QDomElement &e) {
+        auto lu = std::make_shared<Tequivalence>(&g);
+        lu->LoadXML(e);
+        liste().push_back(std::move(lu));
+    };
     QStringList noms;
     for (QDomElement e = n.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
         noms << e.tagName();
     EXPECT_EQ(noms, (QStringList{"Pente", "Ve", "Phe", "Index1", "Monde", "isRappel", "isModele", "Comment",
                                  "Couleur", "Index2", "X1", "Y1", "X2", "Y2"}));
     g.ResetEquivalence();
-    ASSERT_TRUE(LitEquivalenceXML(g, n));
+    relit(n);
     ASSERT_EQ(liste().size(), 1u);
     Dessine();
     const Tequivalence &apres = *liste()[0];
@@ -532,7 +535,7 @@ TEST_F(Equivalence, AReopenedDataPointPaintsWhereItWas)
     for (const char *nom : {"Index2", "X1", "Y1", "X2", "Y2"})
         ancien.removeChild(ancien.firstChildElement(QString::fromLatin1(nom)));
     g.ResetEquivalence();
-    ASSERT_TRUE(LitEquivalenceXML(g, ancien));
+    relit(ancien);
     Dessine();
     const Tequivalence &vieux = *liste()[0];
     EXPECT_DOUBLE_EQ(vieux.ve, avant.ve);
@@ -542,20 +545,11 @@ TEST_F(Equivalence, AReopenedDataPointPaintsWhereItWas)
     EXPECT_EQ(LignesDe(Rouge).size(), 2u);
 }
 
-TEST_F(Equivalence, PagesAndValuesOutOfRangeInTheXml)
+TEST_F(Equivalence, ValuesOutOfRangeInTheXml)
 {
     QDomDocument doc;
-    QDomElement n = doc.createElement(QStringLiteral("Index"));
+    QDomElement n = doc.createElement(QStringLiteral("Tangente"));
     Tequivalence(10, 7, 0, &g).StoreXML(n);
-    for (int page : {0, 33, 40}) {
-        n.setAttribute(QStringLiteral("Page"), page);
-        EXPECT_FALSE(LitEquivalenceXML(g, n));
-    }
-    for (int p = 0; p <= 32; ++p)
-        EXPECT_TRUE(g.Equivalences[p].empty());
-    n.setAttribute(QStringLiteral("Page"), 2);
-    ASSERT_TRUE(LitEquivalenceXML(g, n));
-    EXPECT_EQ(g.Equivalences[2].size(), 1u);
     const struct
     {
         const char *nom;

@@ -306,6 +306,90 @@ TEST_F(GrapheParametres, SettingsRoundTripAndUnknownNames)
     EXPECT_EQ(G().coordonnee[1].nomY, QStringLiteral("y"));
 }
 
+// Every setting of the graph's XML element, as the writer writes it and as the reader takes it
+// back, older keys and values out of range included.
+TEST_F(GrapheParametres, EverySettingWrittenAndReadBack)
+{
+    const TreglagesGraphe reglagesGraphe = ReglagesGraphe;
+    const TreglagesAjustement reglagesAjustement = ReglagesAjustement;
+    PagesXY(4);
+    TCoordonnee &c = G().coordonnee[1];
+    c.nomX = QStringLiteral("y");
+    c.nomY = QStringLiteral("x");
+    c.Ligne = LiSpline;
+    c.couleur = 0xFF123456;
+    c.Motif = mLosange;
+    c.Trace.bits = 0b101;
+    c.iMondeC = 2;
+    G().monde[2].Graduation = gLog;
+    G().monde[2].zeroInclus = false;
+    G().NbreOrdonnee = 1;
+    G().OptionGraphe.bits = 0b101;
+    G().OptionModele.bits = 0b10;
+    ReglagesAjustement.TraceEllipse = true;
+    ReglagesGraphe.ReperePage = SPmotif;
+    QDomDocument doc;
+    QDomElement e = doc.createElement(QStringLiteral("GrapheParam"));
+    doc.appendChild(e);
+    G().EcritConfigXML(e);
+    QStringList vus;
+    for (QDomElement f = e.firstChildElement(); !f.isNull(); f = f.nextSiblingElement()) {
+        QString texte = f.tagName() + u'=';
+        for (QDomElement g = f.firstChildElement(); !g.isNull(); g = g.nextSiblingElement())
+            texte += u' ' + g.tagName() + u'=' + g.text();
+        vus << texte;
+    }
+    EXPECT_EQ(vus.join(u'\n').toStdString(),
+              "COORD= LIGNE=2 Couleur=1193046 MOTIF=4 X=y Y=x TRACE=5 MONDE=2 GRADUATION=1 ZERO=0\n"
+              "OPTIONS= OptGraphe=5 OptModele=2 Ellipse=1 ReperePage=1");
+
+    c = TCoordonnee{};
+    G().monde[1].Graduation = gLin;
+    G().monde[1].zeroInclus = true;
+    G().OptionGraphe.bits = 0;
+    G().OptionModele.bits = 0;
+    ReglagesAjustement.TraceEllipse = false;
+    ReglagesGraphe.ReperePage = SPcouleur;
+    G().LitConfigXML(e);
+    const TCoordonnee &lue = G().coordonnee[1];
+    EXPECT_EQ(lue.Ligne, LiSpline);
+    EXPECT_EQ(lue.couleur, 0xFF123456u);
+    EXPECT_EQ(lue.Motif, mLosange);
+    EXPECT_EQ(lue.Trace.bits, 0b101);
+    EXPECT_EQ(lue.iMondeC, 2);
+    // The world's settings land in the world of the coordinate's index.
+    EXPECT_EQ(G().monde[1].Graduation, gLog);
+    EXPECT_FALSE(G().monde[1].zeroInclus);
+    EXPECT_EQ(G().OptionGraphe.bits, 0b101);
+    EXPECT_EQ(G().OptionModele.bits, 0b10);
+    EXPECT_TRUE(ReglagesAjustement.TraceEllipse);
+    EXPECT_EQ(ReglagesGraphe.ReperePage, SPmotif);
+
+    // Keys of older files, and values out of range brought within it.
+    G().modele.modeleCalcule = false;
+    ReglagesGraphe.WidthEcran = 1;
+    QDomDocument ancien;
+    ASSERT_TRUE(ancien.setContent(QStringLiteral(
+        "<GrapheParam><COORD Index=\"1\"><X>y</X><Y>x</Y><LIGNE>9</LIGNE><MOTIF>-3</MOTIF><MONDE>0</MONDE>"
+        "<GRADUATION>7</GRADUATION></COORD><MAXIT>4.5</MAXIT><MINI>1.5</MINI><azerty>7</azerty>"
+        "<MODELECALC>1</MODELECALC><OPTIONS><ReperePage>-1</ReperePage></OPTIONS></GrapheParam>")));
+    G().LitConfigXML(ancien.documentElement());
+    EXPECT_EQ(lue.Ligne, LiSinc);
+    EXPECT_EQ(lue.Motif, mCroix);
+    EXPECT_EQ(lue.iMondeC, 1);
+    EXPECT_EQ(G().monde[1].Graduation, gdB);
+    EXPECT_DOUBLE_EQ(G().MaxiTemps, 4.5);
+    EXPECT_DOUBLE_EQ(G().MiniTemps, 1.5);
+    EXPECT_EQ(ReglagesGraphe.WidthEcran, 7.0f);
+    EXPECT_TRUE(G().modele.modeleCalcule);
+    EXPECT_EQ(ReglagesGraphe.ReperePage, SPstyle);
+    ASSERT_TRUE(ancien.setContent(QStringLiteral("<GrapheParam><azerty>12</azerty></GrapheParam>")));
+    G().LitConfigXML(ancien.documentElement());
+    EXPECT_EQ(ReglagesGraphe.WidthEcran, 7.0f);
+    ReglagesGraphe = reglagesGraphe;
+    ReglagesAjustement = reglagesAjustement;
+}
+
 // A closed document brings back the example, as comment lines: the next document's panel
 // opens on them without compiling them, nor "Ajuster" either.
 TEST_F(GrapheParametres, ClosedDocumentBringsBackTheExampleNeverCompiled)

@@ -2,6 +2,7 @@
 // deviation of the fitted slope against its textbook value, the data given back exactly,
 // failed draws counted apart, and no box opened during the run.
 #include "modeles_fixture.h"
+#include "modelling/monteCarlo.h"
 #include "numerics/constmes.h"
 #include "numerics/exceptions.h"
 #include "numerics/saisienombre.h"
@@ -176,17 +177,17 @@ TEST_F(MonteCarlo, FailedDrawsAreCountedNotAveraged)
 
 TEST_F(MonteCarlo, GaussianDrawsAreSeededAndNaNStaysNaN)
 {
-    TserviceModeles &s = service();
-    EXPECT_TRUE(std::isnan(s.TirageGauss(1, NaN)));
-    EXPECT_TRUE(std::isnan(s.TirageGauss(NaN, 1)));
-    s.aleaMonteCarlo.seed(7);
-    const double premier = s.TirageGauss(0, 1);
-    s.aleaMonteCarlo.seed(7);
-    EXPECT_EQ(s.TirageGauss(0, 1), premier);
+    std::mt19937_64 &alea = service().aleaMonteCarlo;
+    EXPECT_TRUE(std::isnan(TirageGauss(alea, 1, NaN)));
+    EXPECT_TRUE(std::isnan(TirageGauss(alea, NaN, 1)));
+    alea.seed(7);
+    const double premier = TirageGauss(alea, 0, 1);
+    alea.seed(7);
+    EXPECT_EQ(TirageGauss(alea, 0, 1), premier);
     double somme = 0, somme2 = 0;
     const int n = 40000;
     for (int i = 0; i < n; ++i) {
-        const double x = s.TirageGauss(3, 2);
+        const double x = TirageGauss(alea, 3, 2);
         somme += x;
         somme2 += x * x;
     }

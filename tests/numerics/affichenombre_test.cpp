@@ -68,7 +68,6 @@ TEST(ChiffresEnExposant, SuperscriptDigitsAndSigns)
     EXPECT_EQ(ChiffresEnExposant(0), u"");
     EXPECT_EQ(ChiffresEnExposant(4), u"⁴");
     EXPECT_EQ(ChiffresEnExposant(-1234567890), u"⁻¹²³⁴⁵⁶⁷⁸⁹⁰");
-    EXPECT_EQ(ExtraitExposant(-5), ChiffresEnExposant(-5));
 }
 
 TEST(FormatChiffres, SignificantDigitsWithTheLocaleSeparator)

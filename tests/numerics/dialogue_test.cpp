@@ -48,24 +48,18 @@ TEST(Dialogue, FileChoicesTakeTheQueuedNamesThenCancel)
 {
     const TdemandeFichier ouvrir{QStringLiteral("Ouvrir"), QStringLiteral("/donnees"), {},
                                {QStringLiteral("Mesuriel (*.mw3)")}};
-    const TdemandeFichier enregistrer{QStringLiteral("Exporter"), QStringLiteral("/export"),
-                                    QStringLiteral("table.csv"), {QStringLiteral("CSV (*.csv)")}};
     {
         TServiceDialogueScripte dialogues;
         dialogues.noms = {QStringLiteral("/donnees/a.mw3"), QStringLiteral("/export/b.csv")};
         EXPECT_EQ(NomFichierOuvrir(ouvrir), QStringLiteral("/donnees/a.mw3"));
-        EXPECT_EQ(NomFichierEnregistrer(enregistrer), QStringLiteral("/export/b.csv"));
+        EXPECT_EQ(NomFichierOuvrir(ouvrir), QStringLiteral("/export/b.csv"));
         EXPECT_TRUE(NomFichierOuvrir(ouvrir).isEmpty()); // the queue is empty: Cancel
         ASSERT_EQ(dialogues.demandes.size(), 3u);
-        EXPECT_FALSE(dialogues.demandes[0].enregistrer);
         EXPECT_EQ(dialogues.demandes[0].fichier.dossier, QStringLiteral("/donnees"));
         EXPECT_EQ(dialogues.demandes[0].fichier.filtres, ouvrir.filtres);
-        EXPECT_TRUE(dialogues.demandes[1].enregistrer);
-        EXPECT_EQ(dialogues.demandes[1].fichier.titre, QStringLiteral("Exporter"));
-        EXPECT_EQ(dialogues.demandes[1].fichier.nom, QStringLiteral("table.csv"));
         EXPECT_TRUE(dialogues.vus.empty());
     }
-    EXPECT_TRUE(NomFichierEnregistrer(enregistrer).isEmpty()); // no service: Cancel
+    EXPECT_TRUE(NomFichierOuvrir(ouvrir).isEmpty()); // no service: Cancel
 }
 
 TEST(Dialogue, GuardPutsThePreviousServiceBack)

@@ -33,7 +33,6 @@ TEST_F(FichierIni, AMissingFileGivesEveryDefault)
     EXPECT_EQ(ini.LitEntier("Format", "Chiffres", 4), 4);
     EXPECT_TRUE(ini.LitBooleen("Calcul", "Degre", true));
     EXPECT_EQ(ini.LitChaine("Fichier", "MRU0", QStringLiteral("x")), u"x");
-    EXPECT_FALSE(ini.ExisteCle("Format", "Chiffres"));
 }
 
 // Sections and keys in any case; integers only when the whole value is one; Booleans are

@@ -53,7 +53,7 @@ TEST_F(NoeudXML, NumbersUsePointAndMissingValuesSurvive)
         EXPECT_TRUE(std::isnan(litReelXML(element(QString::fromLatin1(t))))) << t;
     EXPECT_EQ(litReelXML(element(QStringLiteral("-INF"))), -HUGE_VAL);
     EXPECT_THROW(litReelXML(element(QStringLiteral("abc"))), EGetFloatError);
-    EXPECT_EQ(ecritVariantXML(racine, QStringLiteral("w"), 2.5).text(), u"2,5");
+    EXPECT_EQ(texteVariantXML(2.5), u"2,5");
 }
 
 TEST_F(NoeudXML, BooleansIntegersColours)

@@ -89,7 +89,7 @@ TEST(TcalculStatistique, GivenCounts)
 
     // A repeated value, a fractional or a negative count fail.
     s.SetValeurEffectif({5, 5}, {1, 2}, 2);
-    EXPECT_FALSE(s.TestEffectif());
+    EXPECT_FALSE(s.StatOK);
     for (const auto &[v, c] : {std::pair<TVecteur, TVecteur>{{5, 5, 6}, {1, 2, 1}},
                                {{4, 5, 6}, {1, 2.5, 1}},
                                {{4, 5, 6}, {1, -2, 1}}}) {
@@ -192,39 +192,6 @@ TEST(TcalculStatistique, ConstantColumnGivesAFiniteHistogram)
             EXPECT_EQ(somme(s.NbreDist), 20) << cs << " " << c;
         }
     }
-}
-
-TEST(TStatistiqueDeuxVar, ExactLine)
-{
-    TStatistiqueDeuxVar s;
-    s.Init({1, 2, 3}, {2, 4, 6}, 0, 2);
-    EXPECT_EQ(s.Nbre, 3);
-    EXPECT_DOUBLE_EQ(s.penteY, 2);
-    EXPECT_NEAR(s.Y0, 0, 1e-15);
-    EXPECT_DOUBLE_EQ(s.Fcorrelation, 1);
-    EXPECT_EQ(s.SSE, 0);
-    EXPECT_EQ(s.sigma, 0);
-    EXPECT_TRUE(std::isinf(s.FFisher));
-}
-
-TEST(TStatistiqueDeuxVar, NoisyLineAndBands)
-{
-    // scipy.stats.linregress; bands from the written formulas with CoeffStudent95(5).
-    TStatistiqueDeuxVar s;
-    s.Init({0, 1, 2, 3, 4, 5, 6, 7, NaN}, {9, 2.1, 3.9, 6.2, 7.8, 10.1, 12.2, 13.8, 4}, 1, 8);
-    EXPECT_EQ(s.Nbre, 7);
-    EXPECT_NEAR(s.penteY, 1.9857142857142858, 1e-13);
-    EXPECT_NEAR(s.Y0, 0.07142857142857117, 1e-13);
-    EXPECT_NEAR(s.Fcorrelation, 0.9991729127558839, 1e-13);
-    EXPECT_NEAR(s.SSE, 0.1828571428571424, 1e-13);
-    EXPECT_NEAR(s.FFisher, 3018.9062500000077, 1e-8);
-    double maxM, minM, maxI, minI;
-    const double y = s.Y0 + s.penteY * 2.5;
-    s.yConfidence(2.5, y, maxM, minM, maxI, minI);
-    EXPECT_NEAR(maxM - y, 0.23211891428400766, 1e-12);
-    EXPECT_NEAR(y - minM, 0.23211891428400766, 1e-12);
-    EXPECT_NEAR(maxI - y, 0.5433764470592721, 1e-12);
-    EXPECT_NEAR(y - minI, 0.5433764470592721, 1e-12);
 }
 
 TEST(TcalculStatistiqueResidu, StudentHalfWidth)

@@ -5,5 +5,4 @@
 TEST(EtatTouches, OffscreenHoldsNoModifier)
 {
     EXPECT_EQ(EtatTouches(), TShiftState());
-    EXPECT_FALSE(ToucheShift());
 }

@@ -125,19 +125,6 @@ TEST_F(DialoguesQt, FileChoicesOpenInTheFolderWithTheFiltersAndCancelGivesNoName
     EXPECT_EQ(filtresVus, filtres);
     EXPECT_EQ(mode, QFileDialog::AcceptOpen);
 
-    QStringList propose;
-    repondra<QFileDialog>([&](QFileDialog &d) {
-        mode = d.acceptMode();
-        propose = d.selectedFiles();
-        static_cast<QDialog &>(d).accept(); // as the Open or Save button does
-    });
-    const QString nouveau = dossier.filePath(QStringLiteral("nouveau.csv"));
-    EXPECT_EQ(NomFichierEnregistrer({QStringLiteral("Enregistrer"), dossier.path(), QStringLiteral("nouveau.csv"),
-                                     {QStringLiteral("CSV (*.csv)")}}),
-              nouveau);
-    EXPECT_EQ(mode, QFileDialog::AcceptSave);
-    EXPECT_EQ(propose, QStringList{nouveau});
-
     repondra<QFileDialog>([](QFileDialog &d) { d.reject(); });
     EXPECT_TRUE(NomFichierOuvrir({QString(), dossier.path(), {}, filtres}).isEmpty());
 }

@@ -331,9 +331,9 @@ TEST_F(GrapheVariab, MarqueursDeLIntervalle)
         EXPECT_EQ(debut.Width < 8, tri) << tri;
         QPointF P;
         graphe().WindowXY(4, 16, 1, P);
-        EXPECT_NEAR(debut.GetCentre().x(), P.x(), 0.5);
+        EXPECT_NEAR(debut.Position.x() + debut.Width / 2, P.x(), 0.5); // the marker's middle
         graphe().WindowXY(15, 225, 1, P);
-        EXPECT_NEAR(fin.GetCentre().x(), P.x(), 0.5);
+        EXPECT_NEAR(fin.Position.x() + fin.Width / 2, P.x(), 0.5);
         EXPECT_EQ(debut.Stroke.couleur, graphe().courbes[1]->Couleur);
     }
 }

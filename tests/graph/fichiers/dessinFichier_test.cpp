@@ -41,7 +41,7 @@ protected:
     void litReglages()
     {
         while (LigneWin.startsWith(CarSousSection)) {
-            if (EstSectionDessin(LigneWin)) {
+            if (LigneWin.section(u' ', 1).trimmed() == CleDessin) {
                 TtamponTexteLigne t(g);
                 t.LoadMW3();
                 numPages << t.numPage;
