@@ -553,7 +553,6 @@ public:
         suite_.Information(m);
     }
     QString ChoixOuvrir(const TdemandeFichier &d) override { return suite_.ChoixOuvrir(d); }
-    QString ChoixEnregistrer(const TdemandeFichier &d) override { return suite_.ChoixEnregistrer(d); }
 
     std::vector<QWidget *> dessous;
 
