@@ -38,7 +38,7 @@ def document(nom, grandeurs, lignes, memo, acquisition="CLAVIER", commentaire=""
         texte += bloc("SIGNIF CONST", [c[2] for c in constantes])
         texte += bloc("FORMAT CONST", ["0"] * len(constantes))
         texte += bloc("PRECISION CONST", ["4"] * len(constantes))
-        texte += bloc("AFF CONST", ["1"] * len(constantes))
+        texte += bloc("AFF CONST", ["0"] * len(constantes))
     texte += bloc("TRIGO", ["0"])
     texte += bloc("MEMO GRANDEURS", memo)
     if modele:
