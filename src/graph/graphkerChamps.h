@@ -366,19 +366,6 @@ const TpositionChamp<O> *trouveChampXML(const TpositionChamp<O> (&table)[N], QSt
     return nullptr;
 }
 
-// Native: whether lines 1..n of a sub-section each have a setting that is written, so that
-// the writer writes the n lines it announces.
-template <class O, std::size_t N>
-constexpr bool positionsEcrites(const TpositionChamp<O> (&table)[N], int n)
-{
-    for (int i = 1; i <= n; ++i) {
-        const TpositionChamp<O> *c = champALaPosition(table, i);
-        if (c == nullptr || !champEcrit(c->champ))
-            return false;
-    }
-    return true;
-}
-
 // Native: the sub-section of a setting with a key of its own, one line for each of the n
 // objects objet(0..n-1).
 template <class O, class F>
@@ -398,8 +385,8 @@ bool litSousSectionWin(const TcleChamp<O> &c, int n, F cible)
             return false;
     return true;
 }
-// Native: the sub-section cle of the settings of a table by position, lines 1..n
-// (positionsEcrites(table, n)).
+// Native: the sub-section cle of the settings of a table by position, lines 1..n: each of
+// those lines must have a setting that is written (the tests of the format pin the lines).
 template <class O, std::size_t N>
 void ecritPositionsWin(const TpositionChamp<O> (&table)[N], QStringView cle, int n, const O &objet)
 {

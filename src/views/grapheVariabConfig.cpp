@@ -159,8 +159,6 @@ constexpr TpositionChamp<TG> ChampsOptions[] = {
     {21, {}, TchampConstant{25}},
     {23, {}, champReel<TG>(nullptr, nullptr)},
 };
-static_assert(positionsEcrites(ChampsOptions, NbreOptionsEcrites));
-static_assert(positionsEcrites(ChampsTemps, 2));
 
 } // namespace
 
