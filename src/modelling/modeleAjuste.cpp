@@ -368,8 +368,9 @@ void TmodeleNum::AccumuleMoindresCarres(bool derivees)
                 // take that slope, so that they come to rest where the χ² is least.
                 double correction = 0;
                 if (chi2) {
+                    // No x term without an x uncertainty, whatever the slope there.
                     const double ex = ux.valeur(std::size_t(i)); // NaN below 0 too
-                    const double termeX = std::isnan(ex) ? 0 : ex * ValeurDeriveeX[k][i];
+                    const double termeX = std::isnan(ex) || ex == 0 ? 0 : ex * ValeurDeriveeX[k][i];
                     const double ey = uy.valeur(std::size_t(i));
                     w = 1 / (ey * ey + termeX * termeX);
                     if (!std::isfinite(w))

@@ -18,18 +18,35 @@ void TmodeleNum::integre(int k1, int k2, bool derivees)
         p.Debut[k] = p.Debut[k1];
         p.Fin[k] = p.Fin[k1];
     }
-    for (int k = k1; k <= k2; ++k)
-        ValeurDeriveeX[k].assign(p.NmesMax + 1, 0); // no x term in the χ² weight
+    // With the χ², the x term of the weights takes dy/dx on the integrated solution, as an
+    // explicit model takes its derivative: the same law weighs its points alike whichever
+    // form it is written in. The integrator gives that slope and how it moves with the
+    // parameters, for the χ²'s own slope in the normal equations; not wanted when the
+    // abscissa has no uncertainty at all.
+    const int capacite = p.NmesMax + 1;
+    const bool avecPente = p.chi2Actif && p.IncertVar[0].enMemoire();
+    TpentesEquaDiff pentes;
+    for (int k = k1; k <= k2; ++k) {
+        ValeurDeriveeX[k].assign(capacite, 0);
+        if (avecPente && derivees)
+            for (int j : courant.parametres)
+                derivPente[k][j].assign(capacite, 0);
+    }
+    if (avecPente) {
+        pentes.pente = &ValeurDeriveeX;
+        if (derivees)
+            pentes.derivPente = &derivPente;
+    }
     const bool second = Modeles[k1]->genreC == g_diff2;
     if (derivees) {
         if (second)
-            IntegreEquaDiff2Derivees(derf, derivParam, k1, k2);
+            IntegreEquaDiff2Derivees(derf, derivParam, k1, k2, pentes);
         else
-            IntegreEquaDiff1Derivees(derf, derivParam, k1, k2);
+            IntegreEquaDiff1Derivees(derf, derivParam, k1, k2, pentes);
     } else if (second) {
-        IntegreEquaDiff2(k1, k2);
+        IntegreEquaDiff2(k1, k2, pentes);
     } else {
-        IntegreEquaDiff1(k1, k2);
+        IntegreEquaDiff1(k1, k2, pentes);
     }
     verifieValeurs(k1, k2, derivees);
 }

@@ -240,7 +240,8 @@ void TserviceModeles::MonteCarloItemClick()
             affecteLigne(i);
             const double v = integre != nullptr ? Valeur(*integre, i) : EvalueOuNaN(m.calcul);
             const double a = ZeroSiNaN(Valeur(uy, i));
-            const double b = ZeroSiNaN(Valeur(ux, i)) * (i < int(pente.size()) ? pente[std::size_t(i)] : 0);
+            const double ex = ZeroSiNaN(Valeur(ux, i));
+            const double b = ex == 0 ? 0 : ex * (i < int(pente.size()) ? pente[std::size_t(i)] : 0);
             const double poids = a * a + b * b;
             if (poids > 0) // a row without any uncertainty says nothing of the χ²
                 somme += (v - Valeur(y, i)) * (v - Valeur(y, i)) / poids;

@@ -80,7 +80,9 @@ TEST_F(EquaDiff, FirstOrderFollowsTheExponential)
 }
 
 // ∂y/∂τ of y' = -y/τ solves s' = -s/τ + y/τ² from 0: (x/τ²)·e^(-x/τ); ∂y/∂y0 solves
-// s' = -s/τ from 1: e^(-x/τ).
+// s' = -s/τ from 1: e^(-x/τ). The slope asked for is the right-hand side on the solution,
+// -e^(-x/τ)/τ, and its derivatives those of the sensitivity equations: (1/τ² - x/τ³)·e^(-x/τ)
+// along τ, -e^(-x/τ)/τ along y0.
 TEST_F(EquaDiff, SensitivitiesFollowTheirEquations)
 {
     Page(21, 0, 0.1, 1);
@@ -101,8 +103,9 @@ TEST_F(EquaDiff, SensitivitiesFollowTheirEquations)
                                            Op(u'/', CreeFonction(CodeFonction::oppose, G(s2)), G(tau)),
                                            nullptr, nullptr, nullptr, nullptr, 0, 0);
     Charge();
-    MatriceVecteur derivParam;
-    IntegreEquaDiff1Derivees(derivees, derivParam, 1, 1);
+    MatriceVecteur derivParam, derivPente;
+    CourbesModeles pente;
+    IntegreEquaDiff1Derivees(derivees, derivParam, 1, 1, {&pente, &derivPente});
     EXPECT_EQ(derivees[1][1]->valeurGlb, 0);
     EXPECT_EQ(derivees[1][2]->valeurGlb, 1); // ∂y0/∂y0
     ASSERT_GE(derivParam[1][1].size(), 21u);
@@ -111,7 +114,15 @@ TEST_F(EquaDiff, SensitivitiesFollowTheirEquations)
         EXPECT_NEAR(Theorique(1, r), std::exp(-x / tauValeur), 1e-6);
         EXPECT_NEAR(derivParam[1][1][r], x / (tauValeur * tauValeur) * std::exp(-x / tauValeur), 1e-6) << r;
         EXPECT_NEAR(derivParam[1][2][r], std::exp(-x / tauValeur), 1e-6) << r;
+        const double e = std::exp(-x / tauValeur);
+        EXPECT_NEAR(pente[1][r], -e / tauValeur, 1e-6) << r;
+        EXPECT_NEAR(derivPente[1][1][r], (1 / (tauValeur * tauValeur) - x / std::pow(tauValeur, 3)) * e, 1e-6) << r;
+        EXPECT_NEAR(derivPente[1][2][r], -e / tauValeur, 1e-6) << r;
     }
+    CourbesModeles seule; // without the sensitivities: the slope alone
+    IntegreEquaDiff1(1, 1, {&seule, nullptr});
+    for (int r = 0; r <= 20; ++r)
+        EXPECT_EQ(seule[1][r], pente[1][r]) << r;
 }
 
 // Two models integrated together share the sensitivity quantities: each model's equations
@@ -185,7 +196,8 @@ TEST_F(Oscillateur, TenSubStepsFor11RowsPerPeriod) { Verifie(101); }
 TEST_F(Oscillateur, FiveSubStepsFor200Intervals) { Verifie(201); }
 
 // y'' = -k·y from y = 1, y' = 0: ∂y/∂k solves s'' = -k·s - y from s = s' = 0, that is
-// -t·sin(√k·t)/(2√k); ∂y/∂y'0 solves s'' = -k·s from s = 0, s' = 1: sin(√k·t)/√k.
+// -t·sin(√k·t)/(2√k); ∂y/∂y'0 solves s'' = -k·s from s = 0, s' = 1: sin(√k·t)/√k. The slope
+// asked for is y', and its derivatives the s' of the sensitivities.
 TEST_F(EquaDiff, SecondOrderSensitivities)
 {
     Page(41, 0, 0.1, 1);
@@ -204,8 +216,9 @@ TEST_F(EquaDiff, SecondOrderSensitivities)
         CodeFonctionGlb::EquaDiff2, Op(u'*', CreeFonction(CodeFonction::oppose, G(k)), G(ParametresDiff1[2])),
         nullptr, nullptr, nullptr, nullptr, 0, 0);
     Charge();
-    MatriceVecteur derivParam;
-    IntegreEquaDiff2Derivees(derivees, derivParam, 1, 1);
+    MatriceVecteur derivParam, derivPente;
+    CourbesModeles pente;
+    IntegreEquaDiff2Derivees(derivees, derivParam, 1, 1, {&pente, &derivPente});
     EXPECT_EQ(derivees[1][2]->valeurInitDer, 1);
     EXPECT_EQ(derivees[1][2]->valeurGlb, 0);
     for (int r = 0; r <= 40; ++r) {
@@ -214,6 +227,9 @@ TEST_F(EquaDiff, SecondOrderSensitivities)
         EXPECT_NEAR((*p->ValeurLisse[v])[r], -2 * std::sin(2 * x), 1e-7);
         EXPECT_NEAR(derivParam[1][1][r], -x * std::sin(2 * x) / 4, 1e-7) << r;
         EXPECT_NEAR(derivParam[1][2][r], std::sin(2 * x) / 2, 1e-7) << r;
+        EXPECT_EQ(pente[1][r], (*p->ValeurLisse[v])[r]) << r;
+        EXPECT_NEAR(derivPente[1][1][r], -std::sin(2 * x) / 4 - x * std::cos(2 * x) / 2, 1e-7) << r;
+        EXPECT_NEAR(derivPente[1][2][r], std::cos(2 * x), 1e-7) << r;
     }
 }
 

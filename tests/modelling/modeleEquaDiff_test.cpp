@@ -4,6 +4,8 @@
 #include "document/modele/uniteParametres.h"
 #include "numerics/constmes.h"
 
+#include <functional>
+
 namespace {
 
 class EquaDiffFit : public Modelisation
@@ -136,6 +138,74 @@ TEST_F(EquaDiffFit, ParametersHaveTheirUnits)
             EXPECT_EQ(p.NomAff(0), QString::fromUtf8(unite)) << nom;
         }
         moteur.LibereDerivees();
+    }
+}
+
+// With the χ² and an uncertainty on t, each point weighs 1/(u(y)² + (dy/dt·u(t))²) whatever
+// the form the law is written in: dy/dt is the right-hand side on the integrated solution
+// for a first-order model, the integrated y' for a second-order one. The differential and
+// explicit forms of one law, with the same parameters, give the same fit: values,
+// deviations and χ². Decay: one step of 0.2 on τ = 2 keeps the integration within about
+// 1e-6; a parabola is integrated exactly.
+TEST_F(EquaDiffFit, AnUncertaintyOnTheAbscissaWeighsBothFormsAlike)
+{
+    struct Cas
+    {
+        const char *differentielle;
+        const char *explicite;
+        std::function<double(double)> loi;
+        struct Tparametre
+        {
+            const char *differentielle, *explicite;
+            double depart;
+        };
+        std::vector<Tparametre> parametres;
+        double precision;
+    };
+    const Cas cas[] = {
+        {"y'=-y/tau", "y=y0*exp(-t/tau)", [](double x) { return 3 * std::exp(-x / 2); },
+         {{"tau", "tau", 1}, {"y0", "y0", 1}}, 1e-5},
+        {"y''=g", "y=y0+v0*t+g*t^2/2", [](double x) { return 0.5 + 1.5 * x - 0.3 * x * x; },
+         {{"g", "g", -0.5}, {"y0", "y0", 0.4}, {"y'0", "v0", 1}}, 1e-9},
+    };
+    ReglagesAjustement.TraceEllipse = true;
+    ReglagesAjustement.AjusteOrigine = true; // the same parameters in both forms
+    Incertitude(t, [](int) { return 0.01; });
+    Incertitude(y, [](int) { return 0.02; });
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.differentielle);
+        Colonne(y, [&c](int i) { return c.loi(0.2 * i) + 0.02 * std::sin(7.0 * i); });
+        struct Tajuste
+        {
+            std::vector<double> valeurs, ecarts;
+            double chi2 = NaN;
+        };
+        const auto ajuste = [&](const char *ligne, int colonne) {
+            Tajuste r;
+            EXPECT_TRUE(Prepare({QString::fromUtf8(ligne)}, {}));
+            for (const auto &q : c.parametres)
+                Param(QString::fromUtf8(colonne == 0 ? q.differentielle : q.explicite)) = q.depart;
+            moteur.EffectueModele(true, true);
+            EXPECT_TRUE(P().ParamAjustes && P().chi2Actif) << ligne;
+            for (const auto &q : c.parametres) {
+                const QString nom = QString::fromUtf8(colonne == 0 ? q.differentielle : q.explicite);
+                r.valeurs.push_back(Param(nom));
+                r.ecarts.push_back(Ecart(nom));
+            }
+            r.chi2 = Modeles[1]->chi2Relatif;
+            moteur.LibereDerivees();
+            return r;
+        };
+        const Tajuste d = ajuste(c.differentielle, 0);
+        const Tajuste e = ajuste(c.explicite, 1);
+        for (std::size_t j = 0; j < c.parametres.size(); ++j) {
+            SCOPED_TRACE(c.parametres[j].differentielle);
+            EXPECT_NEAR(d.valeurs[j], e.valeurs[j], c.precision * std::abs(e.valeurs[j]));
+            EXPECT_NEAR(d.ecarts[j], e.ecarts[j], c.precision * e.ecarts[j]);
+        }
+        EXPECT_NEAR(d.chi2, e.chi2, c.precision * e.chi2);
+        EXPECT_GT(e.chi2, 0.1); // the points are off the law: the weights tell
+        EXPECT_TRUE(dialogues.vus.empty());
     }
 }
 

@@ -225,7 +225,9 @@ protected:
     struct Tresultat
     {
         double chi2Ajustement = NaN;
+        double chi2Relatif = NaN; // as the fit computed it, before the display's rounding
         QMap<QString, double> ajustes; // the parameters as the fit left them
+        QMap<QString, double> ecarts;  // and their standard deviations
         QStringList lignes;
     };
     // The model fitted, then its Monte Carlo run from the given seed.
@@ -237,8 +239,11 @@ protected:
         EXPECT_TRUE(PageCourante()->ParamAjustes) << modele.toStdString();
         if (ReglagesAjustement.TraceEllipse)
             r.chi2Ajustement = ValeurLigne(fenetre->MemoResultat->toPlainText().split(u'\n'), constmes::Chi2Relatif).nombre;
-        for (int j = 1; j <= NbreParam; ++j)
+        r.chi2Relatif = Modeles[1]->chi2Relatif;
+        for (int j = 1; j <= NbreParam; ++j) {
             r.ajustes[Parametres[j]->nom] = PageCourante()->ValeurParam[j];
+            r.ecarts[Parametres[j]->nom] = PageCourante()->EcartTypeParam[j];
+        }
         ServiceModeles().aleaMonteCarlo.seed(graine);
         ServiceModeles().MonteCarloItem->trigger();
         r.lignes = fenetre->MemoResultat->toPlainText().split(u'\n');
@@ -283,6 +288,42 @@ TEST_F(MonteCarloChargeRC, TheDifferentialFormGivesTheFiguresOfTheExplicitOne)
         EXPECT_TRUE(dialogues->vus.empty());
         EXPECT_TRUE(Identiques(*PageCourante()->ValeurVar[uC], mesures));
     }
+}
+
+// With an uncertainty on t too, the χ² weighs each point by u(uC)² + (duC/dt·u(t))² whatever
+// the form the law is written in: the slope of the differential form is its right-hand side
+// on the integrated solution. Both forms then give the same fit, the same χ², and Monte Carlo
+// deviations that agree within the scatter of the draws.
+TEST_F(MonteCarloChargeRC, AnUncertaintyOnTheAbscissaWeighsBothFormsAlike)
+{
+    ReglagesAjustement.TraceEllipse = true;
+    Incertitudes(0.01, 0.01);
+    // The differential form starts from the first measured point, the explicit one from
+    // the origin: the same law when that point is the origin.
+    Tpage &p = *PageCourante();
+    (*p.ValeurVar[IndexNom(QStringLiteral("uC"))])[0] = 0;
+    p.RecalculP();
+    const Tresultat explicite = AjusteEtTire(QStringLiteral("uC=E*(1-exp(-t/tau))"), 20240612u);
+    const Tresultat differentiel = AjusteEtTire(QStringLiteral("uC'=(E-uC)/tau"), 20240612u);
+    // One Runge-Kutta step of 0.1 s per row on τ ≈ 1 s leaves the integrated curve within
+    // about 1e-6 of the exponential: the fits agree to that order.
+    constexpr double precision = 1e-5;
+    for (const char *texte : {"E", "tau"}) {
+        const QString nom = QString::fromLatin1(texte);
+        EXPECT_NEAR(differentiel.ajustes.value(nom), explicite.ajustes.value(nom),
+                    precision * std::abs(explicite.ajustes.value(nom))) << texte;
+        EXPECT_NEAR(differentiel.ecarts.value(nom), explicite.ecarts.value(nom), precision * explicite.ecarts.value(nom))
+            << texte;
+        // The same draws but the start row, which the differential form never draws.
+        const QString debut = QStringLiteral("u(") + nom + QStringLiteral(")=");
+        const double e = ValeurLigne(explicite.lignes, debut).nombre;
+        EXPECT_NEAR(ValeurLigne(differentiel.lignes, debut).nombre, e, 0.02 * e) << texte;
+    }
+    EXPECT_NEAR(differentiel.chi2Relatif, explicite.chi2Relatif, precision * explicite.chi2Relatif);
+    EXPECT_EQ(differentiel.chi2Ajustement, explicite.chi2Ajustement); // the three digits shown
+    const double chi2 = ValeurLigne(explicite.lignes, constmes::Chi2Relatif).nombre;
+    EXPECT_NEAR(ValeurLigne(differentiel.lignes, constmes::Chi2Relatif).nombre, chi2, 0.01 * chi2);
+    EXPECT_TRUE(dialogues->vus.empty());
 }
 
 } // namespace

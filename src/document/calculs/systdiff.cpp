@@ -60,6 +60,10 @@ public:
         }
     }
 
+    // The slopes of the state v at abscissa x: y' (y'') of each model and s' (s'') of
+    // each sensitivity into k.
+    void pentesEtat(double x, std::span<const double> v, std::span<double> k) { pentes(x, v, k); }
+
     void pas(double x, double H, std::span<double> v)
     {
         rk.Pas(x, H, v, [this](double xs, std::span<const double> e, std::span<double> k) {
@@ -177,6 +181,29 @@ void ecritLigne(const TsystemeModeles &S, std::span<const double> v, int r, Matr
     }
 }
 
+// The slope dy/dx of each model at data row r of abscissa x, and its derivatives with
+// respect to the parameters: for order 2, y' and s' are in the state v; for order 1 they
+// are the right-hand sides, evaluated into k.
+void ecritPentes(TsystemeModeles &S, std::span<const double> v, double x, int r, const TpentesEquaDiff &sorties,
+                 int nParam, std::vector<double> &k)
+{
+    if (sorties.pente == nullptr && sorties.derivPente == nullptr)
+        return;
+    std::span<const double> d = v;
+    if (S.ordre == 1) {
+        S.pentesEtat(x, v, k);
+        d = k;
+    }
+    const int i = S.ordre - 1;
+    for (int m = S.premier; m < S.premier + S.nModeles; ++m) {
+        if (sorties.pente != nullptr)
+            (*sorties.pente)[m][r] = d[S.indexY(m, i)];
+        if (sorties.derivPente != nullptr)
+            for (int p = 1; p <= nParam; ++p)
+                (*sorties.derivPente)[m][p][r] = d[S.indexS(m, p, i)];
+    }
+}
+
 // ∂y/∂p starts at 1 when p is the initial value of y itself (a fitted origin), else at 0;
 // ∂y'/∂p likewise with the initial value of y'. The nodes carry these values.
 void valeursInitialesSensibilites(const MatriceFonction &derivees, int first, int last, int nParam)
@@ -209,7 +236,7 @@ bool rangeValide(int first, int last)
 // The rows of the fit interval, one RK4 step per data interval (order 1) or u sub-steps
 // (order 2).
 void integreLignes(int first, int last, int ordre, const MatriceFonction *derivees,
-                   MatriceVecteur *derivParam)
+                   MatriceVecteur *derivParam, const TpentesEquaDiff &sorties)
 {
     if (!rangeValide(first, last))
         return;
@@ -233,11 +260,19 @@ void integreLignes(int first, int last, int ordre, const MatriceFonction *derive
         for (int m = first; m <= last; ++m)
             for (int p = 1; p <= nParam; ++p)
                 prepareColonne((*derivParam)[m][p], fin + 1);
+    for (int m = first; m <= last; ++m) {
+        if (sorties.pente != nullptr)
+            prepareColonne((*sorties.pente)[m], fin + 1);
+        if (sorties.derivPente != nullptr)
+            for (int p = 1; p <= nParam; ++p)
+                prepareColonne((*sorties.derivPente)[m][p], fin + 1);
+    }
     const TVecteur &x = *page.ValeurVar[0];
-    std::vector<double> v(S.taille());
+    std::vector<double> v(S.taille()), k(S.taille());
     affecteLigne(debut);
     S.etatInitial(v);
     ecritLigne(S, v, debut, derivParam, nParam);
+    ecritPentes(S, v, x[debut], debut, sorties, nParam, k);
     const int u = ordre == 1 ? 1 : std::clamp(page.NmesMax / (fin - debut), 1, 10);
     for (int r = debut; r < fin; ++r) {
         affecteLigne(r);
@@ -245,6 +280,7 @@ void integreLignes(int first, int last, int ordre, const MatriceFonction *derive
         for (int j = 0; j < u; ++j)
             S.pas(x[r] + j * H, H, v);
         ecritLigne(S, v, r + 1, derivParam, nParam);
+        ecritPentes(S, v, x[r + 1], r + 1, sorties, nParam, k);
     }
 }
 
@@ -303,26 +339,26 @@ void integreCourbe(int page, int i0, int ligneCourante, TVecteur &xs, CourbesMod
 
 } // namespace
 
-void IntegreEquaDiff1(int first, int last)
+void IntegreEquaDiff1(int first, int last, const TpentesEquaDiff &pentes)
 {
-    integreLignes(first, last, 1, nullptr, nullptr);
+    integreLignes(first, last, 1, nullptr, nullptr, pentes);
 }
 
 void IntegreEquaDiff1Derivees(const MatriceFonction &derivees, MatriceVecteur &derivParam, int first,
-                              int last)
+                              int last, const TpentesEquaDiff &pentes)
 {
-    integreLignes(first, last, 1, &derivees, &derivParam);
+    integreLignes(first, last, 1, &derivees, &derivParam, pentes);
 }
 
-void IntegreEquaDiff2(int first, int last)
+void IntegreEquaDiff2(int first, int last, const TpentesEquaDiff &pentes)
 {
-    integreLignes(first, last, 2, nullptr, nullptr);
+    integreLignes(first, last, 2, nullptr, nullptr, pentes);
 }
 
 void IntegreEquaDiff2Derivees(const MatriceFonction &derivees, MatriceVecteur &derivParam, int first,
-                              int last)
+                              int last, const TpentesEquaDiff &pentes)
 {
-    integreLignes(first, last, 2, &derivees, &derivParam);
+    integreLignes(first, last, 2, &derivees, &derivParam, pentes);
 }
 
 void CourbeEquaDiff1(int page, int i0, TVecteur &xs, CourbesModeles &ys, int first, int last,

@@ -22,16 +22,27 @@ using MatriceVecteur = std::array<std::array<TVecteur, MaxParametres + 1>, NbreI
 // One curve per model, indexed 1..4.
 using CourbesModeles = std::array<TVecteur, NbreIntervalles + 1>;
 
+// Where an integration at the data rows also writes the slope dy/dx of each model on the
+// solution (the right-hand side for order 1, y' for order 2), for the x term of the χ²
+// weights, and, with the sensitivities, the derivative of that slope with respect to each
+// parameter (the right-hand side of the sensitivity equation for order 1, ∂y'/∂p for order
+// 2). A nil column set is not written; the columns grow to the last row integrated.
+struct TpentesEquaDiff
+{
+    CourbesModeles *pente = nullptr;
+    MatriceVecteur *derivPente = nullptr;
+};
+
 // y at the rows Debut..Fin (of model first) into ValeurTheorique[m], one step per data
 // interval, starting from the current value of each model's initial-value quantity.
-void IntegreEquaDiff1(int first, int last);
+void IntegreEquaDiff1(int first, int last, const TpentesEquaDiff &pentes = {});
 void IntegreEquaDiff1Derivees(const MatriceFonction &derivees, MatriceVecteur &derivParam, int first,
-                              int last);
+                              int last, const TpentesEquaDiff &pentes = {});
 // Second order: 1..10 sub-steps per data interval; y into ValeurTheorique[m] and y' into
 // the smoothed column of y'. An interval of fewer than two rows raises EMesuriel.
-void IntegreEquaDiff2(int first, int last);
+void IntegreEquaDiff2(int first, int last, const TpentesEquaDiff &pentes = {});
 void IntegreEquaDiff2Derivees(const MatriceFonction &derivees, MatriceVecteur &derivParam, int first,
-                              int last);
+                              int last, const TpentesEquaDiff &pentes = {});
 // Curves on NmesMax regular steps between xmin and xmax (xmin lowered to the start row's
 // abscissa x[i0]), integrated both ways from that row; every array gets NmesMax + 1
 // entries. A start beyond xmax, or an empty range, gives curves of NaN.
