@@ -233,7 +233,8 @@ void TgrapheVariab::LitConfig()
         if (!enTete)
             LitLigneWin();
     }
-    // 3.
+    // The coordinates read name their quantities anew; their worlds are scaled again at the
+    // next paint, and the sonagram is not kept from a file.
     for (int m = 0; m <= 3; ++m)
         monde[m].Axe = nullptr;
     for (int k = 1; k <= 6; ++k) {
@@ -244,7 +245,7 @@ void TgrapheVariab::LitConfig()
     }
     if (!useDefautX)
         monde[0].defini = false;
-    // 4.
+    // Default ranges read become the worlds' ranges.
     if (defautsLus)
         for (int m = 0; m <= mondeMax; ++m)
             monde[m].SetMinMaxDefaut(monde[m].minDefaut, monde[m].maxDefaut);
@@ -451,7 +452,7 @@ void TgrapheVariab::LitConfigXML(const QDomElement &noeud)
             monde[m].SetMinMaxDefaut(monde[m].mini, monde[m].maxi);
     }
     modif.inclut(gmXY);
-    // 4.
+    // With the animation on, the document read shows the animation panel, its parameters checked.
     if (const QAbstractButton *b = boutonAnimation(); b != nullptr && b->isChecked()) {
         ServiceModelisation().verifAnimation();
         FMesurielMain->PanelAnimation->show();
