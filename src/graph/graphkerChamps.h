@@ -22,6 +22,12 @@ struct TplageChamp
 {
     int bas = INT_MIN;
     int haut = INT_MAX;
+    int verifie(int v) const
+    {
+        if (v < bas || v > haut)
+            ValeurFichierHorsBornes();
+        return v;
+    }
 };
 
 // How one setting of an object of class O is written and read, by the kind of its value.
@@ -139,6 +145,14 @@ constexpr bool champEcrit(const Tchamp<O> &champ)
         champ);
 }
 
+// A value read goes to o, when there is one, through the setting's setter, when it has one.
+template <class C, class O, class V>
+void fixeChamp(const C &c, O *o, const V &v)
+{
+    if (o != nullptr && c.fixe != nullptr)
+        c.fixe(*o, v);
+}
+
 namespace champsWin {
 
 template <class O>
@@ -172,51 +186,39 @@ void ecrit(TchampConstant c, const O &)
     EcritEntierWin(c.valeur);
 }
 
-// Each reads the next line; the value goes to o when there is one and the setting has a setter.
+// Each reads the next line.
 template <class O>
 bool lit(const TchampEntier<O> &c, O *o)
 {
     LitLigneWin();
     if (c.finAuTag && LigneWin.startsWith(CarSousSection))
         return false;
-    const int v = EntierStrict(LigneWin.toLatin1());
-    if (v < c.plage.bas || v > c.plage.haut)
-        ValeurFichierHorsBornes();
-    if (o != nullptr && c.fixe != nullptr)
-        c.fixe(*o, v);
+    fixeChamp(c, o, c.plage.verifie(EntierStrict(LigneWin.toLatin1())));
     return true;
 }
 template <class O>
 bool lit(const TchampBooleen<O> &c, O *o)
 {
-    const bool b = LitBooleanWin();
-    if (o != nullptr && c.fixe != nullptr)
-        c.fixe(*o, b);
+    fixeChamp(c, o, LitBooleanWin());
     return true;
 }
 template <class O>
 bool lit(const TchampReel<O> &c, O *o)
 {
-    const double x = LitReelWin();
-    if (o != nullptr && c.fixe != nullptr)
-        c.fixe(*o, x);
+    fixeChamp(c, o, LitReelWin());
     return true;
 }
 template <class O>
 bool lit(const TchampTexte<O> &c, O *o)
 {
-    const QString s = LitChaineWin();
-    if (o != nullptr && c.fixe != nullptr)
-        c.fixe(*o, s);
+    fixeChamp(c, o, LitChaineWin());
     return true;
 }
 template <class O>
 bool lit(const TchampCouleur<O> &c, O *o)
 {
     LitLigneWin();
-    const TAlphaColor couleur = LitCouleurWin();
-    if (o != nullptr && c.fixe != nullptr)
-        c.fixe(*o, couleur);
+    fixeChamp(c, o, LitCouleurWin());
     return true;
 }
 template <class O>
@@ -264,39 +266,27 @@ void ecrit(TchampConstant c, const O &, QDomElement &parent, const QString &cle)
 template <class O>
 void lit(const TchampEntier<O> &c, O &o, const QDomElement &e)
 {
-    const int v = litEntXML(e);
-    const TplageChamp plage = c.plageXML.value_or(c.plage);
-    if (v < plage.bas || v > plage.haut)
-        ValeurFichierHorsBornes();
-    if (c.fixe != nullptr)
-        c.fixe(o, v);
+    fixeChamp(c, &o, c.plageXML.value_or(c.plage).verifie(litEntXML(e)));
 }
 template <class O>
 void lit(const TchampBooleen<O> &c, O &o, const QDomElement &e)
 {
-    const bool b = litBoolXML(e);
-    if (c.fixe != nullptr)
-        c.fixe(o, b);
+    fixeChamp(c, &o, litBoolXML(e));
 }
 template <class O>
 void lit(const TchampReel<O> &c, O &o, const QDomElement &e)
 {
-    const double x = litReelXML(e);
-    if (c.fixe != nullptr)
-        c.fixe(o, x);
+    fixeChamp(c, &o, litReelXML(e));
 }
 template <class O>
 void lit(const TchampTexte<O> &c, O &o, const QDomElement &e)
 {
-    if (c.fixe != nullptr)
-        c.fixe(o, e.text());
+    fixeChamp(c, &o, e.text());
 }
 template <class O>
 void lit(const TchampCouleur<O> &c, O &o, const QDomElement &e)
 {
-    const TAlphaColor couleur = litCoulXML(e);
-    if (c.fixe != nullptr)
-        c.fixe(o, couleur);
+    fixeChamp(c, &o, litCoulXML(e));
 }
 template <class O>
 void lit(TchampConstant, O &, const QDomElement &)

@@ -226,7 +226,8 @@ void TgrapheVariab::LitConfig()
         } else if (cle == CleTemps) {
             litPositionsWin(ChampsTemps, n, *this, AutreTemps);
         } else if (cle == CleOptions) {
-            LitOptions(n);
+            // A line that no option holds is passed over.
+            litPositionsWin(ChampsOptions, n, *this, TchampConstant{});
         } else {
             SauteLignesWin(n); // CURSEUR, MODELECALC and the unknown ones
         }
@@ -250,13 +251,6 @@ void TgrapheVariab::LitConfig()
         for (int m = 0; m <= mondeMax; ++m)
             monde[m].SetMinMaxDefaut(monde[m].minDefaut, monde[m].maxDefaut);
     modif.inclut(gmXY);
-}
-
-// The n values of "OPTIONS": value i applies when the sub-section holds it; a line that no
-// option holds is passed over.
-void TgrapheVariab::LitOptions(int n)
-{
-    litPositionsWin(ChampsOptions, n, *this, TchampConstant{});
 }
 
 // --- the views' service: the section of the document files

@@ -96,7 +96,6 @@ public:
     // On entry LigneWin is the first line after the section's tag line; returns on the first
     // line that is not a sub-section header.
     void LitConfig();
-    void LitOptions(int n);
     // The same settings as children of the XML variant's "Graphe" element.
     void EcritConfigXML(QDomElement &noeud);
     void LitConfigXML(const QDomElement &noeud);

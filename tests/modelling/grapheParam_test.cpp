@@ -31,6 +31,12 @@ protected:
         fenetre->majFichierEnCours = false;
         fenetre->resize(1000, 700);
         fenetre->WindowTab->setCurrentWidget(fenetre->GrapheParamTab);
+        reglagesGraphe = ReglagesGraphe;
+    }
+    void TearDown() override
+    {
+        ReglagesGraphe = reglagesGraphe;
+        ModelesDemarres::TearDown();
     }
     CodeGrandeur Constante(const QString &nom, const QString &unite)
     {
@@ -71,6 +77,7 @@ protected:
         return fenetre->WindowTab->isTabVisible(fenetre->WindowTab->indexOf(fenetre->GrapheParamTab));
     }
     CodeGrandeur x = 0, y = 0;
+    TreglagesGraphe reglagesGraphe; // put back after each test
 };
 
 TEST_F(GrapheParametres, DefaultCoordinatesByUnit)
@@ -310,8 +317,6 @@ TEST_F(GrapheParametres, SettingsRoundTripAndUnknownNames)
 // back, older keys and values out of range included.
 TEST_F(GrapheParametres, EverySettingWrittenAndReadBack)
 {
-    const TreglagesGraphe reglagesGraphe = ReglagesGraphe;
-    const TreglagesAjustement reglagesAjustement = ReglagesAjustement;
     PagesXY(4);
     TCoordonnee &c = G().coordonnee[1];
     c.nomX = QStringLiteral("y");
@@ -386,8 +391,6 @@ TEST_F(GrapheParametres, EverySettingWrittenAndReadBack)
     ASSERT_TRUE(ancien.setContent(QStringLiteral("<GrapheParam><azerty>12</azerty></GrapheParam>")));
     G().LitConfigXML(ancien.documentElement());
     EXPECT_EQ(ReglagesGraphe.WidthEcran, 7.0f);
-    ReglagesGraphe = reglagesGraphe;
-    ReglagesAjustement = reglagesAjustement;
 }
 
 // A closed document brings back the example, as comment lines: the next document's panel

@@ -39,18 +39,32 @@ protected:
         ReglagesAjustement = reglagesAjustement;
         GrapheVues::TearDown();
     }
+    QString chemin(bool xml) const
+    {
+        return dossier.filePath(xml ? QStringLiteral("champs.mxml") : QStringLiteral("champs.mw3"));
+    }
+    // The document written in one format.
+    void ecrit(bool xml)
+    {
+        TFichierMesuriel f;
+        ASSERT_TRUE(xml ? f.EcritXML(chemin(xml)) : f.EcritWin(chemin(xml)));
+    }
+    // The document written in one format: the file's bytes.
+    void octetsEcrits(bool xml, QByteArray &octets)
+    {
+        ASSERT_NO_FATAL_FAILURE(ecrit(xml));
+        QFile fichier(chemin(xml));
+        ASSERT_TRUE(fichier.open(QIODevice::ReadOnly));
+        octets = fichier.readAll();
+    }
     // The document written then read again in one format.
     void allerRetour(bool xml)
     {
-        const QString chemin = dossier.filePath(xml ? QStringLiteral("champs.mxml") : QStringLiteral("champs.mw3"));
-        {
-            TFichierMesuriel f;
-            ASSERT_TRUE(xml ? f.EcritXML(chemin) : f.EcritWin(chemin));
-        }
+        ASSERT_NO_FATAL_FAILURE(ecrit(xml));
         ResetDocument();
-        NomFichierDonnees = chemin;
+        NomFichierDonnees = chemin(xml);
         TFichierMesuriel f;
-        ASSERT_TRUE(xml ? f.LitXML(chemin, true) : f.LitWin());
+        ASSERT_TRUE(xml ? f.LitXML(chemin(xml), true) : f.LitWin());
     }
     QTemporaryDir dossier;
     TreglagesGraphe reglagesGraphe;
@@ -192,14 +206,8 @@ TEST_F(ChampsGraphe, LesLignesNativesDuFormat)
     r.WidthEcran = 2.4f;
     ReglagesAjustement.TraceEllipse = false;
     ReglagesAjustement.AjusteOrigine = true;
-    const QString chemin = dossier.filePath(QStringLiteral("lignes.mw3"));
-    {
-        TFichierMesuriel f;
-        ASSERT_TRUE(f.EcritWin(chemin));
-    }
-    QFile fichier(chemin);
-    ASSERT_TRUE(fichier.open(QIODevice::ReadOnly));
-    const QByteArray texte = fichier.readAll();
+    QByteArray texte;
+    ASSERT_NO_FATAL_FAILURE(octetsEcrits(false, texte));
     const qsizetype debut = texte.indexOf("0 GRAPHE VAR\n");
     ASSERT_GE(debut, 0);
     const QByteArray section = texte.mid(debut, texte.indexOf('\n' + QByteArray("\xA3"), debut) + 1 - debut);
@@ -246,15 +254,10 @@ TEST_F(ChampsGraphe, LesElementsXMLDuFormat)
     r.OrdreLissage = 5;
     r.WidthEcran = 2.6f;
     ReglagesAjustement.TraceEllipse = true;
-    const QString chemin = dossier.filePath(QStringLiteral("elements.mxml"));
-    {
-        TFichierMesuriel f;
-        ASSERT_TRUE(f.EcritXML(chemin));
-    }
-    QFile fichier(chemin);
-    ASSERT_TRUE(fichier.open(QIODevice::ReadOnly));
+    QByteArray octets;
+    ASSERT_NO_FATAL_FAILURE(octetsEcrits(true, octets));
     QDomDocument d;
-    ASSERT_TRUE(bool(d.setContent(&fichier)));
+    ASSERT_TRUE(bool(d.setContent(octets)));
     const QDomElement graphe = d.documentElement().firstChildElement(QStringLiteral("Graphe"));
     ASSERT_FALSE(graphe.isNull());
     // The children up to the first default range, each as name=text, COORD's with its own.
