@@ -248,11 +248,7 @@ bool copieTravailAutorisee()
         chemin = voulu;
         verrou->tryLock(0);
     }
-    if (!verrou->isLocked())
-        return false;
-    // A copy cut while it was written (the program killed) left its temporary beside it.
-    RetireTemporairesPerimes(NomFichierTravail);
-    return true;
+    return verrou->isLocked();
 }
 
 } // namespace
@@ -280,7 +276,6 @@ struct TecritureWin::Etat
 
 TecritureWin::TecritureWin(const QString &nom) : etat_(std::make_unique<Etat>(nom))
 {
-    RetireTemporairesPerimes(nom);
     etat_->ok = etat_->fichier.Ouvre();
 }
 

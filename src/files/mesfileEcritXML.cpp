@@ -480,19 +480,12 @@ bool ecritDocumentXML(QIODevice &fichier)
 bool TFichierMesuriel::EcritXML(const QString &NomFichier)
 {
     // Written into a file beside it that replaces it only once whole.
-    RetireTemporairesPerimes(NomFichier);
     TfichierAtomique fichier(NomFichier);
-    bool ok = fichier.Ouvre();
-    if (ok) {
-        try {
-            ok = ecritDocumentXML(fichier);
-        } catch (const std::exception &) {
-            ok = false; // a half-written document replaces nothing
-        }
-        if (ok)
-            ok = fichier.Valide();
-        else
-            fichier.Abandonne();
+    bool ok = false;
+    try {
+        ok = fichier.Ouvre() && ecritDocumentXML(fichier) && fichier.Valide();
+    } catch (const std::exception &) {
+        ok = false; // a half-written document replaces nothing
     }
     if (!ok) {
         AfficheErreur(constmes::erEcritureFichier);

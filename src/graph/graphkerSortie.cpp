@@ -352,7 +352,7 @@ public:
                          + u'}');
         AjouteLigneLatex(QStringLiteral("]"));
         for (int k = 0; k < int(g_.courbes.size()); ++k)
-            if (g_.courbes[std::size_t(k)]->iMondeC == w_ && !dejaTracee(k))
+            if (g_.courbes[std::size_t(k)]->iMondeC == w_)
                 courbe(k, *g_.courbes[std::size_t(k)]);
         if (pageCourante >= 1 && pageCourante <= g_.Equivalences.fin()) {
             QStringList lignes;
@@ -375,24 +375,6 @@ private:
     }
 
     static QString titre(const Tgrandeur *g) { return g ? TexteUtilisateurLatex(g->TitreAff()) : QString(); }
-
-    // Curve k only marks points that an earlier curve of the axis draws alike (the copy of the
-    // points of a model's fit range in the data's own style): on screen one covers the other,
-    // in the picture they would be written twice.
-    bool dejaTracee(int k) const
-    {
-        const TCourbe &c = *g_.courbes[std::size_t(k)];
-        if (!(c.trace == TsetTrace{trPoint}))
-            return false;
-        for (int j = 0; j < k; ++j) {
-            const TCourbe &a = *g_.courbes[std::size_t(j)];
-            if (a.iMondeC == c.iMondeC && a.trace.contient(trPoint) && a.valX == c.valX && a.valY == c.valY
-                && a.Page == c.Page && a.Couleur == c.Couleur && a.Motif == c.Motif && a.incertX == c.incertX
-                && a.incertY == c.incertY && a.DebutC <= c.DebutC && c.finC <= a.finC)
-                return true;
-        }
-        return false;
-    }
 
     // A histogram (trStat): class i runs from bound x[i - 1] to bound x[i] and holds y[i].
     // Each line gives a bound and the count of the class that starts there, which pgfplots'

@@ -78,6 +78,7 @@ bool TfichierAtomique::Ouvre(OpenMode mode)
     Abandonne();
     echec_ = false;
     unsetError();
+    RetireTemporairesPerimes(cible_);
     struct stat existant {};
     const bool existe = ::stat(cheminNatif(cible_).constData(), &existant) == 0;
     const QString debut = DebutTemporaire(cible_);

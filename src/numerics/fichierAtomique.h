@@ -20,8 +20,9 @@ public:
     TfichierAtomique(const TfichierAtomique &) = delete;
     TfichierAtomique &operator=(const TfichierAtomique &) = delete;
 
-    // Creates and locks the temporary, opened with mode (WriteOnly, with Unbuffered or not);
-    // false when it cannot be made.
+    // Removes what killed writers of the target left (RetireTemporairesPerimes), then creates
+    // and locks the temporary, opened with mode (WriteOnly, with Unbuffered or not); false
+    // when it cannot be made.
     bool Ouvre(OpenMode mode = QIODevice::WriteOnly);
     // Flushes and syncs the temporary, gives it the target's permissions and renames it over
     // the target; false (the target unchanged, the temporary removed) on any failure.

@@ -61,15 +61,8 @@ const bool cheminsConstruits = (ConstruitChemins(), true);
 
 bool EcritAtomique(const QString &nom, const QByteArray &octets)
 {
-    RetireTemporairesPerimes(nom);
     TfichierAtomique fichier(nom);
-    if (!fichier.Ouvre())
-        return false;
-    if (fichier.write(octets) != octets.size()) {
-        fichier.Abandonne();
-        return false;
-    }
-    return fichier.Valide();
+    return fichier.Ouvre() && fichier.write(octets) == octets.size() && fichier.Valide();
 }
 
 bool ChargeFichier(const QString &nom, QByteArray &octets)

@@ -13,9 +13,9 @@
 namespace {
 
 // The windows in the order they last took the focus, the latest last.
-std::vector<QPointer<QWindow>> &activations()
+std::vector<QPointer<QWidget>> &activations()
 {
-    static std::vector<QPointer<QWindow>> fenetres;
+    static std::vector<QPointer<QWidget>> fenetres;
     return fenetres;
 }
 
@@ -25,20 +25,14 @@ void suitActivations()
     if (suivi || qApp == nullptr)
         return;
     suivi = true;
-    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp, [](QWindow *fenetre) {
-        std::vector<QPointer<QWindow>> &v = activations();
-        std::erase_if(v, [fenetre](const QPointer<QWindow> &p) { return p.isNull() || p == fenetre; });
+    // The active window is already the one of the new focus when the signal comes.
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp, [] {
+        QWidget *fenetre = QApplication::activeWindow();
+        std::vector<QPointer<QWidget>> &v = activations();
+        std::erase_if(v, [fenetre](const QPointer<QWidget> &p) { return p.isNull() || p == fenetre; });
         if (fenetre != nullptr)
             v.emplace_back(fenetre);
     });
-}
-
-QWidget *widgetDe(const QWindow *fenetre)
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->windowHandle() == fenetre)
-            return w;
-    return nullptr;
 }
 
 } // namespace
@@ -49,11 +43,10 @@ QWidget *FenetreDesDialogues()
         return w;
     // Hidden a moment ago, the active window has not yet handed the focus back: the desktop
     // gives it to the window the user was in before.
-    const std::vector<QPointer<QWindow>> &v = activations();
+    const std::vector<QPointer<QWidget>> &v = activations();
     for (auto p = v.rbegin(); p != v.rend(); ++p)
         if (!p->isNull() && (*p)->isVisible())
-            if (QWidget *w = widgetDe(*p); w != nullptr && w->isVisible())
-                return w;
+            return *p;
     return nullptr;
 }
 

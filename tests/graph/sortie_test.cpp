@@ -402,9 +402,9 @@ TEST_F(Sortie, TheHistogramIsWrittenAsBarsSpanningEachClass)
               (QStringList{u"0.5\t2"_s, u"1.5\t5"_s, u"2.5\t1"_s, u"3.5\t3"_s, u"4.5\t0"_s}));
 }
 
-// The copy of a model's fit range in the data's own look covers the data on screen: the
-// picture writes those points once. In the model's colour it is a second, visible curve.
-TEST_F(Sortie, PointsThatAnEarlierCurveDrawsAlikeAreWrittenOnce)
+// The copy of a model's fit range in the model's colour is a second, visible curve: the
+// picture writes its points too.
+TEST_F(Sortie, TheFitRangeInTheModelsColourIsACurveOfItsOwn)
 {
     auto donnees = Donnees(10, [](int i) { return i * i; });
     donnees->trace = {trPoint};
@@ -414,14 +414,8 @@ TEST_F(Sortie, PointsThatAnEarlierCurveDrawsAlikeAreWrittenOnce)
     copie->trace = {trPoint};
     copie->CourbeExp = true;
     copie->IndexModele = 1;
-    copie->setStyle(donnees->Couleur, donnees->StyleT, donnees->Motif);
-    Mondes(0, 10, 0, 100);
-    g.VersLatex(Fichier(u"a.tex"_s), u'V');
-    EXPECT_EQ(ListeLatex.filter(u"\\addplot"_s).size(), 1) << ListeLatex.join(u'\n').toStdString();
-    EXPECT_FALSE(QFile::exists(Fichier(u"aV1.txt"_s)));
-
     copie->setStyle(0xFFFF0000, donnees->StyleT, donnees->Motif);
-    ListeLatex.clear();
+    Mondes(0, 10, 0, 100);
     g.VersLatex(Fichier(u"a.tex"_s), u'V');
     EXPECT_EQ(ListeLatex.filter(u"\\addplot"_s).size(), 2);
     EXPECT_EQ(Lignes(Fichier(u"aV1.txt"_s)).size(), 6);

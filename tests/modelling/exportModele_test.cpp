@@ -14,9 +14,8 @@ class ExportModele : public ModelisationInstallee
 {
 };
 
-// The example of a charging capacitor, its model fitted: besides the data, the graph holds
-// a copy of the points of the fit range drawn alike, which covers them on screen. The
-// picture writes the measured points once, then the model.
+// The example of a charging capacitor, its model fitted over every point: the picture
+// writes the measured points once, then the model.
 TEST_F(ExportModele, TheFittedExampleWritesItsPointsOnce)
 {
     demarre();
