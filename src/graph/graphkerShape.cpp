@@ -163,13 +163,8 @@ void TBorneShape::SetIsSelected(bool b)
 void TBorneShape::SetGenre(TgenreBorne g)
 {
     Fgenre = g;
-    forme();
-}
-
-void TBorneShape::SetAvecVert(bool b)
-{
-    Fvert = b;
-    forme();
+    dimensions();
+    Repaint();
 }
 
 void TBorneShape::Dispose(bool vert)
@@ -195,12 +190,6 @@ void TBorneShape::dimensions()
     } else {
         Width = Height = 16;
     }
-}
-
-void TBorneShape::forme()
-{
-    dimensions();
-    Repaint();
 }
 
 void TBorneShape::SetCentre(QPointF P)

@@ -53,11 +53,10 @@ public:
     void SetIsSelected(bool b);
     TgenreBorne genre() const { return Fgenre; }
     void SetGenre(TgenreBorne g);
-    void SetAvecVert(bool b);
     // Puts the marked point at P: the bar's axis (the bar only moves across), or the square's centre.
     void SetCentre(QPointF P);
-    // The same two without asking for a paint: for the paint that places the marker and
-    // then draws it, which must not schedule another paint.
+    // A bar (vert) or a square; and SetCentre without asking for a paint: for the paint that
+    // places the marker and then draws it, which must not schedule another paint.
     void Dispose(bool vert);
     void DisposeCentre(QPointF P);
 
@@ -68,7 +67,6 @@ public:
 
 private:
     void dimensions(); // the box from the kind (bar or square) and haut, bas
-    void forme();      // dimensions(), then a paint
     bool FisSelected = false;
     TgenreBorne Fgenre = bsDebut;
     bool Fvert = false;

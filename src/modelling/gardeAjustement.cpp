@@ -14,7 +14,10 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <optional>
+#include <span>
+#include <type_traits>
 
 namespace {
 
@@ -38,39 +41,30 @@ QStringList NomsLusParLesModeles()
     return noms;
 }
 
-// What the fits read, found by name: each quantity's kind and unit, and on every page its
-// values and uncertainties. Bits are compared, so that a missing value equals a missing one.
-class TdonneesLues
+// Hands what the fits read, found by name, to f: each quantity's name, unit and kind, and on
+// every page its values and uncertainties, as texts, words and runs of rows (a column's rows
+// in place, without a copy; a missing column a word of its own).
+template <class F>
+void ParcourtDonneesLues(const QStringList &noms, F &&f)
 {
-public:
-    explicit TdonneesLues(const QStringList &noms)
-    {
-        for (const QString &nom : noms)
-            ajoute(nom);
-    }
-    bool operator==(const TdonneesLues &) const = default;
-
-private:
-    void nombre(double x) { bits_.push_back(std::bit_cast<std::uint64_t>(x)); }
-    void colonne(const TVecteur *v, int n)
-    {
+    const auto nombre = [&f](double x) { f(std::bit_cast<std::uint64_t>(x)); };
+    const auto colonne = [&f](const TVecteur *v, int n) {
         const int lignes = v == nullptr ? 0 : std::min(n, int(v->size()));
-        bits_.push_back(v == nullptr ? ~std::uint64_t(0) : std::uint64_t(lignes));
-        for (int i = 0; i < lignes; ++i)
-            nombre((*v)[std::size_t(i)]);
-    }
-    void ajoute(const QString &nom)
-    {
+        f(v == nullptr ? ~std::uint64_t(0) : std::uint64_t(lignes));
+        if (lignes > 0)
+            f(std::span<const double>(v->data(), std::size_t(lignes)));
+    };
+    for (const QString &nom : noms) {
         const CodeGrandeur c = IndexNom(nom);
-        textes_ << nom;
+        f(nom);
         if (!EstUtilisateur(c)) {
-            bits_.push_back(~std::uint64_t(0));
-            return;
+            f(~std::uint64_t(0));
+            continue;
         }
         const std::size_t i = std::size_t(c);
         const Tgrandeur &g = *grandeurs[i];
-        textes_ << g.nomUnite();
-        bits_.push_back(std::uint64_t(g.genreG));
+        f(g.nomUnite());
+        f(std::uint64_t(g.genreG));
         if (g.genreG == ConstanteGlb)
             nombre(g.valCourante);
         for (int p = 1; p <= NbrePages; ++p) {
@@ -81,9 +75,58 @@ private:
             nombre(page.IncertConst[i]);
         }
     }
+}
 
-    QStringList textes_;
+// What the fits read, noted once and then compared with the document in place. Bits are
+// compared, so that a missing value equals a missing one.
+class TdonneesLues
+{
+public:
+    explicit TdonneesLues(const QStringList &noms) : noms_(noms)
+    {
+        std::size_t lignes = 0; // counted first: the rows are copied once, into their place
+        ParcourtDonneesLues(noms_, [&lignes](const auto &x) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(x)>, std::span<const double>>)
+                lignes += x.size();
+        });
+        lignes_.reserve(lignes);
+        ParcourtDonneesLues(noms_, [this](const auto &x) {
+            using T = std::decay_t<decltype(x)>;
+            if constexpr (std::is_same_v<T, QString>)
+                textes_ << x;
+            else if constexpr (std::is_same_v<T, std::uint64_t>)
+                bits_.push_back(x);
+            else
+                lignes_.insert(lignes_.end(), x.begin(), x.end());
+        });
+    }
+    // The document holds what was noted, bit for bit.
+    bool inchangees() const
+    {
+        bool egales = true;
+        qsizetype texte = 0;
+        std::size_t mot = 0, ligne = 0;
+        ParcourtDonneesLues(noms_, [&](const auto &x) {
+            using T = std::decay_t<decltype(x)>;
+            if (!egales)
+                return;
+            if constexpr (std::is_same_v<T, QString>)
+                egales = texte < textes_.size() && textes_[texte++] == x;
+            else if constexpr (std::is_same_v<T, std::uint64_t>)
+                egales = mot < bits_.size() && bits_[mot++] == x;
+            else {
+                egales = x.size() <= lignes_.size() - ligne &&
+                         std::memcmp(lignes_.data() + ligne, x.data(), x.size_bytes()) == 0;
+                ligne += x.size();
+            }
+        });
+        return egales && texte == textes_.size() && mot == bits_.size() && ligne == lignes_.size();
+    }
+
+private:
+    QStringList noms_, textes_;
     std::vector<std::uint64_t> bits_;
+    TVecteur lignes_; // the rows of every column, one after the other
 };
 
 // What a page's fit made, which building the models again clears.
@@ -159,15 +202,14 @@ void TserviceModeles::GardeAjustement(const std::function<void()> &recalcul)
         recalcul();
         return;
     }
-    const QStringList noms = NomsLusParLesModeles();
-    const TdonneesLues avant(noms);
+    const TdonneesLues avant(NomsLusParLesModeles());
     const QStringList parametres = NomsParametres();
     const int modeles = NbreModele;
     const std::vector<TajustementPage> ajustements = AjustementsPages();
     const QString resultats = f->MemoResultat->toPlainText();
     recalcul();
     // Nothing dropped, or data changed: the refresh did what an edit does.
-    if (ModelesConstruits(HoteModele().EtatModele()) || !(TdonneesLues(noms) == avant))
+    if (ModelesConstruits(HoteModele().EtatModele()) || !avant.inchangees())
         return;
     const bool modifie = ModifFichier; // the same model text compiled again is no edit
     LanceCompileModele();

@@ -18,11 +18,6 @@
 
 namespace {
 
-bool estDifferentielle(const Tmodele &m)
-{
-    return m.genreC == g_diff1 || m.genreC == g_diff2;
-}
-
 // Row i of a column that may be missing.
 double valeurOuNaN(const PVecteur &v, int i)
 {
@@ -37,7 +32,7 @@ std::vector<const TVecteur *> ColonnesLues(const Tpage &p, const Tmodele &m)
     std::vector<const TVecteur *> colonnes;
     if (EstUtilisateur(m.indexY) && p.ValeurVar[m.indexY])
         colonnes.push_back(p.ValeurVar[m.indexY].get());
-    if (estDifferentielle(m))
+    if (m.differentiel())
         return colonnes;
     for (CodeGrandeur c = 0; c < NbreGrandeurs; ++c) {
         const Tgrandeur *g = GrandeurUtilisateur(c);
@@ -196,7 +191,7 @@ bool TmodeleNum::InitialiseAjustement()
         return false;
     Tpage &p = *page;
     // Models integrated together share model 1's interval; count their points on it.
-    if (!courant.mono && IsModeleSysteme && estDifferentielle(*Modeles[1]))
+    if (!courant.mono && IsModeleSysteme && Modeles[1]->differentiel())
         for (int k = 2; k <= NbreModele; ++k) {
             p.Debut[k] = p.Debut[1];
             p.Fin[k] = p.Fin[1];
@@ -255,7 +250,7 @@ void TmodeleNum::CalculModele(bool derivees)
     }
     try {
         const auto calcule = [&](int k1, int k2) {
-            if (estDifferentielle(*Modeles[k1]))
+            if (Modeles[k1]->differentiel())
                 integre(k1, k2, derivees);
             else
                 CalculValeursFonction(k1, k2, derivees);

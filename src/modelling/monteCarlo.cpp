@@ -38,11 +38,6 @@ struct TcolonneSauvee
     std::vector<int> lignesFixes; // rows never drawn: the start of a differential model
 };
 
-bool EstDifferentiel(const Tmodele &m)
-{
-    return m.genreC == g_diff1 || m.genreC == g_diff2;
-}
-
 // The rows where a differential model's integration starts, by quantity. The fit starts
 // from the measured abscissa there, and from the measured y when y's datum is its initial
 // value: the draws start from the same point, as an explicit form holds its origin.
@@ -51,10 +46,10 @@ std::vector<std::pair<CodeGrandeur, int>> DepartsDifferentiels(const TmodeleNum 
     std::vector<std::pair<CodeGrandeur, int>> departs;
     if (p.nmes() == 0)
         return departs;
-    const bool systeme = moteur.IsModeleSysteme && NbreModele >= 1 && EstDifferentiel(*Modeles[1]);
+    const bool systeme = moteur.IsModeleSysteme && NbreModele >= 1 && Modeles[1]->differentiel();
     for (int k = 1; k <= NbreModele; ++k) {
         const Tmodele &m = *Modeles[std::size_t(k)];
-        if (!EstDifferentiel(m))
+        if (!m.differentiel())
             continue;
         const int k1 = systeme ? 1 : k;
         const int ligne = std::clamp(std::min(p.Debut[std::size_t(k1)], p.Fin[std::size_t(k1)]), 0, p.nmes() - 1);
@@ -230,7 +225,7 @@ void TserviceModeles::MonteCarloItemClick()
     for (int k = 1; k <= NbreModele; ++k) {
         const Tmodele &m = *Modeles[std::size_t(k)];
         // A differential model has no closed form: its value is the integrated one.
-        const TVecteur *integre = EstDifferentiel(m) ? &p.Theorique(k) : nullptr;
+        const TVecteur *integre = m.differentiel() ? &p.Theorique(k) : nullptr;
         const PVecteur &y = EstUtilisateur(m.indexY) ? p.ValeurVar[m.indexY] : PVecteur{};
         const ColonneIncert uy = EstUtilisateur(m.indexY) ? p.IncertVar[m.indexY] : ColonneIncert{};
         const ColonneIncert ux = EstUtilisateur(m.indexX) ? p.IncertVar[m.indexX] : ColonneIncert{};

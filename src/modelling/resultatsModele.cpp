@@ -41,8 +41,7 @@ QString ValeurEtUnite(CodeGrandeur code, double valeur)
 // not "uC'").
 QString GrandeurAjustee(const Tmodele &m)
 {
-    const bool differentiel = m.genreC == g_diff1 || m.genreC == g_diff2;
-    const Tgrandeur *y = differentiel ? GrandeurUtilisateur(m.indexY) : nullptr;
+    const Tgrandeur *y = m.differentiel() ? GrandeurUtilisateur(m.indexY) : nullptr;
     return y != nullptr ? y->nom : m.enTete;
 }
 

@@ -633,11 +633,11 @@ QString FormatIncertitudeRelative(double r)
     if (r <= 0.001)
         return QStringLiteral(" <0,1%");
     // One significant digit, and a percentage reads as a plain number: "30 %", not "3E1 %".
-    const double p = r * 100;
-    const double echelle = std::pow(10.0, std::floor(std::log10(p)));
-    const double arrondi = std::nearbyint(p / echelle) * echelle;
-    const QString texte = arrondi >= 1 ? ReelVersChaineFixe(arrondi, 17, 0) : Generale(arrondi, 1, 0, SeparateurDecimal);
-    return u' ' + texte + QStringLiteral(" %");
+    const Decimale d = decompose(r * 100, 1);
+    Tampon t;
+    t.ajoute(' ');
+    disposeFixe(t, d, std::max(0, -d.exposant), ascii(SeparateurDecimal));
+    return t.texte() + QStringLiteral(" %");
 }
 
 QString FormatDuree(double x)

@@ -50,6 +50,17 @@ protected:
                 p.drawEllipse(QPointF(40 + 60 * k, 180 - 30 * k), 5, 5);
         });
     }
+    // The window of an image command, opened from its menu item, its picture opened with its
+    // button (the window is in form once the item ran), then left.
+    template <class Tfenetre>
+    void imageOuverte(QAction *item, Tfenetre *const &form, const std::string &etat)
+    {
+        item->trigger();
+        ASSERT_NE(form, nullptr);
+        dialogues->noms = {photo()};
+        form->OpenBtn->click();
+        auRepos(form, etat);
+    }
 };
 
 TEST_F(ReposAcquisition, ArduinoWindowsWithoutABoardDoNotPaint)
@@ -78,25 +89,11 @@ TEST_F(ReposAcquisition, VideoWindowEmptyAndWithItsVideoDoesNotPaint)
 
 TEST_F(ReposAcquisition, ImageWindowsWithTheirPictureDoNotPaint)
 {
-    fenetre->ImageItem->trigger();
-    ASSERT_NE(BitmapForm, nullptr);
-    dialogues->noms = {photo()};
-    BitmapForm->OpenBtn->click();
-    auRepos(BitmapForm, "digitalisation");
+    ASSERT_NO_FATAL_FAILURE(imageOuverte(fenetre->ImageItem, BitmapForm, "digitalisation"));
     BitmapForm->close();
-
-    fenetre->ChronoPhotoMenu->trigger();
-    ASSERT_NE(ChronoBitmapForm, nullptr);
-    dialogues->noms = {photo()};
-    ChronoBitmapForm->OpenBtn->click();
-    auRepos(ChronoBitmapForm, "chronophotographie");
+    ASSERT_NO_FATAL_FAILURE(imageOuverte(fenetre->ChronoPhotoMenu, ChronoBitmapForm, "chronophotographie"));
     ChronoBitmapForm->close();
-
-    fenetre->OptiqueItem->trigger();
-    ASSERT_NE(OptiqueBitmapForm, nullptr);
-    dialogues->noms = {photo()};
-    OptiqueBitmapForm->OpenBtn->click();
-    auRepos(OptiqueBitmapForm, "profil d'interférences");
+    ASSERT_NO_FATAL_FAILURE(imageOuverte(fenetre->OptiqueItem, OptiqueBitmapForm, "profil d'interférences"));
 }
 
 } // namespace

@@ -249,13 +249,13 @@ TEST_F(Curseur, RangeMarkersSquareOrBar)
     EXPECT_EQ(b.Position, QPointF(92, 42));
     b.haut = 10;
     b.bas = 300;
-    b.SetAvecVert(true);
+    b.Dispose(true);
     EXPECT_EQ(b.Position, QPointF(92, 10));
     EXPECT_EQ(b.Width, 4);
     EXPECT_EQ(b.Height, 290);
     b.SetCentre(QPointF(200, 999)); // a bar only moves across
     EXPECT_EQ(b.Position, QPointF(198, 10));
-    b.SetAvecVert(false);
+    b.Dispose(false);
     EXPECT_EQ(b.Height, 16);
     b.SetIsSelected(true);
     EXPECT_TRUE(b.FillSolide);
@@ -278,7 +278,7 @@ TEST_F(Curseur, RoundedCornersByKindOfMarker)
         b.haut = 0;
         b.bas = 40;
         b.SetGenre(k.genre);
-        b.SetAvecVert(k.vert);
+        b.Dispose(k.vert);
         b.SetIsSelected(true);
         rec.primitives.clear();
         b.Paint(g);

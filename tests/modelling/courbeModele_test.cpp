@@ -335,4 +335,37 @@ TEST_F(CourbeModele, DataEditedInGrandeursDropTheFitWithItsResults)
     EXPECT_TRUE(fenetre->MemoResultat->toPlainText().startsWith(constmes::IntervalleConfiance));
 }
 
+// An expression edited in Grandeurs that changes the quantity the fit was made to ("q=C*uC"
+// becomes "q=2*C*uC"): back on Graphe, the fit is dropped with its results, as when a value
+// is edited. (No LaTeX export here: the models, not compiled again since, still point at the
+// q that two compilations of the expressions have freed.)
+TEST_F(CourbeModele, AnExpressionEditedInGrandeursDropsTheFitOfWhatItChanges)
+{
+    dialogues->noms = {RepExemples + QStringLiteral("ChargeRC.mw3")};
+    fenetre->ExemplesItemClick();
+    tapeModele(QStringLiteral("q=Q*(1-exp(-t/tau))"));
+    ajuste();
+    ASSERT_TRUE(PageCourante()->ModeleCalcule);
+    const CodeGrandeur q = IndexNom(QStringLiteral("q"));
+    ASSERT_TRUE(EstUtilisateur(q));
+    const double avant = (*PageCourante()->ValeurVar[std::size_t(q)])[10];
+
+    fenetre->WindowTab->setCurrentWidget(fenetre->ValeursTab);
+    FValeurs->Feuillets->setCurrentWidget(FValeurs->ExpSheet);
+    QPlainTextEdit *memo = FValeurs->Memo;
+    const qsizetype ligne = memo->toPlainText().indexOf(QStringLiteral("q=C*uC"));
+    ASSERT_GE(ligne, 0) << memo->toPlainText().toStdString();
+    QTextCursor curseur = memo->textCursor();
+    curseur.setPosition(int(ligne + 2));
+    memo->setTextCursor(curseur);
+    memo->setFocus();
+    QTest::keyClicks(memo, QStringLiteral("2*"));
+
+    fenetre->WindowTab->setCurrentWidget(fenetre->GrapheTab);
+    peintGraphe();
+    ASSERT_EQ((*PageCourante()->ValeurVar[std::size_t(IndexNom(QStringLiteral("q")))])[10], 2 * avant);
+    EXPECT_FALSE(PageCourante()->ModeleCalcule);
+    EXPECT_FALSE(fenetre->MemoResultat->toPlainText().contains(constmes::IntervalleConfiance));
+}
+
 } // namespace

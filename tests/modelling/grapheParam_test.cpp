@@ -203,14 +203,7 @@ TEST_F(GrapheParametres, GlobalFitDrawsItsCurveOverThePoints)
     Parametres[2]->nom = QStringLiteral("tau");
     Parametres[1]->imposeNomUnite(QStringLiteral("V"));
     Parametres[2]->imposeNomUnite(QStringLiteral("s"));
-    const double taus[] = {0.1003, 0.1998, 0.3004};
-    for (int p = 1; p <= 3; ++p) {
-        Donnees(61, 0, 0.01, [&](double t) { return 5 * (1 - std::exp(-t / taus[p - 1])); });
-        pages[p]->ValeurConst[R] = 1000.0 * p;
-        pages[p]->ValeurParam[1] = 5;
-        pages[p]->ValeurParam[2] = taus[p - 1];
-        pages[p]->ParamAjustes = pages[p]->ModeleCalcule = true;
-    }
+    TroisChargesAjustees(R);
     fenetre->show();
     fenetre->TimerDemarrage->stop(); // this document, not the start-up's new simulation
     fenetre->WindowTab->setCurrentWidget(fenetre->GrapheParamTab);

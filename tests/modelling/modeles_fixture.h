@@ -18,6 +18,7 @@
 
 #include <QTest>
 
+#include <cmath>
 #include <functional>
 
 // The program with modelling installed as main() installs it; no document yet.
@@ -118,6 +119,19 @@ protected:
         Tpage &p = *PageCourante();
         p.SetNmes(n);
         Remplit(t0, pas, f);
+    }
+    // Three charges of 100 µF under 5 V through R = 1, 2 and 3 kΩ (the constant R), one page
+    // each, every page's E and τ (parameters 1 and 2) fitted.
+    void TroisChargesAjustees(CodeGrandeur R)
+    {
+        const double taus[] = {0.1003, 0.1998, 0.3004};
+        for (int p = 1; p <= 3; ++p) {
+            Donnees(61, 0, 0.01, [&](double t) { return 5 * (1 - std::exp(-t / taus[p - 1])); });
+            pages[p]->ValeurConst[R] = 1000.0 * p;
+            pages[p]->ValeurParam[1] = 5;
+            pages[p]->ValeurParam[2] = taus[p - 1];
+            pages[p]->ParamAjustes = pages[p]->ModeleCalcule = true;
+        }
     }
     void Remplit(double t0, double pas, const std::function<double(double)> &f)
     {

@@ -43,6 +43,19 @@ protected:
     {
         repos::AuRepos(fenetre.get(), surface != nullptr ? surface : fenetre->PaintBox1, etat);
     }
+    // A crosshair tool moved through the points given and left, then a point marked with the
+    // space bar and left: `marques` marked points in all.
+    void reticule(QAction *item, Tcurseur c, std::initializer_list<QPoint> souris, const std::string &etat,
+                  std::size_t marques)
+    {
+        outil(item, c);
+        for (const QPoint &P : souris)
+            QTest::mouseMove(fenetre->PaintBox1, P);
+        auRepos(etat);
+        QTest::keyClick(fenetre->PanelCentral, Qt::Key_Space);
+        ASSERT_EQ(GrapheVariab->Equivalences[1].size(), marques);
+        auRepos(etat + ", point marqué");
+    }
 };
 
 TEST_F(Repos, FittedGraphAndResidualsLeftAloneDoNotPaint)
@@ -63,20 +76,10 @@ TEST_F(Repos, EachToolLeftAloneDoesNotPaint)
     QTest::mouseClick(fenetre->AjusteBtn, Qt::LeftButton);
     ASSERT_TRUE(PageCourante()->ParamAjustes);
     QWidget *box = fenetre->PaintBox1;
-    outil(onglet().ReticuleItem, curReticule);
-    QTest::mouseMove(box, dans(0.3, 0.5));
-    QTest::mouseMove(box, dans(0.4, 0.4));
-    auRepos("réticule libre");
-    QTest::keyClick(fenetre->PanelCentral, Qt::Key_Space);
-    ASSERT_EQ(GrapheVariab->Equivalences[1].size(), 1u);
-    auRepos("réticule libre, point marqué");
-
-    outil(onglet().ReticuleModeleItem, curReticuleModele);
-    QTest::mouseMove(box, dans(0.5, 0.5));
-    auRepos("réticule modèle");
-    QTest::keyClick(fenetre->PanelCentral, Qt::Key_Space);
-    ASSERT_EQ(GrapheVariab->Equivalences[1].size(), 2u);
-    auRepos("réticule modèle, point marqué");
+    ASSERT_NO_FATAL_FAILURE(reticule(onglet().ReticuleItem, curReticule, {dans(0.3, 0.5), dans(0.4, 0.4)},
+                                     "réticule libre", 1));
+    ASSERT_NO_FATAL_FAILURE(reticule(onglet().ReticuleModeleItem, curReticuleModele, {dans(0.5, 0.5)},
+                                     "réticule modèle", 2));
 
     // A tangent: the equivalence tool's point alone, with its tangent.
     outil(onglet().EquivalenceItem, curEquivalence);
@@ -156,14 +159,7 @@ TEST_F(ReposParam, ParametersGraphFittedLeftAloneDoesNotPaint)
     NbreParam = 2;
     Parametres[1]->nom = QStringLiteral("E");
     Parametres[2]->nom = QStringLiteral("tau");
-    const double taus[] = {0.1003, 0.1998, 0.3004};
-    for (int p = 1; p <= 3; ++p) {
-        Donnees(61, 0, 0.01, [&](double t) { return 5 * (1 - std::exp(-t / taus[p - 1])); });
-        pages[p]->ValeurConst[R] = 1000.0 * p;
-        pages[p]->ValeurParam[1] = 5;
-        pages[p]->ValeurParam[2] = taus[p - 1];
-        pages[p]->ParamAjustes = pages[p]->ModeleCalcule = true;
-    }
+    TroisChargesAjustees(R);
     fenetre->resize(1000, 650);
     fenetre->show();
     fenetre->TimerDemarrage->stop(); // this document, not the start-up's new simulation

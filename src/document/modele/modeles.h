@@ -47,6 +47,8 @@ public:
     void CalculResidu(int mC, int Classe);
     // y and every experimental quantity the model reads (x excepted) have uncertainties.
     bool chi2Permis() const;
+    // A differential equation of first or second order: integrated, not evaluated.
+    bool differentiel() const { return genreC == g_diff1 || genreC == g_diff2; }
     // The tree written for pgfplots; empty when it cannot be.
     QString expressionLatex(const QString &exposantX) const;
 
