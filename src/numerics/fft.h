@@ -109,9 +109,6 @@ public:
     static double CorrectionDe(Tfenetre fenetre);
 
 private:
-    // Mode 3 of CalculSpectre for N samples from debut, N no power of two: windowed and
-    // transformed at their own count into the buffers.
-    void SpectrePeriode(int debut, int N, const TVecteur &t, const TVecteur &y, const TtamponsSpectre &sortie);
     void PrepareTables(int N, double signe);
     void Fenetre(TVecteur &x, int N);
     void FenetreDepuis(const double *y, int n, double *x, int N);
