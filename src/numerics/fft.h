@@ -67,6 +67,11 @@ public:
     // does: the values of FenetrePermute then TransformeeFFT(N, re, im, true) up to rounding,
     // through a transform of N/2 points. The tables must be prepared for N.
     void TransformeeReelle(TVecteur &x, TVecteur &re, TVecteur &im, int N);
+    // The forward spectrum of the N real samples x, for any N ≥ 1, on the scale of
+    // TransformeeFFT(N, re, im, true): re[0] the mean, re[k] + i·im[k] = (2/N)·Σ x[n]·e^(−2πikn/N)
+    // for 1 ≤ k < N. No window is applied; re and im hold N values. It goes through the
+    // transform of the power of two L ≥ 2N − 1, whose tables it leaves prepared.
+    void TransformeeLongueurQuelconque(const double *x, int N, double *re, double *im);
 
     // --- spectra, inverse transform, envelope. mode 0: zero padding to the next power of two,
     // 1: the same doubled when nMax allows it, 2: linear resampling on the power of two below,
@@ -104,9 +109,6 @@ public:
     static double CorrectionDe(Tfenetre fenetre);
 
 private:
-    // Mode 3 of CalculSpectre for N samples from debut, N no power of two: windowed and
-    // transformed at their own count into the buffers.
-    void SpectrePeriode(int debut, int N, const TVecteur &t, const TVecteur &y, const TtamponsSpectre &sortie);
     void PrepareTables(int N, double signe);
     void Fenetre(TVecteur &x, int N);
     void FenetreDepuis(const double *y, int n, double *x, int N);
@@ -117,11 +119,6 @@ private:
 
 // The program's one Fourier object.
 Tfourier &Fourier();
-
-// The forward spectrum of the N real samples x, for any N ≥ 1, on the scale of
-// TransformeeFFT(N, re, im, true): re[0] the mean, re[k] + i·im[k] = (2/N)·Σ x[n]·e^(−2πikn/N)
-// for 1 ≤ k < N. No window is applied; re and im hold N values.
-void TransformeeLongueurQuelconque(const double *x, int N, double *re, double *im);
 
 // phase[1..n-1] := the phase of each bin in the document's angle unit; phase[0] is left as is.
 void CalculPhase(TVecteur &phase, const TVecteur &re, const TVecteur &im, int n);

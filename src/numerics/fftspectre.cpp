@@ -137,24 +137,6 @@ void Amplitudes(const double *__restrict re, const double *__restrict im, int n,
 
 } // namespace
 
-void Tfourier::SpectrePeriode(int debut, int N, const TVecteur &t, const TVecteur &y,
-                              const TtamponsSpectre &sortie)
-{
-    TVecteur &tOut = sortie.tOut, &yOut = sortie.yOut, &re = sortie.re, &im = sortie.im;
-    Allonge(tOut, N);
-    Allonge(yOut, N);
-    Allonge(re, N);
-    Allonge(im, N);
-    std::copy_n(t.begin() + debut, N, tOut.begin());
-    // The window over the N samples themselves, with its amplitude correction.
-    CorrectionFenetre = CorrectionDe(FenetreFFT);
-    for (int i = 0; i < N; ++i)
-        yOut[i] = y[debut + i] * ValeurFenetre(FenetreFFT, i, N) * CorrectionFenetre;
-    TransformeeLongueurQuelconque(yOut.data(), N, re.data(), im.data());
-    SignalComplete = true;
-    CorrectionZeros = 1; // nothing added: the envelope keeps this scale
-}
-
 Tspectre Tfourier::CalculSpectre(int debut, int fin, int nMax, const TVecteur &t,
                                  const TVecteur &y, const TtamponsSpectre &sortie, int mode)
 {
@@ -166,12 +148,7 @@ Tspectre Tfourier::CalculSpectre(int debut, int fin, int nMax, const TVecteur &t
     const int N = fin - debut + 1;
     double T = (t[fin] - t[debut]) * N / (N - 1);
     int M = 0;
-    // A period of a power-of-two count needs no padding: the common path does the same.
-    const bool periode = mode == 3 && !std::has_single_bit(static_cast<unsigned>(N));
-    if (periode) {
-        M = N;
-        SpectrePeriode(debut, N, t, y, sortie);
-    } else if (mode == 2) {
+    if (mode == 2) {
         const int m = static_cast<int>(PuissanceDeDeuxInf(N));
         if (!ReechantillonneLineaire(t, y, debut, fin, m, tOut, yOut)) {
             r.T = T;
@@ -182,7 +159,8 @@ Tspectre Tfourier::CalculSpectre(int debut, int fin, int nMax, const TVecteur &t
         SignalComplete = false;
         CorrectionZeros = 1;
     } else {
-        M = static_cast<int>(PuissanceDeDeuxSup(N));
+        // One period (mode 3) keeps its own count, so that its lines fall on the harmonics.
+        M = mode == 3 ? N : static_cast<int>(PuissanceDeDeuxSup(N));
         if (mode == 1 && nMax >= 2 * M)
             M *= 2;
         T = M * (T / N);
@@ -193,7 +171,16 @@ Tspectre Tfourier::CalculSpectre(int debut, int fin, int nMax, const TVecteur &t
             tOut[i] = tOut[0] + i * T / M;
         SignalComplete = true;
     }
-    if (!periode) {
+    if (!std::has_single_bit(static_cast<unsigned>(M))) {
+        // A period of another count: its window is computed at that count (the tables hold
+        // powers of two only), with its amplitude correction.
+        CorrectionFenetre = CorrectionDe(FenetreFFT);
+        for (int i = 0; i < N; ++i)
+            yOut[i] = y[debut + i] * ValeurFenetre(FenetreFFT, i, N) * CorrectionFenetre;
+        Allonge(re, M);
+        Allonge(im, M);
+        TransformeeLongueurQuelconque(yOut.data(), N, re.data(), im.data());
+    } else {
         PrepareTablesFFT(M);
         if (mode != 2 && M >= 8 && M == NbrePointsTables) {
             // The samples windowed on their way in: one pass less over them.

@@ -12,16 +12,6 @@
 
 namespace {
 
-// The model curves of the current page on the variables graph (the data's copies apart).
-std::vector<const TCourbe *> CourbesDuModeleSurGraphe()
-{
-    std::vector<const TCourbe *> r;
-    for (const auto &c : GrapheVariab->courbes)
-        if (c->IndexModele >= 1 && !c->CourbeExp && c->Page == pageCourante)
-            r.push_back(c.get());
-    return r;
-}
-
 class FourierEtModele : public ModelesDemarres
 {
 protected:
@@ -69,7 +59,7 @@ TEST_F(FourierEtModele, AWindowOfTheFourierTabKeepsTheFitWithItsCurveAndResults)
     EXPECT_EQ(fenetre->MemoResultat->toPlainText(), resultats);
     EXPECT_EQ(Param(QStringLiteral("a")), a);
     peint();
-    const auto courbes = CourbesDuModeleSurGraphe();
+    const auto courbes = CourbesModeleAffichees();
     ASSERT_EQ(courbes.size(), 1u);
     EXPECT_GT(FinCourbe(*courbes[0]), courbes[0]->DebutC); // the fitted line is drawn
 }

@@ -20,6 +20,7 @@
 
 #include <cmath>
 #include <functional>
+#include <vector>
 
 // The program with modelling installed as main() installs it; no document yet.
 class ModelisationInstallee : public VuesDemarrees
@@ -59,6 +60,15 @@ protected:
         g.modif.inclut(gmXY);
         g.grapheOK = true;
         g.PaintBoxPaint(c, QSizeF(800, 600));
+    }
+    // The model curves of the current page on the variables graph (the data's copies apart).
+    static std::vector<const TCourbe *> CourbesModeleAffichees()
+    {
+        std::vector<const TCourbe *> r;
+        for (const auto &c : GrapheVariab->courbes)
+            if (c->IndexModele >= 1 && !c->CourbeExp && c->Page == pageCourante)
+                r.push_back(c.get());
+        return r;
     }
 
     THoteGrapheVariab hote;

@@ -563,16 +563,6 @@ TEST_F(Simulation, NewSimulationAfterALogAxisIsLinear)
 
 namespace {
 
-// The model curves of the current page on the shown graph (the data's copies apart).
-std::vector<const TCourbe *> CourbesModeleAffichees()
-{
-    std::vector<const TCourbe *> r;
-    for (const auto &c : GrapheVariab->courbes)
-        if (c->IndexModele >= 1 && !c->CourbeExp && c->Page == pageCourante)
-            r.push_back(c.get());
-    return r;
-}
-
 // A fit of u=a*t+b on the Graphe tab, then a model that fails, typed and fitted as the user
 // does: the line of the first fit is no longer drawn. An error leaves no model curve (not
 // the data joined in the model's colour); an undetermined parameter leaves the new model's

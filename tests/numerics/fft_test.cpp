@@ -86,6 +86,7 @@ TEST(FFT, ForwardTransformMatchesTheDirectSum)
 // signals: primes, even and odd counts, the counts of one period at usual rates.
 TEST(FFT, AnyLengthTransformMatchesTheDirectSum)
 {
+    Tfourier f;
     for (int N : {1, 2, 3, 5, 7, 12, 20, 50, 100, 127, 441, 1000}) {
         std::mt19937 gen(N);
         std::uniform_real_distribution<double> u(-1, 1);
@@ -93,7 +94,7 @@ TEST(FFT, AnyLengthTransformMatchesTheDirectSum)
         for (double &v : x)
             v = u(gen);
         std::vector<double> re(N, NAN), im(N, NAN);
-        TransformeeLongueurQuelconque(x.data(), N, re.data(), im.data());
+        f.TransformeeLongueurQuelconque(x.data(), N, re.data(), im.data());
         for (int k = 0; k < N; ++k) {
             long double sr = 0, si = 0;
             for (int n = 0; n < N; ++n) {
