@@ -10,7 +10,6 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <cmath>
 
 TChronoBitmapForm::TChronoBitmapForm(QWidget *parent) : TPointsImageForm(parent)
 {
@@ -54,7 +53,7 @@ void TChronoBitmapForm::CalculEchelle()
     e1.setX(std::clamp(e1.x(), 0.0, double(ImgPreview->largeur())));
     const double L = ChaineVersReel(EchelleEdit->text());
     const double dt = ChaineVersReel(DeltatEdit->text());
-    const double d = std::hypot(e1.x() - e2.x(), e1.y() - e2.y());
+    const double d = Distance(e1, e2);
     if (d == 0)
         throw EMesuriel(constmes::erEchelleConfondue);
     deltat = dt;

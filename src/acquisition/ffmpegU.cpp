@@ -632,8 +632,7 @@ void TffmpegForm::MesurielBtnClick()
     if (!FProbe->Active())
         return;
     LongueurEchelle = ChaineVersReel(EchelleEdit->text());
-    const QPointF d = PointRepere[TstyleDragVideo::Echelle2] - PointRepere[TstyleDragVideo::Echelle1];
-    const double distance = std::hypot(d.x(), d.y());
+    const double distance = Distance(PointRepere[TstyleDragVideo::Echelle1], PointRepere[TstyleDragVideo::Echelle2]);
     if (distance == 0)
         throw EMesuriel(constmes::erEchelleNulle);
     echelle = LongueurEchelle / distance;

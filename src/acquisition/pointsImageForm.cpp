@@ -89,18 +89,21 @@ void TPointsImageForm::setBorneSelect(TstyleDragPoints mode)
 
 // --- mouse
 
+TstyleDragPoints TPointsImageForm::ChercheRepere(QPointF controle) const
+{
+    const QPointF points[] = {e_PointRepere[TstyleDragPoints::Origine], e_PointRepere[TstyleDragPoints::EchelleX],
+                              e_PointRepere[TstyleDragPoints::EchelleY]};
+    const int k = ImageCanvas::pointProche(controle, points, RayonSelection);
+    return k < 0 ? TstyleDragPoints::Aucun : TstyleDragPoints(int(TstyleDragPoints::Origine) + k);
+}
+
 void TPointsImageForm::FormMouseDown(QPointF pos, Qt::MouseButton bouton)
 {
     if (bouton != Qt::LeftButton || !ImgPreview->aImage() || !ImgPreview->dedans(pos))
         return;
-    if (BorneSelect == TstyleDragPoints::Aucun) {
-        const QPointF candidats[] = {e_PointRepere[TstyleDragPoints::Origine],
-                                     e_PointRepere[TstyleDragPoints::EchelleX],
-                                     e_PointRepere[TstyleDragPoints::EchelleY]};
-        const int k = ImageCanvas::pointProche(pos, candidats, RayonSelection);
-        if (k >= 0)
-            setBorneSelect(TstyleDragPoints(int(TstyleDragPoints::Origine) + k));
-    }
+    if (BorneSelect == TstyleDragPoints::Aucun)
+        if (const TstyleDragPoints repere = ChercheRepere(pos); repere != TstyleDragPoints::Aucun)
+            setBorneSelect(repere);
     DeplacePoint(pos);
     nouveauPoint = true;
     MajEcran();
@@ -115,10 +118,7 @@ void TPointsImageForm::FormMouseMove(QPointF pos)
         return;
     }
     if (BorneSelect == TstyleDragPoints::Aucun) {
-        const QPointF candidats[] = {e_PointRepere[TstyleDragPoints::Origine],
-                                     e_PointRepere[TstyleDragPoints::EchelleX],
-                                     e_PointRepere[TstyleDragPoints::EchelleY]};
-        const bool sur = ImageCanvas::pointProche(pos, candidats, RayonSelection) >= 0;
+        const bool sur = ChercheRepere(pos) != TstyleDragPoints::Aucun;
         ImgPreview->setCurseur(sur ? ImageCanvas::Deplacement : ImageCanvas::Defaut);
         return;
     }

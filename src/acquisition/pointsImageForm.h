@@ -48,6 +48,8 @@ public:
     void EnregistrePoint();
     void MajBoutons();
     void MajEcran(); // control positions of the reference points, then a repaint
+    // The reference point within reach of control position controle, or Aucun.
+    TstyleDragPoints ChercheRepere(QPointF controle) const;
 
     ImageCanvas *ImgPreview = nullptr;
     std::array<QPointF, NbreMaxPoints> XY{};

@@ -5,6 +5,8 @@
 #include "numerics/constmes.h"
 #include "numerics/dialogue.h"
 
+#include <QLineEdit>
+
 void InitialiseGrandeur(Tgrandeur &g, const QString &nom, const QString &unite, const QString &formule,
                         TgenreGrandeur genre)
 {
@@ -17,6 +19,14 @@ bool TexteSurUneLigne(const QString &texte)
     if (!texte.contains(u'\n') && !texte.contains(u'\r'))
         return true;
     AfficheErreur(constmes::erRetourLigne);
+    return false;
+}
+
+bool TexteSurUneLigne(QLineEdit *edition)
+{
+    if (TexteSurUneLigne(edition->text()))
+        return true;
+    edition->setFocus();
     return false;
 }
 

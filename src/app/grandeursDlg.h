@@ -5,6 +5,7 @@
 
 #include <QString>
 
+class QLineEdit;
 class Tgrandeur;
 
 // g named nom, with its formula (or meaning) and genre; the unit text as typed, kept as
@@ -14,6 +15,8 @@ void InitialiseGrandeur(Tgrandeur &g, const QString &nom, const QString &unite, 
 // A name, a unit or a meaning holds no line break, which the native file could not keep;
 // false, with the message shown, for a text that holds one.
 bool TexteSurUneLigne(const QString &texte);
+// The same for the text of an edit, which takes the focus when refused.
+bool TexteSurUneLigne(QLineEdit *edition);
 // The experimental Variable of code `code` takes the place of the first Variable that is not
 // experimental, which takes its code: experimental Variables come before computed ones.
 // Returns the Variable's code.

@@ -175,7 +175,7 @@ void TModifDlg::OKBtnClick()
         reject();
         return;
     }
-    if (!verifieNom() || !surUneLigne(EditUnite) || !surUneLigne(EditComm) || !etapeIncertitude() || !etapeUnite())
+    if (!verifieNom() || !TexteSurUneLigne(EditUnite) || !TexteSurUneLigne(EditComm) || !etapeIncertitude() || !etapeUnite())
         return;
     Tgrandeur &g = *grandeurModif;
     if (PrecisionCB->currentIndex() >= 0)
@@ -186,14 +186,6 @@ void TModifDlg::OKBtnClick()
     g.PrecisionU = PrecisionSE->value();
     g.AffSignif = AffSignifCB->isChecked();
     accept();
-}
-
-bool TModifDlg::surUneLigne(QLineEdit *edition)
-{
-    if (TexteSurUneLigne(edition->text()))
-        return true;
-    edition->setFocus();
-    return false;
 }
 
 // A new name goes through the same test as at creation, this quantity excepted.

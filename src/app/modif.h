@@ -40,7 +40,6 @@ protected:
 
 private:
     bool verifieNom();
-    bool surUneLigne(QLineEdit *edition);
     bool etapeIncertitude();
     bool etapeUnite();
     void renomme(const QString &nouveau);

@@ -131,11 +131,8 @@ bool TNewVarDlg::FormCloseQuery()
         NomEdit->setFocus();
         return false;
     }
-    for (QLineEdit *e : {UniteEdit, SignifEdit})
-        if (!TexteSurUneLigne(e->text())) {
-            e->setFocus();
-            return false;
-        }
+    if (!TexteSurUneLigne(UniteEdit) || !TexteSurUneLigne(SignifEdit))
+        return false;
     const QString unite = UniteEdit->text();
     {
         Tunite essai;

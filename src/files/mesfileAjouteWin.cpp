@@ -321,7 +321,6 @@ bool TFichierMesuriel::AjouteWin(const QString &NomFichier)
     if (a.pagesNonLues > 0)
         PerteLimite(constmes::PagesNonLues.arg(MaxPages).arg(a.pagesNonLues));
     AjoutDansSimulation();
-    RenommeNomsReserves();
     AnnoncePertes();
     return true;
 }

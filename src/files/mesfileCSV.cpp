@@ -864,10 +864,8 @@ bool TFichierMesuriel::LitCSV(const QString &NomFichier, bool NouveauFichier)
         ok = litTable(l, *this);
         if (ok && pageCourante > 0)
             pages[pageCourante]->affecteVariableP(false);
-        if (ok) {
-            RenommeNomsReserves();
+        if (ok)
             AnnoncePertes();
-        }
     } catch (const std::exception &) {
         ErreurFichier = constmes::erLectureFichier;
         ok = false;

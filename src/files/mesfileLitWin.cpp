@@ -446,7 +446,6 @@ bool TFichierMesuriel::LitWin()
     }
     if (ok) {
         fichier.CopieTravail();
-        RenommeNomsReserves();
         AnnoncePertes();
     } else {
         avant.restaure();

@@ -698,7 +698,6 @@ bool TFichierMesuriel::LitXML(const QString &NomFichier, bool)
         ErreurFichier = constmes::erLectureFichier;
     }
     if (ok) {
-        RenommeNomsReserves();
         AnnoncePertes();
     } else {
         avant.restaure();

@@ -1000,10 +1000,9 @@ bool LitOctetsTableur(TFichierMesuriel &f, QByteArray utf8, bool ajout)
         ok = false;
     }
     f.donnees.vide();
-    if (ok) {
-        RenommeNomsReserves();
+    if (ok)
         AnnoncePertes();
-    } else
+    else
         avant.restaure();
     return ok;
 }

@@ -26,6 +26,25 @@ QString nomNonReserve(const QString &nom)
     }
 }
 
+// The experimental quantities of a reserved name renamed, each change noted.
+void renommeNomsReserves()
+{
+    for (CodeGrandeur c = 0; c < NbreGrandeurs; ++c) {
+        Tgrandeur &g = *grandeurs[c];
+        const TgenreCalcul calcul = g.fonct.genreC;
+        if ((calcul != g_experimentale && calcul != g_texte) || !NomReserve(g.nom))
+            continue;
+        const QString ancien = g.nom;
+        g.nom = nomNonReserve(ancien);
+        if (nomGrandeurTri == ancien)
+            nomGrandeurTri = g.nom;
+        for (CodeGrandeur k = 0; k < NbreGrandeurs; ++k)
+            if (grandeurs[k]->nomVarPosition == ancien)
+                grandeurs[k]->nomVarPosition = g.nom;
+        NoteModification(constmes::NomReserveRenomme.arg(ancien, g.nom));
+    }
+}
+
 } // namespace
 
 void DebutPertes()
@@ -56,26 +75,9 @@ void NoteModification(const QString &texte)
         modifications.append(texte);
 }
 
-void RenommeNomsReserves()
-{
-    for (CodeGrandeur c = 0; c < NbreGrandeurs; ++c) {
-        Tgrandeur &g = *grandeurs[c];
-        const TgenreCalcul calcul = g.fonct.genreC;
-        if ((calcul != g_experimentale && calcul != g_texte) || !NomReserve(g.nom))
-            continue;
-        const QString ancien = g.nom;
-        g.nom = nomNonReserve(ancien);
-        if (nomGrandeurTri == ancien)
-            nomGrandeurTri = g.nom;
-        for (CodeGrandeur k = 0; k < NbreGrandeurs; ++k)
-            if (grandeurs[k]->nomVarPosition == ancien)
-                grandeurs[k]->nomVarPosition = g.nom;
-        NoteModification(constmes::NomReserveRenomme.arg(ancien, g.nom));
-    }
-}
-
 void AnnoncePertes()
 {
+    renommeNomsReserves();
     if (!PertesNotees() && modifications.isEmpty())
         return;
     QStringList lignes;

@@ -14,16 +14,14 @@ void PerteLimite(const QString &texte);
 void PerteEndommage(const QString &texte);
 // Whether the read under way has noted a loss.
 bool PertesNotees();
-// Every format reads a quantity under the name it was written with, save a name that the
-// formulas keep for a value of their own (pi, j, Npoints): such an experimental quantity, which
-// no formula could read, takes a free name (pi2), said at the end of the read. Formulas that
-// named it meant that value and still do. Called by each reader before AnnoncePertes.
-void RenommeNomsReserves();
 // A change the read made to what the file held (a line break of a name, a unit or a meaning
 // made a blank: the native file keeps each on one line), said at the end of the read.
 void NoteModification(const QString &texte);
-// The read is kept: one message says what was lost and what was changed; a loss makes the
-// read count as lossy.
+// The read is kept. Every format reads a quantity under the name it was written with, save a
+// name that the formulas keep for a value of their own (pi, j, Npoints): such an experimental
+// quantity, which no formula could read, takes a free name here (pi2); formulas that named it
+// meant that value and still do. Then one message says what was lost and what was changed; a
+// loss makes the read count as lossy.
 void AnnoncePertes();
 // The last read that was kept lost data: its document must not be saved over its file.
 bool LectureAvecPertes();

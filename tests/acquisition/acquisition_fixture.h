@@ -1,6 +1,9 @@
 #pragma once
 // The program as main() starts it, with the views' and acquisition's services installed
-// before the main window, a desktop that opens nothing, and '.' as decimal separator.
+// before the main window, a desktop that opens nothing, and '.' as decimal separator; and
+// that program on a simulated board.
+#include "fakeBoard.h"
+
 #include "acquisition/acquisition.h"
 #include "acquisition/arduino.h"
 #include "acquisition/voieSerie.h"
@@ -50,4 +53,22 @@ protected:
     std::unique_ptr<TgardeServiceVues> gardeVues;
     std::unique_ptr<TgardeServiceAcquisition> gardeAcquisition;
     std::unique_ptr<TServiceBureauScripte> bureau;
+};
+
+// The program started on a simulated board: the Arduino settings name it as their port, and
+// it is listed among the serial devices. Demarre is the started program's fixture.
+template <class Demarre>
+class SurCarteSimulee : public Demarre
+{
+protected:
+    SurCarteSimulee() { this->iniAvant = "[Arduino]\nCom=" + board.nom.toUtf8() + "\nBaud=18\n"; }
+    void SetUp() override
+    {
+        ASSERT_TRUE(board.ok());
+        Demarre::SetUp();
+        SerialLink::DevicesAjoutes = {board.nom};
+        this->demarre();
+    }
+
+    FakeBoard board;
 };

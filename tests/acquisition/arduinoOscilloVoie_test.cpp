@@ -1,6 +1,5 @@
 // The Arduino oscilloscope on a serial device: a simulated board on a pseudo-terminal that
 // records the commands and answers "Start" with a block.
-#include "fakeBoard.h"
 #include "oscillo_fixture.h"
 
 #include "acquisition/arduinoOscilloDlg.h"
@@ -15,16 +14,12 @@
 
 namespace {
 
-class OscilloVoie : public OscilloDemarre
+class OscilloVoie : public SurCarteSimulee<OscilloDemarre>
 {
 protected:
-    OscilloVoie() { iniAvant = "[Arduino]\nCom=" + board.nom.toUtf8() + "\nBaud=18\n"; }
     void SetUp() override
     {
-        ASSERT_TRUE(board.ok());
-        OscilloDemarre::SetUp();
-        SerialLink::DevicesAjoutes = {board.nom};
-        demarre();
+        ASSERT_NO_FATAL_FAILURE(SurCarteSimulee::SetUp());
         f = &montreOscillo();
         ASSERT_TRUE(f->VoieSerie->Active());
         ASSERT_TRUE(f->startBtn->isEnabled());
@@ -70,7 +65,6 @@ protected:
     }
     static const TVecteur &colonne(const QString &nom) { return *pages[pageCourante]->ValeurVar[IndexNom(nom)]; }
 
-    FakeBoard board;
     TArduinoOscilloForm *f = nullptr;
 
 private:

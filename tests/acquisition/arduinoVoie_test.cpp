@@ -1,6 +1,5 @@
 // The Arduino window on a serial device: a simulated board on a pseudo-terminal.
 #include "acquisition_fixture.h"
-#include "fakeBoard.h"
 
 #include "acquisition/arduinoDlg.h"
 #include "document/formules/grandeurs.h"
@@ -19,20 +18,9 @@
 
 namespace {
 
-class ArduinoVoie : public AcquisitionDemarree
+class ArduinoVoie : public SurCarteSimulee<AcquisitionDemarree>
 {
 protected:
-    ArduinoVoie()
-    {
-        iniAvant = "[Arduino]\nCom=" + board.nom.toUtf8() + "\nBaud=18\n";
-    }
-    void SetUp() override
-    {
-        ASSERT_TRUE(board.ok());
-        AcquisitionDemarree::SetUp();
-        SerialLink::DevicesAjoutes = {board.nom};
-        demarre();
-    }
     // The window shown on the board, its port open.
     TArduinoForm &ouvre()
     {
@@ -78,8 +66,6 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return f.grapheA->mondeMax == 2; }, 30000));
         f.MesurielBtn->click();
     }
-
-    FakeBoard board;
 };
 
 TEST_F(ArduinoVoie, PointModeEndToEnd)

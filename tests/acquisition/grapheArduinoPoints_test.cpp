@@ -1,7 +1,6 @@
 // The Arduino window in point mode on a simulated board: the marks of the stored points and of
 // the current values as the live graph draws them, and the captions of its options dialog.
 #include "acquisition_fixture.h"
-#include "fakeBoard.h"
 
 #include "acquisition/arduinoDlg.h"
 #include "acquisition/grapheArduino.h"
@@ -17,17 +16,9 @@
 
 namespace {
 
-class ArduinoPoints : public AcquisitionDemarree
+class ArduinoPoints : public SurCarteSimulee<AcquisitionDemarree>
 {
 protected:
-    ArduinoPoints() { iniAvant = "[Arduino]\nCom=" + board.nom.toUtf8() + "\nBaud=18\n"; }
-    void SetUp() override
-    {
-        ASSERT_TRUE(board.ok());
-        AcquisitionDemarree::SetUp();
-        SerialLink::DevicesAjoutes = {board.nom};
-        demarre();
-    }
     // "Acquisition" once the window has decoded a line sent after the previous click.
     void acquisition(TArduinoForm &f)
     {
@@ -47,8 +38,6 @@ protected:
             }
         return p;
     }
-
-    FakeBoard board;
 };
 
 // Values at the ends of their ranges (index 0, readings of 0): every mark lies whole inside the
