@@ -201,6 +201,11 @@ void AjouteGrandeurLatex(int code)
 
 void AjouteModeleLatex(const Tmodele &modele, bool couleur)
 {
+    // A model whose quantities were compiled again since it was: its line as typed.
+    if (modele.calcul == nullptr) {
+        AjouteTexteLatex(TexteUtilisateurLatex(modele.enTete + u'=' + modele.expression));
+        return;
+    }
     const Tgrandeur *y = modele.addrY != nullptr ? modele.addrY : GrandeurUtilisateur(modele.indexY);
     QString ligne = QStringLiteral("\\[ ");
     if (couleur)

@@ -337,8 +337,8 @@ TEST_F(CourbeModele, DataEditedInGrandeursDropTheFitWithItsResults)
 
 // An expression edited in Grandeurs that changes the quantity the fit was made to ("q=C*uC"
 // becomes "q=2*C*uC"): back on Graphe, the fit is dropped with its results, as when a value
-// is edited. (No LaTeX export here: the models, not compiled again since, still point at the
-// q that two compilations of the expressions have freed.)
+// is edited. The model, not compiled again since, no longer points at the q the compilations
+// of the expressions freed: a LaTeX export then writes its line as typed.
 TEST_F(CourbeModele, AnExpressionEditedInGrandeursDropsTheFitOfWhatItChanges)
 {
     dialogues->noms = {RepExemples + QStringLiteral("ChargeRC.mw3")};
@@ -366,6 +366,12 @@ TEST_F(CourbeModele, AnExpressionEditedInGrandeursDropsTheFitOfWhatItChanges)
     ASSERT_EQ((*PageCourante()->ValeurVar[std::size_t(IndexNom(QStringLiteral("q")))])[10], 2 * avant);
     EXPECT_FALSE(PageCourante()->ModeleCalcule);
     EXPECT_FALSE(fenetre->MemoResultat->toPlainText().contains(constmes::IntervalleConfiance));
+
+    const Tmodele &m = *Modeles[1];
+    EXPECT_EQ(m.addrY, nullptr);
+    EXPECT_EQ(m.calcul, nullptr);
+    const QStringList latex = exporteLatex(QStringLiteral("expression_modifiee"));
+    EXPECT_TRUE(latex.contains(QStringLiteral("q=Q*(1-exp(-t/tau))"))) << latex.join(u'\n').toStdString();
 }
 
 } // namespace

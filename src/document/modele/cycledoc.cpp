@@ -242,6 +242,12 @@ CodeGrandeur GrandeurAcceleration(const QString &nom)
 void SupprimeGrandeursCalculees()
 {
     ParamModeleUtilise = false;
+    TsetGrandeur retirees;
+    for (CodeGrandeur i = 0; i < NbreGrandeurs; ++i) {
+        const TgenreCalcul c = grandeurs[i]->fonct.genreC;
+        retirees.set(std::size_t(i), c != g_experimentale && c != g_texte);
+    }
+    OublieModelesLisant(retirees);
     int gardees = 0;
     for (CodeGrandeur i = 0; i < NbreGrandeurs; ++i) {
         const TgenreCalcul c = grandeurs[i]->fonct.genreC;

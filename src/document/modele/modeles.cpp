@@ -1,5 +1,6 @@
 #include "document/modele/modeles.h"
 
+#include "document/formules/compile.h"
 #include "document/formules/document.h"
 #include "document/formules/evalue.h"
 #include "document/formules/grandeurs.h"
@@ -904,4 +905,24 @@ void CalculIntersection(CodePage p, CodeGrandeur code, Pelement f, Pelement g, d
         return;
     t.valCourante = x;
     y = Evalue(f);
+}
+
+void OublieModelesLisant(const TsetGrandeur &retirees)
+{
+    const auto retiree = [&retirees](const Tgrandeur *g) {
+        const CodeGrandeur c = g != nullptr ? IndexGrandeur(g) : grandeurInconnue;
+        return c < grandeurInconnue && retirees.test(std::size_t(c));
+    };
+    for (TableauModeles *t : {&Modeles, &FonctionsSuperposees, &ModelesGlb, &FonctionsSuperposeesGlb})
+        for (Tmodele *m : *t) {
+            if (m == nullptr)
+                continue;
+            TsetGrandeur lues;
+            CollecteDependances(m->calcul, lues);
+            if ((lues & retirees).none() && !retiree(m->addrY) && !retiree(m->addrYp) && !retiree(m->addrYp2))
+                continue;
+            LibereElement(m->calcul);
+            LibereElement(m->fchi2);
+            m->addrY = m->addrYp = m->addrYp2 = nullptr;
+        }
 }

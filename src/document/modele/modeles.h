@@ -115,6 +115,12 @@ inline TableauReel4 Chi2Glb{};
 inline TableauReel4 PrecisionModeleGlb{};
 inline bool chi2ActifGlb = false;
 
+// The quantities of the codes in retirees are about to be freed (the computed ones, when the
+// expressions are compiled again): every model that reads one of them lets go of its tree and
+// of its quantities, so that nothing reaches the freed ones through it. Its line stays
+// (enTete, expression) and is compiled again before the next fit or drawing.
+void OublieModelesLisant(const TsetGrandeur &retirees);
+
 // ok := false when the uncertainties a chi² test needs are missing for that quantity.
 void Chi2PermisGrandeur(bool &ok, CodeGrandeur code);
 // Crossing of curves f and g on page p, quantity code running over [x1, x2]: x and y
