@@ -48,7 +48,6 @@ public:
 
     // --- tables and transform
     Tfenetre FenetreFFT = Tfenetre::rectangulaire; // window of forward spectra (program option)
-    bool FFTsurPeriode = false; // the current page's analysed interval is one period of its signal
     TVecteur CosFFT, SinFFT;                       // cos θi, sin θi, θi = ∓2π·i/N
     TVecteur FenetreCalculee;                      // window values w[0..N-1]
     TVecteurInt PermutationFFT;                    // bit-reversal permutation of 0..N-1

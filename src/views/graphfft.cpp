@@ -377,7 +377,9 @@ void TFGrapheFFT::EchelleFrequenceAuto(TAlphaColor couleur, int p, TindiceMonde 
 
 void TFGrapheFFT::CherchePics(int N2, CodeGrandeur code)
 {
-    const bool periode = Fourier().FFTsurPeriode && Fourier().FenetreFFT == Tfenetre::rectangulaire;
+    // Called for the current page, whose analysed interval may be one period of its signal.
+    const Tpage *page = PageCourante();
+    const bool periode = page != nullptr && page->FFTunePeriode && Fourier().FenetreFFT == Tfenetre::rectangulaire;
     RemplitPics(*A_, *F_, N2, code, periode);
     listePic.Nettoie(fMax_);
     listePic.Tri();
@@ -490,7 +492,6 @@ void TFGrapheFFT::TraceSonagramme()
     page->debutFFT = 0;
     page->finFFT = n - 1;
     page->FFTunePeriode = false;
-    Fourier().FFTsurPeriode = false;
     page->AllDataFFT = true;
     const TVecteur &t = *page->ValeurVar[indexTri];
     if (n < 2)
@@ -719,7 +720,6 @@ void TFGrapheFFT::WMMesMaj(TtypeMaj typeMaj)
         const QSignalBlocker bloque(NbreHarmAffSpin);
         NbreHarmAffSpin->setValue(NbreHarmAff);
         G.modif = {gmXY};
-        Fourier().FFTsurPeriode = false;
         courbeFixee_ = false;
         ImprimeItemFFT->setVisible(ImprimanteOK);
         ImprimeItemTemps->setVisible(ImprimanteOK);

@@ -111,7 +111,6 @@ void TFGrapheFFT::PeriodeBtnClick()
     page->FFTunePeriode = true;
     if (!PaintBoxTemps->isHidden())
         AfficheSelectionTemps();
-    Fourier().FFTsurPeriode = true;
     majRaiesAfaire = true;
     RecalculPageFFT();
 }
@@ -655,7 +654,6 @@ void TFGrapheFFT::AjusteBornesFFT()
     page->finFFT = fin;
     // An interval set by hand is no period of the signal any more.
     page->FFTunePeriode = false;
-    Fourier().FFTsurPeriode = false;
 }
 
 // --- print, copy, save, colours

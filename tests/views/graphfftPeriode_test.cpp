@@ -165,7 +165,7 @@ TEST_F(PeriodeFourier, ThePeriodOfASineFromItsMeanAndASignalWithoutAny)
     periode();
     const Tpage &p = *pages[pageCourante];
     EXPECT_EQ(p.finFFT - p.debutFFT + 1, 20);
-    EXPECT_TRUE(Fourier().FFTsurPeriode);
+    EXPECT_TRUE(p.FFTunePeriode);
     ASSERT_GE(f->listePic.Nbre, 1);
     EXPECT_NEAR(f->listePic.pics[0].valeurF, 50, 1e-9);
     EXPECT_NEAR(f->listePic.pics[0].valeurH, 1, 1e-9);
@@ -179,7 +179,7 @@ TEST_F(PeriodeFourier, ThePeriodOfASineFromItsMeanAndASignalWithoutAny)
     EXPECT_EQ(messages(), std::vector<QString>{constmes::PeriodeIntrouvable});
     EXPECT_EQ(q.debutFFT, 0);
     EXPECT_EQ(q.finFFT, 999);
-    EXPECT_FALSE(Fourier().FFTsurPeriode);
+    EXPECT_FALSE(q.FFTunePeriode);
 }
 
 // The count of labelled lines comes from the preferences when they hold one, else 10: the

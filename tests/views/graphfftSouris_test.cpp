@@ -131,7 +131,7 @@ TEST_F(OutilsFourier, ThePeriodCommandAnalysesOnePeriod)
 {
     f->PeriodeBtnClick();
     const Tpage &p = *pages[pageCourante];
-    EXPECT_TRUE(Fourier().FFTsurPeriode);
+    EXPECT_TRUE(p.FFTunePeriode);
     EXPECT_EQ(p.finFFT - p.debutFFT + 1, 20); // 20 rows of 1 ms at 50 Hz
     EXPECT_LT(p.debutFFT, 20);
     peint();

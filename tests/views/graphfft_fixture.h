@@ -43,7 +43,6 @@ protected:
     {
         ReglagesGraphe = reglagesAvant;
         Fourier().FenetreFFT = fourierAvant;
-        Fourier().FFTsurPeriode = false;
         NbreHarmAff = 0;
         OptimiseFFT = false;
         VuesDemarrees::TearDown();

@@ -121,7 +121,7 @@ TEST_F(FenetreFourier, OverOnePeriodWithTheRectangleEveryLineAboveTheThresholdIs
     Fourier().FenetreFFT = Tfenetre::rectangulaire;
     nouvelles(); // a new document is not analysed over one period
     for (const auto &[periode, pics] : {std::pair{false, 1}, std::pair{true, 2}}) {
-        Fourier().FFTsurPeriode = periode;
+        pages[pageCourante]->FFTunePeriode = periode;
         f->GrapheFrequence->modif = {gmEchelle};
         peint();
         ASSERT_EQ(f->listePic.Nbre, pics) << periode;

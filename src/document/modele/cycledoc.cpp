@@ -108,9 +108,7 @@ void DebutDocument()
     MaxSimulation = 1;
     CreeElementsPermanents();
     NbrePages = 0;
-    // The main lines of a spectrum are labelled from the start; the preferences and the
-    // documents that hold another count set it.
-    NbreHarmAff = 10;
+    NbreHarmAff = NbreHarmAffDefaut;
     TexteModele.clear();
     ListeGrandeursSauvees.clear();
     ResetDocument();

@@ -184,7 +184,10 @@ inline double MinSimulation = 0;
 inline double MaxSimulation = 1;
 inline bool EchelleLogSimulation = false;
 inline double DeltaSimulation = 0;
-inline int NbreHarmAff = 10;
+// The main lines of a spectrum labelled, from the start unless the preferences or a document
+// hold another count.
+inline constexpr int NbreHarmAffDefaut = 10;
+inline int NbreHarmAff = NbreHarmAffDefaut;
 inline bool OptimiseFFT = false;
 inline bool CompileAfaire = false;
 
