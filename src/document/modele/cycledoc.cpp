@@ -165,6 +165,7 @@ void ResetDocument()
     NbrePages = 0;
     pageCourante = 0;
     ListeGrandeursSauvees.clear();
+    OublieModeles(); // their trees point at the quantities freed here
     for (CodeGrandeur i = 0; i < MaxGrandeurs; ++i) {
         delete grandeurs[i];
         grandeurs[i] = nullptr;

@@ -907,22 +907,40 @@ void CalculIntersection(CodePage p, CodeGrandeur code, Pelement f, Pelement g, d
     y = Evalue(f);
 }
 
+namespace {
+
+void oublie(Tmodele &m)
+{
+    LibereElement(m.calcul);
+    LibereElement(m.fchi2);
+    m.addrY = m.addrYp = m.addrYp2 = nullptr;
+}
+
+template <class F> void pourChaqueModele(F f)
+{
+    for (TableauModeles *t : {&Modeles, &FonctionsSuperposees, &ModelesGlb, &FonctionsSuperposeesGlb})
+        for (Tmodele *m : *t)
+            if (m != nullptr)
+                f(*m);
+}
+
+} // namespace
+
 void OublieModelesLisant(const TsetGrandeur &retirees)
 {
     const auto retiree = [&retirees](const Tgrandeur *g) {
         const CodeGrandeur c = g != nullptr ? IndexGrandeur(g) : grandeurInconnue;
         return c < grandeurInconnue && retirees.test(std::size_t(c));
     };
-    for (TableauModeles *t : {&Modeles, &FonctionsSuperposees, &ModelesGlb, &FonctionsSuperposeesGlb})
-        for (Tmodele *m : *t) {
-            if (m == nullptr)
-                continue;
-            TsetGrandeur lues;
-            CollecteDependances(m->calcul, lues);
-            if ((lues & retirees).none() && !retiree(m->addrY) && !retiree(m->addrYp) && !retiree(m->addrYp2))
-                continue;
-            LibereElement(m->calcul);
-            LibereElement(m->fchi2);
-            m->addrY = m->addrYp = m->addrYp2 = nullptr;
-        }
+    pourChaqueModele([&](Tmodele &m) {
+        TsetGrandeur lues;
+        CollecteDependances(m.calcul, lues);
+        if ((lues & retirees).any() || retiree(m.addrY) || retiree(m.addrYp) || retiree(m.addrYp2))
+            oublie(m);
+    });
+}
+
+void OublieModeles()
+{
+    pourChaqueModele(oublie);
 }

@@ -120,6 +120,8 @@ inline bool chi2ActifGlb = false;
 // of its quantities, so that nothing reaches the freed ones through it. Its line stays
 // (enTete, expression) and is compiled again before the next fit or drawing.
 void OublieModelesLisant(const TsetGrandeur &retirees);
+// Every model lets go of its tree and quantities: the document's quantities are all freed.
+void OublieModeles();
 
 // ok := false when the uncertainties a chi² test needs are missing for that quantity.
 void Chi2PermisGrandeur(bool &ok, CodeGrandeur code);
