@@ -114,7 +114,6 @@ int64_t PlafondEchantillons(uint32_t freq)
 
 } // namespace
 
-
 void TvecteurSon::lit(const QString &nomFichier)
 {
     FNbrePoints = 0;
