@@ -382,7 +382,7 @@ void TgrapheVariab::PaintBoxMouseMove(const TsourisGraphe &e, TBorneShape *)
     if (!grapheOK || e.boutons.testFlag(Qt::RightButton))
         return;
     OrigineP = e.P;
-    QString aide;
+    QString aide = aideOutil(curseur);
     const bool gauche = e.boutons.testFlag(Qt::LeftButton);
     switch (curseur) {
     case curSelect:
@@ -421,7 +421,6 @@ void TgrapheVariab::PaintBoxMouseMove(const TsourisGraphe &e, TBorneShape *)
         break;
     case curReticule:
         placeReticule(OrigineP);
-        aide = constmes::AideReticule;
         break;
     case curReticuleData:
         if (!gauche || !curseurVisible) {
@@ -436,7 +435,6 @@ void TgrapheVariab::PaintBoxMouseMove(const TsourisGraphe &e, TBorneShape *)
             ReticuleOrigine->SetIsHoriz(false);
             ReticuleOrigine->SetCentre(OrigineP);
         }
-        aide = constmes::AideOrigine;
         break;
     case curMove:
         if (!gauche) {
@@ -469,11 +467,7 @@ void TgrapheVariab::PaintBoxMouseMove(const TsourisGraphe &e, TBorneShape *)
             }
         }
         break;
-    case curEquivalence:
-        aide = constmes::AideEquivalence;
-        break;
     case curReticuleModele:
-        aide = constmes::AideReticuleModele;
         SetReticuleModele(OrigineP);
         placeReticule(OrigineP);
         break;
