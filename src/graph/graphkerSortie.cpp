@@ -197,12 +197,9 @@ const Tpage *pageCourbe(const TCourbe &c)
 QString BaseFichiersCoteLatex(const QString &nomFichier)
 {
     const QString nom = QFileInfo(nomFichier).completeBaseName();
-    auto simple = [](QChar c) {
-        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
-    };
     QString base;
     for (const QChar c : nom) {
-        if (simple(c))
+        if (EstAlphanumeriqueAscii(c))
             base += c;
         else
             base += u'-' + QStringLiteral("%1").arg(uint(c.unicode()), 4, 16, QChar(u'0')).toUpper();
@@ -211,7 +208,7 @@ QString BaseFichiersCoteLatex(const QString &nomFichier)
     if (base.size() <= longueurMax)
         return base;
     QString court = nom;
-    court.removeIf([&](QChar c) { return !simple(c); });
+    court.removeIf([](QChar c) { return !EstAlphanumeriqueAscii(c); });
     const QByteArray empreinte = QCryptographicHash::hash(nom.toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
     return court.left(64) + QStringLiteral("--") + QString::fromLatin1(empreinte);
 }

@@ -17,6 +17,7 @@
 #include "views/grapheVariabU.h"
 
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextCursor>
 
@@ -386,8 +387,11 @@ void TserviceModeles::RazGrapheEtModele()
     moteur.verifGraphe = true;
     if (FValeurs != nullptr)
         FValeurs->prevenirPi = true;
-    f->MemoModele->appendPlainText(constmes::TapezFonction);
-    f->MemoModele->appendPlainText(constmes::ExempleFonction);
+    {
+        // The hint as comment lines, as a new document shows it; writing it is no edit.
+        const QSignalBlocker bloque(f->MemoModele);
+        f->MemoModele->setPlainText(constmes::TapezFonctionMemo + u'\n' + constmes::ExempleFonctionMemo);
+    }
     if (!f->PanelModele->isHidden())
         AffichePanelModele(false);
 }

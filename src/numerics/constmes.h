@@ -386,8 +386,6 @@ inline const QString OrdonneeEgal = QStringLiteral("Ordonnée = ");
 // --- global model across pages, parameters graph and parameter animation
 inline const QString erSystemeDiffUniquement = QStringLiteral("Système diff. uniquement");
 inline const QString erRemplissageExponentiel = QStringLiteral("Remplissage exponentiel avec valeur <= 0");
-inline const QString TapezFonction = QStringLiteral("Tapez votre fonction sous la forme");
-inline const QString ExempleFonction = QStringLiteral("y(t)=a*t+b");
 inline const QString IntervalleAnimation = QStringLiteral("Intervalle : "); // + ms + "ms"
 inline const QString TitreParamAnimation = QStringLiteral("Paramètres animés");
 inline const QString AideParamAnimation1 =

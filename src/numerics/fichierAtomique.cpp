@@ -21,12 +21,6 @@ constexpr qsizetype octetsNomMax = 255; // NAME_MAX of the usual file systems
 
 QByteArray cheminNatif(const QString &chemin) { return QFile::encodeName(chemin); }
 
-bool estAlphanumerique(QChar c)
-{
-    const char16_t u = c.unicode();
-    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9');
-}
-
 // The path still names the open file descriptor's file (a cleaner may have removed it).
 bool memeFichier(int fd, const QByteArray &chemin)
 {
@@ -163,7 +157,7 @@ void RetireTemporairesPerimes(const QString &nom)
             || !n.endsWith(FinTemporaire))
             continue;
         const QStringView aleatoire = QStringView(n).sliced(prefixe.size(), lettresAleatoires);
-        if (!std::all_of(aleatoire.begin(), aleatoire.end(), estAlphanumerique))
+        if (!std::all_of(aleatoire.begin(), aleatoire.end(), EstAlphanumeriqueAscii))
             continue;
         const QByteArray natif = cheminNatif(dossier.filePath(n));
         const int fd = ::open(natif.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);

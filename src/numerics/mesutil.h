@@ -132,6 +132,8 @@ QString ChaineLatexTexte(const QString &s);
 // printed as such, then ChaineLatexMath. A name read from a file may hold anything.
 QString NomLatexMath(const QString &nom);
 bool isLettre(QChar c);
+// An ASCII letter or digit: what any file system and TeX take in a name unquoted.
+bool EstAlphanumeriqueAscii(QChar c);
 bool isCaractereNom(QChar c);
 // An empty or blank line, or one whose first character after the spaces is ' or ;.
 bool isCommentaire(const QString &ligne);

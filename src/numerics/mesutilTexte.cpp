@@ -238,6 +238,12 @@ bool isLettre(QChar c)
     return c.isLetter() || grecques.contains(c);
 }
 
+bool EstAlphanumeriqueAscii(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9');
+}
+
 bool isCaractereNom(QChar c) { return isLettre(c) || CarNom.contains(c); }
 
 bool isCommentaire(const QString &ligne)
