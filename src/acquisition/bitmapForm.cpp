@@ -112,7 +112,6 @@ void TBitmapForm::DeplacePoint(QPointF pos)
     default:
         break;
     }
-    e_PointRepere = PointRepere.transforme([this](QPointF q) { return ImgPreview->versControle(q); });
 }
 
 void TBitmapForm::EchelleBtnClick()
