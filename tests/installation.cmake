@@ -60,6 +60,7 @@ if(SONDE)
   execute_process(COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen HOME=${essai}/home
                           XDG_CONFIG_HOME=${essai}/home/.config XDG_DATA_HOME=${essai}/home/.local/share
                           LD_PRELOAD=${SONDE} "ASAN_OPTIONS=$ENV{ASAN_OPTIONS}:verify_asan_link_order=0"
+                          "UBSAN_OPTIONS=$ENV{UBSAN_OPTIONS}" "LSAN_OPTIONS=$ENV{LSAN_OPTIONS}"
                           ${PREFIX}/bin/mesuriel ${essai}/essai.mw3
                   RESULT_VARIABLE resultat OUTPUT_VARIABLE sortie ERROR_VARIABLE erreurs TIMEOUT 120)
   if(NOT resultat EQUAL 0)
