@@ -10,7 +10,6 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
-#include <string>
 #include "numerics/nan.h"
 
 namespace {
@@ -173,9 +172,8 @@ Tcellule LitCellule(QStringView champ)
         // A prefix letter that ends the number is its power of ten ("5k" is 5000), written
         // as an exponent so that the value is read as exactly as the number itself.
         if (!suffixe.isNull() && CarPrefixeUnite.contains(suffixe) && champ.trimmed().endsWith(suffixe)) {
-            const std::string e = "E" + std::to_string(uniteker::PuissancePrefixe(suffixe));
-            for (char k : e)
-                t[n++] = k;
+            t[n++] = 'E';
+            n = int(std::to_chars(t.data() + n, t.data() + t.size(), uniteker::PuissancePrefixe(suffixe)).ptr - t.data());
         }
         lu = saisienombre::lireReel(t.data(), t.data() + n, x);
     }
