@@ -10,6 +10,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStackedWidget>
 
 #include <utility>
 
@@ -48,15 +49,40 @@ TPaintBox::TPaintBox(QWidget *parent) : QWidget(parent)
     setMouseTracking(true); // items change the cursor under a free mouse
 }
 
+namespace {
+
+// A page of a tab widget that was never shown keeps the size it was made with (the tabs give
+// their size to the page in front only): it is given the size of the page in front, so that
+// what is laid out off screen has the proportions the tab would give it.
+void TailleDeLOnglet(QWidget *w)
+{
+    for (; w->parentWidget() != nullptr; w = w->parentWidget()) {
+        const auto *pile = qobject_cast<const QStackedWidget *>(w->parentWidget());
+        if (pile == nullptr)
+            continue;
+        const QWidget *devant = pile->currentWidget();
+        if (devant != nullptr && devant != w && !w->isVisible())
+            w->setGeometry(devant->geometry());
+        return;
+    }
+}
+
+} // namespace
+
 void TPaintBox::PeintHorsEcran()
 {
     if (!OnPaint)
         return;
+    TailleDeLOnglet(this);
     const QPointF tailleAvant = TailleFenetreGraphe; // the visible graph's, which a paint may set
     // The screen's texts, also when an export asks: the tables it fills are shown afterwards.
     const bool latexAvant = std::exchange(ModeLatex, false);
-    // A grab lays out a box whose tab was never shown at the size the tab would give it.
+    // A grab lays out a box whose tab is hidden at the size the tab would give it. Its paint
+    // may fill the tab's grids beside the box, which changes that size: a second grab lays
+    // the tab out again with them, as the screen does after the first paint.
     grab();
+    if (!isVisible())
+        grab();
     ModeLatex = latexAvant;
     TailleFenetreGraphe = tailleAvant;
     AfficheMessagesDifferes();

@@ -52,13 +52,16 @@ void TserviceVuesGraphes::CreeDialoguesPermanents()
     CreeDialogueCoordonnees();
 }
 
-// The statistics graph and its grids are built when the tab paints: an export or a print made
-// before the tab was ever shown paints it first, off screen.
+// The statistics graph and its grids are built when the tab paints, and the tab hears of a
+// new document or an edit only while it is in front: an export or a print builds them again
+// from the data now, painting the graph off screen.
 void CompleteContexteStat(TcontexteLatex &contexte)
 {
     if (StatOptDlg == nullptr || GrapheStat == nullptr || OngletStat == nullptr)
         return;
     auto construit = [] {
+        if (GrapheStat != nullptr)
+            GrapheStat->modif.inclut(gmXY);
         if (FMesurielMain != nullptr)
             FMesurielMain->PaintBoxStat->PeintHorsEcran();
         return GrapheStat != nullptr && StatOptDlg != nullptr;

@@ -7,11 +7,16 @@
 #include "document/modele/pages.h"
 #include "files/mesfile.h"
 #include "files/printPdfU.h"
+#include "views/grapheStat.h"
 #include "numerics/fichierAtomique.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QUrl>
 #include <QTimer>
 
 namespace {
@@ -141,6 +146,104 @@ TEST_F(ExportsFenetre, TheFourierAndStatisticsPartsBeforeTheirTabsWereShown)
     EXPECT_EQ(tex.count(QStringLiteral("\\begin{tabular}")), 2) << tex.toStdString();
     const qsizetype tableau = tex.lastIndexOf(QStringLiteral("\\begin{tabular}"));
     EXPECT_GT(tex.mid(tableau).count(QStringLiteral("\\\\")), 2) << tex.mid(tableau).toStdString();
+}
+
+// The statistics a LaTeX export of the statistics graph prints: the "Moyenne" row of its table.
+QString moyenneExportee(const QString &tex)
+{
+    const qsizetype debut = tex.lastIndexOf(QStringLiteral("Moyenne"));
+    return debut < 0 ? QString() : tex.mid(debut, tex.indexOf(QStringLiteral("\\\\"), debut) - debut);
+}
+
+// The "Moyenne" row the tab shows, once shown.
+QString moyenneOnglet(TFMesurielMain &fenetre)
+{
+    fenetre.WindowTab->setCurrentWidget(fenetre.StatTab);
+    fenetre.PaintBoxStat->PeintHorsEcran();
+    const TgrilleStat &g = *OngletStat->grilleStat;
+    for (int l = 0; l < g.Lignes(); ++l)
+        if (g.Cellule(l, 0).startsWith(QStringLiteral("Moyenne")))
+            return g.Cellule(l, 1);
+    return QString();
+}
+
+} // namespace
+
+namespace {
+
+class ExportsStatistique : public ExportsFenetre
+{
+protected:
+    QString exporte(const QString &nom)
+    {
+        ExporteLatexParLeMenu(*fenetre, chemin(nom), [](TLatexDlg &d) { d.GrapheStatCB->setChecked(true); });
+        QFile f(chemin(nom + QStringLiteral(".tex")));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+    // The pictures of the PDF report built by "Test" in the report window, in their order.
+    std::vector<QImage> imagesRapport()
+    {
+        std::vector<QImage> images;
+        QTimer::singleShot(0, [&images] {
+            auto *form = qobject_cast<TPrintPdfForm *>(QApplication::activeModalWidget());
+            ASSERT_NE(form, nullptr);
+            form->TestBtnClick();
+            const QTextDocument &d = *form->Editor->document();
+            for (QTextBlock b = d.begin(); b.isValid(); b = b.next())
+                for (auto it = b.begin(); !it.atEnd(); ++it)
+                    if (const QTextImageFormat f = it.fragment().charFormat().toImageFormat(); f.isValid())
+                        images.push_back(d.resource(QTextDocument::ImageResource, QUrl(f.name())).value<QImage>());
+            form->reject();
+        });
+        fenetre->PrintPdfItem->trigger();
+        return images;
+    }
+};
+
+// The export computes the statistics from the data now: after another document was opened,
+// and after the data were edited, with the tab left hidden since.
+TEST_F(ExportsStatistique, AnExportPrintsTheStatisticsOfTheDataNow)
+{
+    ouvre(exemple(QStringLiteral("Pendule.mw3")));
+    const QString premier = moyenneOnglet(*fenetre);
+    ASSERT_FALSE(premier.isEmpty());
+    fenetre->WindowTab->setCurrentWidget(fenetre->GrapheTab);
+    EXPECT_TRUE(moyenneExportee(exporte(QStringLiteral("pendule"))).contains(premier));
+
+    ouvre(exemple(QStringLiteral("ChuteLibre.mw3")));
+    ASSERT_NE(fenetre->WindowTab->currentWidget(), fenetre->StatTab);
+    const QString tex = exporte(QStringLiteral("chute"));
+    EXPECT_TRUE(tex.contains(QStringLiteral("\\addplot[ybar interval,"))) << tex.toStdString();
+    const QString exportee = moyenneExportee(tex);
+    EXPECT_FALSE(exportee.contains(premier)) << exportee.toStdString();
+
+    // The values of the quantity shown doubled behind the hidden tab.
+    fenetre->WindowTab->setCurrentWidget(fenetre->GrapheTab);
+    ASSERT_EQ(grandeurs[IndexStat]->fonct.genreC, g_experimentale);
+    for (double &v : *PageCourante()->ValeurVar[std::size_t(IndexStat)])
+        v *= 2;
+    WMMesMaj(TtypeMaj::ValeursModifiees);
+    const QString apres = moyenneExportee(exporte(QStringLiteral("chute2")));
+    EXPECT_NE(apres, exportee);
+    EXPECT_TRUE(apres.contains(moyenneOnglet(*fenetre))) << apres.toStdString();
+}
+
+// The statistics picture of the PDF report has the proportions of the tab's graph, whether
+// the tab was shown before or not.
+TEST_F(ExportsStatistique, TheReportsHistogramHasTheTabsProportions)
+{
+    ouvre(exemple(QStringLiteral("Pendule.mw3")));
+    ASSERT_NE(fenetre->WindowTab->currentWidget(), fenetre->StatTab);
+    const std::vector<QImage> avant = imagesRapport();
+    ASSERT_FALSE(avant.empty());
+    fenetre->WindowTab->setCurrentWidget(fenetre->StatTab);
+    fenetre->WindowTab->setCurrentWidget(fenetre->GrapheTab);
+    const std::vector<QImage> apres = imagesRapport();
+    ASSERT_FALSE(apres.empty());
+    // The graph is the last picture; its height follows the box the tab lays out.
+    EXPECT_EQ(avant.back().width(), apres.back().width());
+    EXPECT_NEAR(avant.back().height(), apres.back().height(), apres.back().height() / 50);
+    EXPECT_LT(avant.back().height(), avant.back().width());
 }
 
 } // namespace
