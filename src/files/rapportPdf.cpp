@@ -7,6 +7,7 @@
 #include "numerics/exceptions.h"
 #include "numerics/mesutil.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -16,9 +17,11 @@
 #include <QScreen>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextImageFormat>
+#include <QTextLayout>
 #include <QTextOption>
 #include <QUrl>
 
@@ -39,6 +42,19 @@ QTextBlockFormat blocNormal()
 // A new line: the block that follows returns to plain, left-aligned text.
 void aLaLigne(QTextCursor &curseur) { curseur.insertBlock(blocNormal(), QTextCharFormat()); }
 
+// Marks a heading's block, so that the page layout keeps it with what follows.
+constexpr int ProprieteTitre = QTextFormat::UserProperty + 1;
+
+// The page a block's first line lies on (a line that does not fit at the foot of a page is
+// moved to the next one, within its block).
+int pageDe(const QTextBlock &bloc, double hauteurPage)
+{
+    double y = bloc.document()->documentLayout()->blockBoundingRect(bloc).top();
+    if (const QTextLayout *l = bloc.layout(); l != nullptr && l->lineCount() > 0)
+        y += l->lineAt(0).y();
+    return int(y / hauteurPage);
+}
+
 // The resolution the text layout measures in when it has no device of its own (the screen's).
 double resolutionTexte()
 {
@@ -55,6 +71,7 @@ void AjouteTitreRapport(QTextCursor &curseur, const QString &titre)
     curseur.beginEditBlock();
     QTextBlockFormat centre;
     centre.setAlignment(Qt::AlignHCenter);
+    centre.setProperty(ProprieteTitre, true);
     curseur.setBlockFormat(centre);
     QTextCharFormat gras;
     gras.setFontWeight(QFont::Bold);
@@ -159,6 +176,24 @@ void ConstruitRapport(QTextDocument &document, const TchoixLatex &choix, const T
     }
 }
 
+void MetEnPagesRapport(QTextDocument &document)
+{
+    const double dpi = resolutionTexte();
+    document.setPageSize(QPageSize(QPageSize::A4).size(QPageSize::Inch) * dpi);
+    document.setDocumentMargin(2 / 2.54 * dpi);
+    // A heading that would stand alone at the foot of a page starts the next one.
+    const double hauteurPage = document.pageSize().height();
+    for (QTextBlock b = document.begin(); b.isValid(); b = b.next()) {
+        const QTextBlock suite = b.next();
+        if (!b.blockFormat().boolProperty(ProprieteTitre) || !suite.isValid()
+            || pageDe(suite, hauteurPage) == pageDe(b, hauteurPage))
+            continue;
+        QTextBlockFormat f = b.blockFormat();
+        f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        QTextCursor(b).setBlockFormat(f);
+    }
+}
+
 void EcritRapportPdf(const QTextDocument &document, const QString &nom)
 {
     QBuffer pdf;
@@ -172,9 +207,7 @@ void EcritRapportPdf(const QTextDocument &document, const QString &nom)
         // A document with a page size is printed as it is laid out: without a page size,
         // printing would number the pages at their foot.
         const std::unique_ptr<QTextDocument> copie(document.clone());
-        const double dpi = resolutionTexte();
-        copie->setPageSize(QPageSize(QPageSize::A4).size(QPageSize::Inch) * dpi);
-        copie->setDocumentMargin(2 / 2.54 * dpi);
+        MetEnPagesRapport(*copie);
         copie->print(&writer);
     }
     if (!EcritAtomique(nom, pdf.data()))

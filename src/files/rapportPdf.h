@@ -37,6 +37,10 @@ QStringList GrilleEnTexte(const TgrilleLatex &grille);
 // data is left out, with its heading and grids. The graphs are drawn PixelsImageRapport wide.
 void ConstruitRapport(QTextDocument &document, const TchoixLatex &choix, const TcontexteLatex &contexte);
 
+// The document laid out on A4 pages with their margins, as the PDF file has it; a heading
+// that would end a page starts the next one, with what follows it.
+void MetEnPagesRapport(QTextDocument &document);
+
 // The document on A4 pages, without header, footer or page numbers, as the PDF file nom
 // (replaced only once whole). EMesuriel "Erreur d'écriture du fichier" when it cannot be written.
 void EcritRapportPdf(const QTextDocument &document, const QString &nom);

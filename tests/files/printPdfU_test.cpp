@@ -15,7 +15,10 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardItemModel>
+#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
+#include <QTextLayout>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextFragment>
@@ -190,6 +193,36 @@ TEST_F(RapportTest, ImageHeightIsRoundedAndAPartNotOfferedIsLeftOut)
     contexte.imageVariab = [](int) { return Image(1000, 335, Qt::blue); }; // 167.5: to the even 168
     ConstruitRapport(doc, choix, contexte);
     EXPECT_EQ(doc.begin().begin().fragment().charFormat().toImageFormat().height(), 168);
+}
+
+// The page a block's first line lies on, once the report is laid out on its pages.
+int PageDe(const QTextBlock &b)
+{
+    const QTextDocument &d = *b.document();
+    double y = d.documentLayout()->blockBoundingRect(b).top();
+    if (b.layout() != nullptr && b.layout()->lineCount() > 0)
+        y += b.layout()->lineAt(0).y();
+    return int(y / d.pageSize().height());
+}
+
+// A heading never ends a page: with more and more lines before it, the heading "Statistique"
+// comes to the foot of the first page, and then starts the second one with its picture.
+TEST_F(RapportTest, AHeadingStaysWithWhatFollowsIt)
+{
+    bool renvoye = false;
+    for (int lignes = 1; lignes < 400 && !renvoye; ++lignes) {
+        QTextDocument doc;
+        QTextCursor c(&doc);
+        AjouteLignesRapport(c, QStringList(lignes, u"ligne"_s));
+        AjouteTitreRapport(c, u"Statistique"_s);
+        AjouteImageRapport(c, Image(800, 400, Qt::darkGreen));
+        MetEnPagesRapport(doc);
+        const QTextBlock titre = doc.findBlockByNumber(lignes), image = titre.next();
+        ASSERT_EQ(titre.text(), u"Statistique"_s);
+        ASSERT_EQ(PageDe(titre), PageDe(image)) << lignes << " lines before";
+        renvoye = PageDe(titre) == 1 && PageDe(titre.previous()) == 0;
+    }
+    EXPECT_TRUE(renvoye);
 }
 
 // A Fourier or statistics view with no data ("Pas de données") gives no picture: its part is
