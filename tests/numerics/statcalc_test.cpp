@@ -89,6 +89,7 @@ TEST(TcalculStatistique, GivenCounts)
 
     // A repeated value, a fractional or a negative count fail.
     s.SetValeurEffectif({5, 5}, {1, 2}, 2);
+    EXPECT_FALSE(s.StatOK);
     EXPECT_FALSE(s.TestEffectif());
     for (const auto &[v, c] : {std::pair<TVecteur, TVecteur>{{5, 5, 6}, {1, 2, 1}},
                                {{4, 5, 6}, {1, 2.5, 1}},
