@@ -18,6 +18,7 @@ public:
     using TtempsImages = std::array<std::array<double, MaxImagesVideo>, 4>;
 
     // The delay between the first and the last row, in milliseconds.
+    double RSvalue() const { return FRSValue * 1000; }
     void setRSvalue(double millisecondes) { FRSValue = millisecondes / 1000; }
 
     // Fills TempsRS and XYc from XY, Temps and the settings; raises EsystemeLineaireError
@@ -28,10 +29,13 @@ public:
     void Interpole(int jdebut, int jfin, int j0, int index);
 
     // Abscissa and ordinate in metres of point j on image i, and its time in seconds from
-    // the first image, from the corrected positions.
+    // the first image: from the corrected positions (…c) or from the raw ones.
     double valeurXc(int j, int i) const { return abscisse(XYc[j][i]); }
     double valeurYc(int j, int i) const { return ordonnee(XYc[j][i]); }
     double valeurTc(int j, int i) const;
+    double valeurX(int j, int i) const { return abscisse(XY[j][i]); }
+    double valeurY(int j, int i) const { return ordonnee(XY[j][i]); }
+    double valeurT(int i) const { return Temps[i] - Temps[0]; }
 
     // The correction, then a page with t and x, y (or x1, y1 .. x3, y3) in metres, the
     // main graph showing the first ordinate against the first abscissa. Raises the reason

@@ -189,6 +189,8 @@ void TFMesurielMain::FormCreate()
     TimerDemarrage = new QTimer(this);
     TimerDemarrage->setInterval(300);
     TimerDemarrage->setSingleShot(true);
+    TimerLoupe = new QTimer(this);
+    TimerLoupe->setInterval(100);
     connecteCommandes();
     // Called while the session manager waits for the answer: the connection is direct.
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &manager) {

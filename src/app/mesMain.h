@@ -181,6 +181,7 @@ public:
     QLabel *Aide = nullptr; // the help line of the status bar
     QString AideDocument;   // what it shows without a hint
     QTimer *TimerDemarrage = nullptr;
+    QTimer *TimerLoupe = nullptr; // 100 ms, never started: nothing is done on its tick
     QMenu *CurseurMenu = nullptr;
     QAction *SelectItem = nullptr;
     QMenu *AxesMenu = nullptr;
@@ -191,9 +192,11 @@ public:
     QStringList MruList;        // recent files, newest first
     std::array<QAction *, 8> MRUitem{};
     bool majFichierEnCours = true;
+    bool InitiationAfaire = false;
     bool FHandleDragDirectly = false;
     bool premiereFois = true;
     bool appelExterieur = false;
+    int NbreGrandeursSauvees = 0; // quantities of the document when it was last opened
     TgrapheMes *GrapheStat() const { return grapheStat_.get(); } // the statistics tab's graph
 
 protected:

@@ -163,6 +163,7 @@ void TFMesurielMain::FinOuvertureFichier(bool LectureOK)
             AfficheErreur(ErreurFichier);
         setWindowTitle(constmes::TitreProgramme);
         FileNewSimulationItemClick(); // which refreshes the views itself
+        NbreGrandeursSauvees = NbreGrandeurs;
         return;
     }
     bool active = false;
@@ -182,6 +183,7 @@ void TFMesurielMain::FinOuvertureFichier(bool LectureOK)
     if (ModeAcquisition == AcqSimulation)
         FValeurs->AfficheSimulation();
     WMMesMaj(TtypeMaj::NouvellesDonnees); // the page bar and the menus too
+    NbreGrandeursSauvees = NbreGrandeurs;
     WindowTab->setCurrentWidget(ErreurExpressions || NbreVariab <= 1 ? ValeursTab : GrapheTab);
 }
 

@@ -149,6 +149,7 @@ void TModifDlg::FormShow()
     EditComm->setEnabled(experimentale);
     // A format without an item of the list (binary, hexadecimal) shows none and is kept.
     PrecisionCB->setCurrentIndex(g.FormatU < PrecisionCB->count() ? int(g.FormatU) : -1);
+    oldFormatU = g.FormatU;
     PrecisionCBChange();
     PrecisionSE->setValue(g.PrecisionU);
     EditIncertitude->setText(g.IncertCalc.expression);
@@ -267,6 +268,7 @@ void TModifDlg::renomme(const QString &nouveau)
         nomGrandeurTri = nouveau;
     if (indexV < MaxGrandeurs)
         WMMesMaj(TtypeMaj::NomGrandeur);
+    oldFormatU = g.FormatU;
 }
 
 void TModifDlg::RazIncertitudeBtnClick()

@@ -5,6 +5,7 @@
 // A refused name, uncertainty formula or unit, or a unit or comment holding a line break,
 // keeps the dialog open on the field at fault and applies nothing.
 #include "document/genres.h"
+#include "numerics/mesutil.h"
 #include "ui_modif.h"
 
 #include <QDialog>
@@ -34,6 +35,7 @@ public:
 
     Tgrandeur *grandeurModif = nullptr;
     CodeGrandeur indexV = 0;
+    TnombreFormat oldFormatU = fDefaut; // the quantity's format when shown or renamed
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -133,9 +133,14 @@ public:
     // Among the curves of the current page; at most -1 when none.
     int PointProcheGrandeur(QPointF &P, int &indexCourbe, TindiceMonde &aMonde);
     int CourbeProche(QPointF P);
+    // The point of Acourbe nearest to x (m = 0) or to y (on world 1 otherwise), within a
+    // starting tolerance of the axis; -1 when none.
+    int PointProcheReal(double x, double y, const TCourbe &Acourbe, TindiceMonde m) const;
     bool isAxeX(QPointF P) const;
     void GetCurseurProche(QPointF P, bool force);
     bool InitReticule();
+    // The data cursor onto the data point nearest to P.
+    void SetSegmentInt(QPointF P);
     void SetReticuleModele(QPointF &OrigineP);
 
     // Marked points (graphkerEquivalence.cpp).

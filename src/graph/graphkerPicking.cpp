@@ -113,6 +113,17 @@ int plusProche(const TgrapheMes &g, const TCourbe &c, int debut, int fin, QPoint
                           : plusProche<false, Xseul>(proj, c, debut, fin, P, best2, S);
 }
 
+// The value range a search by value starts from on world w.
+double toleranceDepart(const Tmonde &w)
+{
+    switch (w.Graduation) {
+    case gLog: return std::pow(10.0, w.maxi - 0.5);
+    case gdB: return std::pow(10.0, w.maxi / 20 - 0.5) - std::pow(10.0, w.mini / 20 - 0.5);
+    case gLin: break;
+    }
+    return (w.maxi - w.mini) / 4;
+}
+
 } // namespace
 
 int TgrapheMes::PointProche(QPointF &P, int indexCourbe, bool limite, bool Xseul)
@@ -171,6 +182,26 @@ int TgrapheMes::CourbeProche(QPointF P)
     return result;
 }
 
+int TgrapheMes::PointProcheReal(double x, double y, const TCourbe &Acourbe, TindiceMonde m) const
+{
+    const bool parX = m == 0;
+    const TVecteurPartage &V = parX ? Acourbe.valX : Acourbe.valY;
+    if (!V)
+        return -1;
+    const double cible = parX ? x : y;
+    double tolerance = toleranceDepart(monde[parX ? 0 : 1]);
+    const int fin = std::min(Acourbe.finC, int(V->size()) - 1);
+    int result = -1;
+    for (int i = std::max(Acourbe.DebutC, 0); i <= fin; ++i) {
+        const double d = std::fabs((*V)[std::size_t(i)] - cible);
+        if (d < tolerance) {
+            tolerance = d;
+            result = i;
+        }
+    }
+    return result;
+}
+
 bool TgrapheMes::isAxeX(QPointF P) const
 {
     const QRectF &L = LimiteCourbe;
@@ -216,6 +247,25 @@ bool TgrapheMes::InitReticule()
     c.BringToFront();
     c.Repaint();
     return true;
+}
+
+void TgrapheMes::SetSegmentInt(QPointF P)
+{
+    if (!CurseurOsc || !monde[0].defini || !(monde[1].defini || monde[2].defini))
+        return;
+    TcurseurDonnees &c = *CurseurOsc;
+    int indexCourbe;
+    TindiceMonde m;
+    const int a = PointProcheGrandeur(P, indexCourbe, m);
+    if (a >= 0) {
+        c.ic = a;
+        c.Pc = P;
+        c.indexCourbe = indexCourbe;
+        c.mondeC = m;
+        curseurVisible = true;
+    }
+    if (curseurVisible)
+        c.Repaint();
 }
 
 void TgrapheMes::SetReticuleModele(QPointF &OrigineP)

@@ -167,6 +167,12 @@ void TBorneShape::SetGenre(TgenreBorne g)
     Repaint();
 }
 
+void TBorneShape::SetAvecVert(bool b)
+{
+    Dispose(b);
+    Repaint();
+}
+
 void TBorneShape::Dispose(bool vert)
 {
     Fvert = vert;
@@ -190,6 +196,11 @@ void TBorneShape::dimensions()
     } else {
         Width = Height = 16;
     }
+}
+
+QPointF TBorneShape::GetCentre() const
+{
+    return Position + (Fvert ? QPointF(2, 0) : QPointF(8, 8));
 }
 
 void TBorneShape::SetCentre(QPointF P)

@@ -50,9 +50,15 @@ public:
     explicit TBorneShape(TgrapheMes *AOwner = nullptr);
     void Paint(TcanvasGraphe &g) override;
 
+    bool isSelected() const { return FisSelected; }
     void SetIsSelected(bool b);
     TgenreBorne genre() const { return Fgenre; }
     void SetGenre(TgenreBorne g);
+    // A bar (true) or a square, laid out again and painted.
+    bool avecVert() const { return Fvert; }
+    void SetAvecVert(bool b);
+    // The marked point: the bar's axis at its top, or the square's centre.
+    QPointF GetCentre() const;
     // Puts the marked point at P: the bar's axis (the bar only moves across), or the square's centre.
     void SetCentre(QPointF P);
     // A bar (vert) or a square; and SetCentre without asking for a paint: for the paint that

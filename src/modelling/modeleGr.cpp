@@ -245,3 +245,12 @@ void TmodeleGr::GetParametres(TableauParam &p) const
             p[j] = parametreGr[i];
     }
 }
+
+void TmodeleGr::SetParametres(const TableauParam &p)
+{
+    for (int i = 1; i <= NbreParamModeleGr[Genre]; ++i) {
+        const int j = NumeroParam(IndexNom(nomParam[i]));
+        if (j >= 1 && j <= MaxParametres)
+            parametreGr[i] = p[j];
+    }
+}

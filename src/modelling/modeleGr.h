@@ -44,8 +44,9 @@ public:
     // move the start (changeDebutDemande), the decay the time origin of the page.
     void InitialiseParametre(int &debut, int &fin, bool changeDebutDemande);
     // parametreGr into p at the numbers of the document's model parameters of the names
-    // written; a name that is no model parameter is skipped.
+    // written; a name that is no model parameter is skipped. SetParametres: the other way.
     void GetParametres(TableauParam &p) const;
+    void SetParametres(const TableauParam &p);
     // The thumbnail of kind tag drawn in rectangle r (axes in black, shape in red).
     static void ImagePaint(QPainter &Canvas, const QRectF &r, int tag);
 

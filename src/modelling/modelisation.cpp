@@ -403,12 +403,24 @@ class TetatModeleMoteur final : public TetatModeleNum
 {
 public:
     bool IsModeleSysteme() const override;
+    const MatriceFonction *derf() const override;
+    const TVecteur *ValeurDeriveeX(int k) const override;
 };
 } // namespace
 
 bool TetatModeleMoteur::IsModeleSysteme() const
 {
     return ServiceModeles().moteur.IsModeleSysteme;
+}
+
+const MatriceFonction *TetatModeleMoteur::derf() const
+{
+    return &ServiceModeles().moteur.derf;
+}
+
+const TVecteur *TetatModeleMoteur::ValeurDeriveeX(int k) const
+{
+    return k >= 1 && k <= NbreIntervalles ? &ServiceModeles().moteur.ValeurDeriveeX[std::size_t(k)] : nullptr;
 }
 
 TserviceModeles &ServiceModeles()

@@ -526,6 +526,8 @@ QString ChiffresEnExposant(int n)
     return QString(reinterpret_cast<const QChar *>(u), exposantSuperieur(n, u));
 }
 
+QString ExtraitExposant(int n) { return ChiffresEnExposant(n); }
+
 QString FormatChiffres(double x, int n)
 {
     if (!std::isfinite(x))

@@ -19,6 +19,7 @@ QString ReelVersChaineFixe(double x, int precision, int digits);
 
 // Display forms: the program's decimal separator.
 QString ChiffresEnExposant(int n); // 12 -> "¹²", -3 -> "⁻³", 0 -> ""
+QString ExtraitExposant(int n);
 QString FormatChiffres(double x, int n);
 QString FormatChiffresZeros(double x, int n);
 QString FormatPrecision(double x);

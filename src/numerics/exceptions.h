@@ -25,6 +25,7 @@ private:
 MESURIEL_EXCEPTION(EMesuriel)
 MESURIEL_EXCEPTION(EGetFloatError)
 MESURIEL_EXCEPTION(EIncertitudeError)
+MESURIEL_EXCEPTION(EWaveError) // declared for completeness: nothing raises it
 MESURIEL_EXCEPTION(EWavError)
 MESURIEL_EXCEPTION(EUniteError)
 MESURIEL_EXCEPTION(EComplexe)

@@ -346,6 +346,13 @@ double FactorielleReelle(int k)
     return r;
 }
 
+double GammaDemiEntier(int n)
+{
+    // Γ(n + ½) = √π·(2n)!/(n!·4ⁿ); 4ⁿ as an exact power of two. Factorials overflow beyond n = 85.
+    const double deuxN = FactorielleReelle(n > 200 ? 400 : 2 * std::max(n, 0));
+    return std::sqrt(Pi) * deuxN / (FactorielleReelle(n) * std::ldexp(std::ldexp(1.0, n), n));
+}
+
 double CoeffStudent95(int n)
 {
     const double x = n;

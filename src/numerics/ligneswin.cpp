@@ -544,6 +544,17 @@ void FiltreToucheNombre(QChar &key)
         key = QChar(0);
 }
 
+int ValeurChiffre(QChar c)
+{
+    static const char16_t exposants[] = u"⁰¹²³⁴⁵⁶⁷⁸⁹";
+    if (c >= u'0' && c <= u'9')
+        return c.unicode() - u'0';
+    for (int i = 0; i < 10; ++i)
+        if (c == QChar(exposants[i]))
+            return i;
+    return 0;
+}
+
 QString FiltreAlphaNum(const QString &s)
 {
     QString r;
@@ -553,3 +564,12 @@ QString FiltreAlphaNum(const QString &s)
     return r;
 }
 
+int NbreOccurrences(const QString &s, const QString &sub)
+{
+    if (sub.isEmpty())
+        return 0;
+    int n = 0;
+    for (qsizetype i = s.indexOf(sub); i >= 0; i = s.indexOf(sub, i + sub.size()))
+        ++n;
+    return n;
+}

@@ -82,8 +82,12 @@ void ChargeTravailWin(const QByteArray &travail);
 // Key entry of numeric edits: '.' and ',' become the decimal separator; a key that a
 // number cannot hold becomes QChar(0) (swallowed).
 void FiltreToucheNombre(QChar &key);
+// A digit or a superscript digit gives its value; any other character 0.
+int ValeurChiffre(QChar c);
 // The letters and digits of s, in order.
 QString FiltreAlphaNum(const QString &s);
+// Non-overlapping occurrences of sub in s, searched from the left.
+int NbreOccurrences(const QString &s, const QString &sub);
 
 // The colour of key `nom` in the section "Color" of the preferences file (a CSimpleIniA);
 // c is left alone when the key is missing or 0.

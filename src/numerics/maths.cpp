@@ -54,10 +54,28 @@ void MinMaxTableau(std::span<const double> values, int n, double &mini, double &
     }
 }
 
+void OrdonneEntiers(int &a, int &b)
+{
+    if (a > b)
+        std::swap(a, b);
+}
+
 void OrdonneReels(double &a, double &b)
 {
     if (a > b) // false when either is NaN
         std::swap(a, b);
+}
+
+void EchangeReels(double &a, double &b) { std::swap(a, b); }
+void EchangeEntiers(int &a, int &b) { std::swap(a, b); }
+void EchangeVecteurs(TVecteur &a, TVecteur &b) { a.swap(b); }
+void CopieVecteur(TVecteur &dest, const TVecteur &src) { dest = src; }
+
+void RecopieVecteur(TVecteur &dest, const TVecteur &src)
+{
+    if (dest.size() < src.size())
+        dest.resize(src.size());
+    std::copy(src.begin(), src.end(), dest.begin());
 }
 
 int64_t PuissanceDeDeuxInf(int64_t n)

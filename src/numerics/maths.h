@@ -41,8 +41,16 @@ void MinMaxVecteur(const TVecteur &v, double &maxi, double &mini, int debut, int
 // Minimum and maximum of values[0..n-1], NaN skipped; (0, 0) when there is no number.
 void MinMaxTableau(std::span<const double> values, int n, double &mini, double &maxi);
 
+void OrdonneEntiers(int &a, int &b);
 // Leaves both unchanged when either is NaN.
 void OrdonneReels(double &a, double &b);
+void EchangeReels(double &a, double &b);
+void EchangeEntiers(int &a, int &b);
+// Exchanges the storage of the two columns, no element is copied.
+void EchangeVecteurs(TVecteur &a, TVecteur &b);
+void CopieVecteur(TVecteur &dest, const TVecteur &src);
+// Copies src over the start of dest, lengthening dest when shorter; later elements stay.
+void RecopieVecteur(TVecteur &dest, const TVecteur &src);
 
 // Largest power of two <= n, smallest power of two >= n; 0 for n <= 0
 // (and for PuissanceDeDeuxSup when no 64-bit power of two reaches n).

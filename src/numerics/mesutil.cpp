@@ -51,6 +51,7 @@ void ConstruitChemins()
     RepIni = RepDocuments;
     NomFichierIni = RepIni + QStringLiteral("mesurielM.ini");
     NomFichierTravail = RepIni + QStringLiteral("mesWinMac.mw3");
+    NomFichierBitmap = RepIni + QStringLiteral("mesurielM.bmp");
 }
 
 namespace {

@@ -93,6 +93,7 @@ inline QString RepDocuments; // Documents/Mesuriel, created when missing
 inline QString RepIni;       // same as RepDocuments
 inline QString NomFichierIni;
 inline QString NomFichierTravail;
+inline QString NomFichierBitmap;
 inline QString FichierAidePdf;
 inline QString FichierAideHtml;
 inline QString RepExemples;
@@ -139,6 +140,8 @@ bool isCaractereNom(QChar c);
 bool isCommentaire(const QString &ligne);
 // Drops the first four characters of a text that holds "Cte:".
 QString EnleveCte(const QString &s);
+// Deletes every character below '!' or above 'z'.
+void FiltreAscii(QString &s);
 // The count written right after the tag character of a section line ("£12 VALEUR" gives
 // 12); 0 when the text up to the first blank is not a whole number.
 int NbreLignesSection(const QString &ligne);

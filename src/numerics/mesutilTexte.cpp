@@ -269,6 +269,11 @@ int TstrListe::MyIndexOf(const QString &s) const
     return -1;
 }
 
+void FiltreAscii(QString &s)
+{
+    s.removeIf([](QChar c) { return c.unicode() < u'!' || c.unicode() > u'z'; });
+}
+
 int NbreLignesSection(const QString &ligne)
 {
     if (ligne.size() < 2)

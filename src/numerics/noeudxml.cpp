@@ -80,6 +80,11 @@ QDomElement ecritCoulXML(QDomElement &parent, const QString &nom, TAlphaColor c)
     return ajoute(parent, nom, texteCoulXML(c));
 }
 
+QDomElement ecritVariantXML(QDomElement &parent, const QString &nom, double x)
+{
+    return ajoute(parent, nom, texteVariantXML(x));
+}
+
 double litReelXML(const QDomNode &noeud) { return litReelTexteXML(texteDe(noeud)); }
 
 double litReelTexteXML(const QString &texte)

@@ -22,6 +22,8 @@ QDomElement ecritChaineXML(QDomElement &parent, const QString &nom, const QStrin
 QDomElement ecritBoolXML(QDomElement &parent, const QString &nom, bool b); // "1" or "0"
 QDomElement ecritEntXML(QDomElement &parent, const QString &nom, int n);
 QDomElement ecritCoulXML(QDomElement &parent, const QString &nom, TAlphaColor c); // without alpha
+// A number in the display form (the program's decimal separator); empty for NaN.
+QDomElement ecritVariantXML(QDomElement &parent, const QString &nom, double x);
 
 // Readers, on one element. Numbers take either separator; empty, "NAN" and the old marker
 // 1E-26 give NaN. A text that is not a number raises EGetFloatError.

@@ -148,6 +148,24 @@ void TcalculStatistique::Calcul()
     }
 }
 
+bool TcalculStatistique::TestDataEntier()
+{
+    preparer();
+    return donneesEntieres();
+}
+
+bool TcalculStatistique::TestEffectif()
+{
+    preparer();
+    return effectifsEntiers();
+}
+
+bool TcalculStatistique::TestFrequence()
+{
+    preparer();
+    return frequencesCompletes();
+}
+
 bool TcalculStatistique::donneesEntieres()
 {
     int k;
@@ -207,7 +225,7 @@ void TcalculStatistique::statistiquesSimples()
 
 bool TcalculStatistique::statistiquesPonderees()
 {
-    // Counts are whole numbers; their total must hold in 32 bits and leave
+    // Counts are whole numbers (TestEffectif); their total must hold in 32 bits and leave
     // at least one degree of freedom.
     int64_t total = 0;
     std::vector<int> c(val_.size());
@@ -362,6 +380,70 @@ void TcalculStatistique::classesDonnees(bool effectifs)
     }
     if (effectifs)
         maxDist = std::ceil(maxDist);
+}
+
+void TStatistiqueDeuxVar::Init(const TVecteur &ax, const TVecteur &ay, int debut, int fin)
+{
+    X = ax;
+    Y = ay;
+    debut = std::max(debut, 0);
+    fin = std::min(fin, static_cast<int>(std::min(ax.size(), ay.size())) - 1);
+    auto paire = [&](int i) { return !std::isnan(ax[i]) && !std::isnan(ay[i]); };
+    Sx = Sy = Sx2 = Sy2 = 0;
+    Nbre = 0;
+    for (int i = debut; i <= fin; ++i)
+        if (paire(i)) {
+            ++Nbre;
+            Sx += ax[i];
+            Sy += ay[i];
+            Sx2 += ax[i] * ax[i];
+            Sy2 += ay[i] * ay[i];
+        }
+    const double N = Nbre;
+    xmoyen = Sx / N;
+    ymoyen = Sy / N;
+    // Centred sums (second pass), so dates and large offsets keep their digits.
+    double sxy = 0, rx = 0, ry = 0;
+    Sxx = Syy = 0;
+    for (int i = debut; i <= fin; ++i)
+        if (paire(i)) {
+            const double dx = ax[i] - xmoyen, dy = ay[i] - ymoyen;
+            rx += dx;
+            ry += dy;
+            Sxx += dx * dx;
+            Syy += dy * dy;
+            sxy += dx * dy;
+        }
+    Sxx -= rx * rx / N;
+    Syy -= ry * ry / N;
+    sxy -= rx * ry / N;
+    covariance = sxy / (N - 1);
+    const double sX = std::sqrt(Sxx / (N - 1)), sY = std::sqrt(Syy / (N - 1));
+    Fcorrelation = covariance / sX / sY;
+    penteY = sxy / Sxx;
+    Y0 = ymoyen - penteY * xmoyen;
+    SSR = penteY * penteY * Sxx;
+    // Residual sum taken from the residuals themselves: never negative, 0 on a line.
+    SSE = 0;
+    for (int i = debut; i <= fin; ++i)
+        if (paire(i)) {
+            const double r = (ay[i] - ymoyen) - penteY * (ax[i] - xmoyen);
+            SSE += r * r;
+        }
+    sigma = std::sqrt(SSE / (N - 2));
+    FFisher = (N - 2) * SSR / SSE;
+}
+
+void TStatistiqueDeuxVar::yConfidence(double x, double y, double &maxM, double &minM,
+                                      double &maxI, double &minI) const
+{
+    const double t = CoeffStudent95(Nbre - 2);
+    const double h = 1.0 / Nbre + (x - xmoyen) * (x - xmoyen) / Sxx;
+    const double moyen = t * sigma * std::sqrt(h), individuel = t * sigma * std::sqrt(1 + h);
+    maxM = y + moyen;
+    minM = y - moyen;
+    maxI = y + individuel;
+    minI = y - individuel;
 }
 
 void TcalculStatistiqueResidu::SetValeur(int ANbre, int NParam)

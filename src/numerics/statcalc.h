@@ -1,6 +1,6 @@
 #pragma once
-// Two statistics calculators: one variable with its histogram of classes, and the
-// residuals of a model.
+// Three statistics calculators: one variable with its histogram of classes, the straight
+// line of Y on X with its correlation and bands, and the residuals of a model.
 // Missing values (NaN) are skipped; sums are taken about the mean.
 #include "numerics/maths.h"
 
@@ -47,6 +47,10 @@ public:
     void SetValeur(const TVecteur &Valeur, int Nmes, bool wTri);
     void SetValeurEffectif(const TVecteur &Valeur, const TVecteur &valEff, int Nmes);
     void Calcul();
+    // Tests on the first FNbre values and counts (missing values left out), as Calcul makes them:
+    bool TestDataEntier(); // every value a whole number; sets DataInteger
+    bool TestEffectif();   // every count a whole number >= 0, no value twice
+    bool TestFrequence();  // frequencies summing to 1 or to 100; sets FpourCent
 
 private:
     // The numbers being computed: sorted with their counts, missing values left out.
@@ -61,6 +65,25 @@ private:
     void histogramme();
     void classesDonnees(bool effectifs);
     void calculeZscore();
+};
+
+class TStatistiqueDeuxVar
+{
+public:
+    double Sy = 0, Sy2 = 0, Sx = 0, Sx2 = 0; // sums of Y, Y², X, X²
+    double Sxx = 0, Syy = 0;                 // centred sums of squares
+    double sigma = 0, covariance = 0, penteY = 0, Y0 = 0, SSE = 0, SSR = 0;
+    double xmoyen = 0, ymoyen = 0;
+    TVecteur X, Y;
+    int Nbre = 0;
+    double Fcorrelation = 0, FFisher = 0;
+
+    // Line of Y on X over the indexes debut..fin (pairs with a missing value skipped).
+    void Init(const TVecteur &ax, const TVecteur &ay, int debut, int fin);
+    // 95 % bands at abscissa x about the line's value y: of the mean (maxM, minM) and of
+    // an individual value (maxI, minI).
+    void yConfidence(double x, double y, double &maxM, double &minM, double &maxI,
+                     double &minI) const;
 };
 
 class TcalculStatistiqueResidu

@@ -223,6 +223,12 @@ bool Tunite::UniteEgale(const Tunite &U) const
     return sansDim == U.sansDim && Dimension == U.Dimension;
 }
 
+bool UnitesIdentiques(const Tunite &u1, const Tunite &u2)
+{
+    return u1.Correct && u2.Correct && u1.puissance == u2.puissance &&
+           u1.Dimension == u2.Dimension;
+}
+
 void Tunite::VerifUniteEgale(const Tunite &u1, const Tunite &u2)
 {
     if (!u1.Correct || !u2.Correct)

@@ -136,6 +136,9 @@ private:
 // is then kept as written and the unit marked incorrect).
 bool LitUniteSaisie(Tunite &u, const QString &texte);
 
+// Both units correct, with the same power of ten and SI exponents.
+bool UnitesIdentiques(const Tunite &u1, const Tunite &u2);
+
 // Known units (first match in index order wins everywhere). Built on first use, so that
 // they are ready for the static initialisation of any file that includes this header.
 const std::array<Tunite, 36> &TableUnitesStandard();

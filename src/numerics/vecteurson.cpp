@@ -114,6 +114,21 @@ int64_t PlafondEchantillons(uint32_t freq)
 
 } // namespace
 
+int TvecteurSon::GetNbit() const
+{
+    switch (formatWave) {
+    case TformatWave::f16:
+        return 16;
+    case TformatWave::f24:
+        return 24;
+    case TformatWave::f32:
+        return 32;
+    case TformatWave::f8:
+        break;
+    }
+    return 8;
+}
+
 void TvecteurSon::lit(const QString &nomFichier)
 {
     FNbrePoints = 0;

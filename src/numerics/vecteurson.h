@@ -23,4 +23,5 @@ public:
 
     // Reads the file; EWavError with the reason on failure (the object stays usable).
     void lit(const QString &nomFichier);
+    int GetNbit() const;
 };

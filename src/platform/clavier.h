@@ -5,3 +5,4 @@
 
 using TShiftState = Qt::KeyboardModifiers;
 TShiftState EtatTouches();
+bool ToucheShift();

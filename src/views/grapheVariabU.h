@@ -21,12 +21,18 @@ class TongletGraphe;
 class Tpage;
 
 // What the graph reads of the fit engine, which stands above the views: whether the
-// differential models form one system. Modelling installs it; by default there is none.
+// differential models form one system, the derivative trees of the fit and the model
+// derivatives at the rows. Modelling installs it; by default there is no system and no
+// derivative data.
 class TetatModeleNum
 {
 public:
     virtual ~TetatModeleNum() = default;
     virtual bool IsModeleSysteme() const { return false; }
+    // Derivative trees of model k (1..4) by parameter j (1..10); none by default.
+    virtual const MatriceFonction *derf() const { return nullptr; }
+    // dy/dx of model k at each row; none by default.
+    virtual const TVecteur *ValeurDeriveeX(int /*k*/) const { return nullptr; }
 };
 TetatModeleNum &EtatModeleNum();
 TetatModeleNum *InstalleEtatModeleNum(TetatModeleNum *etat);
@@ -102,6 +108,8 @@ public:
 
     // The model reading of the fit engine, through its hook.
     bool IsModeleSysteme() const { return EtatModeleNum().IsModeleSysteme(); }
+    const MatriceFonction *derf() const { return EtatModeleNum().derf(); }
+    const TVecteur *ValeurDeriveeX(int k) const { return EtatModeleNum().ValeurDeriveeX(k); }
 
     int courbePointCourant = 0;
     bool erreurCalcul = false, erreurParam = false;

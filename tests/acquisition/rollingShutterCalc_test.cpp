@@ -11,6 +11,8 @@
 #include "numerics/constmes.h"
 #include "numerics/exceptions.h"
 
+#include <numbers>
+
 namespace {
 
 class CorrectionVideo : public AcquisitionDemarree
@@ -76,6 +78,7 @@ TEST_F(CorrectionVideo, APointIsTimedByItsRowAndThePageNamesEveryPoint)
     images(4, 3);
     c.setRSvalue(20);
     EXPECT_DOUBLE_EQ(c.FRSValue, 0.020);
+    EXPECT_DOUBLE_EQ(c.RSvalue(), 20);
     for (int k = 0; k < 4; ++k)
         for (int j = 1; j <= 3; ++j)
             c.XY[j][k] = QPointF(50 * j + k, 240);
@@ -97,6 +100,25 @@ TEST_F(CorrectionVideo, APointIsTimedByItsRowAndThePageNamesEveryPoint)
     EXPECT_NEAR(colonne("t")[3], 0.13, 1e-15);
     EXPECT_EQ(GrapheVariab->coordonnee[1].nomX, QStringLiteral("x1"));
     EXPECT_EQ(GrapheVariab->coordonnee[1].nomY, QStringLiteral("y1"));
+}
+
+// The raw readings: the user's axes applied to XY as filled, and the time from the first
+// image, whatever the correction put in XYc.
+TEST_F(CorrectionVideo, RawPositionsAndTimesInTheUsersAxes)
+{
+    c.XY[2][1] = QPointF(150, 180); // 50 px right of the origin, 20 px above it
+    c.XYc[2][1] = QPointF(0, 0);
+    c.Temps[0] = 1.5;
+    c.Temps[2] = 1.58;
+    struct Cas { double angle, x, y; };
+    for (const Cas &k : {Cas{0, 0.050, 0.020}, Cas{std::numbers::pi / 2, -0.020, 0.050}}) {
+        c.FangleX = k.angle;
+        EXPECT_NEAR(c.valeurX(2, 1), k.x, 1e-15) << k.angle;
+        EXPECT_NEAR(c.valeurY(2, 1), k.y, 1e-15) << k.angle;
+        EXPECT_NE(c.valeurXc(2, 1), c.valeurX(2, 1));
+    }
+    EXPECT_NEAR(c.valeurT(2), 0.08, 1e-15);
+    EXPECT_EQ(c.valeurT(0), 0);
 }
 
 // Point 2 moves on a parabola in time, and is seen at its own row's instant: brought to the

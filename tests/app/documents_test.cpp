@@ -137,6 +137,9 @@ TEST_F(Documents, OpeningANameWithoutExtensionReadsTheNativeFile)
     EXPECT_TRUE(erreurs().empty());
     EXPECT_EQ(NbrePages, 2);
     EXPECT_EQ(pageCourante, 1);
+    // The quantities counted as the document opened: at least the file's five Variables.
+    EXPECT_GE(fenetre->NbreGrandeursSauvees, 5);
+    EXPECT_LE(fenetre->NbreGrandeursSauvees, NbreGrandeurs);
     EXPECT_EQ(NomFichierDonnees, fichier);
     EXPECT_FALSE(ModifFichier);
     EXPECT_EQ(fenetre->MruList, (QStringList{fichier, dossier->filePath(QStringLiteral("autre.mw3"))}));
@@ -176,6 +179,7 @@ TEST_F(Documents, AFailedOpenFallsBackToTheSimulationDocument)
         EXPECT_EQ(NbrePages, 1);
         ASSERT_GE(NbreGrandeurs, 1);
         EXPECT_EQ(grandeurs[0]->nom, u"t");
+        EXPECT_EQ(fenetre->NbreGrandeursSauvees, NbreGrandeurs); // the simulation's
         EXPECT_EQ(ModeAcquisition, AcqSimulation);
         EXPECT_TRUE(NomFichierDonnees.isEmpty());
         EXPECT_EQ(fenetre->windowTitle(), u"Mesuriel");

@@ -96,6 +96,10 @@ TEST_F(FenetreDemarree, TheFirstShowStartsTheTimerOnce)
     fenetre->hide();
     fenetre->show(); // a later activation starts nothing
     EXPECT_FALSE(fenetre->TimerDemarrage->isActive());
+    // The magnifier's timer is made at 100 ms and stays off; so does the modelling's flag.
+    EXPECT_EQ(fenetre->TimerLoupe->interval(), 100);
+    EXPECT_FALSE(fenetre->TimerLoupe->isActive());
+    EXPECT_FALSE(fenetre->InitiationAfaire);
 }
 
 TEST_F(FenetreDemarree, ShortcutsReachTheirItems)

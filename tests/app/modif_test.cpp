@@ -73,8 +73,10 @@ protected:
 TEST_F(ModificationGrandeur, ShowsTheQuantity)
 {
     grandeurs[x]->fonct.expression = QStringLiteral("Abscisse");
+    grandeurs[x]->FormatU = fFixed;
     ouvre(x);
     EXPECT_EQ(dlg.grandeurModif, grandeurs[x]);
+    EXPECT_EQ(dlg.oldFormatU, fFixed); // the format it had when shown
     EXPECT_EQ(dlg.EditNom->text(), u"x");
     EXPECT_TRUE(dlg.EditNom->isEnabled());
     EXPECT_EQ(dlg.EditUnite->text(), u"m");
@@ -83,6 +85,7 @@ TEST_F(ModificationGrandeur, ShowsTheQuantity)
     EXPECT_FALSE(dlg.EditIncertitude->isHidden());
     EXPECT_TRUE(dlg.EditNom->property("grec").toBool());
     ouvre(v);
+    EXPECT_EQ(dlg.oldFormatU, grandeurs[v]->FormatU);
     EXPECT_FALSE(dlg.EditNom->isEnabled());
     EXPECT_FALSE(dlg.EditUnite->isEnabled());
     EXPECT_TRUE(dlg.EditIncertitude->isHidden());
@@ -225,9 +228,7 @@ TEST_F(ModificationGrandeur, AUnitChange)
     // A computed unit follows.
     Tunite cms;
     cms.setNomUnite(QStringLiteral("cm/s"));
-    const Tgrandeur &calculee = *grandeurs[v];
-    EXPECT_TRUE(calculee.Correct && calculee.puissance == cms.puissance && calculee.Dimension == cms.Dimension)
-        << grandeurs[v]->NomAff(0).toStdString();
+    EXPECT_TRUE(UnitesIdentiques(*grandeurs[v], cms)) << grandeurs[v]->NomAff(0).toStdString();
 }
 
 TEST_F(ModificationGrandeur, ClearingTheUncertaintiesActsAtOnce)

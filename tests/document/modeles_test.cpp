@@ -235,6 +235,26 @@ TEST_F(Modele, StartValuesOfParameters)
     EXPECT_EQ(p2.ValeurParam[1], 1); // page 1 when the previous page has none
 }
 
+TEST_F(Modele, AssignCopiesAllButTheFormula)
+{
+    Definit(G(x));
+    M->Implicite = M->Ajuste = M->IsSinusoide = true;
+    M->Phase = 2;
+    M->enTete = "y(x)";
+    M->couleurM = 0xFF00FF00;
+    M->LigneMemo = 3;
+    Tmodele &copie = *FonctionsSuperposees[1];
+    copie.Assign(*M);
+    EXPECT_EQ(copie.indexX, x);
+    EXPECT_EQ(copie.indexY, y);
+    EXPECT_TRUE(copie.Implicite && copie.Ajuste && copie.IsSinusoide);
+    EXPECT_EQ(copie.Phase, 2);
+    EXPECT_EQ(copie.enTete, "y(x)");
+    EXPECT_EQ(copie.couleurM, 0xFF00FF00);
+    EXPECT_EQ(copie.LigneMemo, 3);
+    EXPECT_EQ(copie.calcul, nullptr);
+}
+
 // --- compilation of a model line
 
 struct Resultat {

@@ -1,10 +1,11 @@
 // Pages: capacity and rows, deletions with their undo record, sorting, loading into the
-// quantities, parameter texts, Fourier window and fit intervals.
+// quantities, two-variable statistics, parameter texts, Fourier window and fit intervals.
 #include "document/formules/evalue.h"
 #include "document/modele/sauvegarde.h"
 #include "document_fixture.h"
 #include "numerics/dialogueScripte.h"
 #include "numerics/mesutil.h"
+#include "numerics/statcalc.h"
 
 namespace {
 
@@ -360,6 +361,22 @@ TEST_F(Pages, Titles)
     EXPECT_EQ(p2.TitrePage(), QStringLiteral("N°2 "));
 }
 
+// Each page owns its two-variable statistics: a line through (1, 2), (2, 4), (3, 6) of the
+// page's columns has slope 2, intercept 0, correlation 1 and no residual.
+TEST_F(Pages, OwnsItsTwoVariableStatistics)
+{
+    ASSERT_NE(p->Stat2, nullptr);
+    Tpage &p2 = NouvellePageTest();
+    ASSERT_NE(p2.Stat2, nullptr);
+    EXPECT_NE(p2.Stat2.get(), p->Stat2.get());
+    p->Stat2->Init({1, 2, 3}, {2, 4, 6}, 0, 2);
+    EXPECT_DOUBLE_EQ(p->Stat2->penteY, 2);
+    EXPECT_NEAR(p->Stat2->Y0, 0, 1e-15);
+    EXPECT_DOUBLE_EQ(p->Stat2->Fcorrelation, 1);
+    EXPECT_EQ(p->Stat2->SSE, 0);
+    EXPECT_EQ(p2.Stat2->Nbre, 0); // the other page's statistics are its own
+}
+
 TEST_F(Pages, ParameterTexts)
 {
     NbreParam = 1;
@@ -369,12 +386,25 @@ TEST_F(Pages, ParameterTexts)
     // never fitted: 7 digits and no uncertainty, without a logarithm of NaN
     EXPECT_EQ(p->ParamEtPrec(1, true), QStringLiteral("a=(1,234568 ?""?) "));
     EXPECT_EQ(p->ParamEtPrec(1, false), QStringLiteral("a=(1,234568) "));
+    EXPECT_EQ(p->ParamNum(1), QStringLiteral("1,234568"));
+    p->ValeurParam[1] = 0;
+    EXPECT_EQ(p->ParamNum(1), QStringLiteral("0,000000"));
     EXPECT_EQ(p->ParamEtPrec(2, true), QString());
 
     p->ParamAjustes = true;
     p->ValeurParam[1] = 1.23456;
     p->incertParam[1] = 0.012;
+    EXPECT_EQ(p->ParamNum(1), QStringLiteral("1,23"));
     EXPECT_EQ(p->ParamEtPrec(1, true), QStringLiteral("a=(1,235 ±0,012) "));
+    p->ValeurParam[1] = 1.23456e7;
+    p->incertParam[1] = 4.5e6; // u/10 < |v|: usable, 2 digits by the rule, at least 3
+    EXPECT_EQ(p->ParamNum(1), QStringLiteral("12,3·10⁶"));
+    // n = Floor(Log10 0.00123 − Floor(Log10 1e-5)) = 2, at least 3; e = −3; w = −1.23: two
+    // decimals (a negative w takes none fewer).
+    p->ValeurParam[1] = -0.00123;
+    p->incertParam[1] = 1e-5;
+    EXPECT_EQ(p->ParamNum(1), QStringLiteral("-1,23·10⁻³"));
+    EXPECT_EQ(p->ParamNum(2), QString()); // beyond NbreParam
     p->ValeurParam[1] = 12345.6;
     p->incertParam[1] = 12; // one more digit for an uncertainty starting with 1
     Parametres[1]->setNomUnite("m");

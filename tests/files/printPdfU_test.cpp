@@ -169,7 +169,7 @@ TEST_F(RapportTest, HeadingsTextImagesAndGridsInOrder)
         const QImage ressource = doc.resource(QTextDocument::ImageResource, QUrl(images[i].name())).value<QImage>();
         EXPECT_EQ(ressource.pixelColor(0, 0), tailles[i].second);
     }
-    EXPECT_FALSE(QFile::exists(RepIni + QStringLiteral("mesurielM.bmp"))); // no scratch picture
+    EXPECT_FALSE(QFile::exists(NomFichierBitmap)); // no scratch picture
 
     // Built again: the same report, not a second one after the first.
     ConstruitRapport(doc, choix, contexte);

@@ -263,6 +263,37 @@ TEST_F(Curseur, RangeMarkersSquareOrBar)
     EXPECT_FALSE(b.FillSolide);
 }
 
+// The marker's properties: avecVert lays the box out again and asks for a paint; the centre
+// reads Position + (2, 0) for a bar, Position + (8, 8) for a square.
+TEST_F(Curseur, RangeMarkerPropertiesAndCentre)
+{
+    int repeints = 0;
+    g.OnRepaint = [&] { ++repeints; };
+    TBorneShape b(&g);
+    b.SetCentre(QPointF(100, 50));
+    EXPECT_EQ(b.GetCentre(), QPointF(100, 50));
+    b.haut = 10;
+    b.bas = 300;
+    repeints = 0;
+    b.SetAvecVert(true);
+    EXPECT_TRUE(b.avecVert());
+    EXPECT_EQ(repeints, 1);
+    EXPECT_EQ(b.Position, QPointF(92, 10));
+    EXPECT_EQ(b.Width, 4);
+    EXPECT_EQ(b.Height, 290);
+    EXPECT_EQ(b.GetCentre(), QPointF(94, 10));
+    b.SetCentre(QPointF(200, 999));
+    EXPECT_EQ(b.GetCentre(), QPointF(200, 10));
+    b.SetAvecVert(false);
+    EXPECT_FALSE(b.avecVert());
+    EXPECT_EQ(b.Width, 16);
+    EXPECT_EQ(b.Height, 16);
+    EXPECT_EQ(b.GetCentre(), QPointF(206, 18));
+    b.SetIsSelected(true);
+    EXPECT_TRUE(b.isSelected());
+    g.OnRepaint = nullptr;
+}
+
 TEST_F(Curseur, RoundedCornersByKindOfMarker)
 {
     struct Cas

@@ -124,6 +124,27 @@ TEST_F(Picking, XAxisBandStopsEightCharactersBeforeTheEnd)
         EXPECT_EQ(g.isAxeX(c.P), c.axe) << c.P.x() << ", " << c.P.y();
 }
 
+TEST_F(Picking, PointByValueWithinAQuarterOfTheRange)
+{
+    auto c = Surpage({100, 200, 300, 400}, {1, 10, 100, 1000});
+    EXPECT_EQ(g.PointProcheReal(290, 0, *c, 0), 2);
+    EXPECT_EQ(g.PointProcheReal(-150, 0, *c, 0), -1); // 250 away, a quarter of 800 is 200
+    EXPECT_EQ(g.PointProcheReal(-50, 0, *c, 0), 0);
+    // By ordinate on world 1, logarithmic from 0.1 to 1000: below 10^2.5.
+    g.monde[1].Graduation = gLog;
+    g.monde[1].mini = -1;
+    g.monde[1].maxi = 3;
+    EXPECT_EQ(g.PointProcheReal(0, 400, *c, 1), 2);
+    EXPECT_EQ(g.PointProcheReal(0, 1200, *c, 1), 3);
+    EXPECT_EQ(g.PointProcheReal(0, 2000, *c, 1), -1); // 1000 away, over 316
+    // Decibels, on either axis: 0..40 dB spans 10^-0.5..10^1.5, a tolerance of about 31.3.
+    g.monde[0].Graduation = gdB;
+    g.monde[0].mini = 0;
+    g.monde[0].maxi = 40;
+    EXPECT_EQ(g.PointProcheReal(130, 0, *c, 0), 0);
+    EXPECT_EQ(g.PointProcheReal(132, 0, *c, 0), -1);
+}
+
 TEST_F(Picking, CursorNearWhenVisibleAndOnACurve)
 {
     TcurseurDonnees &c = *g.CurseurOsc;
@@ -176,6 +197,23 @@ TEST_F(Picking, InitReticuleCentresAFreeCursorOnTheFirstDefinedWorld)
     EXPECT_EQ(c.Pc, QPointF(1, 2));
     EXPECT_EQ(c.mondeC, 2);
     EXPECT_FALSE(c.Visible || g.curseurVisible);
+}
+
+TEST_F(Picking, SetSegmentIntPutsTheCursorOnTheNearestDataPoint)
+{
+    Surpage({100, 200}, {100, 100});
+    Surpage({300}, {300}, 3);
+    TcurseurDonnees &c = *g.CurseurOsc;
+    g.SetSegmentInt(QPointF(290, 310));
+    EXPECT_EQ(c.ic, 0);
+    EXPECT_EQ(c.indexCourbe, 1);
+    EXPECT_EQ(c.mondeC, 3);
+    EXPECT_EQ(c.Pc, QPointF(300, 300));
+    EXPECT_TRUE(g.curseurVisible);
+    g.curseurVisible = false;
+    g.SetSegmentInt(QPointF(600, 600)); // nothing near: the cursor stays
+    EXPECT_EQ(c.Pc, QPointF(300, 300));
+    EXPECT_FALSE(g.curseurVisible);
 }
 
 TEST_F(Picking, SetReticuleModeleTakesAModelLineWithinATwelfthOfTheWidth)

@@ -192,6 +192,10 @@ TEST_F(ModeleGr, ParametersGoToTheDocumentsParametersOfTheirNames)
     EXPECT_EQ(p[NumeroNom("a")], 1.5);
     EXPECT_EQ(p[NumeroNom("b")], 2.5);
     EXPECT_EQ(p[NumeroNom("c")], 3.5);
+    TmodeleGr copie = m;
+    copie.parametreGr = {};
+    copie.SetParametres(p);
+    EXPECT_EQ(copie.parametreGr, m.parametreGr);
     // A name that is a quantity and not a parameter is skipped.
     Variable("KM");
     TmodeleGr &h = Lignes(mgHyperbolique);

@@ -109,6 +109,22 @@ TEST_F(PanneauAjuste, StepButtonsScaleTheParameterAndDrawOnlyWithTraceAuto)
 
 // Long names and values that need many characters are shown whole in the grid, not cut
 // to "-0.000…".
+// The variables graph reads the fit's derivative trees and the model's dy/dx at the rows
+// through its hook: the engine's own, for the parameters the model has.
+TEST_F(PanneauAjuste, TheGraphReadsTheFitsDerivativeTrees)
+{
+    Droite();
+    const auto &g = dynamic_cast<const TgrapheVariab &>(*GrapheVariab);
+    const MatriceFonction *derf = g.derf();
+    ASSERT_EQ(derf, &service().moteur.derf);
+    EXPECT_NE((*derf)[1][1], nullptr); // d/da
+    EXPECT_NE((*derf)[1][2], nullptr); // d/db
+    EXPECT_EQ((*derf)[1][3], nullptr);
+    EXPECT_EQ(g.ValeurDeriveeX(1), &service().moteur.ValeurDeriveeX[1]);
+    EXPECT_EQ(g.ValeurDeriveeX(0), nullptr);
+    EXPECT_EQ(g.ValeurDeriveeX(NbreIntervalles + 1), nullptr);
+}
+
 TEST_F(PanneauAjuste, LongNamesAndValuesAreNotCut)
 {
     Donnees(21, 0, 0.1, [](double x) { return -0.000123 * x + 2.5; });

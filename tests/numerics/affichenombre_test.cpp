@@ -68,6 +68,8 @@ TEST(ChiffresEnExposant, SuperscriptDigitsAndSigns)
     EXPECT_EQ(ChiffresEnExposant(0), u"");
     EXPECT_EQ(ChiffresEnExposant(4), u"⁴");
     EXPECT_EQ(ChiffresEnExposant(-1234567890), u"⁻¹²³⁴⁵⁶⁷⁸⁹⁰");
+    for (const auto &[n, texte] : {std::pair{-5, u"⁻⁵"}, {12, u"¹²"}, {0, u""}})
+        EXPECT_EQ(ExtraitExposant(n), QString::fromUtf16(texte)) << n;
 }
 
 TEST(FormatChiffres, SignificantDigitsWithTheLocaleSeparator)

@@ -299,11 +299,17 @@ TEST_F(Fmath, BesselCardinalAndItsDerivative)
     EXPECT_TRUE(std::isnan(FonctionBesselCardinal(NaN)));
 }
 
-TEST_F(Fmath, FactorialsAndStudent)
+TEST_F(Fmath, FactorialsHalfIntegerGammaAndStudent)
 {
     for (auto [k, attendu] : {std::pair{-1, 1.0}, {0, 1.0}, {1, 1.0}, {5, 120.0}, {171, inf}, {2000000000, inf}})
         EXPECT_EQ(FactorielleReelle(k), attendu) << k;
     EXPECT_TRUE(Proche(FactorielleReelle(170), 7.257415615308e+306, 1e-14));
+    const std::pair<int, double> demi[] = {
+        {0, 1.7724538509055159}, {1, 0.8862269254527579}, {5, 52.34277778455352},
+        {30, 4.822696933490908e+31}, {64, 1.5829918815312771e+88}, {80, 7.989215727687125e+117},
+    };
+    for (auto [n, attendu] : demi)
+        EXPECT_TRUE(Proche(GammaDemiEntier(n), attendu, 1e-13)) << n;
     EXPECT_NEAR(CoeffStudent95(1), 11.1805, 1e-13);
     EXPECT_NEAR(CoeffStudent95(10), 2.2279282, 1e-13);
 }

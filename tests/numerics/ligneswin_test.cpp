@@ -249,9 +249,24 @@ TEST(SaisieClavier, FiltreToucheNombre)
     EXPECT_EQ(k, u'.');
 }
 
-TEST(TexteUtil, FiltreAlphaNum)
+TEST(SaisieClavier, ValeurChiffre)
+{
+    EXPECT_EQ(ValeurChiffre(u'0'), 0);
+    EXPECT_EQ(ValeurChiffre(u'7'), 7);
+    EXPECT_EQ(ValeurChiffre(u'⁰'), 0);
+    EXPECT_EQ(ValeurChiffre(u'¹'), 1);
+    EXPECT_EQ(ValeurChiffre(u'³'), 3);
+    EXPECT_EQ(ValeurChiffre(u'⁹'), 9);
+    EXPECT_EQ(ValeurChiffre(u'a'), 0);
+}
+
+TEST(TexteUtil, FiltreAlphaNumEtNbreOccurrences)
 {
     EXPECT_EQ(FiltreAlphaNum(QStringLiteral("U (V) - é_2 α!")), u"UVé2α");
+    EXPECT_EQ(NbreOccurrences(QStringLiteral("aaaa"), QStringLiteral("aa")), 2);
+    EXPECT_EQ(NbreOccurrences(QStringLiteral("a;b;;c"), QStringLiteral(";")), 3);
+    EXPECT_EQ(NbreOccurrences(QStringLiteral("abc"), QStringLiteral("x")), 0);
+    EXPECT_EQ(NbreOccurrences(QStringLiteral("abc"), QString()), 0);
 }
 
 namespace {

@@ -65,6 +65,37 @@ TEST(Ordre, OrdonneAndEchange)
     OrdonneReels(a, b);
     EXPECT_EQ(a, 1);
     EXPECT_TRUE(std::isnan(b));
+    int i = 5, j = -2;
+    OrdonneEntiers(i, j);
+    EXPECT_EQ(i, -2);
+    EXPECT_EQ(j, 5);
+    EchangeEntiers(i, j);
+    EXPECT_EQ(i, 5);
+    EXPECT_EQ(j, -2);
+    double x = 1, y = NaN;
+    EchangeReels(x, y);
+    EXPECT_TRUE(std::isnan(x));
+    EXPECT_EQ(y, 1);
+}
+
+TEST(Vecteurs, EchangeCopieRecopie)
+{
+    TVecteur a{1, 2, 3}, b{9};
+    const double *donneesA = a.data();
+    EchangeVecteurs(a, b);
+    EXPECT_EQ(b.data(), donneesA); // storage exchanged, nothing copied
+    EXPECT_EQ(a, TVecteur{9});
+
+    TVecteur dest{0, 0, 0, 4, 5};
+    RecopieVecteur(dest, TVecteur{1, 2, 3});
+    EXPECT_EQ(dest, (TVecteur{1, 2, 3, 4, 5}));
+    TVecteur court{7};
+    RecopieVecteur(court, TVecteur{1, 2, 3});
+    EXPECT_EQ(court, (TVecteur{1, 2, 3}));
+
+    TVecteur copie{8, 8, 8, 8};
+    CopieVecteur(copie, TVecteur{1, 2});
+    EXPECT_EQ(copie, (TVecteur{1, 2}));
 }
 
 TEST(Puissances, DeDeuxEtDeDix)

@@ -94,8 +94,11 @@ TEST(Lignes, NbreLignesSection)
         EXPECT_EQ(NbreLignesSection(QString::fromUtf8(c.ligne)), c.n) << c.ligne;
 }
 
-TEST(Lignes, EnleveCte)
+TEST(Lignes, FiltreAsciiAndEnleveCte)
 {
+    QString s = QStringLiteral(" a{b\tc~é|z!");
+    FiltreAscii(s);
+    EXPECT_EQ(s, QStringLiteral("abcz!"));
     EXPECT_EQ(EnleveCte(QStringLiteral("Cte:g")), QStringLiteral("g"));
     EXPECT_EQ(EnleveCte(QStringLiteral("g")), QStringLiteral("g"));
 }

@@ -76,6 +76,7 @@ TEST(Chemins, DataFolderIsCreatedUnderATemporaryHome)
     EXPECT_EQ(RepHome, home.path() + QLatin1Char('/'));
     EXPECT_EQ(NomFichierIni, attendu + QStringLiteral("mesurielM.ini"));
     EXPECT_EQ(NomFichierTravail, attendu + QStringLiteral("mesWinMac.mw3"));
+    EXPECT_EQ(NomFichierBitmap, attendu + QStringLiteral("mesurielM.bmp"));
     EXPECT_TRUE(FichierAidePdf.endsWith(QStringLiteral("share/mesuriel/Aide/Mesuriel.pdf")));
     EXPECT_TRUE(FichierAideHtml.endsWith(QStringLiteral("/Aide/Mesuriel.html")));
     EXPECT_TRUE(RepExemples.endsWith(QStringLiteral("/Exemples/")));

@@ -53,7 +53,13 @@ TEST_F(NoeudXML, NumbersUsePointAndMissingValuesSurvive)
         EXPECT_TRUE(std::isnan(litReelXML(element(QString::fromLatin1(t))))) << t;
     EXPECT_EQ(litReelXML(element(QStringLiteral("-INF"))), -HUGE_VAL);
     EXPECT_THROW(litReelXML(element(QStringLiteral("abc"))), EGetFloatError);
+    // The display form: the program's separator, nothing for NaN; a child of the parent.
     EXPECT_EQ(texteVariantXML(2.5), u"2,5");
+    const QDomElement w = ecritVariantXML(racine, QStringLiteral("w"), 2.5);
+    EXPECT_EQ(w.text(), u"2,5");
+    EXPECT_EQ(w.parentNode(), racine);
+    EXPECT_EQ(ecritVariantXML(racine, QStringLiteral("v"), std::nan("")).text(), u"");
+    EXPECT_EQ(relu().firstChildElement(QStringLiteral("w")).text(), u"2,5");
 }
 
 TEST_F(NoeudXML, BooleansIntegersColours)

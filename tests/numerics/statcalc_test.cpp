@@ -90,6 +90,7 @@ TEST(TcalculStatistique, GivenCounts)
     // A repeated value, a fractional or a negative count fail.
     s.SetValeurEffectif({5, 5}, {1, 2}, 2);
     EXPECT_FALSE(s.StatOK);
+    EXPECT_FALSE(s.TestEffectif());
     for (const auto &[v, c] : {std::pair<TVecteur, TVecteur>{{5, 5, 6}, {1, 2, 1}},
                                {{4, 5, 6}, {1, 2.5, 1}},
                                {{4, 5, 6}, {1, -2, 1}}}) {
@@ -117,6 +118,33 @@ TEST(TcalculStatistique, GivenFrequencies)
     s.ClasseStat = csFrequenceDonnee;
     s.SetValeurEffectif({1, 2, 3}, {0.2, 0.3, 0.4}, 3);
     EXPECT_FALSE(s.StatOK);
+}
+
+// The three tests Calcul makes, called on their own: values and counts as they stand.
+TEST(TcalculStatistique, TestsOfTheDataOnTheirOwn)
+{
+    TcalculStatistique s;
+    s.setNbre(3);
+    struct Cas { TVecteur v, c; bool entier, effectif, frequence, pourCent; };
+    const Cas cas[] = {
+        {{5, 5, 6}, {1, 2, 1}, true, false, false, false},       // a value twice
+        {{1, 2, 3}, {0.2, 0.3, 0.5}, true, false, true, false},  // frequencies summing to 1
+        {{1, 2, 3.5}, {20, 30, 50}, false, true, true, true},    // to 100; counts whole
+        {{1, 2.0000005, 3}, {1, 2.5, 1}, true, false, false, true}, // within 1e-6 of whole
+    };
+    for (const Cas &c : cas) {
+        std::copy(c.v.begin(), c.v.end(), s.Donnees.begin());
+        std::copy(c.c.begin(), c.c.end(), s.Effectif.begin());
+        s.ClasseStat = csEffectifDonne;
+        EXPECT_EQ(s.TestDataEntier(), c.entier) << c.v[2];
+        EXPECT_EQ(s.DataInteger, c.entier);
+        EXPECT_EQ(s.TestEffectif(), c.effectif) << c.v[2];
+        s.ClasseStat = csFrequenceDonnee;
+        EXPECT_EQ(s.TestFrequence(), c.frequence) << c.v[2];
+        if (c.frequence) {
+            EXPECT_EQ(s.FpourCent, c.pourCent);
+        }
+    }
 }
 
 TEST(TcalculStatistique, AutomaticClasses)
@@ -192,6 +220,41 @@ TEST(TcalculStatistique, ConstantColumnGivesAFiniteHistogram)
             EXPECT_EQ(somme(s.NbreDist), 20) << cs << " " << c;
         }
     }
+}
+
+TEST(TStatistiqueDeuxVar, ExactLine)
+{
+    TStatistiqueDeuxVar s;
+    s.Init({1, 2, 3}, {2, 4, 6}, 0, 2);
+    EXPECT_EQ(s.Nbre, 3);
+    EXPECT_DOUBLE_EQ(s.penteY, 2);
+    EXPECT_NEAR(s.Y0, 0, 1e-15);
+    EXPECT_DOUBLE_EQ(s.Fcorrelation, 1);
+    EXPECT_EQ(s.SSE, 0);
+    EXPECT_EQ(s.sigma, 0);
+    EXPECT_EQ(s.X, (TVecteur{1, 2, 3}));
+    EXPECT_EQ(s.Y, (TVecteur{2, 4, 6}));
+    EXPECT_TRUE(std::isinf(s.FFisher));
+}
+
+TEST(TStatistiqueDeuxVar, NoisyLineAndBands)
+{
+    // scipy.stats.linregress; bands from the written formulas with CoeffStudent95(5).
+    TStatistiqueDeuxVar s;
+    s.Init({0, 1, 2, 3, 4, 5, 6, 7, NaN}, {9, 2.1, 3.9, 6.2, 7.8, 10.1, 12.2, 13.8, 4}, 1, 8);
+    EXPECT_EQ(s.Nbre, 7);
+    EXPECT_NEAR(s.penteY, 1.9857142857142858, 1e-13);
+    EXPECT_NEAR(s.Y0, 0.07142857142857117, 1e-13);
+    EXPECT_NEAR(s.Fcorrelation, 0.9991729127558839, 1e-13);
+    EXPECT_NEAR(s.SSE, 0.1828571428571424, 1e-13);
+    EXPECT_NEAR(s.FFisher, 3018.9062500000077, 1e-8);
+    double maxM, minM, maxI, minI;
+    const double y = s.Y0 + s.penteY * 2.5;
+    s.yConfidence(2.5, y, maxM, minM, maxI, minI);
+    EXPECT_NEAR(maxM - y, 0.23211891428400766, 1e-12);
+    EXPECT_NEAR(y - minM, 0.23211891428400766, 1e-12);
+    EXPECT_NEAR(maxI - y, 0.5433764470592721, 1e-12);
+    EXPECT_NEAR(y - minI, 0.5433764470592721, 1e-12);
 }
 
 TEST(TcalculStatistiqueResidu, StudentHalfWidth)

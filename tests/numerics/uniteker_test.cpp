@@ -239,6 +239,8 @@ TEST(UniteCalcul, ComparisonsAndCommonUnitOfASum)
     const Tunite m = lueTexte(QStringLiteral("m"));
     const Tunite km = lueTexte(QStringLiteral("km"));
     EXPECT_TRUE(m.UniteEgale(km));
+    EXPECT_FALSE(UnitesIdentiques(m, km));
+    EXPECT_TRUE(UnitesIdentiques(km, lueTexte(QStringLiteral("1E3m"))));
 
     Tunite somme;
     attendErreurUnite([&] { somme.VerifUniteEgale(m, km); }, "m + km");

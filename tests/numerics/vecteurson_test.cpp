@@ -53,6 +53,7 @@ TEST_F(WavTest, EightBitSamplesAreCentredOn128)
     EXPECT_EQ(son.valeur[2], 0.9921875f);
     EXPECT_EQ(son.freqAudio, 8000u);
     EXPECT_EQ(son.formatWave, TformatWave::f8);
+    EXPECT_EQ(son.GetNbit(), 8);
     EXPECT_FALSE(son.stereo);
 }
 
@@ -71,6 +72,7 @@ TEST_F(WavTest, SixteenBitMonoSecond)
     EXPECT_EQ(son.valeur[0], -1.0f);
     EXPECT_EQ(son.valeur[1], 0.5f);
     EXPECT_EQ(son.formatWave, TformatWave::f16);
+    EXPECT_EQ(son.GetNbit(), 16);
     EXPECT_FALSE(son.stereo);
     EXPECT_TRUE(son.valeurBis.empty());
 }
@@ -89,6 +91,7 @@ TEST_F(WavTest, TwentyFourBitSamplesAreSigned)
     EXPECT_EQ(son.valeur[2], 1.0f / 8388608.0f);
     EXPECT_EQ(son.valeur[3], -1.0f / 8388608.0f);
     EXPECT_EQ(son.formatWave, TformatWave::f24);
+    EXPECT_EQ(son.GetNbit(), 24);
 }
 
 TEST_F(WavTest, ThirtyTwoBitFloatReadsExactlyAndIntegerIsScaled)
@@ -105,6 +108,7 @@ TEST_F(WavTest, ThirtyTwoBitFloatReadsExactlyAndIntegerIsScaled)
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(son.valeur[i], valeurs[i]);
     EXPECT_EQ(son.formatWave, TformatWave::f32);
+    EXPECT_EQ(son.GetNbit(), 32);
 
     w.code = 1; // integer PCM: -2^31, 2^30
     w.donnees = Octets({0, 0, 0, 0x80, 0, 0, 0, 0x40});
@@ -256,6 +260,7 @@ TEST_F(WavTest, ExtensibleFilesReadLikeTheirPlainTwins)
         EXPECT_EQ(b.FNbrePoints, a.FNbrePoints);
         EXPECT_EQ(b.freqAudio, a.freqAudio);
         EXPECT_EQ(b.formatWave, a.formatWave);
+        EXPECT_EQ(b.GetNbit(), simple.bits);
     }
     TvecteurSon son;
     son.lit(Ecrit(Extensible(pcm24, 1)));

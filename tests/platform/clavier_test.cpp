@@ -5,4 +5,5 @@
 TEST(EtatTouches, OffscreenHoldsNoModifier)
 {
     EXPECT_EQ(EtatTouches(), TShiftState());
+    EXPECT_FALSE(ToucheShift());
 }

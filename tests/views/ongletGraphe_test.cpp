@@ -366,6 +366,7 @@ TEST_F(OngletGraphe, LEtatDuModeleVientDuMoteurInstalle)
         bool IsModeleSysteme() const override { return true; }
     } systeme;
     EXPECT_FALSE(graphe().IsModeleSysteme());
+    EXPECT_EQ(graphe().derf(), nullptr);
     TgardeEtatModeleNum garde(&systeme);
     EXPECT_TRUE(graphe().IsModeleSysteme());
 }

@@ -711,6 +711,25 @@ void Tmodele::CalculResidu(int mC, int /*Classe*/)
     ResiduStat->Calcul();
 }
 
+void Tmodele::Assign(const Tmodele &A)
+{
+    indexX = A.indexX;
+    indexY = A.indexY;
+    indexYp = A.indexYp;
+    Implicite = A.Implicite;
+    Ajuste = A.Ajuste;
+    enTete = A.enTete;
+    IsSinusoide = A.IsSinusoide;
+    IsCosinus = A.IsCosinus;
+    Amplitude = A.Amplitude;
+    Phase = A.Phase;
+    PeriodeOuFrequence = A.PeriodeOuFrequence;
+    Lineaire = A.Lineaire;
+    LineaireVar = A.LineaireVar;
+    couleurM = A.couleurM;
+    LigneMemo = A.LigneMemo;
+}
+
 bool Tmodele::chi2Permis() const
 {
     bool ok = true;

@@ -45,6 +45,8 @@ public:
     // Residuals data − model over interval mC of the current page into ResiduStat (at
     // most 1,024 points, else the statistics stay reset). Classe is not used.
     void CalculResidu(int mC, int Classe);
+    // Copies indexes, flags, head, sinusoid codes, colour and memo line (not the formula).
+    void Assign(const Tmodele &Amodele);
     // y and every experimental quantity the model reads (x excepted) have uncertainties.
     bool chi2Permis() const;
     // A differential equation of first or second order: integrated, not evaluated.

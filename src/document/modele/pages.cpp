@@ -47,7 +47,8 @@ void reordonne(Vecteur &v, const std::vector<int> &ordre, int fin, Valeur vide)
 
 Tpage::Tpage()
     : Identite(++pagesCreees),
-      Stat(std::make_unique<TcalculStatistique>())
+      Stat(std::make_unique<TcalculStatistique>()),
+      Stat2(std::make_unique<TStatistiqueDeuxVar>())
 {
     FPointActif.assign(NmesMax + 1, true);
     for (CodeGrandeur i = 0; i < NbreGrandeurs; ++i)
@@ -404,6 +405,21 @@ QString Tpage::TitrePage() const
     if (NbrePages == 1)
         return CommentaireP;
     return QStringLiteral("N°") + QString::number(Numero) + u' ' + CommentaireP;
+}
+
+QString Tpage::ParamNum(int k) const
+{
+    if (k < 1 || k > NbreParam)
+        return {};
+    const double v = ValeurParam[k];
+    const double u = incertParam[k];
+    EcritureSignif ecriture;
+    ecriture.exposant = ExposantIngenieur(v).value_or(0);
+    const bool utilisable = ParamAjustes && u / 10 < std::abs(v) && std::abs(v) < u * 1e8;
+    if (utilisable)
+        ecriture.chiffres =
+            ChiffresUtiles(std::floor(std::log10(std::abs(v)) - std::floor(std::log10(u))));
+    return TexteSignif(v, ecriture, false);
 }
 
 QString Tpage::ParamEtPrec(int k, bool avecPrecision) const

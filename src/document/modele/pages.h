@@ -16,6 +16,7 @@
 
 class Tsauvegarde;
 class TcalculStatistique;
+class TStatistiqueDeuxVar;
 enum class TcalculFFT; // numerics/fft.h
 
 using TableauParam = std::array<double, MaxParametres + 1>;     // 1..10
@@ -72,6 +73,7 @@ public:
     double PrecisionParametre(CodeGrandeur i) const;
     bool isIncertitudeDefinie(CodeGrandeur i) const;
     QString TitrePage() const;
+    QString ParamNum(int k) const;
     // name=(value ±uncertainty) unit; under ModeLatex, text ready for the LaTeX document.
     QString ParamEtPrec(int k, bool avecPrecision) const;
     void AffecteNbreFFT();
@@ -125,6 +127,7 @@ public:
     // when pages move).
     const std::uint64_t Identite;
     std::unique_ptr<TcalculStatistique> Stat;
+    std::unique_ptr<TStatistiqueDeuxVar> Stat2;
     TableauParam ValeurParam{};
     TableauParam incertParam{};
     TableauParam EcartTypeParam{};
