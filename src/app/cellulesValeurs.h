@@ -4,14 +4,12 @@
 // uncertainties shown every quantity takes two columns, its values then its uncertainties.
 // Nothing is stored here: every text is read from the document and every entry written
 // into it. The grids' models, the copy of the table, the printing and the tests call these.
-#include "document/genres.h"
+#include "document/formules/grandeurs.h"
 #include "numerics/servicesPrincipal.h"
 
 #include <QString>
 
 #include <bitset>
-
-class Tgrandeur;
 
 // The columns of a grid whose cells can be edited (the others are drawn as fixed).
 using TsetColonnes = std::bitset<256>;
@@ -66,7 +64,7 @@ QString CopieTableau(bool incert);
 // The quantity of column c: a Constante (code) or model parameter `parametre` (1..10).
 struct TcolonneParam
 {
-    Tgrandeur *g = nullptr;
+    TlienGrandeur g;
     CodeGrandeur code = grandeurInconnue;
     int parametre = 0;
     bool incertitude = false;

@@ -4,13 +4,12 @@
 // standard-uncertainty formula. Renaming a quantity rewrites every formula that uses it.
 // A refused name, uncertainty formula or unit, or a unit or comment holding a line break,
 // keeps the dialog open on the field at fault and applies nothing.
+#include "document/formules/grandeurs.h"
 #include "document/genres.h"
 #include "numerics/mesutil.h"
 #include "ui_modif.h"
 
 #include <QDialog>
-
-class Tgrandeur;
 
 // text with every occurrence of the name ancien replaced by nouveau. An occurrence stands
 // between characters that cannot belong to a name (or the ends of the text); the head of a
@@ -33,7 +32,7 @@ public:
     // The uncertainty formula and every uncertainty of the quantity are cleared at once.
     void RazIncertitudeBtnClick();
 
-    Tgrandeur *grandeurModif = nullptr;
+    TlienGrandeur grandeurModif;
     CodeGrandeur indexV = 0;
     TnombreFormat oldFormatU = fDefaut; // the quantity's format when shown or renamed
 

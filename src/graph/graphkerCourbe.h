@@ -1,5 +1,6 @@
 #pragma once
 // The coordinates a graph plots and the curves it draws.
+#include "document/formules/grandeurs.h"
 #include "graphkerDefs.h"
 #include "graphkerTracePixels.h"
 #include "numerics/maths.h"
@@ -8,8 +9,6 @@
 #include <bitset>
 #include <memory>
 #include <vector>
-
-class Tgrandeur;
 
 // One coordinate of a graph: what to plot against what, and how.
 struct TCoordonnee
@@ -48,9 +47,9 @@ public:
     int DebutC = 0, finC = -1;
     int NbreExtrapole = 0;
     TindiceMonde iMondeC = 1;
-    Tgrandeur *varX = nullptr, *varY = nullptr; // not owned
-    Tgrandeur *varXder = nullptr, *varYder = nullptr;
-    Ttableau<Tgrandeur *, 1, 2> varDer{};
+    TlienGrandeur varX, varY; // not owned
+    TlienGrandeur varXder, varYder;
+    Ttableau<TlienGrandeur, 1, 2> varDer{};
     TAlphaColor Couleur;
     TStrokeDash StyleT;
     Tmotif Motif;

@@ -9,8 +9,8 @@
 
 struct TcolonnesDerivees
 {
-    Tgrandeur *varDer = nullptr; // quantity whose unit labels the vector scale
-    TVecteurPartage x, y;        // derivative columns of the X and Y quantities
+    TlienGrandeur varDer; // quantity whose unit labels the vector scale
+    TVecteurPartage x, y; // derivative columns of the X and Y quantities
 };
 using TchercheColonnesDerivees = std::function<bool(const TCourbe &c, bool vitesse, TcolonnesDerivees &cols)>;
 

@@ -2,6 +2,7 @@
 // Marked points of a page: equivalence points found by parallel tangents, points with their
 // tangent, plain points with reminder lines to the axes. Painted under the axes, written
 // into the LaTeX export and kept in the XML document.
+#include "document/formules/grandeurs.h"
 #include "graphkerDefs.h"
 
 #include <QPointF>
@@ -12,7 +13,6 @@
 
 class QDomElement;
 class TgrapheMes;
-class Tgrandeur;
 
 // Colour of the tangent lines.
 inline constexpr TAlphaColor CouleurEquivalence = 0xFFFF0000;
@@ -37,7 +37,7 @@ public:
 
     double pente = 0;
     bool modelisee = false;
-    Tgrandeur *varY = nullptr; // from the Y world 1 when first needed
+    TlienGrandeur varY; // from the Y world 1 when first needed
     TgrapheMes *aGraphe = nullptr;
     TAlphaColor couleur = 0;
     int index1 = 0, index2 = 0;

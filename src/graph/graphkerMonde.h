@@ -1,6 +1,7 @@
 #pragma once
 // Axis worlds: the range of one axis of a graph, its graduation, its pixel map, its tick
 // step and its label texts; and the scales of the velocity and acceleration arrows.
+#include "document/formules/grandeurs.h"
 #include "graphkerDefs.h"
 #include "numerics/maths.h"
 #include "numerics/mesutil.h"
@@ -10,7 +11,6 @@
 #include <cstdint>
 #include <span>
 
-class Tunite;
 class TPaintBox;
 
 // How the tick step of a linear axis was chosen: by the program, as typed, or by the program
@@ -96,7 +96,7 @@ public:
     bool defini = false;
     bool zeroInclus = true;
     bool autoTick = true;
-    Tunite *Axe = nullptr; // the quantity of the axis, through its unit part; not owned
+    TlienGrandeur Axe; // the quantity of the axis; not owned
     double deltaAxe = 0;
     double exposant = 1;
     double pointDebut = 0;

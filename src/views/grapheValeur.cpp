@@ -24,7 +24,7 @@ bool connu(CodeGrandeur code) { return code != grandeurInconnue; }
 // Spline and Shannon lines go through at most this many rows.
 constexpr int maxLignesLissees = 1023;
 
-// A quantity of the open document (a closed one frees its quantities).
+// A quantity of the table: one deleted may live on in the undo stack.
 bool vivante(const Tunite *g)
 {
     for (const Tgrandeur *q : grandeurs)
@@ -112,10 +112,11 @@ void TgrapheValeur::PaintBoxPaint(Tcanvas &surface, QSizeF taille)
 void TgrapheValeur::oublieDisparus()
 {
     for (int m = 0; m <= mondeMax; ++m)
-        if (monde[m].Axe != nullptr && !vivante(monde[m].Axe))
+        if (monde[m].Axe.Remplacee() || (monde[m].Axe != nullptr && !vivante(monde[m].Axe)))
             monde[m].Axe = nullptr;
     for (const auto &c : courbes)
-        if (!vivante(c->varX) || !vivante(c->varY) || c->Page < 1 || c->Page > NbrePages) {
+        if (c->varX.Remplacee() || c->varY.Remplacee() || !vivante(c->varX) || !vivante(c->varY) || c->Page < 1
+            || c->Page > NbrePages) {
             courbes.clear();
             modif.inclut(gmXY);
             break;

@@ -463,12 +463,12 @@ void TFGrapheFFT::TraceTemps(TAlphaColor couleur, int p, TindiceMonde w, CodeGra
     if (fenetree && page.FenetreFourier[code] && page.ValeurLisse[indexTri]) {
         const int n = std::min({page.NbreFFT, int(page.FenetreFourier[code]->size()),
                                 int(page.ValeurLisse[indexTri]->size())});
-        auto c = T.AjouteCourbe(Partage(*page.ValeurLisse[indexTri]), Partage(*page.FenetreFourier[code]), w, n,
+        auto c = T.AjouteCourbe(page.ValeurLisse[indexTri], page.FenetreFourier[code], w, n,
                                 grandeurs[indexTri], grandeurs[code], p);
         c->trace = {trLigne};
         c->setStyle(EclaircitCouleur(couleur), TStrokeDash::Solid, mCroix);
     }
-    auto c = T.AjouteCourbe(Partage(*page.ValeurVar[indexTri]), Partage(*page.ValeurVar[code]), w, page.nmes(),
+    auto c = T.AjouteCourbe(page.ValeurVar[indexTri], page.ValeurVar[code], w, page.nmes(),
                             grandeurs[indexTri], grandeurs[code], p);
     c->trace = {trLigne};
     c->setStyle(couleur, TStrokeDash::Solid, mCroix);
@@ -505,7 +505,7 @@ void TFGrapheFFT::TraceSonagramme()
     page->NbreFFT = 1024;
     // The frequency axis: filled at each paint up to FreqSonMax, zeros beyond.
     freqSon_->assign(std::size_t(std::max(n, 1026)), 0.0);
-    auto c = G.AjouteCourbe(Partage(*page->ValeurVar[indexTri]), freqSon_, 1, n, grandeurs[indexTri],
+    auto c = G.AjouteCourbe(page->ValeurVar[indexTri], freqSon_, 1, n, grandeurs[indexTri],
                             grandeurs[cFrequence], pageCourante);
     c->trace = {trSonagramme};
     G.monde[1].Graduation = gLin;
@@ -516,7 +516,7 @@ void TFGrapheFFT::TraceSonagramme()
     GrapheTemps->grapheOK = true;
     G.modif = {};
     GrapheTemps->modif = {};
-    auto s = GrapheTemps->AjouteCourbe(Partage(*page->ValeurVar[indexTri]), Partage(*page->ValeurVar[indexSonagramme]),
+    auto s = GrapheTemps->AjouteCourbe(page->ValeurVar[indexTri], page->ValeurVar[indexSonagramme],
                                        1, n, grandeurs[indexTri], grandeurs[indexSonagramme], pageCourante);
     s->trace = {trLigne};
     s->setStyle(ReglagesGraphe.CouleurCoord[1], TStrokeDash::Solid, mCroix);

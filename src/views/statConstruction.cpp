@@ -482,7 +482,7 @@ bool ConstruitStatistique(TetatStat &etat, const TchoixStat &choix, Tconstructio
     res.grapheOK = true;
     res.titre = QStringLiteral("Statistique : ") + etat.NomStat;
     const bool donne = s.ClasseStat == csEffectifDonne || s.ClasseStat == csFrequenceDonnee;
-    etat.FrequenceGr = donne ? grandeurs[IndexEffectif] : etat.frequenceDefaut;
+    etat.FrequenceGr = donne ? grandeurs[IndexEffectif] : etat.frequenceDefaut.get();
     Tgrandeur *frequence = etat.FrequenceGr;
     Tgrandeur &x = *grandeurs[IndexStat];
     const TprecisionProvisoire precision(x, PrecisionStat(s.Sigma, s.Moyenne));

@@ -2,6 +2,7 @@
 // What the statistics tab shows, computed as plain data from the current page: the
 // characteristics and distribution grids, the curves and the vertical marks of the
 // statistics graph. The options dialog and the tab then show it (optStat, grapheStat).
+#include "document/formules/grandeurs.h"
 #include "graph/graphkerDefs.h"
 #include "numerics/statcalc.h"
 
@@ -10,8 +11,6 @@
 
 #include <array>
 #include <vector>
-
-class Tgrandeur;
 
 // The analysed quantity and its counts or frequencies: codes in grandeurs (128 = none).
 inline int IndexStat = 128;
@@ -34,8 +33,8 @@ struct TetatStat
     QString NomStat, NomEffectif;
     QString erreurStat;        // for the status bar, emptied once shown
     bool PoissonPermis = false; // the Poisson and binomial curves may be offered
-    Tgrandeur *frequenceDefaut = nullptr; // "N", the Y of the histogram without counts
-    Tgrandeur *FrequenceGr = nullptr;     // the Y of the histogram, chosen by the rebuild
+    TlienGrandeur frequenceDefaut; // "N", the Y of the histogram without counts
+    TlienGrandeur FrequenceGr;     // the Y of the histogram, chosen by the rebuild
 };
 
 // One curve of the statistics graph, drawn from point debut to point fin.
@@ -47,7 +46,7 @@ struct TcourbeStat
     TsetTrace trace;
     Tmotif motif = mCroix;
     TAlphaColor couleur = 0xFF000000;
-    Tgrandeur *varY = nullptr; // none for the laws
+    TlienGrandeur varY; // none for the laws
     bool courbeExp = true;
     int indexModele = 0;
     bool barresCreuses = false; // outlined bars, the histogram seen through them

@@ -3,6 +3,7 @@
 // test needs and the crossing of two curves.
 #include "document/formules/evalue.h"
 #include "document/modele/modeles.h"
+#include "document/modele/sauvegarde.h"
 #include "document/reglagesAjustement.h"
 #include "document_fixture.h"
 #include "formule_outils.h"
@@ -320,6 +321,30 @@ TEST_F(LigneModele, FittedOrDrawnAndTheAbscissa)
     r = compile("y=a"); // none read: the first Variable of the table other than y
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(M->indexX, 0);
+}
+
+// A quantity freed at once (a computed one deleted): the model that reads it lets go of its
+// tree, its codes and dependencies, and keeps its line; a model that does not read it keeps
+// its tree.
+TEST_F(LigneModele, AModelLetsGoOfAQuantityAsItIsFreed)
+{
+    const TgardeAvantLiberation liberation(OublieModelesLisant); // as DebutDocument installs it
+    for (const bool lit : {true, false}) {
+        SCOPED_TRACE(lit);
+        ASSERT_TRUE(compile(lit ? "y=a*u" : "y=a*t").ok);
+        ASSERT_NE(M->calcul, nullptr);
+        ASSERT_TRUE(M->depend.any());
+        const CodeGrandeur u = IndexNom(QStringLiteral("u"));
+        grandeurs[u]->fonct.genreC = g_fonction; // computed: no undo record keeps it
+        SupprimeGrandeur(u);
+        EXPECT_EQ(M->calcul == nullptr, lit);
+        EXPECT_EQ(M->addrY == nullptr, lit);
+        EXPECT_EQ(M->indexY == grandeurInconnue, lit);
+        EXPECT_EQ(M->indexX == grandeurInconnue, lit);
+        EXPECT_EQ(M->depend.none(), lit);
+        EXPECT_EQ(M->expression, lit ? "a*u" : "a*t");
+        NouvelleGrandeur(QStringLiteral("u"));
+    }
 }
 
 TEST_F(LigneModele, DifferentialModels)

@@ -34,7 +34,7 @@ TEST(Monde, CreateAndReset)
     m.reset(false);
     EXPECT_FALSE(m.zeroInclus);
     EXPECT_TRUE(std::isnan(m.mini) && std::isnan(m.maxi));
-    Tunite date;
+    Tgrandeur date;
     date.FormatU = fDate;
     Tmonde d;
     d.Axe = &date;
@@ -297,7 +297,7 @@ TEST(Monde, TickCountFromAnIndex)
 
 TEST(Monde, DurationAndDateTicks)
 {
-    Tunite duree;
+    Tgrandeur duree;
     duree.FormatU = fLongueDuree;
     const struct { double maxi, pas; const char *format; } cas[] = {
         {36000, 3600, "dd\"j \"hh"},
@@ -318,7 +318,7 @@ TEST(Monde, DurationAndDateTicks)
         EXPECT_EQ(m.NbreChiffres, m.formatDuree.size());
         EXPECT_EQ(m.Nticks, 1);
     }
-    Tunite date;
+    Tgrandeur date;
     date.FormatU = fDateTime;
     Tmonde d;
     d.Axe = &date;
@@ -341,7 +341,7 @@ TEST(Monde, DurationAndDateTicks)
 TEST(Monde, PiAndDegreeTicks)
 {
     ReglagesGraphe.GraduationPi = true;
-    Tunite rad, deg;
+    Tgrandeur rad, deg;
     rad.imposeNomUnite(QStringLiteral("rad"));
     deg.imposeNomUnite(QStringLiteral("°"));
     Tmonde m;
@@ -440,10 +440,10 @@ TEST(Monde, LabelTexts)
     m.setDelta(true);
     EXPECT_EQ(m.FormatMonde(20000), QStringLiteral("20"));
     EXPECT_EQ(m.FormatMonde(12500), QStringLiteral("12,5"));
-    Tunite g;
+    Tgrandeur g;
     m.Axe = &g;
     EXPECT_EQ(m.FormatMonde(1e-12), QStringLiteral("0"));
-    Tunite duree;
+    Tgrandeur duree;
     duree.FormatU = fLongueDuree;
     m.Axe = &duree;
     EXPECT_EQ(m.FormatMonde(90061), QStringLiteral("1j1h"));

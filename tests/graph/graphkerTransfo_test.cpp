@@ -246,7 +246,7 @@ namespace {
 TEST(Transfo2, SlopeUnitOfTwoAxes)
 {
     TgrapheMes g(nullptr);
-    Tunite t, x;
+    Tgrandeur t, x;
     t.setNomUnite(QStringLiteral("s"));
     t.nom = QStringLiteral("t");
     x.setNomUnite(QStringLiteral("m"));

@@ -370,6 +370,8 @@ TEST_F(CourbeModele, AnExpressionEditedInGrandeursDropsTheFitOfWhatItChanges)
     const Tmodele &m = *Modeles[1];
     EXPECT_EQ(m.addrY, nullptr);
     EXPECT_EQ(m.calcul, nullptr);
+    EXPECT_EQ(m.indexY, grandeurInconnue); // the codes went to other quantities
+    EXPECT_TRUE(m.depend.none());
     const QStringList latex = exporteLatex(QStringLiteral("expression_modifiee"));
     EXPECT_TRUE(latex.contains(QStringLiteral("q=Q*(1-exp(-t/tau))"))) << latex.join(u'\n').toStdString();
 }

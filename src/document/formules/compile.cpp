@@ -488,6 +488,22 @@ void CollecteDependances(Pelement t, TsetGrandeur &s)
     }
 }
 
+bool LitGrandeur(Pelement t, const Tgrandeur *g)
+{
+    if (t == nullptr)
+        return false;
+    if (PileBasse()) [[unlikely]]
+        return SurPileNeuve([t, g] { return LitGrandeur(t, g); });
+    if (t->Pvar == g || t->varx == g || t->vary == g)
+        return true;
+    for (Pelement e : {t->OperG, t->OperD, t->Operand, t->test, t->positif, t->negatif, t->PWtest, t->PWthen,
+                       t->PWtestElse, t->OperandGlb, t->OperandDer, t->OperandDebut, t->OperandFin, t->IndexLigne,
+                       t->IndexLigneE})
+        if (LitGrandeur(e, g))
+            return true;
+    return false;
+}
+
 // --- writer of plotting expressions
 
 namespace {

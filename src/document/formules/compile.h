@@ -187,6 +187,8 @@ inline constexpr int ProfondeurMaxArbre = 5000;
 bool ContientJ(Pelement t);
 bool DependDeJ(Pelement t);
 void CollecteDependances(Pelement t, TsetGrandeur &s);
+// Whether a node of t reads quantity g (by address: g is never read).
+bool LitGrandeur(Pelement t, const Tgrandeur *g);
 
 // The tree written as a pgfplots expression, quantity `abscisse` written x followed by
 // exposantX; empty when it cannot be written.

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 #include "numerics/nan.h"
 
 namespace {
@@ -79,7 +80,17 @@ Tgrandeur::Tgrandeur() : valCourante(NaN)
     fonct.addrY = this;
 }
 
-Tgrandeur::~Tgrandeur() = default;
+namespace {
+TavantLiberation avantLiberation = nullptr;
+} // namespace
+
+TavantLiberation InstalleAvantLiberation(TavantLiberation f) { return std::exchange(avantLiberation, f); }
+
+Tgrandeur::~Tgrandeur()
+{
+    if (avantLiberation != nullptr)
+        avantLiberation(this);
+}
 
 void Tgrandeur::init(const QString &N, const QString &U, const QString &E, TgenreGrandeur Agenre)
 {
@@ -230,6 +241,25 @@ QString Tgrandeur::ValeurNum(bool isLatex) const
         ecriture.chiffres =
             ChiffresUtiles(std::floor(std::log10(std::abs(v)) - std::floor(std::log10(u))));
     return TexteSignif(v, ecriture, isLatex);
+}
+
+// --- links held outside the document
+
+void TlienGrandeur::lie(Tgrandeur *g) const
+{
+    remplacee_ = false;
+    g_ = g;
+    vie_ = g != nullptr ? std::weak_ptr<const char>(g->vie_) : std::weak_ptr<const char>();
+    nom_ = g != nullptr ? g->nom : QString();
+}
+
+Tgrandeur *TlienGrandeur::get() const
+{
+    if (g_ != nullptr && vie_.expired()) {
+        lie(GrandeurDeCode(IndexNom(nom_)));
+        remplacee_ = true;
+    }
+    return g_;
 }
 
 // --- registry

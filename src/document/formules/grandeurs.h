@@ -5,6 +5,7 @@
 // storage on the pages is the model's (modele/registre.h).
 #include "document/formules/fonction.h"
 #include "document/genres.h"
+#include "numerics/garde.h"
 #include "numerics/maths.h"
 #include "numerics/uniteker.h"
 
@@ -114,7 +115,48 @@ public:
     TgenreMecanique GenreMecanique = gm_position;
     QString nomVarPosition;
     CodeGrandeur indexG = 0;
+
+private:
+    friend class TlienGrandeur;
+    // Lives as long as the quantity: the links held outside the document watch it.
+    std::shared_ptr<const char> vie_ = std::make_shared<const char>();
 };
+
+// A quantity held outside the document (a curve, an axis, a marked point, a dialog): it
+// never reaches a freed quantity. While the quantity lives, the link gives it; once it is
+// freed (a compilation frees each computed quantity it defines again, a closed document
+// all of them), the link gives the quantity of the same name in the table, or none.
+class TlienGrandeur
+{
+public:
+    // Implicit both ways: a link stands where a pointer stood.
+    TlienGrandeur() = default;
+    TlienGrandeur(Tgrandeur *g) { lie(g); }
+    TlienGrandeur &operator=(Tgrandeur *g)
+    {
+        lie(g);
+        return *this;
+    }
+    Tgrandeur *get() const;
+    operator Tgrandeur *() const { return get(); }
+    Tgrandeur *operator->() const { return get(); }
+    // The quantity given was freed since: the link gives another, or none.
+    bool Remplacee() const { return remplacee_ || (g_ != nullptr && vie_.expired()); }
+
+private:
+    void lie(Tgrandeur *g) const;
+    mutable Tgrandeur *g_ = nullptr;
+    mutable std::weak_ptr<const char> vie_;
+    mutable QString nom_;
+    mutable bool remplacee_ = false;
+};
+
+// What the document does before any quantity is freed, whichever of its owners frees it:
+// its models let go of the quantity (installed by the model part, which the formulas do not
+// include; none installed: nothing to do). Returns the previous one.
+using TavantLiberation = void (*)(const Tgrandeur *g);
+TavantLiberation InstalleAvantLiberation(TavantLiberation f);
+using TgardeAvantLiberation = Tgarde<InstalleAvantLiberation>;
 
 // Remembered quantities (owns its items).
 using TGrandeursList = std::vector<std::unique_ptr<Tgrandeur>>;

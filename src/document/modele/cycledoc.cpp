@@ -104,6 +104,7 @@ void DebutDocument()
     if (pages[0] != nullptr)
         return;
     gardeMemoireLiberee();
+    InstalleAvantLiberation(OublieModelesLisant); // no model reads a freed quantity
     MinSimulation = 0;
     MaxSimulation = 1;
     CreeElementsPermanents();

@@ -928,11 +928,15 @@ void CalculIntersection(CodePage p, CodeGrandeur code, Pelement f, Pelement g, d
 
 namespace {
 
+// Nothing of the model names a quantity any more: neither its trees nor its codes, which
+// the compilation of the expressions gives to other quantities.
 void oublie(Tmodele &m)
 {
     LibereElement(m.calcul);
     LibereElement(m.fchi2);
     m.addrY = m.addrYp = m.addrYp2 = nullptr;
+    m.indexX = m.indexY = m.indexYp = grandeurInconnue;
+    m.depend.reset();
 }
 
 template <class F> void pourChaqueModele(F f)
@@ -962,4 +966,12 @@ void OublieModelesLisant(const TsetGrandeur &retirees)
 void OublieModeles()
 {
     pourChaqueModele(oublie);
+}
+
+void OublieModelesLisant(const Tgrandeur *g)
+{
+    pourChaqueModele([g](Tmodele &m) {
+        if (m.addrY == g || m.addrYp == g || m.addrYp2 == g || LitGrandeur(m.calcul, g) || LitGrandeur(m.fchi2, g))
+            oublie(m);
+    });
 }

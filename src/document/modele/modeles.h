@@ -124,6 +124,9 @@ inline bool chi2ActifGlb = false;
 void OublieModelesLisant(const TsetGrandeur &retirees);
 // Every model lets go of its tree and quantities: the document's quantities are all freed.
 void OublieModeles();
+// Every model that reads g lets go of it (by address: g is not read). Installed as what the
+// document does before a quantity is freed (InstalleAvantLiberation), by DebutDocument.
+void OublieModelesLisant(const Tgrandeur *g);
 
 // ok := false when the uncertainties a chi² test needs are missing for that quantity.
 void Chi2PermisGrandeur(bool &ok, CodeGrandeur code);
