@@ -514,8 +514,9 @@ bool TArduinoForm::franchitSeuil(const std::array<double, 7> &valeurs, qint64 ma
                                                : v <= seuilTrigger && precedent > seuilTrigger;
     precedent = v;
     // While waiting the values only show: the sweep on display (a re-armed trigger's last
-    // one) stays whole until the crossing replaces it.
-    for (int k = 0; k <= NbreColonnes; ++k)
+    // one) stays whole until the crossing replaces it, and no time passes.
+    grapheA->monde[0]->valeurC = 0;
+    for (int k = 1; k <= NbreColonnes; ++k)
         grapheA->monde[std::size_t(k)]->valeurC = valeurs[std::size_t(k)];
     if (!declenche)
         return false;
@@ -702,13 +703,24 @@ void TArduinoForm::TimerGrapheTimer()
         }
         labelVoie[std::size_t(i)]->setText(texte);
     }
-    labelVoie[0]->setText(pointparpoint ? QStringLiteral("index=") + QString::number(indiceCourant)
-                                        : QStringLiteral("t=")
-                                              + ReelVersChaineFixe(grapheA->monde[0]->valeurC, 5, 2)
-                                              + QStringLiteral(" s"));
     grapheA->modePoint = pointparpoint;
     triggerTBChange();
+    if (pointparpoint)
+        labelVoie[0]->setText(QStringLiteral("index=") + QString::number(indiceCourant));
+    else if (tempsActif && attendSeuil())
+        labelVoie[0]->setText(texteAttente());
+    else
+        labelVoie[0]->setText(QStringLiteral("t=") + ReelVersChaineFixe(grapheA->monde[0]->valeurC, 5, 2)
+                              + QStringLiteral(" s"));
     repaint_();
+}
+
+QString TArduinoForm::texteAttente() const
+{
+    const TmondeArduino &m = *grapheA->monde[std::size_t(voieTrigger)];
+    const QString unite = m.unite.isEmpty() ? QString() : u' ' + m.unite;
+    const QString valeur = NbreColonnes >= voieTrigger ? FormatChiffres(m.valeurC, 3) : QStringLiteral("?");
+    return constmes::AttenteDeclenchement.arg(m.nom + u'=' + valeur + unite, FormatChiffres(seuilTrigger, 3) + unite);
 }
 
 void TArduinoForm::TimerCaracTimer()

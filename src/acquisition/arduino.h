@@ -119,6 +119,8 @@ private:
     bool attendSeuil() const;
     // The line of these values, read at that instant, fires the waiting trigger: it then
     // opens the sweep as point 0 at time 0. Any line shows its values.
+    // "Attente du déclenchement" with the watched channel's value and the threshold.
+    QString texteAttente() const;
     bool franchitSeuil(const std::array<double, 7> &valeurs, qint64 maintenant);
     void repaint_();
     // A rolling point: appended after the others, then the points older than the duration

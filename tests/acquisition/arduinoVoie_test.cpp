@@ -5,6 +5,7 @@
 #include "document/formules/grandeurs.h"
 #include "document/modele/pages.h"
 #include "document/modele/registre.h"
+#include "numerics/affichenombre.h"
 #include "numerics/constmes.h"
 #include "numerics/dialogueScripte.h"
 #include "numerics/saisienombre.h"
@@ -485,6 +486,32 @@ TEST_F(ArduinoVoieSeuil, ARearmedTriggerKeepsItsLastSweepWhileWaitingAndStartsEa
         EXPECT_GT(pageDUnBalayage(g, c, false), premierFranchissement(c));
         EXPECT_GE(pages[pageCourante]->nmes(), 10);
     }
+}
+
+// Waiting for the crossing: the window says so, with the watched value and the threshold, and
+// no time counts however long it waits; the crossing starts the count from 0.
+TEST_F(ArduinoVoieSeuil, AWaitingTriggerSaysSoAndCountsNoTime)
+{
+    TArduinoForm &f = ouvre();
+    regle(f, cas[0], true);
+    double niveau = -50;
+    board.Flux(20, [&niveau](int k) { return QByteArray::number(niveau) + ',' + QByteArray::number(k) + "\r\n"; }, "S");
+    f.StartBtn->click();
+    // More than the sweep's duration of 1 s below the threshold.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return board.lignes.size() > 70 && f.grapheA->monde[2]->valeurC > 60; }, 60000));
+    f.TimerGrapheTimer();
+    ASSERT_TRUE(f.attenteTrigger);
+    EXPECT_EQ(f.labelVoie[0]->text(), QStringLiteral("Attente du déclenchement : X=-50.0 (seuil ")
+                                          + FormatChiffres(Seuil, 3) + u')');
+    EXPECT_EQ(f.grapheA->monde[0]->valeurC, 0);
+    EXPECT_TRUE(f.PanelVoies->isVisible());
+    capture(&f, QStringLiteral("arduinoAttenteSeuil"));
+    niveau = 50;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.attenteTrigger && f.grapheA->NbrePoints() > 3; }, 60000));
+    f.TimerGrapheTimer();
+    EXPECT_TRUE(f.labelVoie[0]->text().startsWith(QStringLiteral("t="))) << f.labelVoie[0]->text().toStdString();
+    EXPECT_GT(f.grapheA->monde[0]->valeurC, 0);
+    f.StopBtn->click();
 }
 
 class ArduinoSansVoie : public AcquisitionDemarree
