@@ -132,6 +132,7 @@ private:
     bool changeMode(const TArduinoDlg &dlg) const;
 
     QByteArray enAttente_; // bytes read but not yet decoded (a tick's budget ran out)
+    QString origineCarte_;  // the board's time field at the origin, as it wrote it
     // Rolling mode: the times of the points since the acquisition's origin (world 0 holds
     // them from the oldest point shown, for the live graph).
     std::unique_ptr<TvaleursArduino> tempsRoulant_;

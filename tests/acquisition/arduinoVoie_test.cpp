@@ -216,15 +216,18 @@ TEST_F(ArduinoVoie, RollingOnTheBoardsClockKeepsTheLastDurationInOrder)
     f.StopBtn->click();
     capture(&f, QStringLiteral("arduinoRouleau"));
     const double dernier = f.grapheA->monde[1]->valeurC;
-    const double origine = f.tempsZero;
+    const long long origine = std::llround(f.tempsZero * 100); // in the board's hundredths
     traitements(f);
     const int N = pages[pageCourante]->nmes();
     ASSERT_GT(N, 50);
     const TVecteur &t = colonne(QStringLiteral("temps")), &x = colonne(QStringLiteral("X")),
                    &y = colonne(QStringLiteral("Y"));
     EXPECT_EQ(x[N - 1], dernier);
-    // Every line in the order sent, each at the board's time minus one origin.
-    const auto tempsPage = [&](double n) { return ChaineVersReel(QString::fromLatin1(temps(int(n)))) - origine; };
+    // Every line in the order sent, each at the board's time minus one origin, exact to the
+    // board's hundredth: the difference of the counts, divided once.
+    const auto tempsPage = [&](double n) {
+        return double(std::llround(ChaineVersReel(QString::fromLatin1(temps(int(n)))) * 100) - origine) / 100;
+    };
     for (int j = 0; j < N; ++j) {
         const double n = x[0] + j;
         EXPECT_EQ(x[j], n) << "row " << j;
@@ -439,8 +442,9 @@ protected:
             if (j > 0) {
                 EXPECT_GT(t[j], t[j - 1]) << "row " << j;
             }
-            if (c.tempsArduino) {
-                EXPECT_EQ(t[j], envoye(k0 + j, 0, true) - envoye(k0, 0, true)) << "row " << j;
+            if (c.tempsArduino) { // exact to the board's hundredth, without binary noise
+                const auto centiemes = [&](int k) { return std::llround(envoye(k, 0, true) * 100); };
+                EXPECT_EQ(t[j], double(centiemes(k0 + j) - centiemes(k0)) / 100) << "row " << j;
             }
         }
         if (complet) {
