@@ -23,6 +23,7 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -39,6 +40,81 @@ QTimer *nouveauTimer(QObject *parent, int intervalle)
     t->setTimerType(Qt::PreciseTimer);
     t->setInterval(intervalle);
     return t;
+}
+
+// A time the board writes in decimal, as a whole count of its last place: "12.34" is 1234
+// hundredths. Empty when the text is no plain decimal number or too long to count exactly.
+struct TcompteCarte
+{
+    qint64 compte = 0;
+    int decimales = 0;
+};
+
+std::optional<TcompteCarte> compteCarte(const QString &champ)
+{
+    const QString t = champ.trimmed();
+    qsizetype i = 0;
+    const bool negatif = i < t.size() && t[i] == u'-';
+    if (i < t.size() && (t[i] == u'-' || t[i] == u'+'))
+        ++i;
+    TcompteCarte c;
+    int chiffres = 0;
+    bool apresPoint = false;
+    for (; i < t.size(); ++i) {
+        const QChar ch = t[i];
+        if ((ch == u'.' || ch == u',') && !apresPoint)
+            apresPoint = true;
+        else if (ch.isDigit() && ch.unicode() < 128) {
+            if (++chiffres > 18)
+                return std::nullopt;
+            c.compte = c.compte * 10 + (ch.unicode() - u'0');
+            c.decimales += apresPoint;
+        } else
+            break;
+    }
+    if (chiffres == 0)
+        return std::nullopt;
+    if (i < t.size()) { // an exponent, and nothing after it
+        if (t[i] != u'e' && t[i] != u'E')
+            return std::nullopt;
+        bool ok = false;
+        const int e = t.mid(i + 1).toInt(&ok);
+        if (!ok || e < -30 || e > 30)
+            return std::nullopt;
+        c.decimales -= e;
+    }
+    for (; c.decimales < 0; ++c.decimales)
+        if (__builtin_mul_overflow(c.compte, qint64(10), &c.compte))
+            return std::nullopt;
+    if (negatif)
+        c.compte = -c.compte;
+    return c;
+}
+
+// t - origine in seconds, computed on the board's counts so that it is the decimal time
+// rounded once (0.02, never 0.0199999999999818); empty when either count is missing or the
+// difference cannot be held exactly.
+std::optional<double> ecartCarte(const std::optional<TcompteCarte> &t, const std::optional<TcompteCarte> &origine)
+{
+    if (!t || !origine)
+        return std::nullopt;
+    const int d = std::max(t->decimales, origine->decimales);
+    if (d > 22) // 10^22 is the last power of ten a double holds exactly
+        return std::nullopt;
+    qint64 a = t->compte, b = origine->compte;
+    for (int k = t->decimales; k < d; ++k)
+        if (__builtin_mul_overflow(a, qint64(10), &a))
+            return std::nullopt;
+    for (int k = origine->decimales; k < d; ++k)
+        if (__builtin_mul_overflow(b, qint64(10), &b))
+            return std::nullopt;
+    qint64 ecart = 0;
+    if (__builtin_sub_overflow(a, b, &ecart) || ecart > (qint64(1) << 53) || ecart < -(qint64(1) << 53))
+        return std::nullopt;
+    double puissance = 1;
+    for (int k = 0; k < d; ++k)
+        puissance *= 10;
+    return double(ecart) / puissance;
 }
 
 } // namespace
@@ -455,9 +531,12 @@ void TArduinoForm::AjoutePointTemporel()
                 valeurs[std::size_t(k)] = ChaineVersReel(liste[k]);
             // Each sweep is timed from its own first point, so later sweeps end too; a
             // rolling acquisition has one origin, its first point.
-            if (indiceCourant == 0 && (modeTemps != mRoll || PremierAppel))
+            if (indiceCourant == 0 && (modeTemps != mRoll || PremierAppel)) {
                 tempsZero = valeurs[0];
-            valeurs[0] -= tempsZero;
+                origineCarte_ = liste[0];
+            }
+            const std::optional<double> exact = ecartCarte(compteCarte(liste[0]), compteCarte(origineCarte_));
+            valeurs[0] = exact ? *exact : valeurs[0] - tempsZero;
         } else {
             valeurs[0] = double(maintenant - tZero) / 1e9;
             for (int i = 1; i <= NbreColonnes; ++i)
@@ -514,8 +593,9 @@ bool TArduinoForm::franchitSeuil(const std::array<double, 7> &valeurs, qint64 ma
                                                : v <= seuilTrigger && precedent > seuilTrigger;
     precedent = v;
     // While waiting the values only show: the sweep on display (a re-armed trigger's last
-    // one) stays whole until the crossing replaces it.
-    for (int k = 0; k <= NbreColonnes; ++k)
+    // one) stays whole until the crossing replaces it, and no time passes.
+    grapheA->monde[0]->valeurC = 0;
+    for (int k = 1; k <= NbreColonnes; ++k)
         grapheA->monde[std::size_t(k)]->valeurC = valeurs[std::size_t(k)];
     if (!declenche)
         return false;
@@ -702,13 +782,24 @@ void TArduinoForm::TimerGrapheTimer()
         }
         labelVoie[std::size_t(i)]->setText(texte);
     }
-    labelVoie[0]->setText(pointparpoint ? QStringLiteral("index=") + QString::number(indiceCourant)
-                                        : QStringLiteral("t=")
-                                              + ReelVersChaineFixe(grapheA->monde[0]->valeurC, 5, 2)
-                                              + QStringLiteral(" s"));
     grapheA->modePoint = pointparpoint;
     triggerTBChange();
+    if (pointparpoint)
+        labelVoie[0]->setText(QStringLiteral("index=") + QString::number(indiceCourant));
+    else if (tempsActif && attendSeuil())
+        labelVoie[0]->setText(texteAttente());
+    else
+        labelVoie[0]->setText(QStringLiteral("t=") + ReelVersChaineFixe(grapheA->monde[0]->valeurC, 5, 2)
+                              + QStringLiteral(" s"));
     repaint_();
+}
+
+QString TArduinoForm::texteAttente() const
+{
+    const TmondeArduino &m = *grapheA->monde[std::size_t(voieTrigger)];
+    const QString unite = m.unite.isEmpty() ? QString() : u' ' + m.unite;
+    const QString valeur = NbreColonnes >= voieTrigger ? FormatChiffres(m.valeurC, 3) : QStringLiteral("?");
+    return constmes::AttenteDeclenchement.arg(m.nom + u'=' + valeur + unite, FormatChiffres(seuilTrigger, 3) + unite);
 }
 
 void TArduinoForm::TimerCaracTimer()

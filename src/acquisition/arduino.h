@@ -119,6 +119,8 @@ private:
     bool attendSeuil() const;
     // The line of these values, read at that instant, fires the waiting trigger: it then
     // opens the sweep as point 0 at time 0. Any line shows its values.
+    // "Attente du déclenchement" with the watched channel's value and the threshold.
+    QString texteAttente() const;
     bool franchitSeuil(const std::array<double, 7> &valeurs, qint64 maintenant);
     void repaint_();
     // A rolling point: appended after the others, then the points older than the duration
@@ -130,6 +132,7 @@ private:
     bool changeMode(const TArduinoDlg &dlg) const;
 
     QByteArray enAttente_; // bytes read but not yet decoded (a tick's budget ran out)
+    QString origineCarte_;  // the board's time field at the origin, as it wrote it
     // Rolling mode: the times of the points since the acquisition's origin (world 0 holds
     // them from the oldest point shown, for the live graph).
     std::unique_ptr<TvaleursArduino> tempsRoulant_;

@@ -78,10 +78,12 @@ void TmondeArduino::GetMinMax(int count, int nouveaux, bool avecCourant)
     const bool automatique = !miniTape || !maxiTape;
     if (mini > maxi)
         std::swap(mini, maxi);
-    for (int j = 1; j < count; ++j)
+    // Every stored point is in view, the first one too: a typed range is a minimum extent,
+    // never a clip.
+    for (int j = 0; j < count; ++j)
         etend(Valeur[j], mini, maxi);
     if (nouveaux >= 4)
-        for (int j = 1; j < nouveaux; ++j)
+        for (int j = 0; j < nouveaux; ++j)
             etend(ValeurNew[j], mini, maxi);
     if (avecCourant)
         etend(valeurC, mini, maxi);

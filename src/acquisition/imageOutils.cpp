@@ -46,6 +46,24 @@ void DessineCroix(QPainter &p, QPointF c)
     p.drawLine(c - QPointF(0, 3), c + QPointF(0, 3));
 }
 
+void DessineMarque(QPainter &p, QPointF c, const QColor &couleur, double pasZoom)
+{
+    const double z = pasZoom > 0 ? pasZoom : 1;
+    const double demi = 8 / z;
+    const auto croix = [&](const QColor &teinte, double epaisseur) {
+        QPen stylo(teinte, epaisseur / z);
+        stylo.setCapStyle(Qt::SquareCap);
+        p.setPen(stylo);
+        p.drawLine(c - QPointF(demi, 0), c + QPointF(demi, 0));
+        p.drawLine(c - QPointF(0, demi), c + QPointF(0, demi));
+    };
+    const bool sombre = 0.299 * couleur.red() + 0.587 * couleur.green() + 0.114 * couleur.blue() < 128;
+    const QPen avant = p.pen();
+    croix(sombre ? Qt::white : Qt::black, 4);
+    croix(couleur, 2);
+    p.setPen(avant);
+}
+
 void DessineFleche(QPainter &p, QPointF pointe, QPointF base, double demiLargeur)
 {
     const QPointF d = pointe - base;

@@ -23,6 +23,10 @@ double Distance(QPointF a, QPointF b);
 
 // A cross at p: two strokes of 3 image pixels on either side.
 void DessineCroix(QPainter &p, QPointF centre);
+// The mark of a clicked point, drawn in image pixels at zoom pasZoom: a cross 17 screen pixels
+// across in the colour, 2 pixels thick, over a 4-pixel halo of white or black, whichever
+// stands out from the colour, so that it shows on the curve and on any background.
+void DessineMarque(QPainter &p, QPointF centre, const QColor &couleur, double pasZoom);
 // A filled triangle with its tip at pointe and its base centred at base, of the given half-width.
 void DessineFleche(QPainter &p, QPointF pointe, QPointF base, double demiLargeur);
 

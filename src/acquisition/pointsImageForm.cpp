@@ -229,9 +229,8 @@ void TPointsImageForm::Dessine(QPainter &p) const
         DessineEchelle(p);
     }
     if (c_.tracePoints->isChecked()) {
-        stylo.setColor(QColor::fromRgba(c_.couleurPoint->couleur()));
-        p.setPen(stylo);
+        const QColor couleur = QColor::fromRgba(c_.couleurPoint->couleur());
         for (int i = 0; i < NmesVideo; ++i)
-            DessineCroix(p, XY[std::size_t(i)]);
+            DessineMarque(p, XY[std::size_t(i)], couleur, ImgPreview->pasZoom());
     }
 }

@@ -40,5 +40,5 @@ void Demarrage()
     InstalleMajGenerale(&MajGenerale);
     InstalleFiltreGrec();
     InstalleDialoguesGrandeurs(&OuvreDialoguesGrandeurs());
-    ChargeTraductionsQt(TLanguagePstCirc::fr); // every start is in French
+    InterfaceFrancaise(); // every start is in French
 }

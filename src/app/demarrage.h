@@ -17,7 +17,7 @@ class TmemoValeurs;
 // 9. the refresh broadcast, which reaches the main window once it exists;
 // 10. the Greek letters of the edits that ask for them (app/grec.h);
 // 11. the openers of the quantity dialogs: creation, modification and choice;
-// 12. Qt's own texts in French (app/langue.h).
+// 12. the interface in French, Qt's own texts and the default locale (app/langue.h).
 // The clock that dates XML documents keeps its default, the current local time.
 void Demarrage();
 

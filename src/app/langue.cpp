@@ -1,5 +1,6 @@
 #include "app/langue.h"
 
+#include "numerics/affichenombre.h"
 #include "numerics/protege.h"
 #include "app/reglagesProgramme.h"
 
@@ -9,6 +10,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QPointer>
 #include <QTabBar>
 #include <QTranslator>
@@ -183,6 +185,14 @@ bool ChargeTraductionsQt(TLanguagePstCirc langue)
     QCoreApplication::installTranslator(francais);
     traducteur = francais;
     return true;
+}
+
+void InterfaceFrancaise()
+{
+    const QLocale systeme = QLocale::system();
+    QLocale::setDefault(systeme.language() == QLocale::French ? systeme : QLocale(QLocale::French, QLocale::France));
+    FormatDateCourte = QLocale().dateFormat(QLocale::ShortFormat);
+    ChargeTraductionsQt(TLanguagePstCirc::fr);
 }
 
 void ChoisitLangue(TLanguagePstCirc langue)

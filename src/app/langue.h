@@ -17,3 +17,8 @@ void ChoisitLangue(TLanguagePstCirc langue);
 // Qt's French translations for French, its built-in English for English. False when the
 // French translations are not installed (the texts then stay English).
 bool ChargeTraductionsQt(TLanguagePstCirc langue);
+// The interface in French whatever the system's language: the default locale (dates, sizes
+// in the file dialogs, the short date format) is French, that of the system when it is
+// French already, and Qt's own texts are French. The decimal separator of the values keeps
+// its own setting.
+void InterfaceFrancaise();

@@ -143,9 +143,11 @@ void DebutDocumentLatex(const QString &titre, const QDate &date)
                << QStringLiteral("\\usepackage[french]{babel}") << QStringLiteral("\\usepackage{tikz}")
                << QStringLiteral("\\usepackage{mathtools}") << QStringLiteral("\\usepackage{amsmath}")
                << QStringLiteral("\\usepackage{pgfplots}") << QStringLiteral("\\usetikzlibrary{plotmarks}")
-               // Units and values are written with siunitx (\si, \SI) all through the body.
+               // Units and values are written with siunitx (\si, \SI) all through the body; their
+               // decimal marker is that of the results and tables beside them.
                << QStringLiteral("\\usepackage[locale=FR]{siunitx}")
-               << QStringLiteral("\\sisetup{exponent-product=\\cdot,output-decimal-marker={,},separate-uncertainty}")
+               << QStringLiteral("\\sisetup{exponent-product=\\cdot,output-decimal-marker={") + SeparateurDecimal
+                      + QStringLiteral("},separate-uncertainty}")
                << QStringLiteral("%\\title{") + TexteUtilisateurLatex(titre) + u'}'
                << QStringLiteral("%\\author{}")
                << QStringLiteral("%\\date{") + date.toString(FormatDateCourte) + u'}'

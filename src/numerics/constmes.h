@@ -310,6 +310,8 @@ inline const QString PasDeVoieSerie = QStringLiteral("Pas de voie série");
 inline const QString ProblemeVoieSerie = QStringLiteral("Problème voie série");
 inline const QString VerifierVoieSerie = QStringLiteral("Vérifier la voie série");
 inline const QString VerifierVitesseSerie = QStringLiteral("Vérifier la vitesse de la voie série");
+// %1: the watched channel's name, value and unit; %2: the threshold and its unit
+inline const QString AttenteDeclenchement = QStringLiteral("Attente du déclenchement : %1 (seuil %2)");
 inline const QString PointsNonTransferesPerdus =
     QStringLiteral("Les points acquis non transférés seront perdus. Continuer ?");
 inline const QString ImpossibleTrouver = QStringLiteral("impossible de trouver "); // + CR + path

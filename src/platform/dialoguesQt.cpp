@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -63,10 +66,32 @@ QMessageBox::StandardButton montre(QMessageBox::Icon icone, const QString &messa
     return boite.standardButton(boite.clickedButton());
 }
 
+// The file list of the dialogs with its sizes and dates in the program's locale (French),
+// where Qt's file model writes them in the system's ("1.21 MiB", "15 Dec 2026").
+class TfichiersLocaux : public QIdentityProxyModel
+{
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        const auto *fichiers = qobject_cast<const QFileSystemModel *>(sourceModel());
+        if (role != Qt::DisplayRole || fichiers == nullptr || (index.column() != 1 && index.column() != 3))
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex source = mapToSource(index);
+        if (QIdentityProxyModel::data(index, role).toString().isEmpty()) // a folder's size
+            return QString();
+        const QLocale locale;
+        if (index.column() == 1)
+            return locale.formattedDataSize(fichiers->size(source));
+        return locale.toString(fichiers->lastModified(source), QLocale::ShortFormat);
+    }
+};
+
 QStringList choisit(const TdemandeFichier &demande, QFileDialog::AcceptMode mode, QFileDialog::FileMode fichiers)
 {
     QFileDialog dialogue(FenetreDesDialogues(), demande.titre, demande.dossier,
                          demande.filtres.join(QStringLiteral(";;")));
+    dialogue.setProxyModel(new TfichiersLocaux(&dialogue));
     dialogue.setAcceptMode(mode);
     dialogue.setFileMode(fichiers);
     if (!demande.nom.isEmpty())

@@ -444,7 +444,10 @@ void TFcoordonneesPhys::MajCoordonnee()
                           X != 0 && Y != 0;
     VitesseCB->setEnabled(vecteurs);
     AccelerationCB->setEnabled(vecteurs);
-    LabelVitesse->setVisible(!vecteurs);
+    // A graph against the quantity vectors are derived against (time) is no trajectory and
+    // nothing in it is wrong: the boxes stay grey without a warning. The warning is for a
+    // trajectory whose coordinates cannot carry vectors.
+    LabelVitesse->setVisible(!vecteurs && X != 0 && Y != 0);
     met(VitesseCB, vecteurs && t.Trace[c].contient(trVitesse));
     if (!VitesseCB->isChecked())
         t.Trace[c].exclut(trVitesse);

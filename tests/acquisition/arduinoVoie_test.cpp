@@ -5,6 +5,7 @@
 #include "document/formules/grandeurs.h"
 #include "document/modele/pages.h"
 #include "document/modele/registre.h"
+#include "numerics/affichenombre.h"
 #include "numerics/constmes.h"
 #include "numerics/dialogueScripte.h"
 #include "numerics/saisienombre.h"
@@ -215,15 +216,18 @@ TEST_F(ArduinoVoie, RollingOnTheBoardsClockKeepsTheLastDurationInOrder)
     f.StopBtn->click();
     capture(&f, QStringLiteral("arduinoRouleau"));
     const double dernier = f.grapheA->monde[1]->valeurC;
-    const double origine = f.tempsZero;
+    const long long origine = std::llround(f.tempsZero * 100); // in the board's hundredths
     traitements(f);
     const int N = pages[pageCourante]->nmes();
     ASSERT_GT(N, 50);
     const TVecteur &t = colonne(QStringLiteral("temps")), &x = colonne(QStringLiteral("X")),
                    &y = colonne(QStringLiteral("Y"));
     EXPECT_EQ(x[N - 1], dernier);
-    // Every line in the order sent, each at the board's time minus one origin.
-    const auto tempsPage = [&](double n) { return ChaineVersReel(QString::fromLatin1(temps(int(n)))) - origine; };
+    // Every line in the order sent, each at the board's time minus one origin, exact to the
+    // board's hundredth: the difference of the counts, divided once.
+    const auto tempsPage = [&](double n) {
+        return double(std::llround(ChaineVersReel(QString::fromLatin1(temps(int(n)))) * 100) - origine) / 100;
+    };
     for (int j = 0; j < N; ++j) {
         const double n = x[0] + j;
         EXPECT_EQ(x[j], n) << "row " << j;
@@ -438,8 +442,9 @@ protected:
             if (j > 0) {
                 EXPECT_GT(t[j], t[j - 1]) << "row " << j;
             }
-            if (c.tempsArduino) {
-                EXPECT_EQ(t[j], envoye(k0 + j, 0, true) - envoye(k0, 0, true)) << "row " << j;
+            if (c.tempsArduino) { // exact to the board's hundredth, without binary noise
+                const auto centiemes = [&](int k) { return std::llround(envoye(k, 0, true) * 100); };
+                EXPECT_EQ(t[j], double(centiemes(k0 + j) - centiemes(k0)) / 100) << "row " << j;
             }
         }
         if (complet) {
@@ -485,6 +490,32 @@ TEST_F(ArduinoVoieSeuil, ARearmedTriggerKeepsItsLastSweepWhileWaitingAndStartsEa
         EXPECT_GT(pageDUnBalayage(g, c, false), premierFranchissement(c));
         EXPECT_GE(pages[pageCourante]->nmes(), 10);
     }
+}
+
+// Waiting for the crossing: the window says so, with the watched value and the threshold, and
+// no time counts however long it waits; the crossing starts the count from 0.
+TEST_F(ArduinoVoieSeuil, AWaitingTriggerSaysSoAndCountsNoTime)
+{
+    TArduinoForm &f = ouvre();
+    regle(f, cas[0], true);
+    double niveau = -50;
+    board.Flux(20, [&niveau](int k) { return QByteArray::number(niveau) + ',' + QByteArray::number(k) + "\r\n"; }, "S");
+    f.StartBtn->click();
+    // More than the sweep's duration of 1 s below the threshold.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return board.lignes.size() > 70 && f.grapheA->monde[2]->valeurC > 60; }, 60000));
+    f.TimerGrapheTimer();
+    ASSERT_TRUE(f.attenteTrigger);
+    EXPECT_EQ(f.labelVoie[0]->text(), QStringLiteral("Attente du déclenchement : X=-50.0 (seuil ")
+                                          + FormatChiffres(Seuil, 3) + u')');
+    EXPECT_EQ(f.grapheA->monde[0]->valeurC, 0);
+    EXPECT_TRUE(f.PanelVoies->isVisible());
+    capture(&f, QStringLiteral("arduinoAttenteSeuil"));
+    niveau = 50;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.attenteTrigger && f.grapheA->NbrePoints() > 3; }, 60000));
+    f.TimerGrapheTimer();
+    EXPECT_TRUE(f.labelVoie[0]->text().startsWith(QStringLiteral("t="))) << f.labelVoie[0]->text().toStdString();
+    EXPECT_GT(f.grapheA->monde[0]->valeurC, 0);
+    f.StopBtn->click();
 }
 
 class ArduinoSansVoie : public AcquisitionDemarree

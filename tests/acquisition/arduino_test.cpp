@@ -239,6 +239,25 @@ TEST_F(Arduino, RollingWithTheBoardsClockHasOneOrigin)
     EXPECT_TRUE(f.tempsActif);
 }
 
+// The board's times are decimal counts: each time is the difference of the counts, read as
+// the decimal it is (0.02, not 0.0199999999999818), whatever the form the board writes.
+TEST_F(Arduino, TheBoardsTimesAreExactToItsResolution)
+{
+    TArduinoForm &f = temporel(mDeclenche);
+    f.tempsArduino = true;
+    f.dureeMax = 100;
+    f.StartBtnClick();
+    const char *lignes[] = {"1234.52,9", "1234.54,0", "1234.56,1", "1234.6,2", "1.23458e3,3", "1234.5405,4"};
+    for (const char *l : lignes) // the first line sets nothing but the start
+        ligne(f, QString::fromLatin1(l));
+    const double attendus[] = {0, 0.02, 0.06, 0.04, 0.0005};
+    ASSERT_EQ(f.grapheA->NbrePoints(), 5);
+    for (int j = 0; j < 5; ++j) {
+        EXPECT_EQ(valeur(f, 1, j), j);
+        EXPECT_EQ(valeur(f, 0, j), attendus[j]) << j;
+    }
+}
+
 TEST_F(Arduino, FreeRunningShowsTheLastCompleteSweep)
 {
     TArduinoForm &f = temporel(mRelaxe);

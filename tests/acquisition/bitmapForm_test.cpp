@@ -227,6 +227,37 @@ TEST_F(Digitalisation, PointsUndoAndReset)
     EXPECT_EQ(dialogues->vus.back().message, constmes::SuppressionDonnees);
 }
 
+// Marks a user sees: a red cross wide enough to find again, set off by a white halo on a dark
+// picture (the scanned curve under it).
+TEST_F(Digitalisation, ClickedPointsCarryMarksThatStandOutOnTheCurve)
+{
+    fenetre->ImageItem->trigger();
+    TBitmapForm &f = *BitmapForm;
+    panneau(f.PanelPreview, 640, 480);
+    dialogues->noms = {image(QStringLiteral("noire.png"), 640, 480, {}, Qt::black)};
+    f.OpenBtn->click();
+    ASSERT_EQ(f.ImgPreview->pasZoom(), 1);
+    const QPoint p(300, 250);
+    mesure(f, {p});
+    ASSERT_EQ(f.NmesVideo, 1);
+    const QImage vue = f.ImgPreview->grab().toImage();
+    capture(&f, QStringLiteral("bitmapMarque"));
+    QRect rouge;
+    int blancs = 0;
+    for (int y = p.y() - 14; y <= p.y() + 14; ++y)
+        for (int x = p.x() - 14; x <= p.x() + 14; ++x) {
+            const QRgb c = vue.pixel(x, y);
+            if (qRed(c) > 200 && qGreen(c) < 80 && qBlue(c) < 80)
+                rouge |= QRect(x, y, 1, 1);
+            else if (qRed(c) > 200 && qGreen(c) > 200 && qBlue(c) > 200)
+                ++blancs;
+        }
+    EXPECT_GE(rouge.width(), 15);
+    EXPECT_GE(rouge.height(), 15);
+    EXPECT_TRUE(rouge.contains(p));
+    EXPECT_GE(blancs, 40);
+}
+
 TEST_F(Digitalisation, RecordingStopsAtTheLastPoint)
 {
     TBitmapForm &f = ouvre();

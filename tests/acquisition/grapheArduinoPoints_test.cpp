@@ -78,6 +78,43 @@ TEST_F(ArduinoPoints, MarksAreVisibleAndWholeInsideThePlot)
     }
 }
 
+// Two channels with the default ranges (Mini 0, Maxi 1): the first point (0, 90) lies far above
+// the others, and it is in view as they are, a red circle inside the plot.
+TEST_F(ArduinoPoints, EveryStoredPointIsInViewTheFirstOneToo)
+{
+    TArduinoForm &f = montreArduino();
+    ASSERT_TRUE(f.pointparpoint);
+    QByteArray ligne;
+    board.Cadence(10, [&ligne](int) { return ligne; });
+    const double points[4][2] = {{0, 90}, {1, 10}, {2, 20}, {3, 30}};
+    for (const auto &p : points) {
+        ligne = QByteArray::number(p[0]) + ',' + QByteArray::number(p[1]) + "\r\n";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f.NbreColonnes == 2 && f.grapheA->monde[2]->valeurC == p[1]; }, 10000));
+        f.StartBtn->click();
+    }
+    f.TimerGrapheTimer();
+    EXPECT_EQ(f.labelVoie[0]->text(), QStringLiteral("index=4"));
+    const QImage graphe = f.PaintBox->grab().toImage();
+    capture(&f, QStringLiteral("arduino_points_premier"));
+    const QRectF trace = f.grapheA->limiteCourbe;
+    const TmondeArduino &x = *f.grapheA->monde[1], &y = *f.grapheA->monde[2];
+    EXPECT_GE(y.maxi, 90);
+    for (const auto &p : points) {
+        const QPointF centre(x.RealToWindow(p[0]), y.RealToWindow(p[1]));
+        EXPECT_TRUE(trace.contains(centre)) << p[1];
+        int rouges = 0;
+        for (int dy = -8; dy <= 8; ++dy)
+            for (int dx = -8; dx <= 8; ++dx) {
+                const QPoint q = centre.toPoint() + QPoint(dx, dy);
+                if (!graphe.rect().contains(q))
+                    continue;
+                const QRgb c = graphe.pixel(q);
+                rouges += qRed(c) > 200 && qGreen(c) < 90 && qBlue(c) < 90;
+            }
+        EXPECT_GE(rouges, 12) << p[1];
+    }
+}
+
 TEST_F(ArduinoPoints, TheOptionsSayFirstColumnRight)
 {
     TArduinoForm &f = montreArduino();

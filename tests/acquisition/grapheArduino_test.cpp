@@ -62,6 +62,8 @@ TEST_F(GrapheArduino, RangesAreAutomaticWithAMarginOrTypedAsAMinimumExtent)
         {"", "", {0.5, 3, 10}, 0, 10.65625},       // the lower end falls below the margin
         {"0", "1023", {0, 512, 1023}, 0, 1023},    // typed: no margin
         {"0", "1023", {0, 1100, 1023}, 0, 1100},   // a typed range is not a clip
+        {"0", "1", {90, 10, 20, 30}, 0, 90},       // ... for the first point either
+        {"0", "1", {-5, 0.5}, -5, 1},
         {"", "", {2, nan, 10, inf}, 1.25, 10.75},  // values that are not finite are left out
         {"abc", "", {2, 10}, 1.25, 10.75},         // a cell that is not a number is automatic
     };
@@ -76,6 +78,21 @@ TEST_F(GrapheArduino, RangesAreAutomaticWithAMarginOrTypedAsAMinimumExtent)
         EXPECT_DOUBLE_EQ(m.mini, c.attenduMini);
         EXPECT_DOUBLE_EQ(m.maxi, c.attenduMaxi);
     }
+}
+
+// A sweep in progress and the oscilloscope's block being received: their first value counts too.
+TEST_F(GrapheArduino, TheNewPointsFromTheFirstOneWidenATypedRange)
+{
+    TmondeArduino m;
+    m.FminiStr = QStringLiteral("0");
+    m.FmaxiStr = QStringLiteral("1023");
+    const double nouveaux[] = {1500, 10, 20, 30};
+    for (std::size_t j = 0; j < 4; ++j)
+        m.ValeurNew[j] = nouveaux[j];
+    m.Valeur[0] = -7;
+    m.GetMinMax(1, 4, false);
+    EXPECT_DOUBLE_EQ(m.mini, -7);
+    EXPECT_DOUBLE_EQ(m.maxi, 1500);
 }
 
 TEST_F(GrapheArduino, ChannelTicksAreInThousandsInOscilloscopeStyle)

@@ -12,12 +12,18 @@
 #include "graph/graphkerEchelle.h"
 #include "graph/graphkerPaintBox.h"
 #include "numerics/constmes.h"
+#include "numerics/dialogue.h"
 #include "numerics/dialogueScripte.h"
+#include "numerics/uniteker.h"
 #include "platform/bureau.h"
 #include "platform/bureauScripte.h"
 #include "platform/dialoguesQt.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QFileDialog>
+#include <QTimer>
+#include <QTreeView>
 #include <QDir>
 #include <QFileInfo>
 
@@ -32,6 +38,53 @@ F installee()
     const Garde garde(nullptr);
     const F *f = garde.precedent().template target<F>();
     return f ? *f : nullptr;
+}
+
+// The tests run in the C locale: the interface is French all the same, in the dates of the
+// values and in the sizes and dates of the file dialogs, which Qt writes in the system's.
+TEST_F(ProgrammeDemarre, TheInterfaceIsFrenchWhateverTheSystemsLocale)
+{
+    ASSERT_NE(QLocale::system().language(), QLocale::French);
+    const QDateTime quand(QDate(2026, 12, 15), QTime(14, 5));
+    EXPECT_EQ(FormatValeur(QDate(1899, 12, 30).daysTo(quand.date()), fDate, 0), QStringLiteral("15/12/2026"));
+    EXPECT_EQ(FormatDateCourte, QStringLiteral("dd/MM/yyyy"));
+
+    QFile gros(QDir(RepDocuments).filePath(QStringLiteral("gros.dat")));
+    ASSERT_TRUE(gros.open(QIODevice::WriteOnly));
+    gros.write(QByteArray(2'000'000, 'x'));
+    ASSERT_TRUE(gros.setFileTime(quand, QFileDevice::FileModificationTime));
+    gros.close();
+    QString taille, date;
+    auto *attente = new QTimer;
+    QObject::connect(attente, &QTimer::timeout, [&, attente] {
+        auto *dialogue = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        auto *vue = dialogue ? dialogue->findChild<QTreeView *>() : nullptr;
+        if (vue == nullptr)
+            return;
+        const QAbstractItemModel &m = *vue->model();
+        for (int r = 0; r < m.rowCount(vue->rootIndex()); ++r)
+            if (m.index(r, 0, vue->rootIndex()).data().toString() == QStringLiteral("gros.dat")) {
+                taille = m.index(r, 1, vue->rootIndex()).data().toString();
+                date = m.index(r, 3, vue->rootIndex()).data().toString();
+            }
+        if (taille.isEmpty())
+            return;
+        attente->stop();
+        attente->deleteLater();
+        dialogue->show();
+        dialogue->resize(900, 500);
+        dialogue->setViewMode(QFileDialog::Detail);
+        const QImage image = dialogue->grab().toImage();
+        QDir().mkpath(QStringLiteral(MESURIEL_CAPTURES));
+        image.save(QStringLiteral(MESURIEL_CAPTURES "/dialogueFichiers.png"));
+        dialogue->reject();
+    });
+    attente->start(5);
+    TdemandeFichier demande;
+    demande.dossier = RepDocuments;
+    EXPECT_TRUE(NomFichierOuvrir(demande).isEmpty());
+    EXPECT_EQ(taille, QStringLiteral("1,91 Mio"));
+    EXPECT_EQ(date, QStringLiteral("15/12/2026 14:05"));
 }
 
 TEST_F(ProgrammeDemarre, FoldersAreBuiltInTheHomeGiven)

@@ -49,7 +49,10 @@ TEST_F(CouleursParDefaut, ShowsTheOptions)
     EXPECT_EQ(dlg.ColorComboSup2->couleur(), G.CouleurModele[-2]);
     EXPECT_EQ(dlg.ColorComboMod4->couleur(), G.CouleurModele[4]);
     ASSERT_EQ(dlg.ReticuleCB->count(), 5);
-    EXPECT_EQ(dlg.ReticuleCB->itemText(4), u"Dash-Dot-Dot");
+    const QStringList traits{QStringLiteral("Plein"), QStringLiteral("Tirets"), QStringLiteral("Pointillés"),
+                             QStringLiteral("Mixte"), QStringLiteral("Mixte double")};
+    for (int k = 0; k < 5; ++k) // French, as every list of pen styles
+        EXPECT_EQ(dlg.ReticuleCB->itemText(k), traits[k]);
     EXPECT_FALSE(dlg.Modification);
     // Page 13 is drawn with entry 0, so it edits entry 0.
     dlg.PageSE->setValue(13);

@@ -240,6 +240,25 @@ TEST_F(Preferences, TheMenuItemShowsTheDialogAndAppliesIt)
     EXPECT_TRUE(section(litIni(), "Format").contains("\nChiffres=6\n"));
 }
 
+// The crosshair's pen styles, beside "Réticule", are named in French as in every pen-style list.
+TEST_F(Preferences, TheCrosshairStylesAreNamedInFrench)
+{
+    QStringList traits;
+    QTimer::singleShot(0, [&traits] {
+        auto *dialogue = qobject_cast<TOptionsDlg *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialogue, nullptr);
+        for (int k = 0; k < dialogue->LigneCombo->count(); ++k)
+            traits << dialogue->LigneCombo->itemText(k);
+        EXPECT_EQ(dialogue->ReticuleLabel->text(), QStringLiteral("Réticule"));
+        dialogue->PageControl->setCurrentWidget(dialogue->GraphiqueTab);
+        capture(dialogue, QStringLiteral("options"));
+        dialogue->reject();
+    });
+    fenetre->OptionsItem->trigger();
+    EXPECT_EQ(traits, (QStringList{QStringLiteral("Plein"), QStringLiteral("Tirets"), QStringLiteral("Pointillés"),
+                                   QStringLiteral("Mixte"), QStringLiteral("Mixte double")}));
+}
+
 TEST_F(Preferences, AbandonKeepsTheOptionsButTheEllipseSizeChosen)
 {
     OptionsDlg->FormActivate();

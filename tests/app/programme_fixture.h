@@ -11,12 +11,14 @@
 #include "app/mesMain.h"
 #include "app/servicesVues.h"
 #include "document/modele/cycledoc.h"
+#include "numerics/affichenombre.h"
 #include "numerics/dialogueScripte.h"
 #include "numerics/mesutil.h"
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -44,6 +46,8 @@ protected:
     void TearDown() override
     {
         FinDocument();
+        QLocale::setDefault(localeAvant); // the start-up makes the interface French
+        FormatDateCourte = formatDateAvant;
         qputenv("HOME", homeAvant);
         if (configAvant.isEmpty())
             qunsetenv("XDG_CONFIG_HOME");
@@ -52,6 +56,8 @@ protected:
         ConstruitChemins();
     }
 
+    QLocale localeAvant;
+    QString formatDateAvant = FormatDateCourte;
     QByteArray homeAvant = qgetenv("HOME");
     QByteArray configAvant = qgetenv("XDG_CONFIG_HOME");
     QTemporaryDir home;

@@ -221,6 +221,31 @@ TEST_F(Export, ResultsOfActivePagesInLatexFormThenTheDisplayLinesAgain)
     EXPECT_EQ(ListeLatex[Preambule.size() + 5], u"\\item a = 2,50 m/s$^{2}$"_s);
 }
 
+// The results are written with the values' decimal separator: siunitx prints the \SI values
+// of the same list with it too, so that the document has one separator, "." as well as ",".
+TEST_F(Export, TheSiValuesTakeTheSeparatorOfTheResults)
+{
+    Exp(u"t"_s);
+    Exp(u"x"_s);
+    Modele(1, u"x(t)=a*t+b"_s, 0xFFFF0000);
+    Page(u"ressort_A"_s);
+    for (const QChar sep : {QChar(u'.'), QChar(u',')}) {
+        SeparateurDecimal = sep;
+        TgardeMajResultatLatex garde([sep](int page) {
+            pages[page]->TexteResultatModele = {u"Écart : 1"_s + sep + u"2 %"_s,
+                                                u"a = \\SI{2"_s + sep + u"50}{m.s^{-1}}"_s};
+        });
+        const QString fichier = chemin(u"separateur.tex"_s);
+        ExporteLatex(fichier, Seulement(&TchoixLatex::modele), contexte);
+        const QString texte = QString::fromUtf8(Octets(fichier));
+        EXPECT_TRUE(texte.contains(u"\n\\sisetup{exponent-product=\\cdot,output-decimal-marker={"_s + sep
+                                   + u"},separate-uncertainty}\n"_s))
+            << texte.toStdString();
+        EXPECT_TRUE(texte.contains(u"\\item Écart : 1"_s + sep + u"2 %"_s));
+    }
+    SeparateurDecimal = u',';
+}
+
 TEST_F(Export, TablesAndGraphsOfTheTickedParts)
 {
     const Tgrille param({{u"Page"_s, u"a_0"_s, u"σ²"_s}, {u"1"_s, u"2,5"_s, u"50 %"_s}});

@@ -407,7 +407,10 @@ TEST_F(Curseur, DialogSetsTheCursorAndItsSettings)
     EXPECT_EQ(dlg.ReticuleColor->couleur(), 0xFF008000u);
     EXPECT_EQ(dlg.LigneCombo->currentIndex(), 2);
     EXPECT_EQ(dlg.LigneCombo->count(), 5);
-    EXPECT_EQ(dlg.LigneCombo->itemText(4), QStringLiteral("Dash-Dot-Dot"));
+    const QStringList traits{QStringLiteral("Plein"), QStringLiteral("Tirets"), QStringLiteral("Pointillés"),
+                             QStringLiteral("Mixte"), QStringLiteral("Mixte double")};
+    for (int k = 0; k < 5; ++k) // French, as every list of pen styles
+        EXPECT_EQ(dlg.LigneCombo->itemText(k), traits[k]);
     EXPECT_TRUE(dlg.XCB->isChecked() && dlg.YCB->isChecked());
     dlg.adjustSize();
     const QString dossier = qEnvironmentVariable("MESURIEL_PNG");

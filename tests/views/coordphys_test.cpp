@@ -202,7 +202,31 @@ TEST_F(DialogueCoordonnees, UneVitesseDuMemeNomEstReprise)
     coordonnee(1, "t", "yA");
     TFcoordonneesPhys &e = ouvre();
     EXPECT_FALSE(e.VitesseCB->isEnabled());
-    EXPECT_FALSE(e.LabelVitesse->isHidden());
+}
+
+// A plain y(t) graph is not a wrong trajectory: the vector boxes are grey, and "Coordonnées
+// incorrectes" is said only of coordinates that cannot carry vectors (a constant).
+TEST_F(DialogueCoordonnees, CoordonneesIncorrectesSeulementPourUneTrajectoire)
+{
+    document({"t:s", "xA:m", "yA:m"});
+    AjouteExperimentale(QStringLiteral("k"), Constante);
+    indexe();
+    struct Tcas { const char *x, *y; bool vecteurs, avertit; };
+    for (const Tcas c : {Tcas{"t", "yA", false, false}, Tcas{"xA", "yA", true, false}, Tcas{"k", "yA", false, true}}) {
+        SCOPED_TRACE(c.x);
+        coordonnee(1, c.x, c.y);
+        TFcoordonneesPhys &d = ouvre(graphe(), !c.vecteurs && c.avertit); // the constants' list
+        ASSERT_EQ(d.Transfert->nomX[1], QString::fromUtf8(c.x));
+        EXPECT_EQ(d.VitesseCB->isEnabled(), c.vecteurs);
+        EXPECT_EQ(d.AccelerationCB->isEnabled(), c.vecteurs);
+        EXPECT_EQ(!d.LabelVitesse->isHidden(), c.avertit);
+        EXPECT_EQ(d.LabelVitesse->text(), QStringLiteral("Coordonnées incorrectes"));
+    }
+    coordonnee(1, "t", "yA");
+    TFcoordonneesPhys &d = ouvre();
+    d.show();
+    capture(&d, QStringLiteral("coordphys_yt"));
+    d.hide();
 }
 
 // Line kinds: a spline over more than 1024 points shows as segments and cannot be chosen;
