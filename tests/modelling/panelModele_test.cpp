@@ -810,3 +810,68 @@ TEST_F(ChargeIncertaine, AFitThatRunsOffPutsBackItsStartAndSaysItDiverged)
 }
 
 } // namespace
+
+namespace {
+
+// The names in the parameter grid at the moment each error box is shown.
+class TgrilleAuxErreurs final : public TServiceDialogue
+{
+public:
+    explicit TgrilleAuxErreurs(const QTableWidget &g) : grille(g) {}
+    bool Question(const QString &, int) override { return false; }
+    TreponseDialogue QuestionAnnuler(const QString &) override { return TreponseDialogue::Annuler; }
+    void Erreur(const QString &message, int) override
+    {
+        QStringList noms;
+        for (int r = 0; r < grille.rowCount(); ++r)
+            noms << (grille.item(r, 0) != nullptr ? grille.item(r, 0)->text() : QString());
+        vus.push_back({message, noms});
+    }
+    void Information(const QString &) override {}
+    QString ChoixOuvrir(const TdemandeFichier &) override { return {}; }
+
+    struct Tvu
+    {
+        QString message;
+        QStringList noms;
+    };
+    std::vector<Tvu> vus;
+
+private:
+    const QTableWidget &grille;
+    TgardeServiceDialogue garde{this};
+};
+
+// A new model that fails: while its error is shown, the grid holds the rows of that model
+// (or none for a text that does not compile), never those of the model fitted before.
+TEST_F(PanneauAjuste, TheGridShowsNoRowOfThePreviousModelWhileAnErrorIsShown)
+{
+    struct Tcas
+    {
+        const char *modele;
+        QString message;
+        QStringList noms;
+    };
+    const Tcas cas[] = {
+        {"u=a*t^3+b*t^2+c*t+d", constmes::erNombreValeursModele, {"a", "b", "c", "d"}},
+        {"u=k*ln(t-5)+m", constmes::erDomaineDefinition, {"k", "m"}},
+        {"u=c*t+)", {}, {}},
+    };
+    for (const Tcas &c : cas) {
+        Donnees(3, 0, 0.1, [](double x) { return 2 * x + 3; }); // three rows of u = 2t + 3
+        fenetre->MemoModele->setPlainText(QStringLiteral("u=a*t+b"));
+        QTest::mouseClick(fenetre->AjusteBtn, Qt::LeftButton);
+        ASSERT_TRUE(PageCourante()->ParamAjustes) << c.modele;
+        ASSERT_EQ(fenetre->ParamGrid->rowCount(), 2);
+
+        TgrilleAuxErreurs erreurs(*fenetre->ParamGrid);
+        fenetre->MemoModele->setPlainText(QString::fromUtf8(c.modele));
+        QTest::mouseClick(fenetre->AjusteBtn, Qt::LeftButton);
+        ASSERT_FALSE(erreurs.vus.empty()) << c.modele;
+        EXPECT_TRUE(erreurs.vus[0].message.startsWith(c.message)) << erreurs.vus[0].message.toStdString();
+        EXPECT_EQ(erreurs.vus[0].noms, c.noms) << c.modele << ": " << erreurs.vus[0].noms.join(u' ').toStdString();
+        EXPECT_EQ(fenetre->ParamGrid->rowCount(), c.noms.size()) << c.modele; // and after it
+    }
+}
+
+} // namespace
