@@ -875,3 +875,24 @@ TEST_F(PanneauAjuste, TheGridShowsNoRowOfThePreviousModelWhileAnErrorIsShown)
 }
 
 } // namespace
+
+namespace {
+
+// Exact data, i = 0.25·t: the fit leaves no uncertainty on a. The result line gives the value
+// with its seven digits and an uncertainty of 0 at those digits, not " ??" as for a value
+// that no fit gave.
+TEST_F(PanneauAjuste, ExactDataGiveTheirValueWithAZeroUncertainty)
+{
+    grandeurs[t]->setNomUnite(QStringLiteral("s"));
+    grandeurs[u]->setNomUnite(QStringLiteral("A"));
+    Donnees(21, 0, 0.5, [](double x) { return x / 4; });
+    fenetre->MemoModele->setPlainText(QStringLiteral("u=a*t"));
+    QTest::mouseClick(fenetre->AjusteBtn, Qt::LeftButton);
+    ASSERT_TRUE(PageCourante()->ParamAjustes);
+    EXPECT_TRUE(dialogues->vus.empty());
+    EXPECT_LT(PageCourante()->incertParam[1], 1e-12);
+    const QString attendu = QStringLiteral("a=(250,0000 ±0,0000) mA/s");
+    EXPECT_EQ(Lignes(fenetre->MemoResultat).last(), QString(attendu).replace(u',', SeparateurDecimal));
+}
+
+} // namespace
