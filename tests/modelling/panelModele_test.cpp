@@ -743,7 +743,8 @@ namespace {
 class ChargeIncertaine : public PanneauAjuste
 {
 protected:
-    void Charge(double incertitudeU0)
+    // The start typed in the grid, or NaN for the one the program gives.
+    void Charge(double incertitudeU0, double depart)
     {
         std::mt19937 alea(81u);
         Donnees(61, 0, 0.1, [&](double x) {
@@ -761,7 +762,8 @@ protected:
         fenetre->MemoModele->setPlainText(QStringLiteral("u'=(E-u)/tau"));
         service().LanceCompileModele();
         ASSERT_EQ(NbreParam, 2);
-        p.ValeurParam[1] = p.ValeurParam[2] = 1; // the default start
+        if (!std::isnan(depart))
+            p.ValeurParam[1] = p.ValeurParam[2] = depart;
         dialogues->vus.clear();
     }
     QStringList Messages() const
@@ -777,19 +779,23 @@ protected:
 // the E and τ the data were made with.
 TEST_F(ChargeIncertaine, DifferentialChi2FitWithAnAbscissaUncertaintyConvergesFromTheDefaultStart)
 {
-    Charge(0.01);
-    QTest::mouseClick(fenetre->AjusteBtn, Qt::LeftButton);
-    EXPECT_TRUE(Messages().isEmpty()) << Messages().join(u'|').toStdString();
-    const Tpage &p = *PageCourante();
-    ASSERT_TRUE(p.ParamAjustes && p.chi2Actif);
-    // The least χ² of these data, each point weighed by 1/(u(u)² + (u(t)·du/dt)²) on the
-    // closed-form solution E + (u₀ − E)·e^(−t/τ), found by a simplex search outside the
-    // program: E = 5.000694, τ = 1.000534 (E = 5.000432, τ = 1.000100 without the x term).
-    EXPECT_NEAR(Param("E"), 5.000694, 2e-5);
-    EXPECT_NEAR(Param("tau"), 1.000534, 2e-5);
-    EXPECT_LT(Modeles[1]->chi2Relatif, 1); // a noise of ±3 mV against uncertainties of 10 mV
-    EXPECT_TRUE(Lignes(fenetre->MemoResultat).filter(QStringLiteral("Chi2/(N-p)=")).size() == 1);
-    EXPECT_FALSE(fenetre->MemoResultat->toPlainText().contains(QStringLiteral("???")));
+    // The start the program gives, then E = 1, τ = 1 typed.
+    for (const double depart : {std::numeric_limits<double>::quiet_NaN(), 1.0}) {
+        SCOPED_TRACE(depart);
+        Charge(0.01, depart);
+        QTest::mouseClick(fenetre->AjusteBtn, Qt::LeftButton);
+        EXPECT_TRUE(Messages().isEmpty()) << Messages().join(u'|').toStdString();
+        const Tpage &p = *PageCourante();
+        ASSERT_TRUE(p.ParamAjustes && p.chi2Actif);
+        // The least χ² of these data, each point weighed by 1/(u(u)² + (u(t)·du/dt)²) on the
+        // closed-form solution E + (u₀ − E)·e^(−t/τ), found by a simplex search outside the
+        // program: E = 5.000694, τ = 1.000534 (E = 5.000432, τ = 1.000100 without the x term).
+        EXPECT_NEAR(Param("E"), 5.000694, 2e-5);
+        EXPECT_NEAR(Param("tau"), 1.000534, 2e-5);
+        EXPECT_LT(Modeles[1]->chi2Relatif, 1); // a noise of ±3 mV against uncertainties of 10 mV
+        EXPECT_TRUE(Lignes(fenetre->MemoResultat).filter(QStringLiteral("Chi2/(N-p)=")).size() == 1);
+        EXPECT_FALSE(fenetre->MemoResultat->toPlainText().contains(QStringLiteral("???")));
+    }
 }
 
 // Without a y uncertainty at the first row, the fit cannot start on the y uncertainties
@@ -797,7 +803,7 @@ TEST_F(ChargeIncertaine, DifferentialChi2FitWithAnAbscissaUncertaintyConvergesFr
 // That is a divergence, said as such, and the start is put back for the next fit.
 TEST_F(ChargeIncertaine, AFitThatRunsOffPutsBackItsStartAndSaysItDiverged)
 {
-    Charge(0);
+    Charge(0, 1);
     QTest::mouseClick(fenetre->AjusteBtn, Qt::LeftButton);
     ASSERT_EQ(Messages().size(), 1) << Messages().join(u'|').toStdString();
     EXPECT_EQ(Messages()[0], constmes::erDivergence);
