@@ -364,7 +364,7 @@ void TmodeleNum::AccumuleMoindresCarres(bool derivees)
                 double correction = 0;
                 if (chi2) {
                     // No x term without an x uncertainty, whatever the slope there.
-                    const double ex = ux.valeur(std::size_t(i)); // NaN below 0 too
+                    const double ex = sansTermeX ? 0 : ux.valeur(std::size_t(i)); // NaN below 0 too
                     const double termeX = std::isnan(ex) || ex == 0 ? 0 : ex * ValeurDeriveeX[k][i];
                     const double ey = uy.valeur(std::size_t(i));
                     w = 1 / (ey * ey + termeX * termeX);
@@ -509,12 +509,76 @@ QString TmodeleNum::indetermines() const
         .arg(noms.join(QStringLiteral(", ")));
 }
 
+// The x term of the χ² weights, 1/(u_y² + (u_x·dy/dx)²), falls as the model steepens: far
+// from the data, the χ² can then fall by steepening the model rather than by nearing the
+// points, down to slopes where no parameter is told by the data any more (a charge fitted
+// from E = 1, τ = 1 runs off to E = 1e20, τ < 0). The fit therefore first converges on the
+// y uncertainties alone, then takes the x term from there, where it is a correction: the same
+// convergence as without it. Only when every fitted row has a y uncertainty of its own, so
+// that the first stage has weights.
+bool TmodeleNum::termeXDiffere() const
+{
+    const Tpage &p = *PageCourante();
+    if (!p.chi2Actif)
+        return false;
+    bool termeX = false;
+    for (int k : courant.modeles) {
+        const Tmodele &m = *Modeles[k];
+        const TVecteur &y = *p.ValeurVar[m.indexY];
+        const ColonneIncert &uy = p.IncertVar[m.indexY];
+        const ColonneIncert ux = EstUtilisateur(m.indexX) ? p.IncertVar[m.indexX] : ColonneIncert{};
+        const auto lues = ColonnesLues(p, m);
+        for (int i = p.Debut[k]; i <= p.Fin[k]; ++i) {
+            if (std::isnan(y[i]) || !PointUtilise(p, lues, i))
+                continue;
+            const double ey = uy.valeur(std::size_t(i));
+            if (!(ey > 0) || !std::isfinite(ey))
+                return false;
+            termeX = termeX || ux.valeur(std::size_t(i)) > 0;
+        }
+    }
+    return termeX;
+}
+
 bool TmodeleNum::BoucleAjustement()
+{
+    const Tpage &p = *PageCourante();
+    for (int j : courant.parametres)
+        depart[j] = p.ValeurParam[j];
+    if (!termeXDiffere())
+        return boucle(true, true);
+    sansTermeX = true;
+    struct Fin {
+        bool &drapeau;
+        ~Fin() { drapeau = false; }
+    } fin{sansTermeX};
+    CalculModele(true); // the same values, the weights without the x term
+    if (!boucle(true, false))
+        return false;
+    const int premiers = NbreIterations;
+    sansTermeX = false;
+    CalculModele(true);
+    if (erreurCalcul) {
+        restaure();
+        messageCalcul();
+        return false;
+    }
+    const bool ok = boucle(false, true);
+    NbreIterations += premiers;
+    return ok;
+}
+
+// One run of the iterations from the current, accepted parameters. The first run of a fit
+// notes which parameters the data leave undetermined at its start; the last one reports
+// the iteration limit.
+bool TmodeleNum::boucle(bool premiere, bool finale)
 {
     const Tpage &p = *PageCourante();
     NbreIterations = 0;
     amortissement = AmortissementInitial;
     ResoutSysteme(); // the first step, and what the data tell of the start
+    if (premiere)
+        indetermineDepart = indetermine;
     bool fini = false;
     do {
         ++NbreIterations;
@@ -566,14 +630,33 @@ bool TmodeleNum::BoucleAjustement()
     } while (!fini && NbreIterations <= MaxIterations);
     converge = fini;
     if (!fini) {
-        message(constmes::erIterationsModele, AideIterations);
+        if (finale)
+            message(constmes::erIterationsModele, AideIterations);
         return true;
     }
     // At rest, but not on every parameter: the data do not tell the undetermined ones.
     if (const QString texte = indetermines(); !texte.isEmpty()) {
         converge = false;
+        if (perdus()) {
+            // They were told at the start: the fit ran off to where the data no longer
+            // tell them. It diverged, and its start is put back.
+            Tpage &page = *PageCourante();
+            for (int j : courant.parametres)
+                page.ValeurParam[j] = depart[j];
+            message(constmes::erDivergence, AideDivergence);
+            return false;
+        }
         message(texte, 0);
         return false;
     }
     return true;
+}
+
+// A parameter that the data told at the start of the fit and no longer tell at its end.
+bool TmodeleNum::perdus() const
+{
+    for (std::size_t a = 0; a < courant.parametres.size(); ++a)
+        if (indetermine[a] && !indetermineDepart[a])
+            return true;
+    return false;
 }

@@ -146,6 +146,9 @@ private:
     double bruitPas() const;
     bool pasNegligeable() const;
     bool amortit();
+    bool boucle(bool premiere, bool finale);
+    bool perdus() const;
+    bool termeXDiffere() const;
     QString indetermines() const;
     void sauve();
     void restaure();
@@ -155,8 +158,10 @@ private:
     Tajustement courant;
     bool enCours = false;
     bool chi2Refuse = false; // a χ² weight was not finite: plain weights for this fit
+    bool sansTermeX = false; // the χ² weights without their x term, for the first stage
     double amortissement = AmortissementInitial;
     std::array<double, NbreIntervalles + 1> S{}, Sprecedent{}, Chi2precedent{}, C{};
     std::array<std::array<double, MaxParametres + 1>, MaxParametres + 1> A{};
-    std::array<double, MaxParametres + 1> B{}, d{}, sauvegarde{};
+    std::array<double, MaxParametres + 1> B{}, d{}, sauvegarde{}, depart{};
+    std::array<bool, MaxParametres + 1> indetermineDepart{};
 };

@@ -125,6 +125,8 @@ void TserviceModeles::LanceCompileModele()
         memo->setPlainText(lignes.join(u'\n'));
     if (Tpage *p = PageCourante())
         p->VerifIntervalles();
+    // No row of the previous model stays in the grid while an error of this text is shown.
+    FMesurielMain->ParamGrid->setRowCount(0);
     int pos = 0, lon = 0;
     moteur.CompileModele(lignes, pos, lon);
     const TetatsModele etat = HoteModele().EtatModele();
@@ -142,6 +144,7 @@ void TserviceModeles::LanceCompileModele()
             for (int j = 1; j <= MaxParametres; ++j)
                 p->nomParam[std::size_t(j)] = j <= NbreParam ? Parametres[std::size_t(j)]->nom : QString();
     }
+    RemplitParamGrid();
     AjustePanelModele();
     FMesurielMain->ParamGrid->setEnabled(true);
 }
@@ -154,8 +157,9 @@ void TserviceModeles::LanceModele(bool ajuste)
         return; // the panel is closed: nothing to compute
     f->PanelAjuste->setEnabled(true);
     if (prepareModele()) {
-        p->VerifIntervalles();
-        InitialiseParametresPage();
+        // The grid shows the parameters of the model fitted, at their start, before any
+        // error box of the fit: not the rows of the model before it.
+        RemplitParamGrid();
         if (!moteur.modeleDependant && ajuste) {
             for (int m = 1; m <= NbreModele; ++m)
                 moteur.EffectueModeleMono(m);

@@ -296,11 +296,32 @@ void TcalculStatistique::histogramme()
             return largeur;
         return DataInteger || Moyenne == 0 ? 1.0 : std::abs(Moyenne) / 100;
     };
+    // NbreClasse classes from Min to Max: the first opens at Min or just below it, on the
+    // width's last digit, and the width is rounded up, so that the last closes at Max or just
+    // above it and no value is left over for one class more. Whole numbers: a whole width and
+    // bounds on half-integers.
+    const auto nombreImpose = [&] {
+        const int n = NbreClasse;
+        if (DataInteger) {
+            DebutDist = std::nearbyint(Min) - 0.5;
+            EcartDist = std::max(1.0, std::ceil((Max - DebutDist) / n - 1e-9));
+            return;
+        }
+        double f = 1;
+        deuxChiffres(utilisable((Max - Min) / n), f);
+        DebutDist = std::floor(f * Min) / f;
+        if (DebutDist > Min)
+            DebutDist -= 1 / f;
+        double largeur = std::max(std::ceil(f * (Max - DebutDist) / n * (1 - 1e-12)), 1.0) / f;
+        while (DebutDist + n * largeur < Max)
+            largeur += 1 / f;
+        EcartDist = largeur;
+    };
     // Width first (cut down to two significant digits, scale f), then the start.
     double f = 1;
     if (ClasseStat == csNombreImpose) {
         NbreClasse = std::clamp(NbreClasse, 1, dernier);
-        EcartDist = deuxChiffres(utilisable((Max - Min) / NbreClasse), f);
+        nombreImpose();
     } else if (ClasseStat == csSigma) {
         EcartDist = utilisable(Sigma);
     } else if (ClasseStat != csEcartImpose) { // csAuto
@@ -311,18 +332,16 @@ void TcalculStatistique::histogramme()
     }
     // Whole numbers never sit on a bound: a computed width is whole too, and the bounds
     // fall on half-integers.
-    if (DataInteger && ClasseStat != csEcartImpose)
+    if (DataInteger && ClasseStat != csEcartImpose && ClasseStat != csNombreImpose)
         EcartDist = std::max(1.0, std::nearbyint(EcartDist));
-    if (ClasseStat == csNombreImpose)
-        DebutDist = std::nearbyint(f * Min) / f - EcartDist;
-    else if (ClasseStat == csSigma)
+    if (ClasseStat == csSigma)
         DebutDist = Moyenne - 128 * EcartDist;
-    else if (ClasseStat != csEcartImpose) {
+    else if (ClasseStat != csEcartImpose && ClasseStat != csNombreImpose) {
         DebutDist = std::nearbyint(f * Moyenne) / f - 128 * EcartDist;
         if (EcartDist >= 2)
             DebutDist = std::nearbyint(DebutDist);
     }
-    if (DataInteger)
+    if (DataInteger && ClasseStat != csNombreImpose)
         DebutDist = std::ceil(DebutDist) - 0.5;
     BornesDist.assign(NbreClassesMax, 0.0);
     NbreDist.assign(NbreClassesMax, 0.0);
@@ -334,6 +353,8 @@ void TcalculStatistique::histogramme()
     for (double x : val_) {
         while (k <= dernier && !(BornesDist[k] >= x))
             ++k;
+        if (k == 0 && ClasseStat == csNombreImpose)
+            k = 1; // Min on the first bound opens the first class
         if (k > dernier)
             break; // this value and the larger ones lie above the last bound
         NbreDist[k] += 1;

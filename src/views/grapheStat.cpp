@@ -195,9 +195,9 @@ void TongletStat::disposeControles(QWidget *panel)
 
     MemoVocabulaire = new TMemo(panel);
     MemoVocabulaire->setReadOnly(true);
-    MemoVocabulaire->setPlainText(QStringLiteral("m : moyenne ; σ(moy) : incertitude type sur la moyenne\n"
-                                                 "s : écart type d'échantillon ; CV : coefficient de variation  "
-                                                 "= écart-type/moyenne"));
+    // The terms of the characteristics grid, as it names them.
+    MemoVocabulaire->setPlainText(QStringLiteral("m : moyenne ; u(m) : incertitude type sur la moyenne\n"
+                                                 "s : écart type d'échantillon"));
     MemoVocabulaire->setFixedHeight(2 * MemoVocabulaire->fontMetrics().lineSpacing() + 14);
     MemoVocabulaire->setLineWrapMode(QPlainTextEdit::NoWrap);
     colonnes->addWidget(MemoVocabulaire);

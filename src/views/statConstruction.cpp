@@ -252,7 +252,7 @@ void remplitStatGrid(const TcalculStatistique &s, Tgrandeur &x, TconstructionSta
     res.statGrid[5] = {QStringLiteral("u(m)"), x.formatValeurEtUnite(s.sigmaMoyenne)};
     res.statGrid[6] = {QStringLiteral("Ecart-type  s"), x.formatValeurEtUnite(s.Sigma)};
     if (cible) {
-        res.statGrid[8] = {QStringLiteral("Cible "), FormatPrecision(s.Cible)};
+        res.statGrid[8] = {QStringLiteral("Cible "), x.formatValeurEtUnite(s.Cible)};
         res.statGrid[10] = {QStringLiteral("Z-score"), FormatPrecision(s.Zscore)};
     }
 }

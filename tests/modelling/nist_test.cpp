@@ -13,7 +13,7 @@
 namespace {
 
 // The outcome expected from one start: converged (no message), or the message shown.
-enum class Issue { Converge, Iterations, Indetermine };
+enum class Issue { Converge, Iterations, Indetermine, Divergence };
 
 struct ProblemeNist
 {
@@ -33,6 +33,8 @@ void PrintTo(const ProblemeNist &p, std::ostream *os)
 constexpr auto C = Issue::Converge;
 constexpr auto I32 = Issue::Iterations;
 constexpr auto Ind = Issue::Indetermine;
+// Ran off to where the data no longer tell some parameters: the start is put back.
+constexpr auto Div = Issue::Divergence;
 
 const ProblemeNist Problemes[] = {
     {"Misra1a", "y=b1*(1-exp(-b2*x))"},
@@ -45,14 +47,14 @@ const ProblemeNist Problemes[] = {
     {"Kirby2", "y=(b1+b2*x+b3*x^2)/(1+b4*x+b5*x^2)"},
     {"Hahn1", "y=(b1+b2*x+b3*x^2+b4*x^3)/(1+b5*x+b6*x^2+b7*x^3)"},
     {"Nelson", "lny(x1)=b1-b2*x1*exp(-b3*x2)", C, I32},
-    {"MGH17", "y=b1+b2*exp(-x*b4)+b3*exp(-x*b5)", C, Ind, "b4, b3, b5"},
+    {"MGH17", "y=b1+b2*exp(-x*b4)+b3*exp(-x*b5)", C, Div},
     {"Gauss1", "y=b1*exp(-b2*x)+b3*exp(-(x-b4)^2/b5^2)+b6*exp(-(x-b7)^2/b8^2)"},
     {"Gauss2", "y=b1*exp(-b2*x)+b3*exp(-(x-b4)^2/b5^2)+b6*exp(-(x-b7)^2/b8^2)"},
     {"Gauss3", "y=b1*exp(-b2*x)+b3*exp(-(x-b4)^2/b5^2)+b6*exp(-(x-b7)^2/b8^2)"},
     {"BoxBOD", "y=b1*(1-exp(-b2*x))", C, I32},
     {"Rat42", "y=b1/(1+exp(b2-b3*x))"},
-    {"Rat43", "y=b1/((1+exp(b2-b3*x))^(1/b4))", C, Ind, "b2, b3, b4", "b4"},
-    {"Eckerle4", "y=(b1/b2)*exp(-0.5*((x-b3)/b2)^2)", C, Ind, "b1, b2, b3", "b2"},
+    {"Rat43", "y=b1/((1+exp(b2-b3*x))^(1/b4))", C, Div, "", "b4"},
+    {"Eckerle4", "y=(b1/b2)*exp(-0.5*((x-b3)/b2)^2)", C, Div, "", "b2"},
     {"Bennett5", "y=b1*(b2+x)^(-1/b3)"},
     {"ENSO",
      "y=b1+b2*cos(2*pi*x/12)+b3*sin(2*pi*x/12)+b5*cos(2*pi*x/b4)+b6*sin(2*pi*x/b4)"
@@ -63,7 +65,7 @@ const ProblemeNist Problemes[] = {
     {"Lanczos3", "y=b1*exp(-b2*x)+b3*exp(-b4*x)+b5*exp(-b6*x)"},
     // Slow from both starts (linear convergence on a long valley): more than 32 iterations.
     {"MGH09", "y=b1*(x^2+x*b2)/(x^2+x*b3+b4)", I32, I32},
-    {"MGH10", "y=b1*exp(b2/(x+b3))", C, Ind, "b1, b2, b3"},
+    {"MGH10", "y=b1*exp(b2/(x+b3))", C, Div},
     {"Roszman1", "y=b1-b2*x-atan(b3/(x-b4))/pi"},
     {"Thurber", "y=(b1+b2*x+b3*x^2+b4*x^3)/(1+b5*x+b6*x^2+b7*x^3)", C, I32},
 };
@@ -136,7 +138,8 @@ protected:
 };
 
 // Converged: the digits; otherwise the one message the table gives, the parameters kept.
-void Verifie(Nist &t, Issue attendu, const char *indetermines, std::pair<double, double> chiffres)
+void Verifie(Nist &t, const FichierNist &f, int depart, Issue attendu, const char *indetermines,
+             std::pair<double, double> chiffres)
 {
     const Tpage &p = *pages[pageCourante];
     const auto &vus = t.Dialogues().vus;
@@ -162,6 +165,18 @@ void Verifie(Nist &t, Issue attendu, const char *indetermines, std::pair<double,
         ASSERT_EQ(vus.size(), 1u);
         EXPECT_EQ(vus[0].message, constmes::erParametresIndetermines.arg(QString::fromUtf8(indetermines)));
         return;
+    case Issue::Divergence:
+        EXPECT_FALSE(p.ParamAjustes);
+        EXPECT_TRUE(p.ModeleErrone);
+        ASSERT_EQ(vus.size(), 1u);
+        EXPECT_EQ(vus[0].message, constmes::erDivergence);
+        EXPECT_EQ(vus[0].aide, AideDivergence);
+        for (int j = 1; j <= NbreParam; ++j)
+            for (const auto &q : f.parametres)
+                if (Parametres[j]->nom == q.nom) {
+                    EXPECT_EQ(p.ValeurParam[j], q.depart[depart]) << q.nom.toStdString();
+                }
+        return;
     }
 }
 
@@ -175,7 +190,7 @@ TEST_P(Nist, FromStartTwo)
         EXPECT_TRUE(ParamInverse[NumeroNom(nom)]) << nom.toStdString();
     moteur.EffectueModele(true, true);
     Rapporte(f, 1);
-    Verifie(*this, GetParam().depart2, "", Chiffres(f));
+    Verifie(*this, f, 1, GetParam().depart2, "", Chiffres(f));
 }
 
 // From start 1 a fit is never reported converged away from the certified values.
@@ -185,7 +200,7 @@ TEST_P(Nist, FromStartOne)
     Charge(f, 0);
     moteur.EffectueModele(true, true);
     Rapporte(f, 0);
-    Verifie(*this, GetParam().depart1, GetParam().indetermines, Chiffres(f));
+    Verifie(*this, f, 0, GetParam().depart1, GetParam().indetermines, Chiffres(f));
 }
 
 INSTANTIATE_TEST_SUITE_P(StRD, Nist, ::testing::ValuesIn(Problemes),

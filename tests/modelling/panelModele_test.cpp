@@ -22,6 +22,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <random>
 
 namespace {
 
@@ -747,6 +748,173 @@ TEST_F(Simulation, AFittedPageComesBackFittedFromAnXmlDocument)
         EXPECT_GT(FinCourbe(*modele[0]), modele[0]->DebutC) << extension;
         capture(fenetre->GraphePanel, QStringLiteral("ajusteRelu") + QString::fromLatin1(extension).mid(1));
     }
+}
+
+} // namespace
+
+namespace {
+
+// A charge measured with an uncertainty on both t and u: t = 0…6 s by 0.1 s, u = 5·(1 − e^(−t))
+// plus a seeded noise of ±3 mV, u(t) = u(u) = 0.01, "Incertitudes" ticked, u'=(E-u)/tau.
+class ChargeIncertaine : public PanneauAjuste
+{
+protected:
+    // The start typed in the grid, or NaN for the one the program gives.
+    void Charge(double incertitudeU0, double depart)
+    {
+        std::mt19937 alea(81u);
+        Donnees(61, 0, 0.1, [&](double x) {
+            const double bruit = (double(alea()) / 4294967296.0 - 0.5) * 0.006;
+            return 5 * (1 - std::exp(-x)) + bruit;
+        });
+        Tpage &p = *PageCourante();
+        for (int r = 0; r < p.nmes(); ++r)
+            (*p.IncertVar[t])[r] = (*p.IncertVar[u])[r] = 0.01;
+        (*p.IncertVar[u])[0] = incertitudeU0;
+        QAction *incertitudes = dynamic_cast<TgrapheVariab &>(*GrapheVariab).onglet->IncertItem;
+        if (!incertitudes->isChecked())
+            incertitudes->trigger();
+        ASSERT_TRUE(ReglagesAjustement.TraceEllipse);
+        fenetre->MemoModele->setPlainText(QStringLiteral("u'=(E-u)/tau"));
+        service().LanceCompileModele();
+        ASSERT_EQ(NbreParam, 2);
+        if (!std::isnan(depart))
+            p.ValeurParam[1] = p.ValeurParam[2] = depart;
+        dialogues->vus.clear();
+    }
+    QStringList Messages() const
+    {
+        QStringList l;
+        for (const auto &v : dialogues->vus)
+            l << v.message;
+        return l;
+    }
+};
+
+// From the default start, the χ² with the x term converges as the fit without it does: to
+// the E and τ the data were made with.
+TEST_F(ChargeIncertaine, DifferentialChi2FitWithAnAbscissaUncertaintyConvergesFromTheDefaultStart)
+{
+    // The start the program gives, then E = 1, τ = 1 typed.
+    for (const double depart : {std::numeric_limits<double>::quiet_NaN(), 1.0}) {
+        SCOPED_TRACE(depart);
+        Charge(0.01, depart);
+        QTest::mouseClick(fenetre->AjusteBtn, Qt::LeftButton);
+        EXPECT_TRUE(Messages().isEmpty()) << Messages().join(u'|').toStdString();
+        const Tpage &p = *PageCourante();
+        ASSERT_TRUE(p.ParamAjustes && p.chi2Actif);
+        // The least χ² of these data, each point weighed by 1/(u(u)² + (u(t)·du/dt)²) on the
+        // closed-form solution E + (u₀ − E)·e^(−t/τ), found by a simplex search outside the
+        // program: E = 5.000694, τ = 1.000534 (E = 5.000432, τ = 1.000100 without the x term).
+        EXPECT_NEAR(Param("E"), 5.000694, 2e-5);
+        EXPECT_NEAR(Param("tau"), 1.000534, 2e-5);
+        EXPECT_LT(Modeles[1]->chi2Relatif, 1); // a noise of ±3 mV against uncertainties of 10 mV
+        EXPECT_TRUE(Lignes(fenetre->MemoResultat).filter(QStringLiteral("Chi2/(N-p)=")).size() == 1);
+        EXPECT_FALSE(fenetre->MemoResultat->toPlainText().contains(QStringLiteral("???")));
+    }
+}
+
+// Without a y uncertainty at the first row, the fit cannot start on the y uncertainties
+// alone: from E = 1, τ = 1 it steepens the model until the data tell nothing of E and τ.
+// That is a divergence, said as such, and the start is put back for the next fit.
+TEST_F(ChargeIncertaine, AFitThatRunsOffPutsBackItsStartAndSaysItDiverged)
+{
+    Charge(0, 1);
+    QTest::mouseClick(fenetre->AjusteBtn, Qt::LeftButton);
+    ASSERT_EQ(Messages().size(), 1) << Messages().join(u'|').toStdString();
+    EXPECT_EQ(Messages()[0], constmes::erDivergence);
+    EXPECT_EQ(dialogues->vus[0].aide, AideDivergence);
+    EXPECT_EQ(Param("E"), 1);
+    EXPECT_EQ(Param("tau"), 1);
+    EXPECT_FALSE(PageCourante()->ParamAjustes);
+    EXPECT_EQ(Lignes(fenetre->MemoResultat).last(), constmes::ReglageManuel);
+    EXPECT_EQ(fenetre->ParamGrid->item(0, 3)->text(), FormatChiffres(1, 3));
+}
+
+} // namespace
+
+namespace {
+
+// The names in the parameter grid at the moment each error box is shown.
+class TgrilleAuxErreurs final : public TServiceDialogue
+{
+public:
+    explicit TgrilleAuxErreurs(const QTableWidget &g) : grille(g) {}
+    bool Question(const QString &, int) override { return false; }
+    TreponseDialogue QuestionAnnuler(const QString &) override { return TreponseDialogue::Annuler; }
+    void Erreur(const QString &message, int) override
+    {
+        QStringList noms;
+        for (int r = 0; r < grille.rowCount(); ++r)
+            noms << (grille.item(r, 0) != nullptr ? grille.item(r, 0)->text() : QString());
+        vus.push_back({message, noms});
+    }
+    void Information(const QString &) override {}
+    QString ChoixOuvrir(const TdemandeFichier &) override { return {}; }
+
+    struct Tvu
+    {
+        QString message;
+        QStringList noms;
+    };
+    std::vector<Tvu> vus;
+
+private:
+    const QTableWidget &grille;
+    TgardeServiceDialogue garde{this};
+};
+
+// A new model that fails: while its error is shown, the grid holds the rows of that model
+// (or none for a text that does not compile), never those of the model fitted before.
+TEST_F(PanneauAjuste, TheGridShowsNoRowOfThePreviousModelWhileAnErrorIsShown)
+{
+    struct Tcas
+    {
+        const char *modele;
+        QString message;
+        QStringList noms;
+    };
+    const Tcas cas[] = {
+        {"u=a*t^3+b*t^2+c*t+d", constmes::erNombreValeursModele, {"a", "b", "c", "d"}},
+        {"u=k*ln(t-5)+m", constmes::erDomaineDefinition, {"k", "m"}},
+        {"u=c*t+)", {}, {}},
+    };
+    for (const Tcas &c : cas) {
+        Donnees(3, 0, 0.1, [](double x) { return 2 * x + 3; }); // three rows of u = 2t + 3
+        fenetre->MemoModele->setPlainText(QStringLiteral("u=a*t+b"));
+        QTest::mouseClick(fenetre->AjusteBtn, Qt::LeftButton);
+        ASSERT_TRUE(PageCourante()->ParamAjustes) << c.modele;
+        ASSERT_EQ(fenetre->ParamGrid->rowCount(), 2);
+
+        TgrilleAuxErreurs erreurs(*fenetre->ParamGrid);
+        fenetre->MemoModele->setPlainText(QString::fromUtf8(c.modele));
+        QTest::mouseClick(fenetre->AjusteBtn, Qt::LeftButton);
+        ASSERT_FALSE(erreurs.vus.empty()) << c.modele;
+        EXPECT_TRUE(erreurs.vus[0].message.startsWith(c.message)) << erreurs.vus[0].message.toStdString();
+        EXPECT_EQ(erreurs.vus[0].noms, c.noms) << c.modele << ": " << erreurs.vus[0].noms.join(u' ').toStdString();
+        EXPECT_EQ(fenetre->ParamGrid->rowCount(), c.noms.size()) << c.modele; // and after it
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Exact data, i = 0.25·t: the fit leaves no uncertainty on a. The result line gives the value
+// with its seven digits and an uncertainty of 0 at those digits, not " ??" as for a value
+// that no fit gave.
+TEST_F(PanneauAjuste, ExactDataGiveTheirValueWithAZeroUncertainty)
+{
+    grandeurs[t]->setNomUnite(QStringLiteral("s"));
+    grandeurs[u]->setNomUnite(QStringLiteral("A"));
+    Donnees(21, 0, 0.5, [](double x) { return x / 4; });
+    fenetre->MemoModele->setPlainText(QStringLiteral("u=a*t"));
+    QTest::mouseClick(fenetre->AjusteBtn, Qt::LeftButton);
+    ASSERT_TRUE(PageCourante()->ParamAjustes);
+    EXPECT_TRUE(dialogues->vus.empty());
+    EXPECT_LT(PageCourante()->incertParam[1], 1e-12);
+    const QString attendu = QStringLiteral("a=(250,0000 ±0,0000) mA/s");
+    EXPECT_EQ(Lignes(fenetre->MemoResultat).last(), QString(attendu).replace(u',', SeparateurDecimal));
 }
 
 } // namespace

@@ -196,13 +196,24 @@ TEST(TcalculStatistique, GivenWidthOrNumberOfClasses)
     EXPECT_EQ(somme(s.NbreDist), 0);
     EXPECT_EQ(s.NbreClasse, 3);
 
+    // Four classes imposed: the first opens at the smallest value, the last closes at the
+    // largest, none is left over.
     s.ClasseStat = csNombreImpose;
     s.NbreClasse = 4;
     s.SetValeur({0.3, 2, 5, 7.7, 9.9}, 5, false);
     EXPECT_DOUBLE_EQ(s.EcartDist, 2.4);
-    EXPECT_DOUBLE_EQ(s.DebutDist, 0.3 - 2.4);
+    EXPECT_DOUBLE_EQ(s.DebutDist, 0.3);
     EXPECT_EQ(s.NbreClasse, 4);
     EXPECT_EQ(somme(s.NbreDist), 5);
+    const double parClasse[] = {0, 2, 1, 0, 2, 0};
+    for (int k = 0; k <= 5; ++k)
+        EXPECT_EQ(s.NbreDist[k], parClasse[k]) << k;
+    // Whole numbers 1..10 in 3 classes: whole widths, bounds on half-integers.
+    s.NbreClasse = 3;
+    s.SetValeur({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 10, false);
+    EXPECT_EQ(s.DebutDist, 0.5);
+    EXPECT_EQ(s.EcartDist, 4);
+    EXPECT_EQ(s.NbreDist[1] + s.NbreDist[2] + s.NbreDist[3], 10);
 }
 
 TEST(TcalculStatistique, ConstantColumnGivesAFiniteHistogram)

@@ -414,6 +414,49 @@ TEST_F(Statistique, AClosedDocumentForgetsTheQuantity)
     EXPECT_EQ(StatPage, nullptr);
 }
 
+// "Nombre de classes imposé" 5, chosen in the options dialog with a reference of 10 cm: five
+// classes from the smallest to the largest length, every value counted; the reference in
+// the grid with its unit; the footer names the terms the grid shows, and no other.
+TEST_F(Statistique, FiveImposedClassesAreFiveAndTheGridSaysWhatTheFooterNames)
+{
+    const TVecteur longueurs{10.2, 10.4, 9.9, 10.1, 9.7, 10.0, 10.3, 9.8, 10.6, 9.5, 10.0, 10.1};
+    document({{"L", longueurs}}, "cm");
+    montreOnglet();
+    StatOptDlg->FormShow();
+    StatOptDlg->ListeGr->setCurrentRow(0);
+    StatOptDlg->ClasseGroupe->setCurrentRow(csNombreImpose);
+    StatOptDlg->NombreSpin->setValue(5);
+    StatOptDlg->EditCible->setText(QStringLiteral("10"));
+    StatOptDlg->OKBtnClick();
+    GrapheStat->modif.inclut(gmXY);
+    montreOnglet();
+    ASSERT_EQ(StatPage->ClasseStat, csNombreImpose);
+
+    // Classes (9,5; 9,72], (9,72; 9,94] ... (10,38; 10,6]: 2, 2, 4, 2, 2 lengths.
+    const QTableWidget &classes = *OngletStat->DistGrid;
+    ASSERT_EQ(classes.rowCount(), 5); // the titles are the grid's header
+    const int attendus[] = {2, 2, 4, 2, 2};
+    for (int r = 0; r < 5; ++r)
+        EXPECT_EQ(classes.item(r, 2)->text(), QString::number(attendus[r])) << r;
+    EXPECT_EQ(StatPage->DebutDist, 9.5);
+    EXPECT_DOUBLE_EQ(StatPage->EcartDist, 0.22);
+    EXPECT_EQ(classes.item(0, 0)->text(), "9,50");
+    EXPECT_EQ(classes.item(4, 1)->text(), "10,6");
+
+    const QTableWidget &grille = *OngletStat->StatGrid;
+    ASSERT_EQ(grille.rowCount(), 12);
+    EXPECT_EQ(grille.item(8, 0)->text(), "Cible ");
+    EXPECT_TRUE(grille.item(8, 1)->text().endsWith(QStringLiteral(" cm"))) << grille.item(8, 1)->text().toStdString();
+    QStringList libelles;
+    for (int r = 0; r < grille.rowCount(); ++r)
+        libelles << grille.item(r, 0)->text();
+    const QString pied = OngletStat->MemoVocabulaire->toPlainText();
+    EXPECT_EQ(pied, "m : moyenne ; u(m) : incertitude type sur la moyenne\ns : écart type d'échantillon");
+    EXPECT_TRUE(libelles.contains("u(m)"));
+    EXPECT_TRUE(libelles.contains("Ecart-type  s"));
+    EXPECT_TRUE(libelles.contains("Moyenne "));
+}
+
 TEST_F(Statistique, PicturesOfTheTab)
 {
     // Number of classes imposed.

@@ -430,7 +430,12 @@ QString Tpage::ParamEtPrec(int k, bool avecPrecision) const
     const double v = ValeurParam[k];
     const double u = incertParam[k];
     const bool utilisable = ParamAjustes && u / 10 < std::abs(v) && std::abs(v) < u * 1e8;
+    // Exact data leave an uncertainty below what seven digits show: it is known, and 0 to
+    // those digits, not unknown.
+    const bool negligeable = ParamAjustes && !utilisable && u >= 0 && u * 1e8 <= std::abs(v);
     EcritureSignif ecriture;
+    if (negligeable)
+        ecriture.exposant = ExposantIngenieur(v).value_or(0);
     if (utilisable) {
         // One more digit when the uncertainty starts with 1 or 2.
         const double puissanceU = std::floor(std::log10(u));
@@ -443,7 +448,7 @@ QString Tpage::ParamEtPrec(int k, bool avecPrecision) const
     }
     QString texte = MantisseSignif(v, ecriture, false);
     if (avecPrecision) {
-        if (utilisable) {
+        if (utilisable || negligeable) {
             const double us = SansExposant(u, ecriture.exposant);
             texte += QStringLiteral(" ±");
             if (us >= 1000) {
