@@ -19,6 +19,7 @@
 #include "files/saveasU.h"
 #include "graph/graphker.h"
 #include "graph/graphkerDefs.h"
+#include "graph/graphkerPaintBox.h"
 #include "numerics/constmes.h"
 #include "numerics/exceptions.h"
 #include "numerics/fft.h"
@@ -264,9 +265,25 @@ void TFMesurielMain::SaveCSVItemClick()
 TcontexteLatex TFMesurielMain::ContexteExport() const
 {
     TcontexteLatex contexte;
-    contexte.grapheVariab = [](const QString &nom, QChar suffixe) { GrapheVariab->VersLatex(nom, suffixe); };
-    contexte.imprimeVariab = [](float &bas) { GrapheVariab->VersImprimante(bas); };
-    contexte.imageVariab = [](int largeur) { return GrapheVariab->ImageRapport(largeur); };
+    // The variables graph builds its curves when its tab paints: changed while hidden (a
+    // compilation, an edit, another document), it is painted off screen first.
+    TPaintBox *boite = PaintBox1;
+    const auto aJour = [boite] {
+        if (!GrapheVariab->modif.vide())
+            boite->PeintHorsEcran();
+    };
+    contexte.grapheVariab = [aJour](const QString &nom, QChar suffixe) {
+        aJour();
+        GrapheVariab->VersLatex(nom, suffixe);
+    };
+    contexte.imprimeVariab = [aJour](float &bas) {
+        aJour();
+        GrapheVariab->VersImprimante(bas);
+    };
+    contexte.imageVariab = [aJour](int largeur) {
+        aJour();
+        return GrapheVariab->ImageRapport(largeur);
+    };
     contexte.panelModeleVisible = !PanelModele->isHidden();
     contexte.modeleDefini = GrapheVariab->etatModele.contient(ModeleDefini);
     contexte.gridParam = &FValeurs->GrilleParamTexte();

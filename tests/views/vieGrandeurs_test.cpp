@@ -84,12 +84,17 @@ protected:
     CodeGrandeur t = 0, x = 0;
 };
 
-// "Exporter Latex" before Graphe is shown again: the hidden graph's axis names the quantity.
+// "Exporter Latex" before Graphe is shown again: the hidden graph's axis names the quantity,
+// and its points are those of the new definition.
 TEST_F(VieGrandeurs, TheHiddenGraphExportedAfterACompilationNamesTheQuantity)
 {
     redefinit(QStringLiteral("v=2*x/t"));
     const QString tex = exporte(QStringLiteral("apres"), [](TLatexDlg &d) { d.GrapheVariabCB->setChecked(true); });
     EXPECT_TRUE(tex.contains(QStringLiteral(",ylabel={v"))) << tex.toStdString();
+    // The curve built again from the new definition, not the one of the last paint.
+    QFile points(dossier.filePath(QStringLiteral("apresV0.txt")));
+    ASSERT_TRUE(points.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(points.readAll().startsWith("1\t6\n2\t12\n"));
     EXPECT_TRUE(tex.contains(QStringLiteral(",xlabel={t"))) << tex.toStdString();
 }
 
