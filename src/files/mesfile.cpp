@@ -127,8 +127,14 @@ QString TexteCaracteresLieux(const TcaracteresLieux &liste)
 {
     QStringList parties;
     for (const TcaracteresLieu &l : liste) {
+        // A place of many characters shows the first ones: the message stays one box.
+        constexpr qsizetype maxi = 12;
         QStringList caracteres;
         for (qsizetype i = 0; i < l.caracteres.size(); ++i) {
+            if (caracteres.size() == maxi) {
+                caracteres.append(QStringLiteral("…"));
+                break;
+            }
             char32_t c = l.caracteres[i].unicode();
             if (l.caracteres[i].isHighSurrogate() && i + 1 < l.caracteres.size() && l.caracteres[i + 1].isLowSurrogate()) {
                 c = QChar::surrogateToUcs4(l.caracteres[i], l.caracteres[i + 1]);

@@ -153,7 +153,7 @@ struct TcaracteresLieu
 using TcaracteresLieux = std::vector<TcaracteresLieu>;
 void AjouteCaracteres(TcaracteresLieux &liste, const QString &lieu, const QString &caracteres);
 // "« ≈ » (mémo), « U+FFFF » (unités)": each character as it is, or U+XXXX when it shows
-// nothing, blank-separated.
+// nothing, blank-separated; "…" after the twelfth of a place.
 QString TexteCaracteresLieux(const TcaracteresLieux &liste);
 // The characters of the document's texts that the native file would not give back as they
 // are, by place: what the native writer writes, checked without writing (the settings

@@ -193,6 +193,13 @@ TEST_F(Caracteres, TheXmlMessageNamesWhatWasReplacedAndWhere)
     EXPECT_EQ(grandeurs[0]->fonct.expression, u"a?b?"_s);
     EXPECT_EQ(grandeurs[1]->fonct.expression, u" \t\u00A0"_s);
     EXPECT_EQ(memo.lignes, QStringList{u"'ok ?"_s});
+
+    // Each character once per place, a pair as one; a long list shows its first twelve.
+    TcaracteresLieux l;
+    AjouteCaracteres(l, constmes::LieuUnites, u"\U0001D465\u00A0\U0001D465"_s);
+    EXPECT_EQ(TexteCaracteresLieux(l), u"« \U0001D465 U+00A0 » (unités)"_s);
+    AjouteCaracteres(l, constmes::LieuMemo, u"abcabcdefghijklmnop"_s);
+    EXPECT_EQ(TexteCaracteresLieux(l), u"« \U0001D465 U+00A0 » (unités), « a b c d e f g h i j k l … » (mémo)"_s);
 }
 
 // The native file: what the check before a save does not name comes back as written (≤ and
