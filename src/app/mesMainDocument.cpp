@@ -213,21 +213,30 @@ bool TFMesurielMain::DemandeNom(const QString &extension, const QString &titre, 
     return DemandeNomFichier(this, titre, extension, nom) && !nom.isEmpty();
 }
 
+namespace {
+
+bool ecritDocument(const TchoixFichier &choix)
+{
+    return choix.methode == TmethodeFichier::EcritWin ? FichierMesuriel.EcritWin(choix.nom)
+                                                      : FichierMesuriel.EcritXML(choix.nom);
+}
+
+} // namespace
+
 bool TFMesurielMain::FileSaveItemClick()
 {
     if (pageCourante == 0)
         return false;
     if (NomFichierDonnees.isEmpty())
         return FileSaveAsItemClick();
-    const TchoixFichier choix = ChoixEnregistrement(NomFichierDonnees);
-    const bool ecrit = choix.methode == TmethodeFichier::EcritWin ? FichierMesuriel.EcritWin(choix.nom)
-                                                                  : FichierMesuriel.EcritXML(choix.nom);
-    if (!ecrit) // the writer showed why; the document keeps its name and its mark
+    // A native file that would not give back some of the texts may become the XML document.
+    const std::optional<TchoixFichier> choix = ChoixFormatNatif(ChoixEnregistrement(NomFichierDonnees));
+    if (!choix || !ecritDocument(*choix)) // the writer showed why; the document keeps its name and its mark
         return false;
     // A document read from another format is now the XML file: the caption and the recent
     // files name the file that holds it.
-    if (choix.nom != NomFichierDonnees) {
-        NomFichierDonnees = choix.nom;
+    if (choix->nom != NomFichierDonnees) {
+        NomFichierDonnees = choix->nom;
         setWindowTitle(titreDocument(NomFichierDonnees));
         AjouteMRU(NomFichierDonnees);
         MajMenuMRU();
@@ -241,11 +250,11 @@ bool TFMesurielMain::FileSaveAsItemClick()
     QString nom;
     if (pageCourante == 0 || !DemandeNom(QStringLiteral(".mw3"), constmes::TitreSauvegardeMesuriel, nom))
         return false;
-    const TchoixFichier choix = ChoixEnregistrementSous(nom);
-    if (!FichierMesuriel.EcritWin(choix.nom))
+    const std::optional<TchoixFichier> choix = ChoixFormatNatif(ChoixEnregistrementSous(nom));
+    if (!choix || !ecritDocument(*choix))
         return false;
-    AjouteMRU(choix.nom);
-    NomFichierDonnees = choix.nom;
+    AjouteMRU(choix->nom);
+    NomFichierDonnees = choix->nom;
     setWindowTitle(titreDocument(NomFichierDonnees));
     ModifFichier = false;
     UpdateMenuItems();

@@ -41,15 +41,20 @@ bool motNaN(QStringView champ) { return champ.trimmed().compare(u"NAN", Qt::Case
 
 bool LigneNombre(QStringView ligne, bool pur)
 {
-    // A digit makes the number: "E" or "e" alone is a name (an energy), not an exponent.
+    // A digit makes the number: "E" or "e" alone is a name (an energy), not an exponent,
+    // and so is "E1": an exponent follows the digits of its own cell.
     bool nombre = false;
+    bool chiffreCellule = false;
     QChar precedent;
     for (QChar c : ligne) {
         const std::uint8_t k = ClasseCaractere(c);
-        if (k & cNombre)
+        if ((c == u'E' || c == u'e') && !chiffreCellule)
+            return false;
+        if (k & cNombre) {
             nombre = nombre || chiffre(c);
-        else if (k & cSeparateur)
-            ;
+            chiffreCellule = chiffreCellule || chiffre(c);
+        } else if (k & cSeparateur)
+            chiffreCellule = false;
         else if (pur)
             return false;
         else if (k & cDateHeure)

@@ -92,6 +92,61 @@ TchoixFichier ChoixEnregistrementSous(const QString &nom)
     return {TmethodeFichier::EcritWin, ChangeExtension(nom, u".mw3")};
 }
 
+void AjouteCaracteres(TcaracteresLieux &liste, const QString &lieu, const QString &caracteres)
+{
+    if (caracteres.isEmpty())
+        return;
+    auto l = std::find_if(liste.begin(), liste.end(), [&](const TcaracteresLieu &x) { return x.lieu == lieu; });
+    if (l == liste.end()) {
+        liste.push_back({lieu, {}});
+        l = liste.end() - 1;
+    }
+    for (qsizetype i = 0; i < caracteres.size(); ++i) {
+        const qsizetype n =
+            caracteres[i].isHighSurrogate() && i + 1 < caracteres.size() && caracteres[i + 1].isLowSurrogate() ? 2 : 1;
+        const QString c = caracteres.sliced(i, n);
+        i += n - 1;
+        if (!l->caracteres.contains(c))
+            l->caracteres += c;
+    }
+}
+
+namespace {
+
+// A character as the user can see it: itself, or its code when it shows nothing (a control,
+// a lone half of a pair, a noncharacter, a blank other than the space).
+QString caractereVisible(char32_t c)
+{
+    const bool visible = c == U' ' || (QChar::isPrint(c) && !QChar::isSpace(c) && QChar::category(c) != QChar::Other_Format);
+    return visible ? QString::fromUcs4(&c, 1) : QStringLiteral("U+%1").arg(uint(c), 4, 16, QChar(u'0')).toUpper();
+}
+
+} // namespace
+
+QString TexteCaracteresLieux(const TcaracteresLieux &liste)
+{
+    QStringList parties;
+    for (const TcaracteresLieu &l : liste) {
+        // A place of many characters shows the first ones: the message stays one box.
+        constexpr qsizetype maxi = 12;
+        QStringList caracteres;
+        for (qsizetype i = 0; i < l.caracteres.size(); ++i) {
+            if (caracteres.size() == maxi) {
+                caracteres.append(QStringLiteral("…"));
+                break;
+            }
+            char32_t c = l.caracteres[i].unicode();
+            if (l.caracteres[i].isHighSurrogate() && i + 1 < l.caracteres.size() && l.caracteres[i + 1].isLowSurrogate()) {
+                c = QChar::surrogateToUcs4(l.caracteres[i], l.caracteres[i + 1]);
+                ++i;
+            }
+            caracteres.append(caractereVisible(c));
+        }
+        parties.append(constmes::CaracteresLieu.arg(caracteres.join(u' '), l.lieu));
+    }
+    return parties.join(QStringLiteral(", "));
+}
+
 TchoixFichier ChoixAjout(const QString &nom)
 {
     using enum TmethodeFichier;

@@ -10,6 +10,8 @@
 #include <QStringList>
 
 #include <array>
+#include <optional>
+#include <vector>
 
 // The options of the files: the form of exported tables, and the sorting given to a new
 // document. Process-wide; the preferences set them.
@@ -53,7 +55,10 @@ public:
 
     // Writes the open document as an XML document (UTF-8) under NomFichier, replaced only
     // once it is whole; ModifFichier is cleared after a successful save. False after an
-    // error, which was shown.
+    // error, which was shown. A character that XML forbids (a control other than TAB, LF
+    // and CR, a lone half of a surrogate pair, U+FFFE, U+FFFF) is written "?", and one
+    // message after the save names those replaced and where: the reader refuses a document
+    // that holds one.
     bool EcritXML(const QString &NomFichier);
     // Reads an XML document into the emptied document. True when a page was read;
     // otherwise false, ErreurFichier set (empty when the reader showed the error itself)
@@ -132,6 +137,29 @@ TchoixFichier ChoixOuverture(const QString &nom);
 TchoixFichier ChoixEnregistrement(const QString &nom);
 // Save as: always the native file, the name with .mw3.
 TchoixFichier ChoixEnregistrementSous(const QString &nom);
+// The save of `choix`: when it writes the native file and the document holds texts that the
+// native file gives back changed (CaracteresNonTenusWin), the user is asked whether to write
+// the XML document of the same name instead. The choice to write: `choix` (No, or nothing
+// to ask), the XML document (Yes), none (Cancel).
+std::optional<TchoixFichier> ChoixFormatNatif(const TchoixFichier &choix);
+
+// Characters of the document's texts gathered by where they stand (a Lieu… text of the
+// message table), each character once per place, places in their order of appearance.
+struct TcaracteresLieu
+{
+    QString lieu;
+    QString caracteres;
+};
+using TcaracteresLieux = std::vector<TcaracteresLieu>;
+void AjouteCaracteres(TcaracteresLieux &liste, const QString &lieu, const QString &caracteres);
+// "« ≈ » (mémo), « U+FFFF » (unités)": each character as it is, or U+XXXX when it shows
+// nothing, blank-separated; "…" after the twelfth of a place.
+QString TexteCaracteresLieux(const TcaracteresLieux &liste);
+// The characters of the document's texts that the native file would not give back as they
+// are, by place: what the native writer writes, checked without writing (the settings
+// sections of the graphs aside).
+TcaracteresLieux CaracteresNonTenusWin();
+
 // Append: no extension or .mw3 (the name gets .mw3 when it has none), .csv, .wav (read by
 // LitWav as a page of the open document), .mxml (refused by AjouteXML), anything else a
 // text table.

@@ -18,6 +18,7 @@
 #include "numerics/statcalc.h"
 
 #include <cmath>
+#include <type_traits>
 
 namespace {
 
@@ -28,19 +29,79 @@ Tgrandeur &constTexte(int k) { return *grandeurs[indexConstTexte[k]]; }
 
 QString chiffre(int n) { return QString(QChar(u'0' + n)); }
 
+// The check before a save (CaracteresNonTenusWin): the lines are built but not written, and
+// the characters of texts that would not come back are noted under the place of their
+// section. Null while a file is written.
+struct Tverification
+{
+    TcaracteresLieux perdus;
+    QString lieu; // of the section being built; empty: no text of the document
+};
+Tverification *verificationWin = nullptr;
+
+QString lieuSection(Tsection s)
+{
+    using enum Tsection;
+    switch (s) {
+    case NomVar: case NomConst: case NomParam: case NomTC: case MecaVar: case GrandeurTri: return constmes::LieuNoms;
+    case UniteVar: case UniteConst: case UniteParam: return constmes::LieuUnites;
+    case SignifVar: case SignifConst: case SignifTC: return constmes::LieuSignifications;
+    case Incertitude: case IncertConst: return constmes::LieuIncertitudes;
+    case Memo: return constmes::LieuMemo;
+    case Modelisation: return constmes::LieuModelisation;
+    case Page: return constmes::LieuCommentaires;
+    default: return {};
+    }
+}
+
+QString lieuSection(TsousSection s)
+{
+    return s == TsousSection::TexteVar || s == TsousSection::TexteConst ? constmes::LieuValeursTexte : QString();
+}
+
+template <class S>
+void sectionVerifiee(int n, S s)
+{
+    if (verificationWin != nullptr)
+        verificationWin->lieu = lieuSection(s);
+    if constexpr (std::is_same_v<S, Tsection>)
+        EcritSectionWin(n, TagSection(s));
+    else
+        EcritSousSectionWin(n, TagSousSection(s));
+}
+
+void notePerdus(const QString &texte, bool code)
+{
+    if (verificationWin != nullptr && !verificationWin->lieu.isEmpty())
+        AjouteCaracteres(verificationWin->perdus, verificationWin->lieu, CaracteresPerdusWin(texte, code));
+}
+
+// A coded text line, and a Windows-1252 one.
+void texteCode(const QString &texte)
+{
+    notePerdus(texte, true);
+    EcritChaineWin(texte);
+}
+
+void texteWin(const QString &texte)
+{
+    notePerdus(texte, false);
+    EcritLigneWin(texte);
+}
+
 // A section of one coded line per item of a list of n.
 template <class F>
-void sectionCodee(int n, const QString &cle, F texte)
+void sectionCodee(int n, Tsection cle, F texte)
 {
-    EcritSectionWin(n, cle);
+    sectionVerifiee(n, cle);
     for (int k = 0; k < n; ++k)
-        EcritChaineWin(texte(k));
+        texteCode(texte(k));
 }
 
 template <class F>
-void sectionEntiers(int n, const QString &cle, F entier)
+void sectionEntiers(int n, Tsection cle, F entier)
 {
-    EcritSectionWin(n, cle);
+    sectionVerifiee(n, cle);
     for (int k = 0; k < n; ++k)
         EcritEntierWin(entier(k));
 }
@@ -54,7 +115,7 @@ bool unParmi(int n, F test)
     return false;
 }
 
-void sectionListe(const QStringList &lignes, const QString &cle)
+void sectionListe(const QStringList &lignes, Tsection cle)
 {
     if (!lignes.isEmpty())
         sectionCodee(int(lignes.size()), cle, [&](int k) { return lignes[k]; });
@@ -62,26 +123,26 @@ void sectionListe(const QStringList &lignes, const QString &cle)
 
 void sectionsVariables()
 {
-    sectionCodee(NbreVariab, TagSection(Tsection::NomVar), [](int k) { return variab(k).nom; });
-    sectionEntiers(NbreVariab, TagSection(Tsection::GenreVar), [](int k) { return int(variab(k).fonct.genreC); });
-    EcritSectionWin(NbreVariab, TagSection(Tsection::UniteVar));
+    sectionCodee(NbreVariab, Tsection::NomVar, [](int k) { return variab(k).nom; });
+    sectionEntiers(NbreVariab, Tsection::GenreVar, [](int k) { return int(variab(k).fonct.genreC); });
+    sectionVerifiee(NbreVariab, Tsection::UniteVar);
     for (int k = 0; k < NbreVariab; ++k) {
         const Tgrandeur &g = variab(k);
         if (g.UniteDonnee)
-            EcritChaineWin(g.nomUnite());
+            texteCode(g.nomUnite());
         else
-            EcritLigneWin(QString());
+            texteWin(QString());
     }
     if (indexTri != 0) {
-        EcritSectionWin(1, TagSection(Tsection::GrandeurTri));
-        EcritChaineWin(nomGrandeurTri);
+        sectionVerifiee(1, Tsection::GrandeurTri);
+        texteCode(nomGrandeurTri);
     }
-    sectionEntiers(NbreVariab, TagSection(Tsection::FormatVar), [](int k) { return int(variab(k).FormatU); });
+    sectionEntiers(NbreVariab, Tsection::FormatVar, [](int k) { return int(variab(k).FormatU); });
     if (unParmi(NbreVariab, [](int k) { return variab(k).AffSignif; }))
-        sectionEntiers(NbreVariab, TagSection(Tsection::AffVar), [](int k) { return int(variab(k).AffSignif); });
-    sectionEntiers(NbreVariab, TagSection(Tsection::PrecisionVar), [](int k) { return int(variab(k).PrecisionU); });
+        sectionEntiers(NbreVariab, Tsection::AffVar, [](int k) { return int(variab(k).AffSignif); });
+    sectionEntiers(NbreVariab, Tsection::PrecisionVar, [](int k) { return int(variab(k).PrecisionU); });
     if (unParmi(NbreVariab, [](int k) { return variab(k).GenreMecanique != gm_position; }))
-        sectionCodee(NbreVariab, TagSection(Tsection::MecaVar), [](int k) {
+        sectionCodee(NbreVariab, Tsection::MecaVar, [](int k) {
             const Tgrandeur &g = variab(k);
             if (g.GenreMecanique == gm_position)
                 return chiffre(0);
@@ -89,53 +150,53 @@ void sectionsVariables()
         });
     // Meanings and uncertainty formulas go with the experimental Variables, whose columns
     // the pages hold, wherever they stand in the table.
-    sectionCodee(NbreVariabExp, TagSection(Tsection::SignifVar), [](int k) { return variabExp(k).fonct.expression; });
+    sectionCodee(NbreVariabExp, Tsection::SignifVar, [](int k) { return variabExp(k).fonct.expression; });
     if (unParmi(NbreVariabExp, [](int k) { return !variabExp(k).IncertCalc.expression.isEmpty(); })) {
-        EcritSectionWin(NbreVariabExp, TagSection(Tsection::Incertitude));
+        sectionVerifiee(NbreVariabExp, Tsection::Incertitude);
         for (int k = 0; k < NbreVariabExp; ++k)
-            EcritLigneWin(variabExp(k).IncertCalc.expression);
+            texteWin(variabExp(k).IncertCalc.expression);
     }
 }
 
 void sectionsConstantes()
 {
     if (NbreConstExp > 0) {
-        sectionCodee(NbreConstExp, TagSection(Tsection::NomConst), [](int k) { return constExp(k).nom; });
-        sectionCodee(NbreConstExp, TagSection(Tsection::UniteConst), [](int k) { return constExp(k).nomUnite(); });
-        sectionCodee(NbreConstExp, TagSection(Tsection::SignifConst), [](int k) { return constExp(k).fonct.expression; });
-        sectionEntiers(NbreConstExp, TagSection(Tsection::FormatConst), [](int k) { return int(constExp(k).FormatU); });
-        sectionEntiers(NbreConstExp, TagSection(Tsection::PrecisionConst), [](int k) { return int(constExp(k).PrecisionU); });
-        sectionEntiers(NbreConstExp, TagSection(Tsection::AffConst), [](int k) { return int(constExp(k).AffSignif); });
+        sectionCodee(NbreConstExp, Tsection::NomConst, [](int k) { return constExp(k).nom; });
+        sectionCodee(NbreConstExp, Tsection::UniteConst, [](int k) { return constExp(k).nomUnite(); });
+        sectionCodee(NbreConstExp, Tsection::SignifConst, [](int k) { return constExp(k).fonct.expression; });
+        sectionEntiers(NbreConstExp, Tsection::FormatConst, [](int k) { return int(constExp(k).FormatU); });
+        sectionEntiers(NbreConstExp, Tsection::PrecisionConst, [](int k) { return int(constExp(k).PrecisionU); });
+        sectionEntiers(NbreConstExp, Tsection::AffConst, [](int k) { return int(constExp(k).AffSignif); });
         if (unParmi(NbreConstExp, [](int k) { return !constExp(k).IncertCalc.expression.isEmpty(); })) {
-            EcritSectionWin(NbreConstExp, TagSection(Tsection::IncertConst));
+            sectionVerifiee(NbreConstExp, Tsection::IncertConst);
             for (int k = 0; k < NbreConstExp; ++k)
-                EcritLigneWin(constExp(k).IncertCalc.expression);
+                texteWin(constExp(k).IncertCalc.expression);
         }
     }
     if (NbreConstTexte > 0) {
-        sectionCodee(NbreConstTexte, TagSection(Tsection::NomTC), [](int k) { return constTexte(k).nom; });
-        sectionCodee(NbreConstTexte, TagSection(Tsection::SignifTC), [](int k) { return constTexte(k).fonct.expression; });
+        sectionCodee(NbreConstTexte, Tsection::NomTC, [](int k) { return constTexte(k).nom; });
+        sectionCodee(NbreConstTexte, Tsection::SignifTC, [](int k) { return constTexte(k).fonct.expression; });
     }
     if (NbreParam > 0) {
-        sectionCodee(NbreParam, TagSection(Tsection::NomParam), [](int k) { return Parametres[k + 1]->nom; });
-        sectionCodee(NbreParam, TagSection(Tsection::UniteParam), [](int k) { return Parametres[k + 1]->nomUnite(); });
+        sectionCodee(NbreParam, Tsection::NomParam, [](int k) { return Parametres[k + 1]->nom; });
+        sectionCodee(NbreParam, Tsection::UniteParam, [](int k) { return Parametres[k + 1]->nomUnite(); });
     }
 }
 
 void sectionsOptions()
 {
     if (ModeAcquisition == AcqSimulation) {
-        EcritSectionWin(1, TagSection(Tsection::LogBox));
+        sectionVerifiee(1, Tsection::LogBox);
         EcritEntierWin(MemoValeurs().LogBox());
     }
-    EcritSectionWin(1, TagSection(Tsection::Trigo));
+    sectionVerifiee(1, Tsection::Trigo);
     EcritEntierWin(AngleEnDegre);
     if (ReglagesAjustement.TraceEllipse) {
-        EcritSectionWin(1, TagSection(Tsection::Chi2));
+        sectionVerifiee(1, Tsection::Chi2);
         EcritEntierWin(1);
     }
     if (TriDonnees) {
-        EcritSectionWin(1, TagSection(Tsection::TriData));
+        sectionVerifiee(1, Tsection::TriData);
         EcritEntierWin(1);
     }
     // The memo without its trailing empty lines: the reader adds one, so that a document
@@ -145,11 +206,11 @@ void sectionsOptions()
         memo.removeLast();
     for (QString &ligne : memo)
         ligne = SansResultat(ligne);
-    sectionListe(memo, TagSection(Tsection::Memo));
-    sectionListe(TexteModele, TagSection(Tsection::Modelisation));
-    EcritSectionWin(2, TagSection(Tsection::Acquisition));
-    EcritLigneWin(NomAcquisition[ModeAcquisition].toString());
-    EcritLigneWin(QString());
+    sectionListe(memo, Tsection::Memo);
+    sectionListe(TexteModele, Tsection::Modelisation);
+    sectionVerifiee(2, Tsection::Acquisition);
+    texteWin(NomAcquisition[ModeAcquisition].toString());
+    texteWin(QString());
 }
 
 void sectionsReglages()
@@ -164,9 +225,12 @@ void sectionsReglages()
 }
 
 // The rows 0..N-1 in the rows' own form, as one block of lines sent to the file: the user's decimal separator,
-// "NAN" for a missing value, each number followed by one blank.
-void ecritRangees(const PVecteur *colonnes, int nbre, int N, TecritureWin &ecriture)
+// "NAN" for a missing value, each number followed by one blank. Without a file (the check),
+// nothing.
+void ecritRangees(const PVecteur *colonnes, int nbre, int N, TecritureWin *ecriture)
 {
+    if (ecriture == nullptr)
+        return;
     const char sep = SeparateurDecimal == u',' ? ',' : '.';
     // A number takes at most 24 bytes ("-1,23456789012345E-308" has 22, the shortest text of
     // one next to the largest double 24), and its blank one more; the margin covers the work
@@ -183,7 +247,7 @@ void ecritRangees(const PVecteur *colonnes, int nbre, int N, TecritureWin &ecrit
         }
     }
     bloc.truncate(o - bloc.data());
-    ecriture.EnvoieAscii(bloc);
+    ecriture->EnvoieAscii(bloc);
 }
 
 bool avecIncertitudes(const Tpage &p)
@@ -199,7 +263,7 @@ bool avecIncertitudes(const Tpage &p)
     return false;
 }
 
-void sectionsLignes(Tpage &p, TecritureWin &ecriture)
+void sectionsLignes(Tpage &p, TecritureWin *ecriture)
 {
     const int N = p.nmes();
     if (N == 0)
@@ -211,51 +275,52 @@ void sectionsLignes(Tpage &p, TecritureWin &ecriture)
         if (p.IncertVar[indexVariabExp[j]].enMemoire()) // else NaN rows
             incertitudes[j] = p.IncertVar[indexVariabExp[j]];
     }
-    EcritSousSectionWin(N, TagSousSection(TsousSection::ValeurVar));
+    sectionVerifiee(N, TsousSection::ValeurVar);
     ecritRangees(valeurs.data(), NbreVariabExp, N, ecriture);
     if (NbreVariabTexte > 0) {
-        EcritSousSectionWin(N, TagSousSection(TsousSection::TexteVar));
+        sectionVerifiee(N, TsousSection::TexteVar);
         for (int k = 0; k < NbreVariabTexte; ++k)
             for (int i = 0; i < N; ++i)
-                EcritChaineWin(p.getTexteVar(indexVariabTexte[k], i));
+                texteCode(p.getTexteVar(indexVariabTexte[k], i));
     }
     // Uncertainties typed for the rows, whatever the page's length.
     if (avecIncertitudes(p)) {
-        EcritSousSectionWin(N, TagSousSection(TsousSection::IncertVar));
+        sectionVerifiee(N, TsousSection::IncertVar);
         ecritRangees(incertitudes.data(), NbreVariabExp, N, ecriture);
     }
 }
 
-void sectionsPage(Tpage &p, TecritureWin &ecriture)
+void sectionsPage(Tpage &p, TecritureWin *ecriture)
 {
-    EcritSectionWin(1, TagSection(Tsection::Page));
-    EcritChaineWin(p.CommentaireP);
-    RetireLignesVides(p);
+    sectionVerifiee(1, Tsection::Page);
+    texteCode(p.CommentaireP);
+    if (ecriture != nullptr) // the check changes nothing
+        RetireLignesVides(p);
     sectionsLignes(p, ecriture);
     if (NbreConstExp > 0) {
-        EcritSousSectionWin(NbreConstExp, TagSousSection(TsousSection::ValeurConst));
+        sectionVerifiee(NbreConstExp, TsousSection::ValeurConst);
         for (int k = 0; k < NbreConstExp; ++k)
             EcritReelWin(p.ValeurConst[indexConstExp[k]]);
-        EcritSousSectionWin(NbreConstExp, TagSousSection(TsousSection::IncertConst));
+        sectionVerifiee(NbreConstExp, TsousSection::IncertConst);
         for (int k = 0; k < NbreConstExp; ++k)
             EcritReelWin(p.IncertConst[indexConstExp[k]]);
     }
     if (NbreConstTexte > 0) {
-        EcritSousSectionWin(NbreConstTexte, TagSousSection(TsousSection::TexteConst));
+        sectionVerifiee(NbreConstTexte, TsousSection::TexteConst);
         for (int k = 0; k < NbreConstTexte; ++k)
-            EcritChaineWin(p.TexteConst[indexConstTexte[k]]);
+            texteCode(p.TexteConst[indexConstTexte[k]]);
     }
-    EcritSousSectionWin(2, TagSousSection(TsousSection::Options));
+    sectionVerifiee(2, TsousSection::Options);
     EcritEntierWin(p.Active);
     EcritEntierWin(1);
     if (p.Stat && p.Stat->StatOK) {
         const int k = p.Stat->FNbre;
-        EcritSousSectionWin(k, TagSousSection(TsousSection::ValeurStat));
+        sectionVerifiee(k, TsousSection::ValeurStat);
         for (int i = 0; i < k; ++i)
             EcritReelWin(p.Stat->Donnees[i]);
     }
     if (p.debutFFT > 0) {
-        EcritSousSectionWin(2, TagSousSection(TsousSection::BornesFFT));
+        sectionVerifiee(2, TsousSection::BornesFFT);
         EcritEntierWin(p.debutFFT);
         EcritEntierWin(p.finFFT);
     }
@@ -264,34 +329,44 @@ void sectionsPage(Tpage &p, TecritureWin &ecriture)
                                                                          {&p.incertParam, TsousSection::IncertParam},
                                                                          {&p.EcartTypeParam, TsousSection::StdevParam}};
         for (auto [table, sous] : tables) {
-            EcritSousSectionWin(NbreParam, TagSousSection(sous));
+            sectionVerifiee(NbreParam, sous);
             for (int k = 1; k <= NbreParam; ++k)
                 EcritReelWin((*table)[k]);
         }
     }
     if (NbreModele > 0) {
-        EcritSousSectionWin(NbreModele, TagSousSection(TsousSection::Debut));
+        sectionVerifiee(NbreModele, TsousSection::Debut);
         for (int m = 1; m <= NbreModele; ++m)
             EcritEntierWin(p.Debut[m]);
-        EcritSousSectionWin(NbreModele, TagSousSection(TsousSection::Fin));
+        sectionVerifiee(NbreModele, TsousSection::Fin);
         for (int m = 1; m <= NbreModele; ++m)
             EcritEntierWin(p.Fin[m]);
     }
 }
 
-// The lines go to the file section by section; a page's rows as one block.
-void construitLignes(TecritureWin &ecriture)
+void envoieLignes(TecritureWin *ecriture)
+{
+    if (ecriture != nullptr)
+        ecriture->Envoie();
+    else
+        LignesWin.clear();
+}
+
+// The lines go to the file section by section; a page's rows as one block. Without a file,
+// the check: the lines of the document's texts only, dropped as they come.
+void construitLignes(TecritureWin *ecriture)
 {
     LignesWin.clear();
-    EcritLigneWin(QString::fromLatin1(EnteteWin));
+    texteWin(QString::fromLatin1(EnteteWin));
     sectionsVariables();
     sectionsConstantes();
     sectionsOptions();
-    sectionsReglages();
-    ecriture.Envoie();
+    if (ecriture != nullptr)
+        sectionsReglages();
+    envoieLignes(ecriture);
     for (int p = 1; p <= NbrePages; ++p) {
         sectionsPage(*pages[p], ecriture);
-        ecriture.Envoie();
+        envoieLignes(ecriture);
     }
 }
 
@@ -310,7 +385,7 @@ bool TFichierMesuriel::EcritWin(const QString &NomFichier)
     {
         TecritureWin ecriture(cible);
         try {
-            construitLignes(ecriture);
+            construitLignes(&ecriture);
             ok = ecriture.Termine();
         } catch (const std::exception &) {
             ok = false; // nothing is written from a half-built document
@@ -322,4 +397,33 @@ bool TFichierMesuriel::EcritWin(const QString &NomFichier)
     }
     ModifFichier = false;
     return true;
+}
+
+TcaracteresLieux CaracteresNonTenusWin()
+{
+    Tverification v;
+    verificationWin = &v;
+    try {
+        construitLignes(nullptr);
+    } catch (const std::exception &) {
+        // what fails here fails the save itself, which says so
+    }
+    verificationWin = nullptr;
+    LignesWin.clear();
+    return std::move(v.perdus);
+}
+
+std::optional<TchoixFichier> ChoixFormatNatif(const TchoixFichier &choix)
+{
+    if (choix.methode != TmethodeFichier::EcritWin)
+        return choix;
+    const TcaracteresLieux perdus = CaracteresNonTenusWin();
+    if (perdus.empty())
+        return choix;
+    switch (ServiceDialogue().QuestionAnnuler(constmes::QuestionFormatXML.arg(TexteCaracteresLieux(perdus)))) {
+    case TreponseDialogue::Oui: return TchoixFichier{TmethodeFichier::EcritXML, ChangeExtension(choix.nom, u".mxml")};
+    case TreponseDialogue::Non: return choix;
+    case TreponseDialogue::Annuler: break;
+    }
+    return std::nullopt;
 }

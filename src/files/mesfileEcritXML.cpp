@@ -53,7 +53,8 @@ const char *entiteXml(char c, bool attribut)
     case '\n': return attribut ? "&#10;" : nullptr;
     case '\t': return attribut ? "&#9;" : nullptr;
     default:
-        // Other control characters cannot stand in an XML document: they are dropped.
+        // Other control characters cannot stand in an XML document: replaced before (a
+        // text that comes here without that is dropped).
         return static_cast<unsigned char>(c) < 0x20 ? "" : nullptr;
     }
 }
@@ -72,9 +73,68 @@ void echappeXml(QByteArray &sortie, QByteArrayView texte, bool attribut)
     sortie += texte.sliced(debut);
 }
 
+// A character that an XML 1.0 document may hold (code point; a surrogate pair counts as one).
+bool caractereXml(char32_t c)
+{
+    if (c < 0x20)
+        return c == u'\t' || c == u'\n' || c == u'\r';
+    return c < 0xD800 || (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+// The text with each character that XML forbids (controls other than TAB, LF and CR, a lone
+// half of a surrogate pair, U+FFFE and U+FFFF) replaced by "?", which are added to perdus:
+// the reader refuses a whole document for one of them.
+QString texteXmlValide(const QString &texte, QString &perdus)
+{
+    QString valide;
+    for (qsizetype i = 0; i < texte.size(); ++i) {
+        const QChar c = texte[i];
+        const char16_t u = c.unicode();
+        if (u >= 0x20 && u < 0xD800)
+            continue; // the common case
+        if (c.isHighSurrogate() && i + 1 < texte.size() && texte[i + 1].isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        if (caractereXml(u) && !c.isSurrogate())
+            continue;
+        if (valide.isNull())
+            valide = texte;
+        valide[i] = u'?';
+        perdus += c;
+    }
+    return valide.isNull() ? texte : valide;
+}
+
+// Where the text of an element stands, for the message that names what was replaced.
+QString lieuBalise(QByteArrayView balise)
+{
+    const std::pair<const char *, const QString *> lieux[] = {
+        {"Unite", &constmes::LieuUnites},        {"Description", &constmes::LieuSignifications},
+        {"Incertitude", &constmes::LieuIncertitudes}, {"Memo", &constmes::LieuMemo},
+        {"Commentaire", &constmes::LieuCommentaires}, {"Valeur", &constmes::LieuValeursTexte},
+        {"Modelisation", &constmes::LieuModelisation}, {"Nom", &constmes::LieuNoms}};
+    for (auto [b, lieu] : lieux)
+        if (balise == QByteArrayView(b))
+            return *lieu;
+    return constmes::LieuReglages;
+}
+
+// Text written into the document, what XML forbids replaced and noted under the place of the
+// element or attribute named (none: the settings of the views).
+void echappeTexteXml(QByteArray &sortie, const QString &texte, bool attribut, TcaracteresLieux &remplaces,
+                     QByteArrayView balise = {})
+{
+    QString perdus;
+    const QString valide = texteXmlValide(texte, perdus);
+    if (!perdus.isEmpty())
+        AjouteCaracteres(remplaces, lieuBalise(balise), perdus);
+    echappeXml(sortie, valide.toUtf8(), attribut);
+}
+
 // The settings of the views and of the animated parameters are written by their owners into
 // an element tree; those few elements are turned into text here, as the rest of the document.
-void sauveElementXml(QByteArray &sortie, const QDomElement &e, int niveau)
+void sauveElementXml(QByteArray &sortie, const QDomElement &e, int niveau, TcaracteresLieux &remplaces)
 {
     sortie.append(qsizetype(2 * niveau), ' ');
     sortie += '<';
@@ -88,7 +148,7 @@ void sauveElementXml(QByteArray &sortie, const QDomElement &e, int niveau)
         sortie += ' ';
         sortie += nom.toUtf8();
         sortie += "=\"";
-        echappeXml(sortie, e.attribute(nom).toUtf8(), true);
+        echappeTexteXml(sortie, e.attribute(nom), true, remplaces);
         sortie += '"';
     }
     if (!e.hasChildNodes()) {
@@ -101,9 +161,9 @@ void sauveElementXml(QByteArray &sortie, const QDomElement &e, int niveau)
         sortie += '\n';
     for (QDomNode n = e.firstChild(); !n.isNull(); n = n.nextSibling()) {
         if (n.isElement())
-            sauveElementXml(sortie, n.toElement(), niveau + 1);
+            sauveElementXml(sortie, n.toElement(), niveau + 1, remplaces);
         else if (n.isText() && !elements)
-            echappeXml(sortie, n.nodeValue().toUtf8(), false);
+            echappeTexteXml(sortie, n.nodeValue(), false, remplaces);
     }
     if (elements)
         sortie.append(qsizetype(2 * niveau), ' ');
@@ -126,6 +186,7 @@ public:
     explicit TsortieXML(QIODevice &fichier) : fichier_(fichier) { octets.reserve(Morceau + 4096); }
 
     QByteArray octets;
+    TcaracteresLieux remplaces; // the characters XML forbids, replaced, by place
 
     // The bytes not yet handed over written; false when the file took them not all.
     bool vide()
@@ -165,7 +226,7 @@ public:
             return;
         }
         octets += '>';
-        echappeXml(octets, t.toUtf8(), false);
+        echappeTexteXml(octets, t, false, remplaces, balise);
         ferme(balise);
     }
     void reel(const char *balise, double x, std::initializer_list<TattributXML> attributs = {})
@@ -228,7 +289,7 @@ public:
             octets += ">\n";
             ouvert_ = false;
         }
-        sauveElementXml(octets, e, int(pile_.size()));
+        sauveElementXml(octets, e, int(pile_.size()), remplaces);
     }
 
 private:
@@ -249,7 +310,7 @@ private:
             octets += ' ';
             octets += a.nom;
             octets += "=\"";
-            echappeXml(octets, a.valeur.toUtf8(), true);
+            echappeTexteXml(octets, a.valeur, true, remplaces, a.nom);
             octets += '"';
         }
     }
@@ -458,7 +519,7 @@ void reglages(TsortieXML &x)
     }
 }
 
-bool ecritDocumentXML(QIODevice &fichier)
+bool ecritDocumentXML(QIODevice &fichier, TcaracteresLieux &remplaces)
 {
     TsortieXML x(fichier);
     x.octets = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
@@ -472,6 +533,7 @@ bool ecritDocumentXML(QIODevice &fichier)
     animations(x);
     reglages(x);
     x.fin();
+    remplaces = std::move(x.remplaces);
     return x.vide();
 }
 
@@ -482,8 +544,9 @@ bool TFichierMesuriel::EcritXML(const QString &NomFichier)
     // Written into a file beside it that replaces it only once whole.
     TfichierAtomique fichier(NomFichier);
     bool ok = false;
+    TcaracteresLieux remplaces;
     try {
-        ok = fichier.Ouvre() && ecritDocumentXML(fichier) && fichier.Valide();
+        ok = fichier.Ouvre() && ecritDocumentXML(fichier, remplaces) && fichier.Valide();
     } catch (const std::exception &) {
         ok = false; // a half-written document replaces nothing
     }
@@ -492,5 +555,7 @@ bool TFichierMesuriel::EcritXML(const QString &NomFichier)
         return false;
     }
     ModifFichier = false;
+    if (!remplaces.empty())
+        ServiceDialogue().Information(constmes::CaracteresRemplacesXML.arg(TexteCaracteresLieux(remplaces)));
     return true;
 }

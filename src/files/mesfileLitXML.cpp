@@ -532,11 +532,21 @@ struct TouvertXML
     int niveau = 0;                          // Parcours: the walking depth of its children
     QDomElement noeud{};                     // Arbre: its node
     TlecteurXML::Tfeuille feuille = nullptr; // Arbre: the reader at the end of the gathered element
+    QString blancs;                          // Arbre: its pieces of blanks alone
+    bool contenu = false;                    // Arbre: it holds an element or a text not all blanks
 };
+
+// A tree of numbers (the values of a page), whose blanks only separate them.
+bool nombresXml(const QDomDocument &arbre)
+{
+    const QString balise = arbre.documentElement().tagName();
+    return balise == u"Valeur" || balise == u"ValIncert";
+}
 
 // The file read element after element. The text of an element is what a whole tree of it
 // would give: every text of it and of its children, a piece made of blanks alone left out
-// (a CDATA section kept).
+// (a CDATA section kept), unless it is the whole of an element without children: a unit,
+// a meaning or a comment of blanks alone is written so, not the layout between elements.
 TissueXML litFlux(QFile &fichier, TlecteurXML &lecteur)
 {
     QXmlStreamReader xml(&fichier);
@@ -556,10 +566,13 @@ TissueXML litFlux(QFile &fichier, TlecteurXML &lecteur)
             if (!racineLue) {
                 racineLue = true;
                 pasMesuriel = balise != u"Mesuriel";
-                pile.push_back({pasMesuriel ? TouvertXML::Passe : TouvertXML::Parcours, {}, 0});
+                TouvertXML racine;
+                racine.mode = pasMesuriel ? TouvertXML::Passe : TouvertXML::Parcours;
+                pile.push_back(std::move(racine));
                 break;
             }
-            const TouvertXML &parent = pile.back();
+            TouvertXML &parent = pile.back();
+            parent.contenu = true;
             TouvertXML ouvert;
             if (parent.mode == TouvertXML::Arbre) {
                 ouvert.mode = TouvertXML::Arbre;
@@ -593,19 +606,27 @@ TissueXML litFlux(QFile &fichier, TlecteurXML &lecteur)
         case QXmlStreamReader::EndElement: {
             TouvertXML ouvert = std::move(pile.back());
             pile.pop_back();
+            if (ouvert.mode == TouvertXML::Arbre && !ouvert.contenu && !ouvert.blancs.isEmpty()
+                && !nombresXml(arbre)) {
+                texte += ouvert.blancs;
+                ouvert.noeud.appendChild(arbre.createTextNode(ouvert.blancs));
+            }
             if (ouvert.feuille != nullptr)
                 lecteur.fin(ouvert.feuille, ouvert.noeud, texte, ouvert.courant);
             break;
         }
         case QXmlStreamReader::Characters:
-            if (!pile.empty() && pile.back().mode == TouvertXML::Arbre && !xml.isWhitespace()
-                && (xml.isCDATA() || !xml.text().trimmed().isEmpty())) {
-                texte += xml.text();
-                // The numbers of the values are read from the text alone.
-                if (arbre.documentElement().tagName() != u"Valeur" && arbre.documentElement().tagName() != u"ValIncert")
-                    pile.back().noeud.appendChild(xml.isCDATA() ? QDomNode(arbre.createCDATASection(xml.text().toString()))
-                                                                : QDomNode(arbre.createTextNode(xml.text().toString())));
+            if (pile.empty() || pile.back().mode != TouvertXML::Arbre)
+                break;
+            if (!xml.isCDATA() && (xml.isWhitespace() || xml.text().trimmed().isEmpty())) {
+                pile.back().blancs += xml.text();
+                break;
             }
+            pile.back().contenu = true;
+            texte += xml.text();
+            if (!nombresXml(arbre)) // the numbers of the values are read from the text alone
+                pile.back().noeud.appendChild(xml.isCDATA() ? QDomNode(arbre.createCDATASection(xml.text().toString()))
+                                                            : QDomNode(arbre.createTextNode(xml.text().toString())));
             break;
         case QXmlStreamReader::Comment:
             if (!pile.empty() && pile.back().mode == TouvertXML::Arbre)

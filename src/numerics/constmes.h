@@ -262,8 +262,31 @@ inline const QString NomReserveRenomme = QStringLiteral("Nom réservé aux formu
 // A clipboard text that is not a table.
 inline const QString erFormatPressePapier = QStringLiteral("Le presse-papiers ne contient pas de tableau de valeurs");
 
+// --- texts a format cannot hold, said at a save: where they stand in the document
+inline const QString LieuNoms = QStringLiteral("noms des grandeurs");
+inline const QString LieuUnites = QStringLiteral("unités");
+inline const QString LieuSignifications = QStringLiteral("significations");
+inline const QString LieuIncertitudes = QStringLiteral("incertitudes");
+inline const QString LieuMemo = QStringLiteral("mémo");
+inline const QString LieuModelisation = QStringLiteral("modélisation");
+inline const QString LieuCommentaires = QStringLiteral("commentaires des pages");
+inline const QString LieuValeursTexte = QStringLiteral("valeurs texte");
+inline const QString LieuReglages = QStringLiteral("réglages des graphes");
+// %1: the characters (U+FFFF for one that shows nothing), %2: where they stand
+inline const QString CaracteresLieu = QStringLiteral("« %1 » (%2)");
+// A native save of texts the native file gives back changed; %1: the characters and where
+// (CaracteresLieu, joined by ", "). Yes: the XML document instead; No: the native file.
+inline const QString QuestionFormatXML = QStringLiteral(
+    "Le format .mw3 ne peut pas garder ces caractères, qu'il remplace : %1.\n"
+    "Enregistrer au format XML (.mxml), qui les garde ?\n"
+    "(Non : enregistrer au format .mw3 avec ces remplacements)");
+
 // --- XML variant of the document
 inline const QString erPasFichierXML = QStringLiteral("N'est pas un fichier XML Mesuriel");
+// Characters that XML 1.0 forbids, replaced at a save; %1: the characters and where they
+// stood (CaracteresLieu, joined by ", ").
+inline const QString CaracteresRemplacesXML =
+    QStringLiteral("Caractères interdits en XML, remplacés par « ? » dans le fichier : %1");
 
 // --- Fourier window and its options
 inline const QString PasAssezVariables = QStringLiteral("Pas assez de variables");

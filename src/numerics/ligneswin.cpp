@@ -370,6 +370,54 @@ QString DecodeChaineWin(const QByteArray &ligne)
     return s;
 }
 
+namespace {
+
+QString relue(const QString &s, bool code)
+{
+    return code ? DecodeChaineWin(CodeChaineWin(s)) : DeWindows1252(VersWindows1252(s));
+}
+
+// What a line gives back of s when nothing is lost: "<=" and ">=" of a coded line as ≤ and ≥.
+QString attendue(const QString &s, bool code)
+{
+    if (!code || (!s.contains(QStringLiteral("<=")) && !s.contains(QStringLiteral(">="))))
+        return s;
+    QString t = s;
+    return t.replace(QStringLiteral("<="), QStringLiteral("≤")).replace(QStringLiteral(">="), QStringLiteral("≥"));
+}
+
+} // namespace
+
+QString CaracteresPerdusWin(const QString &s, bool code)
+{
+    QString perdus;
+    bool etendu = false;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const char16_t u = s[i].unicode();
+        if (u >= 0x20 && u < 0x7F)
+            continue; // ASCII is kept by both kinds of line
+        etendu = true;
+        // A surrogate pair is one character.
+        const qsizetype n = QChar::isHighSurrogate(u) && i + 1 < s.size() && s[i + 1].isLowSurrogate() ? 2 : 1;
+        const QString c = s.sliced(i, n);
+        i += n - 1;
+        if (relue(c, code) != c && !perdus.contains(c))
+            perdus += c;
+    }
+    // A character kept alone may still be lost next to another (a byte C2 or C3 is read with
+    // the next one): the first that does not come back is named.
+    if (etendu && perdus.isEmpty()) {
+        const QString lu = relue(s, code), voulu = attendue(s, code);
+        if (lu != voulu) {
+            qsizetype i = 0;
+            while (i < lu.size() && i < voulu.size() && lu[i] == voulu[i])
+                ++i;
+            perdus = voulu.mid(std::min(i, voulu.size() - 1), 1);
+        }
+    }
+    return perdus;
+}
+
 void EcritLigneWin(const QString &s) { LignesWin.append(VersWindows1252(s)); }
 
 void EcritChaineWin(const QString &s) { LignesWin.append(CodeChaineWin(s)); }

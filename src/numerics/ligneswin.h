@@ -55,6 +55,10 @@ QByteArray CodeChaineWin(const QString &s);
 QString DecodeChaineWin(const QByteArray &ligne);
 QByteArray VersWindows1252(const QString &s);
 QString DeWindows1252(const QByteArray &ligne);
+// The characters of s that a text line (coded, or Windows-1252) does not give back as they
+// were, each once, in their order; empty when the line keeps s whole. "<=" and ">=", which
+// read back as ≤ and ≥, are no loss: the formulas take both forms alike.
+QString CaracteresPerdusWin(const QString &s, bool code);
 
 // A file read as the reader goes: piece() gives the next bytes of the file in working form
 // (empty at its end). LignesWin then holds a window of the file's lines, refilled when the

@@ -35,6 +35,8 @@
 
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using Vu = TServiceDialogueScripte;
@@ -220,6 +222,95 @@ TEST_F(Documents, SaveWritesXmlForAnotherFormatAndSaveAsTheNativeFile)
     EXPECT_EQ(titreNom, u"Sauvegarde au format CSV");
     EXPECT_TRUE(contenu(RepDocuments + QStringLiteral("table.csv")).startsWith("t,x"));
     EXPECT_EQ(NomFichierDonnees, natif);
+}
+
+// A CSV whose units line holds U+FFFF, saved (as XML, beside it): the character XML forbids
+// is replaced and said, and the document opens again with every quantity.
+TEST_F(Documents, ACsvHoldingACharacterXmlForbidsIsSavedAndOpensAgain)
+{
+    const QString csv = dossier->filePath(QStringLiteral("interdit.csv"));
+    {
+        QFile f(csv);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(u"t;x;y\ns;m\uFFFF;V\n0;1,5;2\n1;2,5;3\n"_s.toUtf8());
+    }
+    ouvre(csv);
+    ASSERT_EQ(NbreGrandeurs, 3);
+    ASSERT_TRUE(grandeurs[1]->nomUnite().contains(QChar(0xFFFF)));
+    dialogues->vus.clear();
+    ModifFichier = true;
+    ASSERT_TRUE(fenetre->FileSaveItemClick());
+    const QString xml = dossier->filePath(QStringLiteral("interdit.mxml"));
+    ASSERT_EQ(NomFichierDonnees, xml);
+    ASSERT_EQ(dialogues->vus.size(), 1u);
+    EXPECT_EQ(dialogues->vus[0].message,
+              u"Caractères interdits en XML, remplacés par « ? » dans le fichier : « U+FFFF » (unités)"_s);
+
+    dialogues->vus.clear();
+    ouvre(xml);
+    EXPECT_TRUE(erreurs().empty());
+    ASSERT_EQ(NbreGrandeurs, 3);
+    QStringList noms, unites;
+    for (CodeGrandeur c = 0; c < NbreGrandeurs; ++c) {
+        noms.append(grandeurs[c]->nom);
+        unites.append(grandeurs[c]->nomUnite());
+    }
+    EXPECT_EQ(noms, (QStringList{"t", "x", "y"}));
+    EXPECT_EQ(unites, (QStringList{"s", "m?", "V"}));
+    ASSERT_EQ(NbrePages, 1);
+    EXPECT_EQ((*pages[1]->ValeurVar[1])[1], 2.5);
+}
+
+// "g ≈ 9,81" in the memo, saved as a native file, which cannot hold ≈: the save asks, naming
+// it. Yes writes the XML document instead, under the name given, and the memo comes back
+// whole; No writes the native file, where ≈ becomes "?".
+TEST_F(Documents, ASaveAsOfCharactersTheNativeFileCannotHoldOffersXml)
+{
+    const struct
+    {
+        TreponseDialogue reponse;
+        const char *fichier;
+        const char *memo;
+    } cas[] = {{TreponseDialogue::Oui, "copie.mxml", "'g ≈ 9,81"}, {TreponseDialogue::Non, "copie.mw3", "'g ? 9,81"}};
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.fichier);
+        ouvre(copieFixture(QStringLiteral("essai.mw3")));
+        FValeurs->Memo->appendPlainText(u"'g ≈ 9,81"_s);
+        ModifFichier = true;
+        dialogues->vus.clear();
+        dialogues->reponses = {c.reponse};
+        QFile::remove(RepDocuments + QStringLiteral("copie.mw3"));
+        QFile::remove(RepDocuments + QStringLiteral("copie.mxml"));
+        repondNom(QStringLiteral("copie"));
+        ASSERT_TRUE(fenetre->FileSaveAsItemClick());
+        ASSERT_EQ(dialogues->vus.size(), 1u);
+        EXPECT_EQ(dialogues->vus[0].genre, Vu::QuestionAnnuler_);
+        EXPECT_TRUE(dialogues->vus[0].message.startsWith(
+            u"Le format .mw3 ne peut pas garder ces caractères, qu'il remplace : « ≈ » (mémo).\n"_s));
+        const QString fichier = RepDocuments + QString::fromUtf8(c.fichier);
+        EXPECT_EQ(NomFichierDonnees, fichier);
+        EXPECT_EQ(fenetre->windowTitle(), titre(fichier));
+        EXPECT_EQ(fenetre->MruList.value(0), fichier);
+        EXPECT_FALSE(ModifFichier);
+        EXPECT_EQ(QFileInfo::exists(RepDocuments + QStringLiteral("copie.mw3")), c.reponse == TreponseDialogue::Non);
+
+        ouvre(fichier);
+        EXPECT_TRUE(erreurs().empty());
+        EXPECT_TRUE(FValeurs->Memo->toPlainText().split(u'\n').contains(QString::fromUtf8(c.memo)))
+            << FValeurs->Memo->toPlainText().toStdString();
+    }
+    // Cancel saves nothing and keeps the document's name and mark.
+    const QString nom = NomFichierDonnees;
+    FValeurs->Memo->appendPlainText(u"'g ≈ 9,81"_s);
+    ModifFichier = true;
+    dialogues->reponses = {TreponseDialogue::Annuler};
+    QFile::remove(RepDocuments + QStringLiteral("autre.mw3"));
+    repondNom(QStringLiteral("autre"));
+    EXPECT_FALSE(fenetre->FileSaveAsItemClick());
+    EXPECT_FALSE(QFileInfo::exists(RepDocuments + QStringLiteral("autre.mw3")));
+    EXPECT_FALSE(QFileInfo::exists(RepDocuments + QStringLiteral("autre.mxml")));
+    EXPECT_EQ(NomFichierDonnees, nom);
+    EXPECT_TRUE(ModifFichier);
 }
 
 // A save that cannot write shows the error, leaves the file on disk and the modified mark.

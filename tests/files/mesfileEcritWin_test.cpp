@@ -136,6 +136,77 @@ TEST_F(EcritWin, MemoLinesLoseTheirResultAndGreekLettersTakeTheirFileBytes)
     EXPECT_EQ(l[memoTag + 2], QByteArray("'\x8F = 2")); // τ on disk
 }
 
+// A save to the native file of texts that it gives back changed asks first, naming the
+// characters and where they stand: Yes writes the XML document, which keeps them; No the
+// native file with its replacements; Cancel nothing. Texts it holds (Greek letters, accents,
+// superscripts) ask nothing, nor does a save as XML.
+TEST_F(EcritWin, TextsTheNativeFileCannotHoldAskForTheXmlFormat)
+{
+    const QString question = u"Le format .mw3 ne peut pas garder ces caractères, qu'il remplace : "
+                             u"« Θ » (significations), « ≈ → » (mémo).\n"
+                             u"Enregistrer au format XML (.mxml), qui les garde ?\n"
+                             u"(Non : enregistrer au format .mw3 avec ces remplacements)"_s;
+    const struct
+    {
+        TreponseDialogue reponse;
+        bool ecrit;
+        TmethodeFichier methode;
+        const char *nom;
+        QStringList memoRelu;
+    } cas[] = {
+        {TreponseDialogue::Oui, true, TmethodeFichier::EcritXML, "oui.mxml", {u"'g ≈ 9,81"_s, u"'ρ = 2,5 m/s² → ≈ é"_s}},
+        {TreponseDialogue::Non, true, TmethodeFichier::EcritWin, "non.mw3", {u"'g ? 9,81"_s, u"'ρ = 2,5 m/s² ? ? é"_s, {}}},
+        {TreponseDialogue::Annuler, false, TmethodeFichier::EcritWin, "annuler.mw3", {}},
+    };
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.nom);
+        ResetDocument();
+        DocumentXY();
+        grandeurs[y]->fonct.expression = u"angle Θ"_s;
+        memo.lignes = {u"'g ≈ 9,81"_s, u"'ρ = 2,5 m/s² → ≈ é"_s};
+        dialogues.vus.clear();
+        dialogues.reponses = {c.reponse};
+        const QString nom = chemin(QString::fromLatin1(c.nom));
+        const std::optional<TchoixFichier> choix = ChoixFormatNatif(ChoixEnregistrementSous(nom.left(nom.lastIndexOf(u'.'))));
+        ASSERT_EQ(dialogues.vus.size(), 1u);
+        EXPECT_EQ(dialogues.vus[0].genre, TServiceDialogueScripte::QuestionAnnuler_);
+        EXPECT_EQ(dialogues.vus[0].message, question);
+        ASSERT_EQ(choix.has_value(), c.ecrit);
+        if (!choix)
+            continue;
+        EXPECT_EQ(choix->methode, c.methode);
+        EXPECT_EQ(choix->nom, nom);
+        ASSERT_TRUE(c.methode == TmethodeFichier::EcritWin ? FichierMesuriel.EcritWin(choix->nom)
+                                                            : FichierMesuriel.EcritXML(choix->nom));
+        ResetDocument();
+        memo.lignes.clear();
+        NomFichierDonnees = choix->nom;
+        ASSERT_TRUE(c.methode == TmethodeFichier::EcritWin ? FichierMesuriel.LitWin()
+                                                            : FichierMesuriel.LitXML(choix->nom, true));
+        EXPECT_EQ(memo.lignes, c.memoRelu);
+        EXPECT_EQ(grandeurs[y]->fonct.expression, c.methode == TmethodeFichier::EcritWin ? u"angle Ω"_s : u"angle Θ"_s);
+    }
+    EXPECT_FALSE(QFileInfo::exists(chemin("annuler.mw3")));
+    EXPECT_FALSE(QFileInfo::exists(chemin("oui.mw3")));
+
+    // Nothing to ask.
+    ResetDocument();
+    DocumentXY();
+    grandeurs[y]->fonct.expression = u"hauteur ρ²"_s;
+    memo.lignes = {u"'Δt ≤ 5 µs, ⁴He, à côté"_s};
+    dialogues.vus.clear();
+    EXPECT_TRUE(CaracteresNonTenusWin().empty());
+    for (const TchoixFichier &choix : {ChoixEnregistrementSous(chemin("rien")), ChoixEnregistrement(chemin("rien.mxml"))}) {
+        const std::optional<TchoixFichier> retenu = ChoixFormatNatif(choix);
+        ASSERT_TRUE(retenu.has_value());
+        EXPECT_EQ(retenu->methode, choix.methode);
+        EXPECT_EQ(retenu->nom, choix.nom);
+    }
+    grandeurs[y]->fonct.expression = u"≈"_s; // an XML save asks nothing
+    EXPECT_TRUE(ChoixFormatNatif(ChoixEnregistrement(chemin("rien.mxml"))).has_value());
+    EXPECT_TRUE(dialogues.vus.empty());
+}
+
 TEST_F(EcritWin, TrailingEmptyRowsAreDroppedFromFileAndPageHalfFilledKept)
 {
     const CodeGrandeur t = Exp("t");

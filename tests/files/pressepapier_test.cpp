@@ -92,6 +92,34 @@ TEST_F(PressePapier, AOneColumnTableHeadedEKeepsItsName)
     EXPECT_EQ(Colonne("E"), (std::vector<double>{1.5, 2.5}));
 }
 
+// "E1" is no number a user writes (no digit before its exponent): a first line of such
+// cells names the columns, whatever their separation, and no empty row comes of it.
+TEST_F(PressePapier, AHeaderOfExponentLikeNamesIsAHeader)
+{
+    struct Cas
+    {
+        QString texte;
+        QStringList noms;
+        std::vector<std::vector<double>> colonnes;
+    };
+    const Cas cas[] = {
+        {u"E1\tE2\r\n1,5\t2\r\n3\t4\r\n"_s, {"E1", "E2"}, {{1.5, 3}, {2, 4}}},
+        {u"E1 E2\n1 2\n3 4\n"_s, {"E1", "E2"}, {{1, 3}, {2, 4}}},
+        {u"E1;E2\n1,5;2\n3;4\n"_s, {"E1", "E2"}, {{1.5, 3}, {2, 4}}},
+        {u"E1\r\n1\r\n2\r\n"_s, {"E1"}, {{1, 2}}},
+        {u"e2\tE3\r\n1e2\t2E-1\r\n"_s, {"e2", "E3"}, {{100}, {0.2}}},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.texte.toStdString());
+        ResetDocument();
+        Colle(c.texte);
+        ASSERT_TRUE(FichierMesuriel.LitPressePapier());
+        EXPECT_EQ(Noms(), c.noms);
+        for (qsizetype j = 0; j < c.noms.size(); ++j)
+            EXPECT_EQ(Colonne(c.noms[j]), c.colonnes[std::size_t(j)]);
+    }
+}
+
 // The row index keeps its name; pi, which formulas take for 3.14, is renamed and said.
 TEST_F(PressePapier, PastedColumnsNamedLikeFormulaValues)
 {

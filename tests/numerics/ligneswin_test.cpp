@@ -10,6 +10,8 @@
 #include <random>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Writes the lines through the disk form and loads them back, as a save then an open do.
@@ -79,6 +81,38 @@ TEST_F(LignesWinTest, CharactersTheCodingLacksBecomeQuestionMarks)
     EXPECT_EQ(VersWindows1252(QString(QChar(0x200A)) + u'\n' + u'€' + u'Ω'), QByteArray("?\n\x80?").replace('\n', '?'));
     EcritLigneWin(QStringLiteral("a\nb"));
     EXPECT_EQ(LignesWin.size(), 1);
+}
+
+// What a save must say before it writes: the characters a line does not give back, each
+// once, a surrogate pair as one; "<=" and ">=" (read back as ≤ and ≥) are no loss.
+TEST_F(LignesWinTest, CharactersALineDoesNotGiveBackAreNamed)
+{
+    const struct
+    {
+        QString texte;
+        bool code;
+        QString perdus;
+    } cas[] = {
+        {u"g ≈ 9,81 ≈"_s, true, u"≈"_s},
+        {u"é è à ç µ μ α Δ ² ⁴ ⁵ ≤ ≥ <= >= °C ± \t \x01"_s, true, {}},
+        {u"Θ Φ κ € ¥ Ã"_s, true, u"ΘΦκ€¥Ã"_s},
+        {u"€ é ≈ \x01"_s, false, u"≈"_s},
+        {u"Θ"_s, false, u"Θ"_s},
+        {u"a\nb\rc"_s, true, u"\n\r"_s},
+        {u"x \U0001D465"_s, true, u"\U0001D465"_s},
+        {u"Âμ"_s, true, u"Â"_s}, // C2 B5 reads back as the micro sign
+        {u"\xFFFF\xD800"_s, false, u"\xFFFF\xD800"_s},
+    };
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.texte.toStdString());
+        EXPECT_EQ(CaracteresPerdusWin(c.texte, c.code), c.perdus);
+        // What is not named comes back as it was.
+        if (c.perdus.isEmpty() && !c.texte.contains(u"="_s)) {
+            const QString relu = c.code ? DecodeChaineWin(CodeChaineWin(c.texte))
+                                        : DeWindows1252(VersWindows1252(c.texte));
+            EXPECT_EQ(relu, c.texte);
+        }
+    }
 }
 
 TEST_F(LignesWinTest, DecodingOfBytesWrittenByOtherPrograms)
