@@ -97,6 +97,31 @@ TEST_F(NomsReserves, FilesOnDiskOpenWithTheColumn)
     }
 }
 
+// Names the formulas cannot read (in a formula "_" starts a unit) are kept, through every
+// format, and each read says so once, in the line that names them all, beside the renaming of
+// a reserved name.
+TEST_F(NomsReserves, NamesNoFormulaReadsAreKeptAndSaidOnce)
+{
+    const QString ditIllisibles = constmes::NomsHorsFormules.arg(u"m_eau, mu_s"_s);
+    ASSERT_TRUE(Ouvre(Fichier("t;m_eau;mu_s;j;x\n0;1;2;3;4\n1;5;6;7;8\n")));
+    EXPECT_EQ(Noms(), QStringList({u"t"_s, u"m_eau"_s, u"mu_s"_s, u"j2"_s, u"x"_s}));
+    EXPECT_EQ(Colonne(u"mu_s"_s), (std::vector<double>{2, 6}));
+    EXPECT_EQ(messages(), (std::vector<QString>{constmes::NomReserveRenomme.arg(u"j"_s, u"j2"_s) + u'\n' +
+                                                ditIllisibles}));
+    ASSERT_TRUE(FichierMesuriel.EcritXML(chemin("d.mxml")));
+    ASSERT_TRUE(FichierMesuriel.EcritWin(chemin("d.mw3")));
+    for (const char *f : {"d.mxml", "d.mw3"}) {
+        SCOPED_TRACE(f);
+        ResetDocument();
+        ASSERT_TRUE(QString::fromUtf8(f).endsWith(u"xml") ? FichierMesuriel.LitXML(chemin(f), true) : Lit(chemin(f)));
+        EXPECT_EQ(Noms(), QStringList({u"t"_s, u"m_eau"_s, u"mu_s"_s, u"j2"_s, u"x"_s}));
+        EXPECT_EQ(messages(), std::vector<QString>{ditIllisibles});
+    }
+    // Names a formula reads raise nothing: Greek letters, digits.
+    ASSERT_TRUE(OuvreTexte("t\tθ1\tvX2\n0\t1\t2\n"));
+    EXPECT_TRUE(messages().empty());
+}
+
 // A table appended with a column named i makes it a quantity of its own, as a new table does.
 TEST_F(NomsReserves, AnAppendedColumnNamedIIsRead)
 {
