@@ -71,7 +71,8 @@ void renommeGrandeurLue(Tgrandeur &g, const QString &nouveau)
     RenommeDansReglages(ancien, nouveau);
 }
 
-bool lue(const Tgrandeur &g) { return g.fonct.genreC == g_experimentale || g.fonct.genreC == g_texte; }
+// A quantity whose values or texts a file gives, not one a formula computes.
+bool estLue(const Tgrandeur &g) { return g.fonct.genreC == g_experimentale || g.fonct.genreC == g_texte; }
 
 // The quantities read under a name reserved to the formulas renamed, each change noted; the
 // names that no formula can read said in one line.
@@ -80,7 +81,7 @@ void verifieNomsLus()
     QStringList illisibles;
     for (CodeGrandeur c = 0; c < NbreGrandeurs; ++c) {
         Tgrandeur &g = *grandeurs[c];
-        if (!lue(g))
+        if (!estLue(g))
             continue;
         if (NomReserve(g.nom)) {
             const QString ancien = g.nom;
