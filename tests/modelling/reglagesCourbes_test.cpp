@@ -5,6 +5,7 @@
 
 #include "files/mesfile.h"
 #include "numerics/qstringprint.h"
+#include "views/graphfft.h"
 
 #include <QDir>
 #include <QFile>
@@ -97,8 +98,11 @@ TEST_F(ReglagesCourbes, AFitATabTripAndAnEditLeaveACurveWithoutModelAsSet)
     ASSERT_TRUE(PageCourante()->ModeleCalcule);
     commeRegle("ajusté");
     fenetre->WindowTab->setCurrentWidget(fenetre->FFTtab);
+    FGrapheFFT->PaintBoxFrequence->PeintHorsEcran(); // the spectra, as the tab shows them
+    ASSERT_TRUE(PageCourante()->FFTreel[IndexNom(QStringLiteral("T"))]);
     fenetre->WindowTab->setCurrentWidget(fenetre->GrapheTab);
     commeRegle("Fourier et retour");
+    capture(fenetre->GraphePanel, QStringLiteral("ajusteApresFourier"));
     (*PageCourante()->ValeurVar[IndexNom(QStringLiteral("m_eau"))])[3] = 40;
     WMMesMaj(TtypeMaj::ValeurEditee);
     commeRegle("valeur éditée");
