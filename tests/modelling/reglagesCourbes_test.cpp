@@ -4,11 +4,14 @@
 #include "modeles_fixture.h"
 
 #include "files/mesfile.h"
+#include "app/grilleValeurs.h"
+#include "app/valeurs.h"
 #include "numerics/qstringprint.h"
 #include "views/graphfft.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QTemporaryDir>
 
 namespace {
@@ -22,6 +25,11 @@ protected:
         ASSERT_TRUE(dossier.isValid());
         demarre();
         fenetre->resize(1000, 650);
+    }
+    void TearDown() override
+    {
+        ModelisationInstallee::TearDown();
+        ModeAcquisition = modeAvant;
     }
 
     // A document of t, T and m_eau opened from the File menu: T(t) on the left axis with the
@@ -54,6 +62,7 @@ protected:
         g.coordonnee[2].Motif = mCroix;
         g.coordonnee[2].couleur = 0xFFFF0000;
         TexteModele = {QStringLiteral("T=a*t+b")};
+        ModeAcquisition = AcqClavier; // values typed: the grid takes others
         const QString chemin = dossier.filePath(QStringLiteral("eau.mw3"));
         ASSERT_TRUE(FichierMesuriel.EcritWin(chemin));
         ResetDocument();
@@ -88,26 +97,12 @@ protected:
     }
 
     QTemporaryDir dossier{QDir::home().filePath(QStringLiteral("courbes-XXXXXX"))};
+    TmodeAcquisition modeAvant = ModeAcquisition;
 };
 
-TEST_F(ReglagesCourbes, AFitATabTripAndAnEditLeaveACurveWithoutModelAsSet)
+// Saved as XML, m_eau's coordinate holds the line and trace the user set.
+void sauveCommeRegle(const QString &xml)
 {
-    ASSERT_NO_FATAL_FAILURE(ouvre());
-    commeRegle("ouvert");
-    QTest::mouseClick(fenetre->AjusteBtn, Qt::LeftButton);
-    ASSERT_TRUE(PageCourante()->ModeleCalcule);
-    commeRegle("ajusté");
-    fenetre->WindowTab->setCurrentWidget(fenetre->FFTtab);
-    FGrapheFFT->PaintBoxFrequence->PeintHorsEcran(); // the spectra, as the tab shows them
-    ASSERT_TRUE(PageCourante()->FFTreel[IndexNom(QStringLiteral("T"))]);
-    fenetre->WindowTab->setCurrentWidget(fenetre->GrapheTab);
-    commeRegle("Fourier et retour");
-    capture(fenetre->GraphePanel, QStringLiteral("ajusteApresFourier"));
-    (*PageCourante()->ValeurVar[IndexNom(QStringLiteral("m_eau"))])[3] = 40;
-    WMMesMaj(TtypeMaj::ValeurEditee);
-    commeRegle("valeur éditée");
-
-    const QString xml = dossier.filePath(QStringLiteral("eau.mxml"));
     ASSERT_TRUE(FichierMesuriel.EcritXML(xml));
     QFile f(xml);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -119,6 +114,49 @@ TEST_F(ReglagesCourbes, AFitATabTripAndAnEditLeaveACurveWithoutModelAsSet)
     EXPECT_TRUE(coord.contains(QStringLiteral("<LIGNE>%1</LIGNE>").arg(int(LiDroite)))) << coord.toStdString();
     EXPECT_TRUE(coord.contains(QStringLiteral("<TRACE>%1</TRACE>").arg(TsetTrace{trPoint}.bits)))
         << coord.toStdString();
+}
+
+// After "Ajuster": a visit to the Fourier tab, whose spectra are computed, or a value of
+// m_eau typed in the values grid, then back to the graph.
+TEST_F(ReglagesCourbes, AFitThenATabTripOrAnEditLeaveACurveWithoutModelAsSet)
+{
+    const std::pair<const char *, std::function<void()>> cas[] = {
+        {"Fourier",
+         [this] {
+             fenetre->WindowTab->setCurrentWidget(fenetre->FFTtab);
+             FGrapheFFT->PaintBoxFrequence->PeintHorsEcran(); // the spectra, as the tab shows them
+             ASSERT_TRUE(PageCourante()->FFTreel[IndexNom(QStringLiteral("T"))]);
+         }},
+        {"valeur",
+         [this] {
+             fenetre->WindowTab->setCurrentWidget(fenetre->ValeursTab);
+             FValeurs->Feuillets->setCurrentWidget(FValeurs->VariabSheet);
+             FValeurs->FeuilletsChange();
+             TgrilleValeurs &grille = *FValeurs->GridVariab;
+             const QModelIndex cellule = grille.model()->index(3, 2); // m_eau, row 3
+             grille.setCurrentIndex(cellule);
+             grille.edit(cellule);
+             QLineEdit *editeur = grille.Editeur();
+             ASSERT_NE(editeur, nullptr);
+             editeur->selectAll();
+             QTest::keyClicks(editeur, QStringLiteral("40"));
+             QTest::keyClick(editeur, Qt::Key_Return);
+             ASSERT_EQ((*PageCourante()->ValeurVar[IndexNom(QStringLiteral("m_eau"))])[3], 40);
+         }},
+    };
+    for (const auto &[nom, etape] : cas) {
+        SCOPED_TRACE(nom);
+        ASSERT_NO_FATAL_FAILURE(ouvre());
+        commeRegle("ouvert");
+        QTest::mouseClick(fenetre->AjusteBtn, Qt::LeftButton);
+        ASSERT_TRUE(PageCourante()->ModeleCalcule);
+        commeRegle("ajusté");
+        ASSERT_NO_FATAL_FAILURE(etape());
+        fenetre->WindowTab->setCurrentWidget(fenetre->GrapheTab);
+        commeRegle("retour au graphe");
+        capture(fenetre->GraphePanel, QStringLiteral("ajuste_") + QLatin1String(nom));
+        ASSERT_NO_FATAL_FAILURE(sauveCommeRegle(dossier.filePath(QStringLiteral("eau.mxml"))));
+    }
 }
 
 } // namespace
