@@ -133,8 +133,8 @@ public:
     ParGrandeur<PVecteur> ValeurVar;
     ParGrandeur<PVecteur> ValeurLisse; // the same vector as ValeurVar when not smoothed
     ParGrandeur<PVecteur> FenetreFourier;
-    // The abscissas of the windowed samples, the spectra's own: taken for the sort quantity's
-    // smoothed column, they made the variables graph draw a smoothed curve through the data.
+    // The abscissas of the windowed samples (FenetreFourier), the spectra's work buffer: apart
+    // from the smoothed columns, which the graph and the formulas read as smoothed values.
     PVecteur AbscisseFourier;
     ParGrandeur<ColonneIncert> IncertVar; // in memory from the first uncertainty written
     ParGrandeur<QString> TexteConst;
