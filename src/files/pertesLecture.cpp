@@ -2,9 +2,12 @@
 
 #include "document/formules/fonction.h"
 #include "document/formules/grandeurs.h"
+#include "document/modele/modeles.h"
 #include "document/modele/pages.h"
+#include "files/reglagesfichier.h"
 #include "numerics/constmes.h"
 #include "numerics/dialogue.h"
+#include "numerics/mesutil.h"
 
 #include <QStringList>
 
@@ -26,23 +29,70 @@ QString nomNonReserve(const QString &nom)
     }
 }
 
-// The experimental quantities of a reserved name renamed, each change noted.
-void renommeNomsReserves()
+// Whether c may be part of a name: the name ancien is found whole in a line when neither
+// neighbour may.
+bool partieDeNom(QChar c) { return isLettre(c) || c.isDigit() || c == u'_'; }
+
+// The model line with the name ancien of its head (before "=" or ":="; the modelled quantity
+// and its abscissa, "y(x)", "y'") read nouveau. Its formula keeps ancien: a formula that
+// named it meant the value the formulas keep for that name, and still does.
+QString renommeEnTeteModele(const QString &ligne, const QString &ancien, const QString &nouveau)
 {
+    const qsizetype egal = ligne.indexOf(u'=');
+    if (egal < 0 || isCommentaire(ligne))
+        return ligne;
+    QString tete = ligne.left(egal);
+    for (qsizetype p = tete.indexOf(ancien); p >= 0; p = tete.indexOf(ancien, p + 1)) {
+        const qsizetype fin = p + ancien.size();
+        if ((p > 0 && partieDeNom(tete[p - 1])) || (fin < tete.size() && partieDeNom(tete[fin])))
+            continue;
+        tete.replace(p, ancien.size(), nouveau);
+        p += nouveau.size() - 1;
+    }
+    return tete + ligne.mid(egal);
+}
+
+// A quantity read takes another name, and everything the read set that names it follows,
+// before the read is said and the document shown: the sort column, the position quantities
+// of the speeds, the heads of the model lines, and the settings each window read with the
+// document (the coordinates of the variables and parameters graphs, the Fourier and
+// statistics choices).
+void renommeGrandeurLue(Tgrandeur &g, const QString &nouveau)
+{
+    const QString ancien = g.nom;
+    g.nom = nouveau;
+    if (nomGrandeurTri == ancien)
+        nomGrandeurTri = nouveau;
+    for (CodeGrandeur k = 0; k < NbreGrandeurs; ++k)
+        if (grandeurs[k]->nomVarPosition == ancien)
+            grandeurs[k]->nomVarPosition = nouveau;
+    for (QString &ligne : TexteModele)
+        ligne = renommeEnTeteModele(ligne, ancien, nouveau);
+    RenommeDansReglages(ancien, nouveau);
+}
+
+// A quantity whose values or texts a file gives, not one a formula computes.
+bool estLue(const Tgrandeur &g) { return g.fonct.genreC == g_experimentale || g.fonct.genreC == g_texte; }
+
+// The quantities read under a name reserved to the formulas renamed, each change noted; the
+// names that no formula can read said in one line.
+void verifieNomsLus()
+{
+    QStringList illisibles;
     for (CodeGrandeur c = 0; c < NbreGrandeurs; ++c) {
         Tgrandeur &g = *grandeurs[c];
-        const TgenreCalcul calcul = g.fonct.genreC;
-        if ((calcul != g_experimentale && calcul != g_texte) || !NomReserve(g.nom))
+        if (!estLue(g))
             continue;
-        const QString ancien = g.nom;
-        g.nom = nomNonReserve(ancien);
-        if (nomGrandeurTri == ancien)
-            nomGrandeurTri = g.nom;
-        for (CodeGrandeur k = 0; k < NbreGrandeurs; ++k)
-            if (grandeurs[k]->nomVarPosition == ancien)
-                grandeurs[k]->nomVarPosition = g.nom;
-        NoteModification(constmes::NomReserveRenomme.arg(ancien, g.nom));
+        if (NomReserve(g.nom)) {
+            const QString ancien = g.nom;
+            renommeGrandeurLue(g, nomNonReserve(ancien));
+            NoteModification(constmes::NomReserveRenomme.arg(ancien, g.nom));
+        } else if (!NomLisibleEnFormule(g.nom)) {
+            illisibles << g.nom;
+        }
     }
+    if (!illisibles.isEmpty())
+        NoteModification(constmes::NomsHorsFormules.arg(illisibles.join(QStringLiteral(", "))));
 }
 
 } // namespace
@@ -77,7 +127,7 @@ void NoteModification(const QString &texte)
 
 void AnnoncePertes()
 {
-    renommeNomsReserves();
+    verifieNomsLus();
     if (!PertesNotees() && modifications.isEmpty())
         return;
     QStringList lignes;

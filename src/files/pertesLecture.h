@@ -19,9 +19,11 @@ bool PertesNotees();
 void NoteModification(const QString &texte);
 // The read is kept. Every format reads a quantity under the name it was written with, save a
 // name that the formulas keep for a value of their own (pi, j, Npoints): such an experimental
-// quantity, which no formula could read, takes a free name here (pi2); formulas that named it
-// meant that value and still do. Then one message says what was lost and what was changed; a
-// loss makes the read count as lossy.
+// quantity, which no formula could read, takes a free name here (pi2), and what the read set
+// that names it follows (graph coordinates, sort column, Fourier and statistics choices, model
+// heads); formulas that named it meant that value and still do. Other names that formulas
+// cannot read (m_eau) are kept and said. Then one message says what was lost and what was
+// changed; a loss makes the read count as lossy.
 void AnnoncePertes();
 // The last read that was kept lost data: its document must not be saved over its file.
 bool LectureAvecPertes();

@@ -20,7 +20,7 @@ TsectionReglages InstalleSectionReglages(QStringView cle, TsectionReglages secti
         ancien = std::move(it->second);
         registre().erase(it);
     }
-    if (section.ecrit || section.lit || section.ecritXML || section.litXML)
+    if (section.ecrit || section.lit || section.ecritXML || section.litXML || section.renomme)
         registre().emplace(cle.toString(), std::move(section));
     return ancien;
 }
@@ -29,4 +29,11 @@ const TsectionReglages *SectionReglages(QStringView cle)
 {
     const auto it = registre().find(cle.toString());
     return it == registre().end() ? nullptr : &it->second;
+}
+
+void RenommeDansReglages(const QString &ancien, const QString &nouveau)
+{
+    for (const auto &[cle, section] : registre())
+        if (section.renomme)
+            section.renomme(ancien, nouveau);
 }

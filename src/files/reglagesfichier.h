@@ -23,6 +23,9 @@ struct TsectionReglages
     // The same settings as children of the owner's element of the XML variant.
     std::function<void(QDomElement &)> ecritXML{};
     std::function<void(const QDomElement &)> litXML{};
+    // A quantity read took another name (a name the formulas keep for themselves): the
+    // names the owner's settings hold follow it.
+    std::function<void(const QString &ancien, const QString &nouveau)> renomme{};
 };
 
 // Keywords of the settings sections, in the order the writer writes them.
@@ -33,10 +36,12 @@ inline constexpr QStringView CleStatistique = u"STATISTIQUE";
 inline constexpr QStringView CleGrapheParam = u"GrapheParam";
 
 // Installs (or replaces) the handler of a section and returns the one it replaces (empty
-// when none); a handler whose four functions are all empty removes it.
+// when none); a handler whose functions are all empty removes it.
 TsectionReglages InstalleSectionReglages(QStringView cle, TsectionReglages section);
 // The handler installed under cle, or nullptr.
 const TsectionReglages *SectionReglages(QStringView cle);
+// Every installed owner's settings that name the quantity ancien name nouveau instead.
+void RenommeDansReglages(const QString &ancien, const QString &nouveau);
 
 // Installs a handler for its lifetime, then puts back the one it replaced.
 class TgardeSectionReglages

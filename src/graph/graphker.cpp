@@ -126,3 +126,11 @@ void TgrapheMes::MajNomGr()
             c.nomX = grandeurs[c.codeX]->nom;
     }
 }
+
+void TgrapheMes::RenommeCoordonnees(const QString &ancien, const QString &nouveau)
+{
+    for (int i = 1; i <= 6; ++i)
+        for (QString *nom : {&coordonnee[i].nomX, &coordonnee[i].nomY})
+            if (*nom == ancien)
+                *nom = nouveau;
+}

@@ -58,6 +58,8 @@ public:
     void Reset();
     // Takes the quantities' current names into the coordinates, after a renaming.
     void MajNomGr();
+    // A quantity now bears another name: the coordinates that named it name it anew.
+    void RenommeCoordonnees(const QString &ancien, const QString &nouveau);
     std::shared_ptr<TCourbe> AjouteCourbe(TVecteurPartage AX, TVecteurPartage AY, TindiceMonde Am, int Nbre,
                                           Tgrandeur *grandeurX, Tgrandeur *grandeurY, int Apage);
 

@@ -336,11 +336,14 @@ void TgrapheParam::ajouteCourbes(int i)
 {
     TCoordonnee &c = coordonnee[i];
     // While the global model's panel is open, its fitted curve is drawn through the points,
-    // whatever line the coordinate had: a fit always shows what it found.
+    // whatever line the coordinate had: a fit always shows what it found. What the user set
+    // for the coordinate stays as set.
+    TsetTrace reglee = c.Trace;
+    Tligne ligneReglee = c.Ligne;
     if (modeleEnCours && NbreModeleGlb > 0 && etatModele.contient(ModeleDefini)) {
-        c.Trace.inclut(trLigne);
-        c.Trace.inclut(trPoint);
-        c.Ligne = LiModele;
+        reglee.inclut(trLigne);
+        reglee.inclut(trPoint);
+        ligneReglee = LiModele;
     }
     Tgrandeur *gx = grandeurDe(c.codeX);
     Tgrandeur *gy = grandeurDe(c.codeY);
@@ -359,9 +362,9 @@ void TgrapheParam::ajouteCourbes(int i)
             (*uy)[p - 1] = IncertGlb(*pages[p], c.codeY);
         }
     }
-    TsetTrace trace = c.Trace.vide() ? TsetTrace{trPoint} : c.Trace;
+    TsetTrace trace = reglee.vide() ? TsetTrace{trPoint} : reglee;
     const bool modeleDefini = NbreModeleGlb > 0 && etatModele.contient(ModeleDefini);
-    Tligne ligne = c.Ligne == LiModele && !modeleDefini ? LiDroite : c.Ligne;
+    Tligne ligne = ligneReglee == LiModele && !modeleDefini ? LiDroite : ligneReglee;
     auto points = AjouteCourbe(x, y, c.iMondeC, NbrePages, gx, gy, 0);
     points->trace = trace;
     points->Adetruire = true;

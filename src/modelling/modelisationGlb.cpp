@@ -40,6 +40,10 @@ std::unique_ptr<TgrapheMes> TserviceModeles::CreeGrapheParam(TPaintBox *paintBox
         if (TgrapheParam *g = GrapheParamGlb())
             g->LitConfigXML(e);
     };
+    section.renomme = [](const QString &ancien, const QString &nouveau) {
+        if (TgrapheParam *g = GrapheParamGlb())
+            g->RenommeCoordonnees(ancien, nouveau);
+    };
     InstalleSectionReglages(CleGrapheParam, std::move(section));
     return graphe;
 }

@@ -259,6 +259,12 @@ inline const QString PagesNonLues = QStringLiteral("%1 pages au maximum, non lue
 inline const QString ColonnesNonLues = QStringLiteral("%1 grandeurs au maximum, colonnes non lues : %2");
 // A quantity read under a name that the formulas keep (%1), and its new name (%2)
 inline const QString NomReserveRenomme = QStringLiteral("Nom réservé aux formules : la grandeur %1 est renommée %2");
+// Quantities read under names that no formula can read (%1, separated by commas): the names
+// are kept, the message says why a formula cannot use them and how to rename them.
+inline const QString NomsHorsFormules = QStringLiteral(
+    "Noms que les formules ne peuvent pas lire : %1. Un nom commence par une lettre, suivie de lettres ou de "
+    "chiffres (dans une formule, « _ » commence une unité) ; pour utiliser ces grandeurs dans les formules, "
+    "renommez-les : clic sur le titre de leur colonne dans le tableau des valeurs");
 // A clipboard text that is not a table.
 inline const QString erFormatPressePapier = QStringLiteral("Le presse-papiers ne contient pas de tableau de valeurs");
 

@@ -274,6 +274,10 @@ TsectionReglages SectionGrapheVariab()
         if (TgrapheVariab *g = GrapheVariabVues())
             g->LitConfigXML(noeud);
     };
+    s.renomme = [](const QString &ancien, const QString &nouveau) {
+        if (TgrapheVariab *g = GrapheVariabVues())
+            g->RenommeCoordonnees(ancien, nouveau);
+    };
     return s;
 }
 

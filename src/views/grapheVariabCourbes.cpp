@@ -108,11 +108,7 @@ void TgrapheVariab::AjouteCourbes()
             if (k == 1)
                 monde[1].Axe = grandeurs[std::size_t(c.codeY)];
         }
-        if (enCours_) {
-            c.Trace.inclut(trLigne);
-            c.Trace.inclut(trPoint);
-            c.Ligne = LiModele;
-        }
+        traceAjustement_ = enCours_;
         superposePage = superposePage && NbrePages >= 2;
         if (superposePage) {
             int actives = 0;
@@ -203,6 +199,11 @@ void TgrapheVariab::SetCourbesCoordonnee(TindiceMonde m, int k, int p)
     co.Trace.exclut(trSonagramme);
     TsetTrace trace = co.Trace;
     Tligne ligne = co.Ligne;
+    if (traceAjustement_) {
+        trace.inclut(trLigne);
+        trace.inclut(trPoint);
+        ligne = LiModele;
+    }
     if (ligne == LiModele && NbreModele == 0)
         ligne = LiDroite;
     TAlphaColor couleur = co.couleur;

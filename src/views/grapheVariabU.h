@@ -182,6 +182,9 @@ private:
     bool litAnimationXML(const QDomElement &e);
     // The flags of one curve rebuild.
     bool enCours_ = false, modeleAjoute_ = false, simulationAjoutee_ = false;
+    // The coordinate being built is drawn as a fit in progress draws it (lines and points, of
+    // the model kind), whatever the user set for it, which stays as set.
+    bool traceAjustement_ = false;
     void ajouteFallbackSimulation();
     void ajouteCopieIntervalle(int k);
     void regenereSimulation(TCourbe &c, double mini, double maxi, bool extrapole);

@@ -460,10 +460,10 @@ void TFGrapheFFT::TraceTemps(TAlphaColor couleur, int p, TindiceMonde w, CodeGra
     TgrapheMes &T = *GrapheTemps;
     const Tfenetre f = Fourier().FenetreFFT;
     const bool fenetree = f == Tfenetre::Hamming || f == Tfenetre::FlatTop || f == Tfenetre::Blackman;
-    if (fenetree && page.FenetreFourier[code] && page.ValeurLisse[indexTri]) {
+    if (fenetree && page.FenetreFourier[code] && page.AbscisseFourier) {
         const int n = std::min({page.NbreFFT, int(page.FenetreFourier[code]->size()),
-                                int(page.ValeurLisse[indexTri]->size())});
-        auto c = T.AjouteCourbe(page.ValeurLisse[indexTri], page.FenetreFourier[code], w, n,
+                                int(page.AbscisseFourier->size())});
+        auto c = T.AjouteCourbe(page.AbscisseFourier, page.FenetreFourier[code], w, n,
                                 grandeurs[indexTri], grandeurs[code], p);
         c->trace = {trLigne};
         c->setStyle(EclaircitCouleur(couleur), TStrokeDash::Solid, mCroix);

@@ -79,5 +79,14 @@ TsectionReglages SectionFourier()
         if (FGrapheFFT != nullptr)
             FGrapheFFT->litConfigXML(e);
     };
+    s.renomme = [](const QString &ancien, const QString &nouveau) {
+        if (FGrapheFFT == nullptr)
+            return;
+        for (QString &y : FGrapheFFT->ListeY)
+            if (y == ancien)
+                y = nouveau;
+        FGrapheFFT->GrapheFrequence->RenommeCoordonnees(ancien, nouveau);
+        FGrapheFFT->GrapheTemps->RenommeCoordonnees(ancien, nouveau);
+    };
     return s;
 }

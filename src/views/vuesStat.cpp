@@ -89,6 +89,13 @@ TsectionReglages SectionReglagesStat()
     section.lit = [] { CreeStatOptDlg().litConfig(); };
     section.ecritXML = [](QDomElement &e) { StatOptDlg->ecritConfigXML(e); };
     section.litXML = [](const QDomElement &e) { CreeStatOptDlg().litConfigXML(e); };
+    section.renomme = [](const QString &ancien, const QString &nouveau) {
+        if (StatOptDlg == nullptr)
+            return;
+        for (QString *nom : {&StatOptDlg->NomStat, &StatOptDlg->NomEffectif})
+            if (*nom == ancien)
+                *nom = nouveau;
+    };
     return section;
 }
 

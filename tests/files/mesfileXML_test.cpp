@@ -243,7 +243,7 @@ TEST_F(Xml, PageCommentsActiveFlagsFormatsAndMeaningsSurvive)
 
 // The native file keeps a name, a unit and a meaning on one line: an XML document holding
 // a line break in one of them is read with a blank in its place, said, and then comes back
-// from the native file as read.
+// from the native file as read. A name with a blank is one no formula reads: that is said too.
 TEST_F(Xml, LineBreaksOfNamesUnitsAndMeaningsBecomeBlanks)
 {
     const CodeGrandeur x = Exp("x");
@@ -260,7 +260,8 @@ TEST_F(Xml, LineBreaksOfNamesUnitsAndMeaningsBecomeBlanks)
     EXPECT_EQ(grandeurs[1]->nom, u"y z"_s);
     ASSERT_EQ(dialogues.vus.size(), 1u);
     EXPECT_EQ(dialogues.vus[0].message,
-              u"Retour à la ligne remplacé par un blanc : x\nRetour à la ligne remplacé par un blanc : y z"_s);
+              u"Retour à la ligne remplacé par un blanc : x\nRetour à la ligne remplacé par un blanc : y z\n"_s +
+                  constmes::NomsHorsFormules.arg(u"y z"_s));
     ASSERT_TRUE(FichierMesuriel.EcritWin(chemin("l.mw3")));
     ResetDocument();
     ASSERT_TRUE(Lit(chemin("l.mw3")));

@@ -97,6 +97,30 @@ TEST_F(NomsReserves, FilesOnDiskOpenWithTheColumn)
     }
 }
 
+// Names the formulas cannot read (in a formula "_" starts a unit), which native and XML files
+// hold, are kept; each read says so once, in one line that names them all, beside the
+// renaming of a reserved name. A text table has them without the "_" and says nothing.
+TEST_F(NomsReserves, NamesNoFormulaReadsAreKeptAndSaidOnce)
+{
+    const CodeGrandeur t = Exp("t"), m = Exp("m_eau"), mu = Exp("mu_s"), j = Exp("j"), x = Exp("x");
+    Page({t, m, mu, j, x}, {{0, 1, 2, 3, 4}, {1, 5, 6, 7, 8}});
+    ASSERT_TRUE(FichierMesuriel.EcritXML(chemin("eau.mxml")));
+    ASSERT_TRUE(FichierMesuriel.EcritWin(chemin("eau.mw3")));
+    const std::vector<QString> dit = {constmes::NomReserveRenomme.arg(u"j"_s, u"j2"_s) + u'\n' +
+                                      constmes::NomsHorsFormules.arg(u"m_eau, mu_s"_s)};
+    for (const char *f : {"eau.mxml", "eau.mw3"}) {
+        SCOPED_TRACE(f);
+        ResetDocument();
+        ASSERT_TRUE(QByteArray(f).endsWith("xml") ? FichierMesuriel.LitXML(chemin(f), true) : Lit(chemin(f)));
+        EXPECT_EQ(Noms(), QStringList({u"t"_s, u"m_eau"_s, u"mu_s"_s, u"j2"_s, u"x"_s}));
+        EXPECT_EQ(Colonne(u"mu_s"_s), (std::vector<double>{2, 6}));
+        EXPECT_EQ(messages(), dit);
+    }
+    ASSERT_TRUE(Ouvre(Fichier("t;m_eau;v1\n0;1;2\n")));
+    EXPECT_EQ(Noms(), QStringList({u"t"_s, u"meau"_s, u"v1"_s}));
+    EXPECT_TRUE(messages().empty());
+}
+
 // A table appended with a column named i makes it a quantity of its own, as a new table does.
 TEST_F(NomsReserves, AnAppendedColumnNamedIIsRead)
 {

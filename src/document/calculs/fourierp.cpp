@@ -77,19 +77,20 @@ void Allonge(PVecteur &v, int n)
         v->resize(n, 0.0);
 }
 
-// Spectrum of quantity c over rows debut..fin into its Fourier vectors; the sort quantity's
-// own smoothed column is the work buffer of the transformed abscissas. Sets the page's
-// NbreFFT, PeriodeFFT and the frequency axis.
+// Spectrum of quantity c over rows debut..fin into its Fourier vectors; the page's
+// AbscisseFourier is the work buffer of the transformed abscissas. Sets the page's NbreFFT,
+// PeriodeFFT and the frequency axis.
 void SpectrePage(Tpage &p, CodeGrandeur c, int debut, int fin, int mode, int nMax)
 {
     p.NewFourierP(c);
     p.NbreFFT = 0;
     if (!AColonne(p, indexTri) || grandeurs[cFrequence] == nullptr)
         return;
-    p.GenereLisseP(indexTri);
+    if (!p.AbscisseFourier)
+        p.AbscisseFourier = std::make_shared<TVecteur>(std::size_t(p.NmesMax) + 1, 0.0);
     const Tspectre s = Fourier().CalculSpectre(
         debut, fin, nMax, *p.ValeurVar[indexTri], *p.ValeurVar[c],
-        {*grandeurs[cFrequence]->valeur, *p.ValeurLisse[indexTri], *p.FenetreFourier[c],
+        {*grandeurs[cFrequence]->valeur, *p.AbscisseFourier, *p.FenetreFourier[c],
          *p.FFTreel[c], *p.FFTimag[c], *p.FFTampl[c]},
         mode);
     p.NbreFFT = s.M;

@@ -58,3 +58,6 @@ bool VerifNom(const QString &nom, CodeGrandeur code);
 // index i, whose place a quantity so named takes outside the brackets of an index, nor the
 // time step, a name of its own outside simulations.
 bool NomReserve(const QString &nom);
+// A name that a formula can read as a quantity's: what VerifNom accepts, whatever quantity
+// bears it. Files may hold others (m_eau: in a formula "_" starts a unit).
+bool NomLisibleEnFormule(const QString &nom);

@@ -5,6 +5,8 @@
 #include "numerics/constmes.h"
 #include "numerics/mesutil.h"
 
+#include <algorithm>
+
 CodeGrandeur IndexGrandeur(const Tgrandeur *g)
 {
     if (g == nullptr)
@@ -59,6 +61,16 @@ bool estNombrePoints(const QString &nom) { return grandeurs[cNpoints] != nullptr
 } // namespace
 
 bool NomReserve(const QString &nom) { return estConstanteFormule(nom) || estNombrePoints(nom); }
+
+bool NomLisibleEnFormule(const QString &nom)
+{
+    QStringView n(nom);
+    if (n.endsWith(u"[0]") && n.size() > 3)
+        n.chop(3);
+    if (n.isEmpty() || n.size() > LongueurNomMax || !isLettre(n[0]) || NomReserve(nom) || estNomDeFonction(nom))
+        return false;
+    return std::all_of(n.begin() + 1, n.end(), isCaractereNom);
+}
 
 bool VerifNom(const QString &nom, CodeGrandeur code)
 {

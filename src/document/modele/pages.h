@@ -136,6 +136,9 @@ public:
     ParGrandeur<PVecteur> ValeurVar;
     ParGrandeur<PVecteur> ValeurLisse; // the same vector as ValeurVar when not smoothed
     ParGrandeur<PVecteur> FenetreFourier;
+    // The abscissas of the windowed samples (FenetreFourier), the spectra's work buffer: apart
+    // from the smoothed columns, which the graph and the formulas read as smoothed values.
+    PVecteur AbscisseFourier;
     ParGrandeur<ColonneIncert> IncertVar; // in memory from the first uncertainty written
     ParGrandeur<QString> TexteConst;
     TableauGrandeur ValeurConst{};
