@@ -4,6 +4,7 @@
 
 #include "files/saveasU.h"
 #include "graph/graphkerEnregistreur.h"
+#include "commun/horsZone.h"
 #include "numerics/constmes.h"
 
 #include <QApplication>
@@ -444,6 +445,28 @@ TEST_F(Statistique, PicturesOfTheTab)
     const QImage image = capture(fenetre.get(), QStringLiteral("statistique_frequences"));
     EXPECT_EQ(StatPage->ClasseStat, csFrequenceDonnee);
     EXPECT_FALSE(image.isNull());
+}
+
+// The Gauss curve spans m ± 3s, wider than the histogram's axis: it is cut at the plot area,
+// never drawn over the ordinate axis and its labels.
+TEST_F(Statistique, TheGaussCurveStaysInsideThePlot)
+{
+    document({{"L", {10.2, 10.4, 9.9, 10.1, 9.7, 10.0, 10.3, 9.8, 10.6, 9.5, 10.0, 10.1}}}, "cm");
+    choisit("L", "L", csAuto);
+    StatOptDlg->CourbeGaussCB->setChecked(true);
+    StatOptDlg->Int1SigmaCB->setChecked(true);
+    montreOnglet();
+    const TcourbeStat *g = courbe("gauss");
+    ASSERT_NE(g, nullptr);
+    ASSERT_LT(g->x[std::size_t(g->debut)], GrapheStat->monde[0].mini); // it starts left of the axis
+    TcanvasEnregistreur c;
+    GrapheStat->modif.inclut(gmXY);
+    OngletStat->PaintBoxStatPaint(c);
+    const std::vector<QRectF> dehors = HorsZone(c, {g->couleur}, GrapheStat->LimiteCourbe,
+                                                GrapheStat->Marge + GrapheStat->penWidth + 1);
+    EXPECT_TRUE(dehors.empty()) << DecritHorsZone(dehors);
+    GrapheStat->modif.inclut(gmXY);
+    capture(fenetre->PaintBoxStat, QStringLiteral("statistique_gauss_ecart_type"));
 }
 
 } // namespace
