@@ -158,12 +158,14 @@ void Tmarques::trace()
             const float x = g.WindowX((*c.valX)[std::size_t(i)]);
             return !(x > 0) || (gauche ? x < L.left() : x > L.right());
         };
-        while (debut < fin && dehors(debut, true))
-            ++debut;
-        while (dernier > debut && dehors(dernier, false))
-            --dernier;
-        debut = std::max(c.DebutC, debut - 1); // the neighbours, whose markers the edge cuts
-        dernier = std::min(fin, dernier + 1);
+        if (L.width() > 0) { // laid out
+            while (debut < fin && dehors(debut, true))
+                ++debut;
+            while (dernier > debut && dehors(dernier, false))
+                --dernier;
+            debut = std::max(c.DebutC, debut - 1); // the neighbours, whose markers the edge cuts
+            dernier = std::min(fin, dernier + 1);
+        }
         const double n = std::ceil((dernier - debut) / (2 * g.LimiteFenetre.width()));
         if (n > pas && n < 1e9)
             pas = int(n);
