@@ -155,6 +155,16 @@ void DebutDecoupe(TgrapheMes &g, bool elargie)
     g.canvas->setDecoupe(R.adjusted(-d, -d, d, d));
 }
 
+void DebutDecoupeLigne(TgrapheMes &g, const TCourbe &c)
+{
+    const QRectF &R = g.LimiteCourbe;
+    if (g.canvas == nullptr || !(R.width() > 0 && R.height() > 0))
+        return;
+    const double d = g.penWidth;
+    const double off = g.OptionGraphe.contient(OgAnalyseurLogique) ? 0 : std::abs(double(c.decalage));
+    g.canvas->setDecoupe(R.adjusted(-d, -d - g.Marge - off, d + off, d + g.Marge));
+}
+
 void FinDecoupe(TgrapheMes &g)
 {
     if (g.canvas != nullptr)
@@ -220,6 +230,7 @@ void TgrapheMes::TraceCourbe(int index)
         }
     } remet{c, lisse};
     if (c.trace.contient(trLigne)) {
+        DebutDecoupeLigne(*this, c);
         const bool temps = EstGrandeurTri(c.varX);
         if (c.optionLigne == LiSpline || (c.optionLigne == LiSinc && temps))
             lisse = LisseCourbe(*this, c);

@@ -11,6 +11,7 @@ Tprimitive &TcanvasEnregistreur::ajoute(Tprimitive::Genre g)
     p.couleur = plein ? couleurFond : couleurTrait;
     p.solide = remplit;
     p.opacite = opacite;
+    p.decoupe = decoupe;
     return p;
 }
 

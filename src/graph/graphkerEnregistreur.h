@@ -28,6 +28,7 @@ struct Tprimitive
     float angle = 0;             // Repere; Arc: its start
     float balayage = 0;          // Arc: its sweep, degrees clockwise on screen
     TTextAlign alH = TTextAlign::Leading, alV = TTextAlign::Leading;
+    QRectF decoupe;              // the clip in force when drawn (null: none)
 };
 
 class TcanvasEnregistreur : public Tcanvas
@@ -54,6 +55,8 @@ public:
     void drawTextVertical(QPointF coin, const QString &s, TAlphaColor couleur) override;
     void setOpacity(float opacite) override;
     void setRepere(QPointF origine, float angle) override;
+    void setDecoupe(const QRectF &zone) override { decoupe = zone; }
+    void finDecoupe() override { decoupe = QRectF(); }
     float textWidth(const QString &s) override { return largeurCarac * float(s.size()); }
     float textHeight(const QString &) override { return hauteurCarac; }
 
@@ -69,6 +72,7 @@ public:
     bool remplit = false;
     TAlphaColor couleurFond = 0xFFFFFFFF;
     float opacite = 1;
+    QRectF decoupe;
 
 private:
     Tprimitive &ajoute(Tprimitive::Genre g);

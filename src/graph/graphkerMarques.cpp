@@ -149,24 +149,40 @@ void Tmarques::trace()
     int pas = std::max(g.PasPoint, 1);
     const bool abscisseTemps = EstGrandeurTri(c.varX) ||
                                (c.varX && grandeurs[std::size_t(cFrequence)] == c.varX);
+    // Rows in increasing abscissa: those in view, from the first to the last (after a zoom,
+    // a few of many rows share the width).
+    int debut = c.DebutC, dernier = fin;
     if (abscisseTemps) {
-        const double n = std::ceil((fin - c.DebutC) / (2 * g.LimiteFenetre.width()));
+        const QRectF &L = g.LimiteCourbe;
+        auto dehors = [&](int i, bool gauche) {
+            const float x = g.WindowX((*c.valX)[std::size_t(i)]);
+            return !(x > 0) || (gauche ? x < L.left() : x > L.right());
+        };
+        if (L.width() > 0) { // laid out
+            while (debut < fin && dehors(debut, true))
+                ++debut;
+            while (dernier > debut && dehors(dernier, false))
+                --dernier;
+            debut = std::max(c.DebutC, debut - 1); // the neighbours, whose markers the edge cuts
+            dernier = std::min(fin, dernier + 1);
+        }
+        const double n = std::ceil((dernier - debut) / (2 * g.LimiteFenetre.width()));
         if (n > pas && n < 1e9)
             pas = int(n);
     }
     if (motif == mSpectre && pas > 1) {
         // Several lines to a pixel column: each group of pas lines is drawn as its tallest
         // one, so that every peak keeps its height whatever the number of lines.
-        for (std::int64_t i = c.DebutC; i <= fin; i += pas) {
-            const TextremesGroupe e = ExtremesGroupe(g, c, int(i), int(std::min<std::int64_t>(i + pas - 1, fin)));
+        for (std::int64_t i = debut; i <= dernier; i += pas) {
+            const TextremesGroupe e = ExtremesGroupe(g, c, int(i), int(std::min<std::int64_t>(i + pas - 1, dernier)));
             if (e.iHaut >= 0)
                 marque(e.iHaut);
         }
         return;
     }
-    // The rows that are multiples of pas, from the first one at or after DebutC (in 64 bits:
+    // The rows that are multiples of pas, from the first one at or after debut (in 64 bits:
     // a step read from a file may be near the largest int).
-    for (std::int64_t i = (std::int64_t(c.DebutC) + pas - 1) / pas * pas; i <= fin; i += pas)
+    for (std::int64_t i = (std::int64_t(debut) + pas - 1) / pas * pas; i <= dernier; i += pas)
         marque(int(i));
 }
 

@@ -50,6 +50,9 @@ void TraceMarques(TgrapheMes &g, TCourbe &c, TAlphaColor couleur);
 // itself (elargie false) for arrows, which start on a point and leave it.
 // Clipping starts and ends on g's canvas; nothing is clipped before the area is laid out.
 void DebutDecoupe(TgrapheMes &g, bool elargie = true);
+// Where the lines of curve c may be drawn: the plot area across (a zoom leaves points on both
+// sides of it), their band along the ordinate, widened by the pen and an offset curve's shift.
+void DebutDecoupeLigne(TgrapheMes &g, const TCourbe &c);
 void FinDecoupe(TgrapheMes &g);
 void TraceHistogramme(TgrapheMes &g, TCourbe &c, TAlphaColor couleur);
 void TraceResidus(TgrapheMes &g, TCourbe &c);

@@ -89,6 +89,11 @@ public:
     // as periodic of period T from t[i0].
     void CalculFFTInverse(int n, int M, int i0, const TVecteur &t, TVecteur &y,
                           const TVecteur &re, double T, const TVecteur &im, int mode);
+    // y[0..n-1] at the abscissas t from the N-point spectrum (re, im) on the one-sided scale of
+    // TransformeeLongueurQuelconque, for any N, the signal being periodic of period T from t[0];
+    // only bins 0..N/2 are read.
+    void CalculFFTInverseLongueur(int n, int N, const TVecteur &t, TVecteur &y, const TVecteur &re,
+                                  const TVecteur &im, double T);
     // env[0..n-1]: envelope (analytic signal of the band below fe/16) plus the mean.
     void CalculEnveloppe(int n, int M, const TVecteur &t, TVecteur &env, const TVecteur &re,
                          const TVecteur &im, double T);
@@ -124,5 +129,8 @@ void CalculPhase(TVecteur &phase, const TVecteur &re, const TVecteur &im, int n)
 
 // Index of the fundamental in an amplitude spectrum of n points.
 int ChercheFondamental(int n, const TVecteur &amp);
+// Index of the fundamental in the amplitude spectrum (n points) of a signal taken over whole
+// periods: every line is a harmonic, the lowest ones included.
+int RaieFondamentale(int n, const TVecteur &amp);
 // Amplitude of the first peak of an amplitude spectrum of n points.
 double PremierPic(int n, const TVecteur &amp);

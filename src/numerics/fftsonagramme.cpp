@@ -48,6 +48,37 @@ int ChercheFondamental(int n, const TVecteur &amp)
     return k >= n / 4 ? 1 : k;
 }
 
+// The tallest line (the mean aside), taken down to a sub-multiple whose multiples hold at
+// least half of its amplitude, as ChercheFondamental does; bins beyond the spectrum count as 0.
+int RaieFondamentale(int n, const TVecteur &amp)
+{
+    n = std::min(n, static_cast<int>(amp.size()));
+    int k = 1;
+    double maxi = 0;
+    for (int i = 1; i < n; ++i)
+        if (amp[i] > maxi) {
+            maxi = amp[i];
+            k = i;
+        }
+    if (!(maxi > 0))
+        return 1;
+    auto a = [&](int i) { return i >= 0 && i < n ? amp[i] : 0.0; };
+    auto pic = [&](int centre) {
+        int meilleur = centre;
+        for (int i = std::max(centre - 3, 1); i <= centre + 3 && i < n; ++i)
+            if (a(i) > a(meilleur))
+                meilleur = i;
+        return meilleur;
+    };
+    if (k > 1 && a(k / 2) + a(3 * k / 2) + a(5 * k / 2) > maxi / 2)
+        k = pic(k / 2);
+    if (k > 2 && a(k / 3) + a(2 * k / 3) + a(4 * k / 3) > maxi / 2)
+        k = pic(k / 3);
+    if (k > 3 && a(k / 4) + a(2 * k / 4) + a(3 * k / 4) > maxi / 2)
+        k = pic(k / 4);
+    return k;
+}
+
 // From where the spectrum starts rising, the first line above half of the largest one is
 // climbed, a single dip allowed, and the amplitude of the last maximum reached is returned.
 double PremierPic(int n, const TVecteur &amp)

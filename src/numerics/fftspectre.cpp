@@ -268,6 +268,35 @@ void Tfourier::CalculFFTInverse(int n, int M, int i0, const TVecteur &t, TVecteu
         y[p] = Interpole(r, M, s, t[p] - t[i0]);
 }
 
+void Tfourier::CalculFFTInverseLongueur(int n, int N, const TVecteur &t, TVecteur &y, const TVecteur &re,
+                                        const TVecteur &im, double T)
+{
+    n = std::min(n, static_cast<int>(t.size()));
+    const int demi = std::min({N / 2, static_cast<int>(re.size()) - 1, static_cast<int>(im.size()) - 1});
+    if (N < 1 || n < 1 || demi < 0)
+        return;
+    // x[r] = Σ re[k]·cos(2πkr/N) − im[k]·sin(2πkr/N) over k ≤ N/2 is the real part of the
+    // transform of the re bins plus the imaginary part of that of the im bins. The line at
+    // N/2 of an even count is counted twice by the one-sided scale.
+    const std::size_t taille = static_cast<std::size_t>(N);
+    TVecteur a(taille, 0.0), b(taille, 0.0);
+    for (int k = 0; k <= demi; ++k) {
+        const double moitie = 2 * k == N && k > 0 ? 0.5 : 1;
+        a[k] = re[k] * moitie;
+        b[k] = im[k] * moitie;
+    }
+    TVecteur ar(taille), ai(taille), br(taille), bi(taille);
+    TransformeeLongueurQuelconque(a.data(), N, ar.data(), ai.data());
+    TransformeeLongueurQuelconque(b.data(), N, br.data(), bi.data());
+    TVecteur x(taille);
+    for (std::size_t r = 0; r < taille; ++r) // undoes the one-sided scale of the transform
+        x[r] = (ar[r] + bi[r]) * (r == 0 ? N : N / 2.0);
+    Allonge(y, n);
+    const double s = T / N;
+    for (int p = 0; p < n; ++p)
+        y[p] = Interpole(x, N, s, t[p] - t[0]);
+}
+
 void Tfourier::CalculEnveloppe(int n, int M, const TVecteur &t, TVecteur &env, const TVecteur &re,
                                const TVecteur &im, double T)
 {

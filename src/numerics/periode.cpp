@@ -30,6 +30,26 @@ double EcartDecale(std::span<const double> v, int n, int debut, int P)
     return S / compte;
 }
 
+// Variance of the numbers among v[0..n-1] (NaN skipped), by two passes.
+double Variance(std::span<const double> v, int n)
+{
+    double somme = 0;
+    int compte = 0;
+    for (int i = 0; i < n; ++i)
+        if (std::isfinite(v[i])) {
+            somme += v[i];
+            ++compte;
+        }
+    if (compte < 2)
+        return 0;
+    const double moyenne = somme / compte;
+    double S = 0;
+    for (int i = 0; i < n; ++i)
+        if (std::isfinite(v[i]))
+            S += (v[i] - moyenne) * (v[i] - moyenne);
+    return S / compte;
+}
+
 } // namespace
 
 bool RecherchePeriode(std::span<const double> v, int n, int &debut, int &fin)
@@ -78,7 +98,9 @@ bool RecherchePeriode(std::span<const double> v, int n, int &debut, int &fin)
             ecartMini = S;
         }
     }
-    if (meilleur < 0)
+    // Two unrelated samples differ by twice the variance in mean square: a signal that repeats
+    // itself no better than half of that (noise) has no period.
+    if (meilleur < 0 || !(ecartMini < Variance(v, n)))
         return false;
     debut = d;
     fin = std::min(d + meilleur - 1, n - 1);

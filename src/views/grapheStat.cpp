@@ -6,6 +6,7 @@
 #include "files/saveasU.h"
 #include "graph/graphkerDessin.h"
 #include "graph/graphkerPaintBox.h"
+#include "graph/graphkerPainter.h"
 #include "numerics/constmes.h"
 #include "numerics/protege.h"
 #include "platform/fiche.h"
@@ -19,13 +20,16 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QImage>
 #include <QMenu>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <vector>
 
 TgrapheStat::TgrapheStat(TPaintBox *paintBox) : TgrapheMes(paintBox) { GrapheStat = this; }
 
@@ -87,6 +91,48 @@ QTableWidget *grille(QWidget *parent, int colonnes)
     return g;
 }
 
+// The tallest histogram bar that meets abscissas a..b (0 when none).
+double BarreSous(const TconstructionStat &c, double a, double b)
+{
+    double haut = 0;
+    for (const TcourbeStat &d : c.courbes) {
+        if (d.role != u"histogramme")
+            continue;
+        const int debut = std::max(d.debut, 0), fin = std::min(d.fin, int(std::min(d.x.size(), d.y.size())) - 1);
+        if (d.trace.contient(trStat)) { // class k from bound k - 1 to bound k
+            for (int k = debut + 1; k <= fin; ++k)
+                if (d.x[std::size_t(k - 1)] < b && d.x[std::size_t(k)] > a)
+                    haut = std::max(haut, d.y[std::size_t(k)]);
+            continue;
+        }
+        // Bars about their values, as wide as the values' mean spacing.
+        const double demi = fin > debut ? (d.x[std::size_t(fin)] - d.x[std::size_t(debut)]) / (fin - debut) / 2 : 0;
+        for (int k = debut; k <= fin; ++k)
+            if (d.x[std::size_t(k)] - demi < b && d.x[std::size_t(k)] + demi > a)
+                haut = std::max(haut, d.y[std::size_t(k)]);
+    }
+    return haut;
+}
+
+// Width and height of a text of that font size, as the graphs' canvas measures it.
+QSizeF TailleEtiquette(const QString &texte, float taille)
+{
+    QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    TcanvasPainter canvas(painter);
+    canvas.setFontSize(taille);
+    return {canvas.textWidth(texte), canvas.textHeight(QStringLiteral("A"))};
+}
+
+// The plot area's size in pixels: the last one drawn, else the paint box's less room for the axes.
+QSizeF ZoneCourbe(const TgrapheMes &graphe)
+{
+    if (graphe.LimiteCourbe.width() > 0 && graphe.LimiteCourbe.height() > 0)
+        return graphe.LimiteCourbe.size();
+    const QSizeF boite = graphe.paintBox != nullptr ? QSizeF(graphe.paintBox->size()) : QSizeF(600, 400);
+    return {std::max(100.0, boite.width() - 80), std::max(100.0, boite.height() - 50)};
+}
+
 } // namespace
 
 void TraceConstruction(TgrapheMes &graphe, const TconstructionStat &c)
@@ -111,7 +157,13 @@ void TraceConstruction(TgrapheMes &graphe, const TconstructionStat &c)
     graphe.monde[1].maxi = c.maxi1;
     graphe.monde[0].defini = true;
     graphe.monde[1].defini = true;
-    // The labels in rows from the top of the ordinate world, so that neighbours stay apart.
+    // The labels in rows from the top of the ordinate world, so that neighbours stay apart, and
+    // above the bars they would cross: a label on a bar cannot be read. The world grows to hold
+    // a label raised above its top.
+    const QSizeF zone = ZoneCourbe(graphe);
+    const double parPixelX = (c.maxi0 - c.mini0) / zone.width(), parPixelY = (c.maxi1 - c.mini1) / zone.height();
+    double haut = c.maxi1;
+    std::vector<QRectF> places; // the labels' boxes in world values, top = the lower edge
     int rang = 0;
     for (const TmarqueStat &m : c.marques) {
         if (m.ligne()) {
@@ -129,9 +181,26 @@ void TraceConstruction(TgrapheMes &graphe, const TconstructionStat &c)
         t->isOpaque = true;
         t->fontSize = 10;
         t->xReal = m.x + (c.maxi0 - c.mini0) / 200; // beside its line, not across it
-        t->yReal = c.maxi1 * (1 - 0.08 * (rang++ % 6));
+        // Its size with room to spare: the zone may be an estimate before the first drawing.
+        const QSizeF taille = TailleEtiquette(m.texte, t->fontSize);
+        const double largeur = taille.width() * parPixelX;
+        const double hauteur = (1.5 * taille.height() + 3) * parPixelY;
+        QRectF boite(t->xReal, 0, largeur, hauteur);
+        boite.moveBottom(std::max(c.maxi1 * (1 - 0.08 * (rang++ % 6)), BarreSous(c, boite.left(), boite.right()) + hauteur));
+        for (bool croise = true; croise;) { // above the labels it would cover
+            croise = false;
+            for (const QRectF &q : places)
+                if (boite.intersects(q)) {
+                    boite.moveTop(q.bottom());
+                    croise = true;
+                }
+        }
+        places.push_back(boite);
+        t->yReal = boite.bottom();
+        haut = std::max(haut, t->yReal);
         graphe.DessinTexts.Add(std::move(t));
     }
+    graphe.monde[1].maxi = haut;
 }
 
 TongletStat::TongletStat(QWidget *parent) : QObject(parent)

@@ -19,6 +19,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 TFGrapheFFT *FGrapheFFT = nullptr;
 
@@ -332,14 +334,15 @@ void TFGrapheFFT::TraceSpectreP(TAlphaColor couleur, int p, TindiceMonde w, Code
     const bool enveloppe = avecEnveloppe && page.NbreFFT <= 32768;
     EchelleFrequenceAuto(couleur, p, w, code, N2, a1);
     TraceTemps(couleur, p, w, code);
+    // Over one period the envelope's maxima lie between the lines (their lobes are as wide as
+    // the lines are apart): the labels stay on the lines.
+    const bool unePeriode = p == pageCourante && page.FFTunePeriode;
     if (enveloppe)
-        TraceEnveloppe(couleur, p, w, code, a1);
-    else if (p == pageCourante) {
-        if (avecEnveloppe) // too many points for the envelope: neither it nor the labels
-            listePic.Clear();
-        else
-            CherchePics(N2, code);
-    }
+        TraceEnveloppe(couleur, p, w, code, a1, !unePeriode);
+    if (p == pageCourante && (!avecEnveloppe || unePeriode))
+        CherchePics(N2, code);
+    else if (p == pageCourante && !enveloppe) // too many points for the envelope: neither it nor the labels
+        listePic.Clear();
     decalage_ += ReglagesGraphe.DecalageCourbes;
 }
 
@@ -377,18 +380,43 @@ void TFGrapheFFT::EchelleFrequenceAuto(TAlphaColor couleur, int p, TindiceMonde 
 
 void TFGrapheFFT::CherchePics(int N2, CodeGrandeur code)
 {
-    // Called for the current page, whose analysed interval may be one period of its signal.
+    // Called for the current page, whose analysed interval may be one period of its signal:
+    // its lines are then the harmonics, each on its own bin, however close they lie.
     const Tpage *page = PageCourante();
-    const bool periode = page != nullptr && page->FFTunePeriode && Fourier().FenetreFFT == Tfenetre::rectangulaire;
-    RemplitPics(*A_, *F_, N2, code, periode);
+    if (page != nullptr && page->FFTunePeriode) {
+        RemplitRaiesPeriode(*A_, *F_, N2, code);
+        listePic.Tri();
+        return;
+    }
+    RemplitPics(*A_, *F_, N2, code);
     listePic.Nettoie(fMax_);
     listePic.Tri();
 }
 
+// The lines of a spectrum over one period (indexes 1..N2 - 1) into listePic: those above the
+// tallest one times the precision, every one with the rectangular window (each bin is a
+// harmonic), the local maxima with another window (which spreads each over its neighbours).
+// The fundamental's own bin is 1, below where ChercheFondamental looks.
+void TFGrapheFFT::RemplitRaiesPeriode(const TVecteur &A, const TVecteur &F, int N2, CodeGrandeur code)
+{
+    listePic.index = code;
+    listePic.Clear();
+    const int fin = std::min(N2 - 1, int(A.size()) - 2);
+    double maxi = 0;
+    for (int i = 1; i <= fin; ++i)
+        maxi = std::max(maxi, A[std::size_t(i)]);
+    const double s = maxi * ReglagesGraphe.PrecisionFFT;
+    const bool rectangle = Fourier().FenetreFFT == Tfenetre::rectangulaire;
+    for (int i = 1; i <= fin; ++i) {
+        const double a = A[std::size_t(i - 1)], b = A[std::size_t(i)], c = A[std::size_t(i + 1)];
+        if (b > s && (rectangle || (b >= a && b >= c)))
+            listePic.Add(F[std::size_t(i)], b);
+    }
+}
+
 // The peaks of amplitudes A over frequencies F (indexes below N2 - 1) into listePic: above the
-// fundamental times the precision, each separated from the previous one by a deep enough dip;
-// over whole periods with a rectangular window, every line above the threshold.
-void TFGrapheFFT::RemplitPics(const TVecteur &A, const TVecteur &F, int N2, CodeGrandeur code, bool periode)
+// fundamental times the precision, each separated from the previous one by a deep enough dip.
+void TFGrapheFFT::RemplitPics(const TVecteur &A, const TVecteur &F, int N2, CodeGrandeur code)
 {
     const int k = ChercheFondamental(N2, A);
     const double precision = ReglagesGraphe.PrecisionFFT;
@@ -399,13 +427,9 @@ void TFGrapheFFT::RemplitPics(const TVecteur &A, const TVecteur &F, int N2, Code
     const double h = 5 * precision;
     double m = 0;
     double L = s;
-    // Over whole periods line 1 is the fundamental itself: it is a line like the others.
-    for (int i = periode ? 1 : j + 1; i <= N2 - 2; ++i) {
+    for (int i = j + 1; i <= N2 - 2; ++i) {
         const double a = A[std::size_t(i - 1)], b = A[std::size_t(i)], c = A[std::size_t(i + 1)];
-        if (periode) {
-            if (b > s)
-                listePic.Add(F[std::size_t(i)], b);
-        } else if (b > s && b > a && b > c && b - m > b * h) {
+        if (b > s && b > a && b > c && b - m > b * h) {
             listePic.Add(F[std::size_t(i)], b);
             L = b;
         }
@@ -417,7 +441,8 @@ void TFGrapheFFT::RemplitPics(const TVecteur &A, const TVecteur &F, int N2, Code
     }
 }
 
-void TFGrapheFFT::TraceEnveloppe(TAlphaColor couleur, int p, TindiceMonde w, CodeGrandeur code, double a1)
+void TFGrapheFFT::TraceEnveloppe(TAlphaColor couleur, int p, TindiceMonde w, CodeGrandeur code, double a1,
+                                 bool pics)
 {
     Tpage &page = *pages[p];
     if (page.NbreFFT > 32768 || !page.FenetreFourier[code])
@@ -443,10 +468,10 @@ void TFGrapheFFT::TraceEnveloppe(TAlphaColor couleur, int p, TindiceMonde w, Cod
     while (!(i > demi / 64 || e[std::size_t(i)] > e[std::size_t(i - 1)] || e[std::size_t(i)] < a1))
         ++i;
     c->DebutC = i;
-    if (p != pageCourante)
+    if (p != pageCourante || !pics)
         return;
     // The peaks of the envelope, by the rule of the lines' peaks.
-    RemplitPics(e, *freq, demi, code, false);
+    RemplitPics(e, *freq, demi, code);
     listePic.Tri();
 }
 
@@ -593,6 +618,33 @@ void TFGrapheFFT::FrequencePaint(Tcanvas &canvas)
     FFTToolBar->setEnabled(G.grapheOK);
 }
 
+// A line's label, centred over the line, its bottom at the line's top, inside the plot area
+// (the ordinate axis on its left stays clear) and above the labels of taller lines that it
+// would cover; none for a line out of view or when no room is left above.
+std::optional<QRectF> TFGrapheFFT::PlaceEtiquette(QPointF P, QSizeF taille, const std::vector<QRectF> &places) const
+{
+    const QRectF &zone = GrapheFrequence->LimiteCourbe;
+    if (!(P.x() >= zone.left() && P.x() <= zone.right()) || !(P.y() > 0))
+        return std::nullopt;
+    const double w = taille.width(), h = taille.height();
+    const double gauche = zone.left() + 6; // clear of the axis and its arrow
+    QRectF r(std::clamp(P.x() - w / 2, gauche, std::max(gauche, zone.right() - w)), 0, w, h);
+    r.moveBottom(std::min(P.y(), zone.bottom()));
+    if (r.top() < zone.top())
+        r.moveTop(zone.top());
+    for (bool croise = true; croise;) {
+        croise = false;
+        for (const QRectF &q : places)
+            if (r.intersects(q)) {
+                r.moveBottom(q.top() - 1);
+                croise = true;
+            }
+        if (r.top() < zone.top())
+            return std::nullopt;
+    }
+    return r;
+}
+
 void TFGrapheFFT::AfficheRaies()
 {
     TgrapheMes &G = *GrapheFrequence;
@@ -608,22 +660,26 @@ void TFGrapheFFT::AfficheRaies()
             NbreHarmAffSpin->setValue(NbreHarmAff);
         }
         Tgrandeur *f = grandeurs[cFrequence];
+        std::vector<QRectF> places;
         for (int i = 0; i < std::min(NbreHarmAff, listePic.Nbre); ++i) {
             const Tpic &pic = listePic.pics[std::size_t(i)];
-            auto texte = std::make_unique<TdessinText>(G);
-            texte->fontSize = 16;
-            texte->Color = 0xFF0000FF;
-            texte->TexteBrut = f->formatValeurEtUnite(pic.valeurF);
-            texte->Text = texte->TexteBrut;
-            const QSizeF t = tailleTexte(texte->Text, 16);
-            texte->Width = float(t.width());
-            texte->Height = float(t.height());
             QPointF P;
             G.WindowRT(pic.valeurF, pic.valeurH, 1, P);
-            // The highest label stays inside the panel.
-            texte->affecteXY(float(P.x() - t.width() / 2), float(std::max(0.0, P.y() - t.height())));
-            texte->identification = identRaie;
-            G.DessinTexts.Add(std::move(texte));
+            const QString texte = f->formatValeurEtUnite(pic.valeurF);
+            const std::optional<QRectF> r = PlaceEtiquette(P, tailleTexte(texte, 16), places);
+            if (!r)
+                continue;
+            places.push_back(*r);
+            auto etiquette = std::make_unique<TdessinText>(G);
+            etiquette->fontSize = 16;
+            etiquette->Color = 0xFF0000FF;
+            etiquette->TexteBrut = texte;
+            etiquette->Text = texte;
+            etiquette->Width = float(r->width());
+            etiquette->Height = float(r->height());
+            etiquette->affecteXY(float(r->left()), float(r->top()));
+            etiquette->identification = identRaie;
+            G.DessinTexts.Add(std::move(etiquette));
         }
     }
     majRaiesAfaire = false;

@@ -15,6 +15,8 @@
 
 #include <array>
 #include <memory>
+#include <optional>
+#include <vector>
 
 class QAction;
 class QActionGroup;
@@ -134,11 +136,14 @@ private:
     void TraceSpectreP(TAlphaColor couleur, int p, TindiceMonde w, CodeGrandeur code);
     void EchelleFrequenceAuto(TAlphaColor couleur, int p, TindiceMonde w, CodeGrandeur code, int &N2, double a1);
     void CherchePics(int N2, CodeGrandeur code);
-    void RemplitPics(const TVecteur &A, const TVecteur &F, int N2, CodeGrandeur code, bool periode);
-    void TraceEnveloppe(TAlphaColor couleur, int p, TindiceMonde w, CodeGrandeur code, double a1);
+    void RemplitPics(const TVecteur &A, const TVecteur &F, int N2, CodeGrandeur code);
+    void RemplitRaiesPeriode(const TVecteur &A, const TVecteur &F, int N2, CodeGrandeur code);
+    // The envelope of page p's spectrum; its peaks become the list when pics.
+    void TraceEnveloppe(TAlphaColor couleur, int p, TindiceMonde w, CodeGrandeur code, double a1, bool pics);
     void TraceTemps(TAlphaColor couleur, int p, TindiceMonde w, CodeGrandeur code);
     void TraceSonagramme();
     void AfficheRaies();
+    std::optional<QRectF> PlaceEtiquette(QPointF P, QSizeF taille, const std::vector<QRectF> &places) const;
     void AfficheSelectionTemps();
     void AfficheReticule(QPointF P);
     void ChangeFreqSon(float y, float y0);

@@ -11,6 +11,10 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <cmath>
+#include <functional>
+#include <numbers>
+
 namespace {
 
 class Expressions : public FenetreValeurs
@@ -265,6 +269,51 @@ TEST_F(Expressions, GreekLettersFromTheKeyboard)
     EXPECT_DOUBLE_EQ(valeur(0, 0), 2 * M_PI);
     EXPECT_EQ(f->AidesToolBox->itemToolTip(f->AidesToolBox->indexOf(f->GrecExpander)),
               u"Taper Alt+lettre latine associée pour obtenir une lettre grecque");
+}
+
+// HARM typed in the expressions, on a page of 10 whole periods of 50 Hz (200 samples each):
+// the first harmonic of a ±1 square is (4/π)·sin(2π·50t) (0 at t = 0, 1.273 at 5 ms), that of
+// a ±1 triangle (8/π²)·sin(2π·50t), and each sine of a sum comes back alone.
+TEST_F(Expressions, HarmGivesTheExactHarmonicsOfAPageOfWholePeriods)
+{
+    constexpr double pi = std::numbers::pi;
+    constexpr int n = 2000, periode = 200; // at 10 kHz
+    const auto carre = [](int r) {
+        const int k = r % periode;
+        return k == 0 || k == periode / 2 ? 0.0 : k < periode / 2 ? 1.0 : -1.0;
+    };
+    const auto triangle = [](int r) { return 2 / pi * std::asin(std::sin(2 * pi * r / periode)); };
+    const auto sinus = [](double a, int rang, double phase) {
+        return [=](double t) { return a * std::sin(2 * pi * 50 * rang * t + phase); };
+    };
+    const auto somme = [&](int r) { return sinus(1, 1, 0)(r * 1e-4) + sinus(0.5, 3, 1)(r * 1e-4); };
+    const struct
+    {
+        std::function<double(int)> u;
+        QString formule;
+        std::function<double(double)> attendu;
+    } cas[] = {
+        {carre, QStringLiteral("h=HARM(u,1,1)"), sinus(4 / pi, 1, 0)},
+        {triangle, QStringLiteral("h=HARM(u,1,1)"), sinus(8 / (pi * pi), 1, 0)},
+        {somme, QStringLiteral("h=HARM(u,1,1)"), sinus(1, 1, 0)},
+        {somme, QStringLiteral("h=HARM(u,3,3)"), sinus(0.5, 3, 1)},
+        {somme, QStringLiteral("h=HARM(u,1,3)"), [&](double t) { return somme(int(std::lround(t * 1e4))); }},
+    };
+    for (const auto &c : cas) {
+        document(AcqClavier, {QStringLiteral("t:s"), QStringLiteral("u:V")}, n);
+        for (int r = 0; r < n; ++r) {
+            (*pages[pageCourante]->ValeurVar[0])[r] = r * 1e-4;
+            (*pages[pageCourante]->ValeurVar[1])[r] = c.u(r);
+        }
+        compile({c.formule});
+        const CodeGrandeur h = IndexNom(QStringLiteral("h"));
+        ASSERT_NE(h, grandeurInconnue) << c.formule.toStdString();
+        double ecart = 0;
+        for (int r = 0; r < n; ++r)
+            ecart = std::max(ecart, std::abs(valeur(h, r) - c.attendu(r * 1e-4)));
+        EXPECT_LT(ecart, 1e-3) << c.formule.toStdString();
+    }
+    EXPECT_TRUE(dialogues->vus.empty());
 }
 
 } // namespace

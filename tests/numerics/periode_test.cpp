@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <random>
 #include <vector>
 
 using V = std::vector<double>;
@@ -72,6 +73,25 @@ TEST(RecherchePeriode, FailuresStayInsideTheData)
         v.push_back(std::cos(std::numbers::pi * i / 29));
     EXPECT_FALSE(RecherchePeriode(v, 30, debut, fin));
     EXPECT_LE(fin, 29);
+}
+
+// Noise repeats itself no better than chance: no period. A sine under noise of a fifth of its
+// amplitude keeps its period of 50 samples.
+TEST(RecherchePeriode, NoiseHasNoPeriodASineUnderNoiseKeepsIts)
+{
+    std::mt19937 generateur(17);
+    std::normal_distribution<double> bruit(0, 1);
+    V blanc(1000), sinus(1000);
+    for (int i = 0; i < 1000; ++i) {
+        blanc[i] = bruit(generateur);
+        sinus[i] = std::sin(2 * std::numbers::pi * i / 50) + 0.2 * bruit(generateur);
+    }
+    int debut = -1, fin = -1;
+    EXPECT_FALSE(RecherchePeriode(blanc, 1000, debut, fin));
+    EXPECT_EQ(debut, 0);
+    EXPECT_EQ(fin, 999);
+    ASSERT_TRUE(RecherchePeriode(sinus, 1000, debut, fin));
+    EXPECT_NEAR(fin - debut + 1, 50, 1);
 }
 
 namespace {

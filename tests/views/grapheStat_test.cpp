@@ -4,6 +4,7 @@
 
 #include "files/saveasU.h"
 #include "graph/graphkerEnregistreur.h"
+#include "commun/horsZone.h"
 #include "numerics/constmes.h"
 
 #include <QApplication>
@@ -487,6 +488,75 @@ TEST_F(Statistique, PicturesOfTheTab)
     const QImage image = capture(fenetre.get(), QStringLiteral("statistique_frequences"));
     EXPECT_EQ(StatPage->ClasseStat, csFrequenceDonnee);
     EXPECT_FALSE(image.isNull());
+}
+
+// The Gauss curve spans m ± 3s, wider than the histogram's axis: it is cut at the plot area,
+// never drawn over the ordinate axis and its labels.
+TEST_F(Statistique, TheGaussCurveStaysInsideThePlot)
+{
+    document({{"L", {10.2, 10.4, 9.9, 10.1, 9.7, 10.0, 10.3, 9.8, 10.6, 9.5, 10.0, 10.1}}}, "cm");
+    choisit("L", "L", csAuto);
+    StatOptDlg->CourbeGaussCB->setChecked(true);
+    StatOptDlg->Int1SigmaCB->setChecked(true);
+    montreOnglet();
+    const TcourbeStat *g = courbe("gauss");
+    ASSERT_NE(g, nullptr);
+    ASSERT_LT(g->x[std::size_t(g->debut)], GrapheStat->monde[0].mini); // it starts left of the axis
+    TcanvasEnregistreur c;
+    GrapheStat->modif.inclut(gmXY);
+    OngletStat->PaintBoxStatPaint(c);
+    const std::vector<QRectF> dehors = HorsZone(c, {g->couleur}, GrapheStat->LimiteCourbe,
+                                                GrapheStat->Marge + GrapheStat->penWidth + 1);
+    EXPECT_TRUE(dehors.empty()) << DecritHorsZone(dehors);
+    GrapheStat->modif.inclut(gmXY);
+    capture(fenetre->PaintBoxStat, QStringLiteral("statistique_gauss_ecart_type"));
+}
+
+// The labels of the marks stand clear of the histogram's bars (a label on a bar cannot be read)
+// and of one another: the two tallest classes right of m-s and of the mean, where their labels
+// go; then the mean, the target and m ± u(m) over the tallest class.
+TEST_F(Statistique, MarkLabelsStandClearOfTheBarsAndOfOneAnother)
+{
+    const auto verifie = [this](const char *cas) {
+        montreOnglet();
+        TcanvasEnregistreur c;
+        GrapheStat->modif.inclut(gmXY);
+        OngletStat->PaintBoxStatPaint(c);
+        const TAlphaColor barres = ReglagesGraphe.CouleurCoord[1];
+        std::vector<QRectF> pleins;
+        for (const Tprimitive &p : c.deGenre(Tprimitive::RectanglePlein))
+            if (p.couleur == barres)
+                pleins.push_back(p.rect.normalized());
+        ASSERT_FALSE(pleins.empty()) << cas;
+        ASSERT_GE(GrapheStat->DessinTexts.size(), 3u) << cas;
+        std::vector<QRectF> boites;
+        for (const auto &t : GrapheStat->DessinTexts) {
+            const QRectF boite(t->Position, QSizeF(t->Width, t->Height));
+            EXPECT_TRUE(GrapheStat->LimiteCourbe.adjusted(0, -1, 0, 0).contains(boite)) << cas << t->Text.toStdString();
+            for (const QRectF &b : pleins)
+                EXPECT_FALSE(boite.intersects(b)) << cas << t->Text.toStdString();
+            for (const QRectF &b : boites)
+                EXPECT_FALSE(boite.intersects(b)) << cas << t->Text.toStdString();
+            boites.push_back(boite);
+        }
+    };
+    document({{"L", {9.6, 9.6, 9.6, 9.6, 10.4, 10.4, 10.4, 10.4}}}, "cm");
+    choisit("L", "L", csAuto);
+    StatOptDlg->Int1SigmaCB->setChecked(true);
+    StatOptDlg->MoyenneCB->setChecked(true);
+    verifie("deux classes");
+    GrapheStat->modif.inclut(gmXY);
+    capture(fenetre->PaintBoxStat, QStringLiteral("statistique_etiquettes"));
+
+    document({{"L", {10.2, 10.4, 9.9, 10.1, 9.7, 10.0, 10.3, 9.8, 10.6, 9.5, 10.0, 10.1}}}, "cm");
+    choisit("L", "L", csNombreImpose);
+    StatPage->NbreClasse = 5;
+    StatPage->Cible = 10;
+    StatOptDlg->Int1SigmaCB->setChecked(false);
+    StatOptDlg->int1umCB->setChecked(true);
+    verifie("cible");
+    GrapheStat->modif.inclut(gmXY);
+    capture(fenetre->PaintBoxStat, QStringLiteral("statistique_etiquettes_cible"));
 }
 
 } // namespace

@@ -3,12 +3,18 @@
 // markers, painted on a recording canvas.
 #include "graphe_fixture.h"
 
+#include "commun/horsZone.h"
+
 #include "document/formules/compile.h"
 #include "graph/graphkerEquivalence.h"
 #include "graph/graphkerPaintBox.h"
+#include "graph/graphkerPainter.h"
 #include "graph/graphkerDessin.h"
 #include "numerics/constmes.h"
 
+#include <QDir>
+#include <QImage>
+#include <QPainter>
 #include <QTest>
 
 #include <numbers>
@@ -431,6 +437,48 @@ TEST_F(GrapheVariab, ConstanteTraceeContreUneVariable)
     EXPECT_EQ(c.trace, (TsetTrace{trLigne}));
     EXPECT_EQ(*c.valY, TVecteur({2.5, 2.5, 2.5, 2.5}));
     EXPECT_EQ(*c.valX, TVecteur({0, 1, 2, 3}));
+}
+
+// After "Loupe" on the middle of 10,000 rows, the lines of the data (markers of so many rows
+// become a line) and of the model stay inside the plot area: nothing reaches the ordinate
+// axis, its labels or its title.
+TEST_F(GrapheVariab, AfterAZoomEveryCurveStaysInsideThePlot)
+{
+    Tpage &p = pageTXY(10000);
+    coordonnee(1, "t", "y");
+    coordonnee(2, "t", "x");
+    modele(1, t, y);
+    fenetre->PanelModele->show();
+    p.Debut[1] = 0;
+    p.Fin[1] = 9999;
+    p.ModeleCalcule = true;
+    graphe().OptionModele = {OmExtrapole};
+    peint();
+    TgrapheMes &g = graphe();
+    const QRectF L = g.LimiteCourbe;
+    g.Selection->Position = QPointF(L.left() + 0.4 * L.width(), L.top() + 0.3 * L.height());
+    g.Selection->Width = float(0.2 * L.width());
+    g.Selection->Height = float(0.4 * L.height());
+    g.AffecteZoomAvant(true);
+    g.modif.inclut(gmEchelle);
+    TcanvasEnregistreur rec;
+    graphe().PaintBoxPaint(rec, QSizeF(800, 600));
+    ASSERT_GE(g.courbes.size(), 3u);
+    std::set<TAlphaColor> couleurs;
+    for (const auto &c : g.courbes)
+        couleurs.insert(c->Couleur);
+    const std::vector<QRectF> dehors = HorsZone(rec, couleurs, g.LimiteCourbe, g.Marge + g.penWidth + 1);
+    EXPECT_TRUE(dehors.empty()) << DecritHorsZone(dehors);
+    // The same drawing on an image, for a look.
+    QImage image(800, 600, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    {
+        QPainter peintre(&image);
+        TcanvasPainter canvas(peintre);
+        graphe().PaintBoxPaint(canvas, QSizeF(800, 600));
+    }
+    QDir().mkpath(QStringLiteral(MESURIEL_CAPTURES));
+    image.save(QStringLiteral(MESURIEL_CAPTURES "/variables_apres_zoom_10000_lignes.png"));
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
+#include <random>
 #include <vector>
 
 namespace {
@@ -211,4 +213,78 @@ TEST_F(PeriodeFourier, TheLinesAreLabelledFromTheStartOrAsThePreferencesSay)
         EXPECT_EQ(etiquettes(*f->GrapheFrequence).size(), std::size_t(c.etiquettes)) << c.ini.toStdString();
         EXPECT_EQ(f->NbreHarmAffSpin->value(), c.etiquettes);
     }
+}
+
+// Lines of 1, 0.5 and 0.25 V at 10, 30 and 50 Hz over a period of 1000 and of 4099 samples:
+// after "Période" the labels are those three lines, whatever the count, and none sits on the
+// transform's rounding noise; "Raies affichées" raised to 10 comes down to the three.
+TEST_F(PeriodeFourier, TheLabelsGoToTheTallestLinesWhateverThePeriodsCount)
+{
+    constexpr double pi = std::numbers::pi;
+    grandeursSignal({QStringLiteral("u")});
+    f->FenetreItems[0]->trigger(); // "Fenêtre rectangulaire"
+    for (int echantillons : {1000, 4099}) {
+        pageSignal(3 * echantillons, 10.0 * echantillons, {[](double t) {
+                       return std::sin(2 * pi * 10 * t) + 0.5 * std::sin(2 * pi * 30 * t) + 0.25 * std::sin(2 * pi * 50 * t);
+                   }});
+        nouvelles();
+        peint();
+        periode();
+        f->NbreHarmAffSpin->setValue(10); // as many as there are
+        peint();
+        const Tpage &p = *pages[pageCourante];
+        ASSERT_EQ(p.finFFT - p.debutFFT + 1, echantillons);
+        capture(fenetre->FourierPanel, QStringLiteral("fourier_periode_%1").arg(echantillons));
+        std::vector<double> fr = frequencesAffichees();
+        std::sort(fr.begin(), fr.end());
+        ASSERT_EQ(fr.size(), 3u) << echantillons;
+        for (std::size_t k = 0; k < 3; ++k)
+            EXPECT_NEAR(fr[k], 10.0 * (2 * k + 1), 1e-3) << echantillons;
+        EXPECT_EQ(f->NbreHarmAffSpin->value(), 3) << echantillons;
+    }
+}
+
+// With the envelope drawn, one period keeps the labels on the lines (50 and 150 Hz), not on
+// the envelope's maxima between them.
+TEST_F(PeriodeFourier, WithTheEnvelopeOnePeriodLabelsTheLines)
+{
+    constexpr double pi = std::numbers::pi;
+    grandeursSignal({QStringLiteral("u")});
+    f->FenetreItems[0]->trigger();
+    f->enveloppeSpectre = true;
+    pageSignal(1000, 10000, {[](double t) { return std::sin(2 * pi * 50 * t) + 0.5 * std::sin(2 * pi * 150 * t); }});
+    nouvelles();
+    f->NbreHarmAffSpin->setValue(10);
+    peint();
+    periode();
+    capture(fenetre->FourierPanel, QStringLiteral("fourier_periode_enveloppe"));
+    f->enveloppeSpectre = false;
+    ASSERT_EQ(pages[pageCourante]->finFFT - pages[pageCourante]->debutFFT + 1, 200);
+    const bool enveloppe = std::any_of(f->GrapheFrequence->courbes.begin(), f->GrapheFrequence->courbes.end(),
+                                       [](const auto &c) { return c->trace.contient(trLigne); });
+    EXPECT_TRUE(enveloppe);
+    std::vector<double> fr = frequencesAffichees();
+    std::sort(fr.begin(), fr.end());
+    ASSERT_EQ(fr.size(), 2u);
+    EXPECT_NEAR(fr[0], 50, 1e-6);
+    EXPECT_NEAR(fr[1], 150, 1e-6);
+}
+
+// White noise repeats itself no better than chance: "Période" finds no period, says so and
+// leaves the interval as it was.
+TEST_F(PeriodeFourier, WhiteNoiseHasNoPeriod)
+{
+    grandeursSignal({QStringLiteral("u")});
+    f->FenetreItems[0]->trigger();
+    std::mt19937 generateur(20261216);
+    std::normal_distribution<double> bruit(0, 1);
+    pageSignal(1000, 1000, {[&](double) { return bruit(generateur); }});
+    nouvelles();
+    peint();
+    periode();
+    const Tpage &p = *pages[pageCourante];
+    EXPECT_EQ(messages(), std::vector<QString>{constmes::PeriodeIntrouvable});
+    EXPECT_EQ(p.debutFFT, 0);
+    EXPECT_EQ(p.finFFT, 999);
+    EXPECT_FALSE(p.FFTunePeriode);
 }

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QTest>
 
 #include <algorithm>
 #include <cstdio>
@@ -227,7 +228,8 @@ TEST_F(TraceFourier, TheEnvelopeOfADampedSineIsDrawnAndLabelledAtItsPeak)
     const auto l = etiquettes(G());
     ASSERT_GE(l.size(), 1u);
     EXPECT_EQ(l[0]->Text, grandeurs[cFrequence]->formatValeurEtUnite(fEnv));
-    for (const TdessinText *t : l) { // each on the envelope (the highest kept in the panel)
+    for (const TdessinText *t : l) { // each on the envelope (the highest kept in the plot), or
+                                      // raised above the label it would cover
         double fr = 0, a = 0;
         G().MondeRT(QPointF(t->Position.x() + t->Width / 2, 0), 1, fr, a);
         double e = 0; // the envelope at that frequency, within the label's half pixel
@@ -236,7 +238,13 @@ TEST_F(TraceFourier, TheEnvelopeOfADampedSineIsDrawnAndLabelledAtItsPeak)
                 e = std::max(e, (*env.valY)[i]);
         QPointF P;
         G().WindowRT(fr, e, 1, P);
-        EXPECT_NEAR(t->Position.y() + t->Height, std::max(P.y(), double(t->Height)), 1) << t->Text.toStdString();
+        const double bas = t->Position.y() + t->Height;
+        const bool releve = std::any_of(l.begin(), l.end(), [&](const TdessinText *u) {
+            return u != t && std::fabs(bas - (u->Position.y() - 1)) < 0.5;
+        });
+        if (!releve) {
+            EXPECT_NEAR(bas, std::max(P.y(), G().LimiteCourbe.top() + t->Height), 1) << t->Text.toStdString();
+        }
     }
     std::printf("envelope: top %.2f Hz, %.4f V; tallest line %.4f V; %zu labels, first \"%s\"\n", fEnv, aEnv,
                 hautRaies, l.size(), qPrintable(l[0]->Text));
@@ -327,4 +335,91 @@ TEST_F(TraceFourier, TheSonagramOfAChirpCoversTheBandAndStaysDrawnWhenItsAxisIsD
                                                     QPointF(G().WindowX(t), G().WindowY(frequence(t), 1)).toPoint());
         EXPECT_LT(qGray(apres.pixel(P)), 128) << t;
     }
+}
+
+// A period of 65,521 samples (1 Hz sampled at 65,521 Hz) seen from 0 to 9 Hz: each of the
+// eight lines in view is drawn, up to its amplitude 1/k.
+TEST_F(TraceFourier, EveryLineInViewIsDrawnAfterAZoom)
+{
+    constexpr double pi = std::numbers::pi;
+    constexpr int N = 65521;
+    grandeursSignal({QStringLiteral("u")});
+    f->FenetreItems[0]->trigger(); // "Fenêtre rectangulaire"
+    pageSignal(2 * N, N, {[](double t) {
+                   double s = 0;
+                   for (int k = 1; k <= 8; ++k)
+                       s += std::sin(2 * pi * k * t) / k;
+                   return s;
+               }});
+    nouvelles();
+    peint();
+    QTest::mouseClick(f->limitesBtn, Qt::LeftButton); // "Période"
+    peint();
+    const Tpage &p = *pages[pageCourante];
+    ASSERT_EQ(p.finFFT - p.debutFFT + 1, N);
+    // As "Loupe" leaves it, from 0 to 9 Hz.
+    Tmonde &X = G().monde[0];
+    X.mini = 0;
+    X.maxi = 9;
+    X.GetMinMaxDefaut();
+    X.defini = true;
+    X.zeroInclus = false;
+    G().useDefautX = true;
+    f->majRaiesAfaire = true;
+    const TcanvasEnregistreur rec = enregistre();
+    const TAlphaColor couleur = G().courbes.at(0)->Couleur;
+    for (int k = 1; k <= 8; ++k) {
+        const double haut = sommet(rec, couleur, std::round(pixelX(k)));
+        ASSERT_TRUE(std::isfinite(haut)) << k << " Hz not drawn";
+        EXPECT_NEAR(valeurY(haut), 1.0 / k, 0.02) << k;
+    }
+    capture(fenetre->FourierPanel, QStringLiteral("fourier_periode_65521_zoom"));
+}
+
+// The line labels cover neither one another nor the axes: the odd harmonics of a square wave,
+// over the whole spectrum and from 600 to 1000 Hz, and a line a few pixels from the ordinate axis.
+TEST_F(TraceFourier, LineLabelsOverlapNeitherOneAnotherNorTheAxes)
+{
+    constexpr double pi = std::numbers::pi;
+    grandeursSignal({QStringLiteral("u")});
+    f->FenetreItems[0]->trigger();
+    const auto verifie = [this](std::size_t auMoins, const char *cas) {
+        const std::vector<const TdessinText *> l = etiquettes(G());
+        EXPECT_GE(l.size(), auMoins) << cas;
+        const QRectF zone = G().LimiteCourbe;
+        std::vector<QRectF> r;
+        for (const TdessinText *t : l) {
+            r.emplace_back(t->Position, QSizeF(t->Width, t->Height));
+            EXPECT_TRUE(zone.contains(r.back())) << cas << ' ' << t->Text.toStdString();
+        }
+        for (std::size_t i = 0; i < r.size(); ++i)
+            for (std::size_t j = i + 1; j < r.size(); ++j)
+                EXPECT_FALSE(r[i].intersects(r[j])) << cas << ' ' << l[i]->Text.toStdString() << " / "
+                                                    << l[j]->Text.toStdString();
+    };
+    pageSignal(10000, 10000, {[](double t) { return std::sin(2 * pi * 50 * t) >= 0 ? 1.0 : -1.0; }});
+    nouvelles();
+    f->NbreHarmAffSpin->setValue(10);
+    peint();
+    peint();
+    verifie(2, "carré");
+    Tmonde &X = G().monde[0];
+    X.mini = 600;
+    X.maxi = 1000;
+    X.GetMinMaxDefaut();
+    X.defini = true;
+    X.zeroInclus = false;
+    G().useDefautX = true;
+    f->majRaiesAfaire = true;
+    peint();
+    verifie(4, "carré de 600 à 1000 Hz");
+    capture(fenetre->FourierPanel, QStringLiteral("fourier_etiquettes_carre"));
+
+    f->zoomAutoItemClick();
+    pageSignal(10000, 20000, {[](double t) { return std::sin(2 * pi * 49.97 * t); }});
+    nouvelles();
+    peint();
+    peint();
+    verifie(1, "49,97 Hz");
+    capture(fenetre->FourierPanel, QStringLiteral("fourier_etiquette_axe"));
 }

@@ -309,44 +309,37 @@ void DefinitionFiltre(Tpage &p, CodeGrandeur index, TVecteur &sortie)
     Inverse(p, sortie, s, M);
 }
 
+// The page is taken as a whole number of periods and transformed at its own count: its
+// harmonics then fall on bins, each whole on its own. A transform padded to a power of two
+// would spread each harmonic over the bins around it and put a bin between two harmonics.
 void Harmoniques(Tpage &p, CodeGrandeur index, TVecteur &sortie)
 {
     const Pelement t = grandeurs[index]->fonct.calcul;
     const CodeGrandeur y = CodeDeGrandeur(t->varx);
     const auto a = ArrondiEntier<int>(t->OperandGlb ? EvalueOuNaN(t->OperandGlb) : NaN);
     const auto b = ArrondiEntier<int>(t->OperandDebut ? EvalueOuNaN(t->OperandDebut) : NaN);
-    if (!AColonne(p, y) || !a || !b || p.nmes() < 2) {
+    AffecteGrandeurTri();
+    const int N = p.nmes();
+    if (!AColonne(p, y) || !AColonne(p, indexTri) || !a || !b || N < 2) {
         Vide(p, sortie);
         return;
     }
-    {
-        FenetreImposee fenetre(Tfenetre::rectangulaire);
-        AffecteGrandeurTri();
-        p.CalculFourierP(y, TcalculFFT::c_spectre);
-        const int M = p.NbreFFT;
-        if (M < 2) {
-            Vide(p, sortie);
-            return;
-        }
-        const long long e = ChercheFondamental(M, *p.FFTampl[y]);
-        p.iRaie1[index] = int(e);
-        const long long moitie = M / 2;
-        const long long bas = std::clamp(*a * e - e / 16, 0LL, moitie);
-        const long long haut = std::clamp(e / 16 + *b * e, bas, moitie);
-        const Spectre s = SpectreDe(p, index, M);
-        const TVecteur &Yre = *p.FFTreel[y];
-        const TVecteur &Yim = *p.FFTimag[y];
-        for (long long k = 0; k <= moitie; ++k) {
-            const bool garde = k >= bas && k <= haut;
-            s.re[k] = garde ? Yre[k] : 0;
-            s.im[k] = garde ? Yim[k] : 0;
-        }
-        Miroir(s.re, s.im, M);
-        Amplitudes(s.re, s.im, s.amp, M);
-        Inverse(p, sortie, s, M);
-    }
-    if (!FenetreEntiere(p))
-        p.GenereSpectreFourierP(y);
+    const TVecteur &temps = *p.ValeurVar[indexTri];
+    const double T = (temps[N - 1] - temps[0]) * N / (N - 1);
+    const Spectre s = SpectreDe(p, index, N);
+    Fourier().TransformeeLongueurQuelconque(p.ValeurVar[y]->data(), N, s.re.data(), s.im.data());
+    Amplitudes(s.re, s.im, s.amp, N);
+    const long long e = RaieFondamentale(N / 2 + 1, s.amp);
+    p.iRaie1[index] = int(e);
+    const long long moitie = N / 2;
+    const long long bas = std::clamp(*a * e - e / 16, 0LL, moitie);
+    const long long haut = std::clamp(e / 16 + *b * e, bas, moitie);
+    for (long long k = 0; k <= moitie; ++k)
+        if (k < bas || k > haut)
+            s.re[k] = s.im[k] = 0;
+    Miroir(s.re, s.im, N);
+    Amplitudes(s.re, s.im, s.amp, N);
+    Fourier().CalculFFTInverseLongueur(N, N, temps, sortie, s.re, s.im, T);
 }
 
 void Correlation(Tpage &p, CodeGrandeur index, TVecteur &sortie)
