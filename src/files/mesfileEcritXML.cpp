@@ -15,6 +15,7 @@
 #include "numerics/constmes.h"
 #include "numerics/derivee.h"
 #include "numerics/dialogue.h"
+#include "numerics/exceptions.h"
 #include "numerics/fichierAtomique.h"
 #include "numerics/mesutil.h"
 #include "numerics/ligneswin.h"
@@ -482,13 +483,17 @@ bool TFichierMesuriel::EcritXML(const QString &NomFichier)
     // Written into a file beside it that replaces it only once whole.
     TfichierAtomique fichier(NomFichier);
     bool ok = false;
+    QString erreur = constmes::erEcritureFichier;
     try {
         ok = fichier.Ouvre() && ecritDocumentXML(fichier) && fichier.Valide();
+    } catch (const Exception &e) {
+        erreur = e.Message; // a file the user protected
     } catch (const std::exception &) {
-        ok = false; // a half-written document replaces nothing
+        // a half-written document replaces nothing
     }
     if (!ok) {
-        AfficheErreur(constmes::erEcritureFichier);
+        fichier.Abandonne();
+        AfficheErreur(erreur);
         return false;
     }
     ModifFichier = false;
