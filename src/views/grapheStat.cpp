@@ -9,6 +9,7 @@
 #include "numerics/constmes.h"
 #include "numerics/protege.h"
 #include "platform/fiche.h"
+#include "platform/imageFichier.h"
 #include "platform/memo.h"
 #include "views/optStat.h"
 
@@ -386,7 +387,7 @@ void TongletStat::SaveGrapheStatItemClick()
     if (!DemandeNomFichier(FMesurielMain, constmes::TitreSauvegardeStat, QStringLiteral(".png"), nom)
         || nom.isEmpty())
         return;
-    ZoneClipBoardStat->grab().save(nom, "PNG");
+    EnregistreImagePng(ZoneClipBoardStat->grab().toImage(), nom);
 }
 
 // The document may have changed while the tab was hidden: the graph is rebuilt on entry.
