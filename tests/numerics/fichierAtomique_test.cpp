@@ -59,7 +59,10 @@ protected:
         ASSERT_TRUE(WIFEXITED(etat) && WEXITSTATUS(etat) == 0);
     }
 
-    static void droits(const QString &chemin, mode_t mode) { ASSERT_EQ(::chmod(QFile::encodeName(chemin).constData(), mode), 0); }
+    static void droits(const QString &chemin, mode_t mode)
+    {
+        ASSERT_EQ(::chmod(QFile::encodeName(chemin).constData(), mode), 0);
+    }
     static mode_t droitsDe(const QString &chemin)
     {
         struct stat s {};

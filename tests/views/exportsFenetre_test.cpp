@@ -71,8 +71,8 @@ protected:
     }
     static void protege(const QString &chemin, bool oui)
     {
-        ASSERT_TRUE(QFile::setPermissions(chemin, oui ? QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther
-                                                       : QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        const QFileDevice::Permissions lecture = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+        ASSERT_TRUE(QFile::setPermissions(chemin, oui ? lecture : QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     }
     // The PDF report asked for, built and saved as nom, from the main window's menu.
     void rapportPdf(const QString &nom)
@@ -144,7 +144,8 @@ TEST_F(ExportsFenetre, FilesOfTheUserBesideEveryDocumentAndExportStay)
     FichierMesuriel.EcritTableur(chemin(QStringLiteral("export.txt")));
     ExporteLatexParLeMenu(*fenetre, chemin(QStringLiteral("export")));
     const QString exporte = QString::fromUtf8(contenu(chemin(QStringLiteral("export.tex"))));
-    const QRegularExpressionMatch cote = QRegularExpression(QStringLiteral(R"(\{(export-[A-Za-z0-9]{6}V0\.txt)\};)")).match(exporte);
+    const QRegularExpression nomCote(QStringLiteral(R"(\{(export-[A-Za-z0-9]{6}V0\.txt)\};)"));
+    const QRegularExpressionMatch cote = nomCote.match(exporte);
     ASSERT_TRUE(cote.hasMatch());
     EXPECT_TRUE(QFileInfo::exists(chemin(cote.captured(1))));
     QTimer::singleShot(0, [this] {
@@ -187,7 +188,8 @@ TEST_F(ExportsFenetre, TheFourierAndStatisticsPartsBeforeTheirTabsWereShown)
     const QString tex = QString::fromUtf8(f.readAll());
 
     // The spectrum: its picture and its points.
-    const QRegularExpressionMatch fourier = QRegularExpression(QStringLiteral(R"(\{(pendule-[A-Za-z0-9]{6}F\d+\.txt)\};)")).match(tex);
+    const QRegularExpression spectres(QStringLiteral(R"(\{(pendule-[A-Za-z0-9]{6}F\d+\.txt)\};)"));
+    const QRegularExpressionMatch fourier = spectres.match(tex);
     ASSERT_TRUE(fourier.hasMatch()) << tex.toStdString();
     QFile spectre(chemin(fourier.captured(1)));
     ASSERT_TRUE(spectre.open(QIODevice::ReadOnly));
@@ -221,7 +223,9 @@ TEST_F(ExportsFenetre, NoSaveReplacesAFileTheUserProtected)
         avant[n] = contenu(n);
         protege(n, true);
     }
-    auto refus = [](const QString &n) { return std::vector<QString>{constmes::erFichierProtege.arg(QDir::toNativeSeparators(n))}; };
+    auto refus = [](const QString &n) {
+        return std::vector<QString>{constmes::erFichierProtege.arg(QDir::toNativeSeparators(n))};
+    };
     dialogues->defaut = TreponseDialogue::Oui; // "Remplacer ... ?": yes
 
     ModifFichier = true;

@@ -118,10 +118,8 @@ TEST_F(LatexGraphe, DocumentWithItsGraphCompiles)
     cotes.sort();
     ASSERT_EQ(cotes.size(), 3);
     for (int k = 0; k < 3; ++k) {
-        EXPECT_TRUE(QRegularExpression(u"^Compte-0020rendu-"_s + cotes[0].mid(17, 6) + u'V' + QString::number(k) + u"\\.txt$"_s)
-                        .match(cotes[k])
-                        .hasMatch())
-            << cotes[k].toStdString();
+        const QString attendu = u"Compte-0020rendu-"_s + cotes[0].mid(17, 6) + u'V' + QString::number(k) + u".txt"_s;
+        EXPECT_EQ(cotes[k], attendu);
         EXPECT_TRUE(QFileInfo::exists(chemin(cotes[k]))) << cotes[k].toStdString();
     }
     EXPECT_EQ(ListeLatex.filter(u"\\begin{axis}["_s).size(), 2);
@@ -179,8 +177,8 @@ TEST_F(LatexGraphe, HostileLabelsAndExportNameCompile)
     ExporteLatex(chemin(u"l'été \"q\".tex"_s), TchoixLatex{}, contexte);
     const QStringList cotes = CotesNommes(chemin(u"l'été \"q\".tex"_s));
     ASSERT_EQ(cotes.size(), 1);
-    EXPECT_TRUE(QRegularExpression(u"^l-0027-00E9t-00E9-0020-0022q-0022-[A-Za-z0-9]{6}V0\\.txt$"_s).match(cotes[0]).hasMatch())
-        << cotes[0].toStdString();
+    const QRegularExpression attendu(u"^l-0027-00E9t-00E9-0020-0022q-0022-[A-Za-z0-9]{6}V0\\.txt$"_s);
+    EXPECT_TRUE(attendu.match(cotes[0]).hasMatch()) << cotes[0].toStdString();
     EXPECT_TRUE(QFileInfo::exists(chemin(cotes[0])));
     const QString lignes = ListeLatex.join(u'\n');
     EXPECT_FALSE(lignes.contains(u"\\input{"_s) || lignes.contains(u"\\immediate"_s)) << lignes.toStdString();
