@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -340,7 +341,12 @@ void retireFichiersCote(const QString &nom, const QStringList &noms)
 
 void ExporteLatex(const QString &nomFichier, const TchoixLatex &choix, const TcontexteLatex &contexte)
 {
-    const TgardeMarqueLatex marque;
+    // A mark no file beside it bears: this export replaces none of the side files there.
+    const QStringList presents = QFileInfo(nomFichier).dir().entryList(QDir::Files);
+    const TgardeMarqueLatex marque([&](const QString &m) {
+        return std::any_of(presents.begin(), presents.end(),
+                           [&](const QString &n) { return EstFichierCoteLatex(nomFichier, n, m); });
+    });
     QStringList anciens;
     try {
         ConstruitDocumentLatex(nomFichier, choix, contexte);

@@ -38,12 +38,15 @@ QString EchappeLatex(const QString &s)
 
 QString TexteUtilisateurLatex(const QString &s) { return ChaineLatexTexte(EchappeLatex(s)); }
 
-TgardeMarqueLatex::TgardeMarqueLatex() : avant_(MarqueLatex)
+TgardeMarqueLatex::TgardeMarqueLatex(const std::function<bool(const QString &)> &prise) : avant_(MarqueLatex)
 {
     static constexpr char lettres[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     QString marque;
-    for (int i = 0; i < 6; ++i)
-        marque += QLatin1Char(lettres[QRandomGenerator::global()->bounded(int(sizeof lettres - 1))]);
+    do {
+        marque.clear();
+        for (int i = 0; i < 6; ++i)
+            marque += QLatin1Char(lettres[QRandomGenerator::global()->bounded(int(sizeof lettres - 1))]);
+    } while (prise && prise(marque));
     MarqueLatex = marque;
 }
 

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // The lines of the last document built, in order; emptied when a new one starts.
 inline QStringList ListeLatex;
 
@@ -47,11 +49,12 @@ private:
 // another. Six ASCII letters and digits, drawn by TgardeMarqueLatex; empty outside an export.
 inline QString MarqueLatex;
 
-// A fresh MarqueLatex for the lifetime of the guard, then as it was.
+// A fresh MarqueLatex for the lifetime of the guard, then as it was; drawn again while
+// prise says that a file already bears it.
 class TgardeMarqueLatex
 {
 public:
-    TgardeMarqueLatex();
+    explicit TgardeMarqueLatex(const std::function<bool(const QString &marque)> &prise = {});
     ~TgardeMarqueLatex() { MarqueLatex = avant_; }
     TgardeMarqueLatex(const TgardeMarqueLatex &) = delete;
     TgardeMarqueLatex &operator=(const TgardeMarqueLatex &) = delete;

@@ -21,6 +21,9 @@
 #include <cerrno>
 #include <cmath>
 
+#include <csignal>
+
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -289,6 +292,66 @@ TEST_F(LatexGraphe, AnExportThatStopsLeavesTheLastOneWhole)
     EXPECT_EQ(cotes(), suivants);
     const QStringList temporaires = QDir(dossier.path()).entryList({u".*.tmp"_s}, QDir::Files | QDir::Hidden);
     EXPECT_TRUE(temporaires.isEmpty()) << temporaires.join(u' ').toStdString();
+}
+
+// Exports killed at any moment, round after round, by a process of their own: the LaTeX file
+// found afterwards always names side files of one and the same export, all there.
+TEST_F(LatexGraphe, KilledExportsNeverLeaveAMixedSet)
+{
+    const CodeGrandeur t = Exp(u"t"_s);
+    const CodeGrandeur x = Exp(u"x"_s);
+    const CodeGrandeur y = Exp(u"y"_s);
+    ASSERT_TRUE(NouvellePage());
+    Tpage &p = *pages[pageCourante];
+    p.SetNmes(200);
+    // Export n: x = n·i and y = −n·i, so each side file tells its export.
+    auto remplit = [&](int n) {
+        for (int i = 0; i < 200; ++i) {
+            (*p.ValeurVar[t])[i] = i;
+            (*p.ValeurVar[x])[i] = n * i;
+            (*p.ValeurVar[y])[i] = -n * i;
+        }
+    };
+    remplit(1);
+    g.AjouteCourbe(p.ValeurVar[t], p.ValeurVar[x], 1, 200, grandeurs[t], grandeurs[x], pageCourante)->trace = {trPoint};
+    g.AjouteCourbe(p.ValeurVar[t], p.ValeurVar[y], 1, 200, grandeurs[t], grandeurs[y], pageCourante)->trace = {trPoint};
+    Peint();
+    TcontexteLatex contexte;
+    contexte.grapheVariab = [this](const QString &nom, QChar suffixe) { g.VersLatex(nom, suffixe); };
+    const QString nom = chemin(u"chute.tex"_s);
+    // The second line of a side file: "1", a tab and the export's ordinate at t = 1.
+    auto ordonnee = [&](const QString &cote) {
+        QFile f(chemin(cote));
+        if (!f.open(QIODevice::ReadOnly))
+            return QByteArray("absent");
+        const QList<QByteArray> lignes = f.readAll().split('\n');
+        return lignes.size() > 1 ? lignes[1].mid(lignes[1].indexOf('\t') + 1) : QByteArray("coupé");
+    };
+    for (int tour = 0; tour < 40; ++tour) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            for (int n = 2;; ++n) {
+                remplit(n);
+                try {
+                    ExporteLatex(nom, TchoixLatex{}, contexte);
+                } catch (...) {
+                    ::_exit(1);
+                }
+            }
+        }
+        ::usleep(useconds_t(2000 + 997 * tour % 20000));
+        ::kill(pid, SIGKILL);
+        int etat = 0;
+        ASSERT_EQ(::waitpid(pid, &etat, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(etat)) << "the exports stopped on an error";
+        if (!QFileInfo::exists(nom))
+            continue;
+        const QStringList cotes = CotesNommes(nom);
+        ASSERT_EQ(cotes.size(), 2) << tour;
+        const QByteArray y0 = ordonnee(cotes[0]), y1 = ordonnee(cotes[1]);
+        EXPECT_EQ(u'-' + QString::fromLatin1(y0), QString::fromLatin1(y1)) << tour << ' ' << cotes.join(u' ').toStdString();
+    }
 }
 
 } // namespace
