@@ -17,12 +17,12 @@
 #include "numerics/dialogue.h"
 #include "numerics/entiers.h"
 #include "numerics/exceptions.h"
-#include "numerics/fichierAtomique.h"
 #include "numerics/fichierIni.h"
 #include "numerics/mesutil.h"
 #include "numerics/protege.h"
 #include "numerics/saisienombre.h"
 #include "platform/fiche.h"
+#include "platform/imageFichier.h"
 
 #include <QCloseEvent>
 #include <QColorDialog>
@@ -767,8 +767,12 @@ void TffmpegForm::FinChrono()
 {
     setBorneSelect(TstyleDragVideo::Aucun);
     // Written whole or not at all, through the temporaries the program alone makes and removes.
-    TfichierAtomique fichier(nomFichierChrono);
-    const bool ecrit = fichier.Ouvre() && bitmapFin.save(&fichier, "PNG") && fichier.Valide();
+    QString erreur;
+    try {
+        EnregistreImagePng(bitmapFin, nomFichierChrono);
+    } catch (const Exception &e) {
+        erreur = e.Message;
+    }
     const QImage chrono = bitmapFin;
     bitmapFin = QImage();
     bitmapInit = QImage();
@@ -776,8 +780,8 @@ void TffmpegForm::FinChrono()
     ChronoPhotoEnCours = false;
     MajBoutons();
     ImgPreview->update();
-    if (!ecrit) {
-        AfficheErreur(constmes::erEcritureFichier);
+    if (!erreur.isEmpty()) {
+        AfficheErreur(erreur);
         return;
     }
     if (ChronoForm == nullptr) {

@@ -11,6 +11,7 @@
 #include "numerics/constmes.h"
 #include "numerics/entiers.h"
 #include "numerics/fft.h"
+#include "numerics/fichierAtomique.h"
 #include "numerics/fichierIni.h"
 #include "numerics/ligneswin.h"
 #include "numerics/mesutil.h"
@@ -18,6 +19,7 @@
 #include "numerics/reglagesCalcul.h"
 #include "platform/fiche.h"
 
+#include <QDir>
 #include <QShowEvent>
 
 #include <algorithm>
@@ -338,7 +340,9 @@ void TOptionsDlg::OKBtnClick()
     G.StyleReticule = LigneCombo->currentIndex();
     G.ReticuleComplet = ReticuleCB->isChecked();
     if (!EcritConfig())
-        AfficheErreur(constmes::erEcritureFichier + QStringLiteral(" : ") + NomFichierIni);
+        AfficheErreur(FichierProtege(NomFichierIni)
+                          ? constmes::erFichierProtege.arg(QDir::toNativeSeparators(NomFichierIni))
+                          : constmes::erEcritureFichier + QStringLiteral(" : ") + NomFichierIni);
     accept();
 }
 

@@ -9,12 +9,17 @@
 #include "numerics/affichenombre.h"
 #include "numerics/constmes.h"
 #include "numerics/exceptions.h"
+#include "numerics/fichierAtomique.h"
 #include "numerics/listeLatex.h"
 #include "numerics/mesutil.h"
 
 #include <QAbstractItemModel>
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -306,8 +311,56 @@ void ConstruitDocumentLatex(const QString &nomFichier, const TchoixLatex &choix,
     FinDocumentLatex();
 }
 
+namespace {
+
+// The side files that the LaTeX file nom on the disk names and that an export of it wrote
+// (another mark than this export's).
+QStringList fichiersCoteNommes(const QString &nom)
+{
+    QStringList noms;
+    QByteArray octets;
+    if (!QFileInfo(nom).isFile() || !ChargeFichier(nom, octets))
+        return noms;
+    static const QRegularExpression reference(QStringLiteral("\\{([A-Za-z0-9-]+\\.txt)\\};"));
+    for (const QRegularExpressionMatch &m : reference.globalMatch(QString::fromUtf8(octets))) {
+        const QString n = m.captured(1);
+        if (EstFichierCoteLatex(nom, n) && !EstFichierCoteLatex(nom, n, MarqueLatex) && !noms.contains(n))
+            noms.append(n);
+    }
+    return noms;
+}
+
+// The side files noms beside nom, but those the user protected.
+void retireFichiersCote(const QString &nom, const QStringList &noms)
+{
+    const QDir dossier = QFileInfo(nom).dir();
+    for (const QString &n : noms)
+        if (const QString chemin = dossier.filePath(n); !FichierProtege(chemin))
+            QFile::remove(chemin);
+}
+
+} // namespace
+
 void ExporteLatex(const QString &nomFichier, const TchoixLatex &choix, const TcontexteLatex &contexte)
 {
-    ConstruitDocumentLatex(nomFichier, choix, contexte);
-    SauveLatex(nomFichier);
+    // A mark no file beside it bears: this export replaces none of the side files there.
+    const QStringList presents = QFileInfo(nomFichier).dir().entryList(QDir::Files);
+    const TgardeMarqueLatex marque([&](const QString &m) {
+        return std::any_of(presents.begin(), presents.end(),
+                           [&](const QString &n) { return EstFichierCoteLatex(nomFichier, n, m); });
+    });
+    QStringList anciens;
+    try {
+        ConstruitDocumentLatex(nomFichier, choix, contexte);
+        anciens = fichiersCoteNommes(nomFichier);
+        SauveLatex(nomFichier);
+    } catch (...) {
+        // The old LaTeX file stays with its own side files; this export's go.
+        QStringList nouveaux = QFileInfo(nomFichier).dir().entryList(QDir::Files);
+        nouveaux.removeIf([&](const QString &n) { return !EstFichierCoteLatex(nomFichier, n, MarqueLatex); });
+        retireFichiersCote(nomFichier, nouveaux);
+        throw;
+    }
+    // The old LaTeX file's side files, which nothing names now.
+    retireFichiersCote(nomFichier, anciens);
 }

@@ -52,7 +52,8 @@ private:
 void AjouteTableauLatex(const TgrilleLatex &grille);
 
 // Writes ListeLatex to the file nom, UTF-8 without byte-order mark, each line ended by LF;
-// the file is replaced only once whole. EMesuriel "Erreur d'écriture du fichier" otherwise.
+// the file is replaced only once whole. EMesuriel "Erreur d'écriture du fichier" otherwise,
+// erFichierProtege when the user protected it.
 void SauveLatex(const QString &nom);
 
 // --- the fit results of a page in LaTeX form
@@ -128,6 +129,8 @@ TvisibiliteLatex VisibiliteLatex(const TcontexteLatex &contexte);
 // The document into ListeLatex, under ModeLatex. The pages' TexteResultatModele are given
 // back their display lines at the end.
 void ConstruitDocumentLatex(const QString &nomFichier, const TchoixLatex &choix, const TcontexteLatex &contexte);
-// ConstruitDocumentLatex then SauveLatex; ModeLatex is false again at the end, also after an
-// error, which is raised again.
+// ConstruitDocumentLatex then SauveLatex, under a fresh MarqueLatex: the graphs' side files
+// are written under new names first, then the LaTeX file replaces the old one, whose side
+// files are removed then. ModeLatex is false again at the end, also after an error, which is
+// raised again: the old LaTeX file stays, with its side files, and this export's are removed.
 void ExporteLatex(const QString &nomFichier, const TchoixLatex &choix, const TcontexteLatex &contexte);

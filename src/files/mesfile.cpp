@@ -287,6 +287,18 @@ bool copieRecodee(const QString &source)
     return fichier.error() == QFileDevice::NoError && copie.Valide();
 }
 
+// The recovery copy written by copie, false when it was not; a copy the user protected is
+// left as it is, without a word, as the document itself was read or saved.
+template <class F>
+bool copieFaite(F copie)
+{
+    try {
+        return copie();
+    } catch (const EMesuriel &) {
+        return false;
+    }
+}
+
 // The recovery copy belongs to one running program: the first holds its lock for as long
 // as it runs (a program that crashed leaves a lock the next one takes over); a second one
 // writes no copy, so that neither overwrites the other's.
@@ -380,8 +392,9 @@ bool TecritureWin::Termine()
         return false;
     }
     // The recovery copy only: a failure here does not undo the save.
-    noteCopie(e.nom, copieTravailAutorisee()
-                         && (e.recode ? copieParMorceaux(e.nom, e.morceaux) : copieEntiere(e.nom)));
+    noteCopie(e.nom, copieTravailAutorisee() && copieFaite([&e] {
+                         return e.recode ? copieParMorceaux(e.nom, e.morceaux) : copieEntiere(e.nom);
+                     }));
     return true;
 }
 
@@ -426,7 +439,7 @@ void TlectureWin::CopieTravail()
     if (!copieTravailAutorisee() || estCopieTravail(nom) || copieAJour(nom))
         return; // another program's copy, it holds this file already, or it is the file read
     // Whether a byte needs recoding is known for the pieces read; the copy reads the rest.
-    noteCopie(nom, e.recode || !e.fichier.atEnd() ? copieRecodee(nom) : copieEntiere(nom));
+    noteCopie(nom, copieFaite([&] { return e.recode || !e.fichier.atEnd() ? copieRecodee(nom) : copieEntiere(nom); }));
 }
 
 QString OrigineCopieTravail() { return CopieActuelle().chemin; }

@@ -34,8 +34,8 @@ public:
     TFichierMesuriel &operator=(const TFichierMesuriel &) = delete;
 
     // Writes the open document as a native file; the name's extension becomes ".mw3".
-    // The file on disk is replaced only once it is whole; ModifFichier is cleared after a
-    // successful save. False after an error, which was shown.
+    // The file on disk is replaced only once it is whole, never when the user protected it;
+    // ModifFichier is cleared after a successful save. False after an error, which was shown.
     bool EcritWin(const QString &NomFichier);
     // Reads the native file named by NomFichierDonnees into the emptied document. True
     // when a page was read; otherwise false, ErreurFichier set (empty when the reader
@@ -54,11 +54,11 @@ public:
     bool LitCSV(const QString &NomFichier, bool NouveauFichier);
 
     // Writes the open document as an XML document (UTF-8) under NomFichier, replaced only
-    // once it is whole; ModifFichier is cleared after a successful save. False after an
-    // error, which was shown. A character that XML forbids (a control other than TAB, LF
-    // and CR, a lone half of a surrogate pair, U+FFFE, U+FFFF) is written "?", and one
-    // message after the save names those replaced and where: the reader refuses a document
-    // that holds one.
+    // once it is whole, never when the user protected it; ModifFichier is cleared after a
+    // successful save. False after an error, which was shown. A character that XML forbids (a
+    // control other than TAB, LF and CR, a lone half of a surrogate pair, U+FFFE, U+FFFF) is
+    // written "?", and one message after the save names those replaced and where: the reader
+    // refuses a document that holds one.
     bool EcritXML(const QString &NomFichier);
     // Reads an XML document into the emptied document. True when a page was read;
     // otherwise false, ErreurFichier set (empty when the reader showed the error itself)
@@ -88,7 +88,8 @@ public:
 
     // Writes the current page as a table: CSV for ".csv", tab-separated for ".txt", with
     // titles, meanings and constants for any other extension. The file is replaced only
-    // once it is whole; raises EMesuriel ("Erreur d'écriture du fichier") otherwise.
+    // once it is whole; raises EMesuriel ("Erreur d'écriture du fichier") otherwise, or
+    // erFichierProtege when the user protected it.
     void EcritTableur(const QString &NomFichier);
 
     // --- state of the table and text imports

@@ -12,6 +12,7 @@
 #include "numerics/affichenombre.h"
 #include "numerics/constmes.h"
 #include "numerics/dialogue.h"
+#include "numerics/exceptions.h"
 #include "numerics/fmath.h"
 #include "numerics/ligneswin.h"
 #include "numerics/mesutil.h"
@@ -382,17 +383,18 @@ bool TFichierMesuriel::EcritWin(const QString &NomFichier)
 {
     const QString cible = ChangeExtension(NomFichier, u".mw3");
     bool ok = false;
-    {
+    QString erreur = constmes::erEcritureFichier;
+    try {
         TecritureWin ecriture(cible);
-        try {
-            construitLignes(&ecriture);
-            ok = ecriture.Termine();
-        } catch (const std::exception &) {
-            ok = false; // nothing is written from a half-built document
-        }
+        construitLignes(&ecriture);
+        ok = ecriture.Termine();
+    } catch (const Exception &e) {
+        erreur = e.Message; // a file the user protected; nothing is written
+    } catch (const std::exception &) {
+        // nothing is written from a half-built document
     }
     if (!ok) {
-        AfficheErreur(constmes::erEcritureFichier);
+        AfficheErreur(erreur);
         return false;
     }
     ModifFichier = false;

@@ -15,6 +15,7 @@
 #include "numerics/constmes.h"
 #include "numerics/derivee.h"
 #include "numerics/dialogue.h"
+#include "numerics/exceptions.h"
 #include "numerics/fichierAtomique.h"
 #include "numerics/mesutil.h"
 #include "numerics/ligneswin.h"
@@ -545,13 +546,17 @@ bool TFichierMesuriel::EcritXML(const QString &NomFichier)
     TfichierAtomique fichier(NomFichier);
     bool ok = false;
     TcaracteresLieux remplaces;
+    QString erreur = constmes::erEcritureFichier;
     try {
         ok = fichier.Ouvre() && ecritDocumentXML(fichier, remplaces) && fichier.Valide();
+    } catch (const Exception &e) {
+        erreur = e.Message; // a file the user protected
     } catch (const std::exception &) {
-        ok = false; // a half-written document replaces nothing
+        // a half-written document replaces nothing
     }
     if (!ok) {
-        AfficheErreur(constmes::erEcritureFichier);
+        fichier.Abandonne();
+        AfficheErreur(erreur);
         return false;
     }
     ModifFichier = false;

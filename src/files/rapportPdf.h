@@ -42,5 +42,6 @@ void ConstruitRapport(QTextDocument &document, const TchoixLatex &choix, const T
 void MetEnPagesRapport(QTextDocument &document);
 
 // The document on A4 pages, without header, footer or page numbers, as the PDF file nom
-// (replaced only once whole). EMesuriel "Erreur d'écriture du fichier" when it cannot be written.
+// (replaced only once whole). EMesuriel "Erreur d'écriture du fichier" when it cannot be written,
+// erFichierProtege when the user protected it.
 void EcritRapportPdf(const QTextDocument &document, const QString &nom);

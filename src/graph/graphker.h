@@ -90,7 +90,8 @@ public:
     // The bitmap on the clipboard.
     void VersPressePapier();
     // The graph as a pgfplots picture appended to ListeLatex, the points of each curve in a
-    // side file beside NomFichier named after it, suffixe and the curve's index. Nothing when
+    // side file beside NomFichier named after it, the export's mark, suffixe and the curve's
+    // index (NomFichierCoteLatex, numerics/listeLatex.h). Nothing when
     // the graph is not drawable. EMesuriel when a side file cannot be written.
     void VersLatex(const QString &NomFichier, QChar suffixe);
 

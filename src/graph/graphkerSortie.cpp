@@ -18,7 +18,6 @@
 #include "platform/impression.h"
 
 #include <QClipboard>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -187,41 +186,17 @@ const Tpage *pageCourbe(const TCourbe &c)
     return pageCourante >= 1 && pageCourante <= NbrePages ? pages[std::size_t(pageCourante)] : nullptr;
 }
 
-// The side files' names, beside the LaTeX file, which names them without folder: pgfplots
-// opens them whatever the name held when they are made of ASCII letters, digits and hyphens
-// (a quote would be taken for TeX's file-name quoting). The LaTeX file's own name without
-// extension is kept to those, every other character written as "-" and its four hexadecimal
-// digits ("chute 2" gives "chute-00202", "chute (2)" "chute-0020-00282-0029"): two exports of
-// different names never share a side file. A name too long for that is cut and followed by
-// "--" and a hash of the whole name, which the first form never holds.
-QString BaseFichiersCoteLatex(const QString &nomFichier)
-{
-    const QString nom = QFileInfo(nomFichier).completeBaseName();
-    QString base;
-    for (const QChar c : nom) {
-        if (EstAlphanumeriqueAscii(c))
-            base += c;
-        else
-            base += u'-' + QStringLiteral("%1").arg(uint(c.unicode()), 4, 16, QChar(u'0')).toUpper();
-    }
-    constexpr qsizetype longueurMax = 160;
-    if (base.size() <= longueurMax)
-        return base;
-    QString court = nom;
-    court.removeIf([](QChar c) { return !EstAlphanumeriqueAscii(c); });
-    const QByteArray empreinte = QCryptographicHash::hash(nom.toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
-    return court.left(64) + QStringLiteral("--") + QString::fromLatin1(empreinte);
-}
-
+// The side files of one graph, beside the LaTeX file (NomFichierCoteLatex).
 struct TfichiersCote
 {
+    QString nomFichier;
     QDir dossier;
-    QString base;
+    QChar suffixe;
     TfichiersCote(const QString &nomFichier, QChar suffixe)
-        : dossier(QFileInfo(nomFichier).dir()), base(BaseFichiersCoteLatex(nomFichier) + suffixe)
+        : nomFichier(nomFichier), dossier(QFileInfo(nomFichier).dir()), suffixe(suffixe)
     {
     }
-    QString nom(int k) const { return base + QString::number(k) + QStringLiteral(".txt"); }
+    QString nom(int k) const { return NomFichierCoteLatex(nomFichier, suffixe, k); }
 };
 
 void ecritFichier(const QString &nom, const QByteArray &octets)

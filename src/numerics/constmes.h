@@ -241,6 +241,8 @@ inline const QString NomGenreCalcul[22] = {
 
 // --- native data file
 inline const QString erEcritureFichier = QStringLiteral("Erreur d'écriture du fichier");
+// A file the user protected against writing (%1: its name), which no save replaces.
+inline const QString erFichierProtege = QStringLiteral("Le fichier %1 est protégé en écriture : il n'est pas remplacé");
 inline const QString erFormatFichier = QStringLiteral("Format fichier incorrect");
 inline const QString erDonneesFichier = QStringLiteral("Données du fichier incorrectes");
 inline const QString erLectureFichier = QStringLiteral("Erreur de lecture du fichier");

@@ -1,4 +1,6 @@
 #include "numerics/fichierAtomique.h"
+#include "numerics/constmes.h"
+#include "numerics/exceptions.h"
 #include "numerics/mesutil.h"
 
 #include <QDir>
@@ -7,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -38,6 +41,20 @@ QString cibleReelle(const QString &nom)
     return f.filePath();
 }
 
+TsyncFichier syncFichier = ::fsync;
+
+// The bytes are on the disk. Only the errors that say that this file cannot be synced (a
+// special file, a file system without sync) pass: an error of the disk, a full disk or an
+// exhausted quota loses the file.
+bool synchronise(int fd)
+{
+    int r = 0;
+    do
+        r = syncFichier(fd);
+    while (r != 0 && errno == EINTR);
+    return r == 0 || errno == EINVAL || errno == EROFS;
+}
+
 QString nomAleatoire()
 {
     static constexpr char lettres[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
@@ -63,7 +80,29 @@ QString DebutTemporaire(const QString &nom)
     return f.dir().filePath(u'.' + base + marqueTemporaire.toString());
 }
 
-TfichierAtomique::TfichierAtomique(const QString &nom) : cible_(cibleReelle(nom)) {}
+TsyncFichier InstalleSyncFichier(TsyncFichier sync) { return std::exchange(syncFichier, sync ? sync : ::fsync); }
+
+bool FichierProtege(const QString &nom)
+{
+    const QByteArray natif = cheminNatif(cibleReelle(nom));
+    struct stat s {};
+    if (::stat(natif.constData(), &s) != 0)
+        return false;
+    // The administrator may write anything: only the permission bits tell what the owner meant.
+    if (::geteuid() == 0)
+        return (s.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+    return ::faccessat(AT_FDCWD, natif.constData(), W_OK, AT_EACCESS) != 0 && (errno == EACCES || errno == EPERM);
+}
+
+TfichierAtomique::TfichierAtomique(const QString &nom) : nom_(nom), cible_(cibleReelle(nom)) {}
+
+void TfichierAtomique::refuseProtege()
+{
+    if (!FichierProtege(cible_))
+        return;
+    Abandonne();
+    throw EMesuriel(constmes::erFichierProtege.arg(QDir::toNativeSeparators(nom_)));
+}
 
 TfichierAtomique::~TfichierAtomique() { Abandonne(); }
 
@@ -72,6 +111,7 @@ bool TfichierAtomique::Ouvre(OpenMode mode)
     Abandonne();
     echec_ = false;
     unsetError();
+    refuseProtege();
     RetireTemporairesPerimes(cible_);
     struct stat existant {};
     const bool existe = ::stat(cheminNatif(cible_).constData(), &existant) == 0;
@@ -112,9 +152,8 @@ bool TfichierAtomique::Valide()
 {
     if (temporaire_.isEmpty() || !isOpen())
         return false;
-    bool ok = !echec_ && flush() && error() == QFileDevice::NoError;
-    // On the disk before the rename; a file system that cannot sync is no write error.
-    ok = ok && (::fsync(handle()) == 0 || errno != EIO);
+    bool ok = !echec_ && flush() && error() == QFileDevice::NoError && synchronise(handle());
+    refuseProtege(); // protected while it was written
     const QByteArray natif = cheminNatif(temporaire_);
     ok = ok && memeFichier(handle(), natif) && ::rename(natif.constData(), cheminNatif(cible_).constData()) == 0;
     if (!ok) {

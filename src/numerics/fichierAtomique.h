@@ -7,6 +7,11 @@
 // it is open: a temporary left by a writer that was killed is told from one being written by
 // a running program, and only the former is removed. Nothing else beside the target is
 // touched, however much its name looks like a temporary ("doc.mw3.Copie2" is the user's).
+//
+// A file the user protected against writing is never replaced: the writer refuses it with
+// EMesuriel "Le fichier ... est protégé en écriture", which every save shows.
+#include "numerics/garde.h"
+
 #include <QFile>
 #include <QString>
 
@@ -22,10 +27,13 @@ public:
 
     // Removes what killed writers of the target left (RetireTemporairesPerimes), then creates
     // and locks the temporary, opened with mode (WriteOnly, with Unbuffered or not); false
-    // when it cannot be made.
+    // when it cannot be made. EMesuriel erFichierProtege when the target is protected
+    // (FichierProtege).
     bool Ouvre(OpenMode mode = QIODevice::WriteOnly);
     // Flushes and syncs the temporary, gives it the target's permissions and renames it over
     // the target; false (the target unchanged, the temporary removed) on any failure.
+    // EMesuriel erFichierProtege, the temporary removed, when the target was protected
+    // meanwhile.
     bool Valide();
     // Removes the temporary; the target stays as it was.
     void Abandonne();
@@ -36,6 +44,9 @@ protected:
     qint64 writeData(const char *donnees, qint64 longueur) override;
 
 private:
+    void refuseProtege();
+
+    QString nom_;
     QString cible_;
     QString temporaire_;
     bool echec_ = false;
@@ -46,3 +57,14 @@ private:
 QString DebutTemporaire(const QString &nom);
 inline constexpr QStringView FinTemporaire = u".tmp";
 // RetireTemporairesPerimes (numerics/mesutil.h) removes those of them whose writer no longer runs.
+
+// The file nom (its symbolic links followed) exists and its owner protected it against
+// writing: this process may not write it, or, for the administrator, who may write any
+// file, none of its permission bits lets anyone write it.
+bool FichierProtege(const QString &nom);
+
+// The sync of a written file to the disk: fsync, or a stand-in that tests install to make
+// it fail; 0, or -1 with errno set.
+using TsyncFichier = int (*)(int fd);
+TsyncFichier InstalleSyncFichier(TsyncFichier sync);
+using TgardeSyncFichier = Tgarde<InstalleSyncFichier>;

@@ -1,4 +1,5 @@
 #include "numerics/fichierIni.h"
+#include "numerics/exceptions.h"
 #include "numerics/mesutil.h"
 
 #include <QFile>
@@ -113,5 +114,9 @@ bool TfichierIni::Enregistre() const
     std::string texte;
     if (d_->ini.Save(texte) < 0)
         return false;
-    return EcritAtomique(nom_, QByteArray::fromStdString(texte));
+    try {
+        return EcritAtomique(nom_, QByteArray::fromStdString(texte));
+    } catch (const EMesuriel &) {
+        return false; // protected by the user: kept as it is
+    }
 }

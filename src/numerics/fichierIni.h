@@ -38,7 +38,8 @@ public:
     void SupprimeCle(const char *section, const char *cle);
 
     // Writes the file; the file on disk is replaced only once the new one is whole. False
-    // when it could not be written (the old file is then as it was).
+    // when it could not be written or the user protected it (the old file is then as it
+    // was); the preferences are written at many moments, and only the options dialog says so.
     bool Enregistre() const;
 
 private:

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // The lines of the last document built, in order; emptied when a new one starts.
 inline QStringList ListeLatex;
 
@@ -38,3 +40,40 @@ public:
 private:
     bool avant_;
 };
+
+// --- the side files of the graphs, beside the LaTeX file, which names them without folder
+
+// The mark of the export being written, in its side files' names: each export writes its
+// side files under names of its own before the LaTeX file, which names them, replaces the
+// old one; a reader never finds the LaTeX file of one export with the side files of
+// another. Six ASCII letters and digits, drawn by TgardeMarqueLatex; empty outside an export.
+inline QString MarqueLatex;
+
+// A fresh MarqueLatex for the lifetime of the guard, then as it was; drawn again while
+// prise says that a file already bears it.
+class TgardeMarqueLatex
+{
+public:
+    explicit TgardeMarqueLatex(const std::function<bool(const QString &marque)> &prise = {});
+    ~TgardeMarqueLatex() { MarqueLatex = avant_; }
+    TgardeMarqueLatex(const TgardeMarqueLatex &) = delete;
+    TgardeMarqueLatex &operator=(const TgardeMarqueLatex &) = delete;
+
+private:
+    QString avant_;
+};
+
+// The side files' names are made of ASCII letters, digits and hyphens, which pgfplots opens
+// whatever the name held (a quote would be taken for TeX's file-name quoting). The LaTeX
+// file's own name without extension is kept to those, every other character written as "-"
+// and its four hexadecimal digits ("chute 2" gives "chute-00202", "chute (2)"
+// "chute-0020-00282-0029"): two exports of different names never share a side file. A name
+// too long for that is cut and followed by "--" and a hash of the whole name, which the first
+// form never holds.
+QString BaseFichiersCoteLatex(const QString &nomFichier);
+// The side file of curve k of the graph told by suffixe, without folder: the base, then "-"
+// and MarqueLatex during an export, then suffixe, k and ".txt" ("chute-k3Zf9aV0.txt").
+QString NomFichierCoteLatex(const QString &nomFichier, QChar suffixe, int k);
+// nom (without folder) is the name of a side file of nomFichier written by an export, the one
+// marked marque, or any when marque is empty.
+bool EstFichierCoteLatex(const QString &nomFichier, const QString &nom, const QString &marque = {});

@@ -151,7 +151,8 @@ int NbreLignesSection(const QString &ligne);
 void ConstruitChemins();
 
 // Writes the bytes in place of the file, only once they are all written (every document,
-// table, export and preferences writer goes through it). False when the file could not be written.
+// table, export and preferences writer goes through it). False when the file could not be written;
+// EMesuriel erFichierProtege, the file left as it was, when the user protected it (FichierProtege).
 bool EcritAtomique(const QString &nom, const QByteArray &octets);
 // The temporaries of nom (TfichierAtomique's, numerics/fichierAtomique.h) whose writer no
 // longer runs: every save, and the read of a document, removes them. A file of any other

@@ -10,6 +10,7 @@
 #include "numerics/constmes.h"
 #include "numerics/protege.h"
 #include "platform/fiche.h"
+#include "platform/imageFichier.h"
 #include "platform/memo.h"
 #include "views/optStat.h"
 
@@ -455,7 +456,7 @@ void TongletStat::SaveGrapheStatItemClick()
     if (!DemandeNomFichier(FMesurielMain, constmes::TitreSauvegardeStat, QStringLiteral(".png"), nom)
         || nom.isEmpty())
         return;
-    ZoneClipBoardStat->grab().save(nom, "PNG");
+    EnregistreImagePng(ZoneClipBoardStat->grab().toImage(), nom);
 }
 
 // The document may have changed while the tab was hidden: the graph is rebuilt on entry.

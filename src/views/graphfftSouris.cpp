@@ -18,6 +18,7 @@
 #include "numerics/periode.h"
 #include "numerics/protege.h"
 #include "platform/fiche.h"
+#include "platform/imageFichier.h"
 #include "platform/impression.h"
 #include "platform/imprimantes.h"
 #include "views/optfft.h"
@@ -677,7 +678,7 @@ void TFGrapheFFT::SaveGraphItemClick()
     if (!DemandeNomFichier(this, constmes::SauvegardeGrapheFourier, QStringLiteral(".png"), nom))
         return;
     // The picture of both panels, as they stand.
-    SplitterTemps->grab().save(nom, "PNG");
+    Protege([&] { EnregistreImagePng(SplitterTemps->grab().toImage(), nom); });
 }
 
 void TFGrapheFFT::CouleursItemClick()

@@ -10,6 +10,7 @@
 #include "graph/graphkerPaintBox.h"
 #include "numerics/constmes.h"
 #include "numerics/protege.h"
+#include "platform/imageFichier.h"
 #include "platform/impression.h"
 #include "platform/imprimantes.h"
 #include "views/grapheResidu.h"
@@ -394,7 +395,7 @@ void TongletGraphe::SaveGraphItemClick()
     QRect zone = graphe_.zoneClipBoard.toRect();
     if (zone.isEmpty())
         zone = f_.PaintBox1->rect();
-    f_.PaintBox1->grab(zone).save(nom, "PNG");
+    EnregistreImagePng(f_.PaintBox1->grab(zone).toImage(), nom);
 }
 
 void TongletGraphe::CopyGraphItem() { graphe_.VersPressePapier(); }

@@ -9,10 +9,12 @@
 #include "files/mesfile.h"
 #include "graph/graphker.h"
 #include "graph/graphkerDefs.h"
+#include "numerics/constmes.h"
 #include "numerics/fft.h"
 #include "numerics/fmath.h"
 #include "numerics/reglagesCalcul.h"
 
+#include <QDir>
 #include <QTimer>
 
 #include <limits>
@@ -268,6 +270,27 @@ TEST_F(Preferences, AbandonKeepsTheOptionsButTheEllipseSizeChosen)
     EXPECT_EQ(ReglagesCalcul.Precision, 4);
     EXPECT_DOUBLE_EQ(ReglagesGraphe.CoeffEllipse, 2.58);
     EXPECT_FALSE(QFile::exists(NomFichierIni));
+}
+
+// A preferences file the user protected is kept as it is; OK says so and the options still apply.
+TEST_F(Preferences, AProtectedPreferencesFileIsKeptAndOkSaysSo)
+{
+    ecritIni("[Format]\nChiffres=3\n");
+    QFile ini(NomFichierIni);
+    ASSERT_TRUE(ini.setPermissions(QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    QTimer::singleShot(0, [] {
+        auto *dialogue = qobject_cast<TOptionsDlg *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialogue, nullptr);
+        dialogue->ChiffresSignifSE->setValue(6);
+        dialogue->OKBtn->click();
+    });
+    fenetre->OptionsItem->trigger();
+    EXPECT_EQ(ReglagesCalcul.Precision, 6);
+    EXPECT_EQ(litIni(), "[Format]\nChiffres=3\n");
+    ASSERT_EQ(dialogues->vus.size(), 1u);
+    EXPECT_EQ(dialogues->vus[0].message, constmes::erFichierProtege.arg(QDir::toNativeSeparators(NomFichierIni)));
+    ASSERT_TRUE(ini.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    ReglagesCalcul.Precision = 4;
 }
 
 } // namespace

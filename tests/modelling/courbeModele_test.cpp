@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest/QTest>
@@ -278,10 +279,12 @@ TEST_F(CourbeModele, AFitOutlivesARoundTripThroughTheOtherTabs)
     }
     capture(fenetre->GraphePanel, QStringLiteral("modeleApresOnglets"));
 
-    // The same document: only the side files' names differ.
+    // The same document: only the side files' names differ (the document's, and the export's mark).
     QStringList apres = exporteLatex(QStringLiteral("apres"));
-    apres.replaceInStrings(QStringLiteral("apresV"), QStringLiteral("avantV"));
-    EXPECT_EQ(apres, avant);
+    apres.replaceInStrings(QRegularExpression(QStringLiteral("apres-[A-Za-z0-9]{6}V")), QStringLiteral("V"));
+    QStringList attendu = avant;
+    attendu.replaceInStrings(QRegularExpression(QStringLiteral("avant-[A-Za-z0-9]{6}V")), QStringLiteral("V"));
+    EXPECT_EQ(apres, attendu);
     EXPECT_FALSE(ModifFichier); // nothing to save
 }
 

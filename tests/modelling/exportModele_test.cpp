@@ -38,9 +38,11 @@ TEST_F(ExportModele, TheFittedExampleWritesItsPointsOnce)
                                    QRegularExpression::MultilineOption);
     for (auto m = ligne.globalMatch(tex); m.hasNext();)
         donnees << m.next().captured(1);
-    EXPECT_EQ(donnees, QStringList{QStringLiteral("chargeV0.txt")}) << tex.toStdString();
+    ASSERT_EQ(donnees.size(), 1) << tex.toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^charge-[A-Za-z0-9]{6}V0\\.txt$")).match(donnees[0]).hasMatch())
+        << tex.toStdString();
     EXPECT_EQ(tex.count(QStringLiteral("\\addplot[domain=")), 1) << tex.toStdString(); // the model
-    QFile points(dossier.filePath(QStringLiteral("chargeV0.txt")));
+    QFile points(dossier.filePath(donnees[0]));
     ASSERT_TRUE(points.open(QIODevice::ReadOnly));
     EXPECT_EQ(points.readAll().count('\n'), pages[1]->nmes());
 }

@@ -1,6 +1,9 @@
 // Files written whole: the temporary under the program's own name, locked while it is
 // written; what a killed writer left is removed at the next save, and nothing else is.
+#include "numerics/constmes.h"
+#include "numerics/exceptions.h"
 #include "numerics/fichierAtomique.h"
+#include "numerics/fichierIni.h"
 #include "numerics/mesutil.h"
 
 #include <QDir>
@@ -9,6 +12,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -54,8 +59,27 @@ protected:
         ASSERT_TRUE(WIFEXITED(etat) && WEXITSTATUS(etat) == 0);
     }
 
+    static void droits(const QString &chemin, mode_t mode)
+    {
+        ASSERT_EQ(::chmod(QFile::encodeName(chemin).constData(), mode), 0);
+    }
+    static mode_t droitsDe(const QString &chemin)
+    {
+        struct stat s {};
+        EXPECT_EQ(::stat(QFile::encodeName(chemin).constData(), &s), 0);
+        return s.st_mode & 07777;
+    }
+
     QTemporaryDir dossier;
 };
+
+// The sync's answer, for the stand-in of fsync.
+int erreurSync = 0;
+int syncEnErreur(int)
+{
+    errno = erreurSync;
+    return -1;
+}
 
 TEST_F(FichierAtomique, TheTargetIsReplacedWholeFromATemporaryOfTheProgramsOwnName)
 {
@@ -129,6 +153,77 @@ TEST_F(FichierAtomique, ALongNameStillHasItsTemporary)
     ASSERT_TRUE(EcritAtomique(cible, "a,b\n"));
     EXPECT_EQ(contenu(cible), "a,b\n");
     EXPECT_LE(QFileInfo(DebutTemporaire(cible)).fileName().toUtf8().size() + 10, 255);
+}
+
+// An error of the sync loses the file: the target stays as it was. Only the errors that say
+// that this file cannot be synced pass, and the save through a symbolic link then keeps the
+// link and the target's permissions.
+TEST_F(FichierAtomique, ASyncErrorLosesTheFileUnlessTheFileCannotBeSynced)
+{
+    const QString cible = chemin(QStringLiteral("TP.mw3"));
+    const QString lien = chemin(QStringLiteral("lien.mw3"));
+    ASSERT_TRUE(QFile::link(cible, lien));
+    const std::pair<int, bool> cas[] = {{EIO, false}, {ENOSPC, false}, {EDQUOT, false},
+                                        {EBADF, false}, {EINVAL, true}, {EROFS, true}};
+    const TgardeSyncFichier garde(syncEnErreur);
+    for (const auto &[erreur, remplace] : cas) {
+        ecrit(cible, "ancien");
+        droits(cible, 0640);
+        erreurSync = erreur;
+        TfichierAtomique f(lien);
+        ASSERT_TRUE(f.Ouvre());
+        ASSERT_EQ(f.write("nouveau"), 7);
+        EXPECT_EQ(f.Valide(), remplace) << erreur;
+        EXPECT_EQ(contenu(cible), remplace ? "nouveau" : "ancien") << erreur;
+        EXPECT_TRUE(QFileInfo(lien).isSymLink()) << erreur;
+        EXPECT_EQ(droitsDe(cible), 0640u) << erreur;
+        EXPECT_TRUE(temporaires(QStringLiteral("TP.mw3")).isEmpty()) << erreur;
+        EXPECT_EQ(EcritAtomique(lien, "autre"), remplace) << erreur;
+    }
+}
+
+// A file the user protected is never replaced, also by the administrator, who could, nor
+// through a link; the refusal names it. Protected while it was written: not replaced either.
+TEST_F(FichierAtomique, AProtectedFileIsRefusedWithItsName)
+{
+    const QString cible = chemin(QStringLiteral("TP.mxml"));
+    const QString lien = chemin(QStringLiteral("lien.mxml"));
+    ASSERT_TRUE(QFile::link(cible, lien));
+    ecrit(cible, "protégé");
+    droits(cible, 0444);
+    EXPECT_TRUE(FichierProtege(cible));
+    EXPECT_TRUE(FichierProtege(lien));
+    EXPECT_FALSE(FichierProtege(chemin(QStringLiteral("absent.mxml"))));
+    for (const QString &nom : {cible, lien}) {
+        try {
+            EcritAtomique(nom, "remplacé");
+            ADD_FAILURE() << "accepted " << nom.toStdString();
+        } catch (const EMesuriel &e) {
+            EXPECT_EQ(e.Message, constmes::erFichierProtege.arg(QDir::toNativeSeparators(nom)));
+        }
+    }
+    EXPECT_EQ(contenu(cible), "protégé");
+    EXPECT_EQ(droitsDe(cible), 0444u);
+
+    droits(cible, 0644);
+    EXPECT_FALSE(FichierProtege(cible));
+    TfichierAtomique f(cible);
+    ASSERT_TRUE(f.Ouvre());
+    ASSERT_EQ(f.write("remplacé"), qint64(sizeof "remplacé" - 1));
+    droits(cible, 0400);
+    EXPECT_THROW(f.Valide(), EMesuriel);
+    EXPECT_EQ(contenu(cible), "protégé");
+    EXPECT_TRUE(f.NomTemporaire().isEmpty());
+    EXPECT_TRUE(temporaires(QStringLiteral("TP.mxml")).isEmpty());
+
+    // The preferences file: kept as it is, and the save says it was not made.
+    const QString ini = chemin(QStringLiteral("mesurielM.ini"));
+    ecrit(ini, "[Format]\nChiffres=3\n");
+    droits(ini, 0444);
+    TfichierIni preferences(ini);
+    preferences.EcritEntier("Format", "Chiffres", 5);
+    EXPECT_FALSE(preferences.Enregistre());
+    EXPECT_EQ(contenu(ini), "[Format]\nChiffres=3\n");
 }
 
 } // namespace

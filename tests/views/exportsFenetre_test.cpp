@@ -7,17 +7,24 @@
 #include "document/modele/pages.h"
 #include "files/mesfile.h"
 #include "files/printPdfU.h"
-#include "views/grapheStat.h"
+#include "numerics/constmes.h"
 #include "numerics/fichierAtomique.h"
+#include "views/grapheStat.h"
+#include "views/graphfft.h"
+#include "views/grapheVariabU.h"
+#include "views/ongletGraphe.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QUrl>
 #include <QTimer>
+
+#include <cerrno>
 
 namespace {
 
@@ -45,8 +52,56 @@ protected:
         fenetre->FileOpenItem->trigger();
     }
 
+    // The errors shown since the last call (the questions to replace a file are answered yes).
+    std::vector<QString> messages()
+    {
+        std::vector<QString> m;
+        for (const auto &vu : dialogues->vus)
+            if (vu.genre == TServiceDialogueScripte::Erreur_)
+                m.push_back(vu.message);
+        dialogues->vus.clear();
+        return m;
+    }
+    static QByteArray contenu(const QString &chemin)
+    {
+        QFile f(chemin);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    static void ecrit(const QString &chemin, const QByteArray &octets)
+    {
+        QFile f(chemin);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(octets);
+    }
+    static void protege(const QString &chemin, bool oui)
+    {
+        const QFileDevice::Permissions lecture = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+        ASSERT_TRUE(QFile::setPermissions(chemin, oui ? lecture : QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    }
+    // The PDF report asked for, built and saved as nom, from the main window's menu.
+    void rapportPdf(const QString &nom)
+    {
+        QTimer::singleShot(0, [nom] {
+            auto *form = qobject_cast<TPrintPdfForm *>(QApplication::activeModalWidget());
+            ASSERT_NE(form, nullptr);
+            form->TestBtnClick();
+            RepondNomFichier(QStringLiteral("Sauvegarde au format PDF"), QStringLiteral(".pdf"), nom);
+            form->PdfBtnClick();
+            if (form->isVisible()) // the save refused: the form stays until closed
+                form->reject();
+        });
+        fenetre->PrintPdfItem->trigger();
+    }
+
     std::unique_ptr<QTemporaryDir> dossier;
 };
+
+// The sync of the disk, failing as on a full disk.
+int disquePlein(int)
+{
+    errno = ENOSPC;
+    return -1;
+}
 
 // Every file the program opens, saves or exports, with files of the user beside it whose
 // names end like a temporary of the system's own save ("TP.mxml.copie1"): they all stay, as
@@ -61,11 +116,11 @@ TEST_F(ExportsFenetre, FilesOfTheUserBesideEveryDocumentAndExportStay)
                                 chemin(QStringLiteral("export.csv")),
                                 chemin(QStringLiteral("export.txt")),
                                 chemin(QStringLiteral("export.tex")),
-                                chemin(QStringLiteral("exportV0.txt")),
                                 chemin(QStringLiteral("rapport.pdf")),
                                 NomFichierTravail};
     QStringList aMoi;
-    for (const QString &cible : cibles)
+    // Beside them, and beside a side file as an older export named it.
+    for (const QString &cible : cibles + QStringList{chemin(QStringLiteral("exportV0.txt"))})
         for (const char *fin : {".copie1", ".Copie2", ".bak123", ".Draft1"}) {
             aMoi << cible + QLatin1String(fin);
             QFile f(aMoi.back());
@@ -92,7 +147,11 @@ TEST_F(ExportsFenetre, FilesOfTheUserBesideEveryDocumentAndExportStay)
     fenetre->SaveCSVItem->trigger();
     FichierMesuriel.EcritTableur(chemin(QStringLiteral("export.txt")));
     ExporteLatexParLeMenu(*fenetre, chemin(QStringLiteral("export")));
-    EXPECT_TRUE(QFileInfo::exists(chemin(QStringLiteral("exportV0.txt"))));
+    const QString exporte = QString::fromUtf8(contenu(chemin(QStringLiteral("export.tex"))));
+    const QRegularExpression nomCote(QStringLiteral(R"(\{(export-[A-Za-z0-9]{6}V0\.txt)\};)"));
+    const QRegularExpressionMatch cote = nomCote.match(exporte);
+    ASSERT_TRUE(cote.hasMatch());
+    EXPECT_TRUE(QFileInfo::exists(chemin(cote.captured(1))));
     QTimer::singleShot(0, [this] {
         auto *form = qobject_cast<TPrintPdfForm *>(QApplication::activeModalWidget());
         ASSERT_NE(form, nullptr);
@@ -133,7 +192,8 @@ TEST_F(ExportsFenetre, TheFourierAndStatisticsPartsBeforeTheirTabsWereShown)
     const QString tex = QString::fromUtf8(f.readAll());
 
     // The spectrum: its picture and its points.
-    const QRegularExpressionMatch fourier = QRegularExpression(QStringLiteral(R"(\{(penduleF\d+\.txt)\};)")).match(tex);
+    const QRegularExpression spectres(QStringLiteral(R"(\{(pendule-[A-Za-z0-9]{6}F\d+\.txt)\};)"));
+    const QRegularExpressionMatch fourier = spectres.match(tex);
     ASSERT_TRUE(fourier.hasMatch()) << tex.toStdString();
     QFile spectre(chemin(fourier.captured(1)));
     ASSERT_TRUE(spectre.open(QIODevice::ReadOnly));
@@ -146,6 +206,112 @@ TEST_F(ExportsFenetre, TheFourierAndStatisticsPartsBeforeTheirTabsWereShown)
     EXPECT_EQ(tex.count(QStringLiteral("\\begin{tabular}")), 2) << tex.toStdString();
     const qsizetype tableau = tex.lastIndexOf(QStringLiteral("\\begin{tabular}"));
     EXPECT_GT(tex.mid(tableau).count(QStringLiteral("\\\\")), 2) << tex.mid(tableau).toStdString();
+}
+
+// Files the user protected against writing (chmod 444): no save of the program replaces them,
+// each says why, and the document keeps its modified mark.
+TEST_F(ExportsFenetre, NoSaveReplacesAFileTheUserProtected)
+{
+    const QString natif = exemple(QStringLiteral("ChargeRC.mw3"));
+    ASSERT_FALSE(natif.isEmpty());
+    ouvre(natif);
+    ASSERT_EQ(NomFichierDonnees, natif);
+    const QString xml = chemin(QStringLiteral("ChargeRC.mxml"));
+    const QString csv = chemin(QStringLiteral("export.csv"));
+    const QString tex = chemin(QStringLiteral("export.tex"));
+    const QString pdf = chemin(QStringLiteral("rapport.pdf"));
+    for (const QString &n : {xml, csv, tex, pdf})
+        ecrit(n, "à moi");
+    QMap<QString, QByteArray> avant;
+    for (const QString &n : {natif, xml, csv, tex, pdf}) {
+        avant[n] = contenu(n);
+        protege(n, true);
+    }
+    auto refus = [](const QString &n) {
+        return std::vector<QString>{constmes::erFichierProtege.arg(QDir::toNativeSeparators(n))};
+    };
+    dialogues->defaut = TreponseDialogue::Oui; // "Remplacer ... ?": yes
+
+    ModifFichier = true;
+    fenetre->FileSaveItem->trigger(); // Ctrl+S, the native writer
+    EXPECT_EQ(messages(), refus(natif));
+    EXPECT_TRUE(ModifFichier);
+    NomFichierDonnees = xml;
+    fenetre->FileSaveItem->trigger(); // the XML writer
+    EXPECT_EQ(messages(), refus(xml));
+    EXPECT_TRUE(ModifFichier);
+    EXPECT_EQ(NomFichierDonnees, xml);
+    RepondNomFichier(QStringLiteral("Sauvegarde au format CSV"), QStringLiteral(".csv"), chemin(QStringLiteral("export")));
+    fenetre->SaveCSVItem->trigger();
+    EXPECT_EQ(messages(), refus(csv));
+    ExporteLatexParLeMenu(*fenetre, chemin(QStringLiteral("export")));
+    EXPECT_EQ(messages(), refus(tex));
+    rapportPdf(chemin(QStringLiteral("rapport")));
+    EXPECT_EQ(messages(), refus(pdf));
+
+    for (const QString &n : {natif, xml, csv, tex, pdf}) {
+        EXPECT_EQ(contenu(n), avant[n]) << n.toStdString();
+        EXPECT_FALSE(QFileInfo(n).isWritable() && QFileInfo(n).permission(QFileDevice::WriteOwner)) << n.toStdString();
+        protege(n, false);
+    }
+    // Nothing of the refused LaTeX export is left: no side file, no temporary.
+    const QStringList restes = QDir(dossier->path()).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_EQ(restes, (QStringList{QStringLiteral("ChargeRC.mw3"), QStringLiteral("ChargeRC.mxml"),
+                                   QStringLiteral("export.csv"), QStringLiteral("export.tex"),
+                                   QStringLiteral("rapport.pdf")}));
+}
+
+// "Enregistrer graphe" of the variables, Fourier and statistics graphs: a picture that cannot
+// be written whole leaves the older one as it was and says so; one written reads back.
+TEST_F(ExportsFenetre, PictureSavesReportTheirFailureAndKeepTheOlderPicture)
+{
+    ouvre(exemple(QStringLiteral("Pendule.mw3")));
+    ASSERT_EQ(NbrePages, 1);
+    fenetre->WindowTab->setCurrentWidget(fenetre->StatTab);
+    ASSERT_NE(OngletStat, nullptr);
+    fenetre->WindowTab->setCurrentWidget(fenetre->FFTtab);
+    ASSERT_NE(FGrapheFFT, nullptr);
+    fenetre->WindowTab->setCurrentWidget(fenetre->GrapheTab);
+    auto *variab = dynamic_cast<TgrapheVariab *>(GrapheVariab);
+    ASSERT_NE(variab, nullptr);
+    dialogues->defaut = TreponseDialogue::Oui; // "Remplacer ... ?": yes
+    const struct
+    {
+        QString titre;
+        std::function<void()> enregistre;
+    } graphes[] = {
+        {constmes::SauvegardeGraphe, [&] { variab->onglet->SaveGraphItem->trigger(); }},
+        {constmes::SauvegardeGrapheFourier, [] { FGrapheFFT->SaveGraphItemClick(); }},
+        {constmes::TitreSauvegardeStat, [] { OngletStat->SaveGrapheStatItem->trigger(); }},
+    };
+    const QString png = chemin(QStringLiteral("graphe.png"));
+    for (const auto &g : graphes) {
+        SCOPED_TRACE(g.titre.toStdString());
+        ecrit(png, "image plus ancienne");
+        {
+            const TgardeSyncFichier plein(disquePlein);
+            RepondNomFichier(g.titre, QStringLiteral(".png"), chemin(QStringLiteral("graphe")));
+            g.enregistre();
+        }
+        EXPECT_EQ(messages(), std::vector<QString>{constmes::erEcritureFichier});
+        EXPECT_EQ(contenu(png), "image plus ancienne");
+        protege(png, true);
+        RepondNomFichier(g.titre, QStringLiteral(".png"), chemin(QStringLiteral("graphe")));
+        g.enregistre();
+        EXPECT_EQ(messages(), std::vector<QString>{constmes::erFichierProtege.arg(QDir::toNativeSeparators(png))});
+        EXPECT_EQ(contenu(png), "image plus ancienne");
+        protege(png, false);
+        // A folder that is not there: nothing written, and said.
+        RepondNomFichier(g.titre, QStringLiteral(".png"), chemin(QStringLiteral("absent/graphe")));
+        g.enregistre();
+        EXPECT_EQ(messages(), std::vector<QString>{constmes::erEcritureFichier});
+        RepondNomFichier(g.titre, QStringLiteral(".png"), chemin(QStringLiteral("graphe")));
+        g.enregistre();
+        EXPECT_TRUE(messages().empty());
+        EXPECT_FALSE(QImage(png).isNull());
+    }
+    const QStringList restes = QDir(dossier->path()).entryList({QStringLiteral(".*.tmp")}, QDir::Files | QDir::Hidden);
+    EXPECT_TRUE(restes.isEmpty()) << restes.join(u' ').toStdString();
 }
 
 // The statistics a LaTeX export of the statistics graph prints: the "Moyenne" row of its table.

@@ -7,14 +7,24 @@
 #include "graph/graphker.h"
 #include "graph/graphkerEquivalence.h"
 #include "graph/graphkerPainter.h"
+#include "numerics/constmes.h"
+#include "numerics/exceptions.h"
+#include "numerics/fichierAtomique.h"
 
 #include <QDir>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
+#include <cerrno>
 #include <cmath>
+
+#include <csignal>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -26,6 +36,19 @@ bool PdflatexComplet()
     kpse.start(u"kpsewhich"_s, {u"pgfplots.sty"_s, u"siunitx.sty"_s, u"french.ldf"_s, u"mathtools.sty"_s});
     return kpse.waitForFinished(30000)
            && QString::fromLocal8Bit(kpse.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts).size() == 4;
+}
+
+// The side files the LaTeX file nom names, in order.
+QStringList CotesNommes(const QString &nom)
+{
+    QFile f(nom);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QStringList noms;
+    static const QRegularExpression reference(u"\\{([A-Za-z0-9-]+\\.txt)\\};"_s);
+    for (const QRegularExpressionMatch &m : reference.globalMatch(QString::fromUtf8(f.readAll())))
+        noms << m.captured(1);
+    return noms;
 }
 
 class LatexGraphe : public LatexTest
@@ -93,9 +116,14 @@ TEST_F(LatexGraphe, DocumentWithItsGraphCompiles)
     contexte.grapheVariab = [this](const QString &nom, QChar suffixe) { g.VersLatex(nom, suffixe); };
     const QString nom = chemin(u"Compte rendu.tex"_s);
     ExporteLatex(nom, TchoixLatex{}, contexte);
-    for (const QString &cote : {u"Compte-0020renduV0.txt"_s, u"Compte-0020renduV1.txt"_s, u"Compte-0020renduV2.txt"_s}) {
-        EXPECT_TRUE(QFileInfo::exists(chemin(cote))) << cote.toStdString();
-        EXPECT_EQ(ListeLatex.filter(u" {"_s + cote + u"};"_s).size(), 1) << cote.toStdString();
+    // The side files under the export's mark, one per curve.
+    QStringList cotes = CotesNommes(nom);
+    cotes.sort();
+    ASSERT_EQ(cotes.size(), 3);
+    for (int k = 0; k < 3; ++k) {
+        const QString attendu = u"Compte-0020rendu-"_s + cotes[0].mid(17, 6) + u'V' + QString::number(k) + u".txt"_s;
+        EXPECT_EQ(cotes[k], attendu);
+        EXPECT_TRUE(QFileInfo::exists(chemin(cotes[k]))) << cotes[k].toStdString();
     }
     EXPECT_EQ(ListeLatex.filter(u"\\begin{axis}["_s).size(), 2);
 
@@ -150,9 +178,11 @@ TEST_F(LatexGraphe, HostileLabelsAndExportNameCompile)
     contexte.aujourdhui = [] { return QDate(2024, 5, 3); };
     contexte.grapheVariab = [this](const QString &nom, QChar suffixe) { g.VersLatex(nom, suffixe); };
     ExporteLatex(chemin(u"l'été \"q\".tex"_s), TchoixLatex{}, contexte);
-    const QString cote = u"l-0027-00E9t-00E9-0020-0022q-0022V0.txt"_s;
-    EXPECT_TRUE(QFileInfo::exists(chemin(cote)));
-    EXPECT_EQ(ListeLatex.filter(u" {"_s + cote + u"};"_s).size(), 1);
+    const QStringList cotes = CotesNommes(chemin(u"l'été \"q\".tex"_s));
+    ASSERT_EQ(cotes.size(), 1);
+    const QRegularExpression attendu(u"^l-0027-00E9t-00E9-0020-0022q-0022-[A-Za-z0-9]{6}V0\\.txt$"_s);
+    EXPECT_TRUE(attendu.match(cotes[0]).hasMatch()) << cotes[0].toStdString();
+    EXPECT_TRUE(QFileInfo::exists(chemin(cotes[0])));
     const QString lignes = ListeLatex.join(u'\n');
     EXPECT_FALSE(lignes.contains(u"\\input{"_s) || lignes.contains(u"\\immediate"_s)) << lignes.toStdString();
     // kΩ inside \\si, never text math there.
@@ -172,6 +202,156 @@ TEST_F(LatexGraphe, HostileLabelsAndExportNameCompile)
     EXPECT_TRUE(sortie.contains(u"Output written on"_s)) << sortie.right(3000).toStdString();
     EXPECT_FALSE(QFileInfo::exists(chemin(u"lu.tex"_s)));
     EXPECT_FALSE(QFileInfo::exists(chemin(u"ouvert.tex"_s)));
+}
+
+// The sync of the disk, failing as on a full disk for the LaTeX file only: the export stops
+// after every side file was written, as a kill there stops it.
+int texNonEcrit(int fd)
+{
+    if (QFileInfo(u"/proc/self/fd/"_s + QString::number(fd)).symLinkTarget().contains(u".tex.mesuriel-"_s)) {
+        errno = ENOSPC;
+        return -1;
+    }
+    return ::fsync(fd);
+}
+
+// A reader never finds the LaTeX file of one export with the side files of another: an export
+// that stops before its LaTeX file is in place leaves the last one whole, with its side files,
+// and takes its own away; the next one removes the side files nothing names any more, and no
+// file of the user. A LaTeX file the user protected is not replaced.
+TEST_F(LatexGraphe, AnExportThatStopsLeavesTheLastOneWhole)
+{
+    const CodeGrandeur t = Exp(u"t"_s);
+    const CodeGrandeur x = Exp(u"x"_s);
+    ASSERT_TRUE(NouvellePage());
+    Tpage &p = *pages[pageCourante];
+    p.SetNmes(10);
+    auto remplit = [&](double a) {
+        for (int i = 0; i < 10; ++i) {
+            (*p.ValeurVar[t])[i] = i;
+            (*p.ValeurVar[x])[i] = a * i;
+        }
+    };
+    remplit(2);
+    g.AjouteCourbe(p.ValeurVar[t], p.ValeurVar[x], 1, 10, grandeurs[t], grandeurs[x], pageCourante)->trace = {trPoint};
+    Peint();
+    TcontexteLatex contexte;
+    contexte.grapheVariab = [this](const QString &nom, QChar suffixe) { g.VersLatex(nom, suffixe); };
+    const QString nom = chemin(u"chute.tex"_s);
+    const QStringList aMoi = {u"chuteV0.txt"_s, u"chute-notesV0.txt"_s, u"chute.txt"_s};
+    for (const QString &n : aMoi) {
+        QFile f(chemin(n));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("à moi");
+    }
+    auto octets = [](const QString &n) {
+        QFile f(n);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    // The side files of the export beside nom, by name.
+    auto cotes = [&] {
+        QStringList n = QDir(dossier.path()).entryList(QDir::Files);
+        n.removeIf([&](const QString &f) { return !EstFichierCoteLatex(nom, f); });
+        return n;
+    };
+
+    ExporteLatex(nom, TchoixLatex{}, contexte);
+    const QByteArray premier = octets(nom);
+    const QStringList nommes = CotesNommes(nom);
+    ASSERT_EQ(nommes.size(), 1);
+    const QByteArray points = octets(chemin(nommes[0]));
+    EXPECT_TRUE(points.startsWith("0\t0\n1\t2\n")) << points.toStdString();
+
+    remplit(3);
+    {
+        const TgardeSyncFichier garde(texNonEcrit);
+        EXPECT_THROW(ExporteLatex(nom, TchoixLatex{}, contexte), EMesuriel);
+    }
+    EXPECT_EQ(octets(nom), premier);
+    EXPECT_EQ(octets(chemin(nommes[0])), points);
+    EXPECT_EQ(cotes(), nommes);
+
+    ExporteLatex(nom, TchoixLatex{}, contexte);
+    const QStringList suivants = CotesNommes(nom);
+    ASSERT_EQ(suivants.size(), 1);
+    EXPECT_NE(suivants, nommes);
+    EXPECT_TRUE(octets(chemin(suivants[0])).startsWith("0\t0\n1\t3\n"));
+    EXPECT_EQ(cotes(), suivants);
+    for (const QString &n : aMoi)
+        EXPECT_EQ(octets(chemin(n)), "à moi") << n.toStdString();
+
+    const QByteArray second = octets(nom);
+    ASSERT_TRUE(QFile::setPermissions(nom, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    try {
+        ExporteLatex(nom, TchoixLatex{}, contexte);
+        ADD_FAILURE() << "a protected LaTeX file replaced";
+    } catch (const EMesuriel &e) {
+        EXPECT_EQ(e.Message, constmes::erFichierProtege.arg(QDir::toNativeSeparators(nom)));
+    }
+    EXPECT_EQ(octets(nom), second);
+    EXPECT_EQ(cotes(), suivants);
+    const QStringList temporaires = QDir(dossier.path()).entryList({u".*.tmp"_s}, QDir::Files | QDir::Hidden);
+    EXPECT_TRUE(temporaires.isEmpty()) << temporaires.join(u' ').toStdString();
+}
+
+// Exports killed at any moment, round after round, by a process of their own: the LaTeX file
+// found afterwards always names side files of one and the same export, all there.
+TEST_F(LatexGraphe, KilledExportsNeverLeaveAMixedSet)
+{
+    const CodeGrandeur t = Exp(u"t"_s);
+    const CodeGrandeur x = Exp(u"x"_s);
+    const CodeGrandeur y = Exp(u"y"_s);
+    ASSERT_TRUE(NouvellePage());
+    Tpage &p = *pages[pageCourante];
+    p.SetNmes(200);
+    // Export n: x = n·i and y = −n·i, so each side file tells its export.
+    auto remplit = [&](int n) {
+        for (int i = 0; i < 200; ++i) {
+            (*p.ValeurVar[t])[i] = i;
+            (*p.ValeurVar[x])[i] = n * i;
+            (*p.ValeurVar[y])[i] = -n * i;
+        }
+    };
+    remplit(1);
+    g.AjouteCourbe(p.ValeurVar[t], p.ValeurVar[x], 1, 200, grandeurs[t], grandeurs[x], pageCourante)->trace = {trPoint};
+    g.AjouteCourbe(p.ValeurVar[t], p.ValeurVar[y], 1, 200, grandeurs[t], grandeurs[y], pageCourante)->trace = {trPoint};
+    Peint();
+    TcontexteLatex contexte;
+    contexte.grapheVariab = [this](const QString &nom, QChar suffixe) { g.VersLatex(nom, suffixe); };
+    const QString nom = chemin(u"chute.tex"_s);
+    // The second line of a side file: "1", a tab and the export's ordinate at t = 1.
+    auto ordonnee = [&](const QString &cote) {
+        QFile f(chemin(cote));
+        if (!f.open(QIODevice::ReadOnly))
+            return QByteArray("absent");
+        const QList<QByteArray> lignes = f.readAll().split('\n');
+        return lignes.size() > 1 ? lignes[1].mid(lignes[1].indexOf('\t') + 1) : QByteArray("coupé");
+    };
+    for (int tour = 0; tour < 40; ++tour) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            for (int n = 2;; ++n) {
+                remplit(n);
+                try {
+                    ExporteLatex(nom, TchoixLatex{}, contexte);
+                } catch (...) {
+                    ::_exit(1);
+                }
+            }
+        }
+        ::usleep(useconds_t(2000 + 997 * tour % 20000));
+        ::kill(pid, SIGKILL);
+        int etat = 0;
+        ASSERT_EQ(::waitpid(pid, &etat, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(etat)) << "the exports stopped on an error";
+        if (!QFileInfo::exists(nom))
+            continue;
+        const QStringList cotes = CotesNommes(nom);
+        ASSERT_EQ(cotes.size(), 2) << tour;
+        const QByteArray y0 = ordonnee(cotes[0]), y1 = ordonnee(cotes[1]);
+        EXPECT_EQ(u'-' + QString::fromLatin1(y0), QString::fromLatin1(y1)) << tour << ' ' << cotes.join(u' ').toStdString();
+    }
 }
 
 } // namespace
