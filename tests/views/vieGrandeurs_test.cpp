@@ -10,6 +10,7 @@
 
 #include <QComboBox>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -92,7 +93,9 @@ TEST_F(VieGrandeurs, TheHiddenGraphExportedAfterACompilationNamesTheQuantity)
     const QString tex = exporte(QStringLiteral("apres"), [](TLatexDlg &d) { d.GrapheVariabCB->setChecked(true); });
     EXPECT_TRUE(tex.contains(QStringLiteral(",ylabel={v"))) << tex.toStdString();
     // The curve built again from the new definition, not the one of the last paint.
-    QFile points(dossier.filePath(QStringLiteral("apresV0.txt")));
+    const QRegularExpressionMatch fichier = QRegularExpression(QStringLiteral(R"(file \{([^}]+\.txt)\})")).match(tex);
+    ASSERT_TRUE(fichier.hasMatch()) << tex.toStdString();
+    QFile points(dossier.filePath(fichier.captured(1)));
     ASSERT_TRUE(points.open(QIODevice::ReadOnly));
     EXPECT_TRUE(points.readAll().startsWith("1\t6\n2\t12\n"));
     EXPECT_TRUE(tex.contains(QStringLiteral(",xlabel={t"))) << tex.toStdString();
