@@ -71,24 +71,6 @@ void sectionVerifiee(int n, S s)
         EcritSousSectionWin(n, TagSousSection(s));
 }
 
-void notePerdus(const QString &texte, bool code)
-{
-    if (verificationWin != nullptr && !verificationWin->lieu.isEmpty())
-        AjouteCaracteres(verificationWin->perdus, verificationWin->lieu, CaracteresPerdusWin(texte, code));
-}
-
-// A coded text line, and a Windows-1252 one.
-void texteCode(const QString &texte)
-{
-    notePerdus(texte, true);
-    EcritChaineWin(texte);
-}
-
-void texteWin(const QString &texte)
-{
-    notePerdus(texte, false);
-    EcritLigneWin(texte);
-}
 
 // A section of one coded line per item of a list of n.
 template <class F>
@@ -96,7 +78,7 @@ void sectionCodee(int n, Tsection cle, F texte)
 {
     sectionVerifiee(n, cle);
     for (int k = 0; k < n; ++k)
-        texteCode(texte(k));
+        EcritChaineWin(texte(k));
 }
 
 template <class F>
@@ -130,13 +112,13 @@ void sectionsVariables()
     for (int k = 0; k < NbreVariab; ++k) {
         const Tgrandeur &g = variab(k);
         if (g.UniteDonnee)
-            texteCode(g.nomUnite());
+            EcritChaineWin(g.nomUnite());
         else
-            texteWin(QString());
+            EcritLigneWin(QString());
     }
     if (indexTri != 0) {
         sectionVerifiee(1, Tsection::GrandeurTri);
-        texteCode(nomGrandeurTri);
+        EcritChaineWin(nomGrandeurTri);
     }
     sectionEntiers(NbreVariab, Tsection::FormatVar, [](int k) { return int(variab(k).FormatU); });
     if (unParmi(NbreVariab, [](int k) { return variab(k).AffSignif; }))
@@ -155,7 +137,7 @@ void sectionsVariables()
     if (unParmi(NbreVariabExp, [](int k) { return !variabExp(k).IncertCalc.expression.isEmpty(); })) {
         sectionVerifiee(NbreVariabExp, Tsection::Incertitude);
         for (int k = 0; k < NbreVariabExp; ++k)
-            texteWin(variabExp(k).IncertCalc.expression);
+            EcritLigneWin(variabExp(k).IncertCalc.expression);
     }
 }
 
@@ -171,7 +153,7 @@ void sectionsConstantes()
         if (unParmi(NbreConstExp, [](int k) { return !constExp(k).IncertCalc.expression.isEmpty(); })) {
             sectionVerifiee(NbreConstExp, Tsection::IncertConst);
             for (int k = 0; k < NbreConstExp; ++k)
-                texteWin(constExp(k).IncertCalc.expression);
+                EcritLigneWin(constExp(k).IncertCalc.expression);
         }
     }
     if (NbreConstTexte > 0) {
@@ -210,8 +192,8 @@ void sectionsOptions()
     sectionListe(memo, Tsection::Memo);
     sectionListe(TexteModele, Tsection::Modelisation);
     sectionVerifiee(2, Tsection::Acquisition);
-    texteWin(NomAcquisition[ModeAcquisition].toString());
-    texteWin(QString());
+    EcritLigneWin(NomAcquisition[ModeAcquisition].toString());
+    EcritLigneWin(QString());
 }
 
 void sectionsReglages()
@@ -221,6 +203,9 @@ void sectionsReglages()
         if (s == nullptr || !s->ecrit || (s->existe && !s->existe()))
             continue;
         EcritSectionWin(0, cle.toString());
+        // The graphs write the names of their quantities, some as plain lines.
+        if (verificationWin != nullptr)
+            verificationWin->lieu = constmes::LieuReglages;
         s->ecrit();
     }
 }
@@ -282,7 +267,7 @@ void sectionsLignes(Tpage &p, TecritureWin *ecriture)
         sectionVerifiee(N, TsousSection::TexteVar);
         for (int k = 0; k < NbreVariabTexte; ++k)
             for (int i = 0; i < N; ++i)
-                texteCode(p.getTexteVar(indexVariabTexte[k], i));
+                EcritChaineWin(p.getTexteVar(indexVariabTexte[k], i));
     }
     // Uncertainties typed for the rows, whatever the page's length.
     if (avecIncertitudes(p)) {
@@ -294,7 +279,7 @@ void sectionsLignes(Tpage &p, TecritureWin *ecriture)
 void sectionsPage(Tpage &p, TecritureWin *ecriture)
 {
     sectionVerifiee(1, Tsection::Page);
-    texteCode(p.CommentaireP);
+    EcritChaineWin(p.CommentaireP);
     if (ecriture != nullptr) // the check changes nothing
         RetireLignesVides(p);
     sectionsLignes(p, ecriture);
@@ -309,7 +294,7 @@ void sectionsPage(Tpage &p, TecritureWin *ecriture)
     if (NbreConstTexte > 0) {
         sectionVerifiee(NbreConstTexte, TsousSection::TexteConst);
         for (int k = 0; k < NbreConstTexte; ++k)
-            texteCode(p.TexteConst[indexConstTexte[k]]);
+            EcritChaineWin(p.TexteConst[indexConstTexte[k]]);
     }
     sectionVerifiee(2, TsousSection::Options);
     EcritEntierWin(p.Active);
@@ -354,16 +339,16 @@ void envoieLignes(TecritureWin *ecriture)
 }
 
 // The lines go to the file section by section; a page's rows as one block. Without a file,
-// the check: the lines of the document's texts only, dropped as they come.
+// the check: the lines of the document's texts and of the graphs' settings, dropped as they
+// come.
 void construitLignes(TecritureWin *ecriture)
 {
     LignesWin.clear();
-    texteWin(QString::fromLatin1(EnteteWin));
+    EcritLigneWin(QString::fromLatin1(EnteteWin));
     sectionsVariables();
     sectionsConstantes();
     sectionsOptions();
-    if (ecriture != nullptr)
-        sectionsReglages();
+    sectionsReglages();
     envoieLignes(ecriture);
     for (int p = 1; p <= NbrePages; ++p) {
         sectionsPage(*pages[p], ecriture);
@@ -405,6 +390,11 @@ TcaracteresLieux CaracteresNonTenusWin()
 {
     Tverification v;
     verificationWin = &v;
+    // Every text line, whoever writes it, is noted under the place of its section.
+    const TgardeObservateurTexteWin garde([&v](const QString &texte, bool code) {
+        if (!v.lieu.isEmpty())
+            AjouteCaracteres(v.perdus, v.lieu, CaracteresPerdusWin(texte, code));
+    });
     try {
         construitLignes(nullptr);
     } catch (const std::exception &) {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 QList<QByteArray> LignesWin;
 int IndexLigneWin = 0;
@@ -418,9 +419,28 @@ QString CaracteresPerdusWin(const QString &s, bool code)
     return perdus;
 }
 
-void EcritLigneWin(const QString &s) { LignesWin.append(VersWindows1252(s)); }
+namespace {
+TobservateurTexteWin observateurTexte;
+} // namespace
 
-void EcritChaineWin(const QString &s) { LignesWin.append(CodeChaineWin(s)); }
+TobservateurTexteWin InstalleObservateurTexteWin(TobservateurTexteWin observateur)
+{
+    return std::exchange(observateurTexte, std::move(observateur));
+}
+
+void EcritLigneWin(const QString &s)
+{
+    if (observateurTexte)
+        observateurTexte(s, false);
+    LignesWin.append(VersWindows1252(s));
+}
+
+void EcritChaineWin(const QString &s)
+{
+    if (observateurTexte)
+        observateurTexte(s, true);
+    LignesWin.append(CodeChaineWin(s));
+}
 
 void EcritSectionWin(int n, const QString &cle) { LignesWin.append(tag(char(0xA3), n, cle)); }
 

@@ -12,6 +12,7 @@
 
 #include <functional>
 
+#include "numerics/garde.h"
 #include "numerics/mesutil.h" // TAlphaColor
 
 inline constexpr QChar CarSection(0x00A3); // '£'
@@ -59,6 +60,11 @@ QString DeWindows1252(const QByteArray &ligne);
 // were, each once, in their order; empty when the line keeps s whole. "<=" and ">=", which
 // read back as ≤ and ≥, are no loss: the formulas take both forms alike.
 QString CaracteresPerdusWin(const QString &s, bool code);
+// What sees each text line written (EcritLigneWin, EcritChaineWin) with whether it is coded:
+// the check of what a save cannot hold, whoever writes the line. Returns the previous one.
+using TobservateurTexteWin = std::function<void(const QString &texte, bool code)>;
+TobservateurTexteWin InstalleObservateurTexteWin(TobservateurTexteWin observateur);
+using TgardeObservateurTexteWin = Tgarde<InstalleObservateurTexteWin>;
 
 // A file read as the reader goes: piece() gives the next bytes of the file in working form
 // (empty at its end). LignesWin then holds a window of the file's lines, refilled when the

@@ -3,6 +3,7 @@
 #include "documentFichier.h"
 
 #include "files/reglagesfichier.h"
+#include "numerics/constmes.h"
 #include "numerics/fichierAtomique.h"
 #include "numerics/ligneswin.h"
 
@@ -205,6 +206,22 @@ TEST_F(EcritWin, TextsTheNativeFileCannotHoldAskForTheXmlFormat)
     grandeurs[y]->fonct.expression = u"≈"_s; // an XML save asks nothing
     EXPECT_TRUE(ChoixFormatNatif(ChoixEnregistrement(chemin("rien.mxml"))).has_value());
     EXPECT_TRUE(dialogues.vus.empty());
+}
+
+// A graph's settings name quantities, some in plain lines (the statistics' and Fourier's
+// choices): a name such a line cannot hold is said too, as what the graphs' settings lose.
+TEST_F(EcritWin, NamesTheGraphsSettingsCannotHoldAreSaid)
+{
+    DocumentXY();
+    const TgardeSectionReglages stat(CleStatistique, {.ecrit = [] {
+                                                           EcritSousSectionWin(2, u"X"_s);
+                                                           EcritLigneWin(u"θ"_s);
+                                                           EcritChaineWin(u"ω"_s);
+                                                       }});
+    const TcaracteresLieux perdus = CaracteresNonTenusWin();
+    ASSERT_EQ(perdus.size(), 1u);
+    EXPECT_EQ(perdus[0].lieu, constmes::LieuReglages);
+    EXPECT_EQ(perdus[0].caracteres, u"θ"_s);
 }
 
 TEST_F(EcritWin, TrailingEmptyRowsAreDroppedFromFileAndPageHalfFilledKept)
