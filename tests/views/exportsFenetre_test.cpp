@@ -62,11 +62,6 @@ protected:
         dialogues->vus.clear();
         return m;
     }
-    static QByteArray contenu(const QString &chemin)
-    {
-        QFile f(chemin);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
     static void ecrit(const QString &chemin, const QByteArray &octets)
     {
         QFile f(chemin);
