@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 class QAbstractButton;
+class QColor;
 class QImage;
 class QLineEdit;
 class QPainter;

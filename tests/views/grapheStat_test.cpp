@@ -2,9 +2,10 @@
 // marks, the tab's handlers and its pictures.
 #include "stat_fixture.h"
 
-#include "files/saveasU.h"
-#include "graph/graphkerEnregistreur.h"
 #include "commun/horsZone.h"
+#include "files/saveasU.h"
+#include "graph/graphkerDessin.h"
+#include "graph/graphkerEnregistreur.h"
 #include "numerics/constmes.h"
 
 #include <QApplication>
