@@ -147,6 +147,26 @@ TEST_F(UnitesParametres, SecondPassUsesUnitsFoundInTheFirst)
     EXPECT_EQ(unite("c"), "s");
 }
 
+// A factor before a root whose unit can only be written once the parameter inside has its
+// own: the parameter inside still gets it; a root of a known unit that has none (√s) gives
+// none to the factor beside it.
+TEST_F(UnitesParametres, FactorBeforeTheRootOfAParameter)
+{
+    // U = 2*sqrt(t/k): k in s/V²
+    Modele(Op('*', CreeNombre(2), Fn(racine, Op('/', G("t"), P("k")))));
+    UniteParametres();
+    EXPECT_TRUE(Vaut(param("k"), "s/V²"));
+
+    LibereElement(Modeles[1]->calcul);
+    NbreModele = 0;
+    NbreParam = 0;
+    // U = a*sqrt(t)
+    Modele(Op('*', P("a"), Fn(racine, G("t"))));
+    UniteParametres();
+    EXPECT_EQ(unite("a"), "");
+    EXPECT_TRUE(param("a").Adaptable);
+}
+
 TEST_F(UnitesParametres, ModelsOfTheParametersGraph)
 {
     ParametresGlb[1]->nom = "p";

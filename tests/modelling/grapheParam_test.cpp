@@ -9,6 +9,7 @@
 #include "modelling/grapheParamU.h"
 #include "numerics/affichenombre.h"
 #include "numerics/constmes.h"
+#include "numerics/qstringprint.h"
 
 #include <QApplication>
 #include <QDomDocument>
@@ -415,6 +416,57 @@ TEST_F(GrapheParametres, ClosedDocumentBringsBackTheExampleNeverCompiled)
     EXPECT_EQ(NbreModeleGlb, 0);
     EXPECT_EQ(fenetre->MemoModeleGlb->toPlainText().toStdString(), exemple.toStdString());
     capture(fenetre->GrapheParamTab, QStringLiteral("grapheParam_exemple"));
+}
+
+// A pendulum timed for four lengths, each page's period T fitted: the global model that
+// gives g, written as a teacher writes it, gives g its unit in the results and keeps the
+// axes titled with the names, the length's description being shown only when asked for.
+TEST_F(GrapheParametres, PendulumModelGivesTheGlobalParameterItsUnit)
+{
+    const CodeGrandeur L = Constante(QStringLiteral("L"), QString());
+    grandeurs[L]->setNomUnite(QStringLiteral("m"));
+    grandeurs[L]->fonct.expression = QStringLiteral("Longueur du fil");
+    NbreParam = 1;
+    Parametres[1]->nom = QStringLiteral("T");
+    Parametres[1]->setNomUnite(QStringLiteral("s"));
+    for (int p = 1; p <= 4; ++p) {
+        Donnees(4, 0, 1, [](double t) { return t; });
+        pages[p]->ValeurConst[L] = 0.2 * p;
+        pages[p]->ValeurParam[1] = 2 * M_PI * std::sqrt(0.2 * p / 9.81);
+        pages[p]->ParamAjustes = pages[p]->ModeleCalcule = true;
+    }
+    fenetre->show();
+    fenetre->TimerDemarrage->stop(); // this document, not the start-up's new simulation
+    fenetre->WindowTab->setCurrentWidget(fenetre->GrapheParamTab);
+    ASSERT_TRUE(OngletVisible());
+    QTest::mouseClick(O().ModeleGlbBtn, Qt::LeftButton);
+    ASSERT_TRUE(G().modeleEnCours);
+    const auto titres = [this] {
+        fenetre->PaintBoxParam->resize(600, 400);
+        TcanvasEnregistreur c;
+        G().PaintBoxPaint(c, QSizeF(600, 400));
+        QStringList l;
+        for (const Tprimitive &p : c.primitives)
+            if ((p.genre == Tprimitive::Texte || p.genre == Tprimitive::TexteVertical) && p.texte.contains(u'/'))
+                l << p.texte;
+        return l;
+    };
+    // A factor in front of the root, or the root written as a power or a quotient.
+    for (const char *texte : {"T=2*pi*sqrt(L/g)", "T=sqrt(L/g)*2*pi", "T=2*pi*(L/g)^0.5", "T=2*pi/sqrt(g/L)"}) {
+        SCOPED_TRACE(texte);
+        fenetre->MemoModeleGlb->setPlainText(QString::fromUtf8(texte));
+        G().etatModele = {};
+        QTest::mouseClick(O().AjusteGlbBtn, Qt::LeftButton);
+        ASSERT_EQ(NbreParamGlb, 1);
+        EXPECT_NEAR(ParametresGlb[1]->valCourante, 9.81, 1e-4); // the fit stops once χ² hardly moves
+        EXPECT_EQ(ParametresGlb[1]->nomUnite(), QStringLiteral("m/s²"));
+        const QString resultat = fenetre->MemoResultatGlb->toPlainText();
+        EXPECT_TRUE(resultat.startsWith(u"g=9.810 ± ") && resultat.endsWith(u" m/s²")) << resultat.toStdString();
+        EXPECT_EQ(titres(), (QStringList{QStringLiteral("L/m"), QStringLiteral("T/s")}));
+    }
+    capture(fenetre->GrapheParamTab, QStringLiteral("grapheParam_pendule"));
+    grandeurs[L]->AffSignif = true; // "Etiquette de graphe = commentaire"
+    EXPECT_EQ(titres(), (QStringList{QStringLiteral("Longueur du fil/m"), QStringLiteral("T/s")}));
 }
 
 } // namespace

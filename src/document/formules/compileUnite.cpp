@@ -7,6 +7,7 @@
 #include "numerics/pile.h"
 
 #include <optional>
+#include <vector>
 
 using enum CodeFonction;
 using Glb = CodeFonctionGlb;
@@ -317,13 +318,45 @@ void propageFonction(Pelement t, const Tunite &U)
     PropageUnite(t->Operand, V);
 }
 
+// Whether t holds a model parameter still without its unit.
+bool tientParametreAdaptable(Pelement t)
+{
+    std::vector<Pelement> pile{t};
+    while (!pile.empty()) {
+        const Pelement e = pile.back();
+        pile.pop_back();
+        if (e == nullptr)
+            continue;
+        switch (e->TypeElement) {
+        case Grandeur:
+        case GrandeurIndicee:
+        case grandeurEuler:
+            if (estParametre(e->Pvar) && e->Pvar->Adaptable)
+                return true;
+            break;
+        case Fonction: pile.push_back(e->Operand); break;
+        case IfThenElse: pile.insert(pile.end(), {e->positif, e->negatif}); break;
+        case PieceWise: pile.insert(pile.end(), {e->PWthen, e->PWtestElse}); break;
+        case FonctionGlb: pile.push_back(e->OperandGlb); break;
+        case Operateur: pile.insert(pile.end(), {e->OperG, e->OperD}); break;
+        default: break;
+        }
+    }
+    return false;
+}
+
 // The unit of t as a product's operand: that of a sum or difference is the unit of its
 // known term even when the other is a parameter still without one (E - uC has the unit of
-// uC), so that the product's other operand can be given its unit.
+// uC), so that the product's other operand can be given its unit. An operand whose unit
+// cannot be written while a parameter in it has none (sqrt(L/g)) is the one to receive it.
 void uniteOperande(TuniteCalc &u, Pelement t)
 {
     u.CalcUnite(t);
-    if (!u.Correct || !u.Adaptable || t == nullptr || t->TypeElement != Operateur ||
+    if (!u.Correct) {
+        u.Adaptable = tientParametreAdaptable(t);
+        return;
+    }
+    if (!u.Adaptable || t == nullptr || t->TypeElement != Operateur ||
         (t->CodeOp != u'+' && t->CodeOp != u'-'))
         return;
     TuniteCalc g, d;
@@ -341,10 +374,15 @@ void propageProduit(Pelement t, const Tunite &U)
     TuniteCalc R;
     uniteOperande(L, t->OperG);
     uniteOperande(R, t->OperD);
-    if (!L.Correct || !R.Correct || L.Adaptable == R.Adaptable)
+    if (L.Adaptable == R.Adaptable)
+        return;
+    // Only the known side must have a correct unit: the side that holds a parameter still
+    // without one may have none that can be written (sqrt(L/g) while g has none); it is the
+    // side that receives one.
+    const bool gaucheAdaptable = L.Adaptable;
+    if (!(gaucheAdaptable ? R : L).Correct)
         return;
     Tunite V;
-    const bool gaucheAdaptable = L.Adaptable;
     sansErreur(V, [&] {
         if (t->CodeOp == u'*')
             V.AdUnite('-', U, gaucheAdaptable ? R : L);
