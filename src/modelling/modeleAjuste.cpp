@@ -53,6 +53,19 @@ bool PointUtilise(const Tpage &p, const std::vector<const TVecteur *> &colonnes,
     return true;
 }
 
+// Calls f(i) for each row i of model k's interval that takes part in the fit: its ordinate
+// has a value and PointUtilise takes it. Stops, and gives false, as soon as f gives false.
+template <class F>
+bool pourPointsAjustes(const Tpage &p, const Tmodele &m, int k, F f)
+{
+    const TVecteur &y = *p.ValeurVar[m.indexY];
+    const auto lues = ColonnesLues(p, m);
+    for (int i = p.Debut[k]; i <= p.Fin[k]; ++i)
+        if (!std::isnan(y[i]) && PointUtilise(p, lues, i) && !f(i))
+            return false;
+    return true;
+}
+
 } // namespace
 
 // --- the fit in progress
@@ -278,7 +291,6 @@ void TmodeleNum::CalculValeursFonction(int k1, int k2, bool derivees)
         ValeurDeriveeX[k].assign(capacite, 0);
         if (!EstUtilisateur(m.indexY) || !p.ValeurVar[m.indexY])
             continue;
-        const TVecteur &y = *p.ValeurVar[m.indexY];
         TVecteur &theorique = p.Theorique(k);
         if (derivees)
             for (int j : courant.parametres)
@@ -311,10 +323,7 @@ void TmodeleNum::CalculValeursFonction(int k1, int k2, bool derivees)
             }
         const std::size_t iPente = 1 + colonnes.size();
         std::vector<double> valeurs(arbres.size());
-        const auto lues = ColonnesLues(p, m);
-        for (int i = p.Debut[k]; i <= p.Fin[k]; ++i) {
-            if (std::isnan(y[i]) || !PointUtilise(p, lues, i))
-                continue;
+        pourPointsAjustes(p, m, k, [&](int i) {
             affecteLigne(i);
             EvalueEnsemble(arbres, valeurs);
             for (std::size_t a = 0; a <= colonnes.size(); ++a)
@@ -328,7 +337,8 @@ void TmodeleNum::CalculValeursFonction(int k1, int k2, bool derivees)
                 const double v = valeurs[iPente + 1 + a];
                 derivPente[k][colonnesPente[a]][i] = std::isfinite(v) ? v : 0;
             }
-        }
+            return true;
+        });
     }
 }
 
@@ -350,10 +360,7 @@ void TmodeleNum::AccumuleMoindresCarres(bool derivees)
             const TVecteur &theorique = p.Theorique(k);
             const ColonneIncert &uy = p.IncertVar[m.indexY];
             const ColonneIncert ux = EstUtilisateur(m.indexX) ? p.IncertVar[m.indexX] : ColonneIncert{};
-            const auto lues = ColonnesLues(p, m);
-            for (int i = p.Debut[k]; i <= p.Fin[k]; ++i) {
-                if (std::isnan(y[i]) || !PointUtilise(p, lues, i))
-                    continue;
+            const bool pondere = pourPointsAjustes(p, m, k, [&](int i) {
                 const double r = theorique[i] - y[i];
                 S[k] += r * r;
                 double w = courant.mono ? 1 : C[k];
@@ -375,7 +382,7 @@ void TmodeleNum::AccumuleMoindresCarres(bool derivees)
                         correction = r * w * ex * termeX;
                 }
                 if (!derivees)
-                    continue;
+                    return true;
                 const auto pente = [&](int a) {
                     const int j = courant.parametres[a];
                     const double dj = derivParam[k][j][i];
@@ -389,7 +396,10 @@ void TmodeleNum::AccumuleMoindresCarres(bool derivees)
                     for (int b = 0; b <= a; ++b)
                         A[a][b] += w * dr[b] * dr[a];
                 }
-            }
+                return true;
+            });
+            if (!pondere)
+                return false;
         }
         return true;
     };
@@ -524,18 +534,15 @@ bool TmodeleNum::termeXDiffere() const
     bool termeX = false;
     for (int k : courant.modeles) {
         const Tmodele &m = *Modeles[k];
-        const TVecteur &y = *p.ValeurVar[m.indexY];
         const ColonneIncert &uy = p.IncertVar[m.indexY];
         const ColonneIncert ux = EstUtilisateur(m.indexX) ? p.IncertVar[m.indexX] : ColonneIncert{};
-        const auto lues = ColonnesLues(p, m);
-        for (int i = p.Debut[k]; i <= p.Fin[k]; ++i) {
-            if (std::isnan(y[i]) || !PointUtilise(p, lues, i))
-                continue;
+        const bool pondere = pourPointsAjustes(p, m, k, [&](int i) {
             const double ey = uy.valeur(std::size_t(i));
-            if (!(ey > 0) || !std::isfinite(ey))
-                return false;
             termeX = termeX || ux.valeur(std::size_t(i)) > 0;
-        }
+            return ey > 0 && std::isfinite(ey);
+        });
+        if (!pondere)
+            return false;
     }
     return termeX;
 }

@@ -39,6 +39,17 @@ protected:
         const qsizetype fin = texte.indexOf("\n[", debut);
         return texte.mid(debut, fin < 0 ? -1 : fin - debut + 1);
     }
+    // "Options..." from the menu, the significant digits set to chiffres, then OK.
+    void chiffresParLeMenu(int chiffres)
+    {
+        QTimer::singleShot(0, [chiffres] {
+            auto *dialogue = qobject_cast<TOptionsDlg *>(QApplication::activeModalWidget());
+            ASSERT_NE(dialogue, nullptr);
+            dialogue->ChiffresSignifSE->setValue(chiffres);
+            dialogue->OKBtn->click();
+        });
+        fenetre->OptionsItem->trigger();
+    }
 };
 
 TEST_F(Preferences, WithoutAFileEveryOptionHasItsDefault)
@@ -230,13 +241,7 @@ TEST_F(Preferences, TheTwoEllipseBoxesAreOneOption)
 TEST_F(Preferences, TheMenuItemShowsTheDialogAndAppliesIt)
 {
     grandeurs[0]->FormatU = fDefaut;
-    QTimer::singleShot(0, [] {
-        auto *dialogue = qobject_cast<TOptionsDlg *>(QApplication::activeModalWidget());
-        ASSERT_NE(dialogue, nullptr);
-        dialogue->ChiffresSignifSE->setValue(6);
-        dialogue->OKBtn->click();
-    });
-    fenetre->OptionsItem->trigger();
+    chiffresParLeMenu(6);
     EXPECT_EQ(ReglagesCalcul.Precision, 6);
     EXPECT_EQ(grandeurs[0]->PrecisionU, 6);
     EXPECT_TRUE(section(litIni(), "Format").contains("\nChiffres=6\n"));
@@ -278,13 +283,7 @@ TEST_F(Preferences, AProtectedPreferencesFileIsKeptAndOkSaysSo)
     ecritIni("[Format]\nChiffres=3\n");
     QFile ini(NomFichierIni);
     ASSERT_TRUE(ini.setPermissions(QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
-    QTimer::singleShot(0, [] {
-        auto *dialogue = qobject_cast<TOptionsDlg *>(QApplication::activeModalWidget());
-        ASSERT_NE(dialogue, nullptr);
-        dialogue->ChiffresSignifSE->setValue(6);
-        dialogue->OKBtn->click();
-    });
-    fenetre->OptionsItem->trigger();
+    chiffresParLeMenu(6);
     EXPECT_EQ(ReglagesCalcul.Precision, 6);
     EXPECT_EQ(litIni(), "[Format]\nChiffres=3\n");
     ASSERT_EQ(dialogues->vus.size(), 1u);
