@@ -23,7 +23,6 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
-#include <optional>
 
 namespace {
 
@@ -42,79 +41,37 @@ QTimer *nouveauTimer(QObject *parent, int intervalle)
     return t;
 }
 
-// A time the board writes in decimal, as a whole count of its last place: "12.34" is 1234
-// hundredths. Empty when the text is no plain decimal number or too long to count exactly.
-struct TcompteCarte
-{
-    qint64 compte = 0;
-    int decimales = 0;
-};
-
-std::optional<TcompteCarte> compteCarte(const QString &champ)
+// The decimal places of a time the board writes: "12.34" has 2, "1.23458e3" 2 as well; -1
+// for a text that is no decimal number.
+int decimalesCarte(const QString &champ)
 {
     const QString t = champ.trimmed();
-    qsizetype i = 0;
-    const bool negatif = i < t.size() && t[i] == u'-';
-    if (i < t.size() && (t[i] == u'-' || t[i] == u'+'))
-        ++i;
-    TcompteCarte c;
-    int chiffres = 0;
-    bool apresPoint = false;
-    for (; i < t.size(); ++i) {
-        const QChar ch = t[i];
-        if ((ch == u'.' || ch == u',') && !apresPoint)
-            apresPoint = true;
-        else if (ch.isDigit() && ch.unicode() < 128) {
-            if (++chiffres > 18)
-                return std::nullopt;
-            c.compte = c.compte * 10 + (ch.unicode() - u'0');
-            c.decimales += apresPoint;
-        } else
-            break;
-    }
-    if (chiffres == 0)
-        return std::nullopt;
-    if (i < t.size()) { // an exponent, and nothing after it
-        if (t[i] != u'e' && t[i] != u'E')
-            return std::nullopt;
+    qsizetype e = t.indexOf(u'e', 0, Qt::CaseInsensitive);
+    int exposant = 0;
+    if (e >= 0) {
         bool ok = false;
-        const int e = t.mid(i + 1).toInt(&ok);
-        if (!ok || e < -30 || e > 30)
-            return std::nullopt;
-        c.decimales -= e;
+        exposant = t.mid(e + 1).toInt(&ok);
+        if (!ok)
+            return -1;
+    } else {
+        e = t.size();
     }
-    for (; c.decimales < 0; ++c.decimales)
-        if (__builtin_mul_overflow(c.compte, qint64(10), &c.compte))
-            return std::nullopt;
-    if (negatif)
-        c.compte = -c.compte;
-    return c;
+    const qsizetype point = std::max(t.indexOf(u'.'), t.indexOf(u','));
+    for (qsizetype i = 0; i < e; ++i)
+        if (!(t[i].isDigit() && t[i].unicode() < 128) && i != point && !(i == 0 && (t[i] == u'-' || t[i] == u'+')))
+            return -1;
+    return std::max(int(point < 0 ? 0 : e - point - 1) - exposant, 0);
 }
 
-// t - origine in seconds, computed on the board's counts so that it is the decimal time
-// rounded once (0.02, never 0.0199999999999818); empty when either count is missing or the
-// difference cannot be held exactly.
-std::optional<double> ecartCarte(const std::optional<TcompteCarte> &t, const std::optional<TcompteCarte> &origine)
+// t - origine in seconds, as the board's times give it: the difference of two decimal times
+// rounded to their places is the decimal time itself (0.02, never 0.0199999999999818).
+double ecartCarte(double t, double origine, const QString &champ, const QString &champOrigine)
 {
-    if (!t || !origine)
-        return std::nullopt;
-    const int d = std::max(t->decimales, origine->decimales);
-    if (d > 22) // 10^22 is the last power of ten a double holds exactly
-        return std::nullopt;
-    qint64 a = t->compte, b = origine->compte;
-    for (int k = t->decimales; k < d; ++k)
-        if (__builtin_mul_overflow(a, qint64(10), &a))
-            return std::nullopt;
-    for (int k = origine->decimales; k < d; ++k)
-        if (__builtin_mul_overflow(b, qint64(10), &b))
-            return std::nullopt;
-    qint64 ecart = 0;
-    if (__builtin_sub_overflow(a, b, &ecart) || ecart > (qint64(1) << 53) || ecart < -(qint64(1) << 53))
-        return std::nullopt;
-    double puissance = 1;
-    for (int k = 0; k < d; ++k)
-        puissance *= 10;
-    return double(ecart) / puissance;
+    const int d = std::max(decimalesCarte(champ), decimalesCarte(champOrigine));
+    if (decimalesCarte(champ) < 0 || decimalesCarte(champOrigine) < 0 || d > 15)
+        return t - origine;
+    const double puissance = std::pow(10.0, d);
+    return std::nearbyint((t - origine) * puissance) / puissance;
 }
 
 } // namespace
@@ -535,8 +492,7 @@ void TArduinoForm::AjoutePointTemporel()
                 tempsZero = valeurs[0];
                 origineCarte_ = liste[0];
             }
-            const std::optional<double> exact = ecartCarte(compteCarte(liste[0]), compteCarte(origineCarte_));
-            valeurs[0] = exact ? *exact : valeurs[0] - tempsZero;
+            valeurs[0] = ecartCarte(valeurs[0], tempsZero, liste[0], origineCarte_);
         } else {
             valeurs[0] = double(maintenant - tZero) / 1e9;
             for (int i = 1; i <= NbreColonnes; ++i)

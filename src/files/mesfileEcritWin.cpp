@@ -71,7 +71,6 @@ void sectionVerifiee(int n, S s)
         EcritSousSectionWin(n, TagSousSection(s));
 }
 
-
 // A section of one coded line per item of a list of n.
 template <class F>
 void sectionCodee(int n, Tsection cle, F texte)
