@@ -341,6 +341,78 @@ TEST_F(ArduinoVoie, AChangeOfModeStartsANewAcquisition)
     EXPECT_FALSE(h.MesurielBtn->isEnabled());
 }
 
+// A board reset or a cut cable: some lines lose their last field. The missing channel is a
+// missing value, on the live graph and on the page, never a value of the sweep before; and
+// the page keeps both channels whatever the last line held.
+TEST_F(ArduinoVoie, AMissingFieldIsAMissingValueNeverAnOlderOne)
+{
+    TArduinoForm &f = ouvre();
+    options(f, [](TArduinoDlg &dlg) {
+        dlg.TempsRB->setChecked(true);
+        dlg.tempsCB->setCurrentIndex(mDeclenche);
+        dlg.TriggerCB->setCurrentIndex(tClavier);
+        dlg.DureeMaxSE->setValue(1);
+    });
+    horlogeDeLaCarte(f);
+    bool coupees = false; // from the second sweep on, one line in five loses its second field
+    board.Flux(10, [&coupees](int k) {
+        QByteArray l = QByteArray::number(k);
+        if (!coupees)
+            l += ",5000";
+        else if (k % 5 != 3)
+            l += ',' + QByteArray::number(2 * k);
+        return l + "\r\n";
+    });
+    board.DemarreFlux();
+    for (bool coupe : {false, true}) {
+        coupees = coupe;
+        f.StartBtn->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f.StartBtn->isEnabled(); }, 60000)); // the sweep is over
+    }
+    f.PaintBox->update();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.grapheA->monde[2]->maxi > 0; }, 30000));
+    EXPECT_LT(f.grapheA->monde[2]->maxi, 5000); // no spike on the live graph
+    capture(&f, QStringLiteral("arduinoChampManquant"));
+    ASSERT_NO_FATAL_FAILURE(traitements(f));
+    const int N = pages[pageCourante]->nmes();
+    ASSERT_GT(N, 50);
+    const TVecteur &x = colonne(QStringLiteral("X")), &y = colonne(QStringLiteral("Y"));
+    int manquants = 0;
+    for (int j = 0; j < N; ++j) {
+        const QList<QByteArray> champs = board.lignes.at(std::size_t(x[j])).trimmed().split(',');
+        if (champs.size() == 2) {
+            EXPECT_EQ(y[j], champs[1].toDouble()) << "row " << j;
+        } else {
+            ++manquants;
+            EXPECT_TRUE(std::isnan(y[j])) << "row " << j << ": " << y[j];
+        }
+    }
+    EXPECT_GT(manquants, 5);
+}
+
+// In point mode the point of a short line has no value for the missing channel, rather
+// than the value of the line before.
+TEST_F(ArduinoVoie, APointOfAShortLineLacksTheMissingChannel)
+{
+    TArduinoForm &f = ouvre();
+    board.Cadence(10, [](int k) {
+        return k % 2 == 0 ? QByteArray::number(k) + ",7\r\n" : QByteArray::number(k) + "\r\n";
+    });
+    for (int colonnes : {2, 1, 2, 1}) {
+        const int avant = board.envoyees;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return board.envoyees > avant + 1; }, 30000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f.NbreColonnes == colonnes; }, 30000));
+        f.StartBtn->click();
+    }
+    ASSERT_NO_FATAL_FAILURE(traitements(f));
+    ASSERT_EQ(pages[pageCourante]->nmes(), 4);
+    const TVecteur &y = colonne(QStringLiteral("Y"));
+    EXPECT_EQ(y[0], 7);
+    EXPECT_TRUE(std::isnan(y[1])) << y[1];
+    EXPECT_EQ(y[2], 7);
+    EXPECT_TRUE(std::isnan(y[3])) << y[3];
+}
+
 // --- threshold trigger
 
 // The board of the trigger tests: after "S", line k every 20 ms with channel 1 =
