@@ -243,6 +243,8 @@ void TArduinoForm::FormShow() { OuvreVoie(); }
 
 void TArduinoForm::FormClose()
 {
+    if (tempsActif)
+        StopBtnClick(); // the sweep ends as "Stop" ends it: shown again, the window offers a new one
     tempsActif = false;
     TimerAcq->stop();
     TimerGraphe->stop();

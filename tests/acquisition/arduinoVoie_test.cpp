@@ -413,6 +413,40 @@ TEST_F(ArduinoVoie, APointOfAShortLineLacksTheMissingChannel)
     EXPECT_TRUE(std::isnan(y[3])) << y[3];
 }
 
+// Closing the window with its title bar's button during a sweep ends the sweep as "Stop"
+// does (the board gets the stop command); opened again from the menu, the window offers
+// "Acquisition" only, and a new sweep runs as before.
+TEST_F(ArduinoVoie, ClosingDuringASweepEndsIt)
+{
+    TArduinoForm &f = ouvre();
+    options(f, [](TArduinoDlg &dlg) {
+        dlg.ExTempsBtn->click();
+        dlg.DureeMaxSE->setValue(1);
+        dlg.stopEdit->setText(QStringLiteral("T"));
+    });
+    fluxSimple(10);
+    f.StartBtn->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.grapheA->NbrePoints() > 5; }, 30000));
+    ASSERT_TRUE(f.StopBtn->isEnabled());
+    f.close();
+    EXPECT_FALSE(f.tempsActif);
+    EXPECT_FALSE(f.VoieSerie->Active());
+
+    fenetre->ArduinoItem->trigger();
+    ASSERT_EQ(ArduinoForm, &f);
+    ASSERT_TRUE(f.isVisible());
+    EXPECT_TRUE(f.StartBtn->isEnabled());
+    EXPECT_FALSE(f.StopBtn->isEnabled());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return board.recu == QByteArray("T"); }, 30000));
+    f.StartBtn->click();
+    EXPECT_FALSE(f.StartBtn->isEnabled());
+    EXPECT_TRUE(f.StopBtn->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.grapheA->NbrePoints() > 5; }, 30000));
+    f.StopBtn->click();
+    EXPECT_TRUE(f.StartBtn->isEnabled());
+    EXPECT_FALSE(f.StopBtn->isEnabled());
+}
+
 // --- threshold trigger
 
 // The board of the trigger tests: after "S", line k every 20 ms with channel 1 =
