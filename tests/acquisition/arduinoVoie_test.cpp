@@ -447,6 +447,29 @@ TEST_F(ArduinoVoie, ClosingDuringASweepEndsIt)
     EXPECT_FALSE(f.StopBtn->isEnabled());
 }
 
+// Three transfers into one document, the second and third through Pages > "Nouvelle": the
+// graph, in front all along, draws each new page at once, with its own range, and the
+// quantity the values window defines is computed on it.
+TEST_F(ArduinoVoie, EveryTransferIsDrawnAtOnceOnTheGraphInFront)
+{
+    board.Cadence(10, [](int k) { return QByteArray::number(k) + ',' + QByteArray::number(k % 10) + "\r\n"; });
+    fenetre->ArduinoItem->trigger();
+    for (int page = 1; page <= 3; ++page) {
+        SCOPED_TRACE(page);
+        TArduinoForm &f = *ArduinoForm;
+        ASSERT_TRUE(f.isVisible());
+        for (int k = 0; k < 4; ++k) {
+            const int avant = board.envoyees;
+            ASSERT_TRUE(QTest::qWaitFor([&] { return board.envoyees > avant + 1; }, 30000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return f.grapheA->monde[1]->valeurC >= avant; }, 30000));
+            f.StartBtn->click();
+        }
+        f.MesurielBtn->click();
+        ASSERT_NO_FATAL_FAILURE(transfertFait(page, QStringLiteral("Z"), QStringLiteral("X")));
+    }
+    capture(fenetre.get(), QStringLiteral("arduinoTroisTransferts"));
+}
+
 // --- threshold trigger
 
 // The board of the trigger tests: after "S", line k every 20 ms with channel 1 =
