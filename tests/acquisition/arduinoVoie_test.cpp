@@ -11,6 +11,8 @@
 #include "numerics/saisienombre.h"
 
 #include <QApplication>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
@@ -468,6 +470,37 @@ TEST_F(ArduinoVoie, EveryTransferIsDrawnAtOnceOnTheGraphInFront)
         ASSERT_NO_FATAL_FAILURE(transfertFait(page, QStringLiteral("Z"), QStringLiteral("X")));
     }
     capture(fenetre.get(), QStringLiteral("arduinoTroisTransferts"));
+}
+
+// The example sketches run at the speed their settings give the window: a window at its
+// default speed, on each example of the options, reads its sketch at the sketch's speed.
+class ArduinoVoieVitesseDefaut : public ArduinoVoie
+{
+protected:
+    ArduinoVoieVitesseDefaut() { iniAvant = "[Arduino]\nCom=" + board.nom.toUtf8() + '\n'; }
+};
+
+TEST_F(ArduinoVoieVitesseDefaut, EachExampleSketchRunsAtTheSpeedOfItsSettings)
+{
+    TArduinoForm &f = ouvre();
+    ASSERT_EQ(BaudDeVitesse(f.VoieSerie->Vitesse), 9600);
+    const QRegularExpression debut(QStringLiteral("Serial\\.begin\\((\\d+)\\)"));
+    for (const char *nom : {"ExPointBtn", "ExEtalonBtn", "ExTempsBtn", "ExTempsArduinoBtn"}) {
+        SCOPED_TRACE(nom);
+        bureau->fichiers.clear();
+        options(f, [nom](TArduinoDlg &dlg) {
+            auto *bouton = dlg.findChild<QPushButton *>(QString::fromLatin1(nom));
+            ASSERT_NE(bouton, nullptr);
+            ASSERT_TRUE(bouton->isVisible()); // its sketch is installed
+            bouton->click();
+        });
+        ASSERT_EQ(bureau->fichiers.size(), 1);
+        const QString croquis = QString::fromUtf8(contenu(bureau->fichiers[0]));
+        const QRegularExpressionMatch m = debut.match(croquis);
+        ASSERT_TRUE(m.hasMatch()) << bureau->fichiers[0].toStdString();
+        EXPECT_EQ(m.captured(1).toInt(), BaudDeVitesse(f.VoieSerie->Vitesse));
+    }
+    EXPECT_TRUE(messages().empty());
 }
 
 // --- threshold trigger
