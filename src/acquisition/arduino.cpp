@@ -243,6 +243,8 @@ void TArduinoForm::FormShow() { OuvreVoie(); }
 
 void TArduinoForm::FormClose()
 {
+    if (tempsActif)
+        StopBtnClick(); // the sweep ends as "Stop" ends it: shown again, the window offers a new one
     tempsActif = false;
     TimerAcq->stop();
     TimerGraphe->stop();
@@ -463,8 +465,8 @@ void TArduinoForm::TraiteLigne(const QString &ligne)
     NbreColonnes = std::min(int(liste.size()), 6);
     if (pointparpoint) {
         grapheA->monde[0]->valeurC = indiceCourant;
-        for (int i = 1; i <= NbreColonnes; ++i)
-            grapheA->monde[std::size_t(i)]->valeurC = ChaineVersReel(liste[i - 1]);
+        for (int i = 1; i <= 6; ++i)
+            grapheA->monde[std::size_t(i)]->valeurC = i <= NbreColonnes ? ChaineVersReel(liste[i - 1]) : NAN;
         repaint_();
     } else if (tempsActif)
         AjoutePointTemporel();
@@ -507,17 +509,14 @@ void TArduinoForm::AjoutePointTemporel()
         valeurs[0] = 0; // the crossing line opens the sweep
     }
     nonTransferes_ = true;
+    for (int k = 0; k <= NbreColonnes; ++k)
+        grapheA->monde[std::size_t(k)]->valeurC = valeurs[std::size_t(k)];
     if (modeTemps == mRoll) {
-        ajouteRoulant(valeurs);
+        ajouteRoulant(valeurs[0]);
         repaint_();
         return;
     }
-    const bool nouveaux = modeTemps == mRelaxe && !PremierAppel;
-    for (int k = 0; k <= NbreColonnes; ++k) {
-        TmondeArduino &m = *grapheA->monde[std::size_t(k)];
-        m.valeurC = valeurs[std::size_t(k)];
-        (nouveaux ? m.ValeurNew : m.Valeur)[std::size_t(indiceCourant)] = m.valeurC;
-    }
+    rangePoint(indiceCourant, modeTemps == mRelaxe && !PremierAppel);
     if (indiceCourant > 10)
         MesurielBtn->setEnabled(true);
     switch (modeTemps) {
@@ -600,14 +599,14 @@ void TArduinoForm::finBalayage(double /*temps*/)
     }
 }
 
-void TArduinoForm::ajouteRoulant(const std::array<double, 7> &valeurs)
+void TArduinoForm::ajouteRoulant(double t)
 {
     TvaleursArduino &temps = *tempsRoulant_;
     int n = grapheA->NbrePoints();
     // The points older than the duration before the new one go, and the oldest when the
     // arrays are full; those left move to the front, in the order they came.
     int partis = n == NbreMaxPointsArduino ? 1 : 0;
-    while (partis < n && valeurs[0] - temps[std::size_t(partis)] > dureeMax)
+    while (partis < n && t - temps[std::size_t(partis)] > dureeMax)
         ++partis;
     if (partis > 0) {
         n -= partis;
@@ -615,13 +614,8 @@ void TArduinoForm::ajouteRoulant(const std::array<double, 7> &valeurs)
         for (auto &m : grapheA->monde)
             std::copy_n(m->Valeur.begin() + partis, n, m->Valeur.begin());
     }
-    const std::size_t j = std::size_t(n);
-    temps[j] = valeurs[0];
-    for (int k = 0; k <= NbreColonnes; ++k) {
-        TmondeArduino &m = *grapheA->monde[std::size_t(k)];
-        m.valeurC = valeurs[std::size_t(k)];
-        m.Valeur[j] = m.valeurC;
-    }
+    temps[std::size_t(n)] = t;
+    rangePoint(n, false);
     ++n;
     // The live graph shows the window from its oldest point.
     TvaleursArduino &affiche = grapheA->monde[0]->Valeur;
@@ -642,9 +636,19 @@ void TArduinoForm::videPoints()
     grapheA->indexRoll = 0;
     grapheA->deltatRoll = 0;
     indiceCourant = 0;
+    voiesRangees_ = 0;
     nonTransferes_ = false;
     RazBtn->setEnabled(false);
     MesurielBtn->setEnabled(false);
+}
+
+void TArduinoForm::rangePoint(int j, bool nouveaux)
+{
+    for (int k = 0; k < int(grapheA->monde.size()); ++k) {
+        TmondeArduino &m = *grapheA->monde[std::size_t(k)];
+        (nouveaux ? m.ValeurNew : m.Valeur)[std::size_t(j)] = k <= std::max(NbreColonnes, 0) ? m.valeurC : NAN;
+    }
+    voiesRangees_ = std::max(voiesRangees_, NbreColonnes);
 }
 
 // --- commands of the tool bar
@@ -656,10 +660,7 @@ void TArduinoForm::StartBtnClick()
     if (pointparpoint) {
         grapheA->monde[0]->valeurC = indiceCourant;
         if (indiceCourant < NbreMaxPointsArduino) {
-            for (int k = 0; k <= std::max(NbreColonnes, 0); ++k) {
-                TmondeArduino &m = *grapheA->monde[std::size_t(k)];
-                m.Valeur[std::size_t(indiceCourant)] = m.valeurC;
-            }
+            rangePoint(indiceCourant, false);
             ++indiceCourant;
             nonTransferes_ = true;
         }
@@ -671,6 +672,7 @@ void TArduinoForm::StartBtnClick()
         PanelVoies->show();
     } else {
         indiceCourant = 0;
+        voiesRangees_ = 0;
         grapheA->setNbrePoints(0);
         grapheA->NbrePointsNew = 0;
         premiereLigne = true;
@@ -723,6 +725,7 @@ void TArduinoForm::RazBtnClick()
     grapheA->setNbrePoints(0);
     grapheA->NbrePointsNew = 0;
     indiceCourant = 0;
+    voiesRangees_ = 0;
     nonTransferes_ = false;
     repaint_();
 }
@@ -766,7 +769,7 @@ void TArduinoForm::TimerCaracTimer()
 
 void TArduinoForm::PaintBoxPaint(Tcanvas &canvas)
 {
-    grapheA->mondeMax = NbreColonnes;
+    grapheA->mondeMax = voiesPoints();
     if (!pointparpoint) {
         grapheA->monde[0]->FminiStr = QStringLiteral("0");
         grapheA->monde[0]->FmaxiStr = QString::number(dureeMax);
@@ -864,7 +867,7 @@ void TArduinoForm::DialogueVersOptions(const TArduinoDlg &dlg)
 void TArduinoForm::MesurielBtnClick()
 {
     const int N = grapheA->NbrePoints();
-    const int m = std::clamp(grapheA->mondeMax, 1, 6);
+    const int m = std::clamp(voiesPoints(), 1, 6);
     AcquisitionTransfer transfert(AcqArduino);
     {
         const QSignalBlocker bloque(grid);

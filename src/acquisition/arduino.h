@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <memory>
@@ -123,11 +124,17 @@ private:
     QString texteAttente() const;
     bool franchitSeuil(const std::array<double, 7> &valeurs, qint64 maintenant);
     void repaint_();
-    // A rolling point: appended after the others, then the points older than the duration
-    // before it are let go.
-    void ajouteRoulant(const std::array<double, 7> &valeurs);
+    // A rolling point of the current values at time t: appended after the others, then the
+    // points older than the duration before it are let go.
+    void ajouteRoulant(double t);
     // Empty counters and no point: a new acquisition.
     void videPoints();
+    // Stores point j of every world, from the current values: a channel the line lacked is
+    // a missing value, never what an earlier point or acquisition left in that place.
+    void rangePoint(int j, bool nouveaux);
+    // The channels the live graph and the transfer show: those of the last line, or more
+    // when a point stored holds more.
+    int voiesPoints() const { return std::max(NbreColonnes, voiesRangees_); }
     // The options of the dialog change the mode (point, temporal mode, clock).
     bool changeMode(const TArduinoDlg &dlg) const;
 
@@ -138,6 +145,8 @@ private:
     std::unique_ptr<TvaleursArduino> tempsRoulant_;
     // Points acquired since the last transfer or clearing.
     bool nonTransferes_ = false;
+    // The most channels of a point stored since the counters were emptied.
+    int voiesRangees_ = 0;
 };
 
 // The window, made on first use.

@@ -93,8 +93,15 @@ void AcquisitionTransfer::Execute()
     // After the refresh: loading a new document's model counts it as saved, and the data
     // acquired exist in no file.
     ModifFichier = true;
-    if (FMesurielMain != nullptr)
-        FMesurielMain->WindowTab->setCurrentWidget(FMesurielMain->GrapheTab);
+    if (FMesurielMain != nullptr) {
+        // The graph tab brings the new page up to date as it is shown (the values window's
+        // quantities computed on it, then its curves drawn); already in front, it changes
+        // no tab, so it is brought up to date as if it did.
+        if (FMesurielMain->WindowTab->currentWidget() == FMesurielMain->GrapheTab)
+            FMesurielMain->WindowTabChange();
+        else
+            FMesurielMain->WindowTab->setCurrentWidget(FMesurielMain->GrapheTab);
+    }
     if (FValeurs != nullptr)
         FValeurs->Feuillets->setCurrentWidget(FValeurs->VariabSheet);
 }

@@ -11,6 +11,8 @@
 #include "numerics/saisienombre.h"
 
 #include <QApplication>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
@@ -339,6 +341,166 @@ TEST_F(ArduinoVoie, AChangeOfModeStartsANewAcquisition)
     EXPECT_EQ(h.grapheA->NbrePoints(), 0);
     EXPECT_EQ(h.indiceCourant, 0);
     EXPECT_FALSE(h.MesurielBtn->isEnabled());
+}
+
+// A board reset or a cut cable: some lines lose their last field. The missing channel is a
+// missing value, on the live graph and on the page, never a value of the sweep before; and
+// the page keeps both channels whatever the last line held.
+TEST_F(ArduinoVoie, AMissingFieldIsAMissingValueNeverAnOlderOne)
+{
+    TArduinoForm &f = ouvre();
+    options(f, [](TArduinoDlg &dlg) {
+        dlg.TempsRB->setChecked(true);
+        dlg.tempsCB->setCurrentIndex(mDeclenche);
+        dlg.TriggerCB->setCurrentIndex(tClavier);
+        dlg.DureeMaxSE->setValue(1);
+    });
+    horlogeDeLaCarte(f);
+    bool coupees = false; // from the second sweep on, one line in five loses its second field
+    board.Flux(10, [&coupees](int k) {
+        QByteArray l = QByteArray::number(k);
+        if (!coupees)
+            l += ",5000";
+        else if (k % 5 != 3)
+            l += ',' + QByteArray::number(2 * k);
+        return l + "\r\n";
+    });
+    board.DemarreFlux();
+    for (bool coupe : {false, true}) {
+        coupees = coupe;
+        f.StartBtn->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f.StartBtn->isEnabled(); }, 60000)); // the sweep is over
+    }
+    f.PaintBox->update();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.grapheA->monde[2]->maxi > 0; }, 30000));
+    EXPECT_LT(f.grapheA->monde[2]->maxi, 5000); // no spike on the live graph
+    capture(&f, QStringLiteral("arduinoChampManquant"));
+    ASSERT_NO_FATAL_FAILURE(traitements(f));
+    const int N = pages[pageCourante]->nmes();
+    ASSERT_GT(N, 50);
+    const TVecteur &x = colonne(QStringLiteral("X")), &y = colonne(QStringLiteral("Y"));
+    int manquants = 0;
+    for (int j = 0; j < N; ++j) {
+        const QList<QByteArray> champs = board.lignes.at(std::size_t(x[j])).trimmed().split(',');
+        if (champs.size() == 2) {
+            EXPECT_EQ(y[j], champs[1].toDouble()) << "row " << j;
+        } else {
+            ++manquants;
+            EXPECT_TRUE(std::isnan(y[j])) << "row " << j << ": " << y[j];
+        }
+    }
+    EXPECT_GT(manquants, 5);
+}
+
+// In point mode the point of a short line has no value for the missing channel, rather
+// than the value of the line before.
+TEST_F(ArduinoVoie, APointOfAShortLineLacksTheMissingChannel)
+{
+    TArduinoForm &f = ouvre();
+    board.Cadence(10, [](int k) {
+        return k % 2 == 0 ? QByteArray::number(k) + ",7\r\n" : QByteArray::number(k) + "\r\n";
+    });
+    for (int colonnes : {2, 1, 2, 1}) {
+        const int avant = board.envoyees;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return board.envoyees > avant + 1; }, 30000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f.NbreColonnes == colonnes; }, 30000));
+        f.StartBtn->click();
+    }
+    ASSERT_NO_FATAL_FAILURE(traitements(f));
+    ASSERT_EQ(pages[pageCourante]->nmes(), 4);
+    const TVecteur &y = colonne(QStringLiteral("Y"));
+    EXPECT_EQ(y[0], 7);
+    EXPECT_TRUE(std::isnan(y[1])) << y[1];
+    EXPECT_EQ(y[2], 7);
+    EXPECT_TRUE(std::isnan(y[3])) << y[3];
+}
+
+// Closing the window with its title bar's button during a sweep ends the sweep as "Stop"
+// does (the board gets the stop command); opened again from the menu, the window offers
+// "Acquisition" only, and a new sweep runs as before.
+TEST_F(ArduinoVoie, ClosingDuringASweepEndsIt)
+{
+    TArduinoForm &f = ouvre();
+    options(f, [](TArduinoDlg &dlg) {
+        dlg.ExTempsBtn->click();
+        dlg.DureeMaxSE->setValue(1);
+        dlg.stopEdit->setText(QStringLiteral("T"));
+    });
+    fluxSimple(10);
+    f.StartBtn->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.grapheA->NbrePoints() > 5; }, 30000));
+    ASSERT_TRUE(f.StopBtn->isEnabled());
+    f.close();
+    EXPECT_FALSE(f.tempsActif);
+    EXPECT_FALSE(f.VoieSerie->Active());
+
+    fenetre->ArduinoItem->trigger();
+    ASSERT_EQ(ArduinoForm, &f);
+    ASSERT_TRUE(f.isVisible());
+    EXPECT_TRUE(f.StartBtn->isEnabled());
+    EXPECT_FALSE(f.StopBtn->isEnabled());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return board.recu == QByteArray("T"); }, 30000));
+    f.StartBtn->click();
+    EXPECT_FALSE(f.StartBtn->isEnabled());
+    EXPECT_TRUE(f.StopBtn->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.grapheA->NbrePoints() > 5; }, 30000));
+    f.StopBtn->click();
+    EXPECT_TRUE(f.StartBtn->isEnabled());
+    EXPECT_FALSE(f.StopBtn->isEnabled());
+}
+
+// Three transfers into one document, the second and third through Pages > "Nouvelle": the
+// graph, in front all along, draws each new page at once, with its own range, and the
+// quantity the values window defines is computed on it.
+TEST_F(ArduinoVoie, EveryTransferIsDrawnAtOnceOnTheGraphInFront)
+{
+    board.Cadence(10, [](int k) { return QByteArray::number(k) + ',' + QByteArray::number(k % 10) + "\r\n"; });
+    fenetre->ArduinoItem->trigger();
+    for (int page = 1; page <= 3; ++page) {
+        SCOPED_TRACE(page);
+        TArduinoForm &f = *ArduinoForm;
+        ASSERT_TRUE(f.isVisible());
+        for (int k = 0; k < 4; ++k) {
+            const int avant = board.envoyees;
+            ASSERT_TRUE(QTest::qWaitFor([&] { return board.envoyees > avant + 1; }, 30000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return f.grapheA->monde[1]->valeurC >= avant; }, 30000));
+            f.StartBtn->click();
+        }
+        f.MesurielBtn->click();
+        ASSERT_NO_FATAL_FAILURE(transfertFait(page, QStringLiteral("Z"), QStringLiteral("X")));
+    }
+    capture(fenetre.get(), QStringLiteral("arduinoTroisTransferts"));
+}
+
+// The example sketches run at the speed their settings give the window: a window at its
+// default speed, on each example of the options, reads its sketch at the sketch's speed.
+class ArduinoVoieVitesseDefaut : public ArduinoVoie
+{
+protected:
+    ArduinoVoieVitesseDefaut() { iniAvant = "[Arduino]\nCom=" + board.nom.toUtf8() + '\n'; }
+};
+
+TEST_F(ArduinoVoieVitesseDefaut, EachExampleSketchRunsAtTheSpeedOfItsSettings)
+{
+    TArduinoForm &f = ouvre();
+    ASSERT_EQ(BaudDeVitesse(f.VoieSerie->Vitesse), 9600);
+    const QRegularExpression debut(QStringLiteral("Serial\\.begin\\((\\d+)\\)"));
+    for (const char *nom : {"ExPointBtn", "ExEtalonBtn", "ExTempsBtn", "ExTempsArduinoBtn"}) {
+        SCOPED_TRACE(nom);
+        bureau->fichiers.clear();
+        options(f, [nom](TArduinoDlg &dlg) {
+            auto *bouton = dlg.findChild<QPushButton *>(QString::fromLatin1(nom));
+            ASSERT_NE(bouton, nullptr);
+            ASSERT_TRUE(bouton->isVisible()); // its sketch is installed
+            bouton->click();
+        });
+        ASSERT_EQ(bureau->fichiers.size(), 1);
+        const QString croquis = QString::fromUtf8(contenu(bureau->fichiers[0]));
+        const QRegularExpressionMatch m = debut.match(croquis);
+        ASSERT_TRUE(m.hasMatch()) << bureau->fichiers[0].toStdString();
+        EXPECT_EQ(m.captured(1).toInt(), BaudDeVitesse(f.VoieSerie->Vitesse));
+    }
+    EXPECT_TRUE(messages().empty());
 }
 
 // --- threshold trigger

@@ -436,6 +436,25 @@ TEST_F(FenetreVideo, TheTransferWritesThePageAndNamesTheVideo)
     EXPECT_EQ(fenetre->WindowTab->currentWidget(), fenetre->GrapheTab);
 }
 
+// Three clips measured into one document, the second and third through Pages > "Nouvelle":
+// the graph, in front all along, draws each new page at once, with its own range, and the
+// quantity the values window defines is computed on it.
+TEST_F(FenetreVideo, EveryTransferIsDrawnAtOnceOnTheGraphInFront)
+{
+    for (int page = 1; page <= 3; ++page) {
+        SCOPED_TRACE(page);
+        ASSERT_TRUE(f->isVisible());
+        ouvre(clip());
+        f->MesureBtn->click();
+        for (int k = 0; k < 2 + 2 * page; ++k)
+            clique(QPointF(14 + 4 * k, 54));
+        f->MesurielBtn->click();
+        ASSERT_FALSE(f->isVisible());
+        ASSERT_NO_FATAL_FAILURE(transfertFait(page, QStringLiteral("d"), QStringLiteral("x")));
+    }
+    capture(fenetre.get(), QStringLiteral("videoTroisTransferts"));
+}
+
 TEST_F(FenetreVideo, ARotationTurnsTheFrameAndBringsTheOriginBack)
 {
     ouvre(clip(QStringLiteral("grand.avi"), {"ffv1", AV_PIX_FMT_BGR0, 640, 480, 25, 3, 0}));

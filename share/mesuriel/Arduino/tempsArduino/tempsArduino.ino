@@ -1,9 +1,11 @@
-// Temporal with the board's clock: after the command "S", each line holds the time in
-// seconds, then the values of A0 and A1.
+// Temporal with the board's clock, at 9600 baud (the speed the options start with): after
+// the command "S", each line holds the time in seconds, then the values of A0 and A1, every
+// 50 ms. A line holds at most 23 characters: 20 lines a second take less than half of what
+// 9600 baud carries.
 bool actif = false;
 
 void setup() {
-  Serial.begin(115200);
+  Serial.begin(9600);
 }
 
 void loop() {
@@ -16,5 +18,5 @@ void loop() {
   Serial.print(analogRead(A0));
   Serial.print(',');
   Serial.println(analogRead(A1));
-  delay(5);
+  delay(50);
 }
