@@ -20,6 +20,9 @@
 
 #include <map>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 MATCHER(EstNaN, "") { return std::isnan(arg); }
@@ -537,6 +540,28 @@ TEST_F(Xml, StaleTemporariesAreRemovedAtTheNextSaveOrRead)
     EXPECT_FALSE(QFileInfo::exists(perimeLu));
     for (const QString &nom : gardes)
         EXPECT_TRUE(QFileInfo::exists(nom)) << nom.toStdString();
+}
+
+// A document saved by another user than its owner (here the administrator) stays its owner's,
+// with its permissions, in either format.
+TEST_F(Xml, ASavedDocumentStaysItsOwners)
+{
+    Exp("t");
+    Page({0}, {{1}});
+    for (const QString &nom : {chemin("eleve.mxml"), chemin("eleve.mw3")}) {
+        SCOPED_TRACE(nom.toStdString());
+        Ecrit(nom, "ancien");
+        const QByteArray natif = QFile::encodeName(nom);
+        ASSERT_EQ(::chown(natif.constData(), 1234, 1234), 0);
+        ASSERT_EQ(::chmod(natif.constData(), 0640), 0);
+        ASSERT_TRUE(nom.endsWith(u".mxml") ? FichierMesuriel.EcritXML(nom) : FichierMesuriel.EcritWin(nom));
+        struct stat s {};
+        ASSERT_EQ(::stat(natif.constData(), &s), 0);
+        EXPECT_EQ(s.st_uid, 1234u);
+        EXPECT_EQ(s.st_gid, 1234u);
+        EXPECT_EQ(s.st_mode & 07777, 0640u);
+        EXPECT_NE(Octets(nom), "ancien");
+    }
 }
 
 TEST_F(Xml, Latin1DeclarationIsHonoured)
