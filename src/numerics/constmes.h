@@ -300,6 +300,13 @@ inline const QString erPasFichierXML = QStringLiteral("N'est pas un fichier XML 
 // stood (CaracteresLieu, joined by ", ").
 inline const QString CaracteresRemplacesXML =
     QStringLiteral("Caractères interdits en XML, remplacés par « ? » dans le fichier : %1");
+// A document of an earlier version holding U+FFFE or U+FFFF, which XML forbids, in its texts.
+inline const QString NonCaracteresLusXML =
+    QStringLiteral("Caractères interdits en XML (U+FFFE, U+FFFF) lus comme « ? »");
+// Quantities of a document marked as computed whose formula no line of the memo gives (%1:
+// their names, separated by commas): read as measured, with their values.
+inline const QString CalculeesSansFormule =
+    QStringLiteral("Grandeurs marquées comme calculées sans formule dans le mémo, lues comme mesurées : %1");
 
 // --- Fourier window and its options
 inline const QString PasAssezVariables = QStringLiteral("Pas assez de variables");
