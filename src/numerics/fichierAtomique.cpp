@@ -329,3 +329,12 @@ void RetireTemporairesPerimes(const QString &nom)
     pourChaquePerime(d.dir(), debut, FinTemporaire,
                      [](const QString &chemin, int) { ::unlink(cheminNatif(chemin).constData()); });
 }
+
+void RetireTemporairesPerimesDossier(const QString &dossier, const std::function<void(const QString &)> &avant)
+{
+    pourChaquePerime(QDir(dossier), {}, FinTemporaire, [&](const QString &chemin, int) {
+        if (avant)
+            avant(chemin);
+        ::unlink(cheminNatif(chemin).constData());
+    });
+}

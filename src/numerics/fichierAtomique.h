@@ -23,6 +23,8 @@
 #include <QFile>
 #include <QString>
 
+#include <functional>
+
 class TfichierAtomique : public QFile
 {
 public:
@@ -68,6 +70,12 @@ private:
 QString DebutTemporaire(const QString &nom);
 inline constexpr QStringView FinTemporaire = u".tmp";
 // RetireTemporairesPerimes (numerics/mesutil.h) removes those of them whose writer no longer runs.
+
+// The temporaries in the folder, whatever their target, whose writer no longer runs: each is
+// handed to avant (its path) while this process holds its lock, then removed. A temporary a
+// running program writes, a copy kept by a write in place and any other file stay.
+void RetireTemporairesPerimesDossier(const QString &dossier,
+                                     const std::function<void(const QString &temporaire)> &avant = {});
 
 // The file nom (its symbolic links followed) exists and its owner protected it against
 // writing: this process may not write it, or, for the administrator, who may write any
