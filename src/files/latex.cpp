@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -313,20 +314,27 @@ void ConstruitDocumentLatex(const QString &nomFichier, const TchoixLatex &choix,
 
 namespace {
 
-// The side files that the LaTeX file nom on the disk names and that an export of it wrote
-// (another mark than this export's).
-QStringList fichiersCoteNommes(const QString &nom)
+// The side files that the LaTeX file nom on the disk names, as it names them.
+QStringList referencesCote(const QString &nom)
 {
     QStringList noms;
     QByteArray octets;
     if (!QFileInfo(nom).isFile() || !ChargeFichier(nom, octets))
         return noms;
     static const QRegularExpression reference(QStringLiteral("\\{([A-Za-z0-9-]+\\.txt)\\};"));
-    for (const QRegularExpressionMatch &m : reference.globalMatch(QString::fromUtf8(octets))) {
-        const QString n = m.captured(1);
-        if (EstFichierCoteLatex(nom, n) && !EstFichierCoteLatex(nom, n, MarqueLatex) && !noms.contains(n))
+    for (const QRegularExpressionMatch &m : reference.globalMatch(QString::fromUtf8(octets)))
+        if (const QString n = m.captured(1); !noms.contains(n))
             noms.append(n);
-    }
+    return noms;
+}
+
+// The side files that the LaTeX file nom on the disk names and that an export of it wrote
+// (another mark than this export's).
+QStringList fichiersCoteNommes(const QString &nom)
+{
+    QStringList noms = referencesCote(nom);
+    noms.removeIf(
+        [&](const QString &n) { return !EstFichierCoteLatex(nom, n) || EstFichierCoteLatex(nom, n, MarqueLatex); });
     return noms;
 }
 
@@ -339,20 +347,103 @@ void retireFichiersCote(const QString &nom, const QStringList &noms)
             QFile::remove(chemin);
 }
 
+// The journal of an export: a temporary of its LaTeX file (TfichierAtomique), never put in
+// place, which the export holds locked while it runs: its tag and mark, the LaTeX file's name,
+// then the old side files that the export removes once its LaTeX file is in place. An export
+// killed leaves it unlocked: the next export into the folder removes the side files of its
+// mark and those it lists, but those that a LaTeX file names.
+constexpr QByteArrayView EnteteJournal = "%mesuriel-latex ";
+
+class TjournalLatex
+{
+public:
+    explicit TjournalLatex(const QString &nomFichier) : fichier_(nomFichier)
+    {
+        if (fichier_.Ouvre())
+            ecrit(EnteteJournal.toByteArray() + MarqueLatex.toLatin1() + '\n'
+                  + QFileInfo(nomFichier).fileName().toUtf8());
+    }
+    void Ajoute(const QStringList &cotes)
+    {
+        for (const QString &n : cotes)
+            ecrit(n.toUtf8());
+    }
+
+    // The journal of a killed export: the LaTeX file's name, the mark, the old side files.
+    struct Tcontenu
+    {
+        QString nomFichier;
+        QString marque;
+        QStringList anciens;
+    };
+    static std::optional<Tcontenu> Lit(const QString &chemin)
+    {
+        QFile f(chemin);
+        if (!f.open(QIODevice::ReadOnly) || f.size() > (qint64(1) << 20))
+            return std::nullopt;
+        const QList<QByteArray> lignes = f.readAll().split('\n');
+        if (lignes.size() < 2 || !lignes[0].startsWith(EnteteJournal))
+            return std::nullopt;
+        Tcontenu c{QFileInfo(chemin).dir().filePath(QString::fromUtf8(lignes[1])),
+                   QString::fromLatin1(lignes[0].sliced(EnteteJournal.size())), {}};
+        for (qsizetype k = 2; k < lignes.size(); ++k)
+            if (!lignes[k].isEmpty())
+                c.anciens.append(QString::fromUtf8(lignes[k]));
+        return c;
+    }
+
+private:
+    void ecrit(const QByteArray &ligne)
+    {
+        if (fichier_.isOpen() && fichier_.write(ligne + '\n') == ligne.size() + 1)
+            fichier_.flush();
+    }
+    TfichierAtomique fichier_;
+};
+
+// What exports killed in the folder of nomFichier left, which nothing else removes: their side
+// files that no LaTeX file there names, and the temporaries of their writes.
+void retireRestesExports(const QString &nomFichier)
+{
+    const QDir dossier = QFileInfo(nomFichier).dir();
+    std::optional<QStringList> nommes; // by every LaTeX file of the folder
+    RetireTemporairesPerimesDossier(dossier.path(), [&](const QString &temporaire) {
+        const std::optional<TjournalLatex::Tcontenu> j = TjournalLatex::Lit(temporaire);
+        if (!j)
+            return;
+        if (!nommes) {
+            nommes.emplace();
+            for (const QString &n : dossier.entryList({QStringLiteral("*.tex")}, QDir::Files))
+                *nommes += referencesCote(dossier.filePath(n));
+        }
+        QStringList restes = j->anciens;
+        restes += dossier.entryList(QDir::Files);
+        restes.removeIf([&](const QString &n) {
+            const bool laisse = j->anciens.contains(n) ? !EstFichierCoteLatex(j->nomFichier, n)
+                                                       : !EstFichierCoteLatex(j->nomFichier, n, j->marque);
+            return laisse || j->marque.size() != 6 || nommes->contains(n);
+        });
+        retireFichiersCote(nomFichier, restes);
+    });
+}
+
 } // namespace
 
 void ExporteLatex(const QString &nomFichier, const TchoixLatex &choix, const TcontexteLatex &contexte)
 {
+    retireRestesExports(nomFichier);
     // A mark no file beside it bears: this export replaces none of the side files there.
     const QStringList presents = QFileInfo(nomFichier).dir().entryList(QDir::Files);
     const TgardeMarqueLatex marque([&](const QString &m) {
         return std::any_of(presents.begin(), presents.end(),
                            [&](const QString &n) { return EstFichierCoteLatex(nomFichier, n, m); });
     });
+    TjournalLatex journal(nomFichier);
     QStringList anciens;
     try {
         ConstruitDocumentLatex(nomFichier, choix, contexte);
         anciens = fichiersCoteNommes(nomFichier);
+        journal.Ajoute(anciens);
         SauveLatex(nomFichier);
     } catch (...) {
         // The old LaTeX file stays with its own side files; this export's go.

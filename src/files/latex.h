@@ -133,4 +133,6 @@ void ConstruitDocumentLatex(const QString &nomFichier, const TchoixLatex &choix,
 // are written under new names first, then the LaTeX file replaces the old one, whose side
 // files are removed then. ModeLatex is false again at the end, also after an error, which is
 // raised again: the old LaTeX file stays, with its side files, and this export's are removed.
+// What exports killed in the folder left goes first: their side files that no LaTeX file
+// there names, and their temporaries; those of an export still running stay.
 void ExporteLatex(const QString &nomFichier, const TchoixLatex &choix, const TcontexteLatex &contexte);

@@ -32,6 +32,10 @@ public:
     void SetLogBox(bool coche) override { logBox = coche; }
 };
 
+// A line of the memo in use defines the quantity nom: "nom = …", or "nom' = …", "nom[i] = …"
+// and the like, blanks anywhere.
+bool MemoDefinit(const QString &nom);
+
 // The memo in use (never null): the installed one, else the stand-in.
 TmemoValeurs &MemoValeurs();
 // Installs a memo (nullptr: the stand-in again) and returns the one it replaces.

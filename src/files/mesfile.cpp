@@ -414,10 +414,11 @@ TlectureWin::~TlectureWin()
 bool TlectureWin::Ouvre(const QString &nom)
 {
     Etat &e = *etat_;
+    // Before the file is read: what a killed save left may put its old bytes back.
+    RetireTemporairesPerimes(nom);
     e.fichier.setFileName(nom);
     if (!e.fichier.open(QIODevice::ReadOnly))
         return false;
-    RetireTemporairesPerimes(nom);
     OuvreFluxWin([&e] {
         // No more than the file holds: a small file costs no piece-sized buffer.
         const qint64 reste = e.fichier.bytesAvailable();

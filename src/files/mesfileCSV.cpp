@@ -21,12 +21,15 @@
 #include "numerics/mesutil.h"
 #include "numerics/saisienombre.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <span>
 #include <string_view>
 #include "numerics/nan.h"
@@ -328,7 +331,9 @@ struct TcolonnesNouvelles
     int groupes = 1;
     bool uniteTrouvee = false;
     TsetGrandeur creees;
-    int nonLues = 0; // columns beyond what the quantity table holds
+    int nonLues = 0;         // columns beyond what the quantity table holds
+    QStringList sansNom;     // titles of no letter or digit
+    QStringList horsGroupes; // titles of the groups beyond the last
 };
 
 // A name free in the document and among the names given: the name cut to make room for a
@@ -343,32 +348,54 @@ QString nomLibre(const QString &nom, const QStringList &pris)
     }
 }
 
-// A new name is a new Variable; a name already in the current group opens the next one (at
-// most 8), read into a page of its own, so that t;x;t;x gives two pages of t and x. Titles
-// that differ but become equal once cut to 16 characters are different columns: the later
-// one gets a number.
+// A new name is a new Variable. Where the header starts over (its first title again, unit
+// included) the next group opens (at most 8), read into a page of its own, so that t;x;t;x
+// gives two pages of t and x. Any other title met again within a group (U(V);U(mV), or titles
+// that differ but are equal once cut to 16 characters) is a column of its own, under the name
+// followed by a number (U2, "LinearAccelera2"), the same in every group.
 TcolonnesNouvelles colonnesNouvelles(const QStringList &entete, TFichierMesuriel &f)
 {
     constexpr int maxGroupes = 8;
-    std::array<QStringList, maxGroupes + 1> noms;
-    QStringList complets, coupes; // each column name as written, and as taken
     TcolonnesNouvelles r;
     int &g = r.groupes;
+    std::pair<QString, QString> premier; // the header's first title: its name and unit
+    QHash<QString, int> vus;             // the titles of the group so far, by full name
+    std::map<std::pair<QString, int>, QString> noms; // the k-th title of a full name in a group: its name
+    QStringList pris;
     for (qsizetype i = 0; i < entete.size(); ++i) {
         if (i >= grandeurInconnue) { // beyond the columns a file can map
             r.nonLues += !nomColonne(extraitUnite(entete[i]).nom).isEmpty();
             continue;
         }
+        if (!r.horsGroupes.isEmpty()) { // past the last group
+            r.horsGroupes.append(entete[i]);
+            continue;
+        }
         const TchampEntete champ = extraitUnite(entete[i]);
         r.uniteTrouvee = r.uniteTrouvee || champ.uniteTrouvee;
         const QString complet = FiltreAlphaNum(champ.nom);
-        QString nom = nomColonne(champ.nom);
-        if (nom.isEmpty())
+        if (complet.isEmpty()) {
+            r.sansNom.append(entete[i]);
             continue;
-        if (const qsizetype k = coupes.indexOf(nom); k >= 0 && complets[k] != complet)
-            nom = nomLibre(nom, coupes);
-        complets.append(complet);
-        coupes.append(nom);
+        }
+        const std::pair<QString, QString> titre{complet, champ.unite};
+        if (premier.first.isEmpty()) {
+            premier = titre;
+        } else if (titre == premier && vus.contains(complet)) {
+            if (g == maxGroupes) {
+                r.horsGroupes.append(entete[i]);
+                continue;
+            }
+            ++g;
+            vus.clear();
+        }
+        QString &nom = noms[{complet, vus[complet]++}];
+        if (nom.isEmpty()) {
+            nom = complet.left(16);
+            if (pris.contains(nom))
+                nom = nomLibre(nom, pris);
+            pris.append(nom);
+        }
         CodeGrandeur code = IndexNom(nom);
         if (code >= MaxGrandeurs) {
             // Unknown, or the name of a special quantity or a parameter: a Variable of its own.
@@ -382,16 +409,20 @@ TcolonnesNouvelles colonnesNouvelles(const QStringList &entete, TFichierMesuriel
             grandeurs[code]->fonct.expression = entete[i];
         } else if (!QuantiteExperimentale(code, Variable)) {
             continue;
-        } else if (noms[g].contains(nom)) {
-            if (g == maxGroupes)
-                continue;
-            ++g;
         }
-        noms[g].append(nom);
         f.DecodeVariab[i] = code;
         r.groupe[i] = g;
     }
     return r;
+}
+
+// Titles of columns for a message: each between « », separated by commas.
+QString titres(const QStringList &champs)
+{
+    QStringList t;
+    for (const QString &c : champs)
+        t.append(QStringLiteral("« ") + c.trimmed() + QStringLiteral(" »"));
+    return t.join(QStringLiteral(", "));
 }
 
 // One page a group; the columns of a group that gets none read nothing.
@@ -427,6 +458,10 @@ bool litNouveau(TlectureCSV &l, TFichierMesuriel &f)
     TcolonnesNouvelles c = colonnesNouvelles(entete, f);
     if (c.nonLues > 0)
         PerteLimite(constmes::ColonnesNonLues.arg(MaxGrandeurs).arg(c.nonLues));
+    if (!c.sansNom.isEmpty())
+        PerteLimite(constmes::ColonnesSansNom.arg(titres(c.sansNom)));
+    if (!c.horsGroupes.isEmpty())
+        PerteLimite(constmes::GroupesNonLus.arg(c.groupes).arg(titres(c.horsGroupes)));
     litApresVides(l);
     if (ligneUnites(l, c.uniteTrouvee)) {
         for (size_t i = 0; i < l.champs.size() && i < grandeurInconnue; ++i)

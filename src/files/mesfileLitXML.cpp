@@ -32,7 +32,9 @@
 #include <QHash>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <set>
@@ -474,9 +476,10 @@ private:
     }
 
     // --- pages, models, animation, settings
+    // A page of the document, also one that no value gives (a document of computed quantities).
     void page(const QDomElement &e, const QString &, const Tcourant &)
     {
-        const int p = pageExistante(e);
+        const int p = attribut(e, QStringLiteral("Page")) >= 1 ? pageDe(e, true) : 0;
         if (p == 0)
             return;
         for (QDomElement f = e.firstChildElement(); !f.isNull(); f = f.nextSiblingElement()) {
@@ -543,13 +546,88 @@ bool nombresXml(const QDomDocument &arbre)
     return balise == u"Valeur" || balise == u"ValIncert";
 }
 
+// The file as the parser reads it. Earlier versions wrote U+FFFE and U+FFFF, which XML
+// forbids, as they stood in a text, and the parser refuses a whole document for one of them:
+// each is read as "?" and counted. The three bytes of one may straddle two pieces of the file.
+// A file of 16-bit characters is read as it is.
+class TfluxXml final : public QIODevice
+{
+public:
+    explicit TfluxXml(QFile &fichier) : fichier_(fichier) { open(QIODevice::ReadOnly); }
+    int remplaces = 0;
+
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override
+    {
+        return prets_.size() - lus_ + reste_.size() + fichier_.bytesAvailable() + QIODevice::bytesAvailable();
+    }
+
+protected:
+    qint64 readData(char *donnees, qint64 max) override
+    {
+        while (lus_ == prets_.size() && !fin_)
+            remplit();
+        const qint64 n = std::min<qint64>(max, prets_.size() - lus_);
+        std::memcpy(donnees, prets_.constData() + lus_, size_t(n));
+        lus_ += n;
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    void remplit()
+    {
+        const QByteArray morceau = fichier_.read(qint64(1) << 16);
+        fin_ = morceau.isEmpty();
+        if (premier_) {
+            premier_ = false;
+            utf8_ = !(morceau.startsWith("\xFE\xFF") || morceau.startsWith("\xFF\xFE")
+                      || (morceau.size() >= 2 && (morceau[0] == 0 || morceau[1] == 0)));
+        }
+        prets_ = reste_ + morceau;
+        reste_.clear();
+        lus_ = 0;
+        if (!utf8_)
+            return;
+        if (!fin_) // the start of a character, kept until its end comes
+            for (const char *debut : {"\xEF\xBF", "\xEF"})
+                if (prets_.endsWith(debut)) {
+                    reste_ = debut;
+                    prets_.chop(reste_.size());
+                    break;
+                }
+        for (qsizetype k = prets_.indexOf("\xEF\xBF"); k >= 0 && k + 2 < prets_.size();
+             k = prets_.indexOf("\xEF\xBF", k + 1))
+            if (prets_[k + 2] == '\xBE' || prets_[k + 2] == '\xBF') {
+                prets_.replace(k, 3, "?");
+                ++remplaces;
+            }
+    }
+
+    QFile &fichier_;
+    QByteArray prets_; // filtered, handed over from lus_ on
+    qsizetype lus_ = 0;
+    QByteArray reste_; // the start of a character cut by the end of a piece
+    bool fin_ = false;
+    bool premier_ = true;
+    bool utf8_ = true;
+};
+
+// Text of the layout between elements: XML's blanks alone (a no-break space is a character).
+bool blancsXml(QStringView texte)
+{
+    return std::all_of(texte.begin(), texte.end(),
+                       [](QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; });
+}
+
 // The file read element after element. The text of an element is what a whole tree of it
 // would give: every text of it and of its children, a piece made of blanks alone left out
 // (a CDATA section kept), unless it is the whole of an element without children: a unit,
 // a meaning or a comment of blanks alone is written so, not the layout between elements.
 TissueXML litFlux(QFile &fichier, TlecteurXML &lecteur)
 {
-    QXmlStreamReader xml(&fichier);
+    TfluxXml flux(fichier);
+    QXmlStreamReader xml(&flux);
     xml.setNamespaceProcessing(false);
     std::vector<TouvertXML> pile;
     pile.reserve(16);
@@ -618,7 +696,7 @@ TissueXML litFlux(QFile &fichier, TlecteurXML &lecteur)
         case QXmlStreamReader::Characters:
             if (pile.empty() || pile.back().mode != TouvertXML::Arbre)
                 break;
-            if (!xml.isCDATA() && (xml.isWhitespace() || xml.text().trimmed().isEmpty())) {
+            if (!xml.isCDATA() && blancsXml(xml.text())) {
                 pile.back().blancs += xml.text();
                 break;
             }
@@ -642,13 +720,34 @@ TissueXML litFlux(QFile &fichier, TlecteurXML &lecteur)
     }
     if (xml.hasError() || fichier.error() != QFileDevice::NoError)
         return TissueXML::Illisible;
+    if (flux.remplaces > 0)
+        NoteModification(constmes::NonCaracteresLusXML);
     return pasMesuriel ? TissueXML::PasMesuriel : TissueXML::Lu;
+}
+
+// A measured quantity that a hand-edited file marks as computed, with no line of the memo to
+// compute it, would go at the first compilation, its values with it: it is read as measured,
+// and said.
+void calculeesSansFormule()
+{
+    QStringList noms;
+    for (CodeGrandeur c = 0; c < NbreGrandeurs; ++c) {
+        Tgrandeur &g = *grandeurs[c];
+        const TgenreCalcul genre = g.fonct.genreC;
+        if (genre == g_experimentale || genre == g_texte || MemoDefinit(g.nom))
+            continue;
+        g.fonct.genreC = g_experimentale;
+        noms.append(g.nom);
+    }
+    if (!noms.isEmpty())
+        NoteModification(constmes::CalculeesSansFormule.arg(noms.join(QStringLiteral(", "))));
 }
 
 // What the document could not hold is said once at the end; the views' settings are read
 // last, once the file is known good.
 void finDocument(TlecteurXML &lecteur)
 {
+    calculeesSansFormule();
     lecteur.appliqueReglages();
     if (!pagesXmlNonLues.empty())
         PerteLimite(constmes::PagesNonLues.arg(MaxPages).arg(pagesXmlNonLues.size()));

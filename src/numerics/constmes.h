@@ -259,6 +259,11 @@ inline const QString LignesHorsSection = QStringLiteral("lignes hors de toute se
 inline const QString LignesNonLues = QStringLiteral("%1 lignes au maximum par page, non lues : %2");
 inline const QString PagesNonLues = QStringLiteral("%1 pages au maximum, non lues : %2");
 inline const QString ColonnesNonLues = QStringLiteral("%1 grandeurs au maximum, colonnes non lues : %2");
+// Columns of a table's header that no quantity takes, named by their titles (each between
+// « », separated by commas): titles of no letter or digit (%1); the columns past the last
+// group of a header that starts over too often (%1: the most groups, %2: the titles).
+inline const QString ColonnesSansNom = QStringLiteral("Colonnes sans nom de grandeur, non lues : %1");
+inline const QString GroupesNonLus = QStringLiteral("%1 groupes de colonnes au maximum, colonnes non lues : %2");
 // A quantity read under a name that the formulas keep (%1), and its new name (%2)
 inline const QString NomReserveRenomme = QStringLiteral("Nom réservé aux formules : la grandeur %1 est renommée %2");
 // Quantities read under names that no formula can read (%1, separated by commas): the names
@@ -295,6 +300,13 @@ inline const QString erPasFichierXML = QStringLiteral("N'est pas un fichier XML 
 // stood (CaracteresLieu, joined by ", ").
 inline const QString CaracteresRemplacesXML =
     QStringLiteral("Caractères interdits en XML, remplacés par « ? » dans le fichier : %1");
+// A document of an earlier version holding U+FFFE or U+FFFF, which XML forbids, in its texts.
+inline const QString NonCaracteresLusXML =
+    QStringLiteral("Caractères interdits en XML (U+FFFE, U+FFFF) lus comme « ? »");
+// Quantities of a document marked as computed whose formula no line of the memo gives (%1:
+// their names, separated by commas): read as measured, with their values.
+inline const QString CalculeesSansFormule =
+    QStringLiteral("Grandeurs marquées comme calculées sans formule dans le mémo, lues comme mesurées : %1");
 
 // --- Fourier window and its options
 inline const QString PasAssezVariables = QStringLiteral("Pas assez de variables");

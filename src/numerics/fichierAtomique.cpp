@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -20,6 +21,8 @@ namespace {
 
 constexpr QStringView marqueTemporaire = u".mesuriel-";
 constexpr int lettresAleatoires = 6;
+// The whole copy of a target written in place, beside it while it is written.
+constexpr QStringView FinSauvegarde = u".sauve";
 constexpr qsizetype octetsNomMax = 255; // NAME_MAX of the usual file systems
 
 QByteArray cheminNatif(const QString &chemin) { return QFile::encodeName(chemin); }
@@ -62,6 +65,117 @@ QString nomAleatoire()
     for (int i = 0; i < lettresAleatoires; ++i)
         s += QLatin1Char(lettres[QRandomGenerator::global()->bounded(int(sizeof lettres - 1))]);
     return s;
+}
+
+// A new file debut + six random letters and digits + fin, created with mode and locked for as
+// long as it is open: its descriptor, nom its name; -1 when it cannot be made. A cleaner that
+// took the lock first, or removed the name meanwhile, makes this try start again under another
+// name. On a file system without locks it is written unlocked, and no cleaner removes it.
+int creeVerrouille(const QString &debut, QStringView fin, mode_t mode, QString &nom)
+{
+    for (int essai = 0; essai < 64; ++essai) {
+        nom = debut + nomAleatoire() + fin.toString();
+        const QByteArray natif = cheminNatif(nom);
+        const int fd = ::open(natif.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            return -1;
+        }
+        const int verrou = ::flock(fd, LOCK_EX | LOCK_NB);
+        if ((verrou != 0 && errno == EWOULDBLOCK) || !memeFichier(fd, natif)) {
+            ::close(fd);
+            continue;
+        }
+        return fd;
+    }
+    return -1;
+}
+
+// The bytes of the file source, from its start, over those of the file cible, which is then
+// cut to their length.
+bool recopie(int source, int cible)
+{
+    std::vector<char> tampon(std::size_t(1) << 16);
+    off_t position = 0;
+    for (;;) {
+        const ssize_t lus = ::pread(source, tampon.data(), tampon.size(), position);
+        if (lus < 0 && errno == EINTR)
+            continue;
+        if (lus < 0)
+            return false;
+        if (lus == 0)
+            return ::ftruncate(cible, position) == 0;
+        for (ssize_t ecrits = 0; ecrits < lus;) {
+            const ssize_t n = ::pwrite(cible, tampon.data() + ecrits, std::size_t(lus - ecrits), position + ecrits);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return false;
+            ecrits += n;
+        }
+        position += lus;
+    }
+}
+
+// The folder's entry of a new file is on the disk too.
+void synchroniseDossier(const QString &chemin)
+{
+    const int fd = ::open(cheminNatif(QFileInfo(chemin).path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// The name is debut (any: a dot, then whatever comes before the mark), the mark, six random
+// letters and digits, then fin: a file of the writer's own.
+bool nomDuProgramme(QStringView nom, QStringView debut, QStringView fin)
+{
+    const qsizetype aleatoire = nom.size() - fin.size() - lettresAleatoires;
+    if (!nom.endsWith(fin) || aleatoire < 1)
+        return false;
+    const QStringView lettres = nom.sliced(aleatoire, lettresAleatoires);
+    if (!std::all_of(lettres.begin(), lettres.end(), EstAlphanumeriqueAscii))
+        return false;
+    if (!debut.isEmpty())
+        return aleatoire == debut.size() && nom.startsWith(debut);
+    return nom.startsWith(u'.') && nom.first(aleatoire).endsWith(marqueTemporaire)
+           && aleatoire > marqueTemporaire.size() + 1;
+}
+
+// f(path, descriptor) for each file of the folder named debut, six random letters and digits,
+// then fin (nomDuProgramme), that no writer holds, while this process holds its lock.
+template <class F>
+void pourChaquePerime(const QDir &dossier, QStringView debut, QStringView fin, F f)
+{
+    for (const QString &n : dossier.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!nomDuProgramme(n, debut, fin))
+            continue;
+        const QString chemin = dossier.filePath(n);
+        const QByteArray natif = cheminNatif(chemin);
+        const int fd = ::open(natif.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat s {};
+        // A writer that still runs holds the lock: its file stays.
+        if (::fstat(fd, &s) == 0 && S_ISREG(s.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0
+            && memeFichier(fd, natif))
+            f(chemin, fd);
+        ::close(fd);
+    }
+}
+
+// The copy of the old target that a writer killed while it wrote in place left: its bytes put
+// back over the target, then the copy removed. It stays when they cannot be put back.
+void remetSauvegarde(const QString &cible, const QString &sauvegarde, int fd)
+{
+    const int f = ::open(cheminNatif(cible).constData(), O_WRONLY | O_CLOEXEC);
+    if (f < 0)
+        return;
+    if (recopie(fd, f) && synchronise(f))
+        ::unlink(cheminNatif(sauvegarde).constData());
+    ::close(f);
 }
 
 } // namespace
@@ -110,42 +224,35 @@ bool TfichierAtomique::Ouvre(OpenMode mode)
 {
     Abandonne();
     echec_ = false;
+    enPlace_ = false;
     unsetError();
     refuseProtege();
     RetireTemporairesPerimes(cible_);
     struct stat existant {};
     const bool existe = ::stat(cheminNatif(cible_).constData(), &existant) == 0;
-    const QString debut = DebutTemporaire(cible_);
-    for (int essai = 0; essai < 64; ++essai) {
-        const QString nom = debut + nomAleatoire() + FinTemporaire.toString();
-        const QByteArray natif = cheminNatif(nom);
-        // In place of a file: private, then with that file's permissions; a new file gets the
-        // usual ones.
-        const int fd = ::open(natif.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, existe ? 0600 : 0666);
-        if (fd < 0) {
-            if (errno == EEXIST)
-                continue;
-            return false;
-        }
-        // Locked for as long as it is written; a cleaner that took the lock first, or removed
-        // the name meanwhile, makes this try start again under another name. On a file system
-        // without locks it is written unlocked, and no cleaner removes it.
-        const int verrou = ::flock(fd, LOCK_EX | LOCK_NB);
-        if ((verrou != 0 && errno == EWOULDBLOCK) || !memeFichier(fd, natif)) {
-            ::close(fd);
-            continue;
-        }
-        if (existe)
-            ::fchmod(fd, existant.st_mode & 07777);
-        if (!QFile::open(fd, mode, QFileDevice::AutoCloseHandle)) {
-            ::unlink(natif.constData());
-            ::close(fd);
-            return false;
-        }
-        temporaire_ = nom;
-        return true;
+    // In place of a file: private, then with that file's owner, group and permissions; a new
+    // file gets the usual ones.
+    QString nom;
+    const int fd = creeVerrouille(DebutTemporaire(cible_), FinTemporaire, existe ? 0600 : 0666, nom);
+    if (fd < 0)
+        return false;
+    if (existe) {
+        struct stat cree {};
+        const bool autreProprietaire = ::fstat(fd, &cree) != 0 || cree.st_uid != existant.st_uid
+                                       || cree.st_gid != existant.st_gid;
+        // Only the administrator gives a file to another user: a file the saver cannot give
+        // back to its owner is written in place.
+        if (autreProprietaire && ::fchown(fd, existant.st_uid, existant.st_gid) != 0)
+            enPlace_ = S_ISREG(existant.st_mode);
+        ::fchmod(fd, existant.st_mode & 07777); // after the owner, which clears the set-id bits
     }
-    return false;
+    if (!QFile::open(fd, mode, QFileDevice::AutoCloseHandle)) {
+        ::unlink(cheminNatif(nom).constData());
+        ::close(fd);
+        return false;
+    }
+    temporaire_ = nom;
+    return true;
 }
 
 bool TfichierAtomique::Valide()
@@ -155,14 +262,41 @@ bool TfichierAtomique::Valide()
     bool ok = !echec_ && flush() && error() == QFileDevice::NoError && synchronise(handle());
     refuseProtege(); // protected while it was written
     const QByteArray natif = cheminNatif(temporaire_);
-    ok = ok && memeFichier(handle(), natif) && ::rename(natif.constData(), cheminNatif(cible_).constData()) == 0;
-    if (!ok) {
+    ok = ok && memeFichier(handle(), natif)
+         && (enPlace_ ? ecritEnPlace() : ::rename(natif.constData(), cheminNatif(cible_).constData()) == 0);
+    if (!ok || enPlace_) { // written in place, the temporary has served
         Abandonne();
-        return false;
+        return ok;
     }
     temporaire_.clear();
     close();
     return true;
+}
+
+bool TfichierAtomique::ecritEnPlace()
+{
+    const int cible = ::open(cheminNatif(cible_).constData(), O_RDWR | O_CLOEXEC);
+    if (cible < 0)
+        return false;
+    QString nomSauvegarde;
+    const int sauvegarde = creeVerrouille(DebutTemporaire(cible_), FinSauvegarde, 0600, nomSauvegarde);
+    bool ok = false;
+    if (sauvegarde >= 0) {
+        const QByteArray natif = cheminNatif(nomSauvegarde);
+        bool garde = false;
+        if (recopie(cible, sauvegarde) && synchronise(sauvegarde)) {
+            synchroniseDossier(nomSauvegarde);
+            ok = recopie(handle(), cible) && synchronise(cible);
+            // A failure puts the old bytes back; when even that fails, the copy stays for the
+            // next read or save of the target to put back.
+            garde = !ok && !(recopie(sauvegarde, cible) && synchronise(cible));
+        }
+        if (!garde)
+            ::unlink(natif.constData());
+        ::close(sauvegarde);
+    }
+    ::close(cible);
+    return ok;
 }
 
 qint64 TfichierAtomique::writeData(const char *donnees, qint64 longueur)
@@ -187,26 +321,20 @@ void TfichierAtomique::Abandonne()
 
 void RetireTemporairesPerimes(const QString &nom)
 {
-    const QString debut = DebutTemporaire(cibleReelle(nom));
-    const QFileInfo d(debut);
-    const QString prefixe = d.fileName();
-    const QDir dossier = d.dir();
-    for (const QString &n : dossier.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (n.size() != prefixe.size() + lettresAleatoires + FinTemporaire.size() || !n.startsWith(prefixe)
-            || !n.endsWith(FinTemporaire))
-            continue;
-        const QStringView aleatoire = QStringView(n).sliced(prefixe.size(), lettresAleatoires);
-        if (!std::all_of(aleatoire.begin(), aleatoire.end(), EstAlphanumeriqueAscii))
-            continue;
-        const QByteArray natif = cheminNatif(dossier.filePath(n));
-        const int fd = ::open(natif.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        struct stat s {};
-        // A writer that still runs holds the lock: its temporary stays.
-        if (::fstat(fd, &s) == 0 && S_ISREG(s.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0
-            && memeFichier(fd, natif))
-            ::unlink(natif.constData());
-        ::close(fd);
-    }
+    const QString cible = cibleReelle(nom);
+    const QFileInfo d(DebutTemporaire(cible));
+    const QString debut = d.fileName();
+    pourChaquePerime(d.dir(), debut, FinSauvegarde,
+                     [&](const QString &chemin, int fd) { remetSauvegarde(cible, chemin, fd); });
+    pourChaquePerime(d.dir(), debut, FinTemporaire,
+                     [](const QString &chemin, int) { ::unlink(cheminNatif(chemin).constData()); });
+}
+
+void RetireTemporairesPerimesDossier(const QString &dossier, const std::function<void(const QString &)> &avant)
+{
+    pourChaquePerime(QDir(dossier), {}, FinTemporaire, [&](const QString &chemin, int) {
+        if (avant)
+            avant(chemin);
+        ::unlink(cheminNatif(chemin).constData());
+    });
 }

@@ -10,10 +10,20 @@
 //
 // A file the user protected against writing is never replaced: the writer refuses it with
 // EMesuriel "Le fichier ... est protégé en écriture", which every save shows.
+//
+// The target keeps its owner, group and permissions: the temporary takes them before it
+// replaces the target. Where it cannot take them (a pupil saving a teacher's group-writable
+// file), the target is written in place instead, which keeps them, and it is still never
+// left cut: a whole copy of the old file, synced, stands beside it (".<name>.mesuriel-XXXXXX"
+// and ".sauve", locked) while it is written, and a failure puts the old bytes back. A copy
+// left by a writer that was killed meanwhile is put back by the next read or save of the
+// target (RetireTemporairesPerimes), then removed.
 #include "numerics/garde.h"
 
 #include <QFile>
 #include <QString>
+
+#include <functional>
 
 class TfichierAtomique : public QFile
 {
@@ -30,8 +40,9 @@ public:
     // when it cannot be made. EMesuriel erFichierProtege when the target is protected
     // (FichierProtege).
     bool Ouvre(OpenMode mode = QIODevice::WriteOnly);
-    // Flushes and syncs the temporary, gives it the target's permissions and renames it over
-    // the target; false (the target unchanged, the temporary removed) on any failure.
+    // Flushes and syncs the temporary and renames it over the target (or, where the
+    // temporary could not take the target's owner and group, writes its bytes over the
+    // target itself); false (the target as it was, the temporary removed) on any failure.
     // EMesuriel erFichierProtege, the temporary removed, when the target was protected
     // meanwhile.
     bool Valide();
@@ -45,11 +56,13 @@ protected:
 
 private:
     void refuseProtege();
+    bool ecritEnPlace();
 
     QString nom_;
     QString cible_;
     QString temporaire_;
     bool echec_ = false;
+    bool enPlace_ = false; // the target is written in place, which keeps its owner and group
 };
 
 // The temporary names of TfichierAtomique for the target nom: the part before the random
@@ -57,6 +70,12 @@ private:
 QString DebutTemporaire(const QString &nom);
 inline constexpr QStringView FinTemporaire = u".tmp";
 // RetireTemporairesPerimes (numerics/mesutil.h) removes those of them whose writer no longer runs.
+
+// The temporaries in the folder, whatever their target, whose writer no longer runs: each is
+// handed to avant (its path) while this process holds its lock, then removed. A temporary a
+// running program writes, a copy kept by a write in place and any other file stay.
+void RetireTemporairesPerimesDossier(const QString &dossier,
+                                     const std::function<void(const QString &temporaire)> &avant = {});
 
 // The file nom (its symbolic links followed) exists and its owner protected it against
 // writing: this process may not write it, or, for the administrator, who may write any

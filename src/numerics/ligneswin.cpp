@@ -629,6 +629,8 @@ QString FiltreAlphaNum(const QString &s)
     for (QChar c : s)
         if (c.isLetter() || c.isDigit())
             r += c;
+        else if (c >= u'₀' && c <= u'₉') // a subscript digit is its digit: U₁ gives U1
+            r += QChar(u'0' + (c.unicode() - u'₀'));
     return r;
 }
 

@@ -94,7 +94,7 @@ void ChargeTravailWin(const QByteArray &travail);
 void FiltreToucheNombre(QChar &key);
 // A digit or a superscript digit gives its value; any other character 0.
 int ValeurChiffre(QChar c);
-// The letters and digits of s, in order.
+// The letters and digits of s, in order; a subscript digit is the digit (U₁ gives U1).
 QString FiltreAlphaNum(const QString &s);
 // Non-overlapping occurrences of sub in s, searched from the left.
 int NbreOccurrences(const QString &s, const QString &sub);

@@ -155,8 +155,9 @@ void ConstruitChemins();
 // EMesuriel erFichierProtege, the file left as it was, when the user protected it (FichierProtege).
 bool EcritAtomique(const QString &nom, const QByteArray &octets);
 // The temporaries of nom (TfichierAtomique's, numerics/fichierAtomique.h) whose writer no
-// longer runs: every save, and the read of a document, removes them. A file of any other
-// name beside nom, or a temporary a running program is writing, stays.
+// longer runs: every save, and the read of a document, removes them, after putting back over
+// nom the whole copy of its old bytes that a writer killed while it wrote nom in place left.
+// A file of any other name beside nom, or a temporary a running program is writing, stays.
 void RetireTemporairesPerimes(const QString &nom);
 // The whole file into octets (every reader that takes a file at once goes through it).
 // False when the file could not be read.

@@ -165,6 +165,63 @@ TEST_F(LectureCSV, RepeatedNamesOpenAPagePerGroup)
     EXPECT_EQ(Colonne("x", 2), (std::vector<double>{11, 13}));
 }
 
+// Titles that differ only by a subscript or a unit are columns of one page: a subscript digit
+// is a digit, and a title met again where the header does not start over takes a number. Only
+// the header starting over opens a page.
+TEST_F(LectureCSV, TitlesThatDifferBySubscriptsOrUnitsAreColumnsOfOnePage)
+{
+    struct Cas
+    {
+        const char *texte;
+        QStringList noms, unites;
+        int pages;
+        const char *derniere; // the last column: 2 and 4 on page 1
+    };
+    const std::vector<Cas> cas = {
+        {"t;U₁;U₂\n0;1;2\n1;3;4\n", {"t", "U1", "U2"}, {"", "", ""}, 1, "U2"},
+        {"t (s);θ₁ (°);θ₂ (°)\n0;1;2\n1;3;4\n", {"t", "θ1", "θ2"}, {"s", "°", "°"}, 1, "θ2"},
+        {"t;U (V);U (mV)\n0;1;2\n1;3;4\n", {"t", "U", "U2"}, {"", "V", "mV"}, 1, "U2"},
+        {"t;x;x;t;x;x\n0;1;2;10;11;12\n1;3;4;13;14;15\n", {"t", "x", "x2"}, {"", "", ""}, 2, "x2"},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.texte);
+        ASSERT_TRUE(Ouvre(Fichier(c.texte)));
+        EXPECT_EQ(Noms(), c.noms);
+        EXPECT_EQ(Unites(), c.unites);
+        EXPECT_EQ(NbrePages, c.pages);
+        EXPECT_EQ(Colonne("t", 1), (std::vector<double>{0, 1}));
+        EXPECT_EQ(Colonne(QString::fromUtf8(c.derniere), 1), (std::vector<double>{2, 4}));
+        EXPECT_TRUE(dialogues.vus.empty());
+    }
+    EXPECT_EQ(Colonne("t", 2), (std::vector<double>{10, 13}));
+    EXPECT_EQ(Colonne("x2", 2), (std::vector<double>{12, 15}));
+}
+
+// A column that no quantity takes is named in the read's message: a title without letter or
+// digit, and the columns past the last group of a header that starts over too often.
+TEST_F(LectureCSV, ColumnsThatAreNotReadAreNamed)
+{
+    ASSERT_TRUE(Ouvre(Fichier("t;%;x\n0;1;2\n1;3;4\n")));
+    EXPECT_EQ(Noms(), QStringList({"t", "x"}));
+    EXPECT_EQ(Colonne("x"), (std::vector<double>{2, 4}));
+    ASSERT_EQ(dialogues.vus.size(), 1u);
+    EXPECT_EQ(dialogues.vus[0].message, u"Colonnes sans nom de grandeur, non lues : « % »"_s);
+
+    dialogues.vus.clear();
+    QByteArray entete = "t;x", rangee = "0;0";
+    for (int g = 1; g < 10; ++g) {
+        entete += ";t;x";
+        rangee += ';' + QByteArray::number(g) + ';' + QByteArray::number(10 * g);
+    }
+    ASSERT_TRUE(Ouvre(Fichier(entete + '\n' + rangee + '\n')));
+    ASSERT_EQ(NbrePages, 8);
+    EXPECT_EQ(Colonne("x", 8), (std::vector<double>{70}));
+    ASSERT_EQ(dialogues.vus.size(), 1u);
+    EXPECT_EQ(dialogues.vus[0].message,
+              u"8 groupes de colonnes au maximum, colonnes non lues : « t », « x », « t », « x »"_s);
+    EXPECT_TRUE(LectureAvecPertes());
+}
+
 TEST_F(LectureCSV, NamesOfSpecialQuantitiesGetVariablesOfTheirOwn)
 {
     ASSERT_TRUE(Ouvre(Fichier("f;i;x\n1;2;3\n4;5;6\n")));

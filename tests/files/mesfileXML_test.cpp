@@ -20,6 +20,9 @@
 
 #include <map>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 MATCHER(EstNaN, "") { return std::isnan(arg); }
@@ -500,6 +503,89 @@ TEST_F(Xml, TextConstantsAreWrittenAndReadBack)
     EXPECT_EQ(NbreConstExp, 1); // the measured constant m stays one
 }
 
+// Texts of one character that Unicode counts as a blank (a narrow no-break space, NEL) are
+// texts, not the layout between elements: a text constant and a text row come back.
+TEST_F(Xml, TextsOfUnicodeBlanksComeBack)
+{
+    const CodeGrandeur lieu = Exp("lieu", Constante);
+    grandeurs[lieu]->fonct.genreC = g_texte;
+    const CodeGrandeur nom = Exp("nom");
+    grandeurs[nom]->fonct.genreC = g_texte;
+    MajIndexGrandeurs();
+    const QString blancs[] = {u"\u202F"_s, u"\u0085"_s, u"\u00A0"_s};
+    for (const QString &b : blancs) {
+        ASSERT_TRUE(NouvellePage());
+        pages[pageCourante]->TexteConst[lieu] = b;
+        pages[pageCourante]->SetNmes(1);
+        pages[pageCourante]->setTexteVar(nom, 0, b);
+    }
+    ASSERT_TRUE(FichierMesuriel.EcritXML(chemin("b.mxml")));
+    ASSERT_TRUE(Relit(chemin("b.mxml")));
+    ASSERT_EQ(NbrePages, 3);
+    for (int p = 1; p <= 3; ++p) {
+        EXPECT_EQ(pages[p]->TexteConst[indexConstTexte[0]], blancs[p - 1]) << p;
+        EXPECT_EQ(pages[p]->getTexteVar(indexVariabTexte[0], 0), blancs[p - 1]) << p;
+    }
+}
+
+// An earlier version wrote U+FFFE and U+FFFF as they stood in a text, which XML forbids: the
+// document is read, each of them as "?", said once, also where the file's pieces cut one.
+TEST_F(Xml, NonCharactersOfEarlierVersionsAreReadAsQuestionMarks)
+{
+    const QByteArray debut = "<Mesuriel><Memo>'a\xEF\xBF\xBE</Memo><!--";
+    const QByteArray fin = "--><VARIABLE Nom=\"x\"><Description>b\xEF\xBF\xBF c\xEF\xBF\xBE" "d</Description>"
+                           "<Valeur Page=\"1\">1 2</Valeur></VARIABLE></Mesuriel>";
+    // The three bytes after "b" end the file's first piece of 64 KiB, or straddle its end, or
+    // begin the next piece.
+    const qsizetype avantB = fin.indexOf('b') + 1;
+    for (const int coupe : {0, 1, 2, 3}) {
+        SCOPED_TRACE(coupe);
+        const qsizetype remplissage = (qsizetype(1) << 16) - 3 + coupe - avantB - debut.size();
+        const QByteArray octets = debut + QByteArray(remplissage, 'a') + fin;
+        Ecrit(chemin("ancien.mxml"), octets);
+        dialogues.vus.clear();
+        ASSERT_TRUE(Relit(chemin("ancien.mxml"))) << ErreurFichier.toStdString();
+        EXPECT_EQ(memo.lignes, QStringList{"'a?"});
+        EXPECT_EQ(grandeurs[0]->fonct.expression, u"b? c?d"_s);
+        EXPECT_EQ(Colonne(1, 0), (std::vector<double>{1, 2}));
+        ASSERT_EQ(dialogues.vus.size(), 1u);
+        EXPECT_EQ(dialogues.vus[0].message, constmes::NonCaracteresLusXML);
+    }
+}
+
+// A hand-edited file marks measured quantities as computed: those that no line of the memo
+// computes are read as measured with their values, and said; those it computes stay computed.
+// Saved again, the document reads back, also when no quantity is measured.
+TEST_F(Xml, QuantitiesMarkedComputedWithoutFormulaAreReadAsMeasured)
+{
+    Ecrit(chemin("main.mxml"),
+          "<Mesuriel><Memo>\"v = 2*x\"</Memo>"
+          "<VARIABLE Nom=\"x\"><GenreCalcul>1</GenreCalcul><Valeur Page=\"1\">1 2 3</Valeur></VARIABLE>"
+          "<VARIABLE Nom=\"v\"><GenreCalcul>1</GenreCalcul><Valeur Page=\"1\">2 4 6</Valeur></VARIABLE>"
+          "<CONSTANTE Nom=\"k\"><GenreCalcul>2</GenreCalcul><Valeur Page=\"1\">5</Valeur></CONSTANTE>"
+          "</Mesuriel>");
+    ASSERT_TRUE(Relit(chemin("main.mxml")));
+    EXPECT_EQ(grandeurs[IndexNom(u"x"_s)]->fonct.genreC, g_experimentale);
+    EXPECT_EQ(grandeurs[IndexNom(u"k"_s)]->fonct.genreC, g_experimentale);
+    EXPECT_EQ(grandeurs[IndexNom(u"v"_s)]->fonct.genreC, g_fonction);
+    ASSERT_EQ(dialogues.vus.size(), 1u);
+    EXPECT_EQ(dialogues.vus[0].message, constmes::CalculeesSansFormule.arg(u"x, k"_s));
+    SupprimeGrandeursCalculees(); // what the first compilation does
+    ASSERT_TRUE(FichierMesuriel.EcritXML(chemin("main2.mxml")));
+    ASSERT_TRUE(Relit(chemin("main2.mxml")));
+    EXPECT_EQ(Colonne(1, IndexNom(u"x"_s)), (std::vector<double>{1, 2, 3}));
+    EXPECT_EQ(pages[1]->ValeurConst[IndexNom(u"k"_s)], 5);
+
+    // Pages without a measured quantity: their PAGE elements give them.
+    ResetDocument();
+    ASSERT_TRUE(NouvellePage() && NouvellePage());
+    pages[2]->CommentaireP = u"deuxième"_s;
+    ASSERT_TRUE(FichierMesuriel.EcritXML(chemin("pages.mxml")));
+    ASSERT_TRUE(Relit(chemin("pages.mxml"))) << ErreurFichier.toStdString();
+    ASSERT_EQ(NbrePages, 2);
+    EXPECT_EQ(pages[2]->CommentaireP, u"deuxième"_s);
+}
+
 // A document of 130 Variables keeps 100 and says so, as the CSV import does.
 TEST_F(Xml, QuantitiesBeyondTheTableAreSaid)
 {
@@ -537,6 +623,28 @@ TEST_F(Xml, StaleTemporariesAreRemovedAtTheNextSaveOrRead)
     EXPECT_FALSE(QFileInfo::exists(perimeLu));
     for (const QString &nom : gardes)
         EXPECT_TRUE(QFileInfo::exists(nom)) << nom.toStdString();
+}
+
+// A document saved by another user than its owner (here the administrator) stays its owner's,
+// with its permissions, in either format.
+TEST_F(Xml, ASavedDocumentStaysItsOwners)
+{
+    Exp("t");
+    Page({0}, {{1}});
+    for (const QString &nom : {chemin("eleve.mxml"), chemin("eleve.mw3")}) {
+        SCOPED_TRACE(nom.toStdString());
+        Ecrit(nom, "ancien");
+        const QByteArray natif = QFile::encodeName(nom);
+        ASSERT_EQ(::chown(natif.constData(), 1234, 1234), 0);
+        ASSERT_EQ(::chmod(natif.constData(), 0640), 0);
+        ASSERT_TRUE(nom.endsWith(u".mxml") ? FichierMesuriel.EcritXML(nom) : FichierMesuriel.EcritWin(nom));
+        struct stat s {};
+        ASSERT_EQ(::stat(natif.constData(), &s), 0);
+        EXPECT_EQ(s.st_uid, 1234u);
+        EXPECT_EQ(s.st_gid, 1234u);
+        EXPECT_EQ(s.st_mode & 07777, 0640u);
+        EXPECT_NE(Octets(nom), "ancien");
+    }
 }
 
 TEST_F(Xml, Latin1DeclarationIsHonoured)

@@ -14,12 +14,42 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
+#include <tuple>
 
+#include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
+
+// The syncs of the target alone (written in place), made to fail or to stop the writer.
+ino_t inodeCible = 0;
+bool estCible(int fd)
+{
+    struct stat s {};
+    return ::fstat(fd, &s) == 0 && s.st_ino == inodeCible;
+}
+int echecsCible = 0;
+int cibleEnEchec(int fd)
+{
+    if (estCible(fd) && echecsCible > 0) {
+        --echecsCible;
+        errno = EIO;
+        return -1;
+    }
+    return ::fsync(fd);
+}
+// The writer killed while it writes the target: the target cut, nothing more done.
+int tueSurLaCible(int fd)
+{
+    if (estCible(fd)) {
+        [[maybe_unused]] const int r = ::ftruncate(fd, 3);
+        ::_exit(0);
+    }
+    return ::fsync(fd);
+}
 
 class FichierAtomique : public ::testing::Test
 {
@@ -57,6 +87,46 @@ protected:
         int etat = 0;
         ASSERT_EQ(::waitpid(pid, &etat, 0), pid);
         ASSERT_TRUE(WIFEXITED(etat) && WEXITSTATUS(etat) == 0);
+    }
+
+    // f run by a process of its own as user 1235, member of group 1234 (a pupil saving a
+    // teacher's group-writable file); its exit status, 0 when f gave true.
+    int enEleve(const std::function<bool()> &f)
+    {
+        droits(dossier.path(), 0777);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            const gid_t groupe = 1234;
+            const bool eleve = ::setgroups(1, &groupe) == 0 && ::setgid(1235) == 0 && ::setuid(1235) == 0;
+            ::_exit(!eleve ? 2 : f() ? 0 : 1);
+        }
+        int etat = -1;
+        EXPECT_EQ(::waitpid(pid, &etat, 0), pid);
+        return WIFEXITED(etat) ? WEXITSTATUS(etat) : -1;
+    }
+    // The owner, group and permissions of the file.
+    static std::tuple<uid_t, gid_t, mode_t> proprietaire(const QString &chemin)
+    {
+        struct stat s {};
+        EXPECT_EQ(::stat(QFile::encodeName(chemin).constData(), &s), 0);
+        return {s.st_uid, s.st_gid, s.st_mode & 07777};
+    }
+    // What the writer leaves beside its targets: its temporaries and its copies of old files.
+    QStringList fichiersDuProgramme() const
+    {
+        return QDir(dossier.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".mesuriel-"));
+    }
+    // A teacher's group-writable document.
+    QString documentDuProfesseur()
+    {
+        const QString cible = chemin(QStringLiteral("TP.mw3"));
+        ecrit(cible, "ancien");
+        EXPECT_EQ(::chown(QFile::encodeName(cible).constData(), 1234, 1234), 0);
+        droits(cible, 0664);
+        struct stat s {};
+        EXPECT_EQ(::stat(QFile::encodeName(cible).constData(), &s), 0);
+        inodeCible = s.st_ino;
+        return cible;
     }
 
     static void droits(const QString &chemin, mode_t mode)
@@ -115,6 +185,57 @@ TEST_F(FichierAtomique, TheTargetIsReplacedWholeFromATemporaryOfTheProgramsOwnNa
     f.Abandonne();
     EXPECT_EQ(contenu(cible), "nouveau");
     EXPECT_TRUE(temporaires(QStringLiteral("TP.mxml")).isEmpty());
+}
+
+// A save keeps the file's owner and group: the administrator gives the new file back to them;
+// a user who cannot (a pupil saving a teacher's group-writable file) writes the file in place,
+// which keeps them, and leaves nothing beside it.
+TEST_F(FichierAtomique, TheOwnerGroupAndPermissionsOfTheFileAreKept)
+{
+    const QString fichier = chemin(QStringLiteral("notes.mxml"));
+    ecrit(fichier, "ancien");
+    ASSERT_EQ(::chown(QFile::encodeName(fichier).constData(), 1234, 1234), 0);
+    droits(fichier, 0640);
+    ASSERT_TRUE(EcritAtomique(fichier, "par root"));
+    EXPECT_EQ(contenu(fichier), "par root");
+    EXPECT_EQ(proprietaire(fichier), std::make_tuple(uid_t(1234), gid_t(1234), mode_t(0640)));
+
+    const QString cible = documentDuProfesseur();
+    ASSERT_EQ(enEleve([&] { return EcritAtomique(cible, "par l'élève"); }), 0);
+    EXPECT_EQ(contenu(cible), "par l'élève");
+    EXPECT_EQ(proprietaire(cible), std::make_tuple(uid_t(1234), gid_t(1234), mode_t(0664)));
+    EXPECT_TRUE(fichiersDuProgramme().isEmpty()) << fichiersDuProgramme().join(u' ').toStdString();
+    // Shorter than before: nothing of the old bytes is left at its end.
+    ASSERT_EQ(enEleve([&] { return EcritAtomique(cible, "court"); }), 0);
+    EXPECT_EQ(contenu(cible), "court");
+}
+
+// Written in place, the file is never left cut: a failure puts the old bytes back at once; a
+// writer killed while it wrote leaves a copy of them, which the next read puts back.
+TEST_F(FichierAtomique, AFileWrittenInPlaceIsNeverLeftCut)
+{
+    const QString cible = documentDuProfesseur();
+    {
+        echecsCible = 1;
+        const TgardeSyncFichier garde(cibleEnEchec);
+        EXPECT_EQ(enEleve([&] { return EcritAtomique(cible, "nouveau"); }), 1);
+        echecsCible = 0;
+    }
+    EXPECT_EQ(contenu(cible), "ancien");
+    EXPECT_EQ(proprietaire(cible), std::make_tuple(uid_t(1234), gid_t(1234), mode_t(0664)));
+    EXPECT_TRUE(fichiersDuProgramme().isEmpty()) << fichiersDuProgramme().join(u' ').toStdString();
+
+    {
+        const TgardeSyncFichier garde(tueSurLaCible);
+        EXPECT_EQ(enEleve([&] { return EcritAtomique(cible, "nouveau"); }), 0);
+    }
+    EXPECT_EQ(contenu(cible), "nou");
+    const QStringList laisses = fichiersDuProgramme();
+    ASSERT_EQ(laisses.size(), 2) << laisses.join(u' ').toStdString(); // the new bytes and the old ones
+    RetireTemporairesPerimes(cible); // the next read of the file
+    EXPECT_EQ(contenu(cible), "ancien");
+    EXPECT_EQ(proprietaire(cible), std::make_tuple(uid_t(1234), gid_t(1234), mode_t(0664)));
+    EXPECT_TRUE(fichiersDuProgramme().isEmpty()) << fichiersDuProgramme().join(u' ').toStdString();
 }
 
 // Files of the user beside the document, whatever their names look like, and the temporary

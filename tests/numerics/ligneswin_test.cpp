@@ -297,6 +297,7 @@ TEST(SaisieClavier, ValeurChiffre)
 TEST(TexteUtil, FiltreAlphaNumEtNbreOccurrences)
 {
     EXPECT_EQ(FiltreAlphaNum(QStringLiteral("U (V) - é_2 α!")), u"UVé2α");
+    EXPECT_EQ(FiltreAlphaNum(QStringLiteral("θ₁₀ U₉ x²")), u"θ10U9x");
     EXPECT_EQ(NbreOccurrences(QStringLiteral("aaaa"), QStringLiteral("aa")), 2);
     EXPECT_EQ(NbreOccurrences(QStringLiteral("a;b;;c"), QStringLiteral(";")), 3);
     EXPECT_EQ(NbreOccurrences(QStringLiteral("abc"), QStringLiteral("x")), 0);

@@ -68,8 +68,34 @@ protected:
         g.grapheOK = true;
         g.Draw(c, QSizeF(800, 600));
     }
+    // t and x = 2t on a page of ten rows, plotted by g and painted; the export's context, in which
+    // g is the variables graph.
+    TcontexteLatex DroiteDixPoints()
+    {
+        const CodeGrandeur t = Exp(u"t"_s);
+        const CodeGrandeur x = Exp(u"x"_s);
+        EXPECT_TRUE(NouvellePage());
+        Tpage &p = *pages[pageCourante];
+        p.SetNmes(10);
+        for (int i = 0; i < 10; ++i) {
+            (*p.ValeurVar[t])[i] = i;
+            (*p.ValeurVar[x])[i] = 2 * i;
+        }
+        const auto courbe = g.AjouteCourbe(p.ValeurVar[t], p.ValeurVar[x], 1, 10, grandeurs[t], grandeurs[x], pageCourante);
+        courbe->trace = {trPoint};
+        Peint();
+        TcontexteLatex contexte;
+        contexte.grapheVariab = [this](const QString &nom, QChar suffixe) { g.VersLatex(nom, suffixe); };
+        return contexte;
+    }
     TgrapheMes g{nullptr};
 };
+
+// The descriptor is that of the LaTeX file's temporary.
+bool temporaireTex(int fd)
+{
+    return QFileInfo(u"/proc/self/fd/"_s + QString::number(fd)).symLinkTarget().contains(u".tex.mesuriel-"_s);
+}
 
 TEST_F(LatexGraphe, DocumentWithItsGraphCompiles)
 {
@@ -208,7 +234,7 @@ TEST_F(LatexGraphe, HostileLabelsAndExportNameCompile)
 // after every side file was written, as a kill there stops it.
 int texNonEcrit(int fd)
 {
-    if (QFileInfo(u"/proc/self/fd/"_s + QString::number(fd)).symLinkTarget().contains(u".tex.mesuriel-"_s)) {
+    if (temporaireTex(fd)) {
         errno = ENOSPC;
         return -1;
     }
@@ -221,22 +247,11 @@ int texNonEcrit(int fd)
 // file of the user. A LaTeX file the user protected is not replaced.
 TEST_F(LatexGraphe, AnExportThatStopsLeavesTheLastOneWhole)
 {
-    const CodeGrandeur t = Exp(u"t"_s);
-    const CodeGrandeur x = Exp(u"x"_s);
-    ASSERT_TRUE(NouvellePage());
-    Tpage &p = *pages[pageCourante];
-    p.SetNmes(10);
+    const TcontexteLatex contexte = DroiteDixPoints();
     auto remplit = [&](double a) {
-        for (int i = 0; i < 10; ++i) {
-            (*p.ValeurVar[t])[i] = i;
-            (*p.ValeurVar[x])[i] = a * i;
-        }
+        for (int i = 0; i < 10; ++i)
+            (*pages[pageCourante]->ValeurVar[1])[i] = a * i;
     };
-    remplit(2);
-    g.AjouteCourbe(p.ValeurVar[t], p.ValeurVar[x], 1, 10, grandeurs[t], grandeurs[x], pageCourante)->trace = {trPoint};
-    Peint();
-    TcontexteLatex contexte;
-    contexte.grapheVariab = [this](const QString &nom, QChar suffixe) { g.VersLatex(nom, suffixe); };
     const QString nom = chemin(u"chute.tex"_s);
     const QStringList aMoi = {u"chuteV0.txt"_s, u"chute-notesV0.txt"_s, u"chute.txt"_s};
     for (const QString &n : aMoi) {
@@ -352,6 +367,105 @@ TEST_F(LatexGraphe, KilledExportsNeverLeaveAMixedSet)
         const QByteArray y0 = ordonnee(cotes[0]), y1 = ordonnee(cotes[1]);
         EXPECT_EQ(u'-' + QString::fromLatin1(y0), QString::fromLatin1(y1)) << tour << ' ' << cotes.join(u' ').toStdString();
     }
+}
+
+// The sync of the disk, stopping the export as a kill would at the sync numbered syncMortelle
+// (from 1: the side file, then the LaTeX file).
+int syncMortelle = 0;
+int syncArretee(int fd)
+{
+    if (--syncMortelle == 0)
+        ::_exit(0);
+    return ::fsync(fd);
+}
+
+// Exports killed part-way leave side files that no LaTeX file names and temporaries: the next
+// export into the folder removes them, and no file of the user's, whatever its name.
+TEST_F(LatexGraphe, TheNextExportRemovesWhatKilledOnesLeft)
+{
+    const TcontexteLatex contexte = DroiteDixPoints();
+    const QString nom = chemin(u"chute.tex"_s);
+    const QStringList aMoi = {u"chute-mesureV1.txt"_s, u".chute-mesureV1.txt.mesuriel-Ab12cD.sauve"_s,
+                              u"notes.txt"_s};
+    for (const QString &n : aMoi) {
+        QFile f(chemin(n));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("à moi");
+    }
+    ExporteLatex(nom, TchoixLatex{}, contexte);
+    auto fichiers = [&] { return QDir(dossier.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name); };
+    const QStringList avant = fichiers();
+    for (const int arret : {1, 2, 1, 2}) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            syncMortelle = arret;
+            const TgardeSyncFichier garde(syncArretee);
+            ExporteLatex(nom, TchoixLatex{}, contexte);
+            ::_exit(1);
+        }
+        int etat = 0;
+        ASSERT_EQ(::waitpid(pid, &etat, 0), pid);
+        ASSERT_TRUE(WIFEXITED(etat) && WEXITSTATUS(etat) == 0) << arret;
+    }
+    EXPECT_GT(fichiers().size(), avant.size()); // a side file and temporaries of the last one
+    ExporteLatex(nom, TchoixLatex{}, contexte);
+    QStringList attendus = CotesNommes(nom) + aMoi << u"chute.tex"_s;
+    attendus.sort();
+    EXPECT_EQ(fichiers(), attendus);
+}
+
+// The sync of the LaTeX file, held until the test lets it go: an export that runs meanwhile
+// in another process.
+int tubeArrive[2] = {-1, -1};
+int tubeRepart[2] = {-1, -1};
+int texRetenu(int fd)
+{
+    if (temporaireTex(fd)) {
+        char c = 0;
+        [[maybe_unused]] const ssize_t e = ::write(tubeArrive[1], "a", 1);
+        [[maybe_unused]] const ssize_t l = ::read(tubeRepart[0], &c, 1);
+    }
+    return ::fsync(fd);
+}
+
+// The side files of an export that another copy of the program is writing stay while it runs,
+// though no LaTeX file names them yet; once it was killed, the next export removes them.
+TEST_F(LatexGraphe, TheSideFilesOfAnExportStillRunningStay)
+{
+    const TcontexteLatex contexte = DroiteDixPoints();
+    const QString nom = chemin(u"chute.tex"_s);
+    auto fichiers = [&] { return QDir(dossier.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name); };
+    ExporteLatex(nom, TchoixLatex{}, contexte);
+    const QStringList premiers = CotesNommes(nom);
+
+    ASSERT_EQ(::pipe(tubeArrive), 0);
+    ASSERT_EQ(::pipe(tubeRepart), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        const TgardeSyncFichier garde(texRetenu);
+        ExporteLatex(nom, TchoixLatex{}, contexte);
+        ::_exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(tubeArrive[0], &c, 1), 1); // the other export is about to put its LaTeX file in place
+    const QStringList enCours = fichiers(); // its side files, its journal and its temporary among them
+    EXPECT_GE(enCours.size(), 4);
+    ExporteLatex(nom, TchoixLatex{}, contexte);
+    for (const QString &n : enCours)
+        EXPECT_EQ(fichiers().contains(n), !premiers.contains(n)) << n.toStdString();
+    ::kill(pid, SIGKILL);
+    int etat = 0;
+    ASSERT_EQ(::waitpid(pid, &etat, 0), pid);
+    for (int *tube : {tubeArrive, tubeRepart}) {
+        ::close(tube[0]);
+        ::close(tube[1]);
+    }
+    ExporteLatex(nom, TchoixLatex{}, contexte);
+    QStringList attendus = CotesNommes(nom) << u"chute.tex"_s;
+    attendus.sort();
+    EXPECT_EQ(fichiers(), attendus);
 }
 
 } // namespace
