@@ -629,6 +629,8 @@ TEST_F(Xml, StaleTemporariesAreRemovedAtTheNextSaveOrRead)
 // with its permissions, in either format.
 TEST_F(Xml, ASavedDocumentStaysItsOwners)
 {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a file to another user needs the administrator";
     Exp("t");
     Page({0}, {{1}});
     for (const QString &nom : {chemin("eleve.mxml"), chemin("eleve.mw3")}) {

@@ -192,6 +192,8 @@ TEST_F(FichierAtomique, TheTargetIsReplacedWholeFromATemporaryOfTheProgramsOwnNa
 // which keeps them, and leaves nothing beside it.
 TEST_F(FichierAtomique, TheOwnerGroupAndPermissionsOfTheFileAreKept)
 {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a file to another user needs the administrator";
     const QString fichier = chemin(QStringLiteral("notes.mxml"));
     ecrit(fichier, "ancien");
     ASSERT_EQ(::chown(QFile::encodeName(fichier).constData(), 1234, 1234), 0);
@@ -214,6 +216,8 @@ TEST_F(FichierAtomique, TheOwnerGroupAndPermissionsOfTheFileAreKept)
 // writer killed while it wrote leaves a copy of them, which the next read puts back.
 TEST_F(FichierAtomique, AFileWrittenInPlaceIsNeverLeftCut)
 {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a file to another user needs the administrator";
     const QString cible = documentDuProfesseur();
     {
         echecsCible = 1;
