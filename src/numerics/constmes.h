@@ -129,6 +129,9 @@ inline const QString erNombreValeursModele =
     QStringLiteral("Modélisation impossible : nombre de valeurs < nombre de paramètres");
 inline const QString erDomaineDefinition = QStringLiteral("Fonction hors de son domaine de définition");
 inline const QString erCalcul = QStringLiteral("Erreur de calcul");
+// A model so large or so steep at a point that its squared deviation or its weight overflows.
+inline const QString erDepassementModele =
+    QStringLiteral("Modèle trop grand ou trop raide pour être comparé aux données (dépassement de capacité)");
 inline const QString erDivergence = QStringLiteral("Divergence de la modélisation");
 inline const QString erIterationsModele =
     QStringLiteral("Arrêt de la modélisation au bout de 32 itérations");
