@@ -334,8 +334,11 @@ void TgrapheVariab::SetCourbesCoordonnee(TindiceMonde m, int k, int p)
                 mc->Adetruire = true;
                 mc->setStyle(ReglagesGraphe.CouleurModele[1], style, motif);
                 courbeModele = mc;
-            } else if (!courbeAjoutee && (page.ValeurLisse[std::size_t(X)] != page.ValeurVar[std::size_t(X)] ||
-                                          page.ValeurLisse[std::size_t(Y)] != page.ValeurVar[std::size_t(Y)])) {
+            } else if (!courbeAjoutee && page.ModeleCalcule &&
+                       (page.ValeurLisse[std::size_t(X)] != page.ValeurVar[std::size_t(X)] ||
+                        page.ValeurLisse[std::size_t(Y)] != page.ValeurVar[std::size_t(Y)])) {
+                // The smoothed columns hold what the fit made of the quantities (a model's
+                // values, a formula computed from them): drawn only while that fit stands.
                 auto lisse = AjouteCourbe(page.ValeurLisse[std::size_t(X)], page.ValeurLisse[std::size_t(Y)], m, n, gX,
                                           gY, p);
                 lisse->trace = {trLigne};

@@ -2,7 +2,7 @@
 // once, in the scale of the quantity it models, on screen, in the graph's bitmaps and in
 // the LaTeX export; and still there, with its results, after a round trip through the other
 // tabs, unless the data it was fitted to were edited meanwhile. A failed fit gives its start
-// back.
+// back; a curve is drawn only while its fit stands.
 #include "modeles_fixture.h"
 #include "app/valeurs.h"
 #include "app/grilleValeurs.h"
@@ -513,6 +513,36 @@ TEST_F(CourbeModele, AFitOnUndeterminedParametersGivesTheStartBack)
         EXPECT_NEAR((*c.valY)[std::size_t(k)], 6 * (1 - std::exp(-t / 1.5)), 1e-9) << t;
     }
     EXPECT_EQ(fenetre->MemoResultat->toPlainText().split(u'\n').last(), constmes::ReglageManuel);
+}
+
+// Two models, y=a*t and z=b*exp(-t/c), fitted together; a value of y edited in Tableau drops
+// the fit: neither curve stays, not z's either (drawn from what the fit left in its smoothed
+// column). Then y=ln(t-a), which fails: nothing but the points.
+TEST_F(CourbeModele, ACurveIsDrawnOnlyWhileItsFitStands)
+{
+    ouvreTableau("t (s),y (m),z (V)", [](double t, int i) {
+        return QList<double>{2 * t + (i % 2 ? 0.02 : -0.02), 3 * std::exp(-t / 0.5) + (i % 2 ? 0.01 : -0.01)};
+    });
+    tapeModele(QStringLiteral("y=a*t\nz=b*exp(-t/c)"));
+    ajuste();
+    ASSERT_TRUE(PageCourante()->ParamAjustes) << messages().join(u'|').toStdString();
+    ASSERT_EQ(CourbesEnLigne().size(), 2u);
+    EXPECT_NEAR(Param(QStringLiteral("c")), 0.5, 0.01);
+
+    editeValeur(10, 1, QStringLiteral("4")); // y of row 10
+    fenetre->WindowTab->setCurrentWidget(fenetre->GrapheTab);
+    peintGraphe();
+    EXPECT_FALSE(PageCourante()->ModeleCalcule);
+    EXPECT_TRUE(CourbesEnLigne().empty()) << CourbesEnLigne().size();
+    EXPECT_FALSE(fenetre->MemoResultat->toPlainText().contains(constmes::IntervalleConfiance));
+    capture(fenetre->GraphePanel, QStringLiteral("ajustementAbandonne"));
+
+    dialogues->vus.clear();
+    tapeModele(QStringLiteral("y=ln(t-a)"));
+    ajuste();
+    EXPECT_EQ(messages(), QStringList{constmes::erDomaineDefinition + QStringLiteral(" : ") + constmes::erCalcul});
+    EXPECT_TRUE(CourbesEnLigne().empty()) << CourbesEnLigne().size();
+    capture(fenetre->GraphePanel, QStringLiteral("ajustementEchoue"));
 }
 
 } // namespace
