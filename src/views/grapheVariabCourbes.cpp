@@ -199,7 +199,9 @@ void TgrapheVariab::SetCourbesCoordonnee(TindiceMonde m, int k, int p)
     co.Trace.exclut(trSonagramme);
     TsetTrace trace = co.Trace;
     Tligne ligne = co.Ligne;
-    if (traceAjustement_) {
+    // The model's curve is drawn through the points; without a model the points stay as the
+    // coordinate draws them, not joined.
+    if (traceAjustement_ && NbreModele > 0) {
         trace.inclut(trLigne);
         trace.inclut(trPoint);
         ligne = LiModele;

@@ -2,7 +2,7 @@
 // once, in the scale of the quantity it models, on screen, in the graph's bitmaps and in
 // the LaTeX export; and still there, with its results, after a round trip through the other
 // tabs, unless the data it was fitted to were edited meanwhile. A failed fit gives its start
-// back; a curve is drawn only while its fit stands.
+// back; a curve is drawn only while its fit stands, and the points stay unjoined without one.
 #include "modeles_fixture.h"
 #include "app/valeurs.h"
 #include "app/grilleValeurs.h"
@@ -543,6 +543,31 @@ TEST_F(CourbeModele, ACurveIsDrawnOnlyWhileItsFitStands)
     EXPECT_EQ(messages(), QStringList{constmes::erDomaineDefinition + QStringLiteral(" : ") + constmes::erCalcul});
     EXPECT_TRUE(CourbesEnLigne().empty()) << CourbesEnLigne().size();
     capture(fenetre->GraphePanel, QStringLiteral("ajustementEchoue"));
+}
+
+// The modelling panel opened before any model: the points stay as they were drawn, not joined
+// by a line; the fitted model is then drawn through them.
+TEST_F(CourbeModele, OpeningThePanelLeavesThePointsAsTheyWere)
+{
+    ouvreTableau("t (s),y (m)", [](double t, int i) { return QList<double>{2 * t + (i % 2 ? 0.02 : -0.02)}; });
+    fenetre->WindowTab->setCurrentWidget(fenetre->GrapheTab);
+    peintGraphe();
+    ASSERT_TRUE(fenetre->PanelModele->isHidden());
+    ASSERT_EQ(GrapheVariab->courbes.size(), 1u);
+    ASSERT_FALSE(GrapheVariab->courbes[0]->trace.contient(trLigne));
+    fenetre->ModeleBtn->click();
+    ASSERT_FALSE(fenetre->PanelModele->isHidden());
+    peintGraphe();
+    ASSERT_EQ(GrapheVariab->courbes.size(), 1u);
+    EXPECT_TRUE(GrapheVariab->courbes[0]->trace.contient(trPoint));
+    EXPECT_TRUE(CourbesEnLigne().empty());
+    capture(fenetre->GraphePanel, QStringLiteral("panneauSansModele"));
+
+    tapeModele(QStringLiteral("y=a*t"));
+    ajuste();
+    ASSERT_TRUE(PageCourante()->ParamAjustes);
+    ASSERT_EQ(CourbesEnLigne().size(), 1u);
+    EXPECT_EQ(CourbesEnLigne()[0]->IndexModele, 1);
 }
 
 } // namespace
