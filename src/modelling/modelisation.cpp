@@ -149,6 +149,14 @@ void TserviceModeles::LanceCompileModele()
     FMesurielMain->ParamGrid->setEnabled(true);
 }
 
+void TserviceModeles::CompileSansQuestion()
+{
+    const bool verifie = moteur.verifGraphe;
+    moteur.verifGraphe = false;
+    LanceCompileModele();
+    moteur.verifGraphe = verifie;
+}
+
 void TserviceModeles::LanceModele(bool ajuste)
 {
     TFMesurielMain *f = FMesurielMain;

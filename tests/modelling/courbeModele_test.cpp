@@ -2,7 +2,8 @@
 // once, in the scale of the quantity it models, on screen, in the graph's bitmaps and in
 // the LaTeX export; and still there, with its results, after a round trip through the other
 // tabs, unless the data it was fitted to were edited meanwhile. A failed fit gives its start
-// back; a curve is drawn only while its fit stands, and the points stay unjoined without one.
+// back; a curve is drawn only while its fit stands, and the points stay unjoined without one;
+// the question on the graph's coordinates comes with the fit, on Graphe.
 #include "modeles_fixture.h"
 #include "app/valeurs.h"
 #include "app/grilleValeurs.h"
@@ -543,6 +544,50 @@ TEST_F(CourbeModele, ACurveIsDrawnOnlyWhileItsFitStands)
     EXPECT_EQ(messages(), QStringList{constmes::erDomaineDefinition + QStringLiteral(" : ") + constmes::erCalcul});
     EXPECT_TRUE(CourbesEnLigne().empty()) << CourbesEnLigne().size();
     capture(fenetre->GraphePanel, QStringLiteral("ajustementEchoue"));
+}
+
+// A model of a quantity the graph's first coordinate does not show: "Ajuster" on Graphe asks
+// whether the graph should show the model, and, answered no, nothing more is asked over
+// Fourier, Statistique or Grandeurs, nor back on Graphe. Whether the panel opened with the
+// document's model (the charge, then q, which no curve shows) or on no model (a table).
+TEST_F(CourbeModele, TheGraphsQuestionComesWithTheFitOnGraphe)
+{
+    const struct
+    {
+        const char *document;
+        std::function<void()> ouvre;
+        QString modele;
+    } cas[] = {
+        {"ChargeRC", [this] { ouvreCharge(); }, QStringLiteral("q=Q*(1-exp(-t/tau))")},
+        {"tableau",
+         [this] {
+             ouvreTableau("t (s),y (m),z (V)", [](double t, int i) {
+                 return QList<double>{2 * t + (i % 2 ? 0.02 : -0.02), 3 * t + 1 + (i % 2 ? 0.01 : -0.01)};
+             });
+         },
+         QStringLiteral("z=a*t+b")},
+    };
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.document);
+        c.ouvre();
+        tapeModele(c.modele);
+        dialogues->vus.clear();
+        const QString ordonnee = GrapheVariab->coordonnee[1].nomY;
+        ajuste();
+        EXPECT_EQ(messages(), QStringList{constmes::ModificationGraphe});
+        EXPECT_EQ(GrapheVariab->coordonnee[1].nomY, ordonnee); // answered no
+        ASSERT_TRUE(PageCourante()->ParamAjustes);
+        dialogues->vus.clear();
+        for (QWidget *onglet : {fenetre->FFTtab, fenetre->StatTab, fenetre->ValeursTab, fenetre->GrapheTab}) {
+            fenetre->WindowTab->setCurrentWidget(onglet);
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(messages().isEmpty()) << onglet->objectName().toStdString() << ": "
+                                              << messages().join(u'|').toStdString();
+        }
+        peintGraphe();
+        EXPECT_TRUE(messages().isEmpty()) << messages().join(u'|').toStdString();
+        EXPECT_TRUE(PageCourante()->ParamAjustes);
+    }
 }
 
 // The modelling panel opened before any model: the points stay as they were drawn, not joined
