@@ -3,7 +3,8 @@
 // the LaTeX export; and still there, with its results, after a round trip through the other
 // tabs, unless the data it was fitted to were edited meanwhile. A failed fit gives its start
 // back; a curve is drawn only while its fit stands, and the points stay unjoined without one;
-// the question on the graph's coordinates comes with the fit, on Graphe.
+// the question on the graph's coordinates comes with the fit, on Graphe; a rename in the
+// table's header reaches the model lines.
 #include "modeles_fixture.h"
 #include "app/valeurs.h"
 #include "app/grilleValeurs.h"
@@ -588,6 +589,36 @@ TEST_F(CourbeModele, TheGraphsQuestionComesWithTheFitOnGraphe)
         EXPECT_TRUE(messages().isEmpty()) << messages().join(u'|').toStdString();
         EXPECT_TRUE(PageCourante()->ParamAjustes);
     }
+}
+
+// uC renamed U in its column's header: the model line follows, its head and the derivative's
+// prime with it, as the graph and the formulas do, and "Ajuster" fits it. A name no quantity
+// has is named by the message that refuses it.
+TEST_F(CourbeModele, ARenameInTheTablesHeaderReachesTheModelLines)
+{
+    ouvreCharge();
+    tapeModele(QStringLiteral("uC'=(E-uC)/tau"));
+    ajuste();
+    ASSERT_TRUE(PageCourante()->ParamAjustes);
+    const double E = Param(QStringLiteral("E")), tau = Param(QStringLiteral("tau"));
+    modifieGrandeur(1, [](TModifDlg &d) { d.EditNom->setText(QStringLiteral("U")); });
+    ASSERT_EQ(grandeurs[1]->nom, u"U");
+    EXPECT_EQ(fenetre->MemoModele->toPlainText(), QStringLiteral("U'=(E-U)/tau"));
+    EXPECT_EQ(TexteModele, QStringList{QStringLiteral("U'=(E-U)/tau")}); // what a save writes
+    EXPECT_TRUE(FValeurs->Memo->toPlainText().contains(QStringLiteral("q=C*U")));
+    fenetre->WindowTab->setCurrentWidget(fenetre->GrapheTab);
+    ajuste();
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(u'|').toStdString();
+    ASSERT_TRUE(PageCourante()->ParamAjustes);
+    EXPECT_NEAR(Param(QStringLiteral("E")), E, 1e-6 * E);
+    EXPECT_NEAR(Param(QStringLiteral("tau")), tau, 1e-6 * tau);
+    EXPECT_EQ(CourbesModele().size(), 1u);
+
+    dialogues->vus.clear();
+    tapeModele(QStringLiteral("uC=E*(1-exp(-t/tau))"));
+    ajuste();
+    EXPECT_EQ(messages(), QStringList{constmes::erVariableNonReconnue.arg(QStringLiteral("uC"))});
+    EXPECT_EQ(messages().value(0), QStringLiteral("Variable non reconnue : uC"));
 }
 
 // The modelling panel opened before any model: the points stay as they were drawn, not joined
