@@ -3,8 +3,10 @@
 #include "app/grandeursDlg.h"
 
 #include "numerics/protege.h"
+#include "app/mesMain.h"
 #include "app/valeurs.h"
 #include "document/formules/grandeurs.h"
+#include "document/modele/modeles.h"
 #include "document/modele/pages.h"
 #include "files/memovaleurs.h"
 #include "numerics/constmes.h"
@@ -39,7 +41,10 @@ const Tchiffres *chiffresDuFormat(int format)
     return format >= fExponent && format <= fDate ? &table[format - fExponent] : nullptr;
 }
 
-QString remplaceLigne(const QString &ligne, const QString &ancien, const QString &nouveau)
+// The line with ancien replaced by nouveau. In an expression the head of the line's own
+// definition stays; in a model line the head is the modelled quantity, which follows, and
+// primes after the name are its derivatives (y', y''), which the model compiles after it.
+QString remplaceLigne(const QString &ligne, const QString &ancien, const QString &nouveau, bool modele = false)
 {
     const qsizetype n = ligne.size();
     const qsizetype m = ancien.size();
@@ -57,13 +62,20 @@ QString remplaceLigne(const QString &ligne, const QString &ancien, const QString
             ++k;
         return k < n && ligne[k] == u'=';
     };
+    // The end of the name at i: past its primes in a model line.
+    const auto finNom = [&](qsizetype i) {
+        qsizetype k = i + m;
+        while (modele && k < n && (ligne[k] == u'\'' || ligne[k] == u'"'))
+            ++k;
+        return k;
+    };
     QString resultat;
     resultat.reserve(n);
     qsizetype i = 0;
     while (i < n) {
         const bool occurrence = i < fin && QStringView(ligne).mid(i, m) == ancien &&
                                 (i == 0 || !isCaractereNom(ligne[i - 1])) &&
-                                (i + m >= n || !isCaractereNom(ligne[i + m])) && !estTete(i);
+                                (finNom(i) >= n || !isCaractereNom(ligne[finNom(i)])) && (modele || !estTete(i));
         if (occurrence) {
             resultat += nouveau;
             i += m;
@@ -75,22 +87,16 @@ QString remplaceLigne(const QString &ligne, const QString &ancien, const QString
     return resultat;
 }
 
-// Every line of the expressions memo rewritten, in one step of the memo's undo.
-void renommeMemo(const QString &ancien, const QString &nouveau)
+// Every line of the memo that remplace changes rewritten, in one step of the memo's undo.
+template <class F>
+void remplaceDansMemo(QPlainTextEdit &memo, F remplace)
 {
-    if (FValeurs == nullptr) {
-        const QStringList lignes = MemoValeurs().Lignes();
-        MemoValeurs().Vide();
-        for (const QString &l : lignes)
-            MemoValeurs().Ajoute(RemplaceNom(l, ancien, nouveau));
-        return;
-    }
-    QTextDocument *document = FValeurs->Memo->document();
+    QTextDocument *document = memo.document();
     QTextCursor curseur(document);
     curseur.beginEditBlock();
     for (QTextBlock b = document->begin(); b.isValid(); b = b.next()) {
         const QString texte = b.text();
-        const QString nouveauTexte = RemplaceNom(texte, ancien, nouveau);
+        const QString nouveauTexte = remplace(texte);
         if (nouveauTexte == texte)
             continue;
         curseur.setPosition(b.position());
@@ -98,6 +104,32 @@ void renommeMemo(const QString &ancien, const QString &nouveau)
         curseur.insertText(nouveauTexte);
     }
     curseur.endEditBlock();
+}
+
+// Every line of the expressions memo rewritten.
+void renommeMemo(const QString &ancien, const QString &nouveau)
+{
+    const auto remplace = [&](const QString &l) { return RemplaceNom(l, ancien, nouveau); };
+    if (FValeurs == nullptr) {
+        const QStringList lignes = MemoValeurs().Lignes();
+        MemoValeurs().Vide();
+        for (const QString &l : lignes)
+            MemoValeurs().Ajoute(remplace(l));
+        return;
+    }
+    remplaceDansMemo(*FValeurs->Memo, remplace);
+}
+
+// The model lines, as the document keeps them and as the panels show them (the page model's
+// and the global model's).
+void renommeModeles(const QString &ancien, const QString &nouveau)
+{
+    const auto remplace = [&](const QString &l) { return RemplaceNomModele(l, ancien, nouveau); };
+    for (QString &l : TexteModele)
+        l = remplace(l);
+    if (FMesurielMain != nullptr)
+        for (QPlainTextEdit *memo : {FMesurielMain->MemoModele, FMesurielMain->MemoModeleGlb})
+            remplaceDansMemo(*memo, remplace);
 }
 
 } // namespace
@@ -110,6 +142,13 @@ QString RemplaceNom(const QString &texte, const QString &ancien, const QString &
     for (QString &l : lignes)
         l = remplaceLigne(l, ancien, nouveau);
     return lignes.join(u'\n');
+}
+
+QString RemplaceNomModele(const QString &ligne, const QString &ancien, const QString &nouveau)
+{
+    if (ancien.isEmpty() || isCommentaire(ligne) || !ligne.contains(ancien))
+        return ligne;
+    return remplaceLigne(ligne, ancien, nouveau, true);
 }
 
 TModifDlg::TModifDlg(QWidget *parent) : QDialog(parent)
@@ -239,7 +278,7 @@ bool TModifDlg::etapeUnite()
     if (texte == g.nomUnite())
         return true;
     Tunite essai;
-    if (!LitUniteSaisie(essai, texte) && !OKMes(constmes::UniteNonReconnue, constmes::AideUniteNonReconnue)) {
+    if (!LitUniteSaisie(essai, texte) && !OKMes(constmes::UniteNonReconnue.arg(texte), constmes::AideUniteNonReconnue)) {
         EditUnite->setFocus();
         return false;
     }
@@ -259,6 +298,7 @@ void TModifDlg::renomme(const QString &nouveau)
     Tgrandeur &g = *grandeurModif;
     const QString ancien = g.nom;
     renommeMemo(ancien, nouveau);
+    renommeModeles(ancien, nouveau);
     for (CodeGrandeur i = 0; i < NbreGrandeurs; ++i) {
         QString &formule = grandeurs[i]->IncertCalc.expression;
         formule = RemplaceNom(formule, ancien, nouveau);

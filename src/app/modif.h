@@ -15,6 +15,9 @@
 // between characters that cannot belong to a name (or the ends of the text); the head of a
 // definition ("x=" at the start of a line) and a unit after '_' are left as they are.
 QString RemplaceNom(const QString &texte, const QString &ancien, const QString &nouveau);
+// A model line with the name ancien replaced by nouveau, its head included ("y(x)=", "y'=",
+// "y:="): the modelled quantity and its derivatives follow the rename. A comment line stays.
+QString RemplaceNomModele(const QString &ligne, const QString &ancien, const QString &nouveau);
 
 class TModifDlg : public QDialog, public Ui::TModifDlg
 {

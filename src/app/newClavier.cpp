@@ -124,7 +124,7 @@ bool TNewClavierDlg::etapeLigne(TgrilleSaisie *grille, int ligne, TgenreGrandeur
             return refuse(colonne);
     const QString unite = texte(grille, ligne, ColUnite);
     Tunite essai;
-    if (!LitUniteSaisie(essai, unite) && !OKMes(constmes::UniteNonReconnue, constmes::AideUniteNonReconnue))
+    if (!LitUniteSaisie(essai, unite) && !OKMes(constmes::UniteNonReconnue.arg(unite), constmes::AideUniteNonReconnue))
         return refuse(ColUnite);
     const CodeGrandeur code = AjouteExperimentale(nom, genre);
     if (code == grandeurInconnue) { // 100 quantities: cannot happen from an empty document

@@ -137,7 +137,7 @@ bool TNewVarDlg::FormCloseQuery()
     {
         Tunite essai;
         if (!LitUniteSaisie(essai, unite) &&
-            !OKMes(constmes::UniteNonReconnue, constmes::AideUniteNonReconnue)) {
+            !OKMes(constmes::UniteNonReconnue.arg(unite), constmes::AideUniteNonReconnue)) {
             UniteEdit->setFocus();
             return false;
         }

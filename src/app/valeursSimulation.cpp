@@ -242,7 +242,7 @@ void TFValeurs::UniteXeditExit()
         ChangeAngle(true);
     else if (texte.contains(QStringLiteral("rad")))
         ChangeAngle(false);
-    if (!x.Correct && !OKMes(constmes::UniteNonReconnue, constmes::AideUniteNonReconnue))
+    if (!x.Correct && !OKMes(constmes::UniteNonReconnue.arg(texte), constmes::AideUniteNonReconnue))
         GardeFocus(UniteXedit);
 }
 

@@ -212,7 +212,7 @@ void TserviceModeles::GardeAjustement(const std::function<void()> &recalcul)
     if (ModelesConstruits(HoteModele().EtatModele()) || !avant.inchangees())
         return;
     const bool modifie = ModifFichier; // the same model text compiled again is no edit
-    LanceCompileModele();
+    CompileSansQuestion();
     ModifFichier = modifie;
     if (!ModelesConstruits(HoteModele().EtatModele()) || NbreModele != modeles || NomsParametres() != parametres)
         return;

@@ -256,6 +256,7 @@ void TmodeleNum::CalculModele(bool derivees)
     p.affecteConstParam();
     p.affecteVariableP(false);
     erreurCalcul = false;
+    depassement = false;
     p.chi2Actif = chi2Possible();
     for (int k : courant.modeles) {
         S[k] = 0;
@@ -273,12 +274,11 @@ void TmodeleNum::CalculModele(bool derivees)
                 calcule(k, k);
         else
             calcule(1, NbreModele);
+        AccumuleMoindresCarres(derivees);
     } catch (const Exception &e) {
         MessageErreurCalcul = e.Message;
         erreurCalcul = true;
     }
-    if (!erreurCalcul)
-        AccumuleMoindresCarres(derivees);
     testeConvergence();
 }
 
@@ -346,6 +346,10 @@ void TmodeleNum::AccumuleMoindresCarres(bool derivees)
 {
     Tpage &p = *PageCourante();
     const int N = int(courant.parametres.size());
+    const auto deborde = [this] {
+        depassement = true;
+        throw EMathError(constmes::erDepassementModele);
+    };
     // False when a χ² weight is not finite (an uncertainty of 0 without x term).
     const auto accumule = [&](bool chi2) {
         for (int a = 0; a < N; ++a) {
@@ -362,6 +366,10 @@ void TmodeleNum::AccumuleMoindresCarres(bool derivees)
             const ColonneIncert ux = EstUtilisateur(m.indexX) ? p.IncertVar[m.indexX] : ColonneIncert{};
             const bool pondere = pourPointsAjustes(p, m, k, [&](int i) {
                 const double r = theorique[i] - y[i];
+                // A square that overflows would leave the sum infinite, or the point without
+                // weight (1/∞): the model cannot be compared with the data there.
+                if (!std::isfinite(r * r))
+                    deborde();
                 S[k] += r * r;
                 double w = courant.mono ? 1 : C[k];
                 // With an x uncertainty the weight w = 1/σ² moves with the parameters
@@ -374,6 +382,8 @@ void TmodeleNum::AccumuleMoindresCarres(bool derivees)
                     const double ex = sansTermeX ? 0 : ux.valeur(std::size_t(i)); // NaN below 0 too
                     const double termeX = std::isnan(ex) || ex == 0 ? 0 : ex * ValeurDeriveeX[k][i];
                     const double ey = uy.valeur(std::size_t(i));
+                    if (std::isinf(termeX * termeX))
+                        deborde();
                     w = 1 / (ey * ey + termeX * termeX);
                     if (!std::isfinite(w))
                         return false;
@@ -547,11 +557,21 @@ bool TmodeleNum::termeXDiffere() const
     return termeX;
 }
 
+// A fit that fails gives the start back: what it reached on the way is no result.
 bool TmodeleNum::BoucleAjustement()
 {
-    const Tpage &p = *PageCourante();
+    Tpage &p = *PageCourante();
     for (int j : courant.parametres)
         depart[j] = p.ValeurParam[j];
+    const bool ok = itere();
+    if (!ok)
+        for (int j : courant.parametres)
+            p.ValeurParam[j] = depart[j];
+    return ok;
+}
+
+bool TmodeleNum::itere()
+{
     if (!termeXDiffere())
         return boucle(true, true);
     sansTermeX = true;
@@ -566,7 +586,6 @@ bool TmodeleNum::BoucleAjustement()
     sansTermeX = false;
     CalculModele(true);
     if (erreurCalcul) {
-        restaure();
         messageCalcul();
         return false;
     }
@@ -606,7 +625,9 @@ bool TmodeleNum::boucle(bool premiere, bool finale)
         }
         bool amorti = false;
         if (augmente || erreurCalcul) {
-            const bool calcul = erreurCalcul;
+            // A sum that overflows went up as far as a sum goes: the steps diverge, the model
+            // is not out of its domain.
+            const bool calcul = erreurCalcul && !depassement;
             restaure();
             CalculModele(true);
             // The start is the optimum when its step was negligible: every halving then
@@ -644,16 +665,10 @@ bool TmodeleNum::boucle(bool premiere, bool finale)
     // At rest, but not on every parameter: the data do not tell the undetermined ones.
     if (const QString texte = indetermines(); !texte.isEmpty()) {
         converge = false;
-        if (perdus()) {
-            // They were told at the start: the fit ran off to where the data no longer
-            // tell them. It diverged, and its start is put back.
-            Tpage &page = *PageCourante();
-            for (int j : courant.parametres)
-                page.ValeurParam[j] = depart[j];
-            message(constmes::erDivergence, AideDivergence);
-            return false;
-        }
-        message(texte, 0);
+        // Told at the start, they were lost on the way: the fit ran off to where the data no
+        // longer tell them, and diverged.
+        const bool diverge = perdus();
+        message(diverge ? constmes::erDivergence : texte, diverge ? AideDivergence : 0);
         return false;
     }
     return true;

@@ -3,8 +3,8 @@
 // derivative trees the fit needs, and the weighted least-squares fit of the models to the
 // current page (Gauss-Newton iterations with step halving, damped steps where halving fails),
 // explicit, implicit and differential models alike. Fit failures never leave it as
-// exceptions: the error is shown through the dialog service, the last accepted parameters
-// are put back and the page's flags record the outcome. The graph it serves is reached
+// exceptions: the error is shown through the dialog service, the parameters the fit started
+// from are put back and the page's flags record the outcome. The graph it serves is reached
 // through HoteModele().
 #include "document/genres.h"
 #include "document/calculs/systdiff.h"
@@ -95,6 +95,7 @@ public:
     // weights moves with the parameters. Owned; only with the χ² option.
     MatriceFonction derfPente{};
     bool erreurCalcul = false;
+    bool depassement = false; // that error: a squared deviation or a weight's slope term overflowed
     bool erreurParam = false; // a parameter's deviation or step could not be computed
     bool IsModeleSysteme = true;
     bool modeleDependant = false;
@@ -146,6 +147,7 @@ private:
     double bruitPas() const;
     bool pasNegligeable() const;
     bool amortit();
+    bool itere();
     bool boucle(bool premiere, bool finale);
     bool perdus() const;
     bool termeXDiffere() const;

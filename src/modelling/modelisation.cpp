@@ -149,6 +149,14 @@ void TserviceModeles::LanceCompileModele()
     FMesurielMain->ParamGrid->setEnabled(true);
 }
 
+void TserviceModeles::CompileSansQuestion()
+{
+    const bool verifie = moteur.verifGraphe;
+    moteur.verifGraphe = false;
+    LanceCompileModele();
+    moteur.verifGraphe = verifie;
+}
+
 void TserviceModeles::LanceModele(bool ajuste)
 {
     TFMesurielMain *f = FMesurielMain;
@@ -166,8 +174,10 @@ void TserviceModeles::LanceModele(bool ajuste)
             moteur.CalcIntersection();
         } else
             moteur.EffectueModele(ajuste, true);
+        // A fit that failed said why and gave its start back: the models drawn there, without
+        // saying it again.
         if (ajuste && !p->ModeleCalcule)
-            moteur.EffectueModele(false, true);
+            moteur.EffectueModele(false, false);
         if (GrapheVariab != nullptr && GrapheVariab->OptionModele.contient(OmEchelle))
             GrapheVariab->monde[mondeX].defini = false;
     }

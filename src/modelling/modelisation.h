@@ -40,6 +40,10 @@ public:
     // Compiles the model text into the document's models (and builds them when defined);
     // on error the faulty text is selected in the model memo.
     void LanceCompileModele();
+    // The same, without asking whether the graph should show the models: a compilation the
+    // user's fit did not ask for (the panel shown, a fit kept through the expressions'
+    // compilation), which may run while another tab is in front.
+    void CompileSansQuestion();
     // The shape chosen in the dialog added in slot NbreModele: lines, estimate, fit.
     void ModeleMagnum(bool changeDebut);
     // The estimate of slot s into the current page's parameters, and the models computed

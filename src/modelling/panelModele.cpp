@@ -198,9 +198,8 @@ void TserviceModeles::AffichePanelModele(bool visible)
         f->PanelModele->update();
         if (TgrapheVariab *g = Graphe())
             g->verifGraphe = false;
-        moteur.verifGraphe = false;
         if (!EtatContient(TetatModeleHote::ModeleDefini)) {
-            LanceCompileModele();
+            CompileSansQuestion();
             RemplitParamGrid();
         }
         AjustePanelModele();

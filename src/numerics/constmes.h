@@ -129,6 +129,9 @@ inline const QString erNombreValeursModele =
     QStringLiteral("Modélisation impossible : nombre de valeurs < nombre de paramètres");
 inline const QString erDomaineDefinition = QStringLiteral("Fonction hors de son domaine de définition");
 inline const QString erCalcul = QStringLiteral("Erreur de calcul");
+// A model so large or so steep at a point that its squared deviation or its weight overflows.
+inline const QString erDepassementModele =
+    QStringLiteral("Modèle trop grand ou trop raide pour être comparé aux données (dépassement de capacité)");
 inline const QString erDivergence = QStringLiteral("Divergence de la modélisation");
 inline const QString erIterationsModele =
     QStringLiteral("Arrêt de la modélisation au bout de 32 itérations");
@@ -161,7 +164,8 @@ inline const QString erManqueParOuvrante = QStringLiteral("Manque (");
 inline const QString erManqueParFermante = QStringLiteral("Manque )");
 inline const QString erManqueVirgule = QStringLiteral("Manque ,");
 inline const QString erVariableInterdite = QStringLiteral("Variable interdite");
-inline const QString erVariableNonReconnue = QStringLiteral("Variable non reconnue");
+// %1: the name read
+inline const QString erVariableNonReconnue = QStringLiteral("Variable non reconnue : %1");
 inline const QString erTropDeParametres = QStringLiteral("Trop de paramètres");
 inline const QString erInterditHorsVariables = QStringLiteral("Interdit en dehors des variables");
 inline const QString erCrochetAttendu = QStringLiteral("] attendu");
@@ -203,7 +207,8 @@ inline const QString RetourLigneRemplace = QStringLiteral("Retour à la ligne re
 
 // --- quantity dialogs (creation, modification, choice, keyboard entry)
 inline const QString erMaxGrandeurs = QStringLiteral("Nombre maximum de grandeurs : 100");
-inline const QString UniteNonReconnue = QStringLiteral("Unité non reconnue vous confirmez ?");
+// %1: the unit typed
+inline const QString UniteNonReconnue = QStringLiteral("Unité non reconnue : « %1 », vous confirmez ?");
 inline constexpr int AideUniteNonReconnue = 67; // help context of the question above
 inline const QString GrandeurNonNumerique = QStringLiteral("Utilisation d'une grandeur non numérique");
 inline const QString erVariableNonNumerique = QStringLiteral("Variable non numérique");

@@ -199,7 +199,9 @@ void TgrapheVariab::SetCourbesCoordonnee(TindiceMonde m, int k, int p)
     co.Trace.exclut(trSonagramme);
     TsetTrace trace = co.Trace;
     Tligne ligne = co.Ligne;
-    if (traceAjustement_) {
+    // The model's curve is drawn through the points; without a model the points stay as the
+    // coordinate draws them, not joined.
+    if (traceAjustement_ && NbreModele > 0) {
         trace.inclut(trLigne);
         trace.inclut(trPoint);
         ligne = LiModele;
@@ -334,8 +336,11 @@ void TgrapheVariab::SetCourbesCoordonnee(TindiceMonde m, int k, int p)
                 mc->Adetruire = true;
                 mc->setStyle(ReglagesGraphe.CouleurModele[1], style, motif);
                 courbeModele = mc;
-            } else if (!courbeAjoutee && (page.ValeurLisse[std::size_t(X)] != page.ValeurVar[std::size_t(X)] ||
-                                          page.ValeurLisse[std::size_t(Y)] != page.ValeurVar[std::size_t(Y)])) {
+            } else if (!courbeAjoutee && page.ModeleCalcule &&
+                       (page.ValeurLisse[std::size_t(X)] != page.ValeurVar[std::size_t(X)] ||
+                        page.ValeurLisse[std::size_t(Y)] != page.ValeurVar[std::size_t(Y)])) {
+                // The smoothed columns hold what the fit made of the quantities (a model's
+                // values, a formula computed from them): drawn only while that fit stands.
                 auto lisse = AjouteCourbe(page.ValeurLisse[std::size_t(X)], page.ValeurLisse[std::size_t(Y)], m, n, gX,
                                           gY, p);
                 lisse->trace = {trLigne};

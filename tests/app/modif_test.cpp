@@ -1,5 +1,5 @@
-// The quantity modification dialog: renaming through the memo and the uncertainty
-// formulas, the digits of each format, the uncertainty formula and the unit.
+// The quantity modification dialog: renaming through the memo, the model lines and the
+// uncertainty formulas, the digits of each format, the uncertainty formula and the unit.
 #include "grandeurs_fixture.h"
 
 #include "app/modif.h"
@@ -13,30 +13,40 @@
 
 namespace {
 
+// x renamed xx, in an expression (RemplaceNom) and in a model line (RemplaceNomModele): whole
+// names only, the unit after '_' left; the head of an expression's own definition stays, while
+// a model line's head, the modelled quantity, follows with the primes of its derivatives.
 TEST(RemplaceNom, OnlyWholeNamesOutsideTheHeadAndTheUnit)
 {
     const struct
     {
-        const char *avant, *apres;
+        const char *avant, *expression, *modele;
     } cas[] = {
-        {"v=diff(x,t)", "v=diff(xx,t)"},
-        {"y=x^2", "y=xx^2"},
-        {"z=diff(t,x)", "z=diff(t,xx)"},
-        {"w=a^x", "w=a^xx"},
-        {"u = x + 1", "u = xx + 1"},
-        {"p=x*x/(1-x)", "p=xx*xx/(1-xx)"},
-        {"q=sqrt(x)_m", "q=sqrt(xx)_m"},
-        {"xmax=3*x1+max(x2)", "xmax=3*x1+max(x2)"},
-        {"x=2*t", "x=2*t"},
-        {"  x = t", "  x = t"},
-        {"r=x'", "r=x'"},
-        {"x", "xx"},
-        {"", ""},
+        {"v=diff(x,t)", "v=diff(xx,t)", "v=diff(xx,t)"},
+        {"y=x^2", "y=xx^2", "y=xx^2"},
+        {"z=diff(t,x)", "z=diff(t,xx)", "z=diff(t,xx)"},
+        {"w=a^x", "w=a^xx", "w=a^xx"},
+        {"u = x + 1", "u = xx + 1", "u = xx + 1"},
+        {"p=x*x/(1-x)", "p=xx*xx/(1-xx)", "p=xx*xx/(1-xx)"},
+        {"q=sqrt(x)_m", "q=sqrt(xx)_m", "q=sqrt(xx)_m"},
+        {"xmax=3*x1+max(x2)", "xmax=3*x1+max(x2)", "xmax=3*x1+max(x2)"},
+        {"x=2*t", "x=2*t", "xx=2*t"},
+        {"  x = t", "  x = t", "  xx = t"},
+        {"r=x'", "r=x'", "r=xx'"},
+        {"y(x)=a*x+b", "y(xx)=a*xx+b", "y(xx)=a*xx+b"},
+        {"x''=-k*x-f*v", "x''=-k*xx-f*v", "xx''=-k*xx-f*v"},
+        {"x\"=-k*x", "x\"=-k*xx", "xx\"=-k*xx"},
+        {"y:=x^2", "y:=xx^2", "y:=xx^2"},
+        {"'x=a*t", "'x=a*t", "'x=a*t"},
+        {"x", "xx", "xx"},
+        {"", "", ""},
     };
-    for (const auto &c : cas)
-        EXPECT_EQ(RemplaceNom(QString::fromUtf8(c.avant), QStringLiteral("x"), QStringLiteral("xx")),
-                  QString::fromUtf8(c.apres))
-            << c.avant;
+    const QString x = QStringLiteral("x"), xx = QStringLiteral("xx");
+    for (const auto &c : cas) {
+        const QString avant = QString::fromUtf8(c.avant);
+        EXPECT_EQ(RemplaceNom(avant, x, xx), QString::fromUtf8(c.expression)) << c.avant;
+        EXPECT_EQ(RemplaceNomModele(avant, x, xx), QString::fromUtf8(c.modele)) << c.avant;
+    }
     // A name that is also a unit symbol: the unit after '_' stays.
     EXPECT_EQ(RemplaceNom(QStringLiteral("v=x/s_m/s"), QStringLiteral("s"), QStringLiteral("s2")),
               u"v=x/s2_m/s");
@@ -196,7 +206,7 @@ TEST_F(ModificationGrandeur, TheUncertaintyFormula)
     dlg.PrecisionCB->setCurrentIndex(fFixed);
     EXPECT_FALSE(valide());
     EXPECT_EQ(dlg.focusWidget(), dlg.EditIncertitude);
-    EXPECT_EQ(messages().back(), constmes::erVariableNonReconnue);
+    EXPECT_EQ(messages().back(), constmes::erVariableNonReconnue.arg(u"zz"));
     EXPECT_TRUE(grandeurs[x]->IncertCalc.expression.isEmpty());
     EXPECT_EQ(grandeurs[x]->FormatU, fDefaut);
     EXPECT_TRUE(codes.empty());
@@ -218,7 +228,7 @@ TEST_F(ModificationGrandeur, AUnitChange)
     dialogues->reponses = {TreponseDialogue::Non};
     EXPECT_FALSE(valide());
     EXPECT_EQ(dlg.focusWidget(), dlg.EditUnite);
-    EXPECT_EQ(messages().back(), constmes::UniteNonReconnue);
+    EXPECT_EQ(messages().back(), QStringLiteral("Unité non reconnue : « truc », vous confirmez ?"));
     EXPECT_EQ(grandeurs[x]->nomUnite(), u"m");
 
     dlg.EditUnite->setText(QStringLiteral("cm"));

@@ -125,7 +125,7 @@ TEST_F(SaisieClavier, AnUnknownUnit)
     ligne(dlg.GridVariab, 1, QStringLiteral("n"), QStringLiteral("bidule"));
     dialogues->reponses = {TreponseDialogue::Non};
     EXPECT_FALSE(valide());
-    EXPECT_EQ(messages(), (std::vector<QString>{constmes::UniteNonReconnue}));
+    EXPECT_EQ(messages(), (std::vector<QString>{constmes::UniteNonReconnue.arg(u"bidule")}));
     EXPECT_EQ(dialogues->vus.back().aide, 67);
     EXPECT_EQ(NbreGrandeurs, 0);
     EXPECT_EQ(dlg.GridVariab->currentRow(), 1);

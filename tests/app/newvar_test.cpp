@@ -170,7 +170,7 @@ TEST_F(CreationGrandeur, RefusalsKeepTheDialogOpenOnTheFieldAtFault)
     dialogues->reponses = {TreponseDialogue::Non};
     EXPECT_FALSE(ok(dlg));
     EXPECT_EQ(dlg.focusWidget(), dlg.UniteEdit);
-    EXPECT_EQ(messages().back(), u"Unité non reconnue vous confirmez ?");
+    EXPECT_EQ(messages().back(), u"Unité non reconnue : « truc », vous confirmez ?");
     EXPECT_EQ(dialogues->vus.back().aide, 67);
     // An empty function.
     prepare(TNewVarDlg::Fonction, QStringLiteral("w"));
@@ -180,7 +180,7 @@ TEST_F(CreationGrandeur, RefusalsKeepTheDialogOpenOnTheFieldAtFault)
     // A formula that does not compile: its faulty characters selected.
     dlg.FonctionEdit->setText(QStringLiteral("x+zz"));
     EXPECT_FALSE(ok(dlg));
-    EXPECT_EQ(messages().back(), constmes::erVariableNonReconnue);
+    EXPECT_EQ(messages().back(), constmes::erVariableNonReconnue.arg(u"zz"));
     EXPECT_EQ(dlg.FonctionEdit->selectedText(), u"zz");
     // No to the text variable: no further message.
     prepare(TNewVarDlg::Texte, QStringLiteral("w"));

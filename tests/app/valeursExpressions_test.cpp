@@ -60,7 +60,7 @@ TEST_F(Expressions, AFailingLineSelectsItsFaultyText)
     ecrit({QStringLiteral("a=1"), QStringLiteral(" b = 2"), QStringLiteral("c = 3*zz+a"), QStringLiteral("d=4")});
     f->CompileExpressions();
     ASSERT_EQ(dialogues->vus.size(), 1u);
-    EXPECT_EQ(dialogues->vus[0].message, u"Variable non reconnue");
+    EXPECT_EQ(dialogues->vus[0].message, u"Variable non reconnue : zz");
     EXPECT_TRUE(f->ErreurCompile);
     EXPECT_TRUE(ErreurExpressions);
     EXPECT_EQ(f->Memo->textCursor().selectedText(), u"zz");

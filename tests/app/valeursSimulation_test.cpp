@@ -131,7 +131,7 @@ TEST_F(Simulation, TheUnitOfTheControlVariable)
     f->UniteXedit->setText(QStringLiteral("zorg"));
     quitte(f->UniteXedit);
     ASSERT_EQ(dialogues->vus.size(), 1u);
-    EXPECT_EQ(dialogues->vus[0].message, u"Unité non reconnue vous confirmez ?");
+    EXPECT_EQ(dialogues->vus[0].message, u"Unité non reconnue : « zorg », vous confirmez ?");
     EXPECT_EQ(dialogues->vus[0].aide, 67);
 }
 

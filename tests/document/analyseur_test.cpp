@@ -143,7 +143,7 @@ TEST_F(Analyseur, ValidFormulasBuildTheirTrees)
 
 struct CasErreur {
     const char16_t *texte;
-    const QString &message;
+    QString message;
     int pos;
     int lon;
 };
@@ -171,10 +171,10 @@ TEST_F(Analyseur, ErrorsGiveTheirMessageAndPosition)
         {u"SIN(x", erManqueParFermante, 5, 0},
         {u"PIECEWISE(x<0,-x)", erManqueVirgule, 17, 1},
         {u"PIECEWISE(x<0,-x,x<1)", erOperateurHorsIf, 19, 1},
-        {u"log10(x)", erVariableNonReconnue, 1, 5},
-        {u"2*zz", erVariableNonReconnue, 3, 2},
-        {u"2*zz_m", erVariableNonReconnue, 3, 2},
-        {u"2*zz+1", erVariableNonReconnue, 3, 2},
+        {u"log10(x)", erVariableNonReconnue.arg(u"log10"), 1, 5},
+        {u"2*zz", erVariableNonReconnue.arg(u"zz"), 3, 2},
+        {u"2*zz_m", erVariableNonReconnue.arg(u"zz"), 3, 2},
+        {u"2*zz+1", erVariableNonReconnue.arg(u"zz"), 3, 2},
         {u"POSMIN(x)", erPosminPosmax, 1, 6},
         {u"x(2)", erPageNombre, 1, 1},
         {u"G[2]", erInterditHorsVariables, 2, 1},
@@ -327,7 +327,7 @@ TEST_F(Analyseur, DummyVariableLivesForTheIntegralOnly)
 {
     ASSERT_TRUE(compile(QStringLiteral("INTGD(v, 0, 1, v*v)")).ok);
     EXPECT_TRUE(grandeurs[cMuette]->nom.isEmpty());
-    EXPECT_EQ(compile(QStringLiteral("INTGD(v, 0, 1, v)+v")).message, erVariableNonReconnue);
+    EXPECT_EQ(compile(QStringLiteral("INTGD(v, 0, 1, v)+v")).message, erVariableNonReconnue.arg(u"v"));
     EXPECT_TRUE(grandeurs[cMuette]->nom.isEmpty());
 }
 
@@ -413,7 +413,7 @@ TEST_F(Ajustement, UnknownNamesBecomeParameters)
     EXPECT_EQ(grandeurs[102], Parametres[2]);
     EXPECT_TRUE(ParamModeleUtilise);
     // outside a fit an unknown name stays unknown
-    EXPECT_EQ(compile(QStringLiteral("b*t")).message, erVariableNonReconnue);
+    EXPECT_EQ(compile(QStringLiteral("b*t")).message, QStringLiteral("Variable non reconnue : b"));
     // a known parameter is accepted outside a fit
     EXPECT_TRUE(compile(QStringLiteral("a*t")).ok);
 }

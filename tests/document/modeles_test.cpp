@@ -374,13 +374,13 @@ TEST_F(LigneModele, ErrorsOfTheHeadWithTheirPlace)
 {
     struct Cas {
         const char *ligne;
-        const QString &message;
+        QString message;
         int pos, lon;
     };
     const Cas cas[] = {
         {"y(t)", constmes::erSyntaxeModele, 0, 0},
-        {"z(t)=a*t", constmes::erVariableNonReconnue, 1, 1},
-        {"y(v)=a*v", constmes::erVariableNonReconnue, 3, 1},
+        {"z(t)=a*t", constmes::erVariableNonReconnue.arg(u"z"), 1, 1},
+        {"y(v)=a*v", constmes::erVariableNonReconnue.arg(u"v"), 3, 1},
         {"y'''=-k*y", constmes::erOrdreEquaDiff, 0, 5},
         {"y\"'=-k*y", constmes::erOrdreEquaDiff, 0, 4},
         {"y'(u)=-k*y", constmes::erAbscisseEquaDiff, 1, 5},
@@ -403,7 +403,7 @@ TEST_F(LigneModele, ErrorsOfTheExpressionPointIntoTheLine)
 {
     Resultat r = compile("y(t):=a*t");
     EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.message, constmes::erVariableNonReconnue);
+    EXPECT_EQ(r.message, constmes::erVariableNonReconnue.arg(u"a"));
     EXPECT_EQ(r.pos, 7); // a, after ":="
     EXPECT_EQ(r.lon, 1);
     M->enTete = "ancien";

@@ -1,16 +1,21 @@
 // The fitted model's curve as the user sees it in the running program, after "Ajuster": drawn
 // once, in the scale of the quantity it models, on screen, in the graph's bitmaps and in
 // the LaTeX export; and still there, with its results, after a round trip through the other
-// tabs, unless the data it was fitted to were edited meanwhile.
+// tabs, unless the data it was fitted to were edited meanwhile. A failed fit gives its start
+// back; a curve is drawn only while its fit stands, and the points stay unjoined without one;
+// the question on the graph's coordinates comes with the fit, on Graphe; a rename in the
+// table's header reaches the model lines.
 #include "modeles_fixture.h"
 #include "app/valeurs.h"
 #include "app/grilleValeurs.h"
+#include "app/modif.h"
 #include "files/mesLatex.h"
 #include "files/saveasU.h"
 #include "numerics/constmes.h"
 #include "numerics/mesutil.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
@@ -141,6 +146,62 @@ protected:
             QTest::keyClicks(fenetre->MemoModele, lignes[i]);
         }
     }
+    // The charge of a capacitor, the example of the program's own, opened from its menu.
+    void ouvreCharge()
+    {
+        dialogues->noms = {RepExemples + QStringLiteral("ChargeRC.mw3")};
+        fenetre->ExemplesItemClick();
+        ASSERT_EQ(NbrePages, 1);
+    }
+    // The Tableau sheet of the Grandeurs tab in front.
+    void montreTableau()
+    {
+        fenetre->WindowTab->setCurrentWidget(fenetre->ValeursTab);
+        FValeurs->Feuillets->setCurrentWidget(FValeurs->VariabSheet);
+        FValeurs->FeuilletsChange();
+    }
+    // The value typed into row ligne, column colonne of the Tableau sheet.
+    void editeValeur(int ligne, int colonne, const QString &texte)
+    {
+        montreTableau();
+        TgrilleValeurs *grille = FValeurs->GridVariab;
+        const QModelIndex cellule = grille->model()->index(ligne, colonne);
+        grille->setCurrentIndex(cellule);
+        grille->edit(cellule);
+        QLineEdit *editeur = grille->Editeur();
+        ASSERT_NE(editeur, nullptr);
+        editeur->selectAll();
+        QTest::keyClicks(editeur, texte);
+        QTest::keyClick(editeur, Qt::Key_Return);
+    }
+    // The quantity dialog of the Tableau column's header, answered by repond; its OK pressed.
+    template <class F>
+    void modifieGrandeur(int colonne, F repond)
+    {
+        montreTableau();
+        bool vu = false;
+        QTimer::singleShot(0, [&] {
+            auto *dlg = qobject_cast<TModifDlg *>(QApplication::activeModalWidget());
+            if (dlg == nullptr)
+                return;
+            vu = true;
+            repond(*dlg);
+            dlg->OKBtn->click();
+            if (dlg->isVisible())
+                dlg->reject();
+        });
+        emit FValeurs->GridVariab->horizontalHeader()->sectionClicked(colonne);
+        ASSERT_TRUE(vu);
+    }
+    // A value typed in the parameter grid's row ligne.
+    void tapeParametre(int ligne, const QString &texte) { fenetre->ParamGrid->item(ligne, 3)->setText(texte); }
+    QStringList messages() const
+    {
+        QStringList l;
+        for (const auto &v : dialogues->vus)
+            l << v.message;
+        return l;
+    }
     static double Param(const QString &nom)
     {
         for (int i = 1; i <= NbreParam; ++i)
@@ -235,9 +296,7 @@ TEST_F(CourbeModele, EveryModelOfAnOrdinateIsDrawn)
 // round trips is the one made before.
 TEST_F(CourbeModele, AFitOutlivesARoundTripThroughTheOtherTabs)
 {
-    dialogues->noms = {RepExemples + QStringLiteral("ChargeRC.mw3")};
-    fenetre->ExemplesItemClick();
-    ASSERT_EQ(NbrePages, 1);
+    ouvreCharge();
     fenetre->WindowTab->setCurrentWidget(fenetre->GrapheTab);
     peintGraphe();
     ASSERT_FALSE(fenetre->PanelModele->isHidden());
@@ -293,8 +352,7 @@ TEST_F(CourbeModele, AFitOutlivesARoundTripThroughTheOtherTabs)
 // fits the new data.
 TEST_F(CourbeModele, DataEditedInGrandeursDropTheFitWithItsResults)
 {
-    dialogues->noms = {RepExemples + QStringLiteral("ChargeRC.mw3")};
-    fenetre->ExemplesItemClick();
+    ouvreCharge();
     fenetre->WindowTab->setCurrentWidget(fenetre->GrapheTab);
     peintGraphe();
     ASSERT_FALSE(fenetre->PanelModele->isHidden());
@@ -303,20 +361,9 @@ TEST_F(CourbeModele, DataEditedInGrandeursDropTheFitWithItsResults)
     ASSERT_EQ(CourbesModele().size(), 1u);
     const TAlphaColor couleur = CourbesModele()[0]->Couleur;
 
-    fenetre->WindowTab->setCurrentWidget(fenetre->ValeursTab);
-    FValeurs->Feuillets->setCurrentWidget(FValeurs->VariabSheet);
-    FValeurs->FeuilletsChange();
-    TgrilleValeurs *grille = FValeurs->GridVariab;
     const CodeGrandeur uC = IndexNom(QStringLiteral("uC"));
     ASSERT_EQ(uC, 1);
-    const QModelIndex cellule = grille->model()->index(10, 1); // uC of row 10
-    grille->setCurrentIndex(cellule);
-    grille->edit(cellule);
-    QLineEdit *editeur = grille->Editeur();
-    ASSERT_NE(editeur, nullptr);
-    editeur->selectAll();
-    QTest::keyClicks(editeur, QStringLiteral("4"));
-    QTest::keyClick(editeur, Qt::Key_Return);
+    editeValeur(10, 1, QStringLiteral("4")); // uC of row 10
     ASSERT_EQ((*PageCourante()->ValeurVar[std::size_t(uC)])[10], 4.0);
 
     fenetre->WindowTab->setCurrentWidget(fenetre->GrapheTab);
@@ -344,8 +391,7 @@ TEST_F(CourbeModele, DataEditedInGrandeursDropTheFitWithItsResults)
 // of the expressions freed: a LaTeX export then writes its line as typed.
 TEST_F(CourbeModele, AnExpressionEditedInGrandeursDropsTheFitOfWhatItChanges)
 {
-    dialogues->noms = {RepExemples + QStringLiteral("ChargeRC.mw3")};
-    fenetre->ExemplesItemClick();
+    ouvreCharge();
     tapeModele(QStringLiteral("q=Q*(1-exp(-t/tau))"));
     ajuste();
     ASSERT_TRUE(PageCourante()->ModeleCalcule);
@@ -377,6 +423,227 @@ TEST_F(CourbeModele, AnExpressionEditedInGrandeursDropsTheFitOfWhatItChanges)
     EXPECT_TRUE(m.depend.none());
     const QStringList latex = exporteLatex(QStringLiteral("expression_modifiee"));
     EXPECT_TRUE(latex.contains(QStringLiteral("q=Q*(1-exp(-t/tau))"))) << latex.join(u'\n').toStdString();
+}
+
+// The lines drawn on the graph: the curves that join their points (model curves and any
+// curve drawn from the smoothed columns), as against the data's points.
+std::vector<const TCourbe *> CourbesEnLigne()
+{
+    std::vector<const TCourbe *> r;
+    for (const auto &c : GrapheVariab->courbes)
+        if (c->trace.contient(trLigne) && FinCourbe(*c) > c->DebutC)
+            r.push_back(c.get());
+    return r;
+}
+
+// The charge with u(t) = u(uC) = 0.01 typed in each column's dialog, "Incertitudes" ticked,
+// uC'=(E-uC)/tau fitted by χ². Then E = -3 and τ = -0.01 typed: uC = -3 + 3.014·e^(100·t),
+// whose slope term (0.01·duC/dt)² of the weights overflows a double beyond t = 3.5 s. The
+// model cannot be compared with the data there: no χ² is shown, the error is said once, and
+// "Ajuster" says it again and leaves the start as typed.
+TEST_F(CourbeModele, AChi2FitFromAnOverflowingStartSaysWhyAndKeepsTheStart)
+{
+    ouvreCharge();
+    for (int colonne : {0, 1})
+        modifieGrandeur(colonne, [](TModifDlg &d) { d.EditIncertitude->setText(QStringLiteral("0.01")); });
+    tapeModele(QStringLiteral("uC'=(E-uC)/tau"));
+    QAction *incertitudes = dynamic_cast<TgrapheVariab &>(*GrapheVariab).onglet->IncertItem;
+    ASSERT_FALSE(incertitudes->isChecked());
+    incertitudes->trigger();
+    ajuste();
+    ASSERT_TRUE(messages().isEmpty()) << messages().join(u'|').toStdString();
+    ASSERT_TRUE(PageCourante()->ParamAjustes && PageCourante()->chi2Actif);
+    // The least χ² of the same data, weights 1/(u(uC)² + (u(t)·duC/dt)²) on the closed form
+    // E + (uC₀ − E)·e^(−t/τ) from the first measured uC, by a simplex search outside the
+    // program: E = 5.000480, τ = 1.003566, χ²/(N−p) = 0.7947.
+    EXPECT_NEAR(Param(QStringLiteral("E")), 5.000480, 2e-5);
+    EXPECT_NEAR(Param(QStringLiteral("tau")), 1.003566, 2e-5);
+    EXPECT_TRUE(fenetre->MemoResultat->toPlainText().contains(constmes::Chi2Relatif + FormatChiffres(0.7947, 3)))
+        << fenetre->MemoResultat->toPlainText().toStdString();
+
+    const QString erreur = constmes::erDomaineDefinition + QStringLiteral(" : ") + constmes::erDepassementModele;
+    tapeParametre(0, QStringLiteral("-3"));
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(u'|').toStdString(); // τ = 1: a model far off
+    tapeParametre(1, QStringLiteral("-0,01"));
+    peintGraphe();
+    EXPECT_EQ(messages(), QStringList{erreur});
+    EXPECT_FALSE(PageCourante()->ModeleCalcule);
+    EXPECT_FALSE(fenetre->MemoResultat->toPlainText().contains(constmes::Chi2Relatif))
+        << fenetre->MemoResultat->toPlainText().toStdString();
+    EXPECT_TRUE(CourbesEnLigne().empty());
+
+    dialogues->vus.clear();
+    ajuste();
+    EXPECT_EQ(messages(), QStringList{erreur});
+    EXPECT_EQ(Param(QStringLiteral("E")), -3);
+    EXPECT_EQ(Param(QStringLiteral("tau")), -0.01);
+    EXPECT_EQ(fenetre->ParamGrid->item(0, 3)->text(), FormatChiffres(-3, 3));
+    EXPECT_EQ(fenetre->ParamGrid->item(1, 3)->text(), FormatChiffres(-0.01, 3));
+    EXPECT_FALSE(PageCourante()->ParamAjustes);
+    EXPECT_FALSE(fenetre->MemoResultat->toPlainText().contains(constmes::Chi2Relatif));
+    EXPECT_TRUE(CourbesEnLigne().empty());
+    capture(fenetre->GraphePanel, QStringLiteral("departQuiDeborde"));
+}
+
+// A fit that stops on parameters the data do not tell apart (a·b of the charge) names them,
+// and gives back the start typed in the grid, not the values it reached on the way.
+TEST_F(CourbeModele, AFitOnUndeterminedParametersGivesTheStartBack)
+{
+    ouvreCharge();
+    tapeModele(QStringLiteral("uC=a*b*(1-exp(-t/tau))"));
+    ajuste();
+    dialogues->vus.clear();
+    ASSERT_EQ(NbreParam, 3);
+    const double depart[] = {2, 3, 1.5};
+    for (int j = 0; j < 3; ++j)
+        tapeParametre(j, QString::number(depart[j]));
+    ASSERT_TRUE(messages().isEmpty());
+    ajuste();
+    ASSERT_EQ(messages().size(), 1) << messages().join(u'|').toStdString();
+    EXPECT_EQ(messages()[0], constmes::erParametreIndetermine.arg(QStringLiteral("b")));
+    EXPECT_EQ(Param(QStringLiteral("a")), 2);
+    EXPECT_EQ(Param(QStringLiteral("b")), 3);
+    EXPECT_EQ(Param(QStringLiteral("tau")), 1.5);
+    EXPECT_FALSE(PageCourante()->ParamAjustes);
+    // The model is drawn where the grid says: at the start, as a manual setting.
+    const std::vector<const TCourbe *> modele = CourbesModele();
+    ASSERT_EQ(modele.size(), 1u);
+    const TCourbe &c = *modele[0];
+    ASSERT_GT(FinCourbe(c), c.DebutC);
+    for (int k = c.DebutC; k <= FinCourbe(c); k += 10) {
+        const double t = (*c.valX)[std::size_t(k)];
+        EXPECT_NEAR((*c.valY)[std::size_t(k)], 6 * (1 - std::exp(-t / 1.5)), 1e-9) << t;
+    }
+    EXPECT_EQ(fenetre->MemoResultat->toPlainText().split(u'\n').last(), constmes::ReglageManuel);
+}
+
+// Two models, y=a*t and z=b*exp(-t/c), fitted together; a value of y edited in Tableau drops
+// the fit: neither curve stays, not z's either (drawn from what the fit left in its smoothed
+// column). Then y=ln(t-a), which fails: nothing but the points.
+TEST_F(CourbeModele, ACurveIsDrawnOnlyWhileItsFitStands)
+{
+    ouvreTableau("t (s),y (m),z (V)", [](double t, int i) {
+        return QList<double>{2 * t + (i % 2 ? 0.02 : -0.02), 3 * std::exp(-t / 0.5) + (i % 2 ? 0.01 : -0.01)};
+    });
+    tapeModele(QStringLiteral("y=a*t\nz=b*exp(-t/c)"));
+    ajuste();
+    ASSERT_TRUE(PageCourante()->ParamAjustes) << messages().join(u'|').toStdString();
+    ASSERT_EQ(CourbesEnLigne().size(), 2u);
+    EXPECT_NEAR(Param(QStringLiteral("c")), 0.5, 0.01);
+
+    editeValeur(10, 1, QStringLiteral("4")); // y of row 10
+    fenetre->WindowTab->setCurrentWidget(fenetre->GrapheTab);
+    peintGraphe();
+    EXPECT_FALSE(PageCourante()->ModeleCalcule);
+    EXPECT_TRUE(CourbesEnLigne().empty()) << CourbesEnLigne().size();
+    EXPECT_FALSE(fenetre->MemoResultat->toPlainText().contains(constmes::IntervalleConfiance));
+    capture(fenetre->GraphePanel, QStringLiteral("ajustementAbandonne"));
+
+    dialogues->vus.clear();
+    tapeModele(QStringLiteral("y=ln(t-a)"));
+    ajuste();
+    EXPECT_EQ(messages(), QStringList{constmes::erDomaineDefinition + QStringLiteral(" : ") + constmes::erCalcul});
+    EXPECT_TRUE(CourbesEnLigne().empty()) << CourbesEnLigne().size();
+    capture(fenetre->GraphePanel, QStringLiteral("ajustementEchoue"));
+}
+
+// A model of a quantity the graph's first coordinate does not show: "Ajuster" on Graphe asks
+// whether the graph should show the model, and, answered no, nothing more is asked over
+// Fourier, Statistique or Grandeurs, nor back on Graphe. Whether the panel opened with the
+// document's model (the charge, then q, which no curve shows) or on no model (a table).
+TEST_F(CourbeModele, TheGraphsQuestionComesWithTheFitOnGraphe)
+{
+    const struct
+    {
+        const char *document;
+        std::function<void()> ouvre;
+        QString modele;
+    } cas[] = {
+        {"ChargeRC", [this] { ouvreCharge(); }, QStringLiteral("q=Q*(1-exp(-t/tau))")},
+        {"tableau",
+         [this] {
+             ouvreTableau("t (s),y (m),z (V)", [](double t, int i) {
+                 return QList<double>{2 * t + (i % 2 ? 0.02 : -0.02), 3 * t + 1 + (i % 2 ? 0.01 : -0.01)};
+             });
+         },
+         QStringLiteral("z=a*t+b")},
+    };
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.document);
+        c.ouvre();
+        tapeModele(c.modele);
+        dialogues->vus.clear();
+        const QString ordonnee = GrapheVariab->coordonnee[1].nomY;
+        ajuste();
+        EXPECT_EQ(messages(), QStringList{constmes::ModificationGraphe});
+        EXPECT_EQ(GrapheVariab->coordonnee[1].nomY, ordonnee); // answered no
+        ASSERT_TRUE(PageCourante()->ParamAjustes);
+        dialogues->vus.clear();
+        for (QWidget *onglet : {fenetre->FFTtab, fenetre->StatTab, fenetre->ValeursTab, fenetre->GrapheTab}) {
+            fenetre->WindowTab->setCurrentWidget(onglet);
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(messages().isEmpty()) << onglet->objectName().toStdString() << ": "
+                                              << messages().join(u'|').toStdString();
+        }
+        peintGraphe();
+        EXPECT_TRUE(messages().isEmpty()) << messages().join(u'|').toStdString();
+        EXPECT_TRUE(PageCourante()->ParamAjustes);
+    }
+}
+
+// uC renamed U in its column's header: the model line follows, its head and the derivative's
+// prime with it, as the graph and the formulas do, and "Ajuster" fits it. A name no quantity
+// has is named by the message that refuses it.
+TEST_F(CourbeModele, ARenameInTheTablesHeaderReachesTheModelLines)
+{
+    ouvreCharge();
+    tapeModele(QStringLiteral("uC'=(E-uC)/tau"));
+    ajuste();
+    ASSERT_TRUE(PageCourante()->ParamAjustes);
+    const double E = Param(QStringLiteral("E")), tau = Param(QStringLiteral("tau"));
+    modifieGrandeur(1, [](TModifDlg &d) { d.EditNom->setText(QStringLiteral("U")); });
+    ASSERT_EQ(grandeurs[1]->nom, u"U");
+    EXPECT_EQ(fenetre->MemoModele->toPlainText(), QStringLiteral("U'=(E-U)/tau"));
+    EXPECT_EQ(TexteModele, QStringList{QStringLiteral("U'=(E-U)/tau")}); // what a save writes
+    EXPECT_TRUE(FValeurs->Memo->toPlainText().contains(QStringLiteral("q=C*U")));
+    fenetre->WindowTab->setCurrentWidget(fenetre->GrapheTab);
+    ajuste();
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(u'|').toStdString();
+    ASSERT_TRUE(PageCourante()->ParamAjustes);
+    EXPECT_NEAR(Param(QStringLiteral("E")), E, 1e-6 * E);
+    EXPECT_NEAR(Param(QStringLiteral("tau")), tau, 1e-6 * tau);
+    EXPECT_EQ(CourbesModele().size(), 1u);
+
+    dialogues->vus.clear();
+    tapeModele(QStringLiteral("uC=E*(1-exp(-t/tau))"));
+    ajuste();
+    EXPECT_EQ(messages(), QStringList{constmes::erVariableNonReconnue.arg(QStringLiteral("uC"))});
+    EXPECT_EQ(messages().value(0), QStringLiteral("Variable non reconnue : uC"));
+}
+
+// The modelling panel opened before any model: the points stay as they were drawn, not joined
+// by a line; the fitted model is then drawn through them.
+TEST_F(CourbeModele, OpeningThePanelLeavesThePointsAsTheyWere)
+{
+    ouvreTableau("t (s),y (m)", [](double t, int i) { return QList<double>{2 * t + (i % 2 ? 0.02 : -0.02)}; });
+    fenetre->WindowTab->setCurrentWidget(fenetre->GrapheTab);
+    peintGraphe();
+    ASSERT_TRUE(fenetre->PanelModele->isHidden());
+    ASSERT_EQ(GrapheVariab->courbes.size(), 1u);
+    ASSERT_FALSE(GrapheVariab->courbes[0]->trace.contient(trLigne));
+    fenetre->ModeleBtn->click();
+    ASSERT_FALSE(fenetre->PanelModele->isHidden());
+    peintGraphe();
+    ASSERT_EQ(GrapheVariab->courbes.size(), 1u);
+    EXPECT_TRUE(GrapheVariab->courbes[0]->trace.contient(trPoint));
+    EXPECT_TRUE(CourbesEnLigne().empty());
+    capture(fenetre->GraphePanel, QStringLiteral("panneauSansModele"));
+
+    tapeModele(QStringLiteral("y=a*t"));
+    ajuste();
+    ASSERT_TRUE(PageCourante()->ParamAjustes);
+    ASSERT_EQ(CourbesEnLigne().size(), 1u);
+    EXPECT_EQ(CourbesEnLigne()[0]->IndexModele, 1);
 }
 
 } // namespace

@@ -219,21 +219,20 @@ TEST_F(Ajustement, TinyValuesAreFitted)
 }
 
 // A parameter the data do not determine is named and the fit is not reported: it has no
-// effect, it only comes in a product with another, or the abscissa does not vary. It keeps
-// its value, without deviation; the others take the last step accepted.
+// effect, it only comes in a product with another, or the abscissa does not vary. It is
+// left without deviation, and the fit, failed, gives every parameter its start back.
 TEST_F(Ajustement, UndeterminedParameterIsNamed)
 {
     struct Cas
     {
         const char *modele;
         double t0, pas;   // t = t0 + i·pas
-        double ya, yb;    // y = ya·t + yb
-        double a, b;      // a and b after the fit; b is named
+        double ya, yb;    // y = ya·t + yb; b is named
     };
     const Cas cas[] = {
-        {"y=a*t+0*b", 0, 1, 2, 0, 2, 5},
-        {"y=a*b*t+c", 0, 1, 6, 1, 1.2, 5},
-        {"y=a*t+b", 2, 0, 0, 9, 2, 5}, // constant abscissa: only a·2 + b is known
+        {"y=a*t+0*b", 0, 1, 2, 0},
+        {"y=a*b*t+c", 0, 1, 6, 1},
+        {"y=a*t+b", 2, 0, 0, 9}, // constant abscissa: only a·2 + b is known
     };
     for (const Cas &c : cas) {
         SCOPED_TRACE(c.modele);
@@ -251,14 +250,14 @@ TEST_F(Ajustement, UndeterminedParameterIsNamed)
         ASSERT_EQ(dialogues.vus.size(), 1u);
         EXPECT_EQ(dialogues.vus[0].message,
                   QStringLiteral("Paramètre b indéterminé : le modèle n'en dépend pas sur ces données"));
-        EXPECT_NEAR(Param("a"), c.a, 1e-9);
-        EXPECT_EQ(Param("b"), c.b);
+        EXPECT_EQ(Param("a"), 1);
+        EXPECT_EQ(Param("b"), 5);
         EXPECT_TRUE(std::isnan(Ecart("b")));
         EXPECT_TRUE(std::isnan(P().incertParam[NumeroNom("b")]));
         EXPECT_TRUE(std::isfinite(Ecart("a")));
         EXPECT_TRUE(moteur.erreurParam);
         if (Modeles[1]->depend.test(100 + 3)) {
-            EXPECT_NEAR(Param("c"), 1, 1e-9);
+            EXPECT_EQ(Param("c"), 0);
         }
     }
     // Two of them: both named, in the plural.

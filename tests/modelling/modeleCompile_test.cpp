@@ -96,7 +96,7 @@ TEST_F(CompileModele, ErrorSelectsTheFaultyText)
     const QStringList memo{"' data", "y = a * t + b", "  w = 2*t"};
     EXPECT_FALSE(Compile(memo));
     ASSERT_EQ(dialogues.vus.size(), 1u);
-    EXPECT_EQ(dialogues.vus[0].message, constmes::erVariableNonReconnue);
+    EXPECT_EQ(dialogues.vus[0].message, constmes::erVariableNonReconnue.arg(u"w"));
     EXPECT_EQ(memo.join(u'\n').mid(pos - 1, lon), "w");
     EXPECT_FALSE(Compile({"y=a*t", "y a t"}));
     EXPECT_EQ(MessageErreurCompile, constmes::erSyntaxeModele);

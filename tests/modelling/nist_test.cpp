@@ -33,7 +33,8 @@ void PrintTo(const ProblemeNist &p, std::ostream *os)
 constexpr auto C = Issue::Converge;
 constexpr auto I32 = Issue::Iterations;
 constexpr auto Ind = Issue::Indetermine;
-// Ran off to where the data no longer tell some parameters: the start is put back.
+// Ran off to where the data no longer tell some parameters, or to where the sum of squares
+// overflows: the start is put back.
 constexpr auto Div = Issue::Divergence;
 
 const ProblemeNist Problemes[] = {
@@ -51,7 +52,8 @@ const ProblemeNist Problemes[] = {
     {"Gauss1", "y=b1*exp(-b2*x)+b3*exp(-(x-b4)^2/b5^2)+b6*exp(-(x-b7)^2/b8^2)"},
     {"Gauss2", "y=b1*exp(-b2*x)+b3*exp(-(x-b4)^2/b5^2)+b6*exp(-(x-b7)^2/b8^2)"},
     {"Gauss3", "y=b1*exp(-b2*x)+b3*exp(-(x-b4)^2/b5^2)+b6*exp(-(x-b7)^2/b8^2)"},
-    {"BoxBOD", "y=b1*(1-exp(-b2*x))", C, I32},
+    // From start 1 a step makes the sum of squares overflow.
+    {"BoxBOD", "y=b1*(1-exp(-b2*x))", C, Div},
     {"Rat42", "y=b1/(1+exp(b2-b3*x))"},
     {"Rat43", "y=b1/((1+exp(b2-b3*x))^(1/b4))", C, Div, "", "b4"},
     {"Eckerle4", "y=(b1/b2)*exp(-0.5*((x-b3)/b2)^2)", C, Div, "", "b2"},
@@ -137,7 +139,7 @@ protected:
     }
 };
 
-// Converged: the digits; otherwise the one message the table gives, the parameters kept.
+// Converged: the digits; otherwise the one message the table gives, the start kept on failure.
 void Verifie(Nist &t, const FichierNist &f, int depart, Issue attendu, const char *indetermines,
              std::pair<double, double> chiffres)
 {
@@ -160,17 +162,17 @@ void Verifie(Nist &t, const FichierNist &f, int depart, Issue attendu, const cha
         EXPECT_EQ(vus[0].aide, AideIterations);
         return;
     case Issue::Indetermine:
-        EXPECT_FALSE(p.ParamAjustes);
-        EXPECT_TRUE(p.ModeleErrone);
-        ASSERT_EQ(vus.size(), 1u);
-        EXPECT_EQ(vus[0].message, constmes::erParametresIndetermines.arg(QString::fromUtf8(indetermines)));
-        return;
     case Issue::Divergence:
         EXPECT_FALSE(p.ParamAjustes);
         EXPECT_TRUE(p.ModeleErrone);
         ASSERT_EQ(vus.size(), 1u);
-        EXPECT_EQ(vus[0].message, constmes::erDivergence);
-        EXPECT_EQ(vus[0].aide, AideDivergence);
+        if (attendu == Issue::Indetermine) {
+            EXPECT_EQ(vus[0].message, constmes::erParametresIndetermines.arg(QString::fromUtf8(indetermines)));
+        } else {
+            EXPECT_EQ(vus[0].message, constmes::erDivergence);
+            EXPECT_EQ(vus[0].aide, AideDivergence);
+        }
+        // A failed fit gives the start back.
         for (int j = 1; j <= NbreParam; ++j)
             for (const auto &q : f.parametres)
                 if (Parametres[j]->nom == q.nom) {

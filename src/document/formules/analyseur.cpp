@@ -571,7 +571,7 @@ void Tanalyseur::nomGrandeur()
         || nom.compare(u"POSMAX", Qt::CaseInsensitive) == 0)
         erreur(erPosminPosmax);
     sc.LongErreur = int(nom.size());
-    erreur(erVariableNonReconnue);
+    erreur(erVariableNonReconnue.arg(nom));
 }
 
 void Tanalyseur::pousseGrandeur(Tgrandeur *g, CodeGrandeur code)

@@ -335,7 +335,7 @@ bool Tmodele::compileM(const QString &LigneCourante, int &posErreur, int &LongEr
         fin += 3;
     }
     if (!estGrandeurModele(indexY))
-        erreurLigne(constmes::erVariableNonReconnue, posErreur, LongErreur, 1, int(nom.size()));
+        erreurLigne(constmes::erVariableNonReconnue.arg(nom), posErreur, LongErreur, 1, int(nom.size()));
     addrY = grandeurs[indexY];
     for (qsizetype i = fin; i < tete.size(); ++i) {
         const QChar c = tete[i];
@@ -346,7 +346,7 @@ bool Tmodele::compileM(const QString &LigneCourante, int &posErreur, int &LongEr
             const QString nomX = tete.mid(i + 1, ferme - i - 1);
             indexX = IndexNom(nomX);
             if (!estGrandeurModele(indexX))
-                erreurLigne(constmes::erVariableNonReconnue, posErreur, LongErreur, int(i + 2),
+                erreurLigne(constmes::erVariableNonReconnue.arg(nomX), posErreur, LongErreur, int(i + 2),
                             int(nomX.size()));
             i = ferme;
         } else if (c == u'\'') {
