@@ -141,7 +141,7 @@ void TraceConstruction(TgrapheMes &graphe, const TconstructionStat &c)
     Tgrandeur *x = IndexStat >= 0 && IndexStat < NbreGrandeurs ? grandeurs[IndexStat] : nullptr;
     for (const TcourbeStat &d : c.courbes) {
         auto k = graphe.AjouteCourbe(std::make_shared<TVecteur>(d.x), std::make_shared<TVecteur>(d.y), 1,
-                                     int(d.x.size()), x, d.varY, pageCourante);
+                                     int(d.x.size()), x, d.varY.get(), pageCourante);
         k->DebutC = d.debut;
         k->finC = d.fin;
         k->trace = d.trace;

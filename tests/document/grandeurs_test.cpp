@@ -1,4 +1,5 @@
 // Quantities: lookups, index lists, units, compilation, value texts and remembered quantities.
+#include "document/modele/sauvegarde.h"
 #include "document_fixture.h"
 
 namespace {
@@ -146,6 +147,40 @@ TEST_F(Grandeurs, RememberedQuantityGivesBackItsSettings)
     EXPECT_EQ(nouvelle.nomVarPosition, QStringLiteral("x"));
     EXPECT_EQ(nouvelle.nomUnite(), QStringLiteral("m"));
     EXPECT_EQ(ListeGrandeursSauvees.size(), 1u);
+}
+
+// A link gives its quantity while the quantity is in the table. Set aside by a compilation
+// (its line removed) or kept for undo, it is no longer given: the link gives the quantity of
+// that name in the table, or none, and says that its own was replaced. Reads never rebind it.
+TEST_F(Grandeurs, ALinkGivesItsQuantityOnlyWhileInTheTable)
+{
+    const CodeGrandeur v = NouvelleGrandeur("v", Variable, g_fonction);
+    const TlienGrandeur lien(grandeurs[v]);
+    ASSERT_EQ(lien.get(), grandeurs[v]);
+    EXPECT_FALSE(lien.Remplacee());
+    RetireGrandeur(v); // a line that no longer compiles: remembered, out of the table
+    ASSERT_EQ(ListeGrandeursSauvees.size(), 1u);
+    EXPECT_TRUE(lien.Remplacee());
+    EXPECT_EQ(lien.get(), nullptr);
+    EXPECT_FALSE(lien);
+    const CodeGrandeur v2 = NouvelleGrandeur("v", Variable, g_fonction); // compiled again
+    EXPECT_EQ(lien.get(), grandeurs[v2]);
+    EXPECT_TRUE(lien.Remplacee());
+    RetireGrandeur(v2);
+    EXPECT_EQ(lien.get(), nullptr); // not the second one kept: the link was never rebound
+
+    const CodeGrandeur x = NouvelleGrandeur("x"); // experimental: deleted with an undo record
+    TlienGrandeur lienX(grandeurs[x]);
+    Tgrandeur *gx = grandeurs[x];
+    SupprimeGrandeur(x);
+    ASSERT_EQ(PileSauvegarde.size(), 1u);
+    EXPECT_TRUE(lienX.Remplacee());
+    EXPECT_EQ(lienX.get(), nullptr);
+    Tundo genre{};
+    ASSERT_TRUE(AnnuleSuppression(genre));
+    EXPECT_EQ(lienX.get(), gx); // back in the table, found by its name
+    lienX = gx;
+    EXPECT_FALSE(lienX.Remplacee());
 }
 
 } // namespace

@@ -245,9 +245,8 @@ QString Tgrandeur::ValeurNum(bool isLatex) const
 
 // --- links held outside the document
 
-void TlienGrandeur::lie(Tgrandeur *g) const
+void TlienGrandeur::lie(Tgrandeur *g)
 {
-    remplacee_ = false;
     g_ = g;
     vie_ = g != nullptr ? std::weak_ptr<const char>(g->vie_) : std::weak_ptr<const char>();
     nom_ = g != nullptr ? g->nom : QString();
@@ -255,11 +254,7 @@ void TlienGrandeur::lie(Tgrandeur *g) const
 
 Tgrandeur *TlienGrandeur::get() const
 {
-    if (g_ != nullptr && vie_.expired()) {
-        lie(GrandeurDeCode(IndexNom(nom_)));
-        remplacee_ = true;
-    }
-    return g_;
+    return Remplacee() ? GrandeurDeCode(IndexNom(nom_)) : g_;
 }
 
 // --- registry
@@ -275,6 +270,7 @@ void EffaceParametres()
 void MemoriseGrandeur(CodeGrandeur code)
 {
     Tgrandeur *g = grandeurs[code];
+    g->QuitteTable();
     std::erase_if(ListeGrandeursSauvees, [g](const auto &s) { return s->nom == g->nom; });
     ListeGrandeursSauvees.emplace_back(g);
 }
