@@ -21,9 +21,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QImage>
 #include <QMenu>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -113,16 +111,6 @@ double BarreSous(const TconstructionStat &c, double a, double b)
                 haut = std::max(haut, d.y[std::size_t(k)]);
     }
     return haut;
-}
-
-// Width and height of a text of that font size, as the graphs' canvas measures it.
-QSizeF TailleEtiquette(const QString &texte, float taille)
-{
-    QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);
-    QPainter painter(&image);
-    TcanvasPainter canvas(painter);
-    canvas.setFontSize(taille);
-    return {canvas.textWidth(texte), canvas.textHeight(QStringLiteral("A"))};
 }
 
 // The plot area's size in pixels: the last one drawn, else the paint box's less room for the axes.
