@@ -1,5 +1,6 @@
 #include "document/formules/compile.h"
 
+#include "document/formules/affichage.h"
 #include "document/formules/grandeurs.h"
 #include "numerics/affichenombre.h"
 #include "numerics/entiers.h"
@@ -555,10 +556,8 @@ bool estParametreInverse(const Tgrandeur *g)
 // The value of an inverse parameter as the user sees it: the inverse of its current value.
 QString valeurMontree(const Tgrandeur &p)
 {
-    Tgrandeur montree;
-    montree.valCourante = 1 / p.valCourante;
-    montree.IncertCourante = p.IncertCourante;
-    return montree.ValeurNum(true);
+    const double v = 1 / p.valCourante;
+    return TexteSignif(v, EcritureIncertaine(v, p.IncertCourante), true);
 }
 
 QString latexFonction(Pelement t, CodeGrandeur abscisse, const QString &exposantX)

@@ -232,15 +232,7 @@ QString Tgrandeur::TitreAff() const
 
 QString Tgrandeur::ValeurNum(bool isLatex) const
 {
-    const double v = valCourante;
-    const double u = IncertCourante;
-    EcritureSignif ecriture;
-    ecriture.exposant = ExposantIngenieur(v).value_or(0);
-    const bool utilisable = !std::isnan(u) && u < std::abs(v) && std::abs(v) < u * 1e9;
-    if (utilisable)
-        ecriture.chiffres =
-            ChiffresUtiles(std::floor(std::log10(std::abs(v)) - std::floor(std::log10(u))));
-    return TexteSignif(v, ecriture, isLatex);
+    return TexteSignif(valCourante, EcritureIncertaine(valCourante, IncertCourante), isLatex);
 }
 
 // --- links held outside the document
