@@ -351,11 +351,11 @@ double GammaDemiEntier(int n)
     // Γ(n + ½) from Γ(½) = √π by its recurrence, in extended precision: the products stay
     // far from that format's limits and are rounded once, where the factorials of
     // √π·(2n)!/(n!·4ⁿ) overflow from n = 86 and hold no negative n.
-    constexpr int DernierFini = 171; // Γ(172.5) > DBL_MAX
-    constexpr int PremierNonNul = -180; // |Γ(-179.5)| < the least subnormal double
+    constexpr int DernierFini = 171;     // Γ(172.5) > DBL_MAX
+    constexpr int DernierCalcule = -180; // Γ(-179.5) already rounds to 0
     if (n > DernierFini)
         return std::numeric_limits<double>::infinity();
-    if (n < PremierNonNul)
+    if (n < DernierCalcule)
         return n % 2 == 0 ? 0.0 : -0.0;
     long double g = std::sqrt(std::numbers::pi_v<long double>);
     for (int i = 1; i <= n; ++i)

@@ -123,8 +123,8 @@ inline bool chi2ActifGlb = false;
 // The quantities of the codes in retirees are about to be freed (the computed ones, when the
 // expressions are compiled again): every model that reads one of them, or names one by its
 // codes, lets go of its tree and of its quantities, so that nothing reaches the freed ones
-// through it. Its line stays
-// (enTete, expression) and is compiled again before the next fit or drawing.
+// through it. Its line stays (enTete, expression) and is compiled again before the next fit
+// or drawing.
 void OublieModelesLisant(const TsetGrandeur &retirees);
 // Every model lets go of its tree and quantities: the document's quantities are all freed.
 void OublieModeles();
