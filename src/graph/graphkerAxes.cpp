@@ -191,7 +191,7 @@ double TtraceAxes::largeurEtiquettesY(TindiceMonde m)
         mesure = true;
     }
     const int ic = premiereCourbe(m);
-    if (ic < 0 || estTexte(g.courbes[std::size_t(ic)]->varY))
+    if (ic < 0 || estTexte(g.courbes[std::size_t(ic)]->varY.get()))
         return 0;
     Tmonde &w = g.monde[m];
     w.Axe = g.courbes[std::size_t(ic)]->varY; // as prepareY gives it: the labels read its format
@@ -236,7 +236,7 @@ void TtraceAxes::axeX()
     lblLeft = g.LimiteFenetre.left() + w0.NbreChiffres * g.LargCarac / 2.0;
     lblRight = g.LimiteFenetre.right() - w0.NbreChiffres * g.LargCarac / 2.0;
     if (w0.Axe && !g.courbes.empty())
-        g.TraceTitreAxeX(g.courbes.front()->varX, 0);
+        g.TraceTitreAxeX(g.courbes.front()->varX.get(), 0);
     ligneAxeX();
     g.SetTextAlign(TTextAlign::Center, TTextAlign::Leading);
 }
@@ -365,11 +365,11 @@ bool TtraceAxes::prepareY(TindiceMonde m)
     }
     const TCourbe &c = *g.courbes[std::size_t(ic)];
     w.Axe = c.varY;
-    if (estTexte(c.varY))
+    if (estTexte(c.varY.get()))
         return false; // a text quantity has no axis
     couleurAxe = memeMonde ? Noir : c.Couleur;
     if (!g.empilePage)
-        g.TraceTitreAxeY(c.varY, m, ic);
+        g.TraceTitreAxeY(c.varY.get(), m, ic);
     if (memeMonde)
         ReglagesGraphe.CouleurTexte = Noir;
     g.CreatePen(TStrokeDash::Solid, w8, couleurAxe);
@@ -560,7 +560,7 @@ void TtraceAxes::polaire()
     g.SegmentXY(float(F.left()), float(O.y()), float(F.right()), float(O.y()));
     const int ic = premiereCourbe(1);
     if (ic >= 0)
-        g.TraceTitreAxeY(g.courbes[std::size_t(ic)]->varY, 1, ic);
+        g.TraceTitreAxeY(g.courbes[std::size_t(ic)]->varY.get(), 1, ic);
     ReglagesGraphe.CouleurTexte = Noir;
 }
 

@@ -4,11 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-TVecteurPartage Partage(TVecteur &colonne)
-{
-    return TVecteurPartage(TVecteurPartage(), &colonne); // aliasing: owns nothing
-}
-
 TCourbe::TCourbe(TVecteurPartage AX, TVecteurPartage AY, int D, int F, Tgrandeur *VX, Tgrandeur *VY)
     : valX(std::move(AX)), valY(std::move(AY)), DebutC(D), finC(F), varX(VX), varY(VY), Couleur(ReglagesGraphe.CouleurPages[1]),
       StyleT(ReglagesGraphe.StylePages[1]), Motif(ReglagesGraphe.MotifPages[1])

@@ -24,11 +24,10 @@ struct TCoordonnee
 };
 using TListeY = Ttableau<TCoordonnee, 1, 6>;
 
-// Columns are shared with the document: a curve holds them without copying. A curve made
-// for itself (model tables) owns its columns the same way; Adetruire says which it is.
+// Columns are shared with the document: a curve holds the page's PVecteur without copying,
+// which keeps the column while the curve lives. A curve made for itself (model tables) owns
+// its columns the same way; Adetruire says which it is.
 using TVecteurPartage = std::shared_ptr<TVecteur>;
-// A document column handed to a curve without taking it over.
-TVecteurPartage Partage(TVecteur &colonne);
 
 class TCourbe
 {

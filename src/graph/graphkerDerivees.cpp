@@ -31,7 +31,7 @@ bool ColonnesDeriveesDocument(const TCourbe &c, bool vitesse, TcolonnesDerivees 
     const CodeGrandeur x = cherche(c.varX->nom), y = cherche(c.varY->nom);
     if (x >= NbreGrandeurs || y >= NbreGrandeurs)
         return false;
-    const CodeGrandeur codeX = CodeDeGrandeur(c.varX);
+    const CodeGrandeur codeX = CodeDeGrandeur(c.varX.get());
     const bool brutes = codeX < grandeurInconnue && c.valX && c.valX.get() == p.ValeurVar[codeX].get();
     const ParGrandeur<PVecteur> &colonnes = brutes ? p.ValeurVar : p.ValeurLisse;
     if (!colonnes[x] || !colonnes[y])

@@ -99,7 +99,7 @@ void TgrapheMes::Draw(Tcanvas &surface, QSizeF taille)
         if (!c->varX)
             continue;
         if (!premierX)
-            premierX = c->varX;
+            premierX = c->varX.get();
         else if (c->varX->nom != premierX->nom)
             UnAxeX = false;
     }
@@ -231,7 +231,7 @@ void TgrapheMes::TraceCourbe(int index)
     } remet{c, lisse};
     if (c.trace.contient(trLigne)) {
         DebutDecoupeLigne(*this, c);
-        const bool temps = EstGrandeurTri(c.varX);
+        const bool temps = EstGrandeurTri(c.varX.get());
         if (c.optionLigne == LiSpline || (c.optionLigne == LiSinc && temps))
             lisse = LisseCourbe(*this, c);
         if (c.decalage != 0)
@@ -263,8 +263,8 @@ void TgrapheMes::TraceCourbe(int index)
     FinDecoupe(*this);
     if (!estPolaire() && c.varY) {
         if (avecAxeY || (empilePage && c.iMondeC == mondeDebut))
-            TraceTitreAxeY(c.varY, c.iMondeC, index);
+            TraceTitreAxeY(c.varY.get(), c.iMondeC, index);
         if (avecAxeX)
-            TraceTitreAxeX(c.varX, index);
+            TraceTitreAxeX(c.varX.get(), index);
     }
 }

@@ -32,13 +32,13 @@ Tgrandeur *grandeurMonde(const TgrapheMes &g, TindiceMonde m)
 {
     if (m < 0 || m > mondeMax)
         return nullptr;
-    const Tunite *axe = g.monde[m].Axe;
+    const Tunite *axe = g.monde[m].Axe.get();
     if (axe) {
         for (const auto &c : g.courbes) {
-            if (c->varX && static_cast<const Tunite *>(c->varX) == axe)
-                return c->varX;
-            if (c->varY && static_cast<const Tunite *>(c->varY) == axe)
-                return c->varY;
+            if (c->varX && static_cast<const Tunite *>(c->varX.get()) == axe)
+                return c->varX.get();
+            if (c->varY && static_cast<const Tunite *>(c->varY.get()) == axe)
+                return c->varY.get();
         }
         for (int i = 0; i < NbreGrandeurs; ++i)
             if (grandeurs[std::size_t(i)] && static_cast<const Tunite *>(grandeurs[std::size_t(i)]) == axe)
@@ -46,9 +46,9 @@ Tgrandeur *grandeurMonde(const TgrapheMes &g, TindiceMonde m)
     }
     for (const auto &c : g.courbes) {
         if (m == 0 && c->varX)
-            return c->varX;
+            return c->varX.get();
         if (m > 0 && c->iMondeC == m && c->varY)
-            return c->varY;
+            return c->varY.get();
     }
     return nullptr;
 }
@@ -369,7 +369,7 @@ Tgrandeur *Tequivalence::grandeurY()
 {
     if (!varY && aGraphe)
         varY = grandeurMonde(*aGraphe, 1);
-    return varY;
+    return varY.get();
 }
 
 void Tequivalence::SetValeurEquivalence(int i)
@@ -478,7 +478,7 @@ void Tequivalence::rappels(QPointF P)
 // The unit part of world m's quantity; the graph may not have named its axes yet.
 static Tunite *uniteMonde(const TgrapheMes &g, TindiceMonde m)
 {
-    Tunite *u = g.monde[m].Axe;
+    Tunite *u = g.monde[m].Axe.get();
     return u ? u : grandeurMonde(g, m);
 }
 

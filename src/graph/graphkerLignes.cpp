@@ -147,7 +147,7 @@ TcolonnesPage colonnesPage(const TCourbe &c)
     const int p = c.Page >= 1 && c.Page <= NbrePages ? c.Page : pageCourante;
     if (p < 1 || p > NbrePages || !pages[std::size_t(p)] || !c.varX || !c.varY)
         return r;
-    const CodeGrandeur cx = IndexGrandeur(c.varX), cy = IndexGrandeur(c.varY);
+    const CodeGrandeur cx = IndexGrandeur(c.varX.get()), cy = IndexGrandeur(c.varY.get());
     if (cx < 0 || cx >= grandeurInconnue || cy < 0 || cy >= grandeurInconnue)
         return r;
     Tpage &page = *pages[std::size_t(p)];

@@ -147,8 +147,8 @@ void Tmarques::trace()
         return;
     prepare();
     int pas = std::max(g.PasPoint, 1);
-    const bool abscisseTemps = EstGrandeurTri(c.varX) ||
-                               (c.varX && grandeurs[std::size_t(cFrequence)] == c.varX);
+    const bool abscisseTemps = EstGrandeurTri(c.varX.get()) ||
+                               (c.varX && grandeurs[std::size_t(cFrequence)] == c.varX.get());
     // Rows in increasing abscissa: those in view, from the first to the last (after a zoom,
     // a few of many rows share the width).
     int debut = c.DebutC, dernier = fin;

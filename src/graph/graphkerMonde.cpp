@@ -86,7 +86,7 @@ void Tmonde::reset(bool IsPolaire)
     Polaire = IsPolaire;
     if (IsPolaire)
         zeroInclus = true;
-    if (Graduation != gLin || (Axe && estDate(formatAxe(Axe))))
+    if (Graduation != gLin || (Axe && estDate(formatAxe(Axe.get()))))
         zeroInclus = false;
     mini = maxi = zeroInclus ? 0 : NAN;
 }
@@ -508,7 +508,7 @@ void Tmonde::setDelta(bool grandAxe)
     const double haut = Orthonorme ? maxiOrtho : maxi;
     const double E = std::max(std::fabs(bas), std::fabs(haut));
     Nticks = 1;
-    const TnombreFormat format = formatAxe(Axe);
+    const TnombreFormat format = formatAxe(Axe.get());
     if (format == fLongueDuree && ticksDuree())
         return;
     if (estDate(format) && ticksDate())
@@ -522,7 +522,7 @@ void Tmonde::setDelta(bool grandAxe)
         DiffereMessage(constmes::erNombreGraduations); // shown after the painting
     }
     if (autoTick && ReglagesGraphe.GraduationPi) {
-        const QString unite = uniteAxe(Axe);
+        const QString unite = uniteAxe(Axe.get());
         if (unite == QLatin1String("rad") && E > 0.8 && E < 100) {
             ticksPi();
             return;
@@ -610,7 +610,7 @@ QString Tmonde::FormatMonde(double x) const
             return entier;
         return entier + QStringLiteral("·10") + ChiffresEnExposant(3 * (p - 9));
     }
-    const TnombreFormat format = formatAxe(Axe);
+    const TnombreFormat format = formatAxe(Axe.get());
     if (format == fLongueDuree)
         return FormatDuree(x);
     if (estDate(format))

@@ -3,6 +3,7 @@
 
 #include <QColor>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
 #include <algorithm>
@@ -304,4 +305,13 @@ float TcanvasPainter::textWidth(const QString &s)
 float TcanvasPainter::textHeight(const QString &)
 {
     return float(QFontMetricsF(p_.font()).height());
+}
+
+QSizeF TailleEtiquette(const QString &texte, float taille)
+{
+    QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    TcanvasPainter canvas(painter);
+    canvas.setFontSize(taille);
+    return {canvas.textWidth(texte), canvas.textHeight(QStringLiteral("A"))};
 }

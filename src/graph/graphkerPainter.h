@@ -3,6 +3,8 @@
 #include "graphkerCanvas.h"
 
 #include <QLineF>
+#include <QSizeF>
+#include <QString>
 #include <QTransform>
 
 #include <vector>
@@ -50,3 +52,7 @@ private:
     bool remplit_ = false;
     TAlphaColor couleurFond_ = 0xFFFFFFFF;
 };
+
+// Width and height of a text of that font size as the graphs' canvas measures it, the height
+// that of a capital: where a label is placed before it is drawn.
+QSizeF TailleEtiquette(const QString &texte, float taille);

@@ -312,7 +312,7 @@ public:
                          + u'}');
         if (w_ == 1) {
             const QString unite = ref && ref->varX ? ref->varX->UniteAxe(eX_) : QString();
-            AjouteLigneLatex(QStringLiteral(",xlabel={") + titre(ref ? ref->varX : nullptr) + unite
+            AjouteLigneLatex(QStringLiteral(",xlabel={") + titre(ref ? ref->varX.get() : nullptr) + unite
                              + u'}');
         }
         QString uniteY;
@@ -320,7 +320,7 @@ public:
             uniteY = QStringLiteral(" (dB)");
         else if (ref && ref->varY)
             uniteY = ref->varY->UniteAxe(eY_);
-        AjouteLigneLatex(QStringLiteral(",ylabel={") + titre(ref ? ref->varY : nullptr) + uniteY
+        AjouteLigneLatex(QStringLiteral(",ylabel={") + titre(ref ? ref->varY.get() : nullptr) + uniteY
                          + u'}');
         AjouteLigneLatex(QStringLiteral("]"));
         for (int k = 0; k < int(g_.courbes.size()); ++k)

@@ -80,13 +80,13 @@ void TPropCourbeForm::FormShow()
     const bool spline = c != nullptr && c->optionLigne == LiSpline;
     SplineGB->setTitle(spline ? constmes::LissageBspline : constmes::LissageSinc);
     OrdreSplineSE->setMaximum(spline ? 7 : 15);
-    const Tgrandeur *y = c != nullptr ? c->varY : nullptr;
+    const Tgrandeur *y = c != nullptr ? c->varY.get() : nullptr;
     LissageGB->setVisible(y != nullptr && y->fonct.genreC == g_lissage && y->fonct.calcul != nullptr &&
                           y->fonct.calcul->OperandDebut == nullptr);
     OrdreLissageSE->setValue(ReglagesCalcul.OrdreFiltrage);
     OrdreSplineSE->setValue(ReglagesGraphe.OrdreLissage);
     NbreDeriveeSB->setValue(ReglagesCalcul.NbreDerivee);
-    DeriveGB->setVisible(c != nullptr && (UtiliseDerivee(c->varX) || UtiliseDerivee(c->varY) ||
+    DeriveGB->setVisible(c != nullptr && (UtiliseDerivee(c->varX.get()) || UtiliseDerivee(c->varY.get()) ||
                                           c->trace.contient(trVitesse) || c->trace.contient(trAcceleration)));
 }
 

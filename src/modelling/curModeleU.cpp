@@ -27,7 +27,7 @@ constexpr int AideValeursModelisees = 802;
 
 Tunite *AxeMonde(TgrapheMes &g, TindiceMonde m)
 {
-    return g.monde[m].Axe;
+    return g.monde[m].Axe.get();
 }
 
 void Cellule(QTableWidget &t, int ligne, int colonne, const QString &texte, bool fixe)

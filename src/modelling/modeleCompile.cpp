@@ -79,6 +79,12 @@ bool partageDependance(const Tmodele &a, const Tmodele &b)
 
 } // namespace
 
+TmodeleNum::TmodeleNum()
+{
+    suivis_.suit(derf);
+    suivis_.suit(derfPente);
+}
+
 TmodeleNum::~TmodeleNum()
 {
     LibereDerivees();

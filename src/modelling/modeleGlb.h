@@ -6,6 +6,7 @@
 // parameters graph drives it through a host that holds its state and coordinates. Fit
 // failures are shown through the dialog service, never raised.
 #include "document/calculs/systdiff.h"
+#include "document/modele/modeles.h"
 #include "modelling/hoteModele.h"
 #include "numerics/maths.h"
 
@@ -26,7 +27,7 @@ bool EstGrandeurParPage(CodeGrandeur code);
 class TmodeleGlb
 {
 public:
-    explicit TmodeleGlb(THoteModele &hote) : hote_(hote) {}
+    explicit TmodeleGlb(THoteModele &hote) : hote_(hote) { suivis_.suit(derf); }
     ~TmodeleGlb();
     TmodeleGlb(const TmodeleGlb &) = delete;
     TmodeleGlb &operator=(const TmodeleGlb &) = delete;
@@ -67,6 +68,7 @@ private:
     void echec(const QString &message);
 
     THoteModele &hote_;
+    TarbresSuivis suivis_; // derf, let go of with the models
     std::array<double, NbreIntervalles + 1> S{}, Sprecedent{}, Chi2precedent{}, C{};
     std::array<std::array<double, MaxParametres + 1>, MaxParametres + 1> A{};
     std::array<double, MaxParametres + 1> B{}, d{}, sauvegarde{};

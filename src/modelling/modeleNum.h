@@ -8,6 +8,7 @@
 // through HoteModele().
 #include "document/genres.h"
 #include "document/calculs/systdiff.h"
+#include "document/modele/modeles.h"
 #include "numerics/maths.h"
 
 #include <QStringList>
@@ -46,7 +47,7 @@ double TronqueDeuxChiffres(double u);
 class TmodeleNum
 {
 public:
-    TmodeleNum() = default;
+    TmodeleNum();
     ~TmodeleNum();
     TmodeleNum(const TmodeleNum &) = delete;
     TmodeleNum &operator=(const TmodeleNum &) = delete;
@@ -157,6 +158,8 @@ private:
     void normaliseSinusoides();
     double sommeY2(int k) const;
 
+    // derf and derfPente let go of with the models (they read what the models read).
+    TarbresSuivis suivis_;
     Tajustement courant;
     bool enCours = false;
     bool chi2Refuse = false; // a χ² weight was not finite: plain weights for this fit

@@ -348,9 +348,21 @@ double FactorielleReelle(int k)
 
 double GammaDemiEntier(int n)
 {
-    // Γ(n + ½) = √π·(2n)!/(n!·4ⁿ); 4ⁿ as an exact power of two. Factorials overflow beyond n = 85.
-    const double deuxN = FactorielleReelle(n > 200 ? 400 : 2 * std::max(n, 0));
-    return std::sqrt(Pi) * deuxN / (FactorielleReelle(n) * std::ldexp(std::ldexp(1.0, n), n));
+    // Γ(n + ½) from Γ(½) = √π by its recurrence, in extended precision: the products stay
+    // far from that format's limits and are rounded once, where the factorials of
+    // √π·(2n)!/(n!·4ⁿ) overflow from n = 86 and hold no negative n.
+    constexpr int DernierFini = 171;     // Γ(172.5) > DBL_MAX
+    constexpr int DernierCalcule = -180; // Γ(-179.5) already rounds to 0
+    if (n > DernierFini)
+        return std::numeric_limits<double>::infinity();
+    if (n < DernierCalcule)
+        return n % 2 == 0 ? 0.0 : -0.0;
+    long double g = std::sqrt(std::numbers::pi_v<long double>);
+    for (int i = 1; i <= n; ++i)
+        g *= i - 0.5L;
+    for (int i = 0; i > n; --i)
+        g /= i - 0.5L;
+    return static_cast<double>(g);
 }
 
 double CoeffStudent95(int n)

@@ -97,6 +97,7 @@ double Combinaison(int n, int p);
 double LoiPoisson(double n, double m);
 double LoiBinomiale(int n, int k, double x);
 double FactorielleReelle(int k);
+// Γ(n + ½) for any n, rounded once: +inf beyond n = 171, a zero of its sign from n = -180 down.
 double GammaDemiEntier(int n);
 double CoeffStudent95(int n);
 // Bessel functions; the argument is an angle in the document's unit.

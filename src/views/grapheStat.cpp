@@ -21,9 +21,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QImage>
 #include <QMenu>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -115,16 +113,6 @@ double BarreSous(const TconstructionStat &c, double a, double b)
     return haut;
 }
 
-// Width and height of a text of that font size, as the graphs' canvas measures it.
-QSizeF TailleEtiquette(const QString &texte, float taille)
-{
-    QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);
-    QPainter painter(&image);
-    TcanvasPainter canvas(painter);
-    canvas.setFontSize(taille);
-    return {canvas.textWidth(texte), canvas.textHeight(QStringLiteral("A"))};
-}
-
 // The plot area's size in pixels: the last one drawn, else the paint box's less room for the axes.
 QSizeF ZoneCourbe(const TgrapheMes &graphe)
 {
@@ -141,7 +129,7 @@ void TraceConstruction(TgrapheMes &graphe, const TconstructionStat &c)
     Tgrandeur *x = IndexStat >= 0 && IndexStat < NbreGrandeurs ? grandeurs[IndexStat] : nullptr;
     for (const TcourbeStat &d : c.courbes) {
         auto k = graphe.AjouteCourbe(std::make_shared<TVecteur>(d.x), std::make_shared<TVecteur>(d.y), 1,
-                                     int(d.x.size()), x, d.varY, pageCourante);
+                                     int(d.x.size()), x, d.varY.get(), pageCourante);
         k->DebutC = d.debut;
         k->finC = d.fin;
         k->trace = d.trace;

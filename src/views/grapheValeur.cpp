@@ -24,15 +24,6 @@ bool connu(CodeGrandeur code) { return code != grandeurInconnue; }
 // Spline and Shannon lines go through at most this many rows.
 constexpr int maxLignesLissees = 1023;
 
-// A quantity of the table: one deleted may live on in the undo stack.
-bool vivante(const Tunite *g)
-{
-    for (const Tgrandeur *q : grandeurs)
-        if (q != nullptr && q == g)
-            return true;
-    return false;
-}
-
 } // namespace
 
 TgrapheValeur::TgrapheValeur(TPaintBox *apaintBox) : TgrapheMes(apaintBox)
@@ -112,10 +103,10 @@ void TgrapheValeur::PaintBoxPaint(Tcanvas &surface, QSizeF taille)
 void TgrapheValeur::oublieDisparus()
 {
     for (int m = 0; m <= mondeMax; ++m)
-        if (monde[m].Axe.Remplacee() || (monde[m].Axe != nullptr && !vivante(monde[m].Axe)))
+        if (monde[m].Axe.Remplacee()) // freed, or out of the table (a deletion keeps it for undo)
             monde[m].Axe = nullptr;
     for (const auto &c : courbes)
-        if (c->varX.Remplacee() || c->varY.Remplacee() || !vivante(c->varX) || !vivante(c->varY) || c->Page < 1
+        if (c->varX.Remplacee() || c->varY.Remplacee() || c->varX == nullptr || c->varY == nullptr || c->Page < 1
             || c->Page > NbrePages) {
             courbes.clear();
             modif.inclut(gmXY);

@@ -327,9 +327,9 @@ void TgrapheVariab::RafraichitCourbesAnimation(const Tpage &page)
             continue;
         c->DebutC = 0;
         c->finC = n - 1;
-        if (estConstanteAnimee(c->varX) || estConstanteAnimee(c->varY)) {
-            remplitCoordonnee(c->valX, page, c->varX);
-            remplitCoordonnee(c->valY, page, c->varY);
+        if (estConstanteAnimee(c->varX.get()) || estConstanteAnimee(c->varY.get())) {
+            remplitCoordonnee(c->valX, page, c->varX.get());
+            remplitCoordonnee(c->valY, page, c->varY.get());
         }
     }
 }

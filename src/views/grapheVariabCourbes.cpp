@@ -148,7 +148,7 @@ void TgrapheVariab::ajouteCopieIntervalle(int i)
     const Tpage *page = pages[std::size_t(premiere.Page)];
     if (page == nullptr)
         return;
-    auto c = AjouteCourbe(premiere.valX, premiere.valY, premiere.iMondeC, page->nmes(), premiere.varX, premiere.varY,
+    auto c = AjouteCourbe(premiere.valX, premiere.valY, premiere.iMondeC, page->nmes(), premiere.varX.get(), premiere.varY.get(),
                           premiere.Page);
     c->DebutC = page->Debut[std::size_t(i)];
     c->finC = page->Fin[std::size_t(i)];
@@ -169,20 +169,20 @@ void TgrapheVariab::ajouteFallbackSimulation()
         return;
     for (auto i = courbes.size(); i-- > 0;) {
         const TCourbe &trouvee = *courbes[i];
-        if (trouvee.varY == nullptr || CodeGrandeurDe(trouvee.varY) != f->indexY)
+        if (trouvee.varY == nullptr || CodeGrandeurDe(trouvee.varY.get()) != f->indexY)
             continue;
         TCoordonnee *co = &coordonnee[1];
         for (int k = 1; k <= 6; ++k)
             if (coordonnee[k].codeY == f->indexY)
                 co = &coordonnee[k];
-        auto c = AjouteCourbe(nouveauVecteur(1), nouveauVecteur(1), trouvee.iMondeC, 0, trouvee.varX, trouvee.varY,
+        auto c = AjouteCourbe(nouveauVecteur(1), nouveauVecteur(1), trouvee.iMondeC, 0, trouvee.varX.get(), trouvee.varY.get(),
                               pageCourante);
         c->IndexModele = -1;
         c->Adetruire = true;
         c->trace = {trLigne};
         c->setStyle(ReglagesGraphe.CouleurModele[-1], co->styleT, co->Motif);
         if (trouvee.varX != nullptr)
-            FonctionsSuperposees[1]->indexX = CodeGrandeurDe(trouvee.varX);
+            FonctionsSuperposees[1]->indexX = CodeGrandeurDe(trouvee.varX.get());
         return;
     }
 }

@@ -153,13 +153,13 @@ void TgrapheVariab::regenereSimulation(TCourbe &c, double mini, double maxi, boo
     auto Y = std::make_shared<TVecteur>();
     int fin = -1;
     if (f->genreC == g_equation)
-        f->GenereEquation(*X, *Y, codeAxe(monde[0].Axe), codeAxe(monde[1].Axe), c.Page, fin);
+        f->GenereEquation(*X, *Y, codeAxe(monde[0].Axe.get()), codeAxe(monde[1].Axe.get()), c.Page, fin);
     else {
-        if (extrapole && (c.varX == nullptr || CodeGrandeurDe(c.varX) != f->indexX)) {
-            if (c.varX != nullptr && CodeGrandeurDe(c.varX) == 0 && useDefaut) {
+        if (extrapole && (c.varX == nullptr || CodeGrandeurDe(c.varX.get()) != f->indexX)) {
+            if (c.varX != nullptr && CodeGrandeurDe(c.varX.get()) == 0 && useDefaut) {
                 mini = MiniTemps;
                 maxi = MaxiTemps;
-            } else if (c.varX != nullptr && !etendue(*page, CodeGrandeurDe(c.varX), mini, maxi))
+            } else if (c.varX != nullptr && !etendue(*page, CodeGrandeurDe(c.varX.get()), mini, maxi))
                 return;
         }
         f->GenereM(*X, *Y, mini, maxi, monde[0].Graduation == gLog, fin);
@@ -183,7 +183,7 @@ void TgrapheVariab::regenereModele(TCourbe &c)
     int fin = -1;
     switch (mod.genreC) {
     case g_equation:
-        mod.GenereEquation(*X, *Y, codeAxe(monde[0].Axe), codeAxe(monde[1].Axe), c.Page, fin);
+        mod.GenereEquation(*X, *Y, codeAxe(monde[0].Axe.get()), codeAxe(monde[1].Axe.get()), c.Page, fin);
         break;
     case g_diff1:
     case g_diff2: {
@@ -211,7 +211,7 @@ void TgrapheVariab::regenereModele(TCourbe &c)
     }
     default: {
         double mini = miniMod, maxi = maxiMod;
-        const bool surX = c.varX != nullptr && CodeGrandeurDe(c.varX) == mod.indexX;
+        const bool surX = c.varX != nullptr && CodeGrandeurDe(c.varX.get()) == mod.indexX;
         if (!surX) {
             if (mod.indexX == 0 && useDefaut) {
                 mini = MiniTemps;
@@ -347,7 +347,7 @@ void TgrapheVariab::MajIntersections()
 
 void TgrapheVariab::PlaceBornes()
 {
-    const CodeGrandeur abscisse = codeAxe(monde[0].Axe);
+    const CodeGrandeur abscisse = codeAxe(monde[0].Axe.get());
     for (int index = 0; index < int(courbes.size()); ++index) {
         const TCourbe &c = *courbes[std::size_t(index)];
         const int i = c.IndexModele;

@@ -103,8 +103,8 @@ bool TgrapheVariab::SetPenBrush(Tcurseur c)
         } else {
             const Tpage *p = pageCourante_();
             permis = p != nullptr && p->ModeleCalcule && etatModele.contient(ModeleConstruit) &&
-                     Modeles[1] != nullptr && CodeGrandeurDe(monde[0].Axe) == Modeles[1]->indexX &&
-                     CodeGrandeurDe(monde[1].Axe) == Modeles[1]->indexY;
+                     Modeles[1] != nullptr && CodeGrandeurDe(monde[0].Axe.get()) == Modeles[1]->indexX &&
+                     CodeGrandeurDe(monde[1].Axe.get()) == Modeles[1]->indexY;
         }
         if (!permis) {
             AfficheErreur(constmes::ModelisationNonAccessible);
@@ -156,8 +156,8 @@ void TgrapheVariab::ChoixCurseurClick(int tag)
         return;
     Tcurseur outil = Tcurseur(tag);
     if (outil == curEquivalence) {
-        Tgrandeur *x = GrandeurDeCode(CodeGrandeurDe(monde[0].Axe));
-        Tgrandeur *y = GrandeurDeCode(CodeGrandeurDe(monde[1].Axe));
+        Tgrandeur *x = GrandeurDeCode(CodeGrandeurDe(monde[0].Axe.get()));
+        Tgrandeur *y = GrandeurDeCode(CodeGrandeurDe(monde[1].Axe.get()));
         const CodeGrandeur d = x != nullptr && y != nullptr ? DeriveeGrandeur(*y, *x, true, true) : grandeurInconnue;
         ReglagesGraphe.LigneRappelCurseur = lrEquivalence;
         ReglagesGraphe.LigneRappelTangente = lrEquivalence;
@@ -569,7 +569,7 @@ void TgrapheVariab::PaintBoxDblClick(const TsourisGraphe &e)
 
 bool TgrapheVariab::borneVerticale(int i) const
 {
-    const CodeGrandeur x = CodeGrandeurDe(monde[0].Axe);
+    const CodeGrandeur x = CodeGrandeurDe(monde[0].Axe.get());
     return i >= 1 && i <= NbreModele && Modeles[std::size_t(i)] != nullptr &&
            Modeles[std::size_t(i)]->indexX == x && x == indexTri;
 }
@@ -679,12 +679,12 @@ void TgrapheVariab::choisitBornes()
     TindiceMonde m = 0;
     if (n <= NbreModele && Modeles[std::size_t(n)] != nullptr)
         for (int w = 1; w <= 3 && m == 0; ++w)
-            if (monde[w].Axe != nullptr && CodeGrandeurDe(monde[w].Axe) == Modeles[std::size_t(n)]->indexY)
+            if (monde[w].Axe != nullptr && CodeGrandeurDe(monde[w].Axe.get()) == Modeles[std::size_t(n)]->indexY)
                 m = w;
     for (int w = 1; w <= mondeMax && m == 0; ++w)
         if (monde[w].Axe != nullptr)
             m = w;
-    const CodeGrandeur X = CodeGrandeurDe(monde[0].Axe), Y = m > 0 ? CodeGrandeurDe(monde[m].Axe) : grandeurInconnue;
+    const CodeGrandeur X = CodeGrandeurDe(monde[0].Axe.get()), Y = m > 0 ? CodeGrandeurDe(monde[m].Axe.get()) : grandeurInconnue;
     if (m == 0 || X >= grandeurInconnue || Y >= grandeurInconnue || !p->ValeurVar[std::size_t(X)] ||
         !p->ValeurVar[std::size_t(Y)])
         return;

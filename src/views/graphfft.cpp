@@ -15,7 +15,6 @@
 
 #include <QActionGroup>
 #include <QMenu>
-#include <QPainter>
 
 #include <algorithm>
 #include <cmath>
@@ -554,20 +553,6 @@ void TFGrapheFFT::TraceSonagramme()
 
 // --- painting
 
-namespace {
-
-// Width and height of a text of that font size, as the graphs' canvas measures it.
-QSizeF tailleTexte(const QString &texte, float taille)
-{
-    QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);
-    QPainter painter(&image);
-    TcanvasPainter canvas(painter);
-    canvas.setFontSize(taille);
-    return {canvas.textWidth(texte), canvas.textHeight(QStringLiteral("A"))};
-}
-
-} // namespace
-
 void TFGrapheFFT::FrequencePaint(Tcanvas &canvas)
 {
     if (!PaintBoxFrequence->isEnabled())
@@ -666,7 +651,7 @@ void TFGrapheFFT::AfficheRaies()
             QPointF P;
             G.WindowRT(pic.valeurF, pic.valeurH, 1, P);
             const QString texte = f->formatValeurEtUnite(pic.valeurF);
-            const std::optional<QRectF> r = PlaceEtiquette(P, tailleTexte(texte, 16), places);
+            const std::optional<QRectF> r = PlaceEtiquette(P, TailleEtiquette(texte, 16), places);
             if (!r)
                 continue;
             places.push_back(*r);

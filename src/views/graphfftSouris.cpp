@@ -25,7 +25,6 @@
 
 #include <QKeyEvent>
 #include <QMenu>
-#include <QPainter>
 
 #include <algorithm>
 #include <cmath>
@@ -33,15 +32,6 @@
 namespace {
 
 constexpr float MargeBord = 6; // pixels around an edge of the analysed interval
-
-QSizeF tailleTexteSouris(const QString &texte, float taille)
-{
-    QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);
-    QPainter painter(&image);
-    TcanvasPainter canvas(painter);
-    canvas.setFontSize(taille);
-    return {canvas.textWidth(texte), canvas.textHeight(QStringLiteral("A"))};
-}
 
 bool gauche(const TsourisGraphe &e) { return e.boutons.testFlag(Qt::LeftButton); }
 
@@ -282,7 +272,7 @@ bool TFGrapheFFT::EditBidonKeyUp(int key)
     texte->Color = 0xFF0000FF;
     texte->TexteBrut = grandeurs[cFrequence]->formatValeurEtUnite(f);
     texte->Text = texte->TexteBrut;
-    const QSizeF t = tailleTexteSouris(texte->Text, 16);
+    const QSizeF t = TailleEtiquette(texte->Text, 16);
     texte->Width = float(t.width());
     texte->Height = float(t.height());
     QPointF P;

@@ -195,8 +195,8 @@ void TongletGraphe::MajApresPeinture()
 {
     const auto &courbes = graphe_.courbes;
     const bool vecteurs = graphe_.grapheOK && !courbes.empty() && courbes.front()->varX != nullptr &&
-                          courbes.front()->varY != nullptr && CodeGrandeurDe(courbes.front()->varX) != 0 &&
-                          CodeGrandeurDe(courbes.front()->varY) != 0;
+                          courbes.front()->varY != nullptr && CodeGrandeurDe(courbes.front()->varX.get()) != 0 &&
+                          CodeGrandeurDe(courbes.front()->varY.get()) != 0;
     f_.VecteursBtn->setVisible(vecteurs);
     IncertItem->setChecked(ReglagesAjustement.TraceEllipse);
     f_.GrapheToolBar->setEnabled(graphe_.grapheOK);

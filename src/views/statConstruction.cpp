@@ -483,7 +483,7 @@ bool ConstruitStatistique(TetatStat &etat, const TchoixStat &choix, Tconstructio
     res.titre = QStringLiteral("Statistique : ") + etat.NomStat;
     const bool donne = s.ClasseStat == csEffectifDonne || s.ClasseStat == csFrequenceDonnee;
     etat.FrequenceGr = donne ? grandeurs[IndexEffectif] : etat.frequenceDefaut.get();
-    Tgrandeur *frequence = etat.FrequenceGr;
+    Tgrandeur *frequence = etat.FrequenceGr.get();
     Tgrandeur &x = *grandeurs[IndexStat];
     const TprecisionProvisoire precision(x, PrecisionStat(s.Sigma, s.Moyenne));
     remplitDistGrid(s, x, res);

@@ -1,4 +1,6 @@
 // Quantities: lookups, index lists, units, compilation, value texts and remembered quantities.
+#include "document/formules/affichage.h"
+#include "document/modele/sauvegarde.h"
 #include "document_fixture.h"
 
 namespace {
@@ -66,6 +68,43 @@ TEST_F(Grandeurs, ValueTextFollowsItsUncertainty)
     EXPECT_EQ(g.ValeurNum(true), QStringLiteral("0.000000"));
     g.valCourante = NaN;
     EXPECT_NO_THROW(g.ValeurNum(false));
+}
+
+// One rule gives the digits of a value known to ±u, with its bounds: u/10 < |v| < u·10⁸,
+// else 7 digits; at least 3. A quantity's value and a fitted parameter are written alike.
+TEST_F(Grandeurs, TheDigitsOfAValueWithItsUncertainty)
+{
+    struct Cas {
+        double v, u;
+        int chiffres, exposant;
+        const char16_t *texte;
+    };
+    const Cas cas[] = {
+        {1234.5, 2, 3, 3, u"1,23·10³"},
+        {1234.5, NaN, 7, 3, u"1,234500·10³"},
+        {1234.5, 0, 7, 3, u"1,234500·10³"},
+        {0.11, 1, 3, -3, u"110·10⁻³"},      // above a tenth of u: usable, at least 3 digits
+        {0.1, 1, 7, -3, u"100,0000·10⁻³"},  // a tenth of u: not usable
+        {4e7, 0.5, 8, 6, u"40,000000·10⁶"}, // below u·10⁸
+        {5e7, 0.5, 7, 6, u"50,00000·10⁶"},  // u·10⁸: not usable
+        {-0.012345, 0.0002, 3, -3, u"-12,3·10⁻³"},
+    };
+    NbreParam = 1;
+    Parametres[1]->nom = "a";
+    Tpage &p = NouvellePageTest();
+    p.ParamAjustes = true;
+    Tgrandeur &g = *grandeurs[NouvelleGrandeur("g", Constante)];
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.v);
+        SCOPED_TRACE(c.u);
+        const EcritureSignif e = EcritureIncertaine(c.v, c.u);
+        EXPECT_EQ(e.chiffres, c.chiffres);
+        EXPECT_EQ(e.exposant, c.exposant);
+        g.valCourante = p.ValeurParam[1] = c.v;
+        g.IncertCourante = p.incertParam[1] = c.u;
+        EXPECT_EQ(g.ValeurNum(false), QString::fromUtf16(c.texte));
+        EXPECT_EQ(p.ParamNum(1), QString::fromUtf16(c.texte));
+    }
 }
 
 TEST_F(Grandeurs, TitlesAndAxes)
@@ -146,6 +185,40 @@ TEST_F(Grandeurs, RememberedQuantityGivesBackItsSettings)
     EXPECT_EQ(nouvelle.nomVarPosition, QStringLiteral("x"));
     EXPECT_EQ(nouvelle.nomUnite(), QStringLiteral("m"));
     EXPECT_EQ(ListeGrandeursSauvees.size(), 1u);
+}
+
+// A link gives its quantity while the quantity is in the table. Set aside by a compilation
+// (its line removed) or kept for undo, it is no longer given: the link gives the quantity of
+// that name in the table, or none, and says that its own was replaced. Reads never rebind it.
+TEST_F(Grandeurs, ALinkGivesItsQuantityOnlyWhileInTheTable)
+{
+    const CodeGrandeur v = NouvelleGrandeur("v", Variable, g_fonction);
+    const TlienGrandeur lien(grandeurs[v]);
+    ASSERT_EQ(lien.get(), grandeurs[v]);
+    EXPECT_FALSE(lien.Remplacee());
+    RetireGrandeur(v); // a line that no longer compiles: remembered, out of the table
+    ASSERT_EQ(ListeGrandeursSauvees.size(), 1u);
+    EXPECT_TRUE(lien.Remplacee());
+    EXPECT_EQ(lien.get(), nullptr);
+    EXPECT_FALSE(lien);
+    const CodeGrandeur v2 = NouvelleGrandeur("v", Variable, g_fonction); // compiled again
+    EXPECT_EQ(lien.get(), grandeurs[v2]);
+    EXPECT_TRUE(lien.Remplacee());
+    RetireGrandeur(v2);
+    EXPECT_EQ(lien.get(), nullptr); // not the second one kept: the link was never rebound
+
+    const CodeGrandeur x = NouvelleGrandeur("x"); // experimental: deleted with an undo record
+    TlienGrandeur lienX(grandeurs[x]);
+    Tgrandeur *gx = grandeurs[x];
+    SupprimeGrandeur(x);
+    ASSERT_EQ(PileSauvegarde.size(), 1u);
+    EXPECT_TRUE(lienX.Remplacee());
+    EXPECT_EQ(lienX.get(), nullptr);
+    Tundo genre{};
+    ASSERT_TRUE(AnnuleSuppression(genre));
+    EXPECT_EQ(lienX.get(), gx); // back in the table, found by its name
+    lienX = gx;
+    EXPECT_FALSE(lienX.Remplacee());
 }
 
 } // namespace

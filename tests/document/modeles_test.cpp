@@ -11,7 +11,10 @@
 #include "numerics/exceptions.h"
 #include "numerics/statcalc.h"
 
+#include <array>
+#include <functional>
 #include <numbers>
+#include <string_view>
 
 using namespace formule;
 
@@ -254,6 +257,95 @@ TEST_F(Modele, AssignCopiesAllButTheFormula)
     EXPECT_EQ(copie.couleurM, 0xFF00FF00);
     EXPECT_EQ(copie.LigneMemo, 3);
     EXPECT_EQ(copie.calcul, nullptr);
+}
+
+// The let-go at a compile reaches a model that reads a set-aside quantity in any node of its
+// tree: a column-wide function's quantities, an uncertainty, a row index, a bound, SOLVE's
+// derivative. The let-go as a quantity is freed sees the same nodes.
+TEST_F(Modele, AModelLetsGoOfAQuantityReadInAnyNode)
+{
+    using Glb = CodeFonctionGlb;
+    const CodeGrandeur w = NouvelleGrandeur("w");
+    Tgrandeur *gw = grandeurs[w];
+    Tgrandeur *gx = grandeurs[x];
+    const std::pair<const char *, std::function<Pelement()>> cas[] = {
+        {"varx", [&] { return CreeFonctionGlb(Glb::Moyenne, nullptr, nullptr, nullptr, gw, nullptr); }},
+        {"vary", [&] { return CreeFonctionGlb(Glb::Pente, nullptr, nullptr, nullptr, gx, gw); }},
+        {"Pvar of an uncertainty", [&] { return CreeIncert(gw); }},
+        {"OperandDer",
+         [&] {
+             Pelement t = CreeFonctionGlb(Glb::Solve, G(x), nullptr, nullptr, nullptr, gx);
+             t->OperandDer = G(w);
+             return t;
+         }},
+        {"OperandDebut", [&] { return CreeFonctionGlb(Glb::Moyenne, G(x), G(w), nullptr, nullptr, nullptr); }},
+        {"OperandFin", [&] { return CreeFonctionGlb(Glb::Moyenne, G(x), nullptr, G(w), nullptr, nullptr); }},
+        {"IndexLigne", [&] { return CreeGrandeurIndicee(gx, G(w), 0); }},
+        {"IndexLigneE",
+         [&] {
+             Pelement indicee = CreeGrandeurIndicee(gx, G(w), 0);
+             Pelement incert = CreeIncertIndicee(indicee);
+             LibereArbre(indicee);
+             return incert;
+         }},
+    };
+    TsetGrandeur retiree;
+    retiree.set(std::size_t(w));
+    for (const auto &[noeud, arbre] : cas) {
+        SCOPED_TRACE(noeud);
+        Definit(Op(u'+', G(x), arbre()));
+        EXPECT_TRUE(M->depend.test(std::size_t(w)));
+        EXPECT_TRUE(LitGrandeur(M->calcul, gw));
+        OublieModelesLisant(retiree);
+        EXPECT_EQ(M->calcul, nullptr);
+        EXPECT_EQ(M->indexY, grandeurInconnue);
+    }
+}
+
+// A copy of a model's codes (Assign) holds them without a tree: it lets go of them with its
+// source when the quantity is set aside.
+TEST_F(Modele, ACopyLetsGoOfItsCodesWithItsSource)
+{
+    Definit(G(x));
+    Tmodele &copie = *FonctionsSuperposees[1];
+    copie.Assign(*M);
+    ASSERT_EQ(copie.indexY, y);
+    TsetGrandeur retiree;
+    retiree.set(std::size_t(y));
+    OublieModelesLisant(retiree);
+    EXPECT_EQ(M->indexY, grandeurInconnue);
+    EXPECT_EQ(copie.indexY, grandeurInconnue);
+    EXPECT_EQ(copie.indexX, grandeurInconnue);
+}
+
+// Trees kept beside the models (the fit engine's derivatives) go with them: those that read
+// a quantity being freed or set aside, and every one when the document is emptied.
+TEST_F(Modele, TreesKeptBesideTheModelsAreLetGoOfWithThem)
+{
+    const CodeGrandeur w = NouvelleGrandeur("w");
+    std::array<std::array<Pelement, 2>, 2> arbres{};
+    TarbresSuivis suivis;
+    suivis.suit(arbres);
+    TsetGrandeur retiree;
+    retiree.set(std::size_t(w));
+    const std::pair<const char *, std::function<void()>> oublis[] = {
+        {"freed", [&] { OublieModelesLisant(grandeurs[w]); }},
+        {"set aside", [&] { OublieModelesLisant(retiree); }},
+        {"all", [] { OublieModeles(); }},
+    };
+    for (const auto &[oubli, lance] : oublis) {
+        SCOPED_TRACE(oubli);
+        arbres = {{{G(w), G(x)}, {Op(u'*', N(3), CreeIncert(grandeurs[w])), N(2)}}};
+        lance();
+        const bool tous = oubli == std::string_view("all");
+        EXPECT_EQ(arbres[0][0], nullptr);
+        EXPECT_EQ(arbres[1][0], nullptr);
+        EXPECT_EQ(arbres[0][1] == nullptr, tous);
+        EXPECT_EQ(arbres[1][1] == nullptr, tous);
+        for (auto &ligne : arbres)
+            for (Pelement &t : ligne)
+                LibereElement(t);
+    }
 }
 
 // --- compilation of a model line

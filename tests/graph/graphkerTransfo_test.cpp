@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -138,7 +139,7 @@ TEST_F(Transfo, AjusteMondeWidensByASixtyFourth)
     TVecteur x{0, 5, 10}, y{0.5, 3, 5};
     g.monde[1].mini = 1;
     g.monde[1].maxi = 5;
-    g.AjouteCourbe(Partage(x), Partage(y), 1, 3, nullptr, nullptr, 1);
+    g.AjouteCourbe(std::make_shared<TVecteur>(x), std::make_shared<TVecteur>(y), 1, 3, nullptr, nullptr, 1);
     EXPECT_TRUE(g.AjusteMonde());
     EXPECT_NEAR(g.monde[1].mini, 0.5 - 4.5 / 64, 1e-12);
     EXPECT_NEAR(g.monde[1].maxi, 5 + 4.5 / 64, 1e-12);
@@ -147,7 +148,7 @@ TEST_F(Transfo, AjusteMondeWidensByASixtyFourth)
     TgrapheMes h(nullptr);
     h.monde[1].mini = 1;
     h.monde[1].maxi = 5;
-    h.AjouteCourbe(Partage(x), Partage(y0), 1, 3, nullptr, nullptr, 1);
+    h.AjouteCourbe(std::make_shared<TVecteur>(x), std::make_shared<TVecteur>(y0), 1, 3, nullptr, nullptr, 1);
     EXPECT_TRUE(h.AjusteMonde());
     EXPECT_EQ(h.monde[1].mini, 0); // never across or onto zero
     EXPECT_FALSE(h.AjusteMonde());
@@ -157,7 +158,7 @@ TEST_F(Transfo, AjusteMondeWidensByASixtyFourth)
     l.monde[1].mini = 0;
     l.monde[1].maxi = 1;
     TVecteur yl{-1, 100};
-    l.AjouteCourbe(Partage(x), Partage(yl), 1, 2, nullptr, nullptr, 1);
+    l.AjouteCourbe(std::make_shared<TVecteur>(x), std::make_shared<TVecteur>(yl), 1, 2, nullptr, nullptr, 1);
     EXPECT_TRUE(l.AjusteMonde());
     EXPECT_EQ(l.monde[1].mini, 0); // unchanged: the -1 has no logarithm
     EXPECT_EQ(l.monde[1].maxi, 2 + 2.0 / 64);

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -70,14 +71,20 @@ TEST(Graphe, AjouteCourbeTakesThePageStyle)
     EXPECT_EQ(g.courbes[1], c0);
 }
 
+// A curve shares the page's columns: it sees their changes in place, and keeps them while it
+// lives when the page lets them go.
 TEST(Graphe, ColumnsAreSharedWithTheDocument)
 {
     TgrapheMes g(nullptr);
-    TVecteur x{0, 1, 2}, y{3, 4, 5}; // the document's columns
-    auto c = g.AjouteCourbe(Partage(x), Partage(y), 1, 3, nullptr, nullptr, 1);
-    y[1] = 40;
+    PVecteur x = std::make_shared<TVecteur>(TVecteur{0, 1, 2});
+    PVecteur y = std::make_shared<TVecteur>(TVecteur{3, 4, 5}); // the page's columns
+    auto c = g.AjouteCourbe(x, y, 1, 3, nullptr, nullptr, 1);
+    (*y)[1] = 40;
     EXPECT_EQ((*c->valY)[1], 40);
-    EXPECT_EQ(c->valY.get(), &y);
+    EXPECT_EQ(c->valY, y);
+    y.reset();
+    ASSERT_NE(c->valY, nullptr);
+    EXPECT_EQ((*c->valY)[1], 40);
 }
 
 TEST(ReglagesGraphe, StartAtTheirInitialValues)
@@ -183,7 +190,7 @@ TEST(Courbe, CalculBelowSixteenPointsGivesNoPeriod)
         y.push_back(std::sin(i));
     }
     y[3] = NAN;
-    TCourbe c(Partage(x), Partage(y), 0, 14, nullptr, nullptr);
+    TCourbe c(std::make_shared<TVecteur>(x), std::make_shared<TVecteur>(y), 0, 14, nullptr, nullptr);
     c.calcul();
     EXPECT_DOUBLE_EQ(c.valeurMax, std::sin(14.0));
     EXPECT_DOUBLE_EQ(c.valeurMin, std::sin(11.0));
@@ -200,7 +207,7 @@ TEST(Courbe, CalculFindsThePeriodOfASine)
         x.push_back(i * dt);
         y.push_back(1.5 + std::sin(2 * M_PI * i * dt / T + 0.3));
     }
-    TCourbe c(Partage(x), Partage(y), 0, 199, nullptr, nullptr);
+    TCourbe c(std::make_shared<TVecteur>(x), std::make_shared<TVecteur>(y), 0, 199, nullptr, nullptr);
     c.calcul();
     EXPECT_NEAR(c.periode, T, 2e-3); // linear interpolation of the crossings
     EXPECT_NEAR(c.valeurMax, 2.5, 1e-2);
@@ -212,11 +219,11 @@ TEST(Courbe, CalculFindsThePeriodOfASine)
 TEST(Courbe, CalculOnAnEmptyOrMissingCurve)
 {
     TVecteur x, y;
-    TCourbe vide(Partage(x), Partage(y), 0, -1, nullptr, nullptr);
+    TCourbe vide(std::make_shared<TVecteur>(x), std::make_shared<TVecteur>(y), 0, -1, nullptr, nullptr);
     vide.calcul();
     EXPECT_TRUE(std::isnan(vide.valeurMax) && std::isnan(vide.periode));
     TVecteur x3{0, 1, 2}, y3{NAN, NAN, NAN};
-    TCourbe trous(Partage(x3), Partage(y3), 0, 9, nullptr, nullptr); // end beyond the columns
+    TCourbe trous(std::make_shared<TVecteur>(x3), std::make_shared<TVecteur>(y3), 0, 9, nullptr, nullptr); // end beyond the columns
     trous.calcul();
     EXPECT_TRUE(std::isnan(trous.valeurMax));
     TCourbe sans(nullptr, nullptr, 0, 5, nullptr, nullptr);

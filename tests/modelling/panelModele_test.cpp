@@ -4,6 +4,7 @@
 // simulation.
 #include "modeles_fixture.h"
 #include "app/valeurs.h"
+#include "document/formules/evalue.h"
 #include "numerics/affichenombre.h"
 #include "numerics/constmes.h"
 #include "views/grapheResidu.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QScopedValueRollback>
 #include <QTableWidget>
 #include <QTextBlock>
 #include <QTimer>
@@ -124,6 +126,35 @@ TEST_F(PanneauAjuste, TheGraphReadsTheFitsDerivativeTrees)
     EXPECT_EQ(g.ValeurDeriveeX(1), &service().moteur.ValeurDeriveeX[1]);
     EXPECT_EQ(g.ValeurDeriveeX(0), nullptr);
     EXPECT_EQ(g.ValeurDeriveeX(NbreIntervalles + 1), nullptr);
+}
+
+// The derivative trees the graph reads follow the quantities a compilation of the values
+// window frees: after w is compiled again, none reads the freed w, and the next fit's read
+// the new one.
+TEST_F(PanneauAjuste, TheDerivativeTreesFollowAQuantityCompiledAgain)
+{
+    const QScopedValueRollback clavier(ModeAcquisition, AcqClavier); // typed data: t stays
+    Donnees(21, 0, 0.1, [](double x) { return 4 * x + 1; });
+    FValeurs->Memo->setPlainText(QStringLiteral("w=2*t"));
+    FValeurs->CompileExpressions();
+    fenetre->MemoModele->setPlainText(QStringLiteral("u=a*w+b"));
+    service().LanceModele(true);
+    ASSERT_TRUE(PageCourante()->ParamAjustes);
+    EXPECT_NEAR(Param("a"), 2, 1e-9);
+    const auto &g = dynamic_cast<const TgrapheVariab &>(*GrapheVariab);
+    const Pelement &dA = (*g.derf())[1][1]; // ∂u/∂a = w
+    ASSERT_NE(dA, nullptr);
+    const auto w = [] { return grandeurs[IndexNom(QStringLiteral("w"))]; };
+    ASSERT_TRUE(LitGrandeur(dA, w()));
+
+    FValeurs->Memo->setPlainText(QStringLiteral("w=4*t"));
+    FValeurs->CompileExpressions();
+    EXPECT_TRUE(dA == nullptr || LitGrandeur(dA, w()));
+    service().LanceModele(true);
+    ASSERT_NE(dA, nullptr);
+    EXPECT_NEAR(Param("a"), 1, 1e-9);
+    w()->valCourante = 0.75;
+    EXPECT_EQ(Evalue(dA), 0.75);
 }
 
 TEST_F(PanneauAjuste, LongNamesAndValuesAreNotCut)

@@ -304,12 +304,26 @@ TEST_F(Fmath, FactorialsHalfIntegerGammaAndStudent)
     for (auto [k, attendu] : {std::pair{-1, 1.0}, {0, 1.0}, {1, 1.0}, {5, 120.0}, {171, inf}, {2000000000, inf}})
         EXPECT_EQ(FactorielleReelle(k), attendu) << k;
     EXPECT_TRUE(Proche(FactorielleReelle(170), 7.257415615308e+306, 1e-14));
+    // Γ(n + ½) wherever it is a finite double, negative n included (mpmath, 50 digits).
     const std::pair<int, double> demi[] = {
-        {0, 1.7724538509055159}, {1, 0.8862269254527579}, {5, 52.34277778455352},
-        {30, 4.822696933490908e+31}, {64, 1.5829918815312771e+88}, {80, 7.989215727687125e+117},
+        {-20, 5.811045977502236e-18}, {-19, -1.133153965612936e-16}, {-11, -2.640121820547716e-07},
+        {-10, 2.772127911575102e-06}, {-3, -0.9453087204829419},     {-2, 2.363271801207355},
+        {-1, -3.544907701811032},     {0, 1.772453850905516},        {1, 0.886226925452758},
+        {2, 1.329340388179137},       {3, 3.3233509704478426},       {5, 52.34277778455352},
+        {10, 1133278.3889487856},     {33, 1.505856975626702e+36},   {85, 3.051088256889548e+127},
+        {86, 2.6086804596405634e+129}, {100, 9.320963104082716e+156}, {149, 3.117774332506607e+259},
+        {150, 4.661072627097378e+261}, {160, 3.72440548305282e+283},  {169, 3.281470451067846e+303},
+        {170, 5.56209241456e+305},    {171, 9.4833675668248e+307},
     };
     for (auto [n, attendu] : demi)
-        EXPECT_TRUE(Proche(GammaDemiEntier(n), attendu, 1e-13)) << n;
+        EXPECT_TRUE(Proche(GammaDemiEntier(n), attendu, 1e-15)) << n;
+    // Beyond the doubles: +inf above, a zero of Γ's sign below.
+    EXPECT_EQ(GammaDemiEntier(172), inf);
+    EXPECT_EQ(GammaDemiEntier(std::numeric_limits<int>::max()), inf);
+    for (auto [n, negatif] : {std::pair{-181, true}, {-182, false}, {std::numeric_limits<int>::min(), false}}) {
+        EXPECT_EQ(GammaDemiEntier(n), 0) << n;
+        EXPECT_EQ(std::signbit(GammaDemiEntier(n)), negatif) << n;
+    }
     EXPECT_NEAR(CoeffStudent95(1), 11.1805, 1e-13);
     EXPECT_NEAR(CoeffStudent95(10), 2.2279282, 1e-13);
 }

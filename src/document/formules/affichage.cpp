@@ -37,6 +37,20 @@ int ChiffresUtiles(double n)
     return *VersEntier<int>(n);
 }
 
+bool IncertitudeUtilisable(double v, double u)
+{
+    return u / 10 < std::abs(v) && std::abs(v) < u * 1e8;
+}
+
+EcritureSignif EcritureIncertaine(double v, double u)
+{
+    EcritureSignif ecriture;
+    ecriture.exposant = ExposantIngenieur(v).value_or(0);
+    if (IncertitudeUtilisable(v, u))
+        ecriture.chiffres = ChiffresUtiles(std::floor(std::log10(std::abs(v)) - std::floor(std::log10(u))));
+    return ecriture;
+}
+
 double SansExposant(double v, int exposant)
 {
     return exposant >= 0 ? v / PuissanceDeDix(exposant) : v * PuissanceDeDix(-exposant);

@@ -1,5 +1,6 @@
 #include "document/formules/compile.h"
 
+#include "document/formules/affichage.h"
 #include "document/formules/grandeurs.h"
 #include "numerics/affichenombre.h"
 #include "numerics/entiers.h"
@@ -450,58 +451,40 @@ bool DependDeJ(Pelement t)
     }
 }
 
-void CollecteDependances(Pelement t, TsetGrandeur &s)
-{
-    if (t == nullptr)
-        return;
-    if (PileBasse()) [[unlikely]]
-        return SurPileNeuve([t, &s] { CollecteDependances(t, s); });
-    switch (t->TypeElement) {
-    case Grandeur:
-    case GrandeurIndicee:
-    case grandeurEuler:
-        if (t->Pvar != nullptr)
-            s.set(IndexNom(t->Pvar->nom));
-        break;
-    case Operateur:
-        CollecteDependances(t->OperG, s);
-        CollecteDependances(t->OperD, s);
-        break;
-    case Fonction:
-        CollecteDependances(t->Operand, s);
-        break;
-    case IfThenElse:
-        CollecteDependances(t->test, s);
-        CollecteDependances(t->positif, s);
-        CollecteDependances(t->negatif, s);
-        break;
-    case PieceWise:
-        CollecteDependances(t->PWtest, s);
-        CollecteDependances(t->PWthen, s);
-        CollecteDependances(t->PWtestElse, s);
-        break;
-    case FonctionGlb:
-        CollecteDependances(t->OperandGlb, s);
-        break;
-    default:
-        break;
-    }
-}
+namespace {
 
-bool LitGrandeur(Pelement t, const Tgrandeur *g)
+// Whether f holds for a quantity that tree t reads: the quantity of a plain, indexed,
+// recurrence or uncertainty node, those of a column-wide function (varx, vary) or a
+// recurrence's initial value, in every child and in an uncertainty's row index. f sees
+// addresses of quantities alive while the tree is; the walk stops at the first true.
+template <class F>
+bool litUneGrandeur(Pelement t, const F &f)
 {
     if (t == nullptr)
         return false;
     if (PileBasse()) [[unlikely]]
-        return SurPileNeuve([t, g] { return LitGrandeur(t, g); });
-    if (t->Pvar == g || t->varx == g || t->vary == g)
-        return true;
-    for (Pelement e : {t->OperG, t->OperD, t->Operand, t->test, t->positif, t->negatif, t->PWtest, t->PWthen,
-                       t->PWtestElse, t->OperandGlb, t->OperandDer, t->OperandDebut, t->OperandFin, t->IndexLigne,
-                       t->IndexLigneE})
-        if (LitGrandeur(e, g))
+        return SurPileNeuve([t, &f] { return litUneGrandeur(t, f); });
+    for (const Tgrandeur *g : {t->Pvar, t->varx, t->vary})
+        if (g != nullptr && f(g))
             return true;
-    return false;
+    bool lue = litUneGrandeur(t->IndexLigneE, f);
+    pourEnfants(*t, [&](Pelement e) { lue = lue || litUneGrandeur(e, f); });
+    return lue;
+}
+
+} // namespace
+
+void CollecteDependances(Pelement t, TsetGrandeur &s)
+{
+    litUneGrandeur(t, [&s](const Tgrandeur *g) {
+        s.set(std::size_t(IndexNom(g->nom)));
+        return false;
+    });
+}
+
+bool LitGrandeur(Pelement t, const Tgrandeur *g)
+{
+    return litUneGrandeur(t, [g](const Tgrandeur *lue) { return lue == g; });
 }
 
 // --- writer of plotting expressions
@@ -573,10 +556,8 @@ bool estParametreInverse(const Tgrandeur *g)
 // The value of an inverse parameter as the user sees it: the inverse of its current value.
 QString valeurMontree(const Tgrandeur &p)
 {
-    Tgrandeur montree;
-    montree.valCourante = 1 / p.valCourante;
-    montree.IncertCourante = p.IncertCourante;
-    return montree.ValeurNum(true);
+    const double v = 1 / p.valCourante;
+    return TexteSignif(v, EcritureIncertaine(v, p.IncertCourante), true);
 }
 
 QString latexFonction(Pelement t, CodeGrandeur abscisse, const QString &exposantX)

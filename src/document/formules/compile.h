@@ -186,8 +186,11 @@ inline constexpr int ProfondeurMaxArbre = 5000;
 
 bool ContientJ(Pelement t);
 bool DependDeJ(Pelement t);
+// Adds to s the code (IndexNom) of every quantity a node of t reads: plain, indexed,
+// recurrence and uncertainty nodes, the quantities of column-wide functions and every
+// operand, index and bound included. The quantities must be alive.
 void CollecteDependances(Pelement t, TsetGrandeur &s);
-// Whether a node of t reads quantity g (by address: g is never read).
+// Whether a node of t reads quantity g, the same nodes as above (by address: g is never read).
 bool LitGrandeur(Pelement t, const Tgrandeur *g);
 
 // The tree written as a pgfplots expression, quantity `abscisse` written x followed by

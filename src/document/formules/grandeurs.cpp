@@ -232,22 +232,13 @@ QString Tgrandeur::TitreAff() const
 
 QString Tgrandeur::ValeurNum(bool isLatex) const
 {
-    const double v = valCourante;
-    const double u = IncertCourante;
-    EcritureSignif ecriture;
-    ecriture.exposant = ExposantIngenieur(v).value_or(0);
-    const bool utilisable = !std::isnan(u) && u < std::abs(v) && std::abs(v) < u * 1e9;
-    if (utilisable)
-        ecriture.chiffres =
-            ChiffresUtiles(std::floor(std::log10(std::abs(v)) - std::floor(std::log10(u))));
-    return TexteSignif(v, ecriture, isLatex);
+    return TexteSignif(valCourante, EcritureIncertaine(valCourante, IncertCourante), isLatex);
 }
 
 // --- links held outside the document
 
-void TlienGrandeur::lie(Tgrandeur *g) const
+void TlienGrandeur::lie(Tgrandeur *g)
 {
-    remplacee_ = false;
     g_ = g;
     vie_ = g != nullptr ? std::weak_ptr<const char>(g->vie_) : std::weak_ptr<const char>();
     nom_ = g != nullptr ? g->nom : QString();
@@ -255,11 +246,7 @@ void TlienGrandeur::lie(Tgrandeur *g) const
 
 Tgrandeur *TlienGrandeur::get() const
 {
-    if (g_ != nullptr && vie_.expired()) {
-        lie(GrandeurDeCode(IndexNom(nom_)));
-        remplacee_ = true;
-    }
-    return g_;
+    return Remplacee() ? GrandeurDeCode(IndexNom(nom_)) : g_;
 }
 
 // --- registry
@@ -275,6 +262,7 @@ void EffaceParametres()
 void MemoriseGrandeur(CodeGrandeur code)
 {
     Tgrandeur *g = grandeurs[code];
+    g->QuitteTable();
     std::erase_if(ListeGrandeursSauvees, [g](const auto &s) { return s->nom == g->nom; });
     ListeGrandeursSauvees.emplace_back(g);
 }

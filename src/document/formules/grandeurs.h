@@ -116,39 +116,46 @@ public:
     QString nomVarPosition;
     CodeGrandeur indexG = 0;
 
+    // The quantity leaves the table (set aside by a compilation, or kept by the undo stack):
+    // the links held outside the document no longer give it.
+    void QuitteTable() { vie_ = std::make_shared<const char>(); }
+
 private:
     friend class TlienGrandeur;
-    // Lives as long as the quantity: the links held outside the document watch it.
+    // Lives while the quantity is in the table: the links held outside the document watch it.
     std::shared_ptr<const char> vie_ = std::make_shared<const char>();
 };
 
 // A quantity held outside the document (a curve, an axis, a marked point, a dialog): it
-// never reaches a freed quantity. While the quantity lives, the link gives it; once it is
-// freed (a compilation frees each computed quantity it defines again, a closed document
-// all of them), the link gives the quantity of the same name in the table, or none.
+// never reaches a freed quantity nor one out of the table. While the quantity bound stays,
+// the link gives it; once it is freed or leaves the table (a compilation frees or sets aside
+// each computed quantity it defines again, a closed document frees all of them, a deletion
+// keeps one for undo), the link gives the quantity of the same name in the table, or none,
+// looked up at each read: a read never changes the link, only binding it again does.
 class TlienGrandeur
 {
 public:
-    // Implicit both ways: a link stands where a pointer stood.
     TlienGrandeur() = default;
-    TlienGrandeur(Tgrandeur *g) { lie(g); }
+    explicit TlienGrandeur(Tgrandeur *g) { lie(g); }
+    // Binds the link to g (to none for nullptr).
     TlienGrandeur &operator=(Tgrandeur *g)
     {
         lie(g);
         return *this;
     }
     Tgrandeur *get() const;
-    operator Tgrandeur *() const { return get(); }
     Tgrandeur *operator->() const { return get(); }
-    // The quantity given was freed since: the link gives another, or none.
-    bool Remplacee() const { return remplacee_ || (g_ != nullptr && vie_.expired()); }
+    Tgrandeur &operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    bool operator==(const Tgrandeur *g) const { return get() == g; }
+    // The quantity bound was freed or left the table since: the link gives another, or none.
+    bool Remplacee() const { return g_ != nullptr && vie_.expired(); }
 
 private:
-    void lie(Tgrandeur *g) const;
-    mutable Tgrandeur *g_ = nullptr;
-    mutable std::weak_ptr<const char> vie_;
-    mutable QString nom_;
-    mutable bool remplacee_ = false;
+    void lie(Tgrandeur *g);
+    Tgrandeur *g_ = nullptr;
+    std::weak_ptr<const char> vie_;
+    QString nom_;
 };
 
 // What the document does before any quantity is freed, whichever of its owners frees it:

@@ -947,25 +947,48 @@ template <class F> void pourChaqueModele(F f)
                 f(*m);
 }
 
+std::vector<TarbresSuivis *> &arbresSuivis()
+{
+    static std::vector<TarbresSuivis *> suivis;
+    return suivis;
+}
+
+// The trees kept beside the models that f says to let go of, freed.
+template <class F> void oublieArbresSuivis(F f)
+{
+    for (TarbresSuivis *a : arbresSuivis())
+        a->oublie(f);
+}
+
+// Whether tree t reads a quantity of retirees.
+bool litRetiree(Pelement t, const TsetGrandeur &retirees)
+{
+    TsetGrandeur lues;
+    CollecteDependances(t, lues);
+    return (lues & retirees).any();
+}
+
 } // namespace
 
 void OublieModelesLisant(const TsetGrandeur &retirees)
 {
-    const auto retiree = [&retirees](const Tgrandeur *g) {
-        const CodeGrandeur c = g != nullptr ? IndexGrandeur(g) : grandeurInconnue;
-        return c < grandeurInconnue && retirees.test(std::size_t(c));
+    const auto code = [&retirees](CodeGrandeur c) {
+        return c >= 0 && c < grandeurInconnue && retirees.test(std::size_t(c));
     };
+    const auto retiree = [&code](const Tgrandeur *g) { return g != nullptr && code(IndexGrandeur(g)); };
+    // A model's codes count too: a copy of another's (Assign) holds them without a tree.
     pourChaqueModele([&](Tmodele &m) {
-        TsetGrandeur lues;
-        CollecteDependances(m.calcul, lues);
-        if ((lues & retirees).any() || retiree(m.addrY) || retiree(m.addrYp) || retiree(m.addrYp2))
+        if (litRetiree(m.calcul, retirees) || retiree(m.addrY) || retiree(m.addrYp) || retiree(m.addrYp2)
+            || code(m.indexX) || code(m.indexY) || code(m.indexYp))
             oublie(m);
     });
+    oublieArbresSuivis([&retirees](Pelement t) { return litRetiree(t, retirees); });
 }
 
 void OublieModeles()
 {
     pourChaqueModele(oublie);
+    oublieArbresSuivis([](Pelement) { return true; });
 }
 
 void OublieModelesLisant(const Tgrandeur *g)
@@ -974,4 +997,15 @@ void OublieModelesLisant(const Tgrandeur *g)
         if (m.addrY == g || m.addrYp == g || m.addrYp2 == g || LitGrandeur(m.calcul, g) || LitGrandeur(m.fchi2, g))
             oublie(m);
     });
+    oublieArbresSuivis([g](Pelement t) { return LitGrandeur(t, g); });
+}
+
+TarbresSuivis::TarbresSuivis()
+{
+    arbresSuivis().push_back(this);
+}
+
+TarbresSuivis::~TarbresSuivis()
+{
+    std::erase(arbresSuivis(), this);
 }

@@ -12,6 +12,8 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
+#include <vector>
 
 class TcalculStatistiqueResidu;
 
@@ -46,6 +48,7 @@ public:
     // most 1,024 points, else the statistics stay reset). Classe is not used.
     void CalculResidu(int mC, int Classe);
     // Copies indexes, flags, head, sinusoid codes, colour and memo line (not the formula).
+    // The copy lets go of those codes as the source does (OublieModelesLisant).
     void Assign(const Tmodele &Amodele);
     // y and every experimental quantity the model reads (x excepted) have uncertainties.
     bool chi2Permis() const;
@@ -118,15 +121,48 @@ inline TableauReel4 PrecisionModeleGlb{};
 inline bool chi2ActifGlb = false;
 
 // The quantities of the codes in retirees are about to be freed (the computed ones, when the
-// expressions are compiled again): every model that reads one of them lets go of its tree and
-// of its quantities, so that nothing reaches the freed ones through it. Its line stays
-// (enTete, expression) and is compiled again before the next fit or drawing.
+// expressions are compiled again): every model that reads one of them, or names one by its
+// codes, lets go of its tree and of its quantities, so that nothing reaches the freed ones
+// through it. Its line stays (enTete, expression) and is compiled again before the next fit
+// or drawing.
 void OublieModelesLisant(const TsetGrandeur &retirees);
 // Every model lets go of its tree and quantities: the document's quantities are all freed.
 void OublieModeles();
 // Every model that reads g lets go of it (by address: g is not read). Installed as what the
 // document does before a quantity is freed (InstalleAvantLiberation), by DebutDocument.
 void OublieModelesLisant(const Tgrandeur *g);
+
+// Trees built from the models' and kept beside them (the fit engines' derivatives, by model
+// and parameter): the three let-goes above reach them too. Each tree that reads a quantity
+// let go of is freed and its slot set to nil; the holder builds it again from the model.
+// A holder enrols its slots with one of these for as long as it keeps them.
+class TarbresSuivis
+{
+public:
+    TarbresSuivis();
+    ~TarbresSuivis();
+    TarbresSuivis(const TarbresSuivis &) = delete;
+    TarbresSuivis &operator=(const TarbresSuivis &) = delete;
+    // Every slot of every row of tableau (an array of arrays of trees).
+    template <class Tableau>
+    void suit(Tableau &tableau)
+    {
+        for (auto &ligne : tableau)
+            lignes_.emplace_back(ligne);
+    }
+    // The slots' trees that f says to let go of, freed.
+    template <class F>
+    void oublie(F f)
+    {
+        for (std::span<Pelement> ligne : lignes_)
+            for (Pelement &t : ligne)
+                if (t != nullptr && f(t))
+                    LibereElement(t);
+    }
+
+private:
+    std::vector<std::span<Pelement>> lignes_;
+};
 
 // ok := false when the uncertainties a chi² test needs are missing for that quantity.
 void Chi2PermisGrandeur(bool &ok, CodeGrandeur code);

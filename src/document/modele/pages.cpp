@@ -412,14 +412,7 @@ QString Tpage::ParamNum(int k) const
     if (k < 1 || k > NbreParam)
         return {};
     const double v = ValeurParam[k];
-    const double u = incertParam[k];
-    EcritureSignif ecriture;
-    ecriture.exposant = ExposantIngenieur(v).value_or(0);
-    const bool utilisable = ParamAjustes && u / 10 < std::abs(v) && std::abs(v) < u * 1e8;
-    if (utilisable)
-        ecriture.chiffres =
-            ChiffresUtiles(std::floor(std::log10(std::abs(v)) - std::floor(std::log10(u))));
-    return TexteSignif(v, ecriture, false);
+    return TexteSignif(v, EcritureIncertaine(v, ParamAjustes ? incertParam[k] : NaN), false);
 }
 
 QString Tpage::ParamEtPrec(int k, bool avecPrecision) const
@@ -429,7 +422,7 @@ QString Tpage::ParamEtPrec(int k, bool avecPrecision) const
     Tgrandeur &P = *Parametres[k];
     const double v = ValeurParam[k];
     const double u = incertParam[k];
-    const bool utilisable = ParamAjustes && u / 10 < std::abs(v) && std::abs(v) < u * 1e8;
+    const bool utilisable = ParamAjustes && IncertitudeUtilisable(v, u);
     // Exact data leave an uncertainty below what seven digits show: it is known, and 0 to
     // those digits, not unknown.
     const bool negligeable = ParamAjustes && !utilisable && u >= 0 && u * 1e8 <= std::abs(v);

@@ -372,6 +372,7 @@ void SupprimeGrandeur(CodeGrandeur code, bool sauve)
         else
             S->undo = experimentale ? UsupprConst : UsupprConstTexte;
         S->GrandeurSauvee = g;
+        g->QuitteTable();
     }
     for (int p = 1; p <= NbrePages; ++p) {
         if (S)
