@@ -27,6 +27,7 @@ Tgrandeur &variab(int k) { return *grandeurs[indexVariab[k]]; }
 Tgrandeur &variabExp(int k) { return *grandeurs[indexVariabExp[k]]; }
 Tgrandeur &constExp(int k) { return *grandeurs[indexConstExp[k]]; }
 Tgrandeur &constTexte(int k) { return *grandeurs[indexConstTexte[k]]; }
+Tgrandeur &variabTexte(int k) { return *grandeurs[indexVariabTexte[k]]; }
 
 QString chiffre(int n) { return QString(QChar(u'0' + n)); }
 
@@ -46,7 +47,7 @@ QString lieuSection(Tsection s)
     switch (s) {
     case NomVar: case NomConst: case NomParam: case NomTC: case MecaVar: case GrandeurTri: return constmes::LieuNoms;
     case UniteVar: case UniteConst: case UniteParam: return constmes::LieuUnites;
-    case SignifVar: case SignifConst: case SignifTC: return constmes::LieuSignifications;
+    case SignifVar: case SignifConst: case SignifTC: case SignifTV: return constmes::LieuSignifications;
     case Incertitude: case IncertConst: return constmes::LieuIncertitudes;
     case Memo: return constmes::LieuMemo;
     case Modelisation: return constmes::LieuModelisation;
@@ -133,6 +134,9 @@ void sectionsVariables()
     // Meanings and uncertainty formulas go with the experimental Variables, whose columns
     // the pages hold, wherever they stand in the table.
     sectionCodee(NbreVariabExp, Tsection::SignifVar, [](int k) { return variabExp(k).fonct.expression; });
+    // The meanings of the text Variables, in a section of their own that older readers pass over.
+    if (unParmi(NbreVariabTexte, [](int k) { return !variabTexte(k).fonct.expression.isEmpty(); }))
+        sectionCodee(NbreVariabTexte, Tsection::SignifTV, [](int k) { return variabTexte(k).fonct.expression; });
     if (unParmi(NbreVariabExp, [](int k) { return !variabExp(k).IncertCalc.expression.isEmpty(); })) {
         sectionVerifiee(NbreVariabExp, Tsection::Incertitude);
         for (int k = 0; k < NbreVariabExp; ++k)

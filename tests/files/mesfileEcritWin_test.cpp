@@ -224,6 +224,46 @@ TEST_F(EcritWin, NamesTheGraphsSettingsCannotHoldAreSaid)
     EXPECT_EQ(perdus[0].caracteres, u"θ"_s);
 }
 
+// The meaning of a text Variable goes in a section of its own, and comes back.
+TEST_F(EcritWin, TheMeaningOfATextVariableIsKept)
+{
+    const CodeGrandeur t = Exp("t");
+    const CodeGrandeur nom = Exp("nom");
+    grandeurs[nom]->fonct.genreC = g_texte;
+    grandeurs[nom]->fonct.expression = u"étiquette θ"_s;
+    grandeurs[t]->fonct.expression = u"temps"_s;
+    MajIndexGrandeurs();
+    Tpage &p = Page({t}, {{1}, {2}});
+    p.setTexteVar(nom, 0, u"a"_s);
+    ASSERT_TRUE(FichierMesuriel.EcritWin(chemin("texte.mw3")));
+    const QStringList l = Lignes(chemin("texte.mw3"));
+    EXPECT_EQ(l.mid(l.indexOf("£1 SIGNIF TV") + 1, 1), QStringList{u"étiquette \x8C"_s}); // θ's byte
+    ResetDocument();
+    ASSERT_TRUE(Lit(chemin("texte.mw3")));
+    ASSERT_EQ(NbreGrandeurs, 2);
+    EXPECT_EQ(grandeurs[1]->fonct.genreC, g_texte);
+    EXPECT_EQ(grandeurs[1]->fonct.expression, u"étiquette θ"_s);
+    EXPECT_EQ(grandeurs[0]->fonct.expression, u"temps"_s);
+}
+
+// A last row whose values are all missing keeps the uncertainties typed for it.
+TEST_F(EcritWin, ALastRowOfMissingValuesKeepsItsUncertainties)
+{
+    const CodeGrandeur t = Exp("t");
+    const CodeGrandeur u = Exp("u");
+    Tpage &p = Page({t, u}, {{1, 2}, {NaN, NaN}, {NaN, NaN}});
+    (*p.IncertVar[u])[1] = 0.5;
+    ASSERT_TRUE(FichierMesuriel.EcritWin(chemin("incert.mw3")));
+    EXPECT_EQ(p.nmes(), 2);
+    ResetDocument();
+    ASSERT_TRUE(Lit(chemin("incert.mw3")));
+    ASSERT_EQ(pages[1]->nmes(), 2);
+    const std::vector<double> incert = Colonne(1, 1, true);
+    EXPECT_TRUE(std::isnan(incert[0]));
+    EXPECT_EQ(incert[1], 0.5);
+    EXPECT_TRUE(std::isnan(Colonne(1, 1)[1]));
+}
+
 TEST_F(EcritWin, TrailingEmptyRowsAreDroppedFromFileAndPageHalfFilledKept)
 {
     const CodeGrandeur t = Exp("t");
