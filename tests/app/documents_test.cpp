@@ -286,7 +286,7 @@ TEST_F(Documents, ASaveAsOfCharactersTheNativeFileCannotHoldOffersXml)
         ASSERT_EQ(dialogues->vus.size(), 1u);
         EXPECT_EQ(dialogues->vus[0].genre, Vu::QuestionAnnuler_);
         EXPECT_TRUE(dialogues->vus[0].message.startsWith(
-            u"Le format .mw3 ne peut pas garder ces caractères, qu'il remplace : « ≈ » (mémo).\n"_s));
+            u"Le format .mw3 ne peut pas garder ces caractères, qu'il remplace : « ≈→? » (mémo).\n"_s));
         const QString fichier = RepDocuments + QString::fromUtf8(c.fichier);
         EXPECT_EQ(NomFichierDonnees, fichier);
         EXPECT_EQ(fenetre->windowTitle(), titre(fichier));
@@ -311,6 +311,66 @@ TEST_F(Documents, ASaveAsOfCharactersTheNativeFileCannotHoldOffersXml)
     EXPECT_FALSE(QFileInfo::exists(RepDocuments + QStringLiteral("autre.mxml")));
     EXPECT_EQ(NomFichierDonnees, nom);
     EXPECT_TRUE(ModifFichier);
+}
+
+// A document whose names the native file's coding makes one (Φ and ρ are both the byte of
+// ρ), with a text Variable's meaning and a last row holding only an uncertainty, saved by
+// Enregistrer sous… with No at the question (the native file, with its replacements): the
+// question says what Φ becomes, and the file opens again, as does the recovery copy, with
+// every quantity, the formula that names Φ, the meaning and the last row.
+TEST_F(Documents, ANativeFileOfNamesItsCodingMakesOneOpensAgainWithAll)
+{
+    const QString xml = dossier->filePath(QStringLiteral("grec.mxml"));
+    {
+        QFile f(xml);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Mesuriel>\n"
+                u"<Memo>\"s = Φ + 10*ρ\"</Memo>\n"
+                u"<VARIABLE Nom=\"t\"><GenreCalcul>0</GenreCalcul><Valeur Page=\"1\">0 1 \"\"</Valeur></VARIABLE>\n"
+                u"<VARIABLE Nom=\"Φ\"><GenreCalcul>0</GenreCalcul><Valeur Page=\"1\">1 2 \"\"</Valeur></VARIABLE>\n"
+                u"<VARIABLE Nom=\"ρ\"><GenreCalcul>0</GenreCalcul><Valeur Page=\"1\">3 4 \"\"</Valeur>"
+                u"<ValIncert Page=\"1\">\"\" \"\" 0.5</ValIncert></VARIABLE>\n"
+                u"<VARIABLE Nom=\"nom\"><GenreCalcul>19</GenreCalcul><Description>étiquette</Description>"
+                u"<Valeur Page=\"1\">a b \"\"</Valeur></VARIABLE>\n"
+                u"<PAGE Page=\"1\"><Commentaire>p</Commentaire><Active>1</Active></PAGE>\n</Mesuriel>\n"_s.toUtf8());
+    }
+    ouvre(xml);
+    ASSERT_TRUE(erreurs().empty());
+    ASSERT_EQ(IndexNom(u"Φ"_s), 1);
+    const QString natif = RepDocuments + QStringLiteral("grec.mw3");
+    QFile::remove(natif);
+    dialogues->vus.clear();
+    dialogues->reponses = {TreponseDialogue::Non};
+    repondNom(QStringLiteral("grec"));
+    fenetre->FileSaveAsItem->trigger();
+    ASSERT_EQ(NomFichierDonnees, natif);
+    ASSERT_EQ(dialogues->vus.size(), 1u);
+    EXPECT_TRUE(dialogues->vus[0].message.startsWith(
+        u"Le format .mw3 ne peut pas garder ces caractères, qu'il remplace : « Φ→ρ » (noms des grandeurs).\n"
+        u"Noms changés pour rester distincts : Φ→ρ2.\n"_s))
+        << dialogues->vus[0].message.toStdString();
+    for (const bool recuperation : {false, true}) {
+        SCOPED_TRACE(recuperation);
+        dialogues->vus.clear();
+        if (recuperation)
+            fenetre->RecupItem->trigger();
+        else
+            ouvre(natif);
+        EXPECT_TRUE(erreurs().empty());
+        ASSERT_EQ(NbrePages, 1);
+        const Tpage &p = *pages[1];
+        ASSERT_EQ(p.nmes(), 3);
+        const CodeGrandeur phi = IndexNom(u"ρ2"_s), rho = IndexNom(u"ρ"_s), nom = IndexNom(u"nom"_s);
+        const CodeGrandeur somme = IndexNom(u"s"_s);
+        ASSERT_TRUE(phi < NbreGrandeurs && rho < NbreGrandeurs && nom < NbreGrandeurs && somme < NbreGrandeurs);
+        EXPECT_EQ((*p.ValeurVar[phi])[1], 2);
+        EXPECT_EQ((*p.ValeurVar[rho])[1], 4);
+        EXPECT_EQ((*p.ValeurVar[somme])[1], 42);
+        ASSERT_NE(p.IncertVar[rho].lue(), nullptr);
+        EXPECT_EQ((*p.IncertVar[rho].lue())[2], 0.5);
+        EXPECT_EQ(grandeurs[nom]->fonct.genreC, g_texte);
+        EXPECT_EQ(grandeurs[nom]->fonct.expression, u"étiquette"_s);
+    }
 }
 
 // A save that cannot write shows the error, leaves the file on disk and the modified mark.
