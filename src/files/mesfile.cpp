@@ -2,6 +2,7 @@
 
 #include "files/mesfileWin.h"
 #include "numerics/constmes.h"
+#include "numerics/dialogue.h"
 #include "numerics/ligneswin.h"
 #include "numerics/exceptions.h"
 #include "numerics/fichierAtomique.h"
@@ -90,6 +91,14 @@ TchoixFichier ChoixEnregistrement(const QString &nom)
 TchoixFichier ChoixEnregistrementSous(const QString &nom)
 {
     return {TmethodeFichier::EcritWin, ChangeExtension(nom, u".mw3")};
+}
+
+bool RemplacementAccepte(const QString &nom, const QString &propre)
+{
+    const QFileInfo fichier(nom);
+    if (!fichier.exists() || (!propre.isEmpty() && fichier == QFileInfo(propre)))
+        return true;
+    return OKformat(constmes::RemplacerFichier, {nom});
 }
 
 void AjouteCaracteres(TcaracteresLieux &liste, const QString &lieu, const QString &caracteres,

@@ -145,6 +145,10 @@ TchoixFichier ChoixEnregistrementSous(const QString &nom);
 // instead; the question says what each character and each name becomes. The choice to
 // write: `choix` (No, or nothing to ask), the XML document (Yes), none (Cancel).
 std::optional<TchoixFichier> ChoixFormatNatif(const TchoixFichier &choix);
+// Whether a save may write the file nom: true when no such file exists, when it is the
+// document's own file (`propre`), or when the user agreed to replace it, asked in a question
+// that names it.
+bool RemplacementAccepte(const QString &nom, const QString &propre);
 
 // Characters of the document's texts gathered by where they stand (a Lieu… text of the
 // message table), each character once per place, places in their order of appearance; with

@@ -108,6 +108,8 @@ protected:
             }
             dialogue.NomEdit->setText(nom);
             dialogue.OkBtnClick();
+            if (dialogue.isVisible()) // the user would not replace the file: Cancel
+                dialogue.reject();
         });
     }
     std::vector<QString> erreurs() const
@@ -299,18 +301,94 @@ TEST_F(Documents, ASaveAsOfCharactersTheNativeFileCannotHoldOffersXml)
         EXPECT_TRUE(FValeurs->Memo->toPlainText().split(u'\n').contains(QString::fromUtf8(c.memo)))
             << FValeurs->Memo->toPlainText().toStdString();
     }
-    // Cancel saves nothing and keeps the document's name and mark.
+    // Cancel saves nothing and keeps the document's name and mark; the question comes first,
+    // and no name is asked after it.
     const QString nom = NomFichierDonnees;
     FValeurs->Memo->appendPlainText(u"'g ≈ 9,81"_s);
     ModifFichier = true;
     dialogues->reponses = {TreponseDialogue::Annuler};
-    QFile::remove(RepDocuments + QStringLiteral("autre.mw3"));
-    repondNom(QStringLiteral("autre"));
     EXPECT_FALSE(fenetre->FileSaveAsItemClick());
-    EXPECT_FALSE(QFileInfo::exists(RepDocuments + QStringLiteral("autre.mw3")));
-    EXPECT_FALSE(QFileInfo::exists(RepDocuments + QStringLiteral("autre.mxml")));
     EXPECT_EQ(NomFichierDonnees, nom);
     EXPECT_TRUE(ModifFichier);
+}
+
+// Whatever name a save writes, another file of that name is replaced only after a question
+// that names it: the XML document of a CSV (Enregistrer), the XML document chosen at the
+// native save's question (Enregistrer; Enregistrer sous…, whose name dialog then asks about
+// the .mxml it writes, never about the .mw3 it does not).
+TEST_F(Documents, ASaveReplacesAnotherFileOnlyWhenTheUserAgrees)
+{
+    const QByteArray autre = "un autre document\n";
+    const auto ecrit = [&autre](const QString &chemin) {
+        QFile f(chemin);
+        return f.open(QIODevice::WriteOnly) && f.write(autre) == autre.size();
+    };
+    const auto remplacer = [](const QString &fichier) { return u"Le fichier %1 existe déjà. Le remplacer ?"_s.arg(fichier); };
+
+    // A CSV document: Enregistrer writes mesures.mxml, which belongs to another document.
+    const QString csv = dossier->filePath(QStringLiteral("mesures.csv"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(MESURIEL_FIXTURES "/csv/comma_point.csv"), csv));
+    const QString xml = dossier->filePath(QStringLiteral("mesures.mxml"));
+    ASSERT_TRUE(ecrit(xml));
+    ouvre(csv);
+    for (const bool accepte : {false, true}) {
+        SCOPED_TRACE(accepte);
+        ModifFichier = true;
+        dialogues->vus.clear();
+        dialogues->reponses = {accepte ? TreponseDialogue::Oui : TreponseDialogue::Non};
+        fenetre->FileSaveItem->trigger();
+        ASSERT_EQ(dialogues->vus.size(), 1u);
+        EXPECT_EQ(dialogues->vus[0].genre, Vu::Question_);
+        EXPECT_EQ(dialogues->vus[0].message, remplacer(xml));
+        EXPECT_EQ(contenu(xml) == autre, !accepte);
+        EXPECT_EQ(ModifFichier, !accepte);
+        EXPECT_EQ(NomFichierDonnees, accepte ? xml : csv);
+    }
+
+    // A native document whose memo holds ≈: Yes to the XML document at Enregistrer, whose
+    // essai.mxml is another document; the native file is left as it was either way.
+    const QString natif = copieFixture(QStringLiteral("essai.mw3"));
+    const QString xmlNatif = dossier->filePath(QStringLiteral("essai.mxml"));
+    ASSERT_TRUE(ecrit(xmlNatif));
+    ouvre(natif);
+    const QByteArray avant = contenu(natif);
+    FValeurs->Memo->appendPlainText(u"'g ≈ 9,81"_s);
+    for (const bool accepte : {false, true}) {
+        SCOPED_TRACE(accepte);
+        ModifFichier = true;
+        dialogues->vus.clear();
+        dialogues->reponses = {TreponseDialogue::Oui, accepte ? TreponseDialogue::Oui : TreponseDialogue::Non};
+        fenetre->FileSaveItem->trigger();
+        ASSERT_EQ(dialogues->vus.size(), 2u);
+        EXPECT_EQ(dialogues->vus[0].genre, Vu::QuestionAnnuler_);
+        EXPECT_EQ(dialogues->vus[1].genre, Vu::Question_);
+        EXPECT_EQ(dialogues->vus[1].message, remplacer(xmlNatif));
+        EXPECT_EQ(contenu(natif), avant);
+        EXPECT_EQ(contenu(xmlNatif) == autre, !accepte);
+        EXPECT_EQ(NomFichierDonnees, accepte ? xmlNatif : natif);
+    }
+
+    // Enregistrer sous… "copie", Yes to the XML document: copie.mw3 is not asked about, being
+    // left alone; copie.mxml is, and is replaced only after Yes.
+    const QString copieNatif = RepDocuments + QStringLiteral("copie.mw3");
+    const QString copieXml = RepDocuments + QStringLiteral("copie.mxml");
+    ASSERT_TRUE(ecrit(copieNatif));
+    ASSERT_TRUE(ecrit(copieXml));
+    for (const bool accepte : {false, true}) {
+        SCOPED_TRACE(accepte);
+        ModifFichier = true;
+        dialogues->vus.clear();
+        dialogues->reponses = {TreponseDialogue::Oui, accepte ? TreponseDialogue::Oui : TreponseDialogue::Non};
+        repondNom(QStringLiteral("copie"));
+        fenetre->FileSaveAsItem->trigger();
+        ASSERT_EQ(dialogues->vus.size(), 2u);
+        EXPECT_EQ(dialogues->vus[0].genre, Vu::QuestionAnnuler_);
+        EXPECT_EQ(dialogues->vus[1].message, remplacer(copieXml));
+        EXPECT_EQ(contenu(copieNatif), autre);
+        EXPECT_EQ(contenu(copieXml) == autre, !accepte);
+        EXPECT_EQ(NomFichierDonnees, accepte ? copieXml : xmlNatif);
+        EXPECT_EQ(ModifFichier, !accepte);
+    }
 }
 
 // A document whose names the native file's coding makes one (Φ and ρ are both the byte of
