@@ -152,7 +152,7 @@ bool RemplacementAccepte(const QString &nom, const QString &propre);
 
 // Characters of the document's texts gathered by where they stand (a Lieu… text of the
 // message table), each character once per place, places in their order of appearance; with
-// what each becomes in the file when the format replaces it by something else than "?".
+// what each becomes in the file, when the check knows it.
 struct TcaracteresLieu
 {
     QString lieu;

@@ -562,7 +562,7 @@ QString texteRenommes(const std::vector<TnomRenomme> &renommes)
         noms.append(renommes[i].nom + u'→' + renommes[i].relu);
     if (renommes.size() > maxi)
         noms.append(QStringLiteral("…"));
-    return constmes::NomsRenommesWin.arg(noms.join(QStringLiteral(", ")));
+    return constmes::NomsDistincts.arg(noms.join(QStringLiteral(", ")));
 }
 
 } // namespace

@@ -285,9 +285,9 @@ inline const QString LieuReglages = QStringLiteral("réglages des graphes");
 inline const QString CaracteresLieu = QStringLiteral("« %1 » (%2)");
 // Names that the native file would give back equal, written otherwise; %1: each name with
 // the name the file gives back ("Φ→ρ2"), joined by ", ". Ends the first part of QuestionFormatXML.
-inline const QString NomsRenommesWin = QStringLiteral("Noms changés pour rester distincts : %1.\n");
+inline const QString NomsDistincts = QStringLiteral("Noms changés pour rester distincts : %1.\n");
 // A native save of texts the native file gives back changed; %1: the characters and where
-// (CaracteresLieu, joined by ", "), %2: NomsRenommesWin or nothing. Yes: the XML document
+// (CaracteresLieu, joined by ", "), %2: NomsDistincts or nothing. Yes: the XML document
 // instead; No: the native file.
 inline const QString QuestionFormatXML = QStringLiteral(
     "Le format .mw3 ne peut pas garder ces caractères, qu'il remplace : %1.\n"

@@ -68,8 +68,8 @@ using TobservateurTexteWin = std::function<void(const QString &texte, bool code)
 TobservateurTexteWin InstalleObservateurTexteWin(TobservateurTexteWin observateur);
 using TgardeObservateurTexteWin = Tgarde<InstalleObservateurTexteWin>;
 // The text a line holds instead of s (EcritLigneWin, EcritChaineWin; the observer sees it):
-// the native writer gives the names that the graphs' settings write the names the file holds
-// for them. Returns the previous one.
+// the native writer has the graphs' settings write each renamed quantity under the name the
+// file holds for it. Returns the previous one.
 using TsubstitutionTexteWin = std::function<QString(const QString &texte)>;
 TsubstitutionTexteWin InstalleSubstitutionTexteWin(TsubstitutionTexteWin substitution);
 using TgardeSubstitutionTexteWin = Tgarde<InstalleSubstitutionTexteWin>;
