@@ -229,9 +229,13 @@ bool TFMesurielMain::FileSaveItemClick()
         return false;
     if (NomFichierDonnees.isEmpty())
         return FileSaveAsItemClick();
-    // A native file that would not give back some of the texts may become the XML document.
+    // A native file that would not give back some of the texts may become the XML document;
+    // a document read from another format becomes one. Another file of that name is replaced
+    // only when the user agrees.
     const std::optional<TchoixFichier> choix = ChoixFormatNatif(ChoixEnregistrement(NomFichierDonnees));
-    if (!choix || !ecritDocument(*choix)) // the writer showed why; the document keeps its name and its mark
+    if (!choix || !RemplacementAccepte(choix->nom, NomFichierDonnees))
+        return false;
+    if (!ecritDocument(*choix)) // the writer showed why; the document keeps its name and its mark
         return false;
     // A document read from another format is now the XML file: the caption and the recent
     // files name the file that holds it.
@@ -247,14 +251,21 @@ bool TFMesurielMain::FileSaveItemClick()
 
 bool TFMesurielMain::FileSaveAsItemClick()
 {
+    if (pageCourante == 0)
+        return false;
+    // The format first: the name dialog then imposes its extension, and asks before it
+    // replaces the very file that is written.
+    const std::optional<TchoixFichier> format = ChoixFormatNatif(ChoixEnregistrementSous(QString()));
+    if (!format)
+        return false;
+    const bool natif = format->methode == TmethodeFichier::EcritWin;
     QString nom;
-    if (pageCourante == 0 || !DemandeNom(QStringLiteral(".mw3"), constmes::TitreSauvegardeMesuriel, nom))
+    if (!DemandeNom(natif ? QStringLiteral(".mw3") : QStringLiteral(".mxml"), constmes::TitreSauvegardeMesuriel, nom))
         return false;
-    const std::optional<TchoixFichier> choix = ChoixFormatNatif(ChoixEnregistrementSous(nom));
-    if (!choix || !ecritDocument(*choix))
+    if (!ecritDocument({format->methode, nom}))
         return false;
-    AjouteMRU(choix->nom);
-    NomFichierDonnees = choix->nom;
+    AjouteMRU(nom);
+    NomFichierDonnees = nom;
     setWindowTitle(titreDocument(NomFichierDonnees));
     ModifFichier = false;
     UpdateMenuItems();

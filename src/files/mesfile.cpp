@@ -2,6 +2,7 @@
 
 #include "files/mesfileWin.h"
 #include "numerics/constmes.h"
+#include "numerics/dialogue.h"
 #include "numerics/ligneswin.h"
 #include "numerics/exceptions.h"
 #include "numerics/fichierAtomique.h"
@@ -92,13 +93,22 @@ TchoixFichier ChoixEnregistrementSous(const QString &nom)
     return {TmethodeFichier::EcritWin, ChangeExtension(nom, u".mw3")};
 }
 
-void AjouteCaracteres(TcaracteresLieux &liste, const QString &lieu, const QString &caracteres)
+bool RemplacementAccepte(const QString &nom, const QString &propre)
+{
+    const QFileInfo fichier(nom);
+    if (!fichier.exists() || (!propre.isEmpty() && fichier == QFileInfo(propre)))
+        return true;
+    return OKformat(constmes::RemplacerFichier, {nom});
+}
+
+void AjouteCaracteres(TcaracteresLieux &liste, const QString &lieu, const QString &caracteres,
+                      const std::function<QString(const QString &)> &devient)
 {
     if (caracteres.isEmpty())
         return;
     auto l = std::find_if(liste.begin(), liste.end(), [&](const TcaracteresLieu &x) { return x.lieu == lieu; });
     if (l == liste.end()) {
-        liste.push_back({lieu, {}});
+        liste.push_back({lieu, {}, {}});
         l = liste.end() - 1;
     }
     for (qsizetype i = 0; i < caracteres.size(); ++i) {
@@ -106,8 +116,11 @@ void AjouteCaracteres(TcaracteresLieux &liste, const QString &lieu, const QStrin
             caracteres[i].isHighSurrogate() && i + 1 < caracteres.size() && caracteres[i + 1].isLowSurrogate() ? 2 : 1;
         const QString c = caracteres.sliced(i, n);
         i += n - 1;
-        if (!l->caracteres.contains(c))
-            l->caracteres += c;
+        if (l->caracteres.contains(c))
+            continue;
+        l->caracteres += c;
+        if (devient)
+            l->devient.append(devient(c));
     }
 }
 
@@ -119,6 +132,17 @@ QString caractereVisible(char32_t c)
 {
     const bool visible = c == U' ' || (QChar::isPrint(c) && !QChar::isSpace(c) && QChar::category(c) != QChar::Other_Format);
     return visible ? QString::fromUcs4(&c, 1) : QStringLiteral("U+%1").arg(uint(c), 4, 16, QChar(u'0')).toUpper();
+}
+
+// Each character of a text as the user can see it; "∅" for no text.
+QString texteVisible(const QString &texte)
+{
+    if (texte.isEmpty())
+        return QStringLiteral("∅");
+    QString visible;
+    for (char32_t c : texte.toUcs4())
+        visible += caractereVisible(c);
+    return visible;
 }
 
 } // namespace
@@ -140,7 +164,10 @@ QString TexteCaracteresLieux(const TcaracteresLieux &liste)
                 c = QChar::surrogateToUcs4(l.caracteres[i], l.caracteres[i + 1]);
                 ++i;
             }
-            caracteres.append(caractereVisible(c));
+            QString texte = caractereVisible(c);
+            if (caracteres.size() < l.devient.size())
+                texte += u'→' + texteVisible(l.devient[caracteres.size()]);
+            caracteres.append(texte);
         }
         parties.append(constmes::CaracteresLieu.arg(caracteres.join(u' '), l.lieu));
     }

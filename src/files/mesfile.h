@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -139,27 +140,46 @@ TchoixFichier ChoixEnregistrement(const QString &nom);
 // Save as: always the native file, the name with .mw3.
 TchoixFichier ChoixEnregistrementSous(const QString &nom);
 // The save of `choix`: when it writes the native file and the document holds texts that the
-// native file gives back changed (CaracteresNonTenusWin), the user is asked whether to write
-// the XML document of the same name instead. The choice to write: `choix` (No, or nothing
-// to ask), the XML document (Yes), none (Cancel).
+// native file gives back changed (CaracteresNonTenusWin), or names it writes otherwise
+// (NomsRenommesWin), the user is asked whether to write the XML document of the same name
+// instead; the question says what each character and each name becomes. The choice to
+// write: `choix` (No, or nothing to ask), the XML document (Yes), none (Cancel).
 std::optional<TchoixFichier> ChoixFormatNatif(const TchoixFichier &choix);
+// Whether a save may write the file nom: true when no such file exists, when it is the
+// document's own file (`propre`), or when the user agreed to replace it, asked in a question
+// that names it.
+bool RemplacementAccepte(const QString &nom, const QString &propre);
 
 // Characters of the document's texts gathered by where they stand (a Lieu… text of the
-// message table), each character once per place, places in their order of appearance.
+// message table), each character once per place, places in their order of appearance; with
+// what each becomes in the file, when the check knows it.
 struct TcaracteresLieu
 {
     QString lieu;
     QString caracteres;
+    QStringList devient; // empty, or one text per character (a pair counts as one)
 };
 using TcaracteresLieux = std::vector<TcaracteresLieu>;
-void AjouteCaracteres(TcaracteresLieux &liste, const QString &lieu, const QString &caracteres);
+// devient, when given, tells what each character becomes.
+void AjouteCaracteres(TcaracteresLieux &liste, const QString &lieu, const QString &caracteres,
+                      const std::function<QString(const QString &)> &devient = {});
 // "« ≈ » (mémo), « U+FFFF » (unités)": each character as it is, or U+XXXX when it shows
-// nothing, blank-separated; "…" after the twelfth of a place.
+// nothing, blank-separated; "…" after the twelfth of a place. A character whose replacement
+// is known shows it: "Φ→ρ", "≈→?" ("∅" when it vanishes).
 QString TexteCaracteresLieux(const TcaracteresLieux &liste);
 // The characters of the document's texts that the native file would not give back as they
-// are, by place: what the native writer writes, checked without writing (the settings
-// sections of the graphs aside).
+// are, by place, with what each becomes: what the native writer writes, checked without
+// writing. The characters of a name written otherwise (NomsRenommesWin) are among them.
 TcaracteresLieux CaracteresNonTenusWin();
+// A quantity or a parameter whose name would read back as another's once written (Φ and ρ
+// are both ρ, κ is k): the native file holds it under another name, free there. Each name
+// with the one the file gives back, in the document's order; empty when no name collides.
+struct TnomRenomme
+{
+    QString nom;
+    QString relu;
+};
+std::vector<TnomRenomme> NomsRenommesWin();
 
 // Append: no extension or .mw3 (the name gets .mw3 when it has none), .csv, .wav (read by
 // LitWav as a page of the open document), .mxml (refused by AjouteXML), anything else a

@@ -18,8 +18,15 @@
 #include "numerics/mesutil.h"
 #include "numerics/statcalc.h"
 
+#include <QHash>
+#include <QScopeGuard>
+#include <QSet>
+
+#include <algorithm>
 #include <cmath>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -27,8 +34,104 @@ Tgrandeur &variab(int k) { return *grandeurs[indexVariab[k]]; }
 Tgrandeur &variabExp(int k) { return *grandeurs[indexVariabExp[k]]; }
 Tgrandeur &constExp(int k) { return *grandeurs[indexConstExp[k]]; }
 Tgrandeur &constTexte(int k) { return *grandeurs[indexConstTexte[k]]; }
+Tgrandeur &variabTexte(int k) { return *grandeurs[indexVariabTexte[k]]; }
 
 QString chiffre(int n) { return QString(QChar(u'0' + n)); }
+
+// --- names that would read back as another's
+
+// Every name the file holds: the user quantities', then the model parameters'.
+QStringList nomsDocument()
+{
+    QStringList noms;
+    for (CodeGrandeur c = 0; c < NbreGrandeurs; ++c)
+        noms.append(grandeurs[c]->nom);
+    for (int i = 1; i <= NbreParam; ++i)
+        if (Parametres[i] != nullptr)
+            noms.append(Parametres[i]->nom);
+    return noms;
+}
+
+// The name a coded line gives back.
+QString nomRelu(const QString &nom) { return RelueWin(nom, true); }
+
+// The names the coding changes and that would read back as a name already there (Φ as ρ,
+// Θ as Ω, κ as k, or two names made "?"), with the text written for each: its name as read
+// back followed by the first number that makes it one no other name reads back as, cut to
+// the 16 characters that a formula reads. A name that comes back whole is never renamed.
+std::vector<std::pair<QString, QString>> renommesDocument()
+{
+    constexpr qsizetype longueurNom = 16;
+    const QStringList noms = nomsDocument();
+    QSet<QString> relus; // every name as read back: a new name takes none of them
+    QSet<QString> pris;  // the names the file gives back so far
+    for (const QString &nom : noms) {
+        const QString r = nomRelu(nom);
+        relus.insert(r);
+        if (r == nom)
+            pris.insert(r);
+    }
+    std::vector<std::pair<QString, QString>> renommes;
+    for (const QString &nom : noms) {
+        const QString r = nomRelu(nom);
+        if (r == nom || std::any_of(renommes.begin(), renommes.end(), [&](const auto &x) { return x.first == nom; }))
+            continue;
+        if (!pris.contains(r)) {
+            pris.insert(r);
+            continue;
+        }
+        for (int k = 2;; ++k) {
+            const QString numero = QString::number(k);
+            const QString ecrit = r.left(longueurNom - numero.size()) + numero;
+            const QString relu = nomRelu(ecrit);
+            if (!relus.contains(relu) && !pris.contains(relu)) {
+                pris.insert(relu);
+                renommes.emplace_back(nom, ecrit);
+                break;
+            }
+        }
+    }
+    return renommes;
+}
+
+// The text written for each renamed name while a file or its check is built.
+QHash<QString, QString> nomsEcrits;
+
+// The text the file holds for the name of a quantity or parameter.
+QString nomEcrit(const QString &nom) { return nomsEcrits.value(nom, nom); }
+
+// A formula line (memo, model, uncertainty) with the renamed names it holds as whole names
+// written as the file holds them; a derivative's marks after a name ("x'") stay. What follows
+// '_' is a unit, and a comment is text: both are left alone.
+QString formuleEcrite(const QString &ligne)
+{
+    if (nomsEcrits.isEmpty() || isCommentaire(ligne))
+        return ligne;
+    const qsizetype souligne = ligne.indexOf(u'_');
+    const qsizetype fin = souligne < 0 ? ligne.size() : souligne;
+    QString resultat;
+    for (qsizetype i = 0; i < ligne.size();) {
+        qsizetype j = i;
+        while (j < fin && isCaractereNom(ligne[j]))
+            ++j;
+        if (j == i) {
+            resultat += ligne[i++];
+            continue;
+        }
+        const QString mot = ligne.sliced(i, j - i);
+        qsizetype base = mot.size();
+        while (base > 1 && (mot[base - 1] == u'\'' || mot[base - 1] == u'"'))
+            --base;
+        if (const auto e = nomsEcrits.constFind(mot); e != nomsEcrits.cend())
+            resultat += *e;
+        else if (const auto b = nomsEcrits.constFind(mot.left(base)); b != nomsEcrits.cend())
+            resultat += *b + mot.sliced(base);
+        else
+            resultat += mot;
+        i = j;
+    }
+    return resultat;
+}
 
 // The check before a save (CaracteresNonTenusWin): the lines are built but not written, and
 // the characters of texts that would not come back are noted under the place of their
@@ -46,7 +149,7 @@ QString lieuSection(Tsection s)
     switch (s) {
     case NomVar: case NomConst: case NomParam: case NomTC: case MecaVar: case GrandeurTri: return constmes::LieuNoms;
     case UniteVar: case UniteConst: case UniteParam: return constmes::LieuUnites;
-    case SignifVar: case SignifConst: case SignifTC: return constmes::LieuSignifications;
+    case SignifVar: case SignifConst: case SignifTC: case SignifTV: return constmes::LieuSignifications;
     case Incertitude: case IncertConst: return constmes::LieuIncertitudes;
     case Memo: return constmes::LieuMemo;
     case Modelisation: return constmes::LieuModelisation;
@@ -80,6 +183,30 @@ void sectionCodee(int n, Tsection cle, F texte)
         EcritChaineWin(texte(k));
 }
 
+// The characters of a text that a line does not give back, noted under the section's place
+// with what each becomes; nothing while a file is written.
+void noteCaracteres(const QString &texte, bool code)
+{
+    if (verificationWin != nullptr && !verificationWin->lieu.isEmpty())
+        AjouteCaracteres(verificationWin->perdus, verificationWin->lieu, CaracteresPerdusWin(texte, code),
+                         [code](const QString &c) { return RelueWin(c, code); });
+}
+
+// A section of the names of a list of n quantities, each as the file holds it; the
+// characters of a renamed one are said as the name's own.
+template <class F>
+void sectionNoms(int n, Tsection cle, F nom)
+{
+    sectionVerifiee(n, cle);
+    for (int k = 0; k < n; ++k) {
+        const QString &propre = nom(k);
+        const QString ecrit = nomEcrit(propre);
+        if (ecrit != propre)
+            noteCaracteres(propre, true);
+        EcritChaineWin(ecrit);
+    }
+}
+
 template <class F>
 void sectionEntiers(int n, Tsection cle, F entier)
 {
@@ -105,7 +232,7 @@ void sectionListe(const QStringList &lignes, Tsection cle)
 
 void sectionsVariables()
 {
-    sectionCodee(NbreVariab, Tsection::NomVar, [](int k) { return variab(k).nom; });
+    sectionNoms(NbreVariab, Tsection::NomVar, [](int k) -> const QString & { return variab(k).nom; });
     sectionEntiers(NbreVariab, Tsection::GenreVar, [](int k) { return int(variab(k).fonct.genreC); });
     sectionVerifiee(NbreVariab, Tsection::UniteVar);
     for (int k = 0; k < NbreVariab; ++k) {
@@ -117,7 +244,7 @@ void sectionsVariables()
     }
     if (indexTri != 0) {
         sectionVerifiee(1, Tsection::GrandeurTri);
-        EcritChaineWin(nomGrandeurTri);
+        EcritChaineWin(nomEcrit(nomGrandeurTri));
     }
     sectionEntiers(NbreVariab, Tsection::FormatVar, [](int k) { return int(variab(k).FormatU); });
     if (unParmi(NbreVariab, [](int k) { return variab(k).AffSignif; }))
@@ -128,22 +255,25 @@ void sectionsVariables()
             const Tgrandeur &g = variab(k);
             if (g.GenreMecanique == gm_position)
                 return chiffre(0);
-            return chiffre(g.GenreMecanique) + u' ' + g.nomVarPosition;
+            return chiffre(g.GenreMecanique) + u' ' + nomEcrit(g.nomVarPosition);
         });
     // Meanings and uncertainty formulas go with the experimental Variables, whose columns
     // the pages hold, wherever they stand in the table.
     sectionCodee(NbreVariabExp, Tsection::SignifVar, [](int k) { return variabExp(k).fonct.expression; });
+    // The meanings of the text Variables, in a section of their own that older readers pass over.
+    if (unParmi(NbreVariabTexte, [](int k) { return !variabTexte(k).fonct.expression.isEmpty(); }))
+        sectionCodee(NbreVariabTexte, Tsection::SignifTV, [](int k) { return variabTexte(k).fonct.expression; });
     if (unParmi(NbreVariabExp, [](int k) { return !variabExp(k).IncertCalc.expression.isEmpty(); })) {
         sectionVerifiee(NbreVariabExp, Tsection::Incertitude);
         for (int k = 0; k < NbreVariabExp; ++k)
-            EcritLigneWin(variabExp(k).IncertCalc.expression);
+            EcritLigneWin(formuleEcrite(variabExp(k).IncertCalc.expression));
     }
 }
 
 void sectionsConstantes()
 {
     if (NbreConstExp > 0) {
-        sectionCodee(NbreConstExp, Tsection::NomConst, [](int k) { return constExp(k).nom; });
+        sectionNoms(NbreConstExp, Tsection::NomConst, [](int k) -> const QString & { return constExp(k).nom; });
         sectionCodee(NbreConstExp, Tsection::UniteConst, [](int k) { return constExp(k).nomUnite(); });
         sectionCodee(NbreConstExp, Tsection::SignifConst, [](int k) { return constExp(k).fonct.expression; });
         sectionEntiers(NbreConstExp, Tsection::FormatConst, [](int k) { return int(constExp(k).FormatU); });
@@ -152,15 +282,15 @@ void sectionsConstantes()
         if (unParmi(NbreConstExp, [](int k) { return !constExp(k).IncertCalc.expression.isEmpty(); })) {
             sectionVerifiee(NbreConstExp, Tsection::IncertConst);
             for (int k = 0; k < NbreConstExp; ++k)
-                EcritLigneWin(constExp(k).IncertCalc.expression);
+                EcritLigneWin(formuleEcrite(constExp(k).IncertCalc.expression));
         }
     }
     if (NbreConstTexte > 0) {
-        sectionCodee(NbreConstTexte, Tsection::NomTC, [](int k) { return constTexte(k).nom; });
+        sectionNoms(NbreConstTexte, Tsection::NomTC, [](int k) -> const QString & { return constTexte(k).nom; });
         sectionCodee(NbreConstTexte, Tsection::SignifTC, [](int k) { return constTexte(k).fonct.expression; });
     }
     if (NbreParam > 0) {
-        sectionCodee(NbreParam, Tsection::NomParam, [](int k) { return Parametres[k + 1]->nom; });
+        sectionNoms(NbreParam, Tsection::NomParam, [](int k) -> const QString & { return Parametres[k + 1]->nom; });
         sectionCodee(NbreParam, Tsection::UniteParam, [](int k) { return Parametres[k + 1]->nomUnite(); });
     }
 }
@@ -187,9 +317,12 @@ void sectionsOptions()
     while (!memo.isEmpty() && memo.last().isEmpty())
         memo.removeLast();
     for (QString &ligne : memo)
-        ligne = SansResultat(ligne);
+        ligne = formuleEcrite(SansResultat(ligne));
     sectionListe(memo, Tsection::Memo);
-    sectionListe(TexteModele, Tsection::Modelisation);
+    QStringList modele = TexteModele;
+    for (QString &ligne : modele)
+        ligne = formuleEcrite(ligne);
+    sectionListe(modele, Tsection::Modelisation);
     sectionVerifiee(2, Tsection::Acquisition);
     EcritLigneWin(NomAcquisition[ModeAcquisition].toString());
     EcritLigneWin(QString());
@@ -197,12 +330,14 @@ void sectionsOptions()
 
 void sectionsReglages()
 {
+    // The graphs write the names of their quantities each on a line of its own: as the file
+    // holds them.
+    const TgardeSubstitutionTexteWin noms([](const QString &texte) { return nomEcrit(texte); });
     for (QStringView cle : {CleFourier, CleGrapheVar, CleStatistique}) {
         const TsectionReglages *s = SectionReglages(cle);
         if (s == nullptr || !s->ecrit || (s->existe && !s->existe()))
             continue;
         EcritSectionWin(0, cle.toString());
-        // The graphs write the names of their quantities, some as plain lines.
         if (verificationWin != nullptr)
             verificationWin->lieu = constmes::LieuReglages;
         s->ecrit();
@@ -343,6 +478,10 @@ void envoieLignes(TecritureWin *ecriture)
 void construitLignes(TecritureWin *ecriture)
 {
     LignesWin.clear();
+    nomsEcrits.clear();
+    for (const auto &[nom, ecrit] : renommesDocument())
+        nomsEcrits.insert(nom, ecrit);
+    const auto oublie = qScopeGuard([] { nomsEcrits.clear(); });
     EcritLigneWin(QString::fromLatin1(EnteteWin));
     sectionsVariables();
     sectionsConstantes();
@@ -390,10 +529,7 @@ TcaracteresLieux CaracteresNonTenusWin()
     Tverification v;
     verificationWin = &v;
     // Every text line, whoever writes it, is noted under the place of its section.
-    const TgardeObservateurTexteWin garde([&v](const QString &texte, bool code) {
-        if (!v.lieu.isEmpty())
-            AjouteCaracteres(v.perdus, v.lieu, CaracteresPerdusWin(texte, code));
-    });
+    const TgardeObservateurTexteWin garde([](const QString &texte, bool code) { noteCaracteres(texte, code); });
     try {
         construitLignes(nullptr);
     } catch (const std::exception &) {
@@ -404,14 +540,43 @@ TcaracteresLieux CaracteresNonTenusWin()
     return std::move(v.perdus);
 }
 
+std::vector<TnomRenomme> NomsRenommesWin()
+{
+    std::vector<TnomRenomme> noms;
+    for (const auto &[nom, ecrit] : renommesDocument())
+        noms.push_back({nom, nomRelu(ecrit)});
+    return noms;
+}
+
+namespace {
+
+// "Noms changés pour rester distincts : Φ→ρ2, Θ→Ω2.\n", the first six; nothing when no name
+// is renamed.
+QString texteRenommes(const std::vector<TnomRenomme> &renommes)
+{
+    if (renommes.empty())
+        return {};
+    constexpr std::size_t maxi = 6;
+    QStringList noms;
+    for (std::size_t i = 0; i < renommes.size() && i < maxi; ++i)
+        noms.append(renommes[i].nom + u'→' + renommes[i].relu);
+    if (renommes.size() > maxi)
+        noms.append(QStringLiteral("…"));
+    return constmes::NomsDistincts.arg(noms.join(QStringLiteral(", ")));
+}
+
+} // namespace
+
 std::optional<TchoixFichier> ChoixFormatNatif(const TchoixFichier &choix)
 {
     if (choix.methode != TmethodeFichier::EcritWin)
         return choix;
     const TcaracteresLieux perdus = CaracteresNonTenusWin();
     if (perdus.empty())
-        return choix;
-    switch (ServiceDialogue().QuestionAnnuler(constmes::QuestionFormatXML.arg(TexteCaracteresLieux(perdus)))) {
+        return choix; // a renamed name has characters the file replaces
+    const QString question =
+        constmes::QuestionFormatXML.arg(TexteCaracteresLieux(perdus), texteRenommes(NomsRenommesWin()));
+    switch (ServiceDialogue().QuestionAnnuler(question)) {
     case TreponseDialogue::Oui: return TchoixFichier{TmethodeFichier::EcritXML, ChangeExtension(choix.nom, u".mxml")};
     case TreponseDialogue::Non: return choix;
     case TreponseDialogue::Annuler: break;

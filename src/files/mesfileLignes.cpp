@@ -276,6 +276,10 @@ void RetireLignesVides(Tpage &p)
             const PVecteur &v = p.ValeurVar[indexVariabExp[j]];
             if (v && !std::isnan((*v)[r]))
                 return false;
+            // An uncertainty typed for a row whose value is still missing keeps the row.
+            const TVecteur *u = p.IncertVar[indexVariabExp[j]].lue();
+            if (u != nullptr && !std::isnan((*u)[r]))
+                return false;
         }
         for (int k = 0; k < NbreVariabTexte; ++k)
             if (!p.getTexteVar(indexVariabTexte[k], r).isEmpty())

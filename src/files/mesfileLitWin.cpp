@@ -56,6 +56,7 @@ Tgrandeur &variab(int i) { return entree(indexVariab, NbreVariab, i); }
 Tgrandeur &variabExp(int i) { return entree(indexVariabExp, NbreVariabExp, i); }
 Tgrandeur &constExp(int i) { return entree(indexConstExp, NbreConstExp, i); }
 Tgrandeur &constTexte(int i) { return entree(indexConstTexte, NbreConstTexte, i); }
+Tgrandeur &variabTexte(int i) { return entree(indexVariabTexte, NbreVariabTexte, i); }
 
 Tgrandeur &parametre(int i)
 {
@@ -339,6 +340,9 @@ void section(Tsection s, int n)
     case SignifTC:
         pourLignes(n, true, [](int i, const QString &l) { constTexte(i).fonct.expression = l; });
         break;
+    case SignifTV:
+        pourLignes(n, true, [](int i, const QString &l) { variabTexte(i).fonct.expression = l; });
+        break;
     case Incertitude:
         pourLignes(n, false, [](int i, const QString &l) { variabExp(i).IncertCalc.expression = l; });
         break;
@@ -382,6 +386,7 @@ void verifieTextes()
             colonne = pages[p]->FTexteVar[code] != nullptr && pages[p]->nmes() > 0;
         if (!colonne) {
             grandeurs[code]->fonct.genreC = g_forward;
+            grandeurs[code]->fonct.expression.clear(); // its meaning: no formula
             change = true;
         }
     }

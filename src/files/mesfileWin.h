@@ -28,7 +28,7 @@ enum class Tsection : std::uint8_t {
     Page, Graphe, Fourier, Statistique,
     NomConst, NomVar, NomParam, NomSauve, NomTC, MecaVar, GenreVar,
     UniteConst, UniteVar, UniteParam, FormatConst, FormatVar, AffConst, AffVar,
-    PrecisionConst, PrecisionVar, SignifConst, SignifVar, SignifTC,
+    PrecisionConst, PrecisionVar, SignifConst, SignifVar, SignifTC, SignifTV,
     IncertConst, IncertGlb, Incertitude, Memo, Modelisation,
     Trigo, Chi2, TriData, Acquisition, DateTime, GrandeurTri, LogBox, Inconnue
 };
@@ -84,6 +84,7 @@ inline constexpr TtagSection<Tsection> TagsSections[] = {
     {Tsection::SignifConst, u"SIGNIF CONST", {}, u"SIGNIF", u"CONST"},
     {Tsection::SignifVar, u"SIGNIF VAR", {}, u"SIGNIF", u"VAR"},
     {Tsection::SignifTC, u"SIGNIF TC", {}, u"SIGNIF", u"TC"},
+    {Tsection::SignifTV, u"SIGNIF TV", {}, u"SIGNIF", u"TV"}, // text Variables; older readers pass it over
     {Tsection::Inconnue, {}, {}, u"SIGNIF"},
     {Tsection::IncertConst, u"INCERT CONST", {}, u"INCERT", u"CONST"},
     {Tsection::IncertGlb, {}, {}, u"INCERT", u"GLB"},
@@ -205,7 +206,8 @@ void LitIncertitudesWin(Tpage &p, int n, std::span<const CodeGrandeur> codes);
 // shows after "-->".
 QString SansResultat(const QString &ligne);
 
-// Drops the last rows while every experimental value is NaN and every text is empty.
+// Drops the last rows while every experimental value and uncertainty is NaN and every text
+// is empty.
 void RetireLignesVides(Tpage &p);
 
 // A simulated document keeps its abscissa range in MinSimulation..MaxSimulation: the first

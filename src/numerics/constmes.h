@@ -290,12 +290,18 @@ inline const QString LieuModelisation = QStringLiteral("modélisation");
 inline const QString LieuCommentaires = QStringLiteral("commentaires des pages");
 inline const QString LieuValeursTexte = QStringLiteral("valeurs texte");
 inline const QString LieuReglages = QStringLiteral("réglages des graphes");
-// %1: the characters (U+FFFF for one that shows nothing), %2: where they stand
+// %1: the characters (U+FFFF for one that shows nothing; "Φ→ρ" with what it becomes), %2:
+// where they stand
 inline const QString CaracteresLieu = QStringLiteral("« %1 » (%2)");
+// Names that the native file would give back equal, written otherwise; %1: each name with
+// the name the file gives back ("Φ→ρ2"), joined by ", ". Ends the first part of QuestionFormatXML.
+inline const QString NomsDistincts = QStringLiteral("Noms changés pour rester distincts : %1.\n");
 // A native save of texts the native file gives back changed; %1: the characters and where
-// (CaracteresLieu, joined by ", "). Yes: the XML document instead; No: the native file.
+// (CaracteresLieu, joined by ", "), %2: NomsDistincts or nothing. Yes: the XML document
+// instead; No: the native file.
 inline const QString QuestionFormatXML = QStringLiteral(
     "Le format .mw3 ne peut pas garder ces caractères, qu'il remplace : %1.\n"
+    "%2"
     "Enregistrer au format XML (.mxml), qui les garde ?\n"
     "(Non : enregistrer au format .mw3 avec ces remplacements)");
 

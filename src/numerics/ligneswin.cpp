@@ -371,12 +371,12 @@ QString DecodeChaineWin(const QByteArray &ligne)
     return s;
 }
 
-namespace {
-
-QString relue(const QString &s, bool code)
+QString RelueWin(const QString &s, bool code)
 {
     return code ? DecodeChaineWin(CodeChaineWin(s)) : DeWindows1252(VersWindows1252(s));
 }
+
+namespace {
 
 // What a line gives back of s when nothing is lost: "<=" and ">=" of a coded line as ≤ and ≥.
 QString attendue(const QString &s, bool code)
@@ -402,13 +402,13 @@ QString CaracteresPerdusWin(const QString &s, bool code)
         const qsizetype n = QChar::isHighSurrogate(u) && i + 1 < s.size() && s[i + 1].isLowSurrogate() ? 2 : 1;
         const QString c = s.sliced(i, n);
         i += n - 1;
-        if (relue(c, code) != c && !perdus.contains(c))
+        if (RelueWin(c, code) != c && !perdus.contains(c))
             perdus += c;
     }
     // A character kept alone may still be lost next to another (a byte C2 or C3 is read with
     // the next one): the first that does not come back is named.
     if (etendu && perdus.isEmpty()) {
-        const QString lu = relue(s, code), voulu = attendue(s, code);
+        const QString lu = RelueWin(s, code), voulu = attendue(s, code);
         if (lu != voulu) {
             qsizetype i = 0;
             while (i < lu.size() && i < voulu.size() && lu[i] == voulu[i])
@@ -420,7 +420,19 @@ QString CaracteresPerdusWin(const QString &s, bool code)
 }
 
 namespace {
+
 TobservateurTexteWin observateurTexte;
+TsubstitutionTexteWin substitutionTexte;
+
+// The text of a line about to be written, as the substitution gives it, seen by the observer.
+QString texteLigne(const QString &s, bool code)
+{
+    QString t = substitutionTexte ? substitutionTexte(s) : s;
+    if (observateurTexte)
+        observateurTexte(t, code);
+    return t;
+}
+
 } // namespace
 
 TobservateurTexteWin InstalleObservateurTexteWin(TobservateurTexteWin observateur)
@@ -428,19 +440,14 @@ TobservateurTexteWin InstalleObservateurTexteWin(TobservateurTexteWin observateu
     return std::exchange(observateurTexte, std::move(observateur));
 }
 
-void EcritLigneWin(const QString &s)
+TsubstitutionTexteWin InstalleSubstitutionTexteWin(TsubstitutionTexteWin substitution)
 {
-    if (observateurTexte)
-        observateurTexte(s, false);
-    LignesWin.append(VersWindows1252(s));
+    return std::exchange(substitutionTexte, std::move(substitution));
 }
 
-void EcritChaineWin(const QString &s)
-{
-    if (observateurTexte)
-        observateurTexte(s, true);
-    LignesWin.append(CodeChaineWin(s));
-}
+void EcritLigneWin(const QString &s) { LignesWin.append(VersWindows1252(texteLigne(s, false))); }
+
+void EcritChaineWin(const QString &s) { LignesWin.append(CodeChaineWin(texteLigne(s, true))); }
 
 void EcritSectionWin(int n, const QString &cle) { LignesWin.append(tag(char(0xA3), n, cle)); }
 

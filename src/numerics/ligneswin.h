@@ -60,11 +60,19 @@ QString DeWindows1252(const QByteArray &ligne);
 // were, each once, in their order; empty when the line keeps s whole. "<=" and ">=", which
 // read back as ≤ and ≥, are no loss: the formulas take both forms alike.
 QString CaracteresPerdusWin(const QString &s, bool code);
+// What a text line (coded, or Windows-1252) gives back of s once written and read.
+QString RelueWin(const QString &s, bool code);
 // What sees each text line written (EcritLigneWin, EcritChaineWin) with whether it is coded:
 // the check of what a save cannot hold, whoever writes the line. Returns the previous one.
 using TobservateurTexteWin = std::function<void(const QString &texte, bool code)>;
 TobservateurTexteWin InstalleObservateurTexteWin(TobservateurTexteWin observateur);
 using TgardeObservateurTexteWin = Tgarde<InstalleObservateurTexteWin>;
+// The text a line holds instead of s (EcritLigneWin, EcritChaineWin; the observer sees it):
+// the native writer has the graphs' settings write each renamed quantity under the name the
+// file holds for it. Returns the previous one.
+using TsubstitutionTexteWin = std::function<QString(const QString &texte)>;
+TsubstitutionTexteWin InstalleSubstitutionTexteWin(TsubstitutionTexteWin substitution);
+using TgardeSubstitutionTexteWin = Tgarde<InstalleSubstitutionTexteWin>;
 
 // A file read as the reader goes: piece() gives the next bytes of the file in working form
 // (empty at its end). LignesWin then holds a window of the file's lines, refilled when the

@@ -77,11 +77,12 @@ void TFGrapheFFT::ecritConfig()
 {
     TgrapheMes &G = *GrapheFrequence;
     const int n = int(std::min<qsizetype>(ListeY.size(), 6));
+    // The names in the coding of the file's names section (Greek letters on one byte each).
     EcritSousSectionWin(n, QStringLiteral("Y"));
     for (int i = 1; i <= n; ++i)
-        EcritLigneWin(G.coordonnee[i].nomY.isEmpty() ? ListeY[i - 1] : G.coordonnee[i].nomY);
+        EcritChaineWin(G.coordonnee[i].nomY.isEmpty() ? ListeY[i - 1] : G.coordonnee[i].nomY);
     EcritSousSectionWin(1, QStringLiteral("F"));
-    EcritLigneWin(nomFrequence());
+    EcritChaineWin(nomFrequence());
     EcritSousSectionWin(ValeursOptions, QStringLiteral("OPTIONS"));
     const Tpage *page = PageCourante();
     EcritEntierWin(G.superposePage);
@@ -139,7 +140,7 @@ void TFGrapheFFT::litConfig()
         } else if (entete.contains(u'Y')) {
             ListeY.clear(); // the file's ordinates, not added to those of the previous document
             for (int i = 0; i < n; ++i) {
-                const QString nom = LitLigneWin();
+                const QString nom = LitChaineWin();
                 if (ListeY.size() <= 5)
                     ListeY.append(nom);
             }
@@ -149,7 +150,7 @@ void TFGrapheFFT::litConfig()
         } else if (entete.contains(u'F')) {
             // The name is the first of the lines announced; the others keep the reader in step.
             for (int i = 0; i < n; ++i) {
-                const QString nom = LitLigneWin();
+                const QString nom = LitChaineWin();
                 if (i == 0)
                     nommeFrequence(nom);
             }

@@ -284,10 +284,11 @@ void TStatOptDlg::SetCoordonnee()
 
 void TStatOptDlg::ecritConfig() const
 {
+    // The names in the coding of the file's names section, as the reader takes them.
     EcritSousSectionWin(1, QStringLiteral("X"));
-    EcritLigneWin(NomStat);
+    EcritChaineWin(NomStat);
     EcritSousSectionWin(1, QStringLiteral("Y"));
-    EcritLigneWin(NomEffectif);
+    EcritChaineWin(NomEffectif);
     EcritSousSectionWin(5, QStringLiteral("Options"));
     EcritEntierWin(CourbeGaussCB->isChecked());
     EcritEntierWin(DistributionCB->isChecked());

@@ -108,6 +108,8 @@ protected:
             }
             dialogue.NomEdit->setText(nom);
             dialogue.OkBtnClick();
+            if (dialogue.isVisible()) // the user would not replace the file: Cancel
+                dialogue.reject();
         });
     }
     std::vector<QString> erreurs() const
@@ -286,7 +288,7 @@ TEST_F(Documents, ASaveAsOfCharactersTheNativeFileCannotHoldOffersXml)
         ASSERT_EQ(dialogues->vus.size(), 1u);
         EXPECT_EQ(dialogues->vus[0].genre, Vu::QuestionAnnuler_);
         EXPECT_TRUE(dialogues->vus[0].message.startsWith(
-            u"Le format .mw3 ne peut pas garder ces caractères, qu'il remplace : « ≈ » (mémo).\n"_s));
+            u"Le format .mw3 ne peut pas garder ces caractères, qu'il remplace : « ≈→? » (mémo).\n"_s));
         const QString fichier = RepDocuments + QString::fromUtf8(c.fichier);
         EXPECT_EQ(NomFichierDonnees, fichier);
         EXPECT_EQ(fenetre->windowTitle(), titre(fichier));
@@ -299,18 +301,154 @@ TEST_F(Documents, ASaveAsOfCharactersTheNativeFileCannotHoldOffersXml)
         EXPECT_TRUE(FValeurs->Memo->toPlainText().split(u'\n').contains(QString::fromUtf8(c.memo)))
             << FValeurs->Memo->toPlainText().toStdString();
     }
-    // Cancel saves nothing and keeps the document's name and mark.
+    // Cancel saves nothing and keeps the document's name and mark; the question comes first,
+    // and no name is asked after it.
     const QString nom = NomFichierDonnees;
     FValeurs->Memo->appendPlainText(u"'g ≈ 9,81"_s);
     ModifFichier = true;
     dialogues->reponses = {TreponseDialogue::Annuler};
-    QFile::remove(RepDocuments + QStringLiteral("autre.mw3"));
-    repondNom(QStringLiteral("autre"));
     EXPECT_FALSE(fenetre->FileSaveAsItemClick());
-    EXPECT_FALSE(QFileInfo::exists(RepDocuments + QStringLiteral("autre.mw3")));
-    EXPECT_FALSE(QFileInfo::exists(RepDocuments + QStringLiteral("autre.mxml")));
     EXPECT_EQ(NomFichierDonnees, nom);
     EXPECT_TRUE(ModifFichier);
+}
+
+// Whatever name a save writes, another file of that name is replaced only after a question
+// that names it: the XML document of a CSV (Enregistrer), the XML document chosen at the
+// native save's question (Enregistrer; Enregistrer sous…, whose name dialog then asks about
+// the .mxml it writes, never about the .mw3 it does not).
+TEST_F(Documents, ASaveReplacesAnotherFileOnlyWhenTheUserAgrees)
+{
+    const QByteArray autre = "un autre document\n";
+    const auto ecrit = [&autre](const QString &chemin) {
+        QFile f(chemin);
+        return f.open(QIODevice::WriteOnly) && f.write(autre) == autre.size();
+    };
+    const auto remplacer = [](const QString &fichier) { return u"Le fichier %1 existe déjà. Le remplacer ?"_s.arg(fichier); };
+
+    // A CSV document: Enregistrer writes mesures.mxml, which belongs to another document.
+    const QString csv = dossier->filePath(QStringLiteral("mesures.csv"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(MESURIEL_FIXTURES "/csv/comma_point.csv"), csv));
+    const QString xml = dossier->filePath(QStringLiteral("mesures.mxml"));
+    ASSERT_TRUE(ecrit(xml));
+    ouvre(csv);
+    for (const bool accepte : {false, true}) {
+        SCOPED_TRACE(accepte);
+        ModifFichier = true;
+        dialogues->vus.clear();
+        dialogues->reponses = {accepte ? TreponseDialogue::Oui : TreponseDialogue::Non};
+        fenetre->FileSaveItem->trigger();
+        ASSERT_EQ(dialogues->vus.size(), 1u);
+        EXPECT_EQ(dialogues->vus[0].genre, Vu::Question_);
+        EXPECT_EQ(dialogues->vus[0].message, remplacer(xml));
+        EXPECT_EQ(contenu(xml) == autre, !accepte);
+        EXPECT_EQ(ModifFichier, !accepte);
+        EXPECT_EQ(NomFichierDonnees, accepte ? xml : csv);
+    }
+
+    // A native document whose memo holds ≈: Yes to the XML document at Enregistrer, whose
+    // essai.mxml is another document; the native file is left as it was either way.
+    const QString natif = copieFixture(QStringLiteral("essai.mw3"));
+    const QString xmlNatif = dossier->filePath(QStringLiteral("essai.mxml"));
+    ASSERT_TRUE(ecrit(xmlNatif));
+    ouvre(natif);
+    const QByteArray avant = contenu(natif);
+    FValeurs->Memo->appendPlainText(u"'g ≈ 9,81"_s);
+    for (const bool accepte : {false, true}) {
+        SCOPED_TRACE(accepte);
+        ModifFichier = true;
+        dialogues->vus.clear();
+        dialogues->reponses = {TreponseDialogue::Oui, accepte ? TreponseDialogue::Oui : TreponseDialogue::Non};
+        fenetre->FileSaveItem->trigger();
+        ASSERT_EQ(dialogues->vus.size(), 2u);
+        EXPECT_EQ(dialogues->vus[0].genre, Vu::QuestionAnnuler_);
+        EXPECT_EQ(dialogues->vus[1].genre, Vu::Question_);
+        EXPECT_EQ(dialogues->vus[1].message, remplacer(xmlNatif));
+        EXPECT_EQ(contenu(natif), avant);
+        EXPECT_EQ(contenu(xmlNatif) == autre, !accepte);
+        EXPECT_EQ(NomFichierDonnees, accepte ? xmlNatif : natif);
+    }
+
+    // Enregistrer sous… "copie", Yes to the XML document: copie.mw3 is not asked about, being
+    // left alone; copie.mxml is, and is replaced only after Yes.
+    const QString copieNatif = RepDocuments + QStringLiteral("copie.mw3");
+    const QString copieXml = RepDocuments + QStringLiteral("copie.mxml");
+    ASSERT_TRUE(ecrit(copieNatif));
+    ASSERT_TRUE(ecrit(copieXml));
+    for (const bool accepte : {false, true}) {
+        SCOPED_TRACE(accepte);
+        ModifFichier = true;
+        dialogues->vus.clear();
+        dialogues->reponses = {TreponseDialogue::Oui, accepte ? TreponseDialogue::Oui : TreponseDialogue::Non};
+        repondNom(QStringLiteral("copie"));
+        fenetre->FileSaveAsItem->trigger();
+        ASSERT_EQ(dialogues->vus.size(), 2u);
+        EXPECT_EQ(dialogues->vus[0].genre, Vu::QuestionAnnuler_);
+        EXPECT_EQ(dialogues->vus[1].message, remplacer(copieXml));
+        EXPECT_EQ(contenu(copieNatif), autre);
+        EXPECT_EQ(contenu(copieXml) == autre, !accepte);
+        EXPECT_EQ(NomFichierDonnees, accepte ? copieXml : xmlNatif);
+        EXPECT_EQ(ModifFichier, !accepte);
+    }
+}
+
+// A document whose names the native file's coding makes one (Φ and ρ are both the byte of
+// ρ), with a text Variable's meaning and a last row holding only an uncertainty, saved by
+// Enregistrer sous… with No at the question (the native file, with its replacements): the
+// question says what Φ becomes, and the file opens again, as does the recovery copy, with
+// every quantity, the formula that names Φ, the meaning and the last row.
+TEST_F(Documents, ANativeFileOfNamesItsCodingMakesOneOpensAgainWithAll)
+{
+    const QString xml = dossier->filePath(QStringLiteral("grec.mxml"));
+    {
+        QFile f(xml);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Mesuriel>\n"
+                u"<Memo>\"s = Φ + 10*ρ\"</Memo>\n"
+                u"<VARIABLE Nom=\"t\"><GenreCalcul>0</GenreCalcul><Valeur Page=\"1\">0 1 \"\"</Valeur></VARIABLE>\n"
+                u"<VARIABLE Nom=\"Φ\"><GenreCalcul>0</GenreCalcul><Valeur Page=\"1\">1 2 \"\"</Valeur></VARIABLE>\n"
+                u"<VARIABLE Nom=\"ρ\"><GenreCalcul>0</GenreCalcul><Valeur Page=\"1\">3 4 \"\"</Valeur>"
+                u"<ValIncert Page=\"1\">\"\" \"\" 0.5</ValIncert></VARIABLE>\n"
+                u"<VARIABLE Nom=\"nom\"><GenreCalcul>19</GenreCalcul><Description>étiquette</Description>"
+                u"<Valeur Page=\"1\">a b \"\"</Valeur></VARIABLE>\n"
+                u"<PAGE Page=\"1\"><Commentaire>p</Commentaire><Active>1</Active></PAGE>\n</Mesuriel>\n"_s.toUtf8());
+    }
+    ouvre(xml);
+    ASSERT_TRUE(erreurs().empty());
+    ASSERT_EQ(IndexNom(u"Φ"_s), 1);
+    const QString natif = RepDocuments + QStringLiteral("grec.mw3");
+    QFile::remove(natif);
+    dialogues->vus.clear();
+    dialogues->reponses = {TreponseDialogue::Non};
+    repondNom(QStringLiteral("grec"));
+    fenetre->FileSaveAsItem->trigger();
+    ASSERT_EQ(NomFichierDonnees, natif);
+    ASSERT_EQ(dialogues->vus.size(), 1u);
+    EXPECT_TRUE(dialogues->vus[0].message.startsWith(
+        u"Le format .mw3 ne peut pas garder ces caractères, qu'il remplace : « Φ→ρ » (noms des grandeurs).\n"
+        u"Noms changés pour rester distincts : Φ→ρ2.\n"_s))
+        << dialogues->vus[0].message.toStdString();
+    for (const bool recuperation : {false, true}) {
+        SCOPED_TRACE(recuperation);
+        dialogues->vus.clear();
+        if (recuperation)
+            fenetre->RecupItem->trigger();
+        else
+            ouvre(natif);
+        EXPECT_TRUE(erreurs().empty());
+        ASSERT_EQ(NbrePages, 1);
+        const Tpage &p = *pages[1];
+        ASSERT_EQ(p.nmes(), 3);
+        const CodeGrandeur phi = IndexNom(u"ρ2"_s), rho = IndexNom(u"ρ"_s), nom = IndexNom(u"nom"_s);
+        const CodeGrandeur somme = IndexNom(u"s"_s);
+        ASSERT_TRUE(phi < NbreGrandeurs && rho < NbreGrandeurs && nom < NbreGrandeurs && somme < NbreGrandeurs);
+        EXPECT_EQ((*p.ValeurVar[phi])[1], 2);
+        EXPECT_EQ((*p.ValeurVar[rho])[1], 4);
+        EXPECT_EQ((*p.ValeurVar[somme])[1], 42);
+        ASSERT_NE(p.IncertVar[rho].lue(), nullptr);
+        EXPECT_EQ((*p.IncertVar[rho].lue())[2], 0.5);
+        EXPECT_EQ(grandeurs[nom]->fonct.genreC, g_texte);
+        EXPECT_EQ(grandeurs[nom]->fonct.expression, u"étiquette"_s);
+    }
 }
 
 // A save that cannot write shows the error, leaves the file on disk and the modified mark.

@@ -5,6 +5,7 @@
 #include "documentFichier.h"
 
 #include "numerics/constmes.h"
+#include "numerics/ligneswin.h"
 #include "numerics/qstringprint.h"
 #include "numerics/uniteker.h"
 
@@ -243,6 +244,54 @@ TEST_F(Caracteres, NativeFilesGiveBackEveryTextWhoseCharactersWereNotNamed)
     }
     EXPECT_GT(nommes, 10);
     EXPECT_GT(intacts, 100);
+}
+
+// Random documents whose names the coding may make one (Φ and ρ, Θ and Ω, κ and k, two names
+// made "?"): every native file opens again, and so does its recovery copy, with each
+// quantity under the name it had, as read back, or the one the save said, its column and the
+// memo's formula following it.
+TEST_F(Caracteres, NativeFilesOfNamesTheCodingMakesOneOpenAgain)
+{
+    std::mt19937 g(2612);
+    const QString premiers = u"ΦρΘΩΞωκkΠτЖ?αΔ"_s;
+    const QString suivants = premiers + u"23"_s;
+    int renommes = 0;
+    for (int essai = 0; essai < 80; ++essai) {
+        SCOPED_TRACE(essai);
+        ResetDocument();
+        memo.lignes.clear();
+        QStringList noms;
+        while (noms.size() < 5) {
+            QString nom(premiers[std::uniform_int_distribution<qsizetype>(0, premiers.size() - 1)(g)]);
+            if (std::bernoulli_distribution(0.3)(g))
+                nom += suivants[std::uniform_int_distribution<qsizetype>(0, suivants.size() - 1)(g)];
+            if (!noms.contains(nom))
+                noms.append(nom);
+        }
+        for (const QString &nom : noms)
+            Exp(nom);
+        Page({0, 1, 2, 3, 4}, {{1, 2, 3, 4, 5}, {6, 7, 8, 9, 10}});
+        memo.lignes = {u"s = "_s + noms.join(u" + "_s)};
+        QStringList attendus;
+        for (const QString &nom : noms)
+            attendus.append(RelueWin(nom, true));
+        const std::vector<TnomRenomme> renommesEssai = NomsRenommesWin();
+        renommes += renommesEssai.empty() ? 0 : 1;
+        for (const TnomRenomme &r : renommesEssai)
+            attendus[noms.indexOf(r.nom)] = r.relu;
+        const QString fichier = chemin(QStringLiteral("hasard.mw3"));
+        ASSERT_TRUE(FichierMesuriel.EcritWin(fichier));
+        for (const QString &lu : {fichier, NomFichierTravail}) {
+            Relit(lu, false);
+            ASSERT_EQ(NbreGrandeurs, 5);
+            for (CodeGrandeur c = 0; c < 5; ++c) {
+                EXPECT_EQ(grandeurs[c]->nom, attendus[c]);
+                EXPECT_EQ(Colonne(1, c), (std::vector<double>{c + 1.0, c + 6.0}));
+            }
+            EXPECT_EQ(memo.lignes.value(0), u"s = "_s + attendus.join(u" + "_s));
+        }
+    }
+    EXPECT_GT(renommes, 15); // the draw does make names one
 }
 
 } // namespace

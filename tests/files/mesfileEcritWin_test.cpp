@@ -138,13 +138,13 @@ TEST_F(EcritWin, MemoLinesLoseTheirResultAndGreekLettersTakeTheirFileBytes)
 }
 
 // A save to the native file of texts that it gives back changed asks first, naming the
-// characters and where they stand: Yes writes the XML document, which keeps them; No the
-// native file with its replacements; Cancel nothing. Texts it holds (Greek letters, accents,
-// superscripts) ask nothing, nor does a save as XML.
+// characters, what each becomes and where they stand: Yes writes the XML document, which
+// keeps them; No the native file with its replacements; Cancel nothing. Texts it holds (Greek
+// letters, accents, superscripts) ask nothing, nor does a save as XML.
 TEST_F(EcritWin, TextsTheNativeFileCannotHoldAskForTheXmlFormat)
 {
     const QString question = u"Le format .mw3 ne peut pas garder ces caractères, qu'il remplace : "
-                             u"« Θ » (significations), « ≈ → » (mémo).\n"
+                             u"« Θ→Ω » (significations), « ≈→? →→? » (mémo).\n"
                              u"Enregistrer au format XML (.mxml), qui les garde ?\n"
                              u"(Non : enregistrer au format .mw3 avec ces remplacements)"_s;
     const struct
@@ -222,6 +222,91 @@ TEST_F(EcritWin, NamesTheGraphsSettingsCannotHoldAreSaid)
     ASSERT_EQ(perdus.size(), 1u);
     EXPECT_EQ(perdus[0].lieu, constmes::LieuReglages);
     EXPECT_EQ(perdus[0].caracteres, u"θ"_s);
+}
+
+// Names that the file's coding makes one (Φ and ρ, Θ and Ω, Ξ and ω, κ and k, Π2 and τ2):
+// the question says what each character becomes and which name the file holds instead; No
+// writes a file that opens again with every quantity, its column and the formulas that name
+// it (the memo then loses nothing), and so does the recovery copy.
+TEST_F(EcritWin, NamesTheCodingWouldMakeOneAreWrittenApart)
+{
+    const struct
+    {
+        const char16_t *change, *garde, *relu;
+    } cas[] = {{u"Φ", u"ρ", u"ρ2"}, {u"Θ", u"Ω", u"Ω2"}, {u"Ξ", u"ω", u"ω2"}, {u"κ", u"k", u"k2"}, {u"Π2", u"τ2", u"τ22"}};
+    for (const auto &c : cas) {
+        const QString change = QString::fromUtf16(c.change), garde = QString::fromUtf16(c.garde);
+        const QString relu = QString::fromUtf16(c.relu);
+        SCOPED_TRACE(change.toStdString());
+        ResetDocument();
+        const CodeGrandeur a = Exp(change), b = Exp(garde);
+        Page({a, b}, {{1, 2}, {3, 4}});
+        memo.lignes = {u"s = %1 + 2*%2_m"_s.arg(change, garde), u"d = %1'"_s.arg(change)};
+        dialogues.vus.clear();
+        dialogues.reponses = {TreponseDialogue::Non};
+        const std::optional<TchoixFichier> choix = ChoixFormatNatif(ChoixEnregistrementSous(chemin("grec")));
+        ASSERT_TRUE(choix.has_value());
+        ASSERT_EQ(dialogues.vus.size(), 1u);
+        const QString premier = change.left(1);
+        EXPECT_EQ(dialogues.vus[0].message,
+                  u"Le format .mw3 ne peut pas garder ces caractères, qu'il remplace : « %1→%2 » (noms des grandeurs).\n"
+                  u"Noms changés pour rester distincts : %3→%4.\n"
+                  u"Enregistrer au format XML (.mxml), qui les garde ?\n"
+                  u"(Non : enregistrer au format .mw3 avec ces remplacements)"_s.arg(premier, RelueWin(premier, true), change, relu));
+        ASSERT_TRUE(FichierMesuriel.EcritWin(choix->nom));
+        for (const QString &fichier : {choix->nom, NomFichierTravail}) {
+            ResetDocument();
+            memo.lignes.clear();
+            dialogues.vus.clear();
+            ASSERT_TRUE(Lit(fichier)) << ErreurFichier.toStdString();
+            ASSERT_EQ(NbreGrandeurs, 2);
+            EXPECT_EQ(grandeurs[0]->nom, relu);
+            EXPECT_EQ(grandeurs[1]->nom, garde);
+            EXPECT_EQ(Colonne(1, 0), (std::vector<double>{1, 3}));
+            EXPECT_EQ(Colonne(1, 1), (std::vector<double>{2, 4}));
+            EXPECT_EQ(memo.lignes, (QStringList{u"s = %1 + 2*%2_m"_s.arg(relu, garde), u"d = %1'"_s.arg(relu), {}}));
+        }
+    }
+}
+
+// The meaning of a text Variable goes in a section of its own, and comes back.
+TEST_F(EcritWin, TheMeaningOfATextVariableIsKept)
+{
+    const CodeGrandeur t = Exp("t");
+    const CodeGrandeur nom = Exp("nom");
+    grandeurs[nom]->fonct.genreC = g_texte;
+    grandeurs[nom]->fonct.expression = u"étiquette θ"_s;
+    grandeurs[t]->fonct.expression = u"temps"_s;
+    MajIndexGrandeurs();
+    Tpage &p = Page({t}, {{1}, {2}});
+    p.setTexteVar(nom, 0, u"a"_s);
+    ASSERT_TRUE(FichierMesuriel.EcritWin(chemin("texte.mw3")));
+    const QStringList l = Lignes(chemin("texte.mw3"));
+    EXPECT_EQ(l.mid(l.indexOf("£1 SIGNIF TV") + 1, 1), QStringList{u"étiquette \x8C"_s}); // θ's byte
+    ResetDocument();
+    ASSERT_TRUE(Lit(chemin("texte.mw3")));
+    ASSERT_EQ(NbreGrandeurs, 2);
+    EXPECT_EQ(grandeurs[1]->fonct.genreC, g_texte);
+    EXPECT_EQ(grandeurs[1]->fonct.expression, u"étiquette θ"_s);
+    EXPECT_EQ(grandeurs[0]->fonct.expression, u"temps"_s);
+}
+
+// A last row whose values are all missing keeps the uncertainties typed for it.
+TEST_F(EcritWin, ALastRowOfMissingValuesKeepsItsUncertainties)
+{
+    const CodeGrandeur t = Exp("t");
+    const CodeGrandeur u = Exp("u");
+    Tpage &p = Page({t, u}, {{1, 2}, {NaN, NaN}, {NaN, NaN}});
+    (*p.IncertVar[u])[1] = 0.5;
+    ASSERT_TRUE(FichierMesuriel.EcritWin(chemin("incert.mw3")));
+    EXPECT_EQ(p.nmes(), 2);
+    ResetDocument();
+    ASSERT_TRUE(Lit(chemin("incert.mw3")));
+    ASSERT_EQ(pages[1]->nmes(), 2);
+    const std::vector<double> incert = Colonne(1, 1, true);
+    EXPECT_TRUE(std::isnan(incert[0]));
+    EXPECT_EQ(incert[1], 0.5);
+    EXPECT_TRUE(std::isnan(Colonne(1, 1)[1]));
 }
 
 TEST_F(EcritWin, TrailingEmptyRowsAreDroppedFromFileAndPageHalfFilledKept)

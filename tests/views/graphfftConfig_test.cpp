@@ -1,6 +1,7 @@
 // The Fourier window's settings written to and read from the document files.
 #include "graphfft_fixture.h"
 
+#include "files/mesfile.h"
 #include "files/reglagesfichier.h"
 #include "graph/graphkerDessin.h"
 #include "numerics/ligneswin.h"
@@ -87,6 +88,28 @@ TEST_F(FenetreFourier, NamesAreAddedUpToSixAndAnFOfTwoLinesKeepsTheReaderInStep)
     litLignes(*f, y); // a full list takes none
     EXPECT_EQ(f->ListeY.size(), 6);
     EXPECT_EQ(f->ListeY.first(), u"y1");
+}
+
+// The analysed quantities and the frequency named in Greek go through the native file as the
+// names section codes them, and come back as they were (not "?").
+TEST_F(FenetreFourier, GreekNamesComeBackFromTheNativeFile)
+{
+    const TgardeSectionReglages garde(CleFourier, SectionFourier());
+    const QString frequenceAvant = grandeurs[cFrequence]->nom;
+    grandeursSignal({u"θ"_s, u"λ"_s});
+    pageSignal(64, 64, {sinus(1, 5), sinus(1, 7)});
+    f->ListeY = {u"θ"_s, u"λ"_s};
+    grandeurs[cFrequence]->nom = u"ν"_s;
+    const QString nom = home.path() + u"/fourier.mw3"_s;
+    ASSERT_TRUE(FichierMesuriel.EcritWin(nom));
+    f->ListeY.clear();
+    grandeurs[cFrequence]->nom = u"f"_s;
+    ResetDocument();
+    NomFichierDonnees = nom;
+    ASSERT_TRUE(FichierMesuriel.LitWin());
+    EXPECT_EQ(f->ListeY, (QStringList{u"θ"_s, u"λ"_s}));
+    EXPECT_EQ(grandeurs[cFrequence]->nom, u"ν"_s);
+    grandeurs[cFrequence]->nom = frequenceAvant;
 }
 
 TEST_F(FenetreFourier, TheXmlElementRoundTripsWithItsTextAnnotations)

@@ -5,6 +5,7 @@
 #include "files/impressionDocument.h"
 #include "files/latex.h"
 #include "files/mesfile.h"
+#include "files/saveasU.h"
 #include "numerics/constmes.h"
 #include "numerics/exceptions.h"
 #include "numerics/ligneswin.h"
@@ -16,6 +17,8 @@
 #include <QTimer>
 
 #include <cmath>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -148,6 +151,43 @@ TEST_F(ReglagesStatistique, TheNativeFileKeepsTheNamesAndTheFiveOptions)
 }
 
 // The XML document keeps the same settings as the native file, in its STATISTIQUE element.
+// Greek names go in the coding of the names section, and come back as they were.
+TEST_F(ReglagesStatistique, GreekNamesComeBackFromTheNativeFile)
+{
+    document({{u"λ"_s, {1, 2, 3, 4}}, {u"θ"_s, {1, 2, 3, 4}}, {u"ν"_s, {4, 3, 2, 1}}});
+    regle(u"θ"_s, u"ν"_s, true, false, 2, true, false);
+    ASSERT_TRUE(FichierMesuriel.EcritWin(nom));
+    regle("autre", "rien", false, true, 4, false, true);
+    ASSERT_TRUE(relit());
+    EXPECT_EQ(StatOptDlg->NomStat, u"θ"_s);
+    EXPECT_EQ(StatOptDlg->NomEffectif, u"ν"_s);
+}
+
+// θ chosen in the statistics tab, the document saved by Enregistrer sous… and opened again by
+// Ouvrir: the tab shows θ again, not the quantity it falls back on.
+TEST_F(Statistique, AGreekQuantityChosenComesBackWithTheSavedDocument)
+{
+    document({{u"λ"_s, {1, 2, 3, 4}}, {u"μ"_s, {5, 7, 7, 9}}, {u"θ"_s, {1, 1, 2, 2}}});
+    montreOnglet();
+    fenetre->ListeNom->setCurrentIndex(2);
+    ASSERT_EQ(StatOptDlg->NomStat, u"θ"_s);
+    QTimer::singleShot(0, [] {
+        auto *dialogue = qobject_cast<TSaveAsForm *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialogue, nullptr);
+        dialogue->NomEdit->setText(QStringLiteral("stat"));
+        dialogue->OkBtnClick();
+    });
+    fenetre->FileSaveAsItem->trigger();
+    const QString fichier = RepDocuments + QStringLiteral("stat.mw3");
+    ASSERT_EQ(NomFichierDonnees, fichier);
+    dialogues->noms = {fichier};
+    fenetre->FileOpenItem->trigger();
+    ASSERT_EQ(NomFichierDonnees, fichier);
+    montreOnglet();
+    EXPECT_EQ(fenetre->ListeNom->currentText(), u"θ"_s);
+    EXPECT_EQ(StatOptDlg->NomStat, u"θ"_s);
+}
+
 TEST_F(ReglagesStatistique, TheXMLDocumentKeepsTheNamesAndTheFiveOptions)
 {
     const QString xml = home.path() + QStringLiteral("/stat.mxml");
