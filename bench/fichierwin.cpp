@@ -113,22 +113,26 @@ std::map<int, Tpaire *> parLigne;
 
 void EnregistrePaires()
 {
-    // A save and an open of the whole document last a second or more: few rounds.
+    // A save waits for its file to reach the disk: wall clock. A save and an open of the whole
+    // document last a second or more: few rounds.
     plein = &Paire("EcritLitWin/" + std::to_string(nLignes) + " vs ToCharsFromChars/" + std::to_string(nLignes),
                    [] { return EcritLitWin(nLignes); }, [] { return ToCharsFromChars(nLignes); },
                    "save+open / to_chars+from_chars", 1.5)
                  .Unite(benchmark::kSecond)
-                 .ToursMin(3);
+                 .ToursMin(3)
+                 .Murale();
     classe = &Paire("EcritLitWin/1024 vs ToCharsFromChars/1024", [] { return EcritLitWin(1024); },
                     [] { return ToCharsFromChars(1024); }, "save+open 1024 rows per page / to_chars+from_chars")
-                  .Unite(benchmark::kMillisecond);
+                  .Unite(benchmark::kMillisecond)
+                  .Murale();
     for (int n : {8192, 65536, nLignes})
         parLigne[n] = &Paire("EcritLitWin/" + std::to_string(n) + " vs EcritLitWin/1024", [n] { return EcritLitWin(n); },
                              [] { return EcritLitWin(1024); },
                              "save+open cost per row, " + std::to_string(n) + " / 1024 rows per page", 1.5)
                            .Facteur(1024.0 / n)
                            .Unite(benchmark::kMillisecond)
-                           .ToursMin(3);
+                           .ToursMin(3)
+                           .Murale();
 }
 
 // In a process of its own: the whole document built, saved and opened; the peak resident

@@ -7,9 +7,14 @@
 // call: a load that comes and goes strikes both batches of a round alike, or a few rounds the
 // median leaves out; run one whole benchmark after the other and it strikes one side only.
 //
-// The clock is the wall clock, as the goals were set: it counts what the user waits for, the
-// I/O of the file benchmarks (a save waits for the disk) and the worker threads of a decoder
-// or of an image conversion, which the CPU time of the calling thread would leave out.
+// The clock is the CPU time of the process (every thread of it, user and system time): the
+// time slices that other programs take from the core are left out, which the wall clock would
+// count on whichever side they fell. A pair whose work waits for the disk (a save syncs its
+// file) or spreads over threads (a video decoder) is timed by the wall clock, what the user
+// waits for: its calls last long enough to average the slices out.
+//
+// Google Benchmark prints the median time per call of ours as the pair's time, the anchor's
+// as the counter "ancre"; its CPU column is that of the whole measurement.
 #pragma once
 
 #include "rapport.h"
@@ -18,6 +23,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cmath>
 #include <deque>
 #include <exception>
@@ -70,6 +76,12 @@ public:
         facteur = f;
         return *this;
     }
+    // Timed by the wall clock.
+    Tpaire &Murale()
+    {
+        murale = true;
+        return *this;
+    }
     // At least n rounds, whatever the calls last (a long call makes rounds fewer).
     Tpaire &ToursMin(int n)
     {
@@ -85,18 +97,27 @@ private:
     Tfabrique fabriqueNous, fabriqueAncre;
     benchmark::internal::Benchmark *benchmark_ = nullptr;
     int toursMin = 7;
+    bool murale = false;
 
-    using Horloge = std::chrono::steady_clock;
+    // Seconds of the pair's clock.
+    double Maintenant() const
+    {
+        if (murale)
+            return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+    }
 
     // Seconds per call of a batch of k calls.
-    static double Lot(const Tcote &c, long long k)
+    double Lot(const Tcote &c, long long k) const
     {
         if (c.preparation)
             c.preparation();
-        const auto debut = Horloge::now();
+        const double debut = Maintenant();
         for (long long i = 0; i < k; ++i)
             c.appel();
-        return std::chrono::duration<double>(Horloge::now() - debut).count() / double(k);
+        return (Maintenant() - debut) / double(k);
     }
 
     // The calls of a batch and the time per call: the first call (caches and tables made) is
@@ -106,7 +127,7 @@ private:
         long long k;
         double duree; // of a batch
     };
-    static Calibrage Calibre(const Tcote &c)
+    Calibrage Calibre(const Tcote &c) const
     {
         double t = Lot(c, 1);
         for (long long k = 1; t * double(k) < dureeLot / 4 && k < (1LL << 40); k *= 8)

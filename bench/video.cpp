@@ -213,15 +213,18 @@ Tcote AncrePassage()
 
 void EnregistrePaires()
 {
-    // An opening decodes and stores 50 frames of 1080p: few rounds.
+    // The decoders spread over threads: wall clock. An opening decodes and stores 50 frames
+    // of 1080p: few rounds.
     Paire("Ouverture vs AncreOuverture", Ouverture, AncreOuverture,
           "opening with the frame cache / decode + sws_scale + QImage::save")
         .Unite(benchmark::kMillisecond)
-        .ToursMin(3);
+        .ToursMin(3)
+        .Murale();
     Paire("ImageEnCache vs AncreChargement", ImageEnCache, AncreChargement, "cached frame / QImage::load")
         .Unite(benchmark::kMillisecond);
     Paire("ImageParIndex vs AncreSequentielle", ImageParIndex, AncreSequentielle, "frame by index / one sequential frame")
-        .Unite(benchmark::kMillisecond);
+        .Unite(benchmark::kMillisecond)
+        .Murale();
     Paire("EtapeSuivi vs AncrePassage", EtapeSuivi, AncrePassage, "tracking step / one pass over the pixels");
 }
 
