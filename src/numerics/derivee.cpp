@@ -132,10 +132,12 @@ void parcourtFenetres(std::span<const double> x, std::span<const double> y, int 
 // What the first derivative takes from each window: the parabola's slope at the point.
 constexpr auto pente = [](const Parabole &p, double xj) { return p.pente(xj); };
 
-// The kernels below (the evenly-spaced check and the two shortcuts) are compiled twice on x86-64, for AVX2 and for the
-// baseline, the better one chosen at load time. No FMA: both give the same bits.
+// The kernels below (the evenly-spaced check and the two shortcuts) are compiled three times
+// on x86-64, for AVX-512, AVX2 and the baseline, the best one chosen at load time: the sums
+// of uneven windows run eight rows at a time where the processor has it. No FMA (ISO mode
+// keeps products and sums apart): every version gives the same bits.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define MESURIEL_CLONES __attribute__((target_clones("avx2", "default")))
+#define MESURIEL_CLONES __attribute__((target_clones("avx512f", "avx2", "default")))
 #else
 #define MESURIEL_CLONES
 #endif
