@@ -19,7 +19,6 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -97,11 +96,12 @@ bool EcritLit(const QString &nom, int n)
 // document builds its own again before each batch.
 Tcote EcritLitWin(int n)
 {
-    auto dossier = std::make_shared<QTemporaryDir>();
-    NomFichierTravail = dossier->filePath(QStringLiteral("mesWinMac.mw3"));
-    const QString nom = dossier->filePath(QStringLiteral("grand%1.mw3").arg(n));
+    // One folder for the whole run: the working file keeps its lock there until the end.
+    static QTemporaryDir dossier;
+    NomFichierTravail = dossier.filePath(QStringLiteral("mesWinMac.mw3"));
+    const QString nom = dossier.filePath(QStringLiteral("grand%1.mw3").arg(n));
     RetrouveMesures(nPages, n);
-    return {[dossier, nom, n] {
+    return {[nom, n] {
                 if (!EcritLit(nom, n))
                     throw std::runtime_error("save or open failed");
             },
@@ -113,26 +113,22 @@ std::map<int, Tpaire *> parLigne;
 
 void EnregistrePaires()
 {
-    // A save waits for its file to reach the disk: wall clock. A save and an open of the whole
-    // document last a second or more: few rounds.
+    // A save and an open of the whole document last a second or more: few rounds.
     plein = &Paire("EcritLitWin/" + std::to_string(nLignes) + " vs ToCharsFromChars/" + std::to_string(nLignes),
                    [] { return EcritLitWin(nLignes); }, [] { return ToCharsFromChars(nLignes); },
                    "save+open / to_chars+from_chars", 1.5)
                  .Unite(benchmark::kSecond)
-                 .ToursMin(3)
-                 .Murale();
+                 .ToursMin(3);
     classe = &Paire("EcritLitWin/1024 vs ToCharsFromChars/1024", [] { return EcritLitWin(1024); },
                     [] { return ToCharsFromChars(1024); }, "save+open 1024 rows per page / to_chars+from_chars")
-                  .Unite(benchmark::kMillisecond)
-                  .Murale();
+                  .Unite(benchmark::kMillisecond);
     for (int n : {8192, 65536, nLignes})
         parLigne[n] = &Paire("EcritLitWin/" + std::to_string(n) + " vs EcritLitWin/1024", [n] { return EcritLitWin(n); },
                              [] { return EcritLitWin(1024); },
                              "save+open cost per row, " + std::to_string(n) + " / 1024 rows per page", 1.5)
                            .Facteur(1024.0 / n)
                            .Unite(benchmark::kMillisecond)
-                           .ToursMin(3)
-                           .Murale();
+                           .ToursMin(3);
 }
 
 // In a process of its own: the whole document built, saved and opened; the peak resident

@@ -120,19 +120,16 @@ Tpaire *plein, *classe;
 void EnregistrePaires()
 {
     const std::string n = std::to_string(nLignes);
-    // A save waits for its file to reach the disk: wall clock. A save and an open of the whole
-    // document last a second or more: few rounds.
+    // A save and an open of the whole document last a second or more: few rounds.
     plein = &Paire("EcritLitXML/" + n + " vs StreamToFromChars/" + n, [] { return EcritLitXML(nLignes); },
                    [] { return StreamToFromChars(nLignes); },
                    "XML save+open / QXmlStreamWriter+to_chars, QXmlStreamReader+from_chars", 1.5)
                  .Unite(benchmark::kSecond)
-                 .ToursMin(3)
-                 .Murale();
+                 .ToursMin(3);
     classe = &Paire("EcritLitXML/1024 vs StreamToFromChars/1024", [] { return EcritLitXML(1024); },
                     [] { return StreamToFromChars(1024); },
                     "XML save+open 1024 rows per page / QXmlStreamWriter+to_chars, QXmlStreamReader+from_chars")
-                  .Unite(benchmark::kMillisecond)
-                  .Murale();
+                  .Unite(benchmark::kMillisecond);
 }
 
 } // namespace

@@ -89,17 +89,14 @@ Tcote Ancre(CodeGrandeur cx, CodeGrandeur cy)
     }};
 }
 
-// Both sides wait for their file to reach the disk: wall clock.
 void EnregistrePaires()
 {
     Paire("LatexSignal vs AncreSignal", [] { return VersLatex(Doc().t, Doc().x); }, [] { return Ancre(Doc().t, Doc().x); },
           "VersLatex time signal / to_chars", 0.5)
-        .Unite(benchmark::kMillisecond)
-        .Murale();
+        .Unite(benchmark::kMillisecond);
     Paire("LatexTrajectoire vs AncreTrajectoire", [] { return VersLatex(Doc().u, Doc().v); },
           [] { return Ancre(Doc().u, Doc().v); }, "VersLatex trajectory / to_chars", 0.5)
-        .Unite(benchmark::kMillisecond)
-        .Murale();
+        .Unite(benchmark::kMillisecond);
 }
 
 } // namespace

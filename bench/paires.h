@@ -7,14 +7,15 @@
 // call: a load that comes and goes strikes both batches of a round alike, or a few rounds the
 // median leaves out; run one whole benchmark after the other and it strikes one side only.
 //
-// The clock is the CPU time of the process (every thread of it, user and system time): the
-// time slices that other programs take from the core are left out, which the wall clock would
-// count on whichever side they fell. A pair whose work waits for the disk (a save syncs its
-// file) or spreads over threads (a video decoder) is timed by the wall clock, what the user
-// waits for: its calls last long enough to average the slices out.
+// The ratio is that of the CPU time of the process: every thread of it (a video decoder's
+// workers), and the system's work on its behalf (copies to and from the file cache), but not
+// the time slices that other programs take from the core, which the wall clock counts on
+// whichever side they fall, nor the wait for a disk that other programs keep busy (a save
+// syncs its file, which no anchor does). The same median on the wall clock is shown beside
+// (counter "murale"): on a quiet machine it tells what the user waits for, disk included.
 //
-// Google Benchmark prints the median time per call of ours as the pair's time, the anchor's
-// as the counter "ancre"; its CPU column is that of the whole measurement.
+// Google Benchmark prints the median CPU time per call of ours as the pair's time, the
+// anchor's as the counter "ancre"; its CPU column is that of the whole measurement.
 #pragma once
 
 #include "rapport.h"
@@ -53,9 +54,9 @@ public:
     // applied to the ratio of times (a cost per row compares two sizes of the same work).
     std::string travail;
     double but = NAN, facteur = 1;
-    // After the run: the ratio, and each side's time per call in seconds (NaN when the pair
-    // did not run or a side failed).
-    double ratio = NAN, tempsNous = NAN, tempsAncre = NAN;
+    // After the run: the ratio, the same on the wall clock, and each side's CPU time per call
+    // in seconds (NaN when the pair did not run or a side failed).
+    double ratio = NAN, ratioMural = NAN, tempsNous = NAN, tempsAncre = NAN;
 
     Tpaire(const std::string &nom, Tfabrique nous, Tfabrique ancre, std::string travail_, double but_)
         : travail(std::move(travail_)), but(but_), fabriqueNous(std::move(nous)), fabriqueAncre(std::move(ancre))
@@ -76,12 +77,6 @@ public:
         facteur = f;
         return *this;
     }
-    // Timed by the wall clock.
-    Tpaire &Murale()
-    {
-        murale = true;
-        return *this;
-    }
     // At least n rounds, whatever the calls last (a long call makes rounds fewer).
     Tpaire &ToursMin(int n)
     {
@@ -97,27 +92,30 @@ private:
     Tfabrique fabriqueNous, fabriqueAncre;
     benchmark::internal::Benchmark *benchmark_ = nullptr;
     int toursMin = 7;
-    bool murale = false;
 
-    // Seconds of the pair's clock.
-    double Maintenant() const
+    // Seconds of both clocks.
+    struct Temps
     {
-        if (murale)
-            return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+        double cpu, mur;
+    };
+    static Temps Maintenant()
+    {
         timespec t{};
         clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-        return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+        return {double(t.tv_sec) + 1e-9 * double(t.tv_nsec),
+                std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count()};
     }
 
     // Seconds per call of a batch of k calls.
-    double Lot(const Tcote &c, long long k) const
+    static Temps Lot(const Tcote &c, long long k)
     {
         if (c.preparation)
             c.preparation();
-        const double debut = Maintenant();
+        const Temps debut = Maintenant();
         for (long long i = 0; i < k; ++i)
             c.appel();
-        return (Maintenant() - debut) / double(k);
+        const Temps fin = Maintenant();
+        return {(fin.cpu - debut.cpu) / double(k), (fin.mur - debut.mur) / double(k)};
     }
 
     // The calls of a batch and the time per call: the first call (caches and tables made) is
@@ -127,11 +125,11 @@ private:
         long long k;
         double duree; // of a batch
     };
-    Calibrage Calibre(const Tcote &c) const
+    static Calibrage Calibre(const Tcote &c)
     {
-        double t = Lot(c, 1);
+        double t = Lot(c, 1).cpu;
         for (long long k = 1; t * double(k) < dureeLot / 4 && k < (1LL << 40); k *= 8)
-            t = Lot(c, k);
+            t = Lot(c, k).cpu;
         const long long k = std::max(1LL, std::llround(dureeLot / std::max(t, 1e-12)));
         return {k, t * double(k)};
     }
@@ -150,7 +148,7 @@ private:
 
     void Mesure(benchmark::State &state)
     {
-        ratio = tempsNous = tempsAncre = NAN;
+        ratio = ratioMural = tempsNous = tempsAncre = NAN;
         for (auto _ : state) {
             try {
                 Tours(state);
@@ -166,9 +164,9 @@ private:
         const Calibrage cNous = Calibre(nous), cAncre = Calibre(ancre);
         const long long kNous = cNous.k, kAncre = cAncre.k;
         const int tours = std::clamp(int(dureePaire / (cNous.duree + cAncre.duree)), toursMin, std::max(toursMin, toursMax));
-        std::vector<double> ratios, tN, tA;
+        std::vector<double> ratios, muraux, tN, tA;
         for (int r = 0; r < tours; ++r) {
-            double a = 0, b = 0;
+            Temps a{}, b{};
             if (r % 2 == 0) {
                 a = Lot(nous, kNous);
                 b = Lot(ancre, kAncre);
@@ -176,16 +174,19 @@ private:
                 b = Lot(ancre, kAncre);
                 a = Lot(nous, kNous);
             }
-            tN.push_back(a);
-            tA.push_back(b);
-            ratios.push_back(a / b);
+            tN.push_back(a.cpu);
+            tA.push_back(b.cpu);
+            ratios.push_back(a.cpu / b.cpu);
+            muraux.push_back(a.mur / b.mur);
         }
         ratio = Mediane(ratios) * facteur;
+        ratioMural = Mediane(muraux) * facteur;
         tempsNous = Mediane(tN);
         tempsAncre = Mediane(tA);
         state.SetIterationTime(tempsNous);
         state.counters["ancre"] = benchmark::Counter(tempsAncre);
         state.counters["ratio"] = benchmark::Counter(ratio);
+        state.counters["murale"] = benchmark::Counter(ratioMural);
         state.counters["tours"] = benchmark::Counter(tours);
         for (const Tcote *c : {&nous, &ancre})
             for (const auto &[nom, valeur] : c->compteurs)

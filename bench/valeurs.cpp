@@ -78,16 +78,11 @@ TFValeurs &Fenetre(int n)
     return *fenetre;
 }
 
-// One value typed into column 3 (the last typed one) of a row in the middle of the page; the
-// window of the other size is built again before a batch.
+// One value typed into column 3 (the last typed one) of a row in the middle of the page. The
+// window of the other size is built again before a batch, and takes one entry untimed: the
+// first one after the window opens is not what the figure is about.
 Tcote Saisie(int n, bool peinture)
 {
-    const auto place = [n] {
-        TFValeurs &f = Fenetre(n);
-        f.GridVariab->scrollTo(f.ModeleVariab->index(n / 2, 2));
-        QCoreApplication::processEvents();
-    };
-    place();
     auto appel = [n, peinture, i = 0]() mutable {
         static const QString valeurs[2] = {QStringLiteral("2,5"), QStringLiteral("3,5")};
         TmodeleGrille &modele = *fenetre->ModeleVariab;
@@ -95,7 +90,18 @@ Tcote Saisie(int n, bool peinture)
         if (peinture)
             QCoreApplication::processEvents();
     };
+    auto place = [n, appel]() mutable {
+        const bool nouvelle = !fenetre || fait != n;
+        TFValeurs &f = Fenetre(n);
+        f.GridVariab->scrollTo(f.ModeleVariab->index(n / 2, 2));
+        QCoreApplication::processEvents();
+        if (nouvelle) {
+            appel();
+            QCoreApplication::processEvents();
+        }
+    };
     const int avant = refreshes;
+    place();
     appel();
     if (refreshes == avant)
         throw std::runtime_error("no refresh sent");

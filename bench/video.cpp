@@ -213,18 +213,15 @@ Tcote AncrePassage()
 
 void EnregistrePaires()
 {
-    // The decoders spread over threads: wall clock. An opening decodes and stores 50 frames
-    // of 1080p: few rounds.
+    // An opening decodes and stores 50 frames of 1080p: few rounds.
     Paire("Ouverture vs AncreOuverture", Ouverture, AncreOuverture,
           "opening with the frame cache / decode + sws_scale + QImage::save")
         .Unite(benchmark::kMillisecond)
-        .ToursMin(3)
-        .Murale();
+        .ToursMin(3);
     Paire("ImageEnCache vs AncreChargement", ImageEnCache, AncreChargement, "cached frame / QImage::load")
         .Unite(benchmark::kMillisecond);
     Paire("ImageParIndex vs AncreSequentielle", ImageParIndex, AncreSequentielle, "frame by index / one sequential frame")
-        .Unite(benchmark::kMillisecond)
-        .Murale();
+        .Unite(benchmark::kMillisecond);
     Paire("EtapeSuivi vs AncrePassage", EtapeSuivi, AncrePassage, "tracking step / one pass over the pixels");
 }
 
