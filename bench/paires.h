@@ -24,8 +24,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <cmath>
+#include <ctime>
 #include <deque>
 #include <exception>
 #include <functional>
