@@ -119,7 +119,8 @@ private:
     }
 
     // The calls of a batch and the time per call: the first call (caches and tables made) is
-    // left out, then batches grow until one lasts long enough to tell the time per call.
+    // left out unless it lasts long, then batches grow until one lasts long enough to tell the
+    // time per call.
     struct Calibrage
     {
         long long k;
@@ -128,6 +129,8 @@ private:
     static Calibrage Calibre(const Tcote &c)
     {
         double t = Lot(c, 1).cpu;
+        if (t < dureePaire / 10)
+            t = Lot(c, 1).cpu; // the first call may have made what the others find made
         for (long long k = 1; t * double(k) < dureeLot / 4 && k < (1LL << 40); k *= 8)
             t = Lot(c, k).cpu;
         const long long k = std::max(1LL, std::llround(dureeLot / std::max(t, 1e-12)));
