@@ -6,6 +6,7 @@
 #include "numerics/fft.h"
 
 #include "paires.h"
+#include "planFFTW.h"
 
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
@@ -53,43 +54,31 @@ Tcote Mesuriel(int N)
     return {appel};
 }
 
-// The plan and its buffers, made before timing.
+// The plan made with FFTW_MEASURE, and the samples and the window of the anchor.
 struct Tfftw
 {
-    double *in;
-    fftw_complex *out;
-    fftw_plan plan;
+    PlanFFTW fftw;
     std::vector<double> x, w, amp, freq;
-    explicit Tfftw(int N)
-        : in(fftw_alloc_real(N)), out(fftw_alloc_complex(N / 2 + 1)),
-          plan(fftw_plan_dft_r2c_1d(N, in, out, FFTW_MEASURE)), x(Bruit(N)), w(N), amp(N / 2 + 1), freq(N / 2 + 1)
+    explicit Tfftw(int N) : fftw(N, FFTW_MEASURE), x(Bruit(N)), w(N), amp(N / 2 + 1), freq(N / 2 + 1)
     {
         const double correction = Tfourier::CorrectionDe(fenetre);
         for (int i = 0; i < N; ++i)
             w[i] = Tfourier::ValeurFenetre(fenetre, i, N) * correction;
     }
-    ~Tfftw()
-    {
-        fftw_destroy_plan(plan);
-        fftw_free(out);
-        fftw_free(in);
-    }
-    Tfftw(const Tfftw &) = delete;
-    Tfftw &operator=(const Tfftw &) = delete;
 };
 
 Tcote FFTW(int N)
 {
     auto p = std::make_shared<Tfftw>(N);
     return {[p, N] {
-        double *const in = p->in;
-        const fftw_complex *const out = p->out;
+        double *const in = p->fftw.in;
+        const fftw_complex *const out = p->fftw.out;
         const double *const x = p->x.data(), *const w = p->w.data();
         double *const amp = p->amp.data(), *const freq = p->freq.data();
         const double echelle = 2.0 / N, T = N * 1e-4;
         for (int i = 0; i < N; ++i)
             in[i] = w[i] * x[i];
-        fftw_execute(p->plan);
+        fftw_execute(p->fftw.plan);
         for (int i = 0; i <= N / 2; ++i) {
             freq[i] = i / T;
             amp[i] = echelle * std::sqrt(out[i][0] * out[i][0] + out[i][1] * out[i][1]);

@@ -10,6 +10,7 @@
 #include "views/graphfft.h"
 
 #include "paires.h"
+#include "planFFTW.h"
 
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
@@ -75,31 +76,10 @@ Tcote CalculSpectres()
     }};
 }
 
-// An FFTW r2c plan of n points and its buffers, made before timing.
-struct PlanFFTW
-{
-    double *in;
-    fftw_complex *out;
-    fftw_plan plan;
-    explicit PlanFFTW(int n)
-        : in(fftw_alloc_real(n)), out(fftw_alloc_complex(n / 2 + 1)),
-          plan(fftw_plan_dft_r2c_1d(n, in, out, FFTW_ESTIMATE))
-    {
-    }
-    ~PlanFFTW()
-    {
-        fftw_destroy_plan(plan);
-        fftw_free(out);
-        fftw_free(in);
-    }
-    PlanFFTW(const PlanFFTW &) = delete;
-    PlanFFTW &operator=(const PlanFFTW &) = delete;
-};
-
 Tcote AncreSpectres()
 {
     Document();
-    auto f = std::make_shared<PlanFFTW>(Lignes);
+    auto f = std::make_shared<PlanFFTW>(Lignes, FFTW_ESTIMATE);
     return {[f, amp = std::vector<double>(Lignes / 2 + 1)]() mutable {
         for (int p = 1; p <= NbrePagesBench; ++p)
             for (int q = 1; q <= Quantites; ++q) {
@@ -143,7 +123,7 @@ Tcote AncreSonagramme()
 {
     const TVecteur &x = Son();
     constexpr int N = 1024, pas = 1323, L = 3 * pas, s = L / N + 1, Ld = L / s, colonnes = 256;
-    auto f = std::make_shared<PlanFFTW>(N);
+    auto f = std::make_shared<PlanFFTW>(N, FFTW_ESTIMATE);
     std::vector<double> w(Ld);
     for (int d = 0; d < Ld; ++d)
         w[d] = Tfourier::ValeurFenetre(Tfenetre::Hamming, d, Ld);
