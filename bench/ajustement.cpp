@@ -9,7 +9,7 @@
 #include "document/modele/pages.h"
 #include "document/modele/registre.h"
 #include "modelling/modeleNum.h"
-#include "rapport.h"
+#include "paires.h"
 
 #include <benchmark/benchmark.h>
 #include <gsl/gsl_blas.h>
@@ -19,7 +19,9 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -102,17 +104,18 @@ struct Moteur
     double param(int k) const { return pages[pageCourante]->ValeurParam[numeros[k]]; }
 };
 
-void Mesuriel(benchmark::State &state)
+Tcote Mesuriel(int n)
 {
-    const int n = int(state.range(0));
-    Moteur m(n);
-    bool ok = true;
-    for (auto _ : state)
-        ok = m.ajuste() && ok;
-    if (!ok || std::abs(m.param(1) - vrai[1]) > 0.05)
-        state.SkipWithError("no convergence");
-    state.counters["iterations"] = m.moteur.NbreIterations;
-    iterationsParAjustement["Mesuriel/" + std::to_string(n)] = m.moteur.NbreIterations;
+    auto m = std::make_shared<Moteur>(n);
+    if (!m->ajuste() || std::abs(m->param(1) - vrai[1]) > 0.05)
+        throw std::runtime_error("no convergence");
+    iterationsParAjustement["Mesuriel/" + std::to_string(n)] = m->moteur.NbreIterations;
+    return {[m] {
+                if (!m->ajuste())
+                    throw std::runtime_error("no convergence");
+            },
+            {},
+            {{"iterations", double(m->moteur.NbreIterations)}}};
 }
 
 // --- GSL: residuals and analytic Jacobian of the same model.
@@ -141,61 +144,76 @@ int jacobien(const gsl_vector *x, void *donnees, gsl_matrix *J)
     return GSL_SUCCESS;
 }
 
-void GSL(benchmark::State &state)
+// The workspace of GSL's fit of n rows, and the fit from the same start.
+struct AjustementGSL
 {
-    const int n = int(state.range(0));
-    Donnees d = donnees(n);
+    Donnees d;
     gsl_multifit_nlinear_parameters parametres = gsl_multifit_nlinear_default_parameters();
-    gsl_multifit_nlinear_workspace *w =
-        gsl_multifit_nlinear_alloc(gsl_multifit_nlinear_trust, &parametres, std::size_t(n), 4);
+    gsl_multifit_nlinear_workspace *w;
     gsl_multifit_nlinear_fdf fdf{};
-    fdf.f = residus;
-    fdf.df = jacobien;
-    fdf.n = std::size_t(n);
-    fdf.p = 4;
-    fdf.params = &d;
     gsl_vector *x = gsl_vector_alloc(4);
-    int info = 0;
-    int statut = GSL_SUCCESS;
-    for (auto _ : state) {
+    explicit AjustementGSL(int n)
+        : d(donnees(n)), w(gsl_multifit_nlinear_alloc(gsl_multifit_nlinear_trust, &parametres, std::size_t(n), 4))
+    {
+        fdf.f = residus;
+        fdf.df = jacobien;
+        fdf.n = std::size_t(n);
+        fdf.p = 4;
+        fdf.params = &d;
+    }
+    ~AjustementGSL()
+    {
+        gsl_vector_free(x);
+        gsl_multifit_nlinear_free(w);
+    }
+    AjustementGSL(const AjustementGSL &) = delete;
+    AjustementGSL &operator=(const AjustementGSL &) = delete;
+    int ajuste()
+    {
         for (int k = 0; k < 4; ++k)
             gsl_vector_set(x, k, depart[k]);
         gsl_multifit_nlinear_init(x, &fdf, w);
-        statut = gsl_multifit_nlinear_driver(100, 1e-8, 1e-8, 0, nullptr, nullptr, &info, w);
+        int info = 0;
+        const int statut = gsl_multifit_nlinear_driver(100, 1e-8, 1e-8, 0, nullptr, nullptr, &info, w);
         // The covariance, as our fit gives the deviations.
         gsl_matrix *covariance = gsl_matrix_alloc(4, 4);
         gsl_multifit_nlinear_covar(gsl_multifit_nlinear_jac(w), 0, covariance);
         benchmark::DoNotOptimize(covariance->data);
         gsl_matrix_free(covariance);
+        return statut;
     }
-    const double tau = gsl_vector_get(gsl_multifit_nlinear_position(w), 1);
-    if (statut != GSL_SUCCESS || std::abs(tau - vrai[1]) > 0.05)
-        state.SkipWithError("no convergence");
-    state.counters["iterations"] = double(gsl_multifit_nlinear_niter(w));
-    iterationsParAjustement["GSL/" + std::to_string(n)] = int(gsl_multifit_nlinear_niter(w));
-    gsl_vector_free(x);
-    gsl_multifit_nlinear_free(w);
-}
+};
 
-BENCHMARK(Mesuriel)->Arg(131072)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(GSL)->Arg(131072)->Arg(1000)->Unit(benchmark::kMillisecond);
+Tcote GSL(int n)
+{
+    auto a = std::make_shared<AjustementGSL>(n);
+    const int statut = a->ajuste();
+    if (statut != GSL_SUCCESS || std::abs(gsl_vector_get(gsl_multifit_nlinear_position(a->w), 1) - vrai[1]) > 0.05)
+        throw std::runtime_error("no convergence");
+    const int iterations = int(gsl_multifit_nlinear_niter(a->w));
+    iterationsParAjustement["GSL/" + std::to_string(n)] = iterations;
+    return {[a] { a->ajuste(); }, {}, {{"iterations GSL", double(iterations)}}};
+}
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    for (int n : {131072, 1000}) {
+        const std::string k = Argument(n);
+        Paire("Mesuriel" + k + " vs GSL" + k, [n] { return Mesuriel(n); }, [n] { return GSL(n); },
+              "fit of " + std::to_string(n) + " rows / GSL", 2)
+            .Unite(benchmark::kMillisecond);
+    }
     benchmark::Initialize(&argc, argv);
-    Rapport rapport;
-    benchmark::RunSpecifiedBenchmarks(&rapport);
+    benchmark::RunSpecifiedBenchmarks();
     std::printf("\nIterations of one fit, damped sine, same start\n");
     for (int n : {131072, 1000})
         std::printf("iterations of %d rows: ours %d, GSL %d\n", n,
                     iterationsParAjustement["Mesuriel/" + std::to_string(n)],
                     iterationsParAjustement["GSL/" + std::to_string(n)]);
     std::printf("\nOur fit / gsl_multifit_nlinear, damped sine, same start\n");
-    for (int n : {131072, 1000})
-        LigneRatio("fit of " + std::to_string(n) + " rows / GSL",
-                   rapport.Ratio("Mesuriel/" + std::to_string(n), "GSL/" + std::to_string(n)), 2);
+    LignesPaires();
     benchmark::Shutdown();
     return 0;
 }

@@ -9,12 +9,12 @@
 #include "numerics/mesutil.h"
 #include "numerics/paramanimation.h"
 #include "peinture.h"
-#include "rapport.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdio>
+#include <stdexcept>
 
 namespace {
 
@@ -86,7 +86,7 @@ Animation &A()
     return a;
 }
 
-void TicAnimation(benchmark::State &state)
+Tcote TicAnimation()
 {
     Animation &a = A();
     a.Tic();
@@ -94,31 +94,29 @@ void TicAnimation(benchmark::State &state)
     const double t = Colonne(a.codes[0])[7];
     if (std::abs((*pages[pageCourante]->ValeurVar[std::size_t(a.y)])[7] - (C * std::sin(10 * t) + t * t)) > 1e-12 ||
         a.g.courbes.empty())
-        state.SkipWithError("the tick did not recompute the page");
-    for (auto _ : state)
-        a.Tic();
+        throw std::runtime_error("the tick did not recompute the page");
+    return {[&a] { a.Tic(); }};
 }
 
-void RecalculPage(benchmark::State &state)
+Tcote RecalculPage()
 {
-    A();
-    for (auto _ : state) {
+    const CodeGrandeur y = A().y;
+    return {[y] {
         pages[pageCourante]->RecalculP();
-        benchmark::DoNotOptimize(pages[pageCourante]->ValeurVar[std::size_t(A().y)]->data());
-    }
+        benchmark::DoNotOptimize(pages[pageCourante]->ValeurVar[std::size_t(y)]->data());
+    }};
 }
-
-BENCHMARK(TicAnimation)->Unit(benchmark::kMillisecond);
-BENCHMARK(RecalculPage)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    Rapport rapport;
-    MesureHorsEcran(argc, argv, rapport);
+    Paire("TicAnimation vs RecalculPage", TicAnimation, RecalculPage,
+          "animation tick on 10,000 rows / RecalculP of the page")
+        .Unite(benchmark::kMillisecond);
+    MesureHorsEcran(argc, argv);
     benchmark::Shutdown();
     std::printf("\nOne animation tick on %d rows / RecalculP of the same page\n", Lignes);
-    LigneRatio("animation tick on 10,000 rows / RecalculP of the page", rapport.Ratio("TicAnimation", "RecalculPage"));
+    LignesPaires();
     return 0;
 }

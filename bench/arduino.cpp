@@ -12,7 +12,6 @@
 #include "graph/graphkerPainter.h"
 
 #include "peinture.h"
-#include "rapport.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -23,6 +22,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace {
@@ -125,49 +125,50 @@ void RemplitGraphe(TgrapheArduino &g, int n)
     g.setNbrePoints(n);
 }
 
-void DessinGraphe(benchmark::State &state)
+Tcote DessinGraphe(int n)
 {
-    TgrapheArduino g;
-    RemplitGraphe(g, int(state.range(0)));
-    QImage image = ImageBlanche(800, 600);
-    for (auto _ : state) {
-        QPainter painter(&image);
+    auto g = std::make_shared<TgrapheArduino>();
+    RemplitGraphe(*g, n);
+    auto image = std::make_shared<QImage>(ImageBlanche(800, 600));
+    return {[g, image] {
+        QPainter painter(image.get());
         TcanvasPainter canvas(painter);
-        g.limiteCourbe = QRectF(0, 0, 800, 600);
-        g.DrawG(canvas);
-    }
+        g->limiteCourbe = QRectF(0, 0, 800, 600);
+        g->DrawG(canvas);
+    }};
 }
 
-void AncreDessin(benchmark::State &state)
+Tcote AncreDessin(int n)
 {
-    const int n = int(state.range(0));
-    TgrapheArduino g;
-    RemplitGraphe(g, n);
+    auto g = std::make_shared<TgrapheArduino>();
+    RemplitGraphe(*g, n);
     const double pas = 0.09 * NbreMaxPointsArduino / n; // the same width
-    std::vector<QPointF> points(static_cast<std::size_t>(n));
-    QImage image = ImageBlanche(800, 600);
-    for (auto _ : state) {
-        QPainter painter(&image);
+    auto image = std::make_shared<QImage>(ImageBlanche(800, 600));
+    return {[g, n, pas, image, points = std::vector<QPointF>(static_cast<std::size_t>(n))]() mutable {
+        QPainter painter(image.get());
         for (int k = 1; k <= 6; ++k) {
             painter.setPen(QColor::fromRgba(couleurVoie[std::size_t(k)]));
             for (int j = 0; j < n; ++j)
-                points[std::size_t(j)] = QPointF(48 + j * pas, 576 - g.monde[std::size_t(k)]->Valeur[std::size_t(j)] * 0.55);
+                points[std::size_t(j)] = QPointF(48 + j * pas, 576 - g->monde[std::size_t(k)]->Valeur[std::size_t(j)] * 0.55);
             painter.drawPolyline(points.data(), n);
         }
-    }
+    }};
 }
 
 BENCHMARK(Acquisition)->Arg(500)->Arg(1000)->Arg(2000)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(AncreLecture)->Arg(500)->Arg(1000)->Arg(2000)->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK(DessinGraphe)->Arg(NbreMaxPointsArduino)->Arg(1024)->Unit(benchmark::kMillisecond);
-BENCHMARK(AncreDessin)->Arg(NbreMaxPointsArduino)->Arg(1024)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    Rapport rapport;
-    MesureHorsEcran(argc, argv, rapport);
+    for (const int n : {NbreMaxPointsArduino, 1024}) {
+        const std::string N = Argument(n);
+        Paire("DessinGraphe" + N + " vs AncreDessin" + N, [n] { return DessinGraphe(n); }, [n] { return AncreDessin(n); },
+              "painting six channels x " + std::to_string(n) + " points / QPainter polylines")
+            .Unite(benchmark::kMillisecond);
+    }
+    MesureHorsEcran(argc, argv);
     std::printf("\nLines of a board on a pseudo-terminal at 115200 baud: stored / sent, and the lag (ms)\n");
     for (const auto &[cadence, m] : mesures) {
         const Flux &a = ancres[cadence];
@@ -177,10 +178,6 @@ int main(int argc, char **argv)
         LigneRatio("store lag ms, " + nom, m.retardMs);
         LigneRatio("raw read lag ms, " + nom, a.retardMs);
     }
-    for (const int n : {NbreMaxPointsArduino, 1024}) {
-        const std::string N = Argument(n);
-        LigneRatio("painting six channels x " + std::to_string(n) + " points / QPainter polylines",
-                   rapport.Ratio("DessinGraphe" + N, "AncreDessin" + N));
-    }
+    LignesPaires();
     return 0;
 }

@@ -13,7 +13,6 @@
 #include "acquisition/arduinoOscillo.h"
 
 #include "peinture.h"
-#include "rapport.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -23,6 +22,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -88,53 +88,52 @@ void RemplitBloc(TArduinoOscilloForm &f)
     g.avecSinc = true;
 }
 
-void ConversionSinc(benchmark::State &state)
+Tcote ConversionSinc()
 {
-    TArduinoOscilloForm f;
-    RemplitBloc(f);
-    for (auto _ : state) {
-        const int n = f.ConvertitVoiesSinc();
+    auto f = std::make_shared<TArduinoOscilloForm>();
+    RemplitBloc(*f);
+    return {[f] {
+        const int n = f->ConvertitVoiesSinc();
         benchmark::DoNotOptimize(n);
-        benchmark::DoNotOptimize(f.ValeurReal[2][8191]);
-    }
+        benchmark::DoNotOptimize(f->ValeurReal[2][8191]);
+    }};
 }
 
-void AncreMuparser(benchmark::State &state)
+Tcote AncreMuparser()
 {
-    TArduinoOscilloForm f;
-    RemplitBloc(f);
-    const QString formules[2] = {f.grid->item(2, 2)->text(), f.grid->item(2, 3)->text()};
-    std::vector<double> sortie(PointsBloc);
-    for (auto _ : state) {
+    auto f = std::make_shared<TArduinoOscilloForm>();
+    RemplitBloc(*f);
+    const QString formules[2] = {f->grid->item(2, 2)->text(), f->grid->item(2, 3)->text()};
+    return {[f, formules, sortie = std::vector<double>(PointsBloc)]() mutable {
         for (int i = 0; i < 2; ++i) {
             double V = 0;
             mu::Parser p;
             p.DefineVar("V", &V);
             p.SetExpr(formules[i].toStdString());
-            const TvaleursArduino &brut = f.grapheA->monde[std::size_t(i + 1)]->Valeur;
+            const TvaleursArduino &brut = f->grapheA->monde[std::size_t(i + 1)]->Valeur;
             for (int j = 0; j < PointsBloc; ++j) {
                 V = brut[std::size_t(j % 512)];
                 sortie[std::size_t(j)] = p.Eval();
             }
         }
         benchmark::DoNotOptimize(sortie.data());
-    }
+    }};
 }
 
 BENCHMARK(BlocRecu)->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK(ConversionSinc)->Unit(benchmark::kMillisecond);
-BENCHMARK(AncreMuparser)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    Rapport rapport;
-    MesureHorsEcran(argc, argv, rapport);
+    const Tpaire &conversion = Paire("ConversionSinc vs AncreMuparser", ConversionSinc, AncreMuparser,
+                                     "oversampled conversion x16 of 512 points / muparser loop")
+                                   .Unite(benchmark::kMillisecond);
+    MesureHorsEcran(argc, argv);
     std::printf("\nA block of 8192 points, two channels, at 115200 baud: %.2f s received, %.2f s of bytes\n",
                 reception.duree, reception.transmission);
     LigneRatio("oscilloscope block received / its transmission time", reception.duree / reception.transmission);
     LigneRatio("oscilloscope block lines stored / sent", reception.stockees);
-    LigneRatio("oversampled conversion x16 of 512 points / muparser loop", rapport.Ratio("ConversionSinc", "AncreMuparser"));
+    LigneRatio(conversion);
     return 0;
 }

@@ -6,7 +6,7 @@
 // Prints the time ratio ours / convolution for windows of 5 and 15 points.
 #include "numerics/derivee.h"
 
-#include "rapport.h"
+#include "paires.h"
 
 #include <benchmark/benchmark.h>
 
@@ -45,73 +45,65 @@ const Courbe &donnees(int n, bool gigue)
     return r;
 }
 
-void Mesuriel(benchmark::State &state)
+Tcote Mesuriel(int w, int n, bool gigue)
 {
-    const int w = static_cast<int>(state.range(0)), n = static_cast<int>(state.range(1));
-    const Courbe &c = donnees(n, state.range(2) != 0);
-    std::vector<double> d(n);
-    for (auto _ : state) {
+    const Courbe &c = donnees(n, gigue);
+    return {[&c, w, n, d = std::vector<double>(n)]() mutable {
         CalculDerivee(c.x, c.y, n, d, w);
         benchmark::DoNotOptimize(d.data());
-    }
+    }};
 }
 
 // Quadratic Savitzky-Golay slope on a regular grid: d[i] = Σk≥1 p[k]·(y[i+k] − y[i−k]),
 // p[k] = k / (pas · Σk²); the first and last half-windows are left out, which only favours
 // the anchor.
-void SavitzkyGolay(benchmark::State &state)
+Tcote SavitzkyGolay(int w, int n)
 {
-    const int w = static_cast<int>(state.range(0)), h = w / 2, n = static_cast<int>(state.range(1));
-    const Courbe &c = donnees(n, false);
+    const int h = w / 2;
     double somme = 0;
     for (int k = -h; k <= h; ++k)
         somme += double(k) * k;
-    std::vector<double> poids(h + 1), d(n);
+    std::vector<double> poids(h + 1);
     for (int k = 1; k <= h; ++k)
         poids[k] = k / (pas * somme);
-    const double *const y = c.y.data();
-    for (auto _ : state) {
+    const double *const y = donnees(n, false).y.data();
+    return {[y, h, n, poids, d = std::vector<double>(n)]() mutable {
+        const double *const p = poids.data();
+        double *const sortie = d.data();
         for (int i = h; i < n - h; ++i) {
             double s = 0;
             for (int k = 1; k <= h; ++k)
-                s += poids[k] * (y[i + k] - y[i - k]);
-            d[i] = s;
+                s += p[k] * (y[i + k] - y[i - k]);
+            sortie[i] = s;
         }
-        benchmark::DoNotOptimize(d.data());
-    }
+        benchmark::DoNotOptimize(sortie);
+    }};
 }
 
-void Arguments(benchmark::internal::Benchmark *b, bool gigue)
+// Evenly spaced (goal 1.2) then jittered abscissas (goal 3), against the same convolution.
+void EnregistrePaires()
 {
     for (int n : {1024, nLignes})
-        for (int w : {5, 15}) {
-            b->Args({w, n, 0});
-            if (gigue)
-                b->Args({w, n, 1});
-        }
+        for (int w : {5, 15})
+            for (bool gigue : {false, true}) {
+                const std::string suffixe = Argument(w) + Argument(n);
+                Paire("Mesuriel" + suffixe + Argument(gigue) + " vs SavitzkyGolay" + suffixe,
+                      [=] { return Mesuriel(w, n, gigue); }, [=] { return SavitzkyGolay(w, n); },
+                      "slope window " + std::to_string(w) + ", " + std::to_string(n) + " rows"
+                          + (gigue ? ", jittered abscissas" : "") + " / Savitzky-Golay",
+                      gigue ? 3 : 1.2);
+            }
 }
-
-BENCHMARK(Mesuriel)->Apply([](auto *b) { Arguments(b, true); })->Unit(benchmark::kMicrosecond);
-BENCHMARK(SavitzkyGolay)->Apply([](auto *b) { Arguments(b, false); })->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    EnregistrePaires();
     benchmark::Initialize(&argc, argv);
-    Rapport rapport;
-    benchmark::RunSpecifiedBenchmarks(&rapport);
+    benchmark::RunSpecifiedBenchmarks();
     std::printf("\nCalculDerivee / folded Savitzky-Golay convolution\n");
-    for (int n : {1024, nLignes})
-        for (int w : {5, 15}) {
-            const std::string suffixe = Argument(w) + Argument(n);
-            const std::string ancre = "SavitzkyGolay" + suffixe + "/0";
-            const std::string lignes = ", " + std::to_string(n) + " rows";
-            LigneRatio("slope window " + std::to_string(w) + lignes + " / Savitzky-Golay",
-                       rapport.Ratio("Mesuriel" + suffixe + "/0", ancre), 1.2);
-            LigneRatio("slope window " + std::to_string(w) + lignes + ", jittered abscissas / Savitzky-Golay",
-                       rapport.Ratio("Mesuriel" + suffixe + "/1", ancre), 3);
-        }
+    LignesPaires();
     benchmark::Shutdown();
     return 0;
 }

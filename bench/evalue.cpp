@@ -8,7 +8,7 @@
 #include "document/modele/pages.h"
 #include "document/modele/registre.h"
 
-#include "rapport.h"
+#include "paires.h"
 
 #include <benchmark/benchmark.h>
 #if __has_include(<muParser.h>)
@@ -20,7 +20,8 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
-#include <string>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -83,95 +84,112 @@ const Document &document()
 }
 
 // As the recalculation runs a formula: by blocks of rows, each node over the whole block.
-void Mesuriel(benchmark::State &state)
+Tcote Mesuriel(int n)
 {
-    const int n = int(state.range(0));
     const Document &d = document();
-    std::vector<double> valeurs(n);
-    for (auto _ : state) {
+    return {[&d, n, valeurs = std::vector<double>(n)]() mutable {
         for (int i = 0; i < n; i += TailleBloc)
             EvalueBloc(d.formule, i, std::min(TailleBloc, n - i), valeurs.data() + i);
         benchmark::DoNotOptimize(valeurs.data());
-    }
+    }};
 }
 
 // The tree walked once per row, as for a single row after an edit.
-void MesurielLigne(benchmark::State &state)
+Tcote MesurielLigne(int n)
 {
-    const int n = int(state.range(0));
     const Document &d = document();
-    std::vector<double> valeurs(n);
-    for (auto _ : state) {
+    return {[&d, n, valeurs = std::vector<double>(n)]() mutable {
         for (int i = 0; i < n; ++i) {
             affecteLigne(i);
             valeurs[i] = Evalue(d.formule);
         }
         benchmark::DoNotOptimize(valeurs.data());
-    }
+    }};
 }
 
 #ifdef AVEC_MUPARSER
-void Muparser(benchmark::State &state)
+Tcote Muparser(int n)
 {
-    const int n = int(state.range(0));
+    // The parser holds the addresses of its variables: both live as long as the side.
+    struct Analyseur
+    {
+        double t = 0, a = A, tau = Tau, f = F, phi = Phi, b = B;
+        mu::Parser p;
+    };
+    auto m = std::make_shared<Analyseur>();
+    m->p.DefineVar("t", &m->t);
+    m->p.DefineVar("a", &m->a);
+    m->p.DefineVar("tau", &m->tau);
+    m->p.DefineVar("f", &m->f);
+    m->p.DefineVar("phi", &m->phi);
+    m->p.DefineVar("b", &m->b);
+    m->p.SetExpr("a*exp(-t/tau)*cos(2*_pi*f*t+phi)+b*t^2");
     const std::vector<double> &temps = *document().page->ValeurVar[document().t];
-    double t = 0, a = A, tau = Tau, f = F, phi = Phi, b = B;
-    mu::Parser p;
-    p.DefineVar("t", &t);
-    p.DefineVar("a", &a);
-    p.DefineVar("tau", &tau);
-    p.DefineVar("f", &f);
-    p.DefineVar("phi", &phi);
-    p.DefineVar("b", &b);
-    p.SetExpr("a*exp(-t/tau)*cos(2*_pi*f*t+phi)+b*t^2");
-    std::vector<double> valeurs(n);
-    for (auto _ : state) {
+    return {[m, &temps, n, valeurs = std::vector<double>(n)]() mutable {
         for (int i = 0; i < n; ++i) {
-            t = temps[i];
-            valeurs[i] = p.Eval();
+            m->t = temps[i];
+            valeurs[i] = m->p.Eval();
         }
         benchmark::DoNotOptimize(valeurs.data());
-    }
+    }};
 }
-BENCHMARK(Muparser)->Arg(1024)->Arg(nLignes)->Unit(benchmark::kMicrosecond);
 #endif
 
-void Lambda(benchmark::State &state)
+Tcote Lambda(int n)
 {
-    const int n = int(state.range(0));
     const std::vector<double> &temps = *document().page->ValeurVar[document().t];
     // The constants are read through volatile copies so that nothing is folded at compile time.
     volatile double va = A, vtau = Tau, vf = F, vphi = Phi, vb = B;
     const double a = va, tau = vtau, f = vf, phi = vphi, b = vb;
-    const auto formule = [&](double t) {
+    const auto formule = [=](double t) {
         return a * std::exp(-t / tau) * std::cos(2 * std::numbers::pi * f * t + phi) + b * t * t;
     };
-    std::vector<double> valeurs(n);
-    for (auto _ : state) {
+    return {[formule, &temps, n, valeurs = std::vector<double>(n)]() mutable {
+        const double *const x = temps.data();
+        double *const y = valeurs.data();
         for (int i = 0; i < n; ++i)
-            valeurs[i] = formule(temps[i]);
-        benchmark::DoNotOptimize(valeurs.data());
-    }
+            y[i] = formule(x[i]);
+        benchmark::DoNotOptimize(y);
+    }};
 }
 
-BENCHMARK(Mesuriel)->Arg(1024)->Arg(nLignes)->Unit(benchmark::kMicrosecond);
-BENCHMARK(MesurielLigne)->Arg(1024)->Arg(nLignes)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Lambda)->Arg(1024)->Arg(nLignes)->Unit(benchmark::kMicrosecond);
+// By blocks against the lambda and muparser, row by row against the lambda, at each size.
+struct Figures
+{
+    Tpaire *lambda, *muparser = nullptr, *ligne;
+};
+std::map<int, Figures> figures;
+
+void EnregistrePaires()
+{
+    for (int n : {1024, nLignes}) {
+        const std::string k = Argument(n), lignes = std::to_string(n);
+        Figures &p = figures[n];
+        p.lambda = &Paire("Mesuriel" + k + " vs Lambda" + k, [n] { return Mesuriel(n); }, [n] { return Lambda(n); },
+                          "formula, " + lignes + " rows / compiled lambda", 1.25);
+#ifdef AVEC_MUPARSER
+        p.muparser = &Paire("Mesuriel" + k + " vs Muparser" + k, [n] { return Mesuriel(n); },
+                            [n] { return Muparser(n); }, "formula, " + lignes + " rows / muparser", 1);
+#endif
+        p.ligne = &Paire("MesurielLigne" + k + " vs Lambda" + k, [n] { return MesurielLigne(n); },
+                         [n] { return Lambda(n); }, "formula row by row, " + lignes + " rows / compiled lambda");
+    }
+}
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    EnregistrePaires();
     benchmark::Initialize(&argc, argv);
-    Rapport rapport;
-    benchmark::RunSpecifiedBenchmarks(&rapport);
-    for (int n : {1024, nLignes}) {
-        const std::string k = Argument(n);
-        std::printf("\nFormula of 23 nodes over %d rows, by blocks (row by row: %.2f x the lambda)\n", n,
-                    rapport.Ratio("MesurielLigne" + k, "Lambda" + k));
-        LigneRatio("formula, " + std::to_string(n) + " rows / compiled lambda", rapport.Ratio("Mesuriel" + k, "Lambda" + k),
-                   1.25);
-        LigneRatio("formula, " + std::to_string(n) + " rows / muparser", rapport.Ratio("Mesuriel" + k, "Muparser" + k), 1);
+    benchmark::RunSpecifiedBenchmarks();
+    for (const auto &[n, p] : figures) {
+        std::printf("\nFormula of 23 nodes over %d rows, by blocks (row by row: %.2f x the lambda)\n", n, p.ligne->ratio);
+        LigneRatio(*p.lambda);
+        if (p.muparser)
+            LigneRatio(*p.muparser);
+        else
+            LigneRatio("formula, " + std::to_string(n) + " rows / muparser", NAN, 1);
     }
     benchmark::Shutdown();
     return 0;

@@ -5,13 +5,15 @@
 // size.
 #include "numerics/fft.h"
 
-#include "rapport.h"
+#include "paires.h"
+#include "planFFTW.h"
 
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -29,68 +31,80 @@ std::vector<double> Bruit(int N)
     return x;
 }
 
-void Mesuriel(benchmark::State &state)
+Tcote Mesuriel(int N)
 {
-    const int N = static_cast<int>(state.range(0));
-    const TVecteur y = Bruit(N);
-    TVecteur t(N), freq, tOut, yOut, re, im, amp;
+    struct Tampons
+    {
+        TVecteur t, y, freq, tOut, yOut, re, im, amp;
+    };
+    auto b = std::make_shared<Tampons>();
+    b->y = Bruit(N);
+    b->t.resize(N);
     for (int i = 0; i < N; ++i)
-        t[i] = i * 1e-4;
-    const TtamponsSpectre sortie{freq, tOut, yOut, re, im, amp};
+        b->t[i] = i * 1e-4;
     Tfourier &f = Fourier();
     f.FenetreFFT = fenetre;
-    f.CalculSpectre(0, N - 1, N, t, y, sortie, 0); // tables and buffers made before timing
-    for (auto _ : state) {
-        f.CalculSpectre(0, N - 1, N, t, y, sortie, 0);
-        benchmark::DoNotOptimize(amp.data());
-        benchmark::DoNotOptimize(freq.data());
-    }
-    f.FenetreFFT = Tfenetre::rectangulaire;
+    const auto appel = [b, N, &f] {
+        const TtamponsSpectre sortie{b->freq, b->tOut, b->yOut, b->re, b->im, b->amp};
+        f.CalculSpectre(0, N - 1, N, b->t, b->y, sortie, 0);
+        benchmark::DoNotOptimize(b->amp.data());
+        benchmark::DoNotOptimize(b->freq.data());
+    };
+    appel(); // tables and buffers made before timing
+    return {appel};
 }
 
-void FFTW(benchmark::State &state)
+// The plan made with FFTW_MEASURE, and the samples and the window of the anchor.
+struct Tfftw
 {
-    const int N = static_cast<int>(state.range(0));
-    double *in = fftw_alloc_real(N);
-    fftw_complex *out = fftw_alloc_complex(N / 2 + 1);
-    fftw_plan plan = fftw_plan_dft_r2c_1d(N, in, out, FFTW_MEASURE);
-    const std::vector<double> x = Bruit(N);
-    std::vector<double> w(N), amp(N / 2 + 1), freq(N / 2 + 1);
-    const double correction = Tfourier::CorrectionDe(fenetre);
-    for (int i = 0; i < N; ++i)
-        w[i] = Tfourier::ValeurFenetre(fenetre, i, N) * correction;
-    const double echelle = 2.0 / N, T = N * 1e-4;
-    for (auto _ : state) {
+    PlanFFTW fftw;
+    std::vector<double> x, w, amp, freq;
+    explicit Tfftw(int N) : fftw(N, FFTW_MEASURE), x(Bruit(N)), w(N), amp(N / 2 + 1), freq(N / 2 + 1)
+    {
+        const double correction = Tfourier::CorrectionDe(fenetre);
+        for (int i = 0; i < N; ++i)
+            w[i] = Tfourier::ValeurFenetre(fenetre, i, N) * correction;
+    }
+};
+
+Tcote FFTW(int N)
+{
+    auto p = std::make_shared<Tfftw>(N);
+    return {[p, N] {
+        double *const in = p->fftw.in;
+        const fftw_complex *const out = p->fftw.out;
+        const double *const x = p->x.data(), *const w = p->w.data();
+        double *const amp = p->amp.data(), *const freq = p->freq.data();
+        const double echelle = 2.0 / N, T = N * 1e-4;
         for (int i = 0; i < N; ++i)
             in[i] = w[i] * x[i];
-        fftw_execute(plan);
+        fftw_execute(p->fftw.plan);
         for (int i = 0; i <= N / 2; ++i) {
             freq[i] = i / T;
             amp[i] = echelle * std::sqrt(out[i][0] * out[i][0] + out[i][1] * out[i][1]);
         }
         amp[0] /= 2;
-        benchmark::DoNotOptimize(amp.data());
-        benchmark::DoNotOptimize(freq.data());
-    }
-    fftw_destroy_plan(plan);
-    fftw_free(out);
-    fftw_free(in);
+        benchmark::DoNotOptimize(amp);
+        benchmark::DoNotOptimize(freq);
+    }};
 }
 
-BENCHMARK(Mesuriel)->RangeMultiplier(2)->Range(1024, 131072);
-BENCHMARK(FFTW)->RangeMultiplier(2)->Range(1024, 131072);
+void EnregistrePaires()
+{
+    for (int N = 1024; N <= 131072; N *= 2)
+        Paire("Mesuriel/" + std::to_string(N) + " vs FFTW/" + std::to_string(N), [N] { return Mesuriel(N); },
+              [N] { return FFTW(N); }, "spectrum " + std::to_string(N) + " points / FFTW", 1.5);
+}
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    EnregistrePaires();
     benchmark::Initialize(&argc, argv);
-    Rapport rapport;
-    benchmark::RunSpecifiedBenchmarks(&rapport);
+    benchmark::RunSpecifiedBenchmarks();
     std::printf("\nHamming-window amplitude spectrum, ours / FFTW (r2c, FFTW_MEASURE)\n");
-    for (int N = 1024; N <= 131072; N *= 2)
-        LigneRatio("spectrum " + std::to_string(N) + " points / FFTW",
-                   rapport.Ratio("Mesuriel/" + std::to_string(N), "FFTW/" + std::to_string(N)), 1.5);
+    LignesPaires();
     benchmark::Shutdown();
     return 0;
 }

@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 
 #include "mesures.h"
-#include "rapport.h"
+#include "paires.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,6 +18,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -47,13 +49,14 @@ const std::vector<double> &nombres()
     return v;
 }
 
-void ToCharsFromChars(benchmark::State &state)
+// The numbers of nPages pages of n rows written with to_chars, one row per line, then read back.
+Tcote ToCharsFromChars(int n)
 {
     nombres();
-    const std::size_t lignes = std::size_t(nPages) * std::size_t(state.range(0));
+    const std::size_t lignes = std::size_t(nPages) * std::size_t(n);
     std::string texte;
     texte.reserve(lignes * nVariables * 20);
-    for (auto _ : state) {
+    return {[lignes, texte]() mutable {
         texte.clear();
         char buf[32];
         const double *v = nombres().data();
@@ -76,7 +79,7 @@ void ToCharsFromChars(benchmark::State &state)
                 ++c;
         }
         benchmark::DoNotOptimize(s);
-    }
+    }};
 }
 
 // One save and one open of the document of n rows per page; false on a failure.
@@ -89,23 +92,44 @@ bool EcritLit(const QString &nom, int n)
     return FichierMesuriel.LitWin() && NbrePages == nPages && pages[1]->nmes() == n;
 }
 
-void EcritLitWin(benchmark::State &state)
+// The save and open of a document of n rows per page; a side whose partner has another
+// document builds its own again before each batch.
+Tcote EcritLitWin(int n)
 {
-    const int n = int(state.range(0));
-    ConstruitMesures(nPages, n);
-    QTemporaryDir dossier;
+    // One folder for the whole run: the working file keeps its lock there until the end.
+    static QTemporaryDir dossier;
     NomFichierTravail = dossier.filePath(QStringLiteral("mesWinMac.mw3"));
-    const QString nom = dossier.filePath(QStringLiteral("grand.mw3"));
-    for (auto _ : state)
-        if (!EcritLit(nom, n))
-            state.SkipWithError("save or open failed");
-    FinDocument();
+    const QString nom = dossier.filePath(QStringLiteral("grand%1.mw3").arg(n));
+    RetrouveMesures(nPages, n);
+    return {[nom, n] {
+                if (!EcritLit(nom, n))
+                    throw std::runtime_error("save or open failed");
+            },
+            [n] { RetrouveMesures(nPages, n); }};
 }
 
-BENCHMARK(ToCharsFromChars)->Arg(1024)->Unit(benchmark::kMillisecond);
-BENCHMARK(ToCharsFromChars)->Arg(nLignes)->Unit(benchmark::kSecond)->Iterations(2);
-BENCHMARK(EcritLitWin)->Arg(1024)->Arg(8192)->Arg(65536)->Unit(benchmark::kMillisecond);
-BENCHMARK(EcritLitWin)->Arg(nLignes)->Unit(benchmark::kSecond)->Iterations(2);
+Tpaire *plein, *classe;
+std::map<int, Tpaire *> parLigne;
+
+void EnregistrePaires()
+{
+    // A save and an open of the whole document last a second or more: few rounds.
+    plein = &Paire("EcritLitWin/" + std::to_string(nLignes) + " vs ToCharsFromChars/" + std::to_string(nLignes),
+                   [] { return EcritLitWin(nLignes); }, [] { return ToCharsFromChars(nLignes); },
+                   "save+open / to_chars+from_chars", 1.5)
+                 .Unite(benchmark::kSecond)
+                 .ToursMin(3);
+    classe = &Paire("EcritLitWin/1024 vs ToCharsFromChars/1024", [] { return EcritLitWin(1024); },
+                    [] { return ToCharsFromChars(1024); }, "save+open 1024 rows per page / to_chars+from_chars")
+                  .Unite(benchmark::kMillisecond);
+    for (int n : {8192, 65536, nLignes})
+        parLigne[n] = &Paire("EcritLitWin/" + std::to_string(n) + " vs EcritLitWin/1024", [n] { return EcritLitWin(n); },
+                             [] { return EcritLitWin(1024); },
+                             "save+open cost per row, " + std::to_string(n) + " / 1024 rows per page", 1.5)
+                           .Facteur(1024.0 / n)
+                           .Unite(benchmark::kMillisecond)
+                           .ToursMin(3);
+}
 
 // In a process of its own: the whole document built, saved and opened; the peak resident
 // size in bytes on standard output.
@@ -155,25 +179,19 @@ int main(int argc, char **argv)
 {
     if (argc == 2 && std::strcmp(argv[1], "--memoire") == 0)
         return MesureMemoire();
+    EnregistrePaires();
     benchmark::Initialize(&argc, argv);
-    Rapport rapport;
-    benchmark::RunSpecifiedBenchmarks(&rapport);
-    const std::string plein = "EcritLitWin/" + std::to_string(nLignes) + "/iterations:2";
-    const auto parLigne = [&](int n) {
-        const std::string nom = "EcritLitWin/" + std::to_string(n) + (n == nLignes ? "/iterations:2" : "");
-        return rapport.Temps(nom) / (double(nPages) * n);
-    };
+    benchmark::RunSpecifiedBenchmarks();
+    FinDocument();
     const double pic = PicMemoire();
     std::printf("\nSave then open, %d x %d x %d values: %.2f s; peak %.0f MB for %.0f MB of numbers\n", nPages,
-                nLignes, nVariables, rapport.Temps(plein), pic / 1e6, tailleNombres / 1e6);
-    LigneRatio("save+open / to_chars+from_chars", rapport.Ratio(plein, "ToCharsFromChars/" + std::to_string(nLignes) + "/iterations:2"), 1.5);
-    std::printf("Save then open, %d x 1024 x %d values: %.2f ms\n", nPages, nVariables,
-                rapport.Temps("EcritLitWin/1024") * 1e3);
-    LigneRatio("save+open 1024 rows per page / to_chars+from_chars", rapport.Ratio("EcritLitWin/1024", "ToCharsFromChars/1024"));
+                nLignes, nVariables, plein->tempsNous, pic / 1e6, tailleNombres / 1e6);
+    LigneRatio(*plein);
+    std::printf("Save then open, %d x 1024 x %d values: %.2f ms\n", nPages, nVariables, classe->tempsNous * 1e3);
+    LigneRatio(*classe);
     LigneRatio("save+open peak memory / numbers", pic / tailleNombres, 1.5);
     for (int n : {8192, 65536, nLignes})
-        LigneRatio("save+open cost per row, " + std::to_string(n) + " / 1024 rows per page",
-                   parLigne(n) / parLigne(1024), 1.5);
+        LigneRatio(*parLigne[n]);
     benchmark::Shutdown();
     return 0;
 }

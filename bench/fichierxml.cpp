@@ -10,13 +10,14 @@
 #include <QXmlStreamWriter>
 
 #include "mesures.h"
-#include "rapport.h"
+#include "paires.h"
 
 #include <benchmark/benchmark.h>
 
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -38,36 +39,32 @@ Tfichier &fichier()
     return f;
 }
 
-void EcritLitXML(benchmark::State &state)
+Tcote EcritLitXML(int n)
 {
-    const int n = int(state.range(0));
-    ConstruitMesures(nPages, n);
+    RetrouveMesures(nPages, n);
     const QString nom = fichier().nom;
-    for (auto _ : state) {
-        if (!FichierMesuriel.EcritXML(nom))
-            state.SkipWithError("save failed");
-        ResetDocument();
-        if (!FichierMesuriel.LitXML(nom, true) || NbrePages != nPages || pages[1]->nmes() != n)
-            state.SkipWithError("open failed");
-    }
+    return {[nom, n] {
+                if (!FichierMesuriel.EcritXML(nom))
+                    throw std::runtime_error("save failed");
+                ResetDocument();
+                if (!FichierMesuriel.LitXML(nom, true) || NbrePages != nPages || pages[1]->nmes() != n)
+                    throw std::runtime_error("open failed");
+            },
+            [n] { RetrouveMesures(nPages, n); }};
 }
 
 // The same numbers written then read by a careful program of its own: QXmlStreamWriter with
 // one Valeur element per page and Variable (the shortest std::to_chars text of each number,
 // space separated), then QXmlStreamReader converting every value with std::from_chars.
-void StreamToFromChars(benchmark::State &state)
+Tcote StreamToFromChars(int n)
 {
-    const int n = int(state.range(0));
-    ConstruitMesures(nPages, n);
+    RetrouveMesures(nPages, n);
     const QString nom = fichier().dossier.filePath(QStringLiteral("ancre.xml"));
-    std::string texte;
-    for (auto _ : state) {
+    return {[nom, n, texte = std::string()]() mutable {
         {
             QFile f(nom);
-            if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-                state.SkipWithError("cannot write");
-                return;
-            }
+            if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                throw std::runtime_error("cannot write");
             QXmlStreamWriter xml(&f);
             xml.writeStartDocument();
             xml.writeStartElement(QStringLiteral("Document"));
@@ -92,10 +89,8 @@ void StreamToFromChars(benchmark::State &state)
             xml.writeEndDocument();
         }
         QFile f(nom);
-        if (!f.open(QIODevice::ReadOnly)) {
-            state.SkipWithError("cannot read");
-            return;
-        }
+        if (!f.open(QIODevice::ReadOnly))
+            throw std::runtime_error("cannot read");
         QXmlStreamReader xml(&f);
         std::vector<double> lus;
         lus.reserve(std::size_t(nPages) * n * nVariables);
@@ -114,29 +109,40 @@ void StreamToFromChars(benchmark::State &state)
             }
         }
         if (lus.size() != std::size_t(nPages) * n * nVariables)
-            state.SkipWithError("wrong count of values");
+            throw std::runtime_error("wrong count of values");
         benchmark::DoNotOptimize(lus.data());
-    }
+    },
+            [n] { RetrouveMesures(nPages, n); }};
 }
 
-BENCHMARK(EcritLitXML)->Arg(1024)->Unit(benchmark::kMillisecond);
-BENCHMARK(EcritLitXML)->Arg(nLignes)->Unit(benchmark::kSecond)->Iterations(2);
-BENCHMARK(StreamToFromChars)->Arg(1024)->Unit(benchmark::kMillisecond);
-BENCHMARK(StreamToFromChars)->Arg(nLignes)->Unit(benchmark::kSecond)->Iterations(2);
+Tpaire *plein, *classe;
+
+void EnregistrePaires()
+{
+    const std::string n = std::to_string(nLignes);
+    // A save and an open of the whole document last a second or more: few rounds.
+    plein = &Paire("EcritLitXML/" + n + " vs StreamToFromChars/" + n, [] { return EcritLitXML(nLignes); },
+                   [] { return StreamToFromChars(nLignes); },
+                   "XML save+open / QXmlStreamWriter+to_chars, QXmlStreamReader+from_chars", 1.5)
+                 .Unite(benchmark::kSecond)
+                 .ToursMin(3);
+    classe = &Paire("EcritLitXML/1024 vs StreamToFromChars/1024", [] { return EcritLitXML(1024); },
+                    [] { return StreamToFromChars(1024); },
+                    "XML save+open 1024 rows per page / QXmlStreamWriter+to_chars, QXmlStreamReader+from_chars")
+                  .Unite(benchmark::kMillisecond);
+}
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    EnregistrePaires();
     benchmark::Initialize(&argc, argv);
-    Rapport rapport;
-    benchmark::RunSpecifiedBenchmarks(&rapport);
+    benchmark::RunSpecifiedBenchmarks();
+    FinDocument();
     std::printf("\nXML save then open, %d pages x %d values per row\n", nPages, nVariables);
-    const std::string plein = std::to_string(nLignes) + "/iterations:2";
-    LigneRatio("XML save+open / QXmlStreamWriter+to_chars, QXmlStreamReader+from_chars",
-               rapport.Ratio("EcritLitXML/" + plein, "StreamToFromChars/" + plein), 1.5);
-    LigneRatio("XML save+open 1024 rows per page / QXmlStreamWriter+to_chars, QXmlStreamReader+from_chars",
-               rapport.Ratio("EcritLitXML/1024", "StreamToFromChars/1024"));
+    LigneRatio(*plein);
+    LigneRatio(*classe);
     benchmark::Shutdown();
     return 0;
 }

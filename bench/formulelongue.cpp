@@ -9,12 +9,14 @@
 #include "document/modele/pages.h"
 #include "document/modele/registre.h"
 
-#include "rapport.h"
+#include "paires.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdio>
+#include <map>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -61,43 +63,47 @@ Tgrandeur &document()
     return *y;
 }
 
-void Formule(benchmark::State &state)
+// The formula of that form and size, compiled and recomputed at each call.
+Tcote Formule(Forme forme, int noeuds)
 {
     Tgrandeur &y = document();
-    const auto forme = static_cast<Forme>(state.range(0));
-    const int noeuds = int(state.range(1));
-    y.fonct.expression = formule(forme, noeuds);
-    for (auto _ : state) {
-        int pos = 0, lon = 0;
-        if (!y.CompileG(pos, lon, 0)) {
-            state.SkipWithError(MessageErreurCompile.toStdString().c_str());
-            break;
-        }
-        MajGrandeurs();
-        benchmark::DoNotOptimize(pages[1]->ValeurVar[1]->data());
-    }
-    state.counters["s/noeud"] = benchmark::Counter(
-        noeuds, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    const QString texte = formule(forme, noeuds);
+    return {[&y] {
+                int pos = 0, lon = 0;
+                if (!y.CompileG(pos, lon, 0))
+                    throw std::runtime_error(MessageErreurCompile.toStdString());
+                MajGrandeurs();
+                benchmark::DoNotOptimize(pages[1]->ValeurVar[1]->data());
+            },
+            [&y, texte] { y.fonct.expression = texte; }};
 }
 
-void Arguments(benchmark::internal::Benchmark *b)
+// For each form, the formulas of 1,000 and of 4,000 nodes against that of 100, by node.
+std::map<std::pair<int, int>, Tpaire *> paires;
+
+void EnregistrePaires()
 {
-    for (int forme : {Puissances, Produits, Sommes})
-        for (int n : tailles)
-            b->Args({forme, n});
+    for (Forme forme : {Puissances, Produits, Sommes})
+        for (int n : {1000, 4000})
+            paires[{forme, n}] = &Paire("Formule/" + std::to_string(forme) + Argument(n) + " vs Formule/"
+                                            + std::to_string(forme) + "/100",
+                                        [=] { return Formule(forme, n); }, [=] { return Formule(forme, 100); },
+                                        std::string("cost per node ") + std::to_string(n) + "/100 " + nomsFormes[forme],
+                                        2)
+                                      .Facteur(100.0 / n)
+                                      .Unite(benchmark::kMillisecond);
 }
-
-BENCHMARK(Formule)->Apply(Arguments)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    EnregistrePaires();
     benchmark::Initialize(&argc, argv);
-    Rapport rapport;
-    benchmark::RunSpecifiedBenchmarks(&rapport);
-    const auto parNoeud = [&](int forme, int n) {
-        return rapport.Temps("Formule/" + std::to_string(forme) + '/' + std::to_string(n)) / n * 1e9;
+    benchmark::RunSpecifiedBenchmarks();
+    const auto parNoeud = [](int forme, int n) {
+        const Tpaire &p = *paires[{forme, n == 100 ? 4000 : n}];
+        return (n == 100 ? p.tempsAncre : p.tempsNous) / n * 1e9;
     };
     std::printf("\nCompile and recompute of %d rows, ns per node of the formula:\n", nLignes);
     for (int forme : {Puissances, Produits, Sommes}) {
@@ -107,8 +113,7 @@ int main(int argc, char **argv)
         std::printf("\n");
     }
     for (int forme : {Puissances, Produits, Sommes})
-        LigneRatio(std::string("cost per node 4000/100 ") + nomsFormes[forme],
-                   parNoeud(forme, 4000) / parNoeud(forme, 100), 2);
+        LigneRatio(*paires[{forme, 4000}]);
     benchmark::Shutdown();
     return 0;
 }

@@ -4,7 +4,7 @@
 // accuracy is tested.)
 #include "numerics/fspec.h"
 
-#include "rapport.h"
+#include "paires.h"
 
 #include <benchmark/benchmark.h>
 
@@ -40,23 +40,23 @@ const std::vector<double> &colonne(const std::string &nom)
     return colonnes.at(nom);
 }
 
-void Applique(benchmark::State &state, double (*f)(double), const char *nom)
+// f over the first n values of the column `nom`.
+Tcote Applique(double (*f)(double), const char *nom, int n)
 {
-    const std::vector<double> &x = colonne(nom);
-    const int n = int(state.range(0));
-    std::vector<double> y(n);
-    for (auto _ : state) {
+    const double *const x = colonne(nom).data();
+    return {[f, x, n, y = std::vector<double>(n)]() mutable {
+        double *const sortie = y.data();
         for (int i = 0; i < n; ++i)
-            y[i] = f(x[i]);
-        benchmark::DoNotOptimize(y.data());
-    }
+            sortie[i] = f(x[i]);
+        benchmark::DoNotOptimize(sortie);
+    }};
 }
 
 double StdGamma(double x) { return std::tgamma(x); }
 double StdLnGamma(double x) { return std::lgamma(x); }
 
-struct Paire { const char *nom; double (*nous)(double); double (*anc)(double); };
-constexpr Paire paires[] = {
+struct Fonction { const char *nom; double (*nous)(double); double (*anc)(double); };
+constexpr Fonction fonctions[] = {
     {"GAMMA", CalculGamma, StdGamma}, {"LNGAMMA", CalculLnGamma, StdLnGamma},
 };
 
@@ -64,22 +64,17 @@ constexpr Paire paires[] = {
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
-    for (const Paire &p : paires) {
-        benchmark::RegisterBenchmark((std::string("Mesuriel/") + p.nom).c_str(), Applique, p.nous, p.nom)
-            ->Arg(1024)->Arg(nLignes)->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark((std::string("Std/") + p.nom).c_str(), Applique, p.anc, p.nom)
-            ->Arg(1024)->Arg(nLignes)->Unit(benchmark::kMicrosecond);
-    }
-    Rapport rapport;
-    benchmark::RunSpecifiedBenchmarks(&rapport);
-    std::printf("\nOurs / C++ library\n");
-    for (const Paire &p : paires)
+    for (const Fonction &f : fonctions)
         for (int n : {1024, nLignes}) {
-            const std::string suffixe = std::string(p.nom) + Argument(n);
-            LigneRatio(std::string(p.nom) + ", " + std::to_string(n) + " values / std",
-                       rapport.Ratio("Mesuriel/" + suffixe, "Std/" + suffixe), 2);
+            const std::string suffixe = std::string(f.nom) + Argument(n);
+            Paire("Mesuriel/" + suffixe + " vs Std/" + suffixe, [=] { return Applique(f.nous, f.nom, n); },
+                  [=] { return Applique(f.anc, f.nom, n); },
+                  std::string(f.nom) + ", " + std::to_string(n) + " values / std", 2);
         }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    std::printf("\nOurs / C++ library\n");
+    LignesPaires();
     benchmark::Shutdown();
     return 0;
 }

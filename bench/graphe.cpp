@@ -9,13 +9,13 @@
 #include "numerics/fft.h"
 
 #include "peinture.h"
-#include "rapport.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 namespace {
@@ -49,24 +49,23 @@ Document &Doc()
 }
 
 // The graph's painting of one curve.
-void Graphe(benchmark::State &state, CodeGrandeur cx, CodeGrandeur cy, int n)
+Tcote Graphe(CodeGrandeur cx, CodeGrandeur cy, int n)
 {
     Doc();
     Tpage &p = *pages[pageCourante];
-    TgrapheMes g(nullptr);
-    auto c = g.AjouteCourbe(p.ValeurVar[std::size_t(cx)], p.ValeurVar[std::size_t(cy)], 1, n, grandeurs[std::size_t(cx)],
-                            grandeurs[std::size_t(cy)], pageCourante);
+    auto g = std::make_shared<TgrapheMes>(nullptr);
+    auto c = g->AjouteCourbe(p.ValeurVar[std::size_t(cx)], p.ValeurVar[std::size_t(cy)], 1, n, grandeurs[std::size_t(cx)],
+                             grandeurs[std::size_t(cy)], pageCourante);
     c->trace = {trLigne};
     c->Couleur = 0xFF0000FF;
     c->StyleT = TStrokeDash::Solid; // the anchor's pen
-    QImage image = ImageBlanche(Largeur, Hauteur);
-    for (auto _ : state)
-        PeintGraphe(g, image);
-    state.counters["trace"] = double(c->NbreExtrapole);
+    auto image = std::make_shared<QImage>(ImageBlanche(Largeur, Hauteur));
+    PeintGraphe(*g, *image);
+    return {[g, image] { PeintGraphe(*g, *image); }, {}, {{"trace", double(c->NbreExtrapole)}}};
 }
 
 // The same points mapped and drawn as one polyline with the same pen.
-void Ancre(benchmark::State &state, CodeGrandeur cx, CodeGrandeur cy, int n)
+Tcote Ancre(CodeGrandeur cx, CodeGrandeur cy, int n)
 {
     Doc();
     Tpage &p = *pages[pageCourante];
@@ -74,22 +73,21 @@ void Ancre(benchmark::State &state, CodeGrandeur cx, CodeGrandeur cy, int n)
     const auto [ymin, ymax] = std::minmax_element(Y.begin(), Y.begin() + n);
     const double ax = (Largeur - 60) / (X[std::size_t(n - 1)] - X[0]), bx = 50 - ax * X[0];
     const double ay = -(Hauteur - 60) / (*ymax - *ymin), by = Hauteur - 40 - ay * *ymin;
-    std::vector<QPointF> points(static_cast<std::size_t>(n));
-    QImage image = ImageBlanche(Largeur, Hauteur);
-    for (auto _ : state) {
-        QPainter painter(&image);
+    auto image = std::make_shared<QImage>(ImageBlanche(Largeur, Hauteur));
+    return {[&X, &Y, n, ax, bx, ay, by, image, points = std::vector<QPointF>(std::size_t(n))]() mutable {
+        QPainter painter(image.get());
         QPen pen(QColor::fromRgba(0xFF0000FF));
         pen.setCapStyle(Qt::FlatCap);
         painter.setPen(pen);
         for (int i = 0; i < n; ++i)
             points[std::size_t(i)] = QPointF(ax * X[std::size_t(i)] + bx, ay * Y[std::size_t(i)] + by);
         painter.drawPolyline(points.data(), n);
-    }
+    }};
 }
 
 // A time signal as a fast plotting program draws it: the points mapped, each pixel column
 // reduced to the minimum and the maximum of its points, the polyline through those pairs.
-void AncreTempsReduite(benchmark::State &state, CodeGrandeur cx, CodeGrandeur cy, int n)
+Tcote AncreTempsReduite(CodeGrandeur cx, CodeGrandeur cy, int n)
 {
     Doc();
     Tpage &p = *pages[pageCourante];
@@ -97,11 +95,11 @@ void AncreTempsReduite(benchmark::State &state, CodeGrandeur cx, CodeGrandeur cy
     const auto [ymin, ymax] = std::minmax_element(Y.begin(), Y.begin() + n);
     const double ax = (Largeur - 60) / (X[std::size_t(n - 1)] - X[0]), bx = 50 - ax * X[0];
     const double ay = -(Hauteur - 60) / (*ymax - *ymin), by = Hauteur - 40 - ay * *ymin;
+    auto image = std::make_shared<QImage>(ImageBlanche(Largeur, Hauteur));
     std::vector<QPointF> points;
     points.reserve(2 * Largeur + 2);
-    QImage image = ImageBlanche(Largeur, Hauteur);
-    for (auto _ : state) {
-        QPainter painter(&image);
+    return {[&X, &Y, n, ax, bx, ay, by, image, points]() mutable {
+        QPainter painter(image.get());
         QPen pen(QColor::fromRgba(0xFF0000FF));
         pen.setCapStyle(Qt::FlatCap);
         painter.setPen(pen);
@@ -123,15 +121,8 @@ void AncreTempsReduite(benchmark::State &state, CodeGrandeur cx, CodeGrandeur cy
             bas = haut = v;
         }
         painter.drawPolyline(points.data(), int(points.size()));
-    }
-    state.counters["trace"] = double(points.size());
+    }};
 }
-
-// The number of points is the benchmark's argument.
-void GrapheTemps(benchmark::State &s) { Graphe(s, Doc().t, Doc().x, int(s.range(0))); }
-void AncreTemps(benchmark::State &s) { AncreTempsReduite(s, Doc().t, Doc().x, int(s.range(0))); }
-void GrapheZigzag(benchmark::State &s) { Graphe(s, Doc().u, Doc().y, int(s.range(0))); }
-void AncreZigzag(benchmark::State &s) { Ancre(s, Doc().u, Doc().y, int(s.range(0))); }
 
 // The spectrogram computation's matrix, filled with a sweep.
 void PrepareSonagramme()
@@ -146,7 +137,7 @@ void PrepareSonagramme()
     F.PasSon = PasSon;
 }
 
-void GrapheSonagramme(benchmark::State &state)
+Tcote GrapheSonagramme()
 {
     Doc();
     PrepareSonagramme();
@@ -155,57 +146,58 @@ void GrapheSonagramme(benchmark::State &state)
         temps[i] = double(i) / 8000;
     for (std::size_t k = 0; k < freq.size(); ++k)
         freq[k] = 10.0 * double(k);
-    TgrapheMes g(nullptr);
-    auto c = g.AjouteCourbe(std::make_shared<TVecteur>(temps), std::make_shared<TVecteur>(freq), 1,
-                            int(freq.size()), nullptr, nullptr, 0);
+    auto g = std::make_shared<TgrapheMes>(nullptr);
+    auto c = g->AjouteCourbe(std::make_shared<TVecteur>(temps), std::make_shared<TVecteur>(freq), 1,
+                             int(freq.size()), nullptr, nullptr, 0);
     c->trace = {trSonagramme};
-    QImage image = ImageBlanche(Largeur, Hauteur);
-    for (auto _ : state)
-        PeintGraphe(g, image);
+    auto image = std::make_shared<QImage>(ImageBlanche(Largeur, Hauteur));
+    return {[g, image] { PeintGraphe(*g, *image); }};
 }
 
 // The cells as the pixels of an image, coloured the same way, drawn once over the area.
-void AncreSonagramme(benchmark::State &state)
+Tcote AncreSonagramme()
 {
     PrepareSonagramme();
     const Tfourier &F = Fourier();
-    QImage cellules(ColonnesSon, BinsSon, QImage::Format_ARGB32_Premultiplied);
-    QImage image = ImageBlanche(Largeur, Hauteur);
-    for (auto _ : state) {
+    auto cellules = std::make_shared<QImage>(ColonnesSon, BinsSon, QImage::Format_ARGB32_Premultiplied);
+    auto image = std::make_shared<QImage>(ImageBlanche(Largeur, Hauteur));
+    return {[&F, cellules, image] {
         for (int j = 1; j <= ColonnesSon; ++j)
             for (int k = 1; k <= BinsSon; ++k)
-                cellules.setPixel(j - 1, BinsSon - k, CouleurSonagramme((*F.Sonagramme)[std::size_t(j)][std::size_t(k)]));
-        QPainter painter(&image);
-        painter.drawImage(QRectF(60, 10, Largeur - 70, Hauteur - 60), cellules);
-    }
+                cellules->setPixel(j - 1, BinsSon - k, CouleurSonagramme((*F.Sonagramme)[std::size_t(j)][std::size_t(k)]));
+        QPainter painter(image.get());
+        painter.drawImage(QRectF(60, 10, Largeur - 70, Hauteur - 60), *cellules);
+    }};
 }
 
-BENCHMARK(GrapheTemps)->Arg(PointsTemps)->Arg(PointsClasse)->Unit(benchmark::kMillisecond);
-BENCHMARK(AncreTemps)->Arg(PointsTemps)->Arg(PointsClasse)->Unit(benchmark::kMillisecond);
-BENCHMARK(GrapheZigzag)->Arg(PointsZigzag)->Arg(PointsClasse)->Unit(benchmark::kMillisecond);
-BENCHMARK(AncreZigzag)->Arg(PointsZigzag)->Arg(PointsClasse)->Unit(benchmark::kMillisecond);
-BENCHMARK(GrapheSonagramme)->Unit(benchmark::kMillisecond);
-BENCHMARK(AncreSonagramme)->Unit(benchmark::kMillisecond);
+void EnregistrePaires()
+{
+    for (int n : {PointsTemps, PointsClasse}) {
+        const std::string k = Argument(n);
+        Paire("GrapheTemps" + k + " vs AncreTemps" + k, [n] { return Graphe(Doc().t, Doc().x, n); },
+              [n] { return AncreTempsReduite(Doc().t, Doc().x, n); },
+              "painting time signal, " + std::to_string(n) + " points / QPainter", 1.5)
+            .Unite(benchmark::kMillisecond);
+    }
+    for (int n : {PointsZigzag, PointsClasse}) {
+        const std::string k = Argument(n);
+        Paire("GrapheZigzag" + k + " vs AncreZigzag" + k, [n] { return Graphe(Doc().u, Doc().y, n); },
+              [n] { return Ancre(Doc().u, Doc().y, n); }, "painting XY zig-zag, " + std::to_string(n) + " points / QPainter",
+              1.2)
+            .Unite(benchmark::kMillisecond);
+    }
+    Paire("GrapheSonagramme vs AncreSonagramme", GrapheSonagramme, AncreSonagramme,
+          "painting spectrogram, 256 x 511 / QPainter", 1.2)
+        .Unite(benchmark::kMillisecond);
+}
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    Rapport rapport;
-    MesureHorsEcran(argc, argv, rapport);
+    EnregistrePaires();
+    MesureHorsEcran(argc, argv);
     std::printf("\nRatio painting of the graph / plain QPainter work\n");
-    const struct
-    {
-        std::string nous, ancre, travail;
-        double but;
-    } cas[] = {
-        {"GrapheTemps/131072", "AncreTemps/131072", "time signal, 131072 points", 1.5},
-        {"GrapheTemps/1024", "AncreTemps/1024", "time signal, 1024 points", 1.5},
-        {"GrapheZigzag/4000", "AncreZigzag/4000", "XY zig-zag, 4000 points", 1.2},
-        {"GrapheZigzag/1024", "AncreZigzag/1024", "XY zig-zag, 1024 points", 1.2},
-        {"GrapheSonagramme", "AncreSonagramme", "spectrogram, 256 x 511", 1.2},
-    };
-    for (const auto &k : cas)
-        LigneRatio("painting " + k.travail + " / QPainter", rapport.Ratio(k.nous, k.ancre), k.but);
+    LignesPaires();
     return 0;
 }

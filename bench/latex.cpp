@@ -4,7 +4,6 @@
 #include "numerics/listeLatex.h"
 
 #include "peinture.h"
-#include "rapport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +13,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -46,32 +46,32 @@ Document &Doc()
     return d;
 }
 
-void VersLatex(benchmark::State &state, CodeGrandeur cx, CodeGrandeur cy)
+Tcote VersLatex(CodeGrandeur cx, CodeGrandeur cy)
 {
     Document &d = Doc();
     Tpage &p = *pages[pageCourante];
-    TgrapheMes g(nullptr);
-    auto c = g.AjouteCourbe(p.ValeurVar[std::size_t(cx)], p.ValeurVar[std::size_t(cy)], 1, Points,
-                            grandeurs[std::size_t(cx)], grandeurs[std::size_t(cy)], pageCourante);
+    auto g = std::make_shared<TgrapheMes>(nullptr);
+    auto c = g->AjouteCourbe(p.ValeurVar[std::size_t(cx)], p.ValeurVar[std::size_t(cy)], 1, Points,
+                             grandeurs[std::size_t(cx)], grandeurs[std::size_t(cy)], pageCourante);
     c->trace = {trLigne};
     QImage image = ImageBlanche(800, 600);
-    PeintGraphe(g, image); // the worlds of the last scaling
-    for (auto _ : state) {
+    PeintGraphe(*g, image); // the worlds of the last scaling
+    const auto appel = [g, nom = d.Nom()] {
         ListeLatex.clear();
-        g.VersLatex(d.Nom(), QChar(u'V'));
-    }
-    state.counters["lignes"] = double(ListeLatex.size());
+        g->VersLatex(nom, QChar(u'V'));
+    };
+    appel();
+    return {appel, {}, {{"lignes", double(ListeLatex.size())}}};
 }
 
 // Every point, as x TAB y LF with 4 significant digits, into one file.
-void Ancre(benchmark::State &state, CodeGrandeur cx, CodeGrandeur cy)
+Tcote Ancre(CodeGrandeur cx, CodeGrandeur cy)
 {
     Document &d = Doc();
     const Tpage &p = *pages[pageCourante];
     const TVecteur &X = *p.ValeurVar[std::size_t(cx)], &Y = *p.ValeurVar[std::size_t(cy)];
     const QString nom = d.dossier.filePath(QStringLiteral("ancre.txt"));
-    QByteArray b;
-    for (auto _ : state) {
+    return {[&X, &Y, nom, b = QByteArray()]() mutable {
         b.clear();
         char tampon[64];
         for (int i = 0; i < Points; ++i) {
@@ -86,28 +86,27 @@ void Ancre(benchmark::State &state, CodeGrandeur cx, CodeGrandeur cy)
             f.write(b);
             f.commit();
         }
-    }
+    }};
 }
 
-void LatexSignal(benchmark::State &s) { VersLatex(s, Doc().t, Doc().x); }
-void AncreSignal(benchmark::State &s) { Ancre(s, Doc().t, Doc().x); }
-void LatexTrajectoire(benchmark::State &s) { VersLatex(s, Doc().u, Doc().v); }
-void AncreTrajectoire(benchmark::State &s) { Ancre(s, Doc().u, Doc().v); }
-
-BENCHMARK(LatexSignal)->Unit(benchmark::kMillisecond);
-BENCHMARK(AncreSignal)->Unit(benchmark::kMillisecond);
-BENCHMARK(LatexTrajectoire)->Unit(benchmark::kMillisecond);
-BENCHMARK(AncreTrajectoire)->Unit(benchmark::kMillisecond);
+void EnregistrePaires()
+{
+    Paire("LatexSignal vs AncreSignal", [] { return VersLatex(Doc().t, Doc().x); }, [] { return Ancre(Doc().t, Doc().x); },
+          "VersLatex time signal / to_chars", 0.5)
+        .Unite(benchmark::kMillisecond);
+    Paire("LatexTrajectoire vs AncreTrajectoire", [] { return VersLatex(Doc().u, Doc().v); },
+          [] { return Ancre(Doc().u, Doc().v); }, "VersLatex trajectory / to_chars", 0.5)
+        .Unite(benchmark::kMillisecond);
+}
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    Rapport rapport;
-    MesureHorsEcran(argc, argv, rapport);
+    EnregistrePaires();
+    MesureHorsEcran(argc, argv);
     std::printf("\nVersLatex / every point written with to_chars, %d points\n", Points);
-    LigneRatio("VersLatex time signal / to_chars", rapport.Ratio("LatexSignal", "AncreSignal"), 0.5);
-    LigneRatio("VersLatex trajectory / to_chars", rapport.Ratio("LatexTrajectoire", "AncreTrajectoire"), 0.5);
+    LignesPaires();
     benchmark::Shutdown();
     return 0;
 }

@@ -4,7 +4,6 @@
 #include "files/mesfile.h"
 
 #include "mesures.h"
-#include "rapport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,8 +12,6 @@
 #include <string>
 
 namespace {
-
-constexpr int nLignes = 131072;
 
 // The file of n rows, written once.
 QString fichier(int n)
@@ -26,29 +23,15 @@ QString fichier(int n)
     return nom;
 }
 
-void FromChars(benchmark::State &state) { AncreFromChars(state, fichier(int(state.range(0))), 1); }
-
-void LitCSV(benchmark::State &state)
-{
-    const int n = int(state.range(0));
-    const QString nom = fichier(n);
-    ImporteTable(state, n, [&] { return FichierMesuriel.LitCSV(nom, true); });
-}
-
-BENCHMARK(FromChars)->Arg(1024)->Arg(nLignes)->Unit(benchmark::kMicrosecond);
-BENCHMARK(LitCSV)->Arg(1024)->Arg(nLignes)->Unit(benchmark::kMicrosecond);
-
 } // namespace
 
 int main(int argc, char **argv)
 {
+    PairesImport("LitCSV", fichier, 1, [](const QString &nom) { return FichierMesuriel.LitCSV(nom, true); });
     benchmark::Initialize(&argc, argv);
-    Rapport rapport;
-    benchmark::RunSpecifiedBenchmarks(&rapport);
+    benchmark::RunSpecifiedBenchmarks();
     std::printf("\nCSV import, %d columns\n", nVariablesMesure);
-    for (int n : {1024, nLignes})
-        LigneRatio("LitCSV " + std::to_string(n) + " rows / from_chars",
-                   rapport.Ratio("LitCSV/" + std::to_string(n), "FromChars/" + std::to_string(n)), 2);
+    LignesPaires();
     benchmark::Shutdown();
     return 0;
 }

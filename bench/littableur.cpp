@@ -4,7 +4,6 @@
 #include "files/mesfile.h"
 
 #include "mesures.h"
-#include "rapport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,8 +12,6 @@
 #include <string>
 
 namespace {
-
-constexpr int nLignes = 131072;
 
 // The names line, the units line, then the rows, as the program copies a table.
 // The file of n rows, written once.
@@ -27,29 +24,15 @@ QString fichier(int n)
     return nom;
 }
 
-void FromChars(benchmark::State &state) { AncreFromChars(state, fichier(int(state.range(0))), 2); }
-
-void LitTableur(benchmark::State &state)
-{
-    const int n = int(state.range(0));
-    const QString nom = fichier(n);
-    ImporteTable(state, n, [&] { return FichierMesuriel.LitTableur(nom); });
-}
-
-BENCHMARK(FromChars)->Arg(1024)->Arg(nLignes)->Unit(benchmark::kMicrosecond);
-BENCHMARK(LitTableur)->Arg(1024)->Arg(nLignes)->Unit(benchmark::kMicrosecond);
-
 } // namespace
 
 int main(int argc, char **argv)
 {
+    PairesImport("LitTableur", fichier, 2, [](const QString &nom) { return FichierMesuriel.LitTableur(nom); });
     benchmark::Initialize(&argc, argv);
-    Rapport rapport;
-    benchmark::RunSpecifiedBenchmarks(&rapport);
+    benchmark::RunSpecifiedBenchmarks();
     std::printf("\nText table import, %d columns\n", nVariablesMesure);
-    for (int n : {1024, nLignes})
-        LigneRatio("LitTableur " + std::to_string(n) + " rows / from_chars",
-                   rapport.Ratio("LitTableur/" + std::to_string(n), "FromChars/" + std::to_string(n)), 2);
+    LignesPaires();
     benchmark::Shutdown();
     return 0;
 }

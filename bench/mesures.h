@@ -12,10 +12,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "paires.h"
+
 #include <benchmark/benchmark.h>
 
 #include <charconv>
 #include <cmath>
+#include <stdexcept>
 #include <string>
 
 inline constexpr int nVariablesMesure = 4; // t, x, U, N
@@ -51,6 +54,14 @@ inline void ConstruitMesures(int nPages, int n)
     }
 }
 
+// The same document, built again only when another one (of another size) took its place:
+// what a side does before its batch when its partner works on another document.
+inline void RetrouveMesures(int nPages, int n)
+{
+    if (NbrePages != nPages || pages[1]->nmes() != n)
+        ConstruitMesures(nPages, n);
+}
+
 // The file `nom` of a folder that lasts as long as the program: the header lines `entete`,
 // then n rows of the first page's values (15 significant digits) separated by sep.
 inline QString FichierMesures(const QString &nom, const std::string &entete, char sep, int n)
@@ -72,14 +83,12 @@ inline QString FichierMesures(const QString &nom, const std::string &entete, cha
 
 // The anchor of the table imports: the file read whole, its first `lignesEntete` lines
 // skipped, then every number converted by std::from_chars, one separator after each.
-inline void AncreFromChars(benchmark::State &state, const QString &fichier, int lignesEntete)
+inline Tcote AncreFromChars(const QString &fichier, int lignesEntete)
 {
-    for (auto _ : state) {
+    return {[fichier, lignesEntete] {
         QFile f(fichier);
-        if (!f.open(QIODevice::ReadOnly)) {
-            state.SkipWithError("read failed");
-            break;
-        }
+        if (!f.open(QIODevice::ReadOnly))
+            throw std::runtime_error("read failed");
         const QByteArray texte = f.readAll();
         const char *c = texte.constData();
         const char *const e = c + texte.size();
@@ -95,18 +104,35 @@ inline void AncreFromChars(benchmark::State &state, const QString &fichier, int 
             s += x;
         }
         benchmark::DoNotOptimize(s);
-    }
+    }};
 }
 
 // The table imports: a new document, then `lit`, the import of a table of n rows, into the
-// document emptied before each run.
+// document emptied before each call.
 template <class Lit>
-void ImporteTable(benchmark::State &state, int n, Lit lit)
+Tcote ImporteTable(int n, Lit lit)
 {
     DebutDocument();
-    for (auto _ : state) {
+    return {[n, lit] {
         ResetDocument();
         if (!lit() || pages[1]->nmes() != n || NbreGrandeurs != nVariablesMesure)
-            state.SkipWithError("import failed");
+            throw std::runtime_error("import failed");
+    }};
+}
+
+// The pairs of a table import, of 1,024 and of 131,072 rows: `lit(nom)` against the anchor,
+// `fichier(n)` being the file of n rows with its `lignesEntete` header lines.
+template <class Fichier, class Lit>
+void PairesImport(const std::string &nom, Fichier fichier, int lignesEntete, Lit lit)
+{
+    for (int n : {1024, 131072}) {
+        const std::string lignes = std::to_string(n);
+        Paire(nom + "/" + lignes + " vs FromChars/" + lignes,
+              [=] {
+                  const QString f = fichier(n);
+                  return ImporteTable(n, [=] { return lit(f); });
+              },
+              [=] { return AncreFromChars(fichier(n), lignesEntete); }, nom + " " + lignes + " rows / from_chars", 2)
+            .Unite(benchmark::kMicrosecond);
     }
 }

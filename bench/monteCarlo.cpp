@@ -9,7 +9,7 @@
 #include "document/modele/registre.h"
 #include "modelling/modeleNum.h"
 #include "modelling/monteCarlo.h"
-#include "rapport.h"
+#include "paires.h"
 
 #include <benchmark/benchmark.h>
 #include <gsl/gsl_blas.h>
@@ -18,7 +18,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <random>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -47,40 +49,54 @@ const Donnees &donnees()
     return d;
 }
 
-void MonteCarlo(benchmark::State &state)
+// The page of the straight line and its compiled model, for the length of a measurement.
+struct Droite
 {
-    DebutDocument();
-    const CodeGrandeur t = AjouteExperimentale("t", Variable);
-    const CodeGrandeur y = AjouteExperimentale("y", Variable);
-    MajIndexGrandeurs();
-    AjoutePage();
-    Tpage &p = *pages[pageCourante];
-    p.SetNmes(Lignes);
-    const Donnees &d = donnees();
-    for (int i = 0; i < Lignes; ++i) {
-        (*p.ValeurVar[t])[i] = d.t[i];
-        (*p.ValeurVar[y])[i] = d.y[i];
-        (*p.IncertVar[t])[i] = 0;
-        (*p.IncertVar[y])[i] = Sigma;
-    }
-    p.VerifIntervalles();
     TmodeleNum moteur;
-    moteur.verifGraphe = false;
-    NbreModele = NbreFonctionSuperposee = NbreParam = 0;
-    int pos = 0, lon = 0;
-    if (!moteur.CompileModele({"y=a*t+b"}, pos, lon))
-        std::abort();
-    moteur.ConstruitModele();
-    p.ValeurParam[1] = p.ValeurParam[2] = 1;
-    std::mt19937_64 alea(5489u);
-    TresultatMonteCarlo r;
-    for (auto _ : state)
-        r = TirageMonteCarlo(moteur, p, Tirages, alea);
+    std::mt19937_64 alea{5489u};
+    Droite()
+    {
+        DebutDocument();
+        const CodeGrandeur t = AjouteExperimentale("t", Variable);
+        const CodeGrandeur y = AjouteExperimentale("y", Variable);
+        MajIndexGrandeurs();
+        AjoutePage();
+        Tpage &p = *pages[pageCourante];
+        p.SetNmes(Lignes);
+        const Donnees &d = donnees();
+        for (int i = 0; i < Lignes; ++i) {
+            (*p.ValeurVar[t])[i] = d.t[i];
+            (*p.ValeurVar[y])[i] = d.y[i];
+            (*p.IncertVar[t])[i] = 0;
+            (*p.IncertVar[y])[i] = Sigma;
+        }
+        p.VerifIntervalles();
+        moteur.verifGraphe = false;
+        NbreModele = NbreFonctionSuperposee = NbreParam = 0;
+        int pos = 0, lon = 0;
+        if (!moteur.CompileModele({"y=a*t+b"}, pos, lon))
+            std::abort();
+        moteur.ConstruitModele();
+        p.ValeurParam[1] = p.ValeurParam[2] = 1;
+    }
+    ~Droite()
+    {
+        moteur.LibereDerivees();
+        FinDocument();
+    }
+    Droite(const Droite &) = delete;
+    Droite &operator=(const Droite &) = delete;
+    TresultatMonteCarlo Tire() { return TirageMonteCarlo(moteur, *pages[pageCourante], Tirages, alea); }
+};
+
+Tcote MonteCarlo()
+{
+    auto droite = std::make_shared<Droite>();
+    const TresultatMonteCarlo r = droite->Tire();
     const double attendu = Sigma / std::sqrt(Lignes * (Lignes * Lignes - 1) / 12.0 * 0.05 * 0.05);
     if (r.echecs > 0 || std::abs(r.ecart[1] - attendu) > 0.15 * attendu)
-        state.SkipWithError("wrong deviation");
-    moteur.LibereDerivees();
-    FinDocument();
+        throw std::runtime_error("wrong deviation");
+    return {[droite] { benchmark::DoNotOptimize(droite->Tire()); }};
 }
 
 // --- GSL: the same straight line, fitted once per draw.
@@ -103,47 +119,59 @@ int jacobien(const gsl_vector *, void *donnees, gsl_matrix *J)
     return GSL_SUCCESS;
 }
 
-void GSL(benchmark::State &state)
+// GSL's workspace for the straight line.
+struct DroiteGSL
 {
     Donnees d = donnees();
     gsl_multifit_nlinear_parameters parametres = gsl_multifit_nlinear_default_parameters();
     gsl_multifit_nlinear_workspace *w =
         gsl_multifit_nlinear_alloc(gsl_multifit_nlinear_trust, &parametres, std::size_t(Lignes), 2);
     gsl_multifit_nlinear_fdf fdf{};
-    fdf.f = residus;
-    fdf.df = jacobien;
-    fdf.n = std::size_t(Lignes);
-    fdf.p = 2;
-    fdf.params = &d;
     gsl_vector *x = gsl_vector_alloc(2);
     gsl_matrix *covariance = gsl_matrix_alloc(2, 2);
-    int info = 0;
-    for (auto _ : state)
-        for (int k = 0; k < Tirages; ++k) {
-            gsl_vector_set(x, 0, 1);
-            gsl_vector_set(x, 1, 1);
-            gsl_multifit_nlinear_init(x, &fdf, w);
-            gsl_multifit_nlinear_driver(100, 1e-8, 1e-8, 0, nullptr, nullptr, &info, w);
-            gsl_multifit_nlinear_covar(gsl_multifit_nlinear_jac(w), 0, covariance);
-            benchmark::DoNotOptimize(covariance->data);
-        }
-    gsl_matrix_free(covariance);
-    gsl_vector_free(x);
-    gsl_multifit_nlinear_free(w);
-}
+    DroiteGSL()
+    {
+        fdf.f = residus;
+        fdf.df = jacobien;
+        fdf.n = std::size_t(Lignes);
+        fdf.p = 2;
+        fdf.params = &d;
+    }
+    ~DroiteGSL()
+    {
+        gsl_matrix_free(covariance);
+        gsl_vector_free(x);
+        gsl_multifit_nlinear_free(w);
+    }
+    DroiteGSL(const DroiteGSL &) = delete;
+    DroiteGSL &operator=(const DroiteGSL &) = delete;
+};
 
-BENCHMARK(MonteCarlo)->Unit(benchmark::kMillisecond);
-BENCHMARK(GSL)->Unit(benchmark::kMillisecond);
+Tcote GSL()
+{
+    auto g = std::make_shared<DroiteGSL>();
+    return {[g] {
+        int info = 0;
+        for (int k = 0; k < Tirages; ++k) {
+            gsl_vector_set(g->x, 0, 1);
+            gsl_vector_set(g->x, 1, 1);
+            gsl_multifit_nlinear_init(g->x, &g->fdf, g->w);
+            gsl_multifit_nlinear_driver(100, 1e-8, 1e-8, 0, nullptr, nullptr, &info, g->w);
+            gsl_multifit_nlinear_covar(gsl_multifit_nlinear_jac(g->w), 0, g->covariance);
+            benchmark::DoNotOptimize(g->covariance->data);
+        }
+    }};
+}
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    Paire("MonteCarlo vs GSL", MonteCarlo, GSL, "Monte Carlo of 1024 draws / 1024 GSL fits").Unite(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
-    Rapport rapport;
-    benchmark::RunSpecifiedBenchmarks(&rapport);
+    benchmark::RunSpecifiedBenchmarks();
     std::printf("\nMonte Carlo of %d draws on %d rows / %d GSL fits of the same rows\n", Tirages, Lignes, Tirages);
-    LigneRatio("Monte Carlo of 1024 draws / 1024 GSL fits", rapport.Ratio("MonteCarlo", "GSL"));
+    LignesPaires();
     benchmark::Shutdown();
     return 0;
 }

@@ -4,7 +4,7 @@
 #include "numerics/affichenombre.h"
 #include "numerics/saisienombre.h"
 
-#include "rapport.h"
+#include "paires.h"
 
 #include <benchmark/benchmark.h>
 
@@ -56,10 +56,10 @@ const Textes &textes()
     return t;
 }
 
-void FromChars(benchmark::State &state)
+Tcote FromChars()
 {
     const Textes &t = textes();
-    for (auto _ : state) {
+    return {[&t] {
         double s = 0;
         for (const std::string &o : t.octets) {
             double x;
@@ -67,89 +67,74 @@ void FromChars(benchmark::State &state)
             s += x;
         }
         benchmark::DoNotOptimize(s);
-    }
+    }};
 }
 
-void ChaineVersReelBench(benchmark::State &state)
+// s += lit(text) over the texts.
+template <double (*lit)(const QString &)>
+Tcote Lecture()
 {
     const Textes &t = textes();
-    for (auto _ : state) {
+    return {[&t] {
         double s = 0;
         for (const QString &c : t.chaines)
-            s += ChaineVersReel(c);
+            s += lit(c);
         benchmark::DoNotOptimize(s);
-    }
-}
-
-void GetFloatBench(benchmark::State &state)
-{
-    const Textes &t = textes();
-    for (auto _ : state) {
-        double s = 0;
-        for (const QString &c : t.chaines)
-            s += GetFloat(c);
-        benchmark::DoNotOptimize(s);
-    }
+    }};
 }
 
 template <int chiffres>
-void ToChars(benchmark::State &state)
+Tcote ToChars()
 {
-    for (auto _ : state) {
+    valeurs();
+    return {[] {
         std::size_t n = 0;
         for (double x : valeurs()) {
             char buf[32];
             n += std::to_chars(buf, buf + sizeof buf, x, std::chars_format::general, chiffres).ptr - buf;
         }
         benchmark::DoNotOptimize(n);
-    }
+    }};
 }
 
-void ReelVersChaineBench(benchmark::State &state)
+// The total length of ecrit(value) over the values.
+template <QString (*ecrit)(double)>
+Tcote Ecriture()
 {
-    for (auto _ : state) {
+    valeurs();
+    return {[] {
         qsizetype n = 0;
         for (double x : valeurs())
-            n += ReelVersChaine(x).size();
+            n += ecrit(x).size();
         benchmark::DoNotOptimize(n);
-    }
+    }};
 }
 
-void FormatChiffresBench(benchmark::State &state)
+QString FormatChiffresTexte(double x) { return FormatChiffres(x, 4); }
+
+void EnregistrePaires()
 {
-    for (auto _ : state) {
-        qsizetype n = 0;
-        for (double x : valeurs())
-            n += FormatChiffres(x, 4).size();
-        benchmark::DoNotOptimize(n);
-    }
+    const struct
+    {
+        const char *nom, *travail;
+        Tfabrique nous, ancre;
+    } paires[] = {{"ChaineVersReel vs FromChars", "ChaineVersReel / from_chars", Lecture<ChaineVersReel>, FromChars},
+                  {"GetFloat vs FromChars", "GetFloat / from_chars", Lecture<GetFloat>, FromChars},
+                  {"ReelVersChaine vs ToChars<15>", "ReelVersChaine / to_chars", Ecriture<ReelVersChaine>, ToChars<15>},
+                  {"FormatChiffres vs ToChars<4>", "FormatChiffres / to_chars", Ecriture<FormatChiffresTexte>, ToChars<4>}};
+    for (const auto &p : paires)
+        Paire(p.nom, p.nous, p.ancre, p.travail, 1.2).Unite(benchmark::kMillisecond);
 }
-
-BENCHMARK(FromChars)->Unit(benchmark::kMillisecond);
-BENCHMARK(ChaineVersReelBench)->Unit(benchmark::kMillisecond);
-BENCHMARK(GetFloatBench)->Unit(benchmark::kMillisecond);
-BENCHMARK(ToChars<15>)->Unit(benchmark::kMillisecond);
-BENCHMARK(ReelVersChaineBench)->Unit(benchmark::kMillisecond);
-BENCHMARK(ToChars<4>)->Unit(benchmark::kMillisecond);
-BENCHMARK(FormatChiffresBench)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    EnregistrePaires();
     benchmark::Initialize(&argc, argv);
-    Rapport rapport;
-    benchmark::RunSpecifiedBenchmarks(&rapport);
+    benchmark::RunSpecifiedBenchmarks();
     std::printf("\nOurs / anchor, over %d values\n", nValeurs);
-    const struct
-    {
-        const char *travail, *nous, *ancre;
-    } paires[] = {{"ChaineVersReel / from_chars", "ChaineVersReelBench", "FromChars"},
-                  {"GetFloat / from_chars", "GetFloatBench", "FromChars"},
-                  {"ReelVersChaine / to_chars", "ReelVersChaineBench", "ToChars<15>"},
-                  {"FormatChiffres / to_chars", "FormatChiffresBench", "ToChars<4>"}};
-    for (const auto &p : paires)
-        LigneRatio(p.travail, rapport.Ratio(p.nous, p.ancre), 1.2);
+    LignesPaires();
     benchmark::Shutdown();
     return 0;
 }

@@ -10,7 +10,7 @@
 #include "graph/graphker.h"
 #include "graph/graphkerPainter.h"
 
-#include "rapport.h"
+#include "paires.h"
 
 #include <QApplication>
 #include <QImage>
@@ -19,15 +19,15 @@
 
 #include <vector>
 
-// The runs of a painting program, their times kept in rapport, under a GUI application
-// (text needs fonts), offscreen unless the environment chose a platform.
-inline void MesureHorsEcran(int &argc, char **argv, Rapport &rapport)
+// The runs of a painting program under a GUI application (text needs fonts), offscreen
+// unless the environment chose a platform.
+inline void MesureHorsEcran(int &argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks(&rapport);
+    benchmark::RunSpecifiedBenchmarks();
 }
 
 // A new document of one page of n rows holding the Variables named, the graph window being

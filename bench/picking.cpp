@@ -3,12 +3,12 @@
 // page) in an 800 x 600 graph, one call per mouse move, against the same search written as
 // one plain loop: each point mapped by a·v + b, squared distances, no calls.
 #include "peinture.h"
-#include "rapport.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -69,40 +69,36 @@ QPointF Souris(std::size_t n)
     return QPointF(100 + double(n * 37 % 600), 50 + double(n * 53 % 450));
 }
 
-void PointProcheGrandeur(benchmark::State &state)
+Tcote PointProcheGrandeur(int n)
 {
-    TgrapheMes &g = *LaScene(int(state.range(0))).g;
-    std::size_t n = 0;
-    for (auto _ : state) {
-        QPointF P = Souris(n++);
+    TgrapheMes *g = LaScene(n).g.get();
+    return {[g, souris = std::size_t(0)]() mutable {
+        QPointF P = Souris(souris++);
         int courbe;
         TindiceMonde monde;
-        benchmark::DoNotOptimize(g.PointProcheGrandeur(P, courbe, monde));
-    }
+        benchmark::DoNotOptimize(g->PointProcheGrandeur(P, courbe, monde));
+    }};
 }
 
-void CourbeProche(benchmark::State &state)
+Tcote CourbeProche(int n)
 {
-    TgrapheMes &g = *LaScene(int(state.range(0))).g;
-    std::size_t n = 0;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(g.CourbeProche(Souris(n++)));
+    TgrapheMes *g = LaScene(n).g.get();
+    return {[g, souris = std::size_t(0)]() mutable { benchmark::DoNotOptimize(g->CourbeProche(Souris(souris++))); }};
 }
 
 // The anchor: each world's map as a·v + b, read once, one loop over the page's points.
-void BouclePlate(benchmark::State &state)
+Tcote BouclePlate(int n)
 {
-    TgrapheMes &g = *LaScene(int(state.range(0))).g;
-    const Tmonde &wx = g.monde[0];
+    TgrapheMes *g = LaScene(n).g.get();
+    const Tmonde &wx = g->monde[0];
     const double ax = wx.a, bx = wx.pixel(0);
-    std::size_t n = 0;
-    for (auto _ : state) {
-        const QPointF P = Souris(n++);
+    return {[g, ax, bx, souris = std::size_t(0)]() mutable {
+        const QPointF P = Souris(souris++);
         double best = 64.0 * 64.0;
         int trouve = -1, courbe = -1;
-        for (int k = 0; k < int(g.courbes.size()); ++k) {
-            const TCourbe &c = *g.courbes[std::size_t(k)];
-            const Tmonde &wy = g.monde[c.iMondeC];
+        for (int k = 0; k < int(g->courbes.size()); ++k) {
+            const TCourbe &c = *g->courbes[std::size_t(k)];
+            const Tmonde &wy = g->monde[c.iMondeC];
             const double ay = wy.a, by = wy.pixel(0);
             const double *X = c.valX->data(), *Y = c.valY->data();
             for (int i = c.DebutC; i <= c.finC; ++i) {
@@ -117,27 +113,40 @@ void BouclePlate(benchmark::State &state)
         }
         benchmark::DoNotOptimize(trouve);
         benchmark::DoNotOptimize(courbe);
-    }
+    }};
 }
 
-BENCHMARK(PointProcheGrandeur)->Arg(Points)->Arg(PointsClasse)->Unit(benchmark::kMicrosecond);
-BENCHMARK(CourbeProche)->Arg(Points)->Arg(PointsClasse)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BouclePlate)->Arg(Points)->Arg(PointsClasse)->Unit(benchmark::kMicrosecond);
+// Per size: each search against the plain loop.
+struct Recherches
+{
+    Tpaire *point, *courbe;
+};
+std::map<int, Recherches> recherches;
+
+void EnregistrePaires()
+{
+    for (const int n : {Points, PointsClasse}) {
+        const std::string N = Argument(n), points = std::to_string(n) + " points";
+        recherches[n] = {&Paire("PointProcheGrandeur" + N + " vs BouclePlate" + N, [n] { return PointProcheGrandeur(n); },
+                                [n] { return BouclePlate(n); }, "PointProcheGrandeur / plain loop, " + points, 2),
+                         &Paire("CourbeProche" + N + " vs BouclePlate" + N, [n] { return CourbeProche(n); },
+                                [n] { return BouclePlate(n); }, "CourbeProche / plain loop, " + points, 2)};
+    }
+}
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    Rapport rapport;
-    MesureHorsEcran(argc, argv, rapport);
+    EnregistrePaires();
+    MesureHorsEcran(argc, argv);
     for (const int n : {Points, PointsClasse}) {
-        const std::string N = Argument(n), points = std::to_string(n) + " points";
+        const Recherches &r = recherches[n];
         std::printf("\nPicking over %d curves of %d points, per mouse move: PointProcheGrandeur %.3f ms, "
                     "CourbeProche %.3f ms\n",
-                    Courbes, n, rapport.Temps("PointProcheGrandeur" + N) * 1e3, rapport.Temps("CourbeProche" + N) * 1e3);
-        LigneRatio("PointProcheGrandeur / plain loop, " + points,
-                   rapport.Ratio("PointProcheGrandeur" + N, "BouclePlate" + N), 2);
-        LigneRatio("CourbeProche / plain loop, " + points, rapport.Ratio("CourbeProche" + N, "BouclePlate" + N), 2);
+                    Courbes, n, r.point->tempsNous * 1e3, r.courbe->tempsNous * 1e3);
+        LigneRatio(*r.point);
+        LigneRatio(*r.courbe);
     }
     return 0;
 }

@@ -16,12 +16,15 @@
 #include "document/modele/registre.h"
 #include "numerics/reglagesCalcul.h"
 
-#include "rapport.h"
+#include "paires.h"
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
+#include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -90,21 +93,16 @@ void Document(int p, int n, bool dix)
     MajGrandeurs();
 }
 
-void ParLigne(benchmark::State &state, int p, int n)
+// The recalculation of the document of p pages of n rows, rows of the ten formulas or not.
+Tcote Recalcul(int p, int n, bool dix)
 {
-    state.counters["ns/ligne"] = benchmark::Counter(
-        double(p) * n, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
-
-void Mesuriel(benchmark::State &state)
-{
-    const int n = int(state.range(0));
-    Document(nPages, n, false);
-    for (auto _ : state) {
-        RecalculToutesPages();
-        benchmark::DoNotOptimize(pages[1]->ValeurVar[codes[2]]->data());
-    }
-    ParLigne(state, nPages, n);
+    const auto document = [=] { Document(p, n, dix); };
+    document();
+    return {[] {
+                RecalculToutesPages();
+                benchmark::DoNotOptimize(pages[1]->ValeurVar[codes[2]]->data());
+            },
+            document};
 }
 
 // False when the columns of codes are not those of the formulas (checked on row 7 of page 1).
@@ -145,15 +143,14 @@ void Lisse(const TVecteur &x, TVecteur &c, TVecteur &d, TVecteur &l, int n)
         l[i] = etat = alpha * etat + (1 - alpha) * c[i];
 }
 
-void BouclesC(benchmark::State &state)
+Tcote BouclesC(int n)
 {
-    const int n = int(state.range(0));
-    Document(nPages, n, false);
+    const auto document = [=] { Document(nPages, n, false); };
+    document();
     if (!ColonnesAttendues())
-        state.SkipWithError("unexpected columns");
+        throw std::runtime_error("unexpected columns");
     const int w = ReglagesCalcul.NbreDerivee, h = w / 2;
-    TVecteur c(n), dif(n);
-    for (auto _ : state) {
+    return {[n, w, h, c = TVecteur(n), dif = TVecteur(n)]() mutable {
         for (int p = 1; p <= nPages; ++p) {
             Tpage &page = *pages[p];
             const auto V = [&](int k) -> TVecteur & { return *page.ValeurVar[codes[k]]; };
@@ -190,38 +187,27 @@ void BouclesC(benchmark::State &state)
                 a[r] = a[r - 1] + (x[r] + x[r - 1]) * (t[r] - t[r - 1]) / 2;
         }
         benchmark::DoNotOptimize(pages[1]->ValeurVar[codes[2]]->data());
-    }
-    ParLigne(state, nPages, n);
-}
-
-void DixFormules(benchmark::State &state)
-{
-    const int n = int(state.range(0));
-    Document(1, n, true);
-    for (auto _ : state) {
-        RecalculToutesPages();
-        benchmark::DoNotOptimize(pages[1]->ValeurVar[codes[2]]->data());
-    }
-    ParLigne(state, 1, n);
+    },
+            document};
 }
 
 // The ten values and their uncertainties √Σ(∂f/∂q · u(q))², row by row.
-void BoucleDix(benchmark::State &state)
+Tcote BoucleDix(int n)
 {
-    const int n = int(state.range(0));
     Document(1, n, true);
     if (!ColonnesAttendues())
-        state.SkipWithError("unexpected columns");
+        throw std::runtime_error("unexpected columns");
     Tpage &page = *pages[1];
     const double *const t = page.ValeurVar[codes[0]]->data(), *const x = page.ValeurVar[codes[1]]->data();
     const double *const ut = page.IncertVar[codes[0]]->data(), *const ux = page.IncertVar[codes[1]]->data();
-    double *f[10], *u[10];
+    std::array<double *, 10> colonnesF{}, colonnesU{};
     for (int k = 0; k < 10; ++k) {
-        f[k] = page.ValeurVar[codes[2 + k]]->data();
-        u[k] = page.IncertVar[codes[2 + k]]->data();
+        colonnesF[k] = page.ValeurVar[codes[2 + k]]->data();
+        colonnesU[k] = page.IncertVar[codes[2 + k]]->data();
     }
-    const auto hyp = [](double a, double b) { return std::sqrt(a * a + b * b); };
-    for (auto _ : state) {
+    return {[=] {
+        double *const *const f = colonnesF.data(), *const *const u = colonnesU.data();
+        const auto hyp = [](double a, double b) { return std::sqrt(a * a + b * b); };
         for (int r = 0; r < n; ++r) {
             const double T = t[r], X = x[r], uT = ut[r], uX = ux[r];
             f[0][r] = 2 * X + 1;
@@ -249,39 +235,52 @@ void BoucleDix(benchmark::State &state)
             u[9][r] = hyp(c * uX, X * std::sin(T) * uT);
         }
         benchmark::DoNotOptimize(f[0]);
-    }
-    ParLigne(state, 1, n);
+    }};
 }
 
-BENCHMARK(Mesuriel)->Arg(1024)->Arg(8192)->Arg(65536)->Arg(nLignes)->Unit(benchmark::kMillisecond);
-BENCHMARK(BouclesC)->Arg(1024)->Arg(nLignes)->Unit(benchmark::kMillisecond);
-BENCHMARK(DixFormules)->Arg(1024)->Arg(nLignes)->Unit(benchmark::kMillisecond);
-BENCHMARK(BoucleDix)->Arg(1024)->Arg(nLignes)->Unit(benchmark::kMillisecond);
+// The recalculation of 32 pages and the ten formulas against their loops, at n rows; then
+// the cost per row at 8,192, 65,536 and 131,072 rows per page against that at 1,024 rows.
+std::map<int, Tpaire *> recalculs, pairesDix, coutsParLigne;
+
+void EnregistrePaires()
+{
+    for (int n : {1024, nLignes}) {
+        const std::string lignes = std::to_string(n);
+        recalculs[n] = &Paire("Mesuriel/" + lignes + " vs BouclesC/" + lignes, [n] { return Recalcul(nPages, n, false); },
+                              [n] { return BouclesC(n); }, "recompute 32 pages of " + lignes + " rows / plain loops", 2)
+                            .Unite(benchmark::kMillisecond);
+        pairesDix[n] = &Paire("DixFormules/" + lignes + " vs BoucleDix/" + lignes, [n] { return Recalcul(1, n, true); },
+                                [n] { return BoucleDix(n); },
+                                "ten typed formulas with uncertainties, " + lignes + " rows / hand-written loop", 1.5)
+                              .Unite(benchmark::kMillisecond);
+    }
+    for (int n : {8192, 65536, nLignes})
+        coutsParLigne[n] = &Paire("Mesuriel/" + std::to_string(n) + " vs Mesuriel/1024",
+                                  [n] { return Recalcul(nPages, n, false); }, [] { return Recalcul(nPages, 1024, false); },
+                                  "recompute cost per row, " + std::to_string(n) + " / 1024 rows per page", 1.5)
+                                .Facteur(1024.0 / n)
+                                .Unite(benchmark::kMillisecond);
+}
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    EnregistrePaires();
     benchmark::Initialize(&argc, argv);
-    Rapport rapport;
-    benchmark::RunSpecifiedBenchmarks(&rapport);
-    const std::string plein = "Mesuriel/" + std::to_string(nLignes);
-    const auto parLigne = [&](int n) { return rapport.Temps("Mesuriel/" + std::to_string(n)) / (double(nPages) * n); };
-    std::printf("\nRecalculToutesPages, %d pages: %.1f ns/row at %d rows per page\n", nPages, parLigne(nLignes) * 1e9,
-                nLignes);
+    benchmark::RunSpecifiedBenchmarks();
+    const double plein = recalculs[nLignes]->tempsNous;
+    std::printf("\nRecalculToutesPages, %d pages: %.1f ns/row at %d rows per page\n", nPages,
+                plein / (double(nPages) * nLignes) * 1e9, nLignes);
     for (int n : {1024, nLignes}) {
-        const std::string lignes = std::to_string(n);
-        LigneRatio("recompute 32 pages of " + lignes + " rows / plain loops",
-                   rapport.Ratio("Mesuriel/" + lignes, "BouclesC/" + lignes), 2);
-        LigneRatio("ten typed formulas with uncertainties, " + lignes + " rows / hand-written loop",
-                   rapport.Ratio("DixFormules/" + lignes, "BoucleDix/" + lignes), 1.5);
+        LigneRatio(*recalculs[n]);
+        LigneRatio(*pairesDix[n]);
     }
-    LigneRatio("recompute 32 pages, seconds", rapport.Temps(plein), 1);
+    LigneRatio("recompute 32 pages, seconds", plein, 1);
     std::printf("(plain loops: cost per row, %d / 1024 rows per page %.2f: the columns leave the caches)\n", nLignes,
-                rapport.Ratio("BouclesC/" + std::to_string(nLignes), "BouclesC/1024") * 1024 / nLignes);
+                recalculs[nLignes]->tempsAncre / recalculs[1024]->tempsAncre * 1024 / nLignes);
     for (int n : {8192, 65536, nLignes})
-        LigneRatio("recompute cost per row, " + std::to_string(n) + " / 1024 rows per page",
-                   parLigne(n) / parLigne(1024), 1.5);
+        LigneRatio(*coutsParLigne[n]);
     FinDocument();
     benchmark::Shutdown();
     return 0;

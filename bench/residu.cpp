@@ -5,11 +5,11 @@
 
 #include "document/modele/modeles.h"
 #include "peinture.h"
-#include "rapport.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <stdexcept>
 
 namespace {
 
@@ -59,45 +59,40 @@ QPointF Souris()
     return {G().px[std::size_t(i)] + 2, G().py[std::size_t(i)] + 2};
 }
 
-void AideResidu(benchmark::State &state)
+Tcote AideResidu()
 {
     const QPointF P = Souris();
     if (G().g.AideResidu(P).isEmpty())
-        state.SkipWithError("no residual under the mouse");
-    for (auto _ : state)
-        benchmark::DoNotOptimize(G().g.AideResidu(P));
+        throw std::runtime_error("no residual under the mouse");
+    return {[P] { benchmark::DoNotOptimize(G().g.AideResidu(P)); }};
 }
 
-void PointLePlusProche(benchmark::State &state)
+Tcote PointLePlusProche()
 {
     const QPointF P = Souris();
-    const auto &px = G().px, &py = G().py;
-    for (auto _ : state) {
+    const double *const px = G().px.data(), *const py = G().py.data();
+    return {[P, px, py] {
         double meilleur = 64.0 * 64.0;
         int trouve = -1;
         for (int i = 0; i < Lignes; ++i) {
-            const double d = (px[std::size_t(i)] - P.x()) * (px[std::size_t(i)] - P.x()) +
-                             (py[std::size_t(i)] - P.y()) * (py[std::size_t(i)] - P.y());
+            const double d = (px[i] - P.x()) * (px[i] - P.x()) + (py[i] - P.y()) * (py[i] - P.y());
             if (d < meilleur) {
                 meilleur = d;
                 trouve = i;
             }
         }
         benchmark::DoNotOptimize(trouve);
-    }
+    }};
 }
-
-BENCHMARK(AideResidu)->Unit(benchmark::kMicrosecond);
-BENCHMARK(PointLePlusProche)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    Rapport rapport;
-    MesureHorsEcran(argc, argv, rapport);
+    Paire("AideResidu vs PointLePlusProche", AideResidu, PointLePlusProche,
+          "residual hint of one mouse move / nearest-point loop");
+    MesureHorsEcran(argc, argv);
     benchmark::Shutdown();
-    LigneRatio("residual hint of one mouse move / nearest-point loop",
-               rapport.Ratio("AideResidu", "PointLePlusProche"));
+    LignesPaires();
     return 0;
 }

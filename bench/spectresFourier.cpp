@@ -9,7 +9,8 @@
 #include "numerics/fft.h"
 #include "views/graphfft.h"
 
-#include "rapport.h"
+#include "paires.h"
+#include "planFFTW.h"
 
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
@@ -65,37 +66,31 @@ void Document()
     fenetre->GrapheFrequence->superposePage = true;
 }
 
-void CalculSpectres(benchmark::State &state)
+Tcote CalculSpectres()
 {
     Document();
-    for (auto _ : state) {
+    return {[] {
         fenetre->GrapheFrequence->modif = {gmXY};
         fenetre->CalculSpectres();
         benchmark::DoNotOptimize(fenetre->GrapheFrequence->courbes.data());
-    }
+    }};
 }
 
-void AncreSpectres(benchmark::State &state)
+Tcote AncreSpectres()
 {
     Document();
-    double *in = fftw_alloc_real(Lignes);
-    fftw_complex *out = fftw_alloc_complex(Lignes / 2 + 1);
-    fftw_plan plan = fftw_plan_dft_r2c_1d(Lignes, in, out, FFTW_ESTIMATE);
-    std::vector<double> amp(Lignes / 2 + 1);
-    for (auto _ : state) {
+    auto f = std::make_shared<PlanFFTW>(Lignes, FFTW_ESTIMATE);
+    return {[f, amp = std::vector<double>(Lignes / 2 + 1)]() mutable {
         for (int p = 1; p <= NbrePagesBench; ++p)
             for (int q = 1; q <= Quantites; ++q) {
                 const TVecteur &y = *pages[p]->ValeurVar[q];
-                std::copy(y.begin(), y.begin() + Lignes, in);
-                fftw_execute(plan);
+                std::copy(y.begin(), y.begin() + Lignes, f->in);
+                fftw_execute(f->plan);
                 for (int i = 0; i <= Lignes / 2; ++i)
-                    amp[i] = std::hypot(out[i][0], out[i][1]);
+                    amp[i] = std::hypot(f->out[i][0], f->out[i][1]);
                 benchmark::DoNotOptimize(amp.data());
             }
-    }
-    fftw_destroy_plan(plan);
-    fftw_free(out);
-    fftw_free(in);
+    }};
 }
 
 // 10 s at 44.1 kHz: a chirp.
@@ -113,50 +108,40 @@ const TVecteur &Son()
     return x;
 }
 
-void Sonagramme(benchmark::State &state)
+Tcote Sonagramme()
 {
     const TVecteur &x = Son();
-    for (auto _ : state) {
+    return {[&x] {
         Fourier().CalculSonagramme(int(x.size()), x, Fe);
         benchmark::DoNotOptimize(Fourier().Sonagramme.get());
-    }
+    }};
 }
 
 // The same frames as the sonagram takes: hop 1323, segments of 3969 samples decimated by 4,
 // 992 Hamming-windowed samples padded to 1024, 256 columns.
-void AncreSonagramme(benchmark::State &state)
+Tcote AncreSonagramme()
 {
     const TVecteur &x = Son();
     constexpr int N = 1024, pas = 1323, L = 3 * pas, s = L / N + 1, Ld = L / s, colonnes = 256;
-    double *in = fftw_alloc_real(N);
-    fftw_complex *out = fftw_alloc_complex(N / 2 + 1);
-    fftw_plan plan = fftw_plan_dft_r2c_1d(N, in, out, FFTW_ESTIMATE);
+    auto f = std::make_shared<PlanFFTW>(N, FFTW_ESTIMATE);
     std::vector<double> w(Ld);
     for (int d = 0; d < Ld; ++d)
         w[d] = Tfourier::ValeurFenetre(Tfenetre::Hamming, d, Ld);
-    std::vector<float> colonne(N / 2 + 1);
-    const long long n = static_cast<long long>(x.size());
-    for (auto _ : state) {
+    return {[&x, f, w, colonne = std::vector<float>(N / 2 + 1)]() mutable {
+        double *const in = f->in;
+        const long long n = static_cast<long long>(x.size());
         for (int c = 0; c < colonnes; ++c) {
             std::fill(in, in + N, 0.0);
             const long long debut = std::max(0LL, 1LL * c * pas - (L - pas) / 2);
             for (int d = 0; d < Ld && debut + 1LL * d * s < n; ++d)
                 in[d] = x[debut + 1LL * d * s] * w[d];
-            fftw_execute(plan);
+            fftw_execute(f->plan);
             for (int r = 0; r <= N / 2; ++r)
-                colonne[r] = float(std::hypot(out[r][0], out[r][1]));
+                colonne[r] = float(std::hypot(f->out[r][0], f->out[r][1]));
             benchmark::DoNotOptimize(colonne.data());
         }
-    }
-    fftw_destroy_plan(plan);
-    fftw_free(out);
-    fftw_free(in);
+    }};
 }
-
-BENCHMARK(CalculSpectres)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(AncreSpectres)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(Sonagramme)->Unit(benchmark::kMillisecond);
-BENCHMARK(AncreSonagramme)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -165,15 +150,20 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The spectra of the whole document last about a second: few rounds.
+    Paire("CalculSpectres vs AncreSpectres", CalculSpectres, AncreSpectres,
+          "Fourier spectra 6 x 32 pages x 131072 rows / FFTW r2c")
+        .Unite(benchmark::kMillisecond)
+        .ToursMin(3);
+    Paire("Sonagramme vs AncreSonagramme", Sonagramme, AncreSonagramme,
+          "sonagram 10 s at 44.1 kHz / FFTW on the same frames")
+        .Unite(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
-    Rapport rapport;
-    benchmark::RunSpecifiedBenchmarks(&rapport);
+    benchmark::RunSpecifiedBenchmarks();
     fenetre.reset();
     FinDocument();
     std::printf("\n");
-    LigneRatio("Fourier spectra 6 x 32 pages x 131072 rows / FFTW r2c",
-               rapport.Ratio("CalculSpectres/iterations:3", "AncreSpectres/iterations:3"));
-    LigneRatio("sonagram 10 s at 44.1 kHz / FFTW on the same frames", rapport.Ratio("Sonagramme", "AncreSonagramme"));
+    LignesPaires();
     benchmark::Shutdown();
     return 0;
 }

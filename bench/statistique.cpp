@@ -1,7 +1,7 @@
 // The statistics tab's rebuild on a full page (and on a classroom page of 1,024 rows) against
 // the sort of the same values: the rebuild sorts, computes the statistics and the classes,
 // and builds the grids and curves.
-#include "rapport.h"
+#include "paires.h"
 
 #include "document/formules/grandeurs.h"
 #include "document/modele/cycledoc.h"
@@ -11,6 +11,7 @@
 #include "views/statConstruction.h"
 
 #include <algorithm>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -40,47 +41,47 @@ void prepareDocument(const TVecteur &v)
     std::copy(v.begin(), v.end(), p.ValeurVar[x]->begin());
 }
 
-void BM_Reconstruction(benchmark::State &state)
+Tcote Reconstruction(int n)
 {
-    prepareDocument(valeurs(int(state.range(0))));
-    TetatStat etat;
-    etat.NomStat = QStringLiteral("x");
-    TchoixStat choix;
-    choix.gauss = choix.moyenne = choix.int1um = true;
-    TconstructionStat res;
-    for (auto _ : state) {
-        ConstruitStatistique(etat, choix, res);
-        benchmark::DoNotOptimize(res.statGrid.data());
-    }
+    prepareDocument(valeurs(n));
+    struct Etat
+    {
+        TetatStat etat;
+        TchoixStat choix;
+        TconstructionStat res;
+    };
+    auto e = std::make_shared<Etat>();
+    e->etat.NomStat = QStringLiteral("x");
+    e->choix.gauss = e->choix.moyenne = e->choix.int1um = true;
+    return {[e] {
+        ConstruitStatistique(e->etat, e->choix, e->res);
+        benchmark::DoNotOptimize(e->res.statGrid.data());
+    }};
 }
-BENCHMARK(BM_Reconstruction)->Arg(1024)->Arg(N)->Unit(benchmark::kMillisecond);
 
-void BM_Tri(benchmark::State &state)
+Tcote Tri(int n)
 {
-    const TVecteur v = valeurs(int(state.range(0)));
-    TVecteur copie;
-    for (auto _ : state) {
+    return {[v = valeurs(n), copie = TVecteur()]() mutable {
         copie = v;
         std::sort(copie.begin(), copie.end());
         benchmark::DoNotOptimize(copie.data());
-    }
+    }};
 }
-BENCHMARK(BM_Tri)->Arg(1024)->Arg(N)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    for (int n : {1024, N}) {
+        const std::string k = Argument(n);
+        Paire("Reconstruction" + k + " vs Tri" + k, [n] { return Reconstruction(n); }, [n] { return Tri(n); },
+              "statistics rebuild, " + std::to_string(n) + " values / std::sort")
+            .Unite(benchmark::kMillisecond);
+    }
     benchmark::Initialize(&argc, argv);
-    Rapport rapport;
-    benchmark::RunSpecifiedBenchmarks(&rapport);
+    benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     std::printf("\nRatio rebuild of the statistics tab / std::sort of the same values\n");
-    for (int n : {1024, N}) {
-        std::string k = "/";
-        k += std::to_string(n);
-        LigneRatio("statistics rebuild, " + std::to_string(n) + " values / std::sort",
-                   rapport.Ratio("BM_Reconstruction" + k, "BM_Tri" + k));
-    }
+    LignesPaires();
     return 0;
 }

@@ -4,7 +4,7 @@
 #include "numerics/exceptions.h"
 #include "numerics/uniteker.h"
 
-#include "rapport.h"
+#include "paires.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,10 +14,9 @@ namespace {
 
 QString lettres(int n) { return QString(n, u'm'); }
 
-void LitUnite(benchmark::State &state)
+Tcote LitUnite(int n)
 {
-    const QString texte = lettres(int(state.range(0)));
-    for (auto _ : state) {
+    return {[texte = lettres(n)] {
         Tunite u;
         try {
             u.setNomUnite(texte);
@@ -25,31 +24,31 @@ void LitUnite(benchmark::State &state)
             // a refusal is as good an answer as a reading: it must be as quick
         }
         benchmark::DoNotOptimize(u);
-    }
+    }};
 }
 
-void PasseTexte(benchmark::State &state)
+Tcote PasseTexte(int n)
 {
-    const QString texte = lettres(int(state.range(0)));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(texte.count(u'm'));
+    return {[texte = lettres(n)] { benchmark::DoNotOptimize(texte.count(u'm')); }};
 }
-
-BENCHMARK(LitUnite)->Arg(10000)->Arg(160000)->Unit(benchmark::kMillisecond);
-BENCHMARK(PasseTexte)->Arg(160000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
-    Rapport rapport;
-    benchmark::RunSpecifiedBenchmarks(&rapport);
-    std::printf("\nUnit of 160,000 letters: %.3f s\n", rapport.Temps("LitUnite/160000"));
     // Linear cost: 16 times the letters, about 16 times the time.
-    LigneRatio("unit 160,000 / 16 x unit 10,000",
-               rapport.Temps("LitUnite/160000") / (16 * rapport.Temps("LitUnite/10000")), 2);
-    LigneRatio("unit 160,000 / text pass", rapport.Ratio("LitUnite/160000", "PasseTexte/160000"));
+    const Tpaire &lineaire = Paire("LitUnite/160000 vs LitUnite/10000", [] { return LitUnite(160000); },
+                                   [] { return LitUnite(10000); }, "unit 160,000 / 16 x unit 10,000", 2)
+                                 .Facteur(1.0 / 16)
+                                 .Unite(benchmark::kMillisecond);
+    const Tpaire &passe = Paire("LitUnite/160000 vs PasseTexte/160000", [] { return LitUnite(160000); },
+                                [] { return PasseTexte(160000); }, "unit 160,000 / text pass")
+                              .Unite(benchmark::kMillisecond);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    std::printf("\nUnit of 160,000 letters: %.3f s\n", lineaire.tempsNous);
+    LigneRatio(lineaire);
+    LigneRatio(passe);
     benchmark::Shutdown();
     return 0;
 }

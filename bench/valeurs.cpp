@@ -14,7 +14,7 @@
 #include "numerics/mesutil.h"
 #include "numerics/servicesPrincipal.h"
 
-#include "rapport.h"
+#include "paires.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <cmath>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -77,46 +78,51 @@ TFValeurs &Fenetre(int n)
     return *fenetre;
 }
 
-// One value typed into column 3 (the last typed one) of a row in the middle of the page.
-void Saisie(benchmark::State &state, int n, bool peinture)
+// One value typed into column 3 (the last typed one) of a row in the middle of the page. The
+// window of the other size is built again before a batch, and takes one entry untimed: the
+// first one after the window opens is not what the figure is about.
+Tcote Saisie(int n, bool peinture)
 {
-    TFValeurs &f = Fenetre(n);
-    TmodeleGrille &modele = *f.ModeleVariab;
-    const QModelIndex cellule = modele.index(n / 2, 2);
-    f.GridVariab->scrollTo(cellule);
-    QCoreApplication::processEvents();
-    const QString valeurs[2] = {QStringLiteral("2,5"), QStringLiteral("3,5")};
-    int i = 0;
-    for (auto _ : state) {
-        modele.setData(cellule, valeurs[i++ & 1], Qt::EditRole);
+    auto appel = [n, peinture, i = 0]() mutable {
+        static const QString valeurs[2] = {QStringLiteral("2,5"), QStringLiteral("3,5")};
+        TmodeleGrille &modele = *fenetre->ModeleVariab;
+        modele.setData(modele.index(n / 2, 2), valeurs[i++ & 1], Qt::EditRole);
         if (peinture)
             QCoreApplication::processEvents();
-    }
-    if (refreshes == 0)
-        state.SkipWithError("no refresh sent");
+    };
+    auto place = [n, appel]() mutable {
+        const bool nouvelle = !fenetre || fait != n;
+        TFValeurs &f = Fenetre(n);
+        f.GridVariab->scrollTo(f.ModeleVariab->index(n / 2, 2));
+        QCoreApplication::processEvents();
+        if (nouvelle) {
+            appel();
+            QCoreApplication::processEvents();
+        }
+    };
+    const int avant = refreshes;
+    place();
+    appel();
+    if (refreshes == avant)
+        throw std::runtime_error("no refresh sent");
+    return {appel, place};
 }
 
-void SaisieGrande(benchmark::State &state) { Saisie(state, GrandeLigne, false); }
-void SaisiePetite(benchmark::State &state) { Saisie(state, PetiteLigne, false); }
-void SaisieGrandePeinte(benchmark::State &state) { Saisie(state, GrandeLigne, true); }
-void SaisiePetitePeinte(benchmark::State &state) { Saisie(state, PetiteLigne, true); }
-
-void Copie(benchmark::State &state)
+Tcote Copie(int n)
 {
-    Fenetre(int(state.range(0)));
-    for (auto _ : state) {
+    Fenetre(n);
+    return {[] {
         QString texte = CopieTableau(false);
         benchmark::DoNotOptimize(texte.data());
-    }
+    }};
 }
 
 // The same numbers written with to_chars, four significant digits, TAB and CR LF.
-void AncreCopie(benchmark::State &state)
+Tcote AncreCopie(int n)
 {
-    const int n = int(state.range(0));
     Fenetre(n);
-    const Tpage &page = *pages[pageCourante];
-    for (auto _ : state) {
+    return {[n] {
+        const Tpage &page = *pages[pageCourante];
         std::string texte;
         texte.reserve(std::size_t(n) * 10 * 8);
         char buf[64];
@@ -134,15 +140,24 @@ void AncreCopie(benchmark::State &state)
         }
         QString q = QString::fromLatin1(texte);
         benchmark::DoNotOptimize(q.data());
-    }
+    }};
 }
 
-BENCHMARK(SaisieGrande)->Unit(benchmark::kMicrosecond);
-BENCHMARK(SaisiePetite)->Unit(benchmark::kMicrosecond);
-BENCHMARK(SaisieGrandePeinte)->Unit(benchmark::kMicrosecond);
-BENCHMARK(SaisiePetitePeinte)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Copie)->Arg(1024)->Arg(GrandeLigne)->Unit(benchmark::kMillisecond);
-BENCHMARK(AncreCopie)->Arg(1024)->Arg(GrandeLigne)->Unit(benchmark::kMillisecond);
+void EnregistrePaires()
+{
+    for (bool peinture : {false, true}) {
+        const std::string nom = peinture ? "Peinte" : "";
+        Paire("SaisieGrande" + nom + " vs SaisiePetite" + nom, [=] { return Saisie(GrandeLigne, peinture); },
+              [=] { return Saisie(PetiteLigne, peinture); },
+              std::string(peinture ? "value typed and painted" : "value typed") + ", 131072 / 100 rows", 2);
+    }
+    for (int n : {1024, GrandeLigne}) {
+        const std::string k = Argument(n);
+        Paire("Copie" + k + " vs AncreCopie" + k, [n] { return Copie(n); }, [n] { return AncreCopie(n); },
+              "Copier tableau " + std::to_string(n) + " x 10 / to_chars", 10)
+            .Unite(benchmark::kMillisecond);
+    }
+}
 
 } // namespace
 
@@ -152,19 +167,11 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const TgardeMajGenerale refresh([](TtypeMaj) { ++refreshes; });
+    EnregistrePaires();
     benchmark::Initialize(&argc, argv);
-    Rapport rapport;
-    benchmark::RunSpecifiedBenchmarks(&rapport);
+    benchmark::RunSpecifiedBenchmarks();
     Ferme();
     std::printf("\n"); // the summary lines start their own lines
-    LigneRatio("value typed, 131072 / 100 rows", rapport.Ratio("SaisieGrande", "SaisiePetite"), 2);
-    LigneRatio("value typed and painted, 131072 / 100 rows",
-               rapport.Ratio("SaisieGrandePeinte", "SaisiePetitePeinte"), 2);
-    for (int n : {1024, GrandeLigne}) {
-        std::string k = "/";
-        k += std::to_string(n);
-        LigneRatio("Copier tableau " + std::to_string(n) + " x 10 / to_chars",
-                   rapport.Ratio("Copie" + k, "AncreCopie" + k), 10);
-    }
+    LignesPaires();
     return 0;
 }

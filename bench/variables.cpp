@@ -5,7 +5,6 @@
 #include "views/grapheVariabU.h"
 
 #include "peinture.h"
-#include "rapport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -54,32 +53,31 @@ Document &Doc(int n)
     return *document;
 }
 
-void Reconstruction(benchmark::State &state)
+Tcote Reconstruction(int n)
 {
-    const int n = int(state.range(0));
     const Document &d = Doc(n);
-    TgrapheVariab g(nullptr);
+    auto g = std::make_shared<TgrapheVariab>(nullptr);
     for (int k = 1; k <= Ordonnees; ++k) {
-        g.coordonnee[k].nomX = QStringLiteral("t");
-        g.coordonnee[k].nomY = grandeurs[std::size_t(d.codes[std::size_t(k)])]->nom;
-        g.coordonnee[k].iMondeC = k;
+        g->coordonnee[k].nomX = QStringLiteral("t");
+        g->coordonnee[k].nomY = grandeurs[std::size_t(d.codes[std::size_t(k)])]->nom;
+        g->coordonnee[k].iMondeC = k;
     }
-    for (auto _ : state) {
-        g.superposePage = true;
-        g.courbes.clear();
-        g.monde[0].defini = false;
-        g.AjouteCourbes();
-        g.ChercheMonde();
-        benchmark::DoNotOptimize(g.monde[1].maxi);
-    }
-    state.counters["courbes"] = double(g.courbes.size());
+    const auto appel = [g] {
+        g->superposePage = true;
+        g->courbes.clear();
+        g->monde[0].defini = false;
+        g->AjouteCourbes();
+        g->ChercheMonde();
+        benchmark::DoNotOptimize(g->monde[1].maxi);
+    };
+    appel();
+    return {appel, {}, {{"courbes", double(g->courbes.size())}}};
 }
 
-void MinMax(benchmark::State &state)
+Tcote MinMax(int n)
 {
-    const int n = int(state.range(0));
     const Document &d = Doc(n);
-    for (auto _ : state) {
+    return {[&d, n] {
         double bas = INFINITY, haut = -INFINITY;
         for (int p = 1; p <= Pages; ++p)
             for (CodeGrandeur c : d.codes) {
@@ -91,27 +89,24 @@ void MinMax(benchmark::State &state)
             }
         benchmark::DoNotOptimize(bas);
         benchmark::DoNotOptimize(haut);
-    }
+    }};
 }
-
-BENCHMARK(Reconstruction)->Arg(1024)->Arg(Lignes)->Unit(benchmark::kMillisecond);
-BENCHMARK(MinMax)->Arg(1024)->Arg(Lignes)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    for (int n : {1024, Lignes}) {
+        const std::string k = Argument(n);
+        Paire("Reconstruction" + k + " vs MinMax" + k, [n] { return Reconstruction(n); }, [n] { return MinMax(n); },
+              "variables graph rebuild and scaling, " + std::to_string(n) + " rows / min-max pass")
+            .Unite(benchmark::kMillisecond);
+    }
     benchmark::Initialize(&argc, argv);
-    Rapport rapport;
-    benchmark::RunSpecifiedBenchmarks(&rapport);
+    benchmark::RunSpecifiedBenchmarks();
     document.reset();
     benchmark::Shutdown();
     std::printf("\n"); // the summary lines start their own lines
-    for (int n : {1024, Lignes}) {
-        std::string k = "/";
-        k += std::to_string(n);
-        LigneRatio("variables graph rebuild and scaling, " + std::to_string(n) + " rows / min-max pass",
-                   rapport.Ratio("Reconstruction" + k, "MinMax" + k));
-    }
+    LignesPaires();
     return 0;
 }

@@ -11,7 +11,6 @@
 #include "acquisition/videoFrameReader.h"
 
 #include "peinture.h"
-#include "rapport.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -19,6 +18,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -47,26 +48,26 @@ const QString &Clip()
     return chemin;
 }
 
-void Ouverture(benchmark::State &state)
+Tcote Ouverture()
 {
-    QTemporaryDir dossier;
-    for (auto _ : state) {
+    auto dossier = std::make_shared<QTemporaryDir>();
+    return {[dossier] {
         VideoFrameReader r;
         r.FileName = Clip();
         r.setActive(true);
         TcacheVideo cache;
-        cache.Ouvre(dossier.path(), r.NombreImages() - 1);
+        cache.Ouvre(dossier->path(), r.NombreImages() - 1);
         int n = 0;
         while (r.NextFrame())
             cache.Enregistre(n++, r.Image());
-    }
+    }};
 }
 
-void AncreOuverture(benchmark::State &state)
+Tcote AncreOuverture()
 {
-    QTemporaryDir dossier;
+    auto dossier = std::make_shared<QTemporaryDir>();
     const QByteArray nom = QFile::encodeName(Clip());
-    for (auto _ : state) {
+    return {[dossier, nom] {
         AVFormatContext *f = nullptr;
         avformat_open_input(&f, nom.constData(), nullptr, nullptr);
         avformat_find_stream_info(f, nullptr);
@@ -88,7 +89,7 @@ void AncreOuverture(benchmark::State &state)
                 uint8_t *d[4] = {im.bits(), nullptr, nullptr, nullptr};
                 const int pas[4] = {int(im.bytesPerLine()), 0, 0, 0};
                 sws_scale(sws, fr->data, fr->linesize, 0, fr->height, d, pas);
-                im.save(dossier.filePath(QStringLiteral("a%1.bmp").arg(n++)), "BMP");
+                im.save(dossier->filePath(QStringLiteral("a%1.bmp").arg(n++)), "BMP");
             }
         };
         while (av_read_frame(f, pkt) >= 0) {
@@ -104,7 +105,7 @@ void AncreOuverture(benchmark::State &state)
         av_packet_free(&pkt);
         avcodec_free_context(&c);
         avformat_close_input(&f);
-    }
+    }};
 }
 
 struct Cache
@@ -122,51 +123,63 @@ struct Cache
     }
 };
 
-void ImageEnCache(benchmark::State &state)
+Tcote ImageEnCache()
 {
-    Cache c;
-    for (auto _ : state) {
+    auto c = std::make_shared<Cache>();
+    return {[c] {
         QImage im;
-        if (c.cache.Contient(0))
-            im.load(c.cache.Nom(0));
+        if (c->cache.Contient(0))
+            im.load(c->cache.Nom(0));
         benchmark::DoNotOptimize(im.convertToFormat(QImage::Format_RGB32));
-    }
+    }};
 }
 
-void AncreChargement(benchmark::State &state)
+Tcote AncreChargement()
 {
-    Cache c;
-    const QString nom = c.cache.Nom(0);
-    for (auto _ : state) {
+    auto c = std::make_shared<Cache>();
+    return {[c, nom = c->cache.Nom(0)] {
         QImage im;
         im.load(nom);
         benchmark::DoNotOptimize(im);
-    }
+    }};
 }
 
-void ImageParIndex(benchmark::State &state)
+std::unique_ptr<VideoFrameReader> Lecteur()
 {
-    VideoFrameReader r;
-    r.FileName = Clip();
-    r.setActive(true);
-    int k = 0;
-    for (auto _ : state) {
+    auto r = std::make_unique<VideoFrameReader>();
+    r->FileName = Clip();
+    r->setActive(true);
+    return r;
+}
+
+Tcote ImageParIndex()
+{
+    std::shared_ptr<VideoFrameReader> r = Lecteur();
+    return {[r, k = 0]() mutable {
         k = (k + 17) % Nombre; // never the next one: always a seek
-        r.LitImage(k);
-    }
+        r->LitImage(k);
+    }};
 }
 
-void AncreSequentielle(benchmark::State &state)
+// One frame of the clip read in sequence; at its end the reader opened beforehand takes
+// over, and the next batch opens a spare again, untimed.
+Tcote AncreSequentielle()
 {
-    VideoFrameReader r;
-    r.FileName = Clip();
-    r.setActive(true);
-    for (auto _ : state)
-        if (!r.NextFrame()) {
-            state.PauseTiming();
-            r.setActive(true);
-            state.ResumeTiming();
-        }
+    struct Lecteurs
+    {
+        std::unique_ptr<VideoFrameReader> courant = Lecteur(), suivant;
+    };
+    auto l = std::make_shared<Lecteurs>();
+    return {[l] {
+                if (!l->courant->NextFrame()) {
+                    std::swap(l->courant, l->suivant);
+                    l->courant->NextFrame();
+                }
+            },
+            [l] {
+                if (!l->suivant || l->suivant->IndexImage() >= 0)
+                    l->suivant = Lecteur();
+            }};
 }
 
 struct Suivi
@@ -176,47 +189,49 @@ struct Suivi
     Suivi() { s.Cible(initiale, QPoint(100, 540)); }
 };
 
-void EtapeSuivi(benchmark::State &state)
+Tcote EtapeSuivi()
 {
-    Suivi v;
-    QPoint trouve;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(v.s.Etape(v.courante, v.initiale, v.chrono, QPoint(280, 540), QPoint(300, 540), trouve));
+    auto v = std::make_shared<Suivi>();
+    return {[v, trouve = QPoint()]() mutable {
+        benchmark::DoNotOptimize(v->s.Etape(v->courante, v->initiale, v->chrono, QPoint(280, 540), QPoint(300, 540), trouve));
+    }};
 }
 
-void AncrePassage(benchmark::State &state)
+Tcote AncrePassage()
 {
-    Suivi v;
-    for (auto _ : state) {
+    auto v = std::make_shared<Suivi>();
+    return {[v] {
         unsigned somme = 0;
         for (int i = 0; i < Hauteur; ++i) {
-            const QRgb *l = reinterpret_cast<const QRgb *>(v.courante.constScanLine(i));
+            const QRgb *l = reinterpret_cast<const QRgb *>(v->courante.constScanLine(i));
             for (int j = 0; j < Largeur; ++j)
                 somme += qRed(l[j]);
         }
         benchmark::DoNotOptimize(somme);
-    }
+    }};
 }
 
-BENCHMARK(Ouverture)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(AncreOuverture)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(ImageEnCache)->Unit(benchmark::kMillisecond);
-BENCHMARK(AncreChargement)->Unit(benchmark::kMillisecond);
-BENCHMARK(ImageParIndex)->Unit(benchmark::kMillisecond);
-BENCHMARK(AncreSequentielle)->Unit(benchmark::kMillisecond);
-BENCHMARK(EtapeSuivi)->Unit(benchmark::kMicrosecond);
-BENCHMARK(AncrePassage)->Unit(benchmark::kMicrosecond);
+void EnregistrePaires()
+{
+    // An opening decodes and stores 50 frames of 1080p: few rounds.
+    Paire("Ouverture vs AncreOuverture", Ouverture, AncreOuverture,
+          "opening with the frame cache / decode + sws_scale + QImage::save")
+        .Unite(benchmark::kMillisecond)
+        .ToursMin(3);
+    Paire("ImageEnCache vs AncreChargement", ImageEnCache, AncreChargement, "cached frame / QImage::load")
+        .Unite(benchmark::kMillisecond);
+    Paire("ImageParIndex vs AncreSequentielle", ImageParIndex, AncreSequentielle, "frame by index / one sequential frame")
+        .Unite(benchmark::kMillisecond);
+    Paire("EtapeSuivi vs AncrePassage", EtapeSuivi, AncrePassage, "tracking step / one pass over the pixels");
+}
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    Rapport rapport;
-    MesureHorsEcran(argc, argv, rapport);
+    EnregistrePaires();
+    MesureHorsEcran(argc, argv);
     std::printf("\nVideo frames, 1080p H.264\n");
-    LigneRatio("opening with the frame cache / decode + sws_scale + QImage::save", rapport.Ratio("Ouverture", "AncreOuverture"));
-    LigneRatio("cached frame / QImage::load", rapport.Ratio("ImageEnCache", "AncreChargement"));
-    LigneRatio("frame by index / one sequential frame", rapport.Ratio("ImageParIndex", "AncreSequentielle"));
-    LigneRatio("tracking step / one pass over the pixels", rapport.Ratio("EtapeSuivi", "AncrePassage"));
+    LignesPaires();
     return 0;
 }

@@ -132,12 +132,14 @@ void parcourtFenetres(std::span<const double> x, std::span<const double> y, int 
 // What the first derivative takes from each window: the parabola's slope at the point.
 constexpr auto pente = [](const Parabole &p, double xj) { return p.pente(xj); };
 
-// The kernels below (the evenly-spaced check and the two shortcuts) are compiled twice on x86-64, for AVX2 and for the
-// baseline, the better one chosen at load time. No FMA: both give the same bits.
+// The kernels below (the evenly-spaced check and the two shortcuts) are compiled three times
+// on x86-64, for AVX-512, AVX2 and the baseline, the best one chosen at load time: the sums
+// of uneven windows run eight rows at a time where the processor has it. No FMA (ISO mode
+// keeps products and sums apart): every version gives the same bits.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define MESURIEL_CLONES __attribute__((target_clones("avx2", "default")))
+#define VERSIONS_PENTES __attribute__((target_clones("avx512f", "avx2", "default")))
 #else
-#define MESURIEL_CLONES
+#define VERSIONS_PENTES
 #endif
 #if defined(__GNUC__)
 #define TOUJOURS_EN_LIGNE __attribute__((always_inline)) inline
@@ -150,7 +152,7 @@ constexpr int maxiDemiFenetreReguliere = 15;
 // True when a row of x[debut..fin-1] is farther than tolerance from x0 + i·pas, or missing.
 // The answers or-ed into an integer and the row index converted at each row (exact), not
 // counted in a double: a loop the compiler runs on several rows at a time.
-MESURIEL_CLONES
+VERSIONS_PENTES
 bool ecartAuPas(const double *x, int debut, int fin, double x0, double pas, double tolerance)
 {
     int ecart = 0;
@@ -218,7 +220,7 @@ TOUJOURS_EN_LIGNE int convolutionBloc(const double *c, int m, int h, const doubl
     return nonFinis;
 }
 
-MESURIEL_CLONES
+VERSIONS_PENTES
 int convolution(const double *c, int m, int h, const double *poids, double *s)
 {
     int nonFinis = 0;
@@ -262,7 +264,7 @@ TOUJOURS_EN_LIGNE int pentesBloc(const double *x, const double *y, int m, int h,
     return nonFinis;
 }
 
-MESURIEL_CLONES
+VERSIONS_PENTES
 int pentesSommes(const double *x, const double *y, int m, int h, double *s)
 {
     int nonFinis = 0;
