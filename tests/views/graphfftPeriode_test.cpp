@@ -288,3 +288,27 @@ TEST_F(PeriodeFourier, WhiteNoiseHasNoPeriod)
     EXPECT_EQ(p.finFFT, 999);
     EXPECT_FALSE(p.FFTunePeriode);
 }
+
+// A decay under noise, 10,000 rows at 1 kHz: noise makes crossings of the mid level near its
+// start, yet "Période" finds no period in it, whatever the noise, says so and labels nothing
+// new; the spectrum stays that of the whole signal.
+TEST_F(PeriodeFourier, ANoisyDecayHasNoPeriod)
+{
+    grandeursSignal({QStringLiteral("u")});
+    for (double bruit : {0.01, 0.2, 1.0}) {
+        std::mt19937 generateur(7);
+        std::normal_distribution<double> normale(0, bruit);
+        pageSignal(10000, 1000, {[&](double t) { return 5 * std::exp(-t / 2) + normale(generateur); }});
+        nouvelles();
+        peint();
+        dialogues->vus.clear();
+        const Tpage &p = *pages[pageCourante];
+        const int transformes = p.NbreFFT;
+        periode();
+        EXPECT_EQ(messages(), std::vector<QString>{constmes::PeriodeIntrouvable}) << bruit;
+        EXPECT_EQ(p.debutFFT, 0) << bruit;
+        EXPECT_EQ(p.finFFT, 9999) << bruit;
+        EXPECT_FALSE(p.FFTunePeriode) << bruit;
+        EXPECT_EQ(p.NbreFFT, transformes) << bruit;
+    }
+}
