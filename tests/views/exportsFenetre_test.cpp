@@ -396,6 +396,19 @@ TEST_F(ExportsStatistique, AnExportPrintsTheStatisticsOfTheDataNow)
     EXPECT_TRUE(apres.contains(moyenneOnglet(*fenetre))) << apres.toStdString();
 }
 
+// The LaTeX export's statistics graph names its ordinate as the tab does: "N", the counts of
+// the classes, not nothing for the data points drawn at its foot.
+TEST_F(ExportsStatistique, TheStatisticsOrdinateIsNamedAsOnTheTab)
+{
+    ouvre(exemple(QStringLiteral("Pendule.mw3")));
+    const QString tex = exporte(QStringLiteral("pendule"));
+    const qsizetype axe = tex.lastIndexOf(QStringLiteral("\\begin{axis}["));
+    ASSERT_GE(axe, 0) << tex.toStdString();
+    const QString entete = tex.mid(axe, tex.indexOf(QStringLiteral("\n]\n"), axe) - axe);
+    EXPECT_TRUE(entete.contains(QStringLiteral(",xlabel={theta/\\si{rad}}"))) << entete.toStdString();
+    EXPECT_TRUE(entete.contains(QStringLiteral(",ylabel={N}"))) << entete.toStdString();
+}
+
 // The statistics picture of the PDF report has the proportions of the tab's graph, whether
 // the tab was shown before or not.
 TEST_F(ExportsStatistique, TheReportsHistogramHasTheTabsProportions)
