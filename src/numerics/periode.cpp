@@ -53,6 +53,8 @@ bool Repete(std::span<const double> v, int n, int s, int P)
             somme += e;
             ++compte;
         }
+    if (compte == 0)
+        return false;
     const double L = std::min(longueur, ComparaisonsMax);
     return EcartMoyen(v, s, P, longueur) < 0.5 * L / (L + 50) * somme / compte;
 }
