@@ -77,6 +77,28 @@ protected:
         QTest::mouseRelease(b, Qt::LeftButton, {}, a);
     }
     void clic(QPoint P) { QTest::mouseClick(fenetre->PaintBox1, Qt::LeftButton, {}, P); }
+    // Model 1 fitted on rows 2 to 10 of page 1, 0.1234 below the data, on curve 0.
+    void ecartsDuModele()
+    {
+        Tpage &p = *pages[1];
+        p.Debut[1] = 2;
+        p.Fin[1] = 10;
+        for (int i = 0; i < p.nmes(); ++i)
+            p.Theorique(1)[std::size_t(i)] = double(i) * i - 0.1234;
+        graphe().indexCourbeModele = 0;
+    }
+    // Its residual statistics: row 5 studentised to 1.5, Student's limit 2.26.
+    static void statistiqueDesResidus()
+    {
+        NbreModele = 1;
+        auto &stat = Modeles[1]->ResiduStat;
+        if (!stat)
+            stat = std::make_unique<TcalculStatistiqueResidu>();
+        stat->SetValeur(9, 2);
+        stat->ResidusNormalises[3] = 1.5;
+        stat->t95 = 2.26;
+        stat->StatOK = true;
+    }
     bool vu(const QString &message) const
     {
         for (const auto &v : dialogues->vus)
@@ -335,23 +357,12 @@ TEST_F(OutilsGraphe, AideDuResidu)
 {
     document();
     TgrapheVariab &g = graphe();
-    Tpage &p = *pages[1];
-    p.Debut[1] = 2;
-    p.Fin[1] = 10;
-    for (int i = 0; i < p.nmes(); ++i)
-        p.Theorique(1)[std::size_t(i)] = double(i) * i - 0.1234;
-    g.indexCourbeModele = 0;
+    const Tpage &p = *pages[1];
+    ecartsDuModele();
     EXPECT_EQ(g.AideResidu(point(5)), constmes::AideEcart + FormatChiffres(0.1234, 3));
     EXPECT_TRUE(g.AideResidu(point(11)).isEmpty()); // outside the fit range
 
-    NbreModele = 1;
-    auto &stat = Modeles[1]->ResiduStat;
-    if (!stat)
-        stat = std::make_unique<TcalculStatistiqueResidu>();
-    stat->SetValeur(9, 2);
-    stat->ResidusNormalises[3] = 1.5;
-    stat->t95 = 2.26;
-    stat->StatOK = true;
+    statistiqueDesResidus();
     EXPECT_EQ(g.AideResidu(point(5)), constmes::ResiduStudentise + FormatChiffres(1.5, 3) + constmes::LimiteStudent +
                                           FormatChiffres(2.26, 3) + u')');
     EXPECT_TRUE(g.AideResidu(point(5)).contains(QStringLiteral("(limite de Student à 95% : ")));
@@ -368,20 +379,8 @@ TEST_F(OutilsGraphe, LAideDuResiduNeResteSurLeGraphe)
 {
     document();
     TgrapheVariab &g = graphe();
-    Tpage &p = *pages[1];
-    p.Debut[1] = 2;
-    p.Fin[1] = 10;
-    for (int i = 0; i < p.nmes(); ++i)
-        p.Theorique(1)[std::size_t(i)] = double(i) * i - 0.1234;
-    NbreModele = 1;
-    auto &stat = Modeles[1]->ResiduStat;
-    if (!stat)
-        stat = std::make_unique<TcalculStatistiqueResidu>();
-    stat->SetValeur(9, 2);
-    stat->ResidusNormalises[3] = 1.5;
-    stat->t95 = 2.26;
-    stat->StatOK = true;
-    g.indexCourbeModele = 0;
+    ecartsDuModele();
+    statistiqueDesResidus();
     g.modeleEnCours = true; // the modelling panel shown
     QWidget *boite = fenetre->PaintBox1;
     const QPoint sur = point(5);
