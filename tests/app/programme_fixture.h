@@ -11,6 +11,7 @@
 #include "app/mesMain.h"
 #include "app/servicesVues.h"
 #include "document/modele/cycledoc.h"
+#include "files/mesLatex.h"
 #include "numerics/affichenombre.h"
 #include "numerics/dialogueScripte.h"
 #include "numerics/mesutil.h"
@@ -46,6 +47,7 @@ protected:
     void TearDown() override
     {
         FinDocument();
+        ChoixLatexRetenus = {}; // the LaTeX export's ticks last for the run
         QLocale::setDefault(localeAvant); // the start-up makes the interface French
         FormatDateCourte = formatDateAvant;
         qputenv("HOME", homeAvant);
