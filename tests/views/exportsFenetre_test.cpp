@@ -210,6 +210,34 @@ TEST_F(ExportsFenetre, TheFourierAndStatisticsPartsBeforeTheirTabsWereShown)
     EXPECT_GT(tex.mid(tableau).count(QStringLiteral("\\\\")), 2) << tex.mid(tableau).toStdString();
 }
 
+// The next "Exporter Latex" offers the parts ticked at the last one, and the dialog has no
+// empty band where the parameters table's box, hidden for one page, would be.
+TEST_F(ExportsFenetre, TheNextLatexExportOffersTheLastTicks)
+{
+    ouvre(exemple(QStringLiteral("Pendule.mw3")));
+    ASSERT_EQ(NbrePages, 1);
+    ExporteLatexParLeMenu(*fenetre, chemin(QStringLiteral("premier")), [](TLatexDlg &d) {
+        EXPECT_FALSE(d.GrapheFourierCB->isChecked());
+        EXPECT_FALSE(d.GrapheStatCB->isChecked());
+        d.GrapheFourierCB->setChecked(true);
+        d.GrapheStatCB->setChecked(true);
+        d.GrandeursCB->setChecked(false);
+    });
+    ExporteLatexParLeMenu(*fenetre, chemin(QStringLiteral("second")), [](TLatexDlg &d) {
+        EXPECT_FALSE(d.GrandeursCB->isChecked());
+        EXPECT_TRUE(d.GrapheVariabCB->isChecked());
+        EXPECT_TRUE(d.GrapheFourierCB->isChecked());
+        EXPECT_TRUE(d.GrapheStatCB->isChecked());
+        EXPECT_FALSE(d.GridParamCB->isVisibleTo(&d));
+        EXPECT_EQ(d.height(), d.sizeHint().height()); // as tall as the boxes shown need
+        FenetreDemarree::capture(&d, QStringLiteral("latex_coches_retenues"));
+    });
+    QFile f(chemin(QStringLiteral("second.tex")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString tex = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(tex.contains(QStringLiteral("\\addplot[ybar interval,"))) << tex.toStdString();
+}
+
 // Files the user protected against writing (chmod 444): no save of the program replaces them,
 // each says why, and the document keeps its modified mark.
 TEST_F(ExportsFenetre, NoSaveReplacesAFileTheUserProtected)
