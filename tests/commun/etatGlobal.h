@@ -2,13 +2,14 @@
 // Every test puts back what it changed, so that a test program passes run whole, in any
 // order, as well as one suite a process under ctest. The settings and globals the layers
 // share (option structs, the document's values that outlive ResetDocument, the folders, the
-// environment and locale a test may change) are named once per layer, in
-// tests/commun/etat/<layer>.cpp, which every test program linking that layer compiles. A
-// listener takes their values before each suite and each test and puts them back after it:
-// a test's changes end with the test, those of a suite's set-up with the suite.
+// environment and locale a test may change) and the services their Installe… hooks hold are
+// named once per layer, in tests/commun/etat/<layer>.cpp, which every test program linking
+// that layer compiles. A listener takes their values before each suite and each test and
+// puts them back after it: a test's changes end with the test, those of a suite's set-up
+// with the suite.
 //
-// Only values are named here: what owns memory (pages, quantities, models, windows) is freed
-// by the document's own reset or the fixtures, never copied back.
+// Only values and services are named here: what owns memory (pages, quantities, models,
+// windows) is freed by the document's own reset or the fixtures, never copied back.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -41,6 +42,19 @@ bool gardeVariables(T &...variables)
 {
     (garde([&variables] { return variables; }, [&variables](const T &v) { variables = v; }), ...);
     return true;
+}
+
+// A service installed by its Installe… function, which returns the one it replaces.
+template <class T>
+bool gardeService(T (*installe)(T))
+{
+    return garde(
+        [installe] {
+            T service = installe(T{});
+            installe(service);
+            return service;
+        },
+        [installe](const T &service) { installe(service); });
 }
 
 class TremiseEnEtat : public testing::EmptyTestEventListener

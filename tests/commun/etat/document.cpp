@@ -1,7 +1,8 @@
 // The settings of document and the document's values that its reset leaves as they are
 // (the simulated abscissa, the spectrum's labels, the state of the last compilation and of
 // the global model), put back after a test (commun/etatGlobal.h). The pages, quantities
-// and models themselves are the fixtures' to reset.
+// and models themselves are the fixtures' to reset, and so is the hook that lets the models
+// forget a freed quantity, installed once with the document (DebutDocument).
 #include "commun/etatGlobal.h"
 #include "document/formules/grandeurs.h"
 #include "document/modele/modeles.h"

@@ -1,11 +1,15 @@
-// The settings and globals of numerics that a test may change, put back after it
-// (commun/etatGlobal.h).
+// The settings and globals of numerics that a test may change, and the services of its
+// hooks, put back after it (commun/etatGlobal.h).
 #include "commun/etatGlobal.h"
 #include "numerics/affichenombre.h"
+#include "numerics/dialogue.h"
+#include "numerics/fichierAtomique.h"
 #include "numerics/fmath.h"
+#include "numerics/ligneswin.h"
 #include "numerics/listeLatex.h"
 #include "numerics/mesutil.h"
 #include "numerics/reglagesCalcul.h"
+#include "numerics/servicesPrincipal.h"
 #include "numerics/uniteker.h"
 
 #include <QByteArray>
@@ -34,6 +38,8 @@ const bool gardes =
                                   NomFichierBitmap, FichierAidePdf, FichierAideHtml, RepExemples, RepArduino)
     && gardeEnvironnement("HOME") && gardeEnvironnement("XDG_CONFIG_HOME")
     && gardeEnvironnement("XDG_DATA_DIRS")
-    && etatGlobal::garde([] { return QLocale(); }, [](const QLocale &l) { QLocale::setDefault(l); });
+    && etatGlobal::garde([] { return QLocale(); }, [](const QLocale &l) { QLocale::setDefault(l); })
+    && etatGlobal::gardeService(InstalleMajGenerale) && etatGlobal::gardeService(InstalleServiceDialogue)
+    && etatGlobal::gardeService(InstalleSyncFichier) && etatGlobal::gardeService(InstalleObservateurTexteWin);
 
 } // namespace etatNumerics
