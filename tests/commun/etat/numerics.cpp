@@ -40,6 +40,7 @@ const bool gardes =
     && gardeEnvironnement("XDG_DATA_DIRS")
     && etatGlobal::garde([] { return QLocale(); }, [](const QLocale &l) { QLocale::setDefault(l); })
     && etatGlobal::gardeService(InstalleMajGenerale) && etatGlobal::gardeService(InstalleServiceDialogue)
-    && etatGlobal::gardeService(InstalleSyncFichier) && etatGlobal::gardeService(InstalleObservateurTexteWin);
+    && etatGlobal::gardeService(InstalleSyncFichier) && etatGlobal::gardeService(InstalleObservateurTexteWin)
+    && etatGlobal::gardeService(InstalleSubstitutionTexteWin);
 
 } // namespace etatNumerics
