@@ -1,11 +1,12 @@
 #pragma once
 // Every test puts back what it changed, so that a test program passes run whole, in any
 // order, as well as one suite a process under ctest. The settings and globals the layers
-// share (option structs, the document's values that outlive ResetDocument, the folders, the
-// environment and locale a test may change) and the services their Installe… hooks hold are
-// named once per layer, in tests/commun/etat/<layer>.cpp, which every test program linking
-// that layer compiles. A listener takes their values before each suite and each test and
-// puts them back after it: a test's changes end with the test, those of a suite's set-up
+// share (option structs, the document's values that outlive ResetDocument, the folders) and
+// the services their Installe… hooks hold are named once per layer, in
+// tests/commun/etat/<layer>.cpp, which every test program linking that layer compiles; what
+// a test may change of the process (environment, locale, rights) in etat/processus.cpp, which
+// every test program compiles. A listener takes their values before each suite and each test
+// and puts them back after it: a test's changes end with the test, those of a suite's set-up
 // with the suite.
 //
 // Only values and services are named here: what owns memory (pages, quantities, models,

@@ -1,6 +1,7 @@
-// Every test finds the settings, globals, environment and services as the program started
-// with them, whatever the tests before it left (commun/etatGlobal.h): each of these two finds
-// them so, then changes them all, and the one that runs second fails if they stayed changed.
+// Every test finds the settings, globals, environment, rights and services as the program
+// started with them, whatever the tests before it left (commun/etatGlobal.h): each of these
+// two finds them so, then changes them all, and the one that runs second fails if they
+// stayed changed.
 #include "numerics/affichenombre.h"
 #include "numerics/mesutil.h"
 #include "numerics/reglagesCalcul.h"
@@ -9,7 +10,26 @@
 #include <QLocale>
 #include <gtest/gtest.h>
 
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 namespace {
+
+// The process's rights: those it may take, and those it holds now.
+struct Droits
+{
+    __user_cap_header_struct entete{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct donnees[2]{};
+    Droits() { syscall(SYS_capget, &entete, donnees); }
+    bool passeOutreLesDroitsDesFichiers() const { return donnees[0].effective & (1u << CAP_FOWNER); }
+    bool peutPasserOutre() const { return donnees[0].permitted & (1u << CAP_FOWNER); }
+    void yRenonce()
+    {
+        donnees[0].effective &= ~(1u << CAP_FOWNER);
+        syscall(SYS_capset, &entete, donnees);
+    }
+};
 
 void trouveLeDebutPuisChange()
 {
@@ -20,6 +40,9 @@ void trouveLeDebutPuisChange()
     EXPECT_NE(qgetenv("HOME"), QByteArray("/nulle/part"));
     EXPECT_NE(QLocale().language(), QLocale::Basque);
     EXPECT_FALSE(InstalleMajGenerale([](TtypeMaj) {})); // nothing installed before this test
+    Droits droits; // run as the administrator, the process holds what it may take
+    EXPECT_EQ(droits.passeOutreLesDroitsDesFichiers(), droits.peutPasserOutre());
+    droits.yRenonce();
     ReglagesCalcul.Precision = 9;
     SeparateurDecimal = u'!';
     ModeAcquisition = AcqSimulation;

@@ -12,20 +12,7 @@
 #include "numerics/servicesPrincipal.h"
 #include "numerics/uniteker.h"
 
-#include <QByteArray>
-#include <QLocale>
-
-#include <optional>
-
 namespace etatNumerics {
-
-// An environment variable, set or not.
-bool gardeEnvironnement(const char *nom)
-{
-    return etatGlobal::garde(
-        [nom] { return qEnvironmentVariableIsSet(nom) ? std::optional(qgetenv(nom)) : std::nullopt; },
-        [nom](const std::optional<QByteArray> &v) { v ? qputenv(nom, *v) : qunsetenv(nom); });
-}
 
 const bool gardes =
     etatGlobal::gardeVariables(ReglagesCalcul, SeparateurDecimal, FormatDateCourte, AngleEnDegre, ModeLatex,
@@ -36,9 +23,6 @@ const bool gardes =
     // the folders, made from HOME at start
     && etatGlobal::gardeVariables(RepHome, RepDocuments, RepIni, NomFichierIni, NomFichierTravail,
                                   NomFichierBitmap, FichierAidePdf, FichierAideHtml, RepExemples, RepArduino)
-    && gardeEnvironnement("HOME") && gardeEnvironnement("XDG_CONFIG_HOME")
-    && gardeEnvironnement("XDG_DATA_DIRS")
-    && etatGlobal::garde([] { return QLocale(); }, [](const QLocale &l) { QLocale::setDefault(l); })
     && etatGlobal::gardeService(InstalleMajGenerale) && etatGlobal::gardeService(InstalleServiceDialogue)
     && etatGlobal::gardeService(InstalleSyncFichier) && etatGlobal::gardeService(InstalleObservateurTexteWin)
     && etatGlobal::gardeService(InstalleSubstitutionTexteWin);
