@@ -76,8 +76,6 @@ inline TServiceDialogueScripte &DialoguesEssai()
 {
     static TServiceDialogueScripte *dialogues = [] {
         DebutDocument();
-        NomFichierTravail.clear(); // no recovery copy
-        InstalleHorlogeXML([] { return 46000.5; }); // the XML variant's date: one for every write
         return new TServiceDialogueScripte;
     }();
     return *dialogues;
@@ -99,11 +97,14 @@ inline void ViderEssai()
     LectureEnCours = AjoutEnCours = false;
 }
 
-// Before each input: the bytes written to `nom`, then an empty document. False when the
-// file could not be written.
+// Before each input: the dialogues, the working file and the XML clock of the harness (set
+// for each input: the replay test puts settings and services back after each target), the
+// bytes written to `nom`, then an empty document. False when the file could not be written.
 inline bool PrepareEssai(const QString &nom, const uint8_t *donnees, size_t taille)
 {
-    InstalleServiceDialogue(&DialoguesEssai()); // again: the program's start-up installs its own
+    InstalleServiceDialogue(&DialoguesEssai()); // the program's start-up installs its own
+    NomFichierTravail.clear();                  // no recovery copy
+    InstalleHorlogeXML([] { return 46000.5; }); // the XML variant's date: one for every write
     if (!EcritEssai(nom, donnees, taille))
         return false;
     ViderEssai();

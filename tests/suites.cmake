@@ -2,7 +2,8 @@
 # runs in one process (the sanitizers and Qt start once for all its tests), and a failure
 # names its suite, whose output shows the failed test. The tests listed in ISOLES keep an
 # entry of their own, each in a fresh process, and are left out of their suite's entry
-# ("Suite.*" there: every test of the suite).
+# ("Suite.*" there: every test of the suite). One more entry, <prefix>/entier, runs the whole
+# program shuffled.
 #
 # Run by ctest (TEST_INCLUDE_FILES) when the program is newer than the list it last wrote:
 #   cmake -DPROGRAMME=<exe> -DNOM=<prefix> -DSORTIE=<ctest file> -DISOLES=<Suite.Test;...>
@@ -38,8 +39,13 @@ foreach(ligne IN LISTS lignes)
 endforeach()
 
 set(script "")
+# The entry nom running the tests of filtre, with the program's other arguments given after.
 macro(entree nom filtre)
-  string(APPEND script "add_test([==[${NOM}/${nom}]==] [==[${PROGRAMME}]==] [==[--gtest_filter=${filtre}]==])\n"
+  set(autres "")
+  foreach(argument IN ITEMS ${ARGN})
+    string(APPEND autres " [==[${argument}]==]")
+  endforeach()
+  string(APPEND script "add_test([==[${NOM}/${nom}]==] [==[${PROGRAMME}]==] [==[--gtest_filter=${filtre}]==]${autres})\n"
                        "set_tests_properties([==[${NOM}/${nom}]==] PROPERTIES ${proprietes})\n")
 endmacro()
 foreach(suite IN LISTS suites)
@@ -53,4 +59,12 @@ endforeach()
 foreach(test IN LISTS isoles_trouves)
   entree("${test}" "${test}")
 endforeach()
+# The whole program in one process, its tests in an order drawn from a fixed seed (the tests
+# kept apart left out): a test that leaves a setting changed for the next fails here.
+set(filtre "*")
+if(isoles_trouves)
+  list(JOIN isoles_trouves ":" exclus)
+  string(APPEND filtre "-${exclus}")
+endif()
+entree("entier" "${filtre}" --gtest_shuffle --gtest_random_seed=1)
 file(WRITE "${SORTIE}" "${script}")

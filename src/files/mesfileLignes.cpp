@@ -333,6 +333,13 @@ void TmemoSauve::restaure() const
     MemoValeurs().SetLogBox(logBox_);
 }
 
+void CommenceLecture()
+{
+    ErreurFichier = constmes::erDonneesFichier;
+    ModeAcquisition = AcqClavier;
+    EchelleLogSimulation = false;
+}
+
 TetatLecture::TetatLecture()
     : mode(ModeAcquisition), angle(AngleEnDegre), ellipse(ReglagesAjustement.TraceEllipse), tri(TriDonnees),
       echelleLog(EchelleLogSimulation), mini(MinSimulation), maxi(MaxSimulation),

@@ -417,8 +417,7 @@ bool TFichierMesuriel::LitWin()
 {
     const TlectureEnCours lecture;
     const TetatLecture avant;
-    ErreurFichier = constmes::erDonneesFichier;
-    ModeAcquisition = AcqClavier;
+    CommenceLecture();
     TlectureWin fichier;
     if (!fichier.Ouvre(NomFichierDonnees)) {
         ErreurFichier = constmes::erLectureFichier;

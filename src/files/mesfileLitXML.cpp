@@ -773,8 +773,7 @@ bool TFichierMesuriel::LitXML(const QString &NomFichier, bool)
     const TlectureEnCours lecture;
     const TetatLecture avant;
     const TetatXML avantXML;
-    ErreurFichier = constmes::erDonneesFichier;
-    ModeAcquisition = AcqClavier;
+    CommenceLecture();
     RetireTemporairesPerimes(NomFichier);
     // Read from the file as it is parsed: neither the file nor its text is held whole.
     QFile fichier(NomFichier);

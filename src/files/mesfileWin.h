@@ -219,6 +219,10 @@ void ajusteSimulation(Tpage &p);
 void AjoutDansSimulation();
 
 // --- state put back around a read
+// The start of a document's read: the reader's error until it ends well, and the document's
+// source and simulated abscissa as a file that says nothing of them has them (typed data, a
+// linear fill), never as the document open before had them.
+void CommenceLecture();
 // The values window's memo as it was: its lines and its logarithmic box.
 class TmemoSauve
 {

@@ -369,7 +369,8 @@ TEST_F(EcritWin, SettingsSectionsComeFromTheirOwnersWhenTheyExist)
     EXPECT_FALSE(l.contains("£0 FOURIER"));
 }
 
-// Root passes over file permissions; the test gives that up for its own process.
+// Root passes over file permissions; the test gives that up for its own process (the rights
+// come back after the test: commun/etatGlobal.h).
 void SansDroitsSurLesFichiers()
 {
     __user_cap_header_struct entete{_LINUX_CAPABILITY_VERSION_3, 0};

@@ -699,6 +699,24 @@ TEST_F(Xml, SimulationRangeIsAdjustedPageByPage)
     EXPECT_EQ(Colonne(1, 0), (std::vector<double>{0, 10}));
 }
 
+// A file that does not say its simulated abscissa is exponential has a linear one, whatever
+// the document read before it had: one step beyond the last row is a difference, not a ratio.
+TEST_F(Xml, SimulationReadAfterAnExponentialOneIsLinear)
+{
+    EcritLignes(chemin("log.mw3"), {"ORBELINE MESURIEL WINDOWS 1.0", "£2 NOM VAR", "t", "y", "£1 LOGBOX", "1",
+                                    "£2 ACQUISITION", "SIMULATION", "", "£1 PAGE COMMENT", "", "&2 VALEUR VAR",
+                                    "1 2", "4 3", "&2 OPTIONS", "1", "1"});
+    ASSERT_TRUE(Lit(chemin("log.mw3")));
+    ASSERT_TRUE(EchelleLogSimulation);
+    ASSERT_EQ(MaxSimulation, 16);
+    Ecrit(chemin("s.mxml"), "<Mesuriel><SOURCE><Acquisition>SIMULATION</Acquisition></SOURCE>"
+                            "<VARIABLE Nom=\"t\"><Valeur Page=\"1\">1 4</Valeur></VARIABLE></Mesuriel>");
+    ASSERT_TRUE(Relit(chemin("s.mxml")));
+    EXPECT_FALSE(EchelleLogSimulation);
+    EXPECT_EQ(MinSimulation, 1);
+    EXPECT_EQ(MaxSimulation, 7);
+}
+
 TEST_F(Xml, ADocumentNamedAfterATableIsSavedAsXML)
 {
     Exp("t");
