@@ -1,7 +1,8 @@
 # Installs the whole program into PREFIX and checks that the desktop finds it there: the
 # program, its help, examples and Arduino sketches beside it, the desktop entry (valid, and
-# naming the program), the document types and their icons, scalable and in bitmaps, and the
-# type database updated so that both kinds of document are known by their names.
+# naming the program by its installed path), the document types and their icons, scalable
+# and in bitmaps, and the type database updated so that both kinds of document are known by
+# their names.
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${PREFIX}
                 RESULT_VARIABLE resultat OUTPUT_VARIABLE sortie ERROR_VARIABLE sortie)
@@ -25,8 +26,10 @@ foreach(f IN LISTS attendus)
     message(FATAL_ERROR "not installed: ${f}")
   endif()
 endforeach()
+# The entry names the installed program by its path: the desktop finds it without the
+# prefix's bin/ in its PATH.
 file(STRINGS ${PREFIX}/share/applications/mesuriel.desktop exec REGEX "^Exec=")
-if(NOT exec STREQUAL "Exec=mesuriel %F")
+if(NOT exec STREQUAL "Exec=\"${PREFIX}/bin/mesuriel\" %F")
   message(FATAL_ERROR "desktop entry: ${exec}")
 endif()
 find_program(valideBureau desktop-file-validate)

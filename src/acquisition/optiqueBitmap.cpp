@@ -5,6 +5,7 @@
 #include "acquisition/reglagesAcquisition.h"
 #include "acquisition/transfertAcquisition.h"
 #include "document/modele/pages.h"
+#include "numerics/affichenombre.h"
 #include "numerics/constmes.h"
 #include "numerics/exceptions.h"
 #include "numerics/fichierIni.h"
@@ -51,6 +52,7 @@ TOptiqueBitmapForm::TOptiqueBitmapForm(QWidget *parent) : QWidget(parent, Qt::Wi
     colore(BlueBtn, Qt::blue);
     CouleurCB->setCouleur(couleurTrace);
     FiltreNombre(EchelleEdit);
+    GammaSE->setLocale(LocaleSeparateur()); // "1.4" where the results write "9.824"
     axeDesX.nom = QStringLiteral("x");
     axeDesX.setNomUnite(QStringLiteral("m"));
     LitReglages();

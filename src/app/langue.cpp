@@ -167,16 +167,42 @@ const QHash<QString, QString> &Lang1(TLanguagePstCirc langue)
     return table;
 }
 
+namespace {
+
+// The few texts of Qt's widgets that its French catalogue leaves in English: the kind the file
+// dialogs show for a folder ("Folder") or a drive.
+class TcomplementFrancais final : public QTranslator
+{
+public:
+    using QTranslator::QTranslator;
+    QString translate(const char *contexte, const char *source, const char *, int) const override
+    {
+        if (qstrcmp(contexte, "QAbstractFileIconProvider") != 0)
+            return {};
+        if (qstrcmp(source, "Folder") == 0)
+            return QStringLiteral("Dossier");
+        if (qstrcmp(source, "Drive") == 0)
+            return QStringLiteral("Lecteur");
+        return {};
+    }
+    bool isEmpty() const override { return false; }
+};
+
+} // namespace
+
 bool ChargeTraductionsQt(TLanguagePstCirc langue)
 {
-    // One translator for the run, kept by the application object.
-    static QPointer<QTranslator> traducteur;
-    if (traducteur != nullptr) {
-        QCoreApplication::removeTranslator(traducteur);
-        delete traducteur;
-    }
+    // The translators of the run, kept by the application object.
+    static QPointer<QTranslator> traducteur, complement;
+    for (QPointer<QTranslator> *t : {&traducteur, &complement})
+        if (*t != nullptr) {
+            QCoreApplication::removeTranslator(*t);
+            delete t->data();
+        }
     if (langue != TLanguagePstCirc::fr)
         return true;
+    complement = new TcomplementFrancais(QCoreApplication::instance());
+    QCoreApplication::installTranslator(complement);
     auto *francais = new QTranslator(QCoreApplication::instance());
     if (!francais->load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         delete francais;

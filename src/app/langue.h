@@ -14,8 +14,9 @@ const QHash<QString, QString> &Lang1(TLanguagePstCirc langue);
 // (LanguePstCirc). Texts that are not in the table keep their language.
 void ChoisitLangue(TLanguagePstCirc langue);
 // Qt's own texts (the buttons of question boxes, the file dialogs) in the language:
-// Qt's French translations for French, its built-in English for English. False when the
-// French translations are not installed (the texts then stay English).
+// Qt's French translations for French, with the few texts they lack, its built-in English
+// for English. False when the French translations are not installed (the texts then stay
+// English).
 bool ChargeTraductionsQt(TLanguagePstCirc langue);
 // The interface in French whatever the system's language: the default locale (dates, sizes
 // in the file dialogs, the short date format) is French, that of the system when it is

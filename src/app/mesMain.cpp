@@ -544,13 +544,17 @@ void TFMesurielMain::AppliqueOptions()
         RecalculToutesPages();
         WMMesMaj(TtypeMaj::ValeursRecalculees);
     }
-    if (OptionsDlg->modifGraphe)
+    if (OptionsDlg->modifGraphe) {
         for (ToptionGraphe o : {OgQuadrillage, OgZeroGradue}) {
             if (ReglagesGraphe.OptionGrapheDefaut.contient(o))
                 GrapheVariab->OptionGraphe.inclut(o);
             else
                 GrapheVariab->OptionGraphe.exclut(o);
         }
+        // The graph in view shows them at once, not at the next change of tab.
+        GrapheVariab->modif.inclut(gmOptions);
+        WindowTab->currentWidget()->update();
+    }
 }
 
 // --- the refresh

@@ -4,6 +4,8 @@
 #include "files/saveasU.h"
 #include "numerics/protege.h"
 
+#include <QCheckBox>
+#include <QCoreApplication>
 #include <QStyle>
 
 TLatexDlg::TLatexDlg(TcontexteLatex contexte, QWidget *parent)
@@ -17,6 +19,8 @@ TLatexDlg::TLatexDlg(TcontexteLatex contexte, QWidget *parent)
     CancelBtn->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
     connect(PrintBtn, &QPushButton::clicked, this, &TLatexDlg::PrintBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    for (const auto &[boite, coche] : cases(ChoixLatexRetenus))
+        boite->setChecked(*coche);
     LatexDlg = this;
 }
 
@@ -46,6 +50,27 @@ void TLatexDlg::FormActivate()
         if (!visible)
             boite->setChecked(false);
     }
+    // No empty band where the hidden boxes would be: the layouts take them out, then the
+    // dialog takes the size of what is left.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    adjustSize();
+}
+
+std::array<std::pair<QCheckBox *, bool *>, 6> TLatexDlg::cases(TchoixLatex &choix) const
+{
+    return {{{GrandeursCB, &choix.grandeurs},
+             {ModeleVariabCB, &choix.modele},
+             {GrapheVariabCB, &choix.grapheVariab},
+             {GrapheFourierCB, &choix.grapheFourier},
+             {GrapheStatCB, &choix.grapheStat},
+             {GridParamCB, &choix.gridParam}}};
+}
+
+void TLatexDlg::RetientChoix() const
+{
+    for (const auto &[boite, coche] : cases(ChoixLatexRetenus))
+        if (!boite->isHidden())
+            *coche = boite->isChecked();
 }
 
 TchoixLatex TLatexDlg::Choix() const
@@ -57,6 +82,7 @@ void TLatexDlg::PrintBtnClick()
 {
     if (!DemandeNomFichier(this, QStringLiteral("Sauvegarde au format Latex"), QStringLiteral(".tex"), nomFichier))
         return;
+    RetientChoix();
     Protege([this] { ExporteLatex(nomFichier, Choix(), contexte_); });
     accept();
 }

@@ -6,7 +6,9 @@
 #include <QDialog>
 #include <QString>
 
+#include <array>
 #include <memory>
+#include <utility>
 
 class QCheckBox;
 class QPushButton;
@@ -23,11 +25,13 @@ public:
     explicit TLatexDlg(TcontexteLatex contexte, QWidget *parent = nullptr);
     ~TLatexDlg() override;
 
-    // Shows each optional box only when its part exists; a hidden box is unticked.
+    // Shows each optional box only when its part exists; a hidden box is unticked. The
+    // dialog then fits what it shows.
     void FormActivate();
     // Asks the file name ("Sauvegarde au format Latex", .tex), then writes the ticked parts;
     // an error is shown. The dialog closes once the file was asked for and written (or
-    // failed); cancelling the name leaves it open and writes nothing.
+    // failed); cancelling the name leaves it open and writes nothing. The ticks of the shown
+    // boxes are kept for the next dialog.
     void PrintBtnClick();
     // The ticked parts.
     TchoixLatex Choix() const;
@@ -38,6 +42,10 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // Each box with the field of choix it stands for, in the order of TchoixLatex.
+    std::array<std::pair<QCheckBox *, bool *>, 6> cases(TchoixLatex &choix) const;
+    void RetientChoix() const;
+
     std::unique_ptr<Ui::TLatexDlg> ui_;
     TcontexteLatex contexte_;
     QString nomFichier;
@@ -58,3 +66,7 @@ public:
 
 // The dialog while it exists (created by the command that needs it, freed after use).
 inline TLatexDlg *LatexDlg = nullptr;
+
+// The ticks a new dialog starts from: those of the last export of the run. A box hidden at
+// an export keeps the tick it had before.
+inline TchoixLatex ChoixLatexRetenus;

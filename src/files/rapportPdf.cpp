@@ -191,7 +191,13 @@ void MetEnPagesRapport(QTextDocument &document)
         QTextBlockFormat f = b.blockFormat();
         f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
         QTextCursor(b).setBlockFormat(f);
+        // Qt lays out again only part of what the moved heading pushes down: blocks after a
+        // picture could keep no line at all. The whole document is laid out again.
+        document.markContentsDirty(0, document.characterCount());
     }
+    // Printing draws the layout as it stands, without finishing what Qt leaves for later:
+    // every block is laid out now, down to the last one.
+    (void)document.documentLayout()->blockBoundingRect(document.lastBlock());
 }
 
 void EcritRapportPdf(const QTextDocument &document, const QString &nom)

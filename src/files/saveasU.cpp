@@ -83,6 +83,12 @@ void TSaveAsForm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     FormActivate();
+    // Whatever had the keys when the dialog last closed, and whichever window was in front
+    // (another window closed a moment ago), the user types the name first: the name field
+    // takes the keys, its text selected so that typing replaces it.
+    NomEdit->setFocus(Qt::OtherFocusReason);
+    NomEdit->selectAll();
+    activateWindow();
 }
 
 void TSaveAsForm::FormActivate() { PathLabel->setText(QDir::toNativeSeparators(RepDocuments)); }

@@ -35,6 +35,7 @@ public:
     QString extension;  // set by the caller, with its point (".csv")
 
 protected:
+    // FormActivate, and the keyboard to the name field, its text selected.
     void showEvent(QShowEvent *event) override;
 
 private:

@@ -93,10 +93,16 @@ void Tmarques::ligneSpectre()
     off = g.OptionGraphe.contient(OgAnalyseurLogique) ? 0 : c.decalage;
     const TVecteur &X = *c.valX;
     baseSpectre = wm.affecte(base);
-    const QPointF P1(g.WindowX(X[std::size_t(c.DebutC)]), baseSpectre);
-    const QPointF P2(g.WindowX(X[std::size_t(FinCourbe(c))]), baseSpectre);
+    // From the first line to the last, within the plot: after a zoom, lines lie beyond
+    // either side, where the world gives no pixel.
+    const Tmonde &wx = g.monde[0];
+    const QRectF &L = g.LimiteCourbe;
+    auto bord = [&](double x) { return std::min(std::max(wx.pixel(wx.versMonde(x)), L.left()), L.right()); };
+    const QPointF P1(bord(X[std::size_t(c.DebutC)]), baseSpectre);
+    const QPointF P2(bord(X[std::size_t(FinCourbe(c))]), baseSpectre);
     const QPointF decal(off, -off);
-    g.Segment(P1 + decal, P2 + decal);
+    if (P2.x() > P1.x()) // none when every line lies on one side of the view
+        g.Segment(P1 + decal, P2 + decal);
 }
 
 void Tmarques::prepare()

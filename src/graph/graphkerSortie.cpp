@@ -338,11 +338,20 @@ public:
     }
 
 private:
+    // The curve that names the axes: the world's first one of a quantity, as the screen's
+    // title (the statistics graph's data points, at its foot, have none), else its first one.
     const TCourbe *reference() const
     {
+        const TCourbe *premiere = nullptr;
         for (const auto &c : g_.courbes)
-            if (c->iMondeC == w_)
-                return c.get();
+            if (c->iMondeC == w_) {
+                if (c->varY)
+                    return c.get();
+                if (!premiere)
+                    premiere = c.get();
+            }
+        if (premiere)
+            return premiere;
         return g_.courbes.empty() ? nullptr : g_.courbes.front().get();
     }
 

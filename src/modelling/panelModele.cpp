@@ -562,6 +562,10 @@ void TserviceModeles::ChargeModeleDocument()
     // lines, as a change of page does.
     const bool ajustee = PageCourante() != nullptr && PageCourante()->ModeleCalcule;
     AffichePanelModele(modele);
+    // The fit ranges of the models just read can be drawn at once, as after a fit, whichever
+    // way the document came (the menu and the recent list close the former one first, which
+    // greys the button).
+    f->BornesBtn->setEnabled(NbreModele > 0);
     f->PanelModeleGlb->hide();
     if (FValeurs != nullptr) {
         FValeurs->Feuillets->setCurrentWidget(FValeurs->ExpSheet);

@@ -28,6 +28,12 @@ QChar separateurSysteme()
 QChar SeparateurDecimal = separateurSysteme();
 QString FormatDateCourte = QLocale::system().dateFormat(QLocale::ShortFormat);
 
+QLocale LocaleSeparateur()
+{
+    const QLocale defaut;
+    return defaut.decimalPoint() == QString(SeparateurDecimal) ? defaut : QLocale::c();
+}
+
 namespace {
 
 const QChar pointMedian(0x00B7);

@@ -5,9 +5,14 @@
 #include <QChar>
 #include <QString>
 
+class QLocale;
+
 // The decimal separator of display texts and of the rows of page values: ',' or '.',
 // initialised from the system locale at start; tests set it explicitly. Entry accepts both.
 extern QChar SeparateurDecimal;
+// A locale that writes numbers with SeparateurDecimal, for those Qt's own widgets write (spin
+// boxes): the default locale when its separator is that one, else C's (a point).
+QLocale LocaleSeparateur();
 // The short date format of the system (Qt's notation: "dd/MM/yyyy"), with which the table
 // imports read a date cell; initialised from the system locale at start; tests set it.
 extern QString FormatDateCourte;

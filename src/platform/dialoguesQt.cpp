@@ -1,16 +1,22 @@
 #include "platform/dialoguesQt.h"
 
+#include "numerics/affichenombre.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QTreeView>
 #include <QWindow>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -66,8 +72,17 @@ QMessageBox::StandardButton montre(QMessageBox::Icon icone, const QString &messa
     return boite.standardButton(boite.clickedButton());
 }
 
+// A file's size in the default locale's words ("1,83 Kio" in French), with the decimal
+// separator of the program's numbers.
+QString tailleFichier(qint64 octets)
+{
+    const QLocale locale;
+    return locale.formattedDataSize(octets).replace(locale.decimalPoint(), SeparateurDecimal);
+}
+
 // The file list of the dialogs with its sizes and dates in the program's locale (French),
-// where Qt's file model writes them in the system's ("1.21 MiB", "15 Dec 2026").
+// where Qt's file model writes them in the system's ("1.21 MiB", "15 Dec 2026"); the sizes
+// with the decimal separator of the program's numbers.
 class TfichiersLocaux : public QIdentityProxyModel
 {
 public:
@@ -80,18 +95,46 @@ public:
         const QModelIndex source = mapToSource(index);
         if (QIdentityProxyModel::data(index, role).toString().isEmpty()) // a folder's size
             return QString();
-        const QLocale locale;
         if (index.column() == 1)
-            return locale.formattedDataSize(fichiers->size(source));
-        return locale.toString(fichiers->lastModified(source), QLocale::ShortFormat);
+            return tailleFichier(fichiers->size(source));
+        return QLocale().toString(fichiers->lastModified(source), QLocale::ShortFormat);
     }
 };
+
+// The columns of the detailed list wide enough for their titles and for what the folder shown
+// holds ("872 octets", "Dernière modification"): Qt sizes them for short English texts. The
+// names take no more than the width Qt gives them; the dialog widens, within the screen, to
+// show every column.
+void colonnesAjustees(QFileDialog &dialogue)
+{
+    auto *liste = dialogue.findChild<QTreeView *>(QStringLiteral("treeView"));
+    auto *fichiers = dialogue.findChild<QFileSystemModel *>();
+    if (liste == nullptr || fichiers == nullptr)
+        return;
+    QHeaderView *entetes = liste->header();
+    // The titles, before the folder is read.
+    for (int colonne = 1; colonne < entetes->count(); ++colonne)
+        entetes->resizeSection(colonne, std::max(entetes->sectionSize(colonne), entetes->sectionSizeHint(colonne)));
+    // The folder read, the dialog is on the screen: its list has its width, and the texts.
+    const int largeurNoms = entetes->sectionSize(0);
+    QObject::connect(fichiers, &QFileSystemModel::directoryLoaded, liste, [liste, entetes, largeurNoms] {
+        for (int colonne = 0; colonne < entetes->count(); ++colonne)
+            liste->resizeColumnToContents(colonne);
+        entetes->resizeSection(0, std::min(entetes->sectionSize(0), largeurNoms));
+        QWidget *fenetre = liste->window();
+        const int manque = entetes->length() - liste->viewport()->width();
+        if (manque > 0 && fenetre->screen() != nullptr)
+            fenetre->resize(std::min(fenetre->width() + manque, fenetre->screen()->availableGeometry().width()),
+                            fenetre->height());
+    }, Qt::QueuedConnection);
+}
 
 QStringList choisit(const TdemandeFichier &demande, QFileDialog::AcceptMode mode, QFileDialog::FileMode fichiers)
 {
     QFileDialog dialogue(FenetreDesDialogues(), demande.titre, demande.dossier,
                          demande.filtres.join(QStringLiteral(";;")));
     dialogue.setProxyModel(new TfichiersLocaux(&dialogue));
+    colonnesAjustees(dialogue);
     dialogue.setAcceptMode(mode);
     dialogue.setFileMode(fichiers);
     if (!demande.nom.isEmpty())

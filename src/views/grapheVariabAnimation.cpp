@@ -264,7 +264,9 @@ void TgrapheVariab::SetStyleAnimation()
         }
         Tgrandeur *q = EstUtilisateur(r->codeA) ? grandeurs[r->codeA] : nullptr;
         const QString nom = q != nullptr ? q->formatNomEtUnite(r->ValeurA, false) : r->nomA;
-        g->setTitle(nom + QStringLiteral(" [") + FormatPrecision(r->DebutA) + u',' + FormatPrecision(r->FinA) + u']');
+        // The bounds apart by ';': a comma may be their decimal separator. No blanks: the
+        // caption fills the panel's width already.
+        g->setTitle(nom + QStringLiteral(" [") + FormatPrecision(r->DebutA) + u';' + FormatPrecision(r->FinA) + u']');
     }
     for (int i = NbreParamAnim; i < 6; ++i)
         if (TparamAnimation *r = record(i); r != nullptr && groupe(*r) != nullptr)

@@ -25,6 +25,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QToolTip>
 
 #include <cmath>
 
@@ -38,13 +39,18 @@ Tpage *pageCourante_()
 }
 
 // The help line of the main window and the paint box's hint; none: the line goes back to
-// what it shows without a hint.
+// what it shows without a hint. A hint shown under the mouse goes when its text no longer
+// holds (the mouse left the point it read): the next rest of the mouse shows the new one.
 void montreAide(TgrapheVariab &g, const QString &aide)
 {
     if (FMesurielMain != nullptr)
         FMesurielMain->MontreAide(aide);
-    if (g.paintBox != nullptr)
-        g.paintBox->setToolTip(aide);
+    if (g.paintBox == nullptr)
+        return;
+    const QString avant = g.paintBox->toolTip();
+    g.paintBox->setToolTip(aide);
+    if (aide != avant && QToolTip::isVisible() && QToolTip::text() == avant)
+        QToolTip::hideText();
 }
 
 // What a tool says for as long as it is in use (the mouse moves show it too).

@@ -118,7 +118,7 @@ void TFGrapheFFT::FormCreate()
     }
 
     PaintBoxTemps->hide();
-    NbreHarmAffSpin->setValue(NbreHarmAff);
+    AffecteNbreRaies(NbreHarmAff);
     const QIcon icones[8] = {image(69), image(60), image(49), image(54), image(41), image(48), image(51), image(27)};
     QToolButton *boutons[8] = {FenetreBtn, SourisBtn,    OptionsBtn, limitesBtn,
                                SonagrammeBtn, ZoomBtn, ZoomAutoBtn, TempsBtn};
@@ -637,10 +637,11 @@ void TFGrapheFFT::AfficheRaies()
         if (G.DessinTexts[i]->identification == identRaie)
             G.DessinTexts.erase(G.DessinTexts.begin() + std::ptrdiff_t(i));
     if (NbreHarmAff > 0 && !sonagramme()) {
-        // Lowered to the lines found, never to none: a spectrum without any line would
-        // otherwise leave every later one unlabelled, and the preferences keep the count.
-        if (NbreHarmAff > listePic.Nbre && listePic.Nbre > 0) {
-            NbreHarmAff = listePic.Nbre;
+        // The count asked for, lowered to the lines found, never to none: a spectrum without
+        // any line would otherwise leave every later one unlabelled. One of more lines (the
+        // same signal over one period) is labelled up to that count again.
+        if (const int n = std::min(raiesDemandees_, listePic.Nbre); listePic.Nbre > 0 && n != NbreHarmAff) {
+            NbreHarmAff = n;
             const QSignalBlocker bloque(NbreHarmAffSpin);
             NbreHarmAffSpin->setValue(NbreHarmAff);
         }
@@ -758,8 +759,7 @@ void TFGrapheFFT::WMMesMaj(TtypeMaj typeMaj)
     case NouvellesDonnees: {
         MajFenetreBtn();
         // The count may come from the preferences or the document just read.
-        const QSignalBlocker bloque(NbreHarmAffSpin);
-        NbreHarmAffSpin->setValue(NbreHarmAff);
+        AffecteNbreRaies(NbreHarmAff);
         G.modif = {gmXY};
         courbeFixee_ = false;
         ImprimeItemFFT->setVisible(ImprimanteOK);

@@ -38,11 +38,8 @@ void prend(T &reglage, double v, double mini, double maxi)
 
 void prendNbreHarmAff(TFGrapheFFT &f, int n)
 {
-    if (n < 0 || n > NbreHarmAffMaxi)
-        return;
-    NbreHarmAff = n;
-    const QSignalBlocker bloque(f.NbreHarmAffSpin);
-    f.NbreHarmAffSpin->setValue(NbreHarmAff);
+    if (n >= 0 && n <= NbreHarmAffMaxi)
+        f.AffecteNbreRaies(n);
 }
 
 QString nomFrequence()

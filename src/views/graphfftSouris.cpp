@@ -159,8 +159,17 @@ void TFGrapheFFT::TempsBtnClick()
 void TFGrapheFFT::NbreHarmAffSpinChange(int valeur)
 {
     NbreHarmAff = valeur;
+    raiesDemandees_ = valeur;
     majRaiesAfaire = true;
     Repeint();
+}
+
+void TFGrapheFFT::AffecteNbreRaies(int n)
+{
+    NbreHarmAff = n;
+    raiesDemandees_ = n;
+    const QSignalBlocker bloque(NbreHarmAffSpin);
+    NbreHarmAffSpin->setValue(n);
 }
 
 // The window shapes the spectra only: the quantities computed through spectra take the

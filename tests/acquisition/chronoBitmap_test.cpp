@@ -4,6 +4,7 @@
 
 #include "acquisition/chronoBitmap.h"
 #include "acquisition/imageCanvas.h"
+#include "files/reponseNomFichier.h"
 #include "graph/graphker.h"
 #include "numerics/constmes.h"
 
@@ -122,6 +123,21 @@ TEST_F(Chronophotographie, ScaleTimeStepAndTransfer)
     EXPECT_TRUE(GrapheVariab->OptionGraphe.contient(OgOrthonorme));
     EXPECT_EQ(ModeAcquisition, AcqChrono);
     EXPECT_TRUE(NomFichierDonnees.isEmpty());
+}
+
+// After "Traiter" closed the window, the name of "Exporter CSV" takes what the user types.
+TEST_F(Chronophotographie, AfterTraiterTheCsvExportsNameTakesTheKeys)
+{
+    TChronoBitmapForm &f = ouvre();
+    f.MesureBtn->click();
+    for (QPoint p : {QPoint(100, 400), QPoint(100, 360), QPoint(180, 400)})
+        clic(f.ImgPreview, p);
+    f.MesurielBtn->click();
+    ASSERT_FALSE(f.isVisible());
+    ASSERT_EQ(NbrePages, 1);
+    RepondNomFichier(constmes::TitreSauvegardeCSV, QStringLiteral(".csv"), QStringLiteral("chrono"));
+    fenetre->SaveCSVItem->trigger();
+    EXPECT_TRUE(QFile::exists(QDir(RepDocuments).filePath(QStringLiteral("chrono.csv"))));
 }
 
 TEST_F(Chronophotographie, ARefusedTransferKeepsTheWindowAndWritesNothing)

@@ -14,6 +14,7 @@
 #include "document/formules/grandeurs.h"
 #include "document/modele/pages.h"
 #include "document/modele/registre.h"
+#include "files/reponseNomFichier.h"
 #include "files/saveasU.h"
 #include "graph/graphker.h"
 #include "numerics/constmes.h"
@@ -615,6 +616,28 @@ TEST_F(ChronoVideo, TheVideoWindowStaysInFrontAndTheClipNamesThePicture)
     EXPECT_EQ(situes.dessous, (std::vector<QWidget *>{f, f}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == f; }, 5000));
     EXPECT_EQ(f->BorneSelect, TstyleDragVideo::ChronoInit);
+}
+
+// After a chronophotograph named in the program's shared name dialog and "Traiter", the name
+// of "Exporter CSV" takes what the user types.
+TEST_F(ChronoVideo, AfterTraiterTheCsvExportsNameTakesTheKeys)
+{
+    struct Partage // the program's shared name dialog, made over the main window as main() does
+    {
+        explicit Partage(QWidget *principale) : dialogue(principale) { SaveAsForm = &dialogue; }
+        ~Partage() { SaveAsForm = nullptr; }
+        TSaveAsForm dialogue;
+    } partage(fenetre.get());
+    ouvre(clip(QStringLiteral("long.avi"), {"ffv1", AV_PIX_FMT_BGR0, 160, 120, 25, 250, 0}));
+    demarreChrono(png);
+    clique(QPointF(14.5, 54.5));
+    joue();
+    ASSERT_GT(f->NmesVideo, 2);
+    f->MesurielBtn->click();
+    ASSERT_GT(PageCourante()->nmes(), 2);
+    RepondNomFichier(constmes::TitreSauvegardeCSV, QStringLiteral(".csv"), QStringLiteral("chrono"));
+    fenetre->SaveCSVItem->trigger();
+    EXPECT_TRUE(QFileInfo::exists(QDir(RepDocuments).filePath(QStringLiteral("chrono.csv"))));
 }
 
 TEST_F(ChronoVideo, StoppedAtFrameTenOrBeforeNothingIsSavedAndAnUnwritableFileIsReported)

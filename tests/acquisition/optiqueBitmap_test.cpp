@@ -7,6 +7,7 @@
 #include "acquisition/optiqueBitmap.h"
 #include "acquisition/reglagesAcquisition.h"
 #include "graph/graphker.h"
+#include "numerics/affichenombre.h"
 #include "numerics/constmes.h"
 #include "numerics/fichierIni.h"
 
@@ -66,6 +67,17 @@ TEST_F(Profil, AHorizontalLineInPixelsSitsUnderTheImage)
     f.IntensitePB->repaint();
     EXPECT_DOUBLE_EQ(f.grapheO->LimiteCourbe.left(), 2);
     EXPECT_DOUBLE_EQ(f.grapheO->LimiteCourbe.right(), 398);
+}
+
+// The program writes its numbers with a point here (as under LANG=C) in a French interface:
+// the gamma box writes its value the same way.
+TEST_F(Profil, GammaIsWrittenWithTheProgramsDecimalSeparator)
+{
+    ASSERT_EQ(SeparateurDecimal, u'.');
+    fenetre->OptiqueItem->trigger();
+    TOptiqueBitmapForm &f = *OptiqueBitmapForm;
+    f.GammaSE->setValue(1.4);
+    EXPECT_EQ(f.GammaSE->text(), QStringLiteral("1.4"));
 }
 
 TEST_F(Profil, KindsOfLineAndTheirStep)

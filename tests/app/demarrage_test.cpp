@@ -28,6 +28,7 @@
 #include <QFileInfo>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -41,7 +42,8 @@ F installee()
 }
 
 // The tests run in the C locale: the interface is French all the same, in the dates of the
-// values and in the sizes and dates of the file dialogs, which Qt writes in the system's.
+// values and in the sizes and dates of the file dialogs, which Qt writes in the system's; the
+// sizes with the decimal separator of the program's numbers, a point as the C locale has it.
 TEST_F(ProgrammeDemarre, TheInterfaceIsFrenchWhateverTheSystemsLocale)
 {
     ASSERT_NE(QLocale::system().language(), QLocale::French);
@@ -82,8 +84,10 @@ TEST_F(ProgrammeDemarre, TheInterfaceIsFrenchWhateverTheSystemsLocale)
     attente->start(5);
     TdemandeFichier demande;
     demande.dossier = RepDocuments;
+    const QChar separateurAvant = std::exchange(SeparateurDecimal, u'.');
     EXPECT_TRUE(NomFichierOuvrir(demande).isEmpty());
-    EXPECT_EQ(taille, QStringLiteral("1,91 Mio"));
+    SeparateurDecimal = separateurAvant;
+    EXPECT_EQ(taille, QStringLiteral("1.91 Mio"));
     EXPECT_EQ(date, QStringLiteral("15/12/2026 14:05"));
 }
 

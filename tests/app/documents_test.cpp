@@ -11,7 +11,9 @@
 #include "files/mesPrint.h"
 #include "files/printPdfU.h"
 #include "files/mesfile.h"
+#include "files/reponseNomFichier.h"
 #include "files/saveasU.h"
+#include "numerics/constmes.h"
 #include "platform/bureauScripte.h"
 #include "platform/impression.h"
 #include "platform/imprimantes.h"
@@ -224,6 +226,24 @@ TEST_F(Documents, SaveWritesXmlForAnotherFormatAndSaveAsTheNativeFile)
     EXPECT_EQ(titreNom, u"Sauvegarde au format CSV");
     EXPECT_TRUE(contenu(RepDocuments + QStringLiteral("table.csv")).startsWith("t,x"));
     EXPECT_EQ(NomFichierDonnees, natif);
+}
+
+// Each save asks the name in the shared dialog, which gives the keys to the document's name,
+// selected: what the user types replaces it, the second time as the first (not
+// "tableautableau.csv", not keys lost on the button clicked last time).
+TEST_F(Documents, TheNameDialogTakesWhatIsTypedEveryTime)
+{
+    ouvre(copieFixture(QStringLiteral("tableau.mw3")));
+    ASSERT_EQ(QFileInfo(NomFichierDonnees).fileName(), u"tableau.mw3");
+    for (const QString &nom : {QStringLiteral("premier"), QStringLiteral("second")}) {
+        RepondNomFichier(constmes::TitreSauvegardeCSV, QStringLiteral(".csv"), nom);
+        fenetre->SaveCSVItem->trigger();
+        EXPECT_TRUE(QFile::exists(RepDocuments + nom + QStringLiteral(".csv"))) << nom.toStdString();
+        EXPECT_EQ(SaveAsForm->NomEdit->text(), nom);
+    }
+    RepondNomFichier(constmes::TitreSauvegardeMesuriel, QStringLiteral(".mw3"), QStringLiteral("copie"));
+    EXPECT_TRUE(fenetre->FileSaveAsItemClick());
+    EXPECT_EQ(NomFichierDonnees, RepDocuments + QStringLiteral("copie.mw3"));
 }
 
 // A CSV whose units line holds U+FFFF, saved (as XML, beside it): the character XML forbids

@@ -15,6 +15,7 @@
 #include "numerics/reglagesCalcul.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QTimer>
 
 #include <limits>
@@ -88,6 +89,14 @@ TEST_F(Preferences, EllipseSizeTwoReadsAsNinetyFivePercent)
         TOptionsDlg::LitConfig();
         EXPECT_DOUBLE_EQ(ReglagesGraphe.CoeffEllipse, c.coeff) << c.valeur.constData();
     }
+}
+
+TEST_F(Preferences, TheEllipseNoteAgreesWithItsSubject)
+{
+    const auto *note = OptionsDlg->findChild<QLabel *>(QStringLiteral("NoteEllipses"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->text(), u"L'utilisation des ellipses suppose que les incertitudes \n"
+                            u"soient données sous forme d'écart-type");
 }
 
 // Values no program wrote (the largest long, a factor of a thousand) read as the default; the

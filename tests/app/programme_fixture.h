@@ -9,11 +9,17 @@
 // QApplication::activeModalWidget()), and write images with capture() for a look.
 #include "app/demarrage.h"
 #include "app/mesMain.h"
+#include "app/reglagesProgramme.h"
 #include "app/servicesVues.h"
 #include "document/modele/cycledoc.h"
+#include "document/reglagesAjustement.h"
+#include "files/mesLatex.h"
+#include "files/mesfile.h"
+#include "graph/graphkerDefs.h"
 #include "numerics/affichenombre.h"
 #include "numerics/dialogueScripte.h"
 #include "numerics/mesutil.h"
+#include "numerics/reglagesCalcul.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -46,6 +52,13 @@ protected:
     void TearDown() override
     {
         FinDocument();
+        ChoixLatexRetenus = {}; // the LaTeX export's ticks last for the run
+        // The options the preferences file gave this start, back to what they were.
+        ReglagesProgramme = reglagesAvant;
+        ReglagesGraphe = grapheAvant;
+        ReglagesCalcul = calculAvant;
+        ReglagesAjustement = ajustementAvant;
+        ReglagesFichiers = fichiersAvant;
         QLocale::setDefault(localeAvant); // the start-up makes the interface French
         FormatDateCourte = formatDateAvant;
         qputenv("HOME", homeAvant);
@@ -57,6 +70,11 @@ protected:
     }
 
     QLocale localeAvant;
+    TreglagesProgramme reglagesAvant = ReglagesProgramme;
+    TreglagesGraphe grapheAvant = ReglagesGraphe;
+    TreglagesCalcul calculAvant = ReglagesCalcul;
+    TreglagesAjustement ajustementAvant = ReglagesAjustement;
+    TreglagesFichiers fichiersAvant = ReglagesFichiers;
     QString formatDateAvant = FormatDateCourte;
     QByteArray homeAvant = qgetenv("HOME");
     QByteArray configAvant = qgetenv("XDG_CONFIG_HOME");

@@ -5,10 +5,13 @@
 #include "latexDocument.h"
 
 #include "reponseNomFichier.h"
+#include "document/modele/sauvegarde.h"
 #include "numerics/constmes.h"
 
 #include <QCheckBox>
 #include <QPushButton>
+
+#include <functional>
 
 namespace {
 
@@ -28,6 +31,7 @@ protected:
     void TearDown() override
     {
         SaveAsForm = nullptr;
+        ChoixLatexRetenus = {};
         LatexTest::TearDown();
     }
     // The file-name dialog, once open, gets texte and OK (or Cancel when texte is empty).
@@ -73,7 +77,10 @@ TEST_F(LatexDlgTest, CaptionsAndDefaultTicks)
     EXPECT_TRUE(dlg.GrapheStatCB->isChecked());
     const QImage image = dlg.grab().toImage();
     EXPECT_GE(image.width(), 286);
-    EXPECT_GE(image.height(), 200);
+    // As tall as its boxes and buttons need: every box whole, no empty band below.
+    EXPECT_EQ(image.height(), dlg.sizeHint().height());
+    for (const auto &[boite, texte, coche] : cases)
+        EXPECT_LE(boite->mapTo(&dlg, boite->rect().bottomRight()).y(), image.height()) << texte.toStdString();
     if (const QByteArray dossier = qgetenv("MESURIEL_CAPTURES"); !dossier.isEmpty())
         image.save(QString::fromLocal8Bit(dossier) + u"/latex.png"_s);
 }
@@ -97,6 +104,60 @@ TEST_F(LatexDlgTest, PartsThatDoNotExistAreHiddenAndUnticked)
     QCoreApplication::processEvents(); // the layout closes the gaps of the hidden boxes
     if (const QByteArray dossier = qgetenv("MESURIEL_CAPTURES"); !dossier.isEmpty())
         dlg.grab().toImage().save(QString::fromLocal8Bit(dossier) + u"/latex_reduit.png"_s);
+}
+
+// A hidden box takes no room: the dialog is shorter without the parameters table's box.
+TEST_F(LatexDlgTest, HiddenBoxesLeaveNoEmptyBand)
+{
+    contexte.grapheFourier = [](const QString &, QChar) {};
+    contexte.grapheStat = [](const QString &, QChar) {};
+    Exp(u"t"_s);
+    Exp(u"m"_s, Constante);
+    NouvellePage();
+    NouvellePage();
+    TLatexDlg tout(contexte);
+    tout.show();
+    ASSERT_TRUE(tout.GridParamCB->isVisible());
+    SupprimePage(2, false);
+    TLatexDlg reduit(contexte);
+    reduit.show();
+    ASSERT_FALSE(reduit.GridParamCB->isVisible());
+    EXPECT_LT(reduit.height(), tout.height());
+    EXPECT_GE(reduit.width(), 286);
+}
+
+// The next dialog offers the ticks of the last export; a box hidden at an export keeps the
+// tick it had.
+TEST_F(LatexDlgTest, TheNextDialogOffersTheTicksOfTheLastExport)
+{
+    Exp(u"t"_s);
+    NouvellePage();
+    contexte.grapheFourier = [](const QString &, QChar) {};
+    const auto exporte = [this](const QString &nom, const std::function<void(TLatexDlg &)> &coche) {
+        TLatexDlg dlg(contexte);
+        dlg.show();
+        coche(dlg);
+        Repond(nom);
+        dlg.PrintBtnClick();
+        EXPECT_EQ(dlg.result(), QDialog::Accepted) << nom.toStdString();
+    };
+    exporte(u"un"_s, [](TLatexDlg &d) {
+        EXPECT_FALSE(d.GrapheFourierCB->isChecked());
+        d.GrapheFourierCB->setChecked(true);
+        d.GrapheVariabCB->setChecked(false);
+    });
+    contexte.grapheFourier = nullptr; // no Fourier window: its box hidden and unticked
+    exporte(u"deux"_s, [](TLatexDlg &d) {
+        EXPECT_FALSE(d.GrapheFourierCB->isVisible());
+        EXPECT_FALSE(d.GrapheFourierCB->isChecked());
+        EXPECT_FALSE(d.GrapheVariabCB->isChecked());
+    });
+    contexte.grapheFourier = [](const QString &, QChar) {};
+    exporte(u"trois"_s, [](TLatexDlg &d) {
+        EXPECT_TRUE(d.GrapheFourierCB->isChecked());
+        EXPECT_FALSE(d.GrapheVariabCB->isChecked());
+        EXPECT_TRUE(d.GrandeursCB->isChecked());
+    });
 }
 
 TEST_F(LatexDlgTest, SaveWritesTheTickedPartsAndCloses)

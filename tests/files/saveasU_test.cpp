@@ -6,13 +6,19 @@
 #include "numerics/dialogueScripte.h"
 #include "numerics/mesutil.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string_view>
 
 using namespace Qt::StringLiterals;
 
@@ -84,6 +90,41 @@ TEST_F(SaveAs, NamesGetTheExtensionAndTheDocumentsFolder)
     }
     EXPECT_TRUE(dialogues.vus.empty());
     EXPECT_EQ(NomFichierImpose(u"essai"_s, u".pdf"_s, dir), dir + u"/essai.pdf"_s);
+}
+
+// However the dialog was left last time (Enter in the name, a click on a button, Cancel), the
+// next showing gives the keys to the name field with its text selected: what the user types
+// replaces the name proposed.
+TEST_F(SaveAs, EveryShowingGivesTheKeysToTheSelectedName)
+{
+    struct Partage
+    {
+        explicit Partage(TSaveAsForm *f) { SaveAsForm = f; }
+        ~Partage() { SaveAsForm = nullptr; }
+    } partage(&dialogue);
+    const std::pair<const char *, std::function<void(TSaveAsForm &)>> sorties[] = {
+        {"Entrée", [](TSaveAsForm &f) { QTest::keyClick(f.NomEdit, Qt::Key_Return); }},
+        {"clic sur Enregistrer", [](TSaveAsForm &f) { QTest::mouseClick(f.OkBtn, Qt::LeftButton); }},
+        {"Abandon", [](TSaveAsForm &f) { QTest::mouseClick(f.CancelBtn, Qt::LeftButton); }},
+        {"Entrée après Abandon", [](TSaveAsForm &f) { QTest::keyClick(f.NomEdit, Qt::Key_Return); }},
+    };
+    for (const auto &[sortie, ferme] : sorties) {
+        QTimer::singleShot(0, [&] {
+            auto *f = qobject_cast<TSaveAsForm *>(QApplication::activeModalWidget());
+            ASSERT_NE(f, nullptr);
+            EXPECT_TRUE(QTest::qWaitFor([f] { return QApplication::focusWidget() == f->NomEdit; })) << sortie;
+            EXPECT_EQ(f->NomEdit->selectedText(), u"tableau"_s) << sortie;
+            if (QWidget *touches = QApplication::focusWidget())
+                QTest::keyClicks(touches, u"mesures"_s);
+            ferme(*f);
+        });
+        QString nom;
+        const bool choisi = DemandeNomFichier(nullptr, u"Sauvegarde au format CSV"_s, u".csv"_s, nom, u"tableau"_s);
+        EXPECT_EQ(choisi, std::string_view(sortie) != "Abandon") << sortie;
+        if (choisi) {
+            EXPECT_EQ(nom, Doc(u"mesures.csv"_s)) << sortie;
+        }
+    }
 }
 
 TEST_F(SaveAs, CancelKeepsTheFormerName)

@@ -15,6 +15,7 @@
 #include "views/vues.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QTimer>
 
 namespace {
@@ -126,6 +127,30 @@ TEST_F(Animation, ConstantsMissingOnPageOne)
     EXPECT_EQ(G().ParamAnimCourant, 1);
     EXPECT_TRUE(dynamic_cast<QWidget *>(R(0).groupBoxA)->isVisibleTo(fenetre.get()) ||
                 !fenetre->PanelAnimation->isVisibleTo(fenetre.get()));
+}
+
+// The range in a box's caption reads as two numbers whatever the decimal separator.
+TEST_F(Animation, TheCaptionsRangeKeepsItsBoundsApart)
+{
+    const QChar separateurAvant = SeparateurDecimal;
+    const CodeGrandeur c = Constante(QStringLiteral("C"));
+    PagesAvec(2);
+    for (int p = 1; p <= 2; ++p)
+        pages[p]->ValeurConst[c] = NAN; // no range read from the pages: no dialog
+    G().SetAnimation();
+    ASSERT_EQ(NbreParamAnim, 1);
+    R(0).DebutA = 0.0001;
+    R(0).FinA = 1;
+    const auto *boite = dynamic_cast<const QGroupBox *>(R(0).groupBoxA);
+    ASSERT_NE(boite, nullptr);
+    const std::pair<QChar, QString> cas[] = {{u',', QStringLiteral("[0,0001000;1,000]")},
+                                             {u'.', QStringLiteral("[0.0001000;1.000]")}};
+    for (const auto &[separateur, bornes] : cas) {
+        SeparateurDecimal = separateur;
+        G().SetStyleAnimation();
+        EXPECT_TRUE(boite->title().endsWith(u' ' + bornes)) << boite->title().toStdString();
+    }
+    SeparateurDecimal = separateurAvant;
 }
 
 TEST_F(Animation, RangesAndSteps)

@@ -727,6 +727,32 @@ TEST_F(Simulation, TheNextDocumentDrawsEachCurveInItsOwnColour)
     capture(fenetre->GraphePanel, QStringLiteral("documentSuivant"));
 }
 
+// A document read with its model offers "Bornes" at once, before any fit, however it was
+// opened: from the menu, from the recent list, or handed over as on the command line.
+TEST_F(Simulation, BornesIsOfferedHoweverTheDocumentWithAModelIsOpened)
+{
+    demarre();
+    QTemporaryDir dossier;
+    const QString document = dossier.filePath(QStringLiteral("ChargeRC.mw3"));
+    ASSERT_TRUE(QFile::copy(RepExemples + QStringLiteral("ChargeRC.mw3"), document));
+    const std::pair<const char *, std::function<void()>> chemins[] = {
+        {"Ouvrir", [&] {
+             dialogues->noms = {document};
+             fenetre->FileOpenItem->trigger();
+         }},
+        {"fichiers récents", [&] { fenetre->MenuItem0->trigger(); }},
+        {"ligne de commande", [&] { fenetre->OuvreFichiersExterieurs({document}); }},
+    };
+    for (const auto &[chemin, ouvre] : chemins) {
+        ModifFichier = false;
+        ouvre();
+        ASSERT_EQ(NomFichierDonnees, document) << chemin;
+        EXPECT_FALSE(fenetre->PanelModele->isHidden()) << chemin;
+        EXPECT_FALSE(PageCourante()->ModeleCalcule) << chemin;
+        EXPECT_TRUE(fenetre->BornesBtn->isEnabled()) << chemin;
+    }
+}
+
 } // namespace
 
 namespace {

@@ -94,6 +94,76 @@ TEST(RecherchePeriode, NoiseHasNoPeriodASineUnderNoiseKeepsIts)
     EXPECT_NEAR(fin - debut + 1, 50, 1);
 }
 
+// A decay sampled at 1 kHz over 10,000 rows, from 5 V, under noise of every level: it never
+// repeats itself, whether noise makes crossings of the mid level near its start or drowns it.
+TEST(RecherchePeriode, NoisyDecaysHaveNoPeriod)
+{
+    for (double tau : {0.3, 2.0, 20.0})
+        for (double bruit : {0.0005, 0.01, 0.2, 1.0, 3.0})
+            for (unsigned graine = 1; graine <= 8; ++graine) {
+                std::mt19937 generateur(graine);
+                std::normal_distribution<double> normale(0, bruit);
+                V v(10000);
+                for (int i = 0; i < 10000; ++i)
+                    v[i] = 5 * std::exp(-i * 1e-3 / tau) + normale(generateur);
+                int debut = -1, fin = -1;
+                EXPECT_FALSE(RecherchePeriode(v, 10000, debut, fin))
+                    << tau << " s, " << bruit << " V, graine " << graine << ": " << fin - debut + 1;
+                EXPECT_EQ(debut, 0);
+                EXPECT_EQ(fin, 9999);
+            }
+}
+
+// Periodic signals under noise, with a drift or a damping, keep their period, short or long:
+// noise near the mid level makes crossings of its own, and the period is found all the same.
+TEST(RecherchePeriode, PeriodicSignalsUnderNoiseAndTrendKeepTheirs)
+{
+    const struct
+    {
+        const char *nom;
+        int periode, n;
+        double derive, bruit, amortissement; // drift over the signal, noise, decay time in samples
+        bool carre;
+        double tolerance; // relative
+    } cas[] = {
+        {"sinus", 50, 10000, 1.0, 0.3, 0, false, 0},
+        {"sinus lent", 1000, 10000, 0.5, 0.1, 0, false, 0.01},
+        {"sinus long", 4099, 12297, 0.3, 0.1, 0, false, 0.02},
+        {"amorti", 100, 10000, 0, 0.05, 3000, false, 0.01},
+        {"amorti dérivant", 50, 10000, 0.2, 0.1, 5000, false, 0},
+        {"carré", 200, 10000, 0.5, 0.3, 0, true, 0.01},
+    };
+    for (const auto &c : cas)
+        for (unsigned graine = 1; graine <= 5; ++graine) {
+            std::mt19937 generateur(graine);
+            std::normal_distribution<double> normale(0, c.bruit);
+            V v(std::size_t(c.n));
+            for (int i = 0; i < c.n; ++i) {
+                const double phase = 2 * std::numbers::pi * i / c.periode + 0.7;
+                double s = c.carre ? (std::sin(phase) >= 0 ? 1 : -1) : std::sin(phase);
+                if (c.amortissement > 0)
+                    s *= std::exp(-i / c.amortissement);
+                v[std::size_t(i)] = s + c.derive * i / c.n + normale(generateur);
+            }
+            int debut = -1, fin = -1;
+            ASSERT_TRUE(RecherchePeriode(v, c.n, debut, fin)) << c.nom << ", graine " << graine;
+            EXPECT_NEAR(fin - debut + 1, c.periode, 1 + c.tolerance * c.periode) << c.nom << ", graine " << graine;
+        }
+}
+
+// Missing values are left out of the comparisons: a sine with a few keeps its period.
+TEST(RecherchePeriode, MissingValuesAreLeftOut)
+{
+    V v(1000);
+    for (int i = 0; i < 1000; ++i)
+        v[std::size_t(i)] = std::sin(2 * std::numbers::pi * i / 40);
+    for (int i : {60, 61, 333, 700})
+        v[std::size_t(i)] = std::nan("");
+    int debut = -1, fin = -1;
+    ASSERT_TRUE(RecherchePeriode(v, 1000, debut, fin));
+    EXPECT_EQ(fin - debut + 1, 40);
+}
+
 namespace {
 
 // Unit circle from (1, 0), sampled at 100 points over 1.2 turns.

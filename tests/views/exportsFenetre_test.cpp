@@ -6,7 +6,9 @@
 
 #include "document/modele/pages.h"
 #include "files/mesfile.h"
+#include "app/valeurs.h"
 #include "files/printPdfU.h"
+#include "files/rapportPdf.h"
 #include "numerics/constmes.h"
 #include "numerics/fichierAtomique.h"
 #include "views/grapheStat.h"
@@ -14,11 +16,16 @@
 #include "views/grapheVariabU.h"
 #include "views/ongletGraphe.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
 #include <QRegularExpression>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QUrl>
@@ -201,6 +208,34 @@ TEST_F(ExportsFenetre, TheFourierAndStatisticsPartsBeforeTheirTabsWereShown)
     EXPECT_EQ(tex.count(QStringLiteral("\\begin{tabular}")), 2) << tex.toStdString();
     const qsizetype tableau = tex.lastIndexOf(QStringLiteral("\\begin{tabular}"));
     EXPECT_GT(tex.mid(tableau).count(QStringLiteral("\\\\")), 2) << tex.mid(tableau).toStdString();
+}
+
+// The next "Exporter Latex" offers the parts ticked at the last one, and the dialog has no
+// empty band where the parameters table's box, hidden for one page, would be.
+TEST_F(ExportsFenetre, TheNextLatexExportOffersTheLastTicks)
+{
+    ouvre(exemple(QStringLiteral("Pendule.mw3")));
+    ASSERT_EQ(NbrePages, 1);
+    ExporteLatexParLeMenu(*fenetre, chemin(QStringLiteral("premier")), [](TLatexDlg &d) {
+        EXPECT_FALSE(d.GrapheFourierCB->isChecked());
+        EXPECT_FALSE(d.GrapheStatCB->isChecked());
+        d.GrapheFourierCB->setChecked(true);
+        d.GrapheStatCB->setChecked(true);
+        d.GrandeursCB->setChecked(false);
+    });
+    ExporteLatexParLeMenu(*fenetre, chemin(QStringLiteral("second")), [](TLatexDlg &d) {
+        EXPECT_FALSE(d.GrandeursCB->isChecked());
+        EXPECT_TRUE(d.GrapheVariabCB->isChecked());
+        EXPECT_TRUE(d.GrapheFourierCB->isChecked());
+        EXPECT_TRUE(d.GrapheStatCB->isChecked());
+        EXPECT_FALSE(d.GridParamCB->isVisibleTo(&d));
+        EXPECT_EQ(d.height(), d.sizeHint().height()); // as tall as the boxes shown need
+        FenetreDemarree::capture(&d, QStringLiteral("latex_coches_retenues"));
+    });
+    QFile f(chemin(QStringLiteral("second.tex")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString tex = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(tex.contains(QStringLiteral("\\addplot[ybar interval,"))) << tex.toStdString();
 }
 
 // Files the user protected against writing (chmod 444): no save of the program replaces them,
@@ -389,6 +424,19 @@ TEST_F(ExportsStatistique, AnExportPrintsTheStatisticsOfTheDataNow)
     EXPECT_TRUE(apres.contains(moyenneOnglet(*fenetre))) << apres.toStdString();
 }
 
+// The LaTeX export's statistics graph names its ordinate as the tab does: "N", the counts of
+// the classes, not nothing for the data points drawn at its foot.
+TEST_F(ExportsStatistique, TheStatisticsOrdinateIsNamedAsOnTheTab)
+{
+    ouvre(exemple(QStringLiteral("Pendule.mw3")));
+    const QString tex = exporte(QStringLiteral("pendule"));
+    const qsizetype axe = tex.lastIndexOf(QStringLiteral("\\begin{axis}["));
+    ASSERT_GE(axe, 0) << tex.toStdString();
+    const QString entete = tex.mid(axe, tex.indexOf(QStringLiteral("\n]\n"), axe) - axe);
+    EXPECT_TRUE(entete.contains(QStringLiteral(",xlabel={theta/\\si{rad}}"))) << entete.toStdString();
+    EXPECT_TRUE(entete.contains(QStringLiteral(",ylabel={N}"))) << entete.toStdString();
+}
+
 // The statistics picture of the PDF report has the proportions of the tab's graph, whether
 // the tab was shown before or not.
 TEST_F(ExportsStatistique, TheReportsHistogramHasTheTabsProportions)
@@ -405,6 +453,60 @@ TEST_F(ExportsStatistique, TheReportsHistogramHasTheTabsProportions)
     EXPECT_EQ(avant.back().width(), apres.back().width());
     EXPECT_NEAR(avant.back().height(), apres.back().height(), apres.back().height() / 50);
     EXPECT_LT(avant.back().height(), avant.back().width());
+}
+
+// A report that runs to three pages (the pendulum with a memo of 60 more lines, every part
+// ticked), headings moved to the next page: the pages as the PDF prints them keep the two
+// statistics tables below the histogram, every line of them laid out on a page.
+TEST_F(ExportsStatistique, AReportOfThreePagesKeepsTheStatisticsTables)
+{
+    ouvre(exemple(QStringLiteral("Pendule.mw3")));
+    for (int i = 1; i <= 60; ++i)
+        FValeurs->Memo->appendPlainText(QStringLiteral("'mesure %1 : période relevée au chronomètre").arg(i));
+    const QString nom = chemin(QStringLiteral("rapport"));
+    std::unique_ptr<QTextDocument> pages;
+    QStringList sansLigne;
+    QTimer::singleShot(0, [&] {
+        auto *form = qobject_cast<TPrintPdfForm *>(QApplication::activeModalWidget());
+        ASSERT_NE(form, nullptr);
+        for (QCheckBox *b : {form->GrandeursCB, form->GrapheVariabCB, form->GrapheFourierCB, form->GrapheStatCB})
+            b->setChecked(true);
+        QTest::mouseClick(form->TestBtn, Qt::LeftButton);
+        // The pages of the PDF: the editor's report laid out on A4, as the save does, then
+        // drawn at once with the lines laid out as they stand: none may be missing.
+        pages.reset(form->Editor->document()->clone());
+        MetEnPagesRapport(*pages);
+        for (QTextBlock b = pages->begin(); b.isValid(); b = b.next())
+            if (!b.text().isEmpty() && b.layout()->lineCount() == 0)
+                sansLigne.append(b.text());
+        RepondNomFichier(QStringLiteral("Sauvegarde au format PDF"), QStringLiteral(".pdf"), nom);
+        QTest::mouseClick(form->PdfBtn, Qt::LeftButton);
+    });
+    fenetre->PrintPdfItem->trigger();
+    ASSERT_NE(pages, nullptr);
+    EXPECT_TRUE(messages().empty());
+    EXPECT_TRUE(sansLigne.isEmpty()) << sansLigne.join(u'|').toStdString();
+    ASSERT_EQ(pages->pageCount(), 3);
+    const double hauteur = pages->pageSize().height();
+    QStringList tables;
+    bool statistique = false;
+    for (QTextBlock b = pages->begin(); b.isValid(); b = b.next()) {
+        if (b.text().isEmpty())
+            continue;
+        const QRectF r = pages->documentLayout()->blockBoundingRect(b);
+        EXPECT_GT(r.height(), 0) << b.text().toStdString();
+        EXPECT_LT(r.bottom(), 3 * hauteur) << b.text().toStdString();
+        if (b.text() == QStringLiteral("Statistique"))
+            statistique = true;
+        else if (statistique && b.text() != QString(QChar::ObjectReplacementCharacter))
+            tables.append(b.text().section(u'\t', 0, 0).trimmed());
+    }
+    EXPECT_TRUE(tables.contains(QStringLiteral("Moyenne"))) << tables.join(u'|').toStdString();
+    EXPECT_GT(tables.size(), 10) << tables.join(u'|').toStdString();
+    ASSERT_TRUE(QFileInfo::exists(nom + QStringLiteral(".pdf")));
+    const QString vue = QStringLiteral(MESURIEL_CAPTURES "/rapport_trois_pages.pdf"); // for a look
+    QFile::remove(vue);
+    QFile::copy(nom + QStringLiteral(".pdf"), vue);
 }
 
 } // namespace

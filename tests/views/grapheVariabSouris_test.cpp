@@ -20,8 +20,10 @@
 #include "views/ongletGraphe.h"
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 namespace {
 
@@ -75,6 +77,28 @@ protected:
         QTest::mouseRelease(b, Qt::LeftButton, {}, a);
     }
     void clic(QPoint P) { QTest::mouseClick(fenetre->PaintBox1, Qt::LeftButton, {}, P); }
+    // Model 1 fitted on rows 2 to 10 of page 1, 0.1234 below the data, on curve 0.
+    void ecartsDuModele()
+    {
+        Tpage &p = *pages[1];
+        p.Debut[1] = 2;
+        p.Fin[1] = 10;
+        for (int i = 0; i < p.nmes(); ++i)
+            p.Theorique(1)[std::size_t(i)] = double(i) * i - 0.1234;
+        graphe().indexCourbeModele = 0;
+    }
+    // Its residual statistics: row 5 studentised to 1.5, Student's limit 2.26.
+    static void statistiqueDesResidus()
+    {
+        NbreModele = 1;
+        auto &stat = Modeles[1]->ResiduStat;
+        if (!stat)
+            stat = std::make_unique<TcalculStatistiqueResidu>();
+        stat->SetValeur(9, 2);
+        stat->ResidusNormalises[3] = 1.5;
+        stat->t95 = 2.26;
+        stat->StatOK = true;
+    }
     bool vu(const QString &message) const
     {
         for (const auto &v : dialogues->vus)
@@ -333,23 +357,12 @@ TEST_F(OutilsGraphe, AideDuResidu)
 {
     document();
     TgrapheVariab &g = graphe();
-    Tpage &p = *pages[1];
-    p.Debut[1] = 2;
-    p.Fin[1] = 10;
-    for (int i = 0; i < p.nmes(); ++i)
-        p.Theorique(1)[std::size_t(i)] = double(i) * i - 0.1234;
-    g.indexCourbeModele = 0;
+    const Tpage &p = *pages[1];
+    ecartsDuModele();
     EXPECT_EQ(g.AideResidu(point(5)), constmes::AideEcart + FormatChiffres(0.1234, 3));
     EXPECT_TRUE(g.AideResidu(point(11)).isEmpty()); // outside the fit range
 
-    NbreModele = 1;
-    auto &stat = Modeles[1]->ResiduStat;
-    if (!stat)
-        stat = std::make_unique<TcalculStatistiqueResidu>();
-    stat->SetValeur(9, 2);
-    stat->ResidusNormalises[3] = 1.5;
-    stat->t95 = 2.26;
-    stat->StatOK = true;
+    statistiqueDesResidus();
     EXPECT_EQ(g.AideResidu(point(5)), constmes::ResiduStudentise + FormatChiffres(1.5, 3) + constmes::LimiteStudent +
                                           FormatChiffres(2.26, 3) + u')');
     EXPECT_TRUE(g.AideResidu(point(5)).contains(QStringLiteral("(limite de Student à 95% : ")));
@@ -357,6 +370,31 @@ TEST_F(OutilsGraphe, AideDuResidu)
     g.courbes.front()->incertY = std::make_shared<TVecteur>(TVecteur(std::size_t(p.nmes()), 0.5));
     EXPECT_EQ(g.AideResidu(point(5)),
               constmes::AideEcart + FormatChiffres(0.1234 / 0.5, 3) + QStringLiteral(" * Incertitude"));
+    NbreModele = 0;
+}
+
+// The fit's residual shows as the graph's hint when the mouse rests on a point of the fit
+// range; the mouse gone from the point, the hint does not stay over the graph.
+TEST_F(OutilsGraphe, LAideDuResiduNeResteSurLeGraphe)
+{
+    document();
+    TgrapheVariab &g = graphe();
+    ecartsDuModele();
+    statistiqueDesResidus();
+    g.modeleEnCours = true; // the modelling panel shown
+    QWidget *boite = fenetre->PaintBox1;
+    const QPoint sur = point(5);
+    QTest::mouseMove(boite, sur);
+    QHelpEvent repos(QEvent::ToolTip, sur, boite->mapToGlobal(sur)); // the mouse rests there
+    QApplication::sendEvent(boite, &repos);
+    ASSERT_TRUE(QToolTip::isVisible());
+    EXPECT_TRUE(QToolTip::text().startsWith(constmes::ResiduStudentise)) << QToolTip::text().toStdString();
+    // Far from every point, in the plot's top left corner.
+    const QPoint loin = g.LimiteCourbe.topLeft().toPoint() + QPoint(20, 20);
+    QTest::mouseMove(boite, loin);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 3000)) << QToolTip::text().toStdString();
+    EXPECT_TRUE(boite->toolTip().isEmpty());
+    g.modeleEnCours = false;
     NbreModele = 0;
 }
 

@@ -71,6 +71,27 @@ protected:
         QTest::mouseClick(f->limitesBtn, Qt::LeftButton);
         peint();
     }
+    // "Loupe", then a drag over the spectrum from its axis to x.
+    void loupe(int x)
+    {
+        QTest::mouseClick(f->ZoomBtn, Qt::LeftButton);
+        const int gauche = int(std::ceil(f->GrapheFrequence->LimiteCourbe.left()));
+        QTest::mousePress(f->PaintBoxFrequence, Qt::LeftButton, {}, QPoint(gauche, 300));
+        QTest::mouseMove(f->PaintBoxFrequence, QPoint(x, 300));
+        QTest::mouseRelease(f->PaintBoxFrequence, Qt::LeftButton, {}, QPoint(x, 300));
+        peint();
+    }
+    // Lines of 1, 0.5 and 0.25 V at 10, 30 and 50 Hz, sampled so that a period holds
+    // echantillons samples, over two and a half periods (or the most rows a page holds).
+    void troisRaies(int echantillons)
+    {
+        pageSignal(std::min(131072, 5 * echantillons / 2), 10.0 * echantillons, {[](double t) {
+                       constexpr double pi = std::numbers::pi;
+                       return std::sin(2 * pi * 10 * t) + 0.5 * std::sin(2 * pi * 30 * t) + 0.25 * std::sin(2 * pi * 50 * t);
+                   }});
+        nouvelles();
+        peint();
+    }
 };
 
 // The tuning fork (440 Hz, damped, at 22.05 kHz): its lines are labelled as soon as the tab
@@ -244,6 +265,56 @@ TEST_F(PeriodeFourier, TheLabelsGoToTheTallestLinesWhateverThePeriodsCount)
     }
 }
 
+// A period of 1000, 4099 or 65,521 samples, the count of labels left as it starts: after
+// "Période" the three lines are labelled at once, and still after "Loupe", though the spectrum
+// of the whole signal, whose lines merge at its scale, showed a single label.
+TEST_F(PeriodeFourier, LongPeriodsAreLabelledAsTheShortOne)
+{
+    grandeursSignal({QStringLiteral("u")});
+    f->FenetreItems[0]->trigger(); // "Fenêtre rectangulaire"
+    for (int echantillons : {1000, 4099, 65521}) {
+        troisRaies(echantillons);
+        periode();
+        const Tpage &p = *pages[pageCourante];
+        ASSERT_EQ(p.finFFT - p.debutFFT + 1, echantillons);
+        for (const char *etat : {"période", "loupe"}) {
+            std::vector<double> fr = frequencesAffichees();
+            std::sort(fr.begin(), fr.end());
+            ASSERT_EQ(fr.size(), 3u) << echantillons << " " << etat;
+            for (std::size_t k = 0; k < 3; ++k)
+                EXPECT_NEAR(fr[k], 10.0 * double(2 * k + 1), 1e-3) << echantillons << " " << etat;
+            EXPECT_EQ(f->NbreHarmAffSpin->value(), 3) << echantillons << " " << etat;
+            loupe(200);
+        }
+    }
+}
+
+// After "Loupe" the spectrum's baseline runs from its first line to the right edge, lines lying
+// beyond it, and nothing of it is drawn left of the frequency axis.
+TEST_F(PeriodeFourier, AfterLoupeTheBaselineStaysRightOfTheAxis)
+{
+    grandeursSignal({QStringLiteral("u")});
+    f->FenetreItems[0]->trigger();
+    troisRaies(1000);
+    periode();
+    loupe(200);
+    const TgrapheMes &G = *f->GrapheFrequence;
+    ASSERT_LT(G.monde[0].maxi, 1000); // the lines up to 5 kHz lie beyond the view
+    const QImage image = capture(f->PaintBoxFrequence, QStringLiteral("fourier_loupe_base"));
+    const QColor couleur = QColor::fromRgba(ReglagesGraphe.CouleurCoord[1]);
+    auto spectre = [&](int x) {
+        for (int y = int(G.monde[1].affecte(0)) - 2; y <= int(G.monde[1].affecte(0)) + 2; ++y)
+            if (image.pixelColor(x, y) == couleur)
+                return true;
+        return false;
+    };
+    const int axe = int(std::floor(G.LimiteCourbe.left()));
+    for (int x = axe - 12; x < axe; ++x)
+        EXPECT_FALSE(spectre(x)) << x << " (axis at " << G.LimiteCourbe.left() << ")";
+    for (int x = int(G.WindowX(10)) + 2; x < int(G.LimiteCourbe.right()) - 2; ++x) // from the first line on
+        EXPECT_TRUE(spectre(x)) << x;
+}
+
 // With the envelope drawn, one period keeps the labels on the lines (50 and 150 Hz), not on
 // the envelope's maxima between them.
 TEST_F(PeriodeFourier, WithTheEnvelopeOnePeriodLabelsTheLines)
@@ -287,4 +358,28 @@ TEST_F(PeriodeFourier, WhiteNoiseHasNoPeriod)
     EXPECT_EQ(p.debutFFT, 0);
     EXPECT_EQ(p.finFFT, 999);
     EXPECT_FALSE(p.FFTunePeriode);
+}
+
+// A decay under noise, 10,000 rows at 1 kHz: noise makes crossings of the mid level near its
+// start, yet "Période" finds no period in it, whatever the noise, says so and labels nothing
+// new; the spectrum stays that of the whole signal.
+TEST_F(PeriodeFourier, ANoisyDecayHasNoPeriod)
+{
+    grandeursSignal({QStringLiteral("u")});
+    for (double bruit : {0.01, 0.2, 1.0}) {
+        std::mt19937 generateur(7);
+        std::normal_distribution<double> normale(0, bruit);
+        pageSignal(10000, 1000, {[&](double t) { return 5 * std::exp(-t / 2) + normale(generateur); }});
+        nouvelles();
+        peint();
+        dialogues->vus.clear();
+        const Tpage &p = *pages[pageCourante];
+        const int transformes = p.NbreFFT;
+        periode();
+        EXPECT_EQ(messages(), std::vector<QString>{constmes::PeriodeIntrouvable}) << bruit;
+        EXPECT_EQ(p.debutFFT, 0) << bruit;
+        EXPECT_EQ(p.finFFT, 9999) << bruit;
+        EXPECT_FALSE(p.FFTunePeriode) << bruit;
+        EXPECT_EQ(p.NbreFFT, transformes) << bruit;
+    }
 }

@@ -11,6 +11,7 @@
 #include "numerics/statcalc.h"
 #include "platform/impression.h"
 #include "platform/imprimantes.h"
+#include "app/options.h"
 #include "views/menuVecteurs.h"
 #include "views/ongletGraphe.h"
 #include "../files/reponseNomFichier.h"
@@ -20,6 +21,7 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <optional>
@@ -93,6 +95,51 @@ TEST_F(OngletGraphe, LeProgrammeDemarrePeintLOngletGraphe)
     EXPECT_EQ(graphe().courbes[0]->varX, grandeurs[0]);
     EXPECT_NEAR((*graphe().courbes[0]->valX)[std::size_t(pages[1]->nmes() - 1)], MaxSimulation, 0.01);
     EXPECT_TRUE(fenetre->GrapheToolBar->isEnabled());
+}
+
+// "Préférences…", the grid ticked, OK: the graph in view is painted again at once, with its
+// grid, without waiting for a change of tab.
+TEST_F(OngletGraphe, LesPreferencesRepeignentLeGrapheAussitot)
+{
+    struct Tpeintures : QObject
+    {
+        int nombre = 0;
+        bool avecGrille = false;
+        TgrapheVariab *g = nullptr;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::Paint) {
+                ++nombre;
+                avecGrille = g->OptionGraphe.contient(OgQuadrillage);
+            }
+            return false;
+        }
+    } peintures;
+    peintures.g = &graphe();
+    const TreglagesGraphe avant = ReglagesGraphe;
+    ReglagesGraphe.OptionGrapheDefaut.exclut(OgQuadrillage);
+    document();
+    peintEcran();
+    ASSERT_FALSE(graphe().OptionGraphe.contient(OgQuadrillage));
+    for (int i = 0; i < 3; ++i) { // the layout and paints the document asked for, done
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+    fenetre->PaintBox1->installEventFilter(&peintures);
+    QTimer::singleShot(0, [&] {
+        auto *dialogue = qobject_cast<TOptionsDlg *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialogue, nullptr);
+        dialogue->PageControl->setCurrentWidget(dialogue->GraphiqueTab);
+        dialogue->GrilleCB->click();
+        ASSERT_TRUE(dialogue->GrilleCB->isChecked());
+        peintures.nombre = 0;
+        dialogue->OKBtn->click();
+    });
+    fenetre->OptionsItem->trigger();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return peintures.nombre > 0; }, 3000));
+    EXPECT_TRUE(peintures.avecGrille);
+    fenetre->PaintBox1->removeEventFilter(&peintures);
+    ReglagesGraphe = avant;
 }
 
 TEST_F(OngletGraphe, AutoRendLEchelleAutomatique)
