@@ -3,6 +3,7 @@
 // scripted dialog service, a private folder (with the recovery copy), documents built
 // quantity by quantity, and files written or read line by line.
 #include "commun/finDocument.h"
+#include "document/reglagesAjustement.h"
 #include "document/formules/grandeurs.h"
 #include "document/modele/cycledoc.h"
 #include "document/modele/modeles.h"
@@ -12,6 +13,7 @@
 #include "files/mesfile.h"
 #include "numerics/affichenombre.h"
 #include "numerics/dialogueScripte.h"
+#include "numerics/fmath.h"
 #include "numerics/mesutil.h"
 
 #include <QFile>
@@ -156,6 +158,24 @@ protected:
         Ecrit(fichier, b);
     }
 
+    // The document's settings a file read or a test sets, put back after the test.
+    struct TgardeReglages
+    {
+        const bool degres = AngleEnDegre, tri = TriDonnees, logSimulation = EchelleLogSimulation;
+        const double minSimulation = MinSimulation, maxSimulation = MaxSimulation;
+        const TreglagesAjustement ajustement = ReglagesAjustement;
+        ~TgardeReglages()
+        {
+            AngleEnDegre = degres;
+            TriDonnees = tri;
+            EchelleLogSimulation = logSimulation;
+            MinSimulation = minSimulation;
+            MaxSimulation = maxSimulation;
+            ReglagesAjustement = ajustement;
+        }
+    };
+
+    TgardeReglages gardeReglages;
     QTemporaryDir dossier;
     TServiceDialogueScripte dialogues;
     TmemoListe memo;
