@@ -3,12 +3,12 @@
 // scripted dialog service, a private folder (with the recovery copy), documents built
 // quantity by quantity, and files written or read line by line.
 #include "commun/finDocument.h"
-#include "document/reglagesAjustement.h"
 #include "document/formules/grandeurs.h"
 #include "document/modele/cycledoc.h"
 #include "document/modele/modeles.h"
 #include "document/modele/pages.h"
 #include "document/modele/registre.h"
+#include "document/reglagesAjustement.h"
 #include "files/memovaleurs.h"
 #include "files/mesfile.h"
 #include "numerics/affichenombre.h"
