@@ -30,6 +30,9 @@
 namespace {
 
 constexpr int nPages = 32;
+// The cost per row compares page lengths: a few pages suffice, which makes a round short
+// enough for more rounds (three of the whole document moved that ratio by a half).
+constexpr int nPagesParLigne = 4;
 constexpr int nLignes = 131072;
 constexpr int nVariables = nVariablesMesure;
 constexpr double tailleNombres = double(nPages) * nLignes * nVariables * sizeof(double);
@@ -82,30 +85,30 @@ Tcote ToCharsFromChars(int n)
     }};
 }
 
-// One save and one open of the document of n rows per page; false on a failure.
-bool EcritLit(const QString &nom, int n)
+// One save and one open of the document of nbrePages pages of n rows; false on a failure.
+bool EcritLit(const QString &nom, int n, int nbrePages = nPages)
 {
     if (!FichierMesuriel.EcritWin(nom))
         return false;
     ResetDocument();
     NomFichierDonnees = nom;
-    return FichierMesuriel.LitWin() && NbrePages == nPages && pages[1]->nmes() == n;
+    return FichierMesuriel.LitWin() && NbrePages == nbrePages && pages[1]->nmes() == n;
 }
 
-// The save and open of a document of n rows per page; a side whose partner has another
-// document builds its own again before each batch.
-Tcote EcritLitWin(int n)
+// The save and open of a document of nbrePages pages of n rows; a side whose partner has
+// another document builds its own again before each batch.
+Tcote EcritLitWin(int n, int nbrePages = nPages)
 {
     // One folder for the whole run: the working file keeps its lock there until the end.
     static QTemporaryDir dossier;
     NomFichierTravail = dossier.filePath(QStringLiteral("mesWinMac.mw3"));
-    const QString nom = dossier.filePath(QStringLiteral("grand%1.mw3").arg(n));
-    RetrouveMesures(nPages, n);
-    return {[nom, n] {
-                if (!EcritLit(nom, n))
+    const QString nom = dossier.filePath(QStringLiteral("grand%1x%2.mw3").arg(nbrePages).arg(n));
+    RetrouveMesures(nbrePages, n);
+    return {[nom, n, nbrePages] {
+                if (!EcritLit(nom, n, nbrePages))
                     throw std::runtime_error("save or open failed");
             },
-            [n] { RetrouveMesures(nPages, n); }};
+            [n, nbrePages] { RetrouveMesures(nbrePages, n); }};
 }
 
 Tpaire *plein, *classe;
@@ -123,12 +126,12 @@ void EnregistrePaires()
                     [] { return ToCharsFromChars(1024); }, "save+open 1024 rows per page / to_chars+from_chars")
                   .Unite(benchmark::kMillisecond);
     for (int n : {8192, 65536, nLignes})
-        parLigne[n] = &Paire("EcritLitWin/" + std::to_string(n) + " vs EcritLitWin/1024", [n] { return EcritLitWin(n); },
-                             [] { return EcritLitWin(1024); },
+        parLigne[n] = &Paire("EcritLitWin/" + std::to_string(n) + " vs EcritLitWin/1024",
+                             [n] { return EcritLitWin(n, nPagesParLigne); },
+                             [] { return EcritLitWin(1024, nPagesParLigne); },
                              "save+open cost per row, " + std::to_string(n) + " / 1024 rows per page", 1.5)
                            .Facteur(1024.0 / n)
-                           .Unite(benchmark::kMillisecond)
-                           .ToursMin(3);
+                           .Unite(benchmark::kMillisecond);
 }
 
 // In a process of its own: the whole document built, saved and opened; the peak resident

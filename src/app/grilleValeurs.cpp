@@ -67,10 +67,11 @@ void TmodeleGrille::Redessine()
 {
     if (rowCount() > 0 && columnCount() > 0)
         emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+    // The row headers are the rows' numbers: they change with the count of rows alone, which
+    // the rows inserted and removed tell. A change of every row header would have the header
+    // look at each of its sections, an entry on a long page costing as much as the page.
     if (columnCount() > 0)
         emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
-    if (rowCount() > 0)
-        emit headerDataChanged(Qt::Vertical, 0, rowCount() - 1);
 }
 
 void TmodeleGrille::RedessineLigne(int r, int c)

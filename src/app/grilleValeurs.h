@@ -32,7 +32,7 @@ public:
     void Dimensionne(int lignes, int colonnes);
     // The texts of grid row r from column c to the last are shown again.
     void RedessineLigne(int r, int c);
-    // Every cell and header again, sizes unchanged.
+    // Every cell and column header again, sizes unchanged.
     void Redessine();
 
     QString Texte(int c, int r) const;

@@ -190,7 +190,9 @@ bool TFichierMesuriel::AjouteXML(const QString &)
 
 namespace {
 
-constexpr qint64 taillePiece = qint64(4) << 20;
+// Files are read and copied by pieces small enough to stay in the caches while a piece's
+// lines are cut and read (a larger piece, fresh memory each time, cost an open a tenth more).
+constexpr qint64 taillePiece = qint64(256) << 10;
 
 // The file that the recovery copy holds, as it was when the copy was made.
 struct Empreinte

@@ -354,20 +354,26 @@ void ecritRangees(const PVecteur *colonnes, int nbre, int N, TecritureWin *ecrit
     const char sep = SeparateurDecimal == u',' ? ',' : '.';
     // A number takes at most 24 bytes ("-1,23456789012345E-308" has 22, the shortest text of
     // one next to the largest double 24), and its blank one more; the margin covers the work
-    // space of FichierOctets.
-    QByteArray bloc(qsizetype(N) * (nbre * 25 + 1) + 64, Qt::Uninitialized);
-    char *o = bloc.data();
-    for (int i = 0; i < N; ++i) {
-        if (i > 0)
-            *o++ = '\n';
-        for (int j = 0; j < nbre; ++j) {
-            const double x = colonnes[j] ? (*colonnes[j])[i] : std::nan("");
-            o += affichenombre::FichierOctets(o, x, sep);
-            *o++ = ' ';
+    // space of FichierOctets. The rows go by groups of about 256 kB through one buffer, which
+    // stays in the caches (a block of the whole page, fresh memory each time, did not).
+    const qsizetype parRangee = qsizetype(nbre) * 25 + 1;
+    const int groupe = int(std::max<qsizetype>(1, std::min<qsizetype>((qsizetype(256) << 10) / parRangee, N)));
+    QByteArray bloc(groupe * parRangee + 64, Qt::Uninitialized);
+    for (int debut = 0; debut < N; debut += groupe) {
+        char *const d = bloc.data();
+        char *o = d;
+        for (int i = debut; i < std::min(N, debut + groupe); ++i) {
+            if (i > debut)
+                *o++ = '\n';
+            for (int j = 0; j < nbre; ++j) {
+                const double x = colonnes[j] ? (*colonnes[j])[i] : std::nan("");
+                o += affichenombre::FichierOctets(o, x, sep);
+                *o++ = ' ';
+            }
         }
+        if (!ecriture->EnvoieAscii(QByteArray::fromRawData(d, o - d)))
+            return;
     }
-    bloc.truncate(o - bloc.data());
-    ecriture->EnvoieAscii(bloc);
 }
 
 bool avecIncertitudes(const Tpage &p)

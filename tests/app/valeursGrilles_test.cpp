@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QPrinter>
 
 #include <gmock/gmock.h>
@@ -86,6 +87,26 @@ TEST_F(GrilleVariab, AtTheLargestPageNoRowIsAdded)
     EXPECT_EQ(valeur(0, NmesMaxAbsolu - 1), 1);
     EXPECT_EQ(lignesModele(), NmesMaxAbsolu);
     EXPECT_EQ(codes, std::vector<TtypeMaj>{TtypeMaj::ValeursRecalculees});
+}
+
+// The row headers are the rows' numbers: an entry, and the refresh after it, tell no change of
+// them, which would have the header look at each row of a long page at every entry.
+TEST_F(GrilleVariab, AnEntryLeavesTheRowNumbersAlone)
+{
+    constexpr int n = 1000;
+    document(AcqClavier, {QStringLiteral("x"), QStringLiteral("y")}, n);
+    montre(f->VariabSheet);
+    QSignalSpy entetes(grille()->model(), &QAbstractItemModel::headerDataChanged);
+    tape(grille(), 2 + n / 2, 1, QStringLiteral("3"));
+    EXPECT_EQ(valeur(0, n / 2), 3);
+    tape(grille(), 2 + n, 1, QStringLiteral("4")); // the blank row, completed from the last column
+    tape(grille(), 2 + n, 2, QStringLiteral("5"));
+    ASSERT_EQ(pages[1]->nmes(), n + 1);
+    EXPECT_EQ(grille()->model()->headerData(n, Qt::Vertical, Qt::DisplayRole).toString(), QString::number(n));
+    EXPECT_EQ(grille()->verticalHeader()->count(), n + 2); // the new row and the blank one
+    ASSERT_FALSE(entetes.isEmpty());                        // the column headers were told
+    for (const QList<QVariant> &signal : entetes)
+        EXPECT_EQ(signal.at(0).value<Qt::Orientation>(), Qt::Horizontal);
 }
 
 TEST_F(GrilleVariab, UncertaintyColumnsAreReadOnlyUnderAFormula)

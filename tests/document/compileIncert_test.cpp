@@ -98,6 +98,24 @@ TEST_F(Incertitude, OneRecordPerVariableAndPerIndexedReference)
     LibereArbre(t);
 }
 
+// Every leaf of every compile asks for its quantity's uncertainty node: one node per
+// quantity, so that compiling a formula again and again leaves nothing behind.
+TEST_F(Incertitude, OneUncertaintyNodePerQuantity)
+{
+    Pelement t = Op('*', Op('*', G(x), G(a)), G(x));
+    TlisteDerivees premiere = ListeDerivees(t);
+    TlisteDerivees seconde = ListeDerivees(t);
+    ASSERT_EQ(premiere.size(), 2u);
+    ASSERT_EQ(seconde.size(), 2u);
+    for (std::size_t k = 0; k < 2; ++k)
+        EXPECT_EQ(premiere[k].incertX, seconde[k].incertX);
+    EXPECT_NE(premiere[0].incertX, premiere[1].incertX);
+    EXPECT_EQ(CreeIncert(x), premiere[0].incertX);
+    LibereDerivees(premiere);
+    LibereDerivees(seconde);
+    LibereArbre(t);
+}
+
 TEST_F(Incertitude, AgreesWithMonteCarlo)
 {
     // y = a*b/x + SQR(a) with small relative uncertainties

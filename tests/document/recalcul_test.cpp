@@ -32,8 +32,14 @@ protected:
         t = NouvelleGrandeur(QStringLiteral("t"));
         x = NouvelleGrandeur(QStringLiteral("x"));
     }
+    void TearDown() override
+    {
+        ReglagesCalcul = reglages; // the slope windows some tests set
+        Recalcul::TearDown();
+    }
     Tpage *p = nullptr;
     CodeGrandeur t = 0, x = 0;
+    const TreglagesCalcul reglages = ReglagesCalcul;
 };
 
 TEST_F(Page, AnErrorInOneRowLeavesTheOthersComputed)
@@ -328,14 +334,28 @@ TEST_F(Page, BlocksGiveTheValuesOfTheRowWalk)
         Op(u'+', Op(u'*', CreeIncert(grandeurs[x]), N(2)), Op(u'-', indice(), Q(k))),
         Op(u'#', Q(x), Op(u'*', Q(t), N(100))),
         Op(u'*', Q(k), F(sinus, Q(k))), // the same on every row
-        nullptr, nullptr, // below: a subtree held twice, and a tree 3,000 levels deep
+        // below: a subtree held twice, a tree 3,000 levels deep, its mirror, and a long
+        // product with its derivative, each partial product held by both
+        nullptr, nullptr, nullptr, nullptr,
     };
     const Pelement partage = Op(u'/', Q(t), Op(u'-', Q(x), N(0.25)));
-    arbres[std::size(arbres) - 2] = Op(u'+', F(exponentielle, partage), Op(u'*', PartageElement(partage), Q(x)));
-    Pelement profond = Q(t);
-    for (int i = 0; i < 3000; ++i)
+    arbres[std::size(arbres) - 4] = Op(u'+', F(exponentielle, partage), Op(u'*', PartageElement(partage), Q(x)));
+    Pelement profond = Q(t), miroir = Q(t);
+    for (int i = 0; i < 3000; ++i) {
         profond = Op(i % 2 ? u'+' : u'*', profond, i % 3 ? Q(x) : N(0.999));
-    arbres[std::size(arbres) - 1] = profond;
+        miroir = Op(i % 2 ? u'+' : u'*', i % 3 ? Q(x) : N(0.999), miroir);
+    }
+    arbres[std::size(arbres) - 3] = profond;
+    arbres[std::size(arbres) - 2] = miroir;
+    // u' = u·f and d' = f·d + u·f', with f = 1 + x/1000 and f' = 1/1000 + t
+    Pelement produit = Q(t), derivee = N(1);
+    for (int i = 0; i < 1500; ++i) {
+        const auto facteur = [&] { return Op(u'+', N(1), Op(u'/', Q(x), N(1000))); };
+        derivee = Op(u'+', Op(u'*', facteur(), derivee),
+                     Op(u'*', PartageElement(produit), Op(u'+', N(1e-3), Q(t))));
+        produit = Op(u'*', produit, facteur());
+    }
+    arbres[std::size(arbres) - 1] = Op(u'-', produit, derivee);
     for (const Pelement arbre : arbres) {
         ASSERT_TRUE(EvaluableParBlocs(arbre));
         std::vector<double> ligne(n);

@@ -8,10 +8,12 @@
 #include "document/modele/modeles.h"
 #include "document/modele/pages.h"
 #include "document/modele/registre.h"
+#include "document/reglagesAjustement.h"
 #include "files/memovaleurs.h"
 #include "files/mesfile.h"
 #include "numerics/affichenombre.h"
 #include "numerics/dialogueScripte.h"
+#include "numerics/fmath.h"
 #include "numerics/mesutil.h"
 
 #include <QFile>
@@ -156,6 +158,24 @@ protected:
         Ecrit(fichier, b);
     }
 
+    // The document's settings a file read or a test sets, put back after the test.
+    struct TgardeReglages
+    {
+        const bool degres = AngleEnDegre, tri = TriDonnees, logSimulation = EchelleLogSimulation;
+        const double minSimulation = MinSimulation, maxSimulation = MaxSimulation;
+        const TreglagesAjustement ajustement = ReglagesAjustement;
+        ~TgardeReglages()
+        {
+            AngleEnDegre = degres;
+            TriDonnees = tri;
+            EchelleLogSimulation = logSimulation;
+            MinSimulation = minSimulation;
+            MaxSimulation = maxSimulation;
+            ReglagesAjustement = ajustement;
+        }
+    };
+
+    TgardeReglages gardeReglages;
     QTemporaryDir dossier;
     TServiceDialogueScripte dialogues;
     TmemoListe memo;

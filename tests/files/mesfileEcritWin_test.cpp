@@ -324,6 +324,41 @@ TEST_F(EcritWin, TrailingEmptyRowsAreDroppedFromFileAndPageHalfFilledKept)
     EXPECT_EQ(p.nmes(), 2);
 }
 
+// A page of a megabyte of rows is written by groups of rows and read by pieces: every row
+// whole and in its place, each number as a value alone writes it, and read back the same.
+TEST_F(EcritWin, RowsOfALongPageAreWrittenAndReadWhole)
+{
+    constexpr int n = 20000;
+    DocumentXY();
+    Tpage &p = *pages[1];
+    p.SetNmes(n);
+    for (int i = 0; i < n; ++i) {
+        (*p.ValeurVar[x])[i] = i;
+        (*p.ValeurVar[y])[i] = i % 3 == 0 ? NaN : std::ldexp(1.0 + i / 7.0, i % 64 - 32);
+    }
+    ASSERT_TRUE(FichierMesuriel.EcritWin(chemin("long.mw3")));
+    const QStringList l = Lignes(chemin("long.mw3"));
+    const qsizetype valeurs = l.indexOf(QStringLiteral("&%1 VALEUR VAR").arg(n));
+    ASSERT_GE(valeurs, 0);
+    ASSERT_GT(l.size(), valeurs + n + 1);
+    for (int i = 0; i < n; ++i)
+        ASSERT_EQ(l[valeurs + 1 + i], affichenombre::Fichier((*p.ValeurVar[x])[i], u',') + u' '
+                                          + affichenombre::Fichier((*p.ValeurVar[y])[i], u',') + u' ')
+            << "row " << i;
+    EXPECT_TRUE(l[valeurs + 1 + n].startsWith(u'&'));
+
+    const std::vector<double> ecritesX = Colonne(1, x), ecritesY = Colonne(1, y);
+    ResetDocument();
+    ASSERT_TRUE(Lit(chemin("long.mw3")));
+    ASSERT_EQ(pages[1]->nmes(), n);
+    EXPECT_EQ(Colonne(1, 0), ecritesX);
+    const std::vector<double> luesY = Colonne(1, 1);
+    for (int i = 0; i < n; ++i)
+        ASSERT_TRUE(std::isnan(ecritesY[i]) ? std::isnan(luesY[i])
+                                            : affichenombre::Fichier(luesY[i], u',') == affichenombre::Fichier(ecritesY[i], u','))
+            << "row " << i;
+}
+
 TEST_F(EcritWin, UncertaintiesOfLongPagesAreWrittenAndTextVariablesAreGenre19)
 {
     const CodeGrandeur t = Exp("t");

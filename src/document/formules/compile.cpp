@@ -10,6 +10,7 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -25,9 +26,12 @@ namespace {
 
 // Uncertainty and text nodes belong to no tree: a tree and its copies share them and
 // may be freed in any order. They are kept here and released with the document's shared
-// nodes (their row index trees hold those), or when the program ends.
+// nodes (their row index trees hold those), or when the program ends. A quantity's
+// uncertainty node is made once: every compile asks for one per occurrence of the quantity
+// (each leaf of an uncertainty), which would otherwise pile up until the document ends.
 struct NoeudsPartages {
     std::vector<Pelement> noeuds;
+    std::unordered_map<const Tgrandeur *, Pelement> incertitudes;
     void libere()
     {
         for (Pelement t : noeuds) {
@@ -35,6 +39,7 @@ struct NoeudsPartages {
             delete t;
         }
         noeuds.clear();
+        incertitudes.clear();
     }
     ~NoeudsPartages() { libere(); }
 };
@@ -133,8 +138,11 @@ Pelement CreeGrandeur(Tgrandeur *g)
 
 Pelement CreeIncert(Tgrandeur *g)
 {
-    Pelement t = nouveauPartage(Incert);
-    t->Pvar = g;
+    Pelement &t = partages().incertitudes[g];
+    if (t == nullptr) {
+        t = nouveauPartage(Incert);
+        t->Pvar = g;
+    }
     return t;
 }
 

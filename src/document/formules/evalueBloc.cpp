@@ -15,6 +15,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -96,10 +97,7 @@ private:
         Valeurs valeurs;
         std::uint64_t generation = 0;
     };
-    std::size_t indice(const Telement *t) const
-    {
-        return (reinterpret_cast<std::uintptr_t>(t) >> 4) * 0x9E3779B97F4A7C15ull >> 20 & (cases_.size() - 1);
-    }
+    std::size_t indice(const Telement *t) const { return IndiceNoeud(t, cases_.size()); }
     void agrandit()
     {
         std::vector<Case> anciennes = std::move(cases_);
@@ -122,11 +120,10 @@ struct Travail
     std::vector<std::vector<double>> tampons;
     TablePartages partages;
     std::vector<std::vector<double>> copies; // the shared values, each in a buffer of its own
+    // A value per shared node, for the whole block: smaller groups of rows would keep them in
+    // the caches, but each node's cost per group would make a long formula's rows cost more
+    // than in proportion to its size.
     std::size_t copiesUtilisees = 0;
-    // A tree of many shared nodes keeps a value per shared node: its rows go by smaller
-    // groups, so that these values stay in the caches (the group of the last tree seen).
-    const Telement *dernierArbre = nullptr;
-    int groupe = TailleBloc;
 
     double *tampon(int profondeur)
     {
@@ -371,6 +368,57 @@ void sinusCosinus(Pelement t, const double *a, int n, double *v)
     w.partages.ajoute(jumeau(t->Operand, sinus ? CosinusAngle : SinusAngle), {autre, 0});
 }
 
+// Whether the values of t are had without a buffer written: a number, a quantity's column
+// read in place (not the index, whose values are made), or a shared node whose values this
+// block holds already.
+bool sansTampon(Pelement t)
+{
+    switch (t->TypeElement) {
+    case Nombre:
+    case RacineMoinsUn:
+        return true;
+    case Grandeur:
+    case Incert:
+        return !estIndice(t->Pvar);
+    default:
+        return t->detenteurs > 1 && travail().partages.trouve(t) != nullptr;
+    }
+}
+
+// The height of t's tree above the nodes that take no buffer, counted up to `borne`.
+int hauteur(Pelement t, int borne)
+{
+    if (borne == 0 || sansTampon(t))
+        return 0;
+    switch (t->TypeElement) {
+    case Operateur: return 1 + std::max(hauteur(t->OperG, borne - 1), hauteur(t->OperD, borne - 1));
+    case Fonction: return 1 + hauteur(t->Operand, borne - 1);
+    default: return 1;
+    }
+}
+
+// The values of the operands of operator o, left then right, the result to go to v. One of
+// them is computed in v at this depth, the other in this depth's buffer with the depths
+// below: the lower one goes below, so that a long chain such as x*x*…*x, or the derivative
+// of x^2^…^2, takes a few buffers, not one per operator (which, a buffer of a block each,
+// left the caches behind for a long formula).
+std::pair<Valeurs, Valeurs> operandes(Pelement o, int debut, int n, double *v, int profondeur)
+{
+    constexpr int borne = 4;
+    double *const tampon = travail().tampon(profondeur);
+    const Pelement g = o->OperG, d = o->OperD;
+    if (sansTampon(g)) { // read in place: the right operand may use this depth's buffer
+        const Valeurs a = valeurs(g, debut, n, tampon, profondeur + 1);
+        return {a, valeurs(d, debut, n, v, profondeur)};
+    }
+    if (sansTampon(d) || hauteur(d, borne) <= hauteur(g, borne)) {
+        const Valeurs a = valeurs(g, debut, n, v, profondeur);
+        return {a, valeurs(d, debut, n, tampon, profondeur + 1)};
+    }
+    const Valeurs a = valeurs(g, debut, n, tampon, profondeur + 1);
+    return {a, valeurs(d, debut, n, v, profondeur + 1)};
+}
+
 Valeurs calcul(Pelement t, int debut, int n, double *v, int profondeur)
 {
     switch (t->TypeElement) {
@@ -381,8 +429,7 @@ Valeurs calcul(Pelement t, int debut, int n, double *v, int profondeur)
     case Incert:
         return feuille(t, debut, n, v);
     case Operateur: {
-        const Valeurs a = valeurs(t->OperG, debut, n, travail().tampon(profondeur), profondeur + 1);
-        const Valeurs b = valeurs(t->OperD, debut, n, v, profondeur + 1);
+        const auto [a, b] = operandes(t, debut, n, v, profondeur);
         const char16_t op = t->CodeOp.unicode();
         if (a.constante() && b.constante())
             return {nullptr, OperationReelle(op, a.c, b.c)};
@@ -392,8 +439,7 @@ Valeurs calcul(Pelement t, int debut, int n, double *v, int profondeur)
     case Fonction: {
         if (fusionnable(t)) { // the operation's operands at the depths they would have had
             const Pelement o = t->Operand;
-            const Valeurs a = valeurs(o->OperG, debut, n, travail().tampon(profondeur + 1), profondeur + 2);
-            const Valeurs b = valeurs(o->OperD, debut, n, v, profondeur + 2);
+            const auto [a, b] = operandes(o, debut, n, v, profondeur + 1);
             const char16_t op = o->CodeOp.unicode();
             if (a.constante() && b.constante())
                 return {nullptr, appel(t->AdresseF, OperationReelle(op, a.c, b.c))};
@@ -428,12 +474,13 @@ Valeurs valeurs(Pelement t, int debut, int n, double *v, int profondeur)
     Travail &w = travail();
     if (const Valeurs *deja = w.partages.trouve(t))
         return *deja;
-    Valeurs r = calcul(t, debut, n, v, profondeur);
-    if (r.p == v) { // a work buffer that later nodes write over: kept apart
-        double *const c = w.copie();
-        std::copy_n(v, n, c);
-        r.p = c;
-    }
+    // Computed straight into a buffer of its own, which later nodes do not write over; given
+    // back when the values are had elsewhere and no buffer was taken since.
+    const std::size_t copie = w.copiesUtilisees;
+    double *const c = w.copie();
+    const Valeurs r = calcul(t, debut, n, c, profondeur);
+    if (r.p != c && w.copiesUtilisees == copie + 1)
+        w.copiesUtilisees = copie;
     w.partages.ajoute(t, r);
     return r;
 }
@@ -479,26 +526,16 @@ void EvalueBlocs(std::span<const Pelement> arbres, int debut, int n, std::span<d
 {
     n = std::min(n, TailleBloc);
     Travail &w = travail();
-    const Pelement t = arbres.front();
-    const int groupe = w.dernierArbre == t ? w.groupe : TailleBloc;
-    std::size_t partages = 0;
-    for (int o = 0; o < n; o += groupe) {
-        const int m = std::min(groupe, n - o);
-        w.partages.vide();
-        w.copiesUtilisees = 0;
-        for (std::size_t i = 0; i < arbres.size(); ++i) {
-            double *const v = sorties[i] + o;
-            const Valeurs r = valeurs(arbres[i], debut + o, m, v, 0);
-            if (r.constante())
-                std::fill_n(v, m, r.c);
-            else if (r.p != v)
-                std::copy_n(r.p, m, v);
-        }
-        partages = std::max(partages, w.copiesUtilisees);
+    w.partages.vide();
+    w.copiesUtilisees = 0;
+    for (std::size_t i = 0; i < arbres.size(); ++i) {
+        double *const v = sorties[i];
+        const Valeurs r = valeurs(arbres[i], debut, n, v, 0);
+        if (r.constante())
+            std::fill_n(v, n, r.c);
+        else if (r.p != v)
+            std::copy_n(r.p, n, v);
     }
-    w.dernierArbre = t;
-    w.groupe = int(std::clamp<std::size_t>(std::size_t(TailleBloc) * 32 / std::max<std::size_t>(partages, 32), 16,
-                                           std::size_t(TailleBloc)));
 }
 
 // On the bits (no sign, every exponent bit and no mantissa): a loop of vector instructions.
