@@ -3,12 +3,7 @@
 // symbolic derivatives) against GSL's gsl_multifit_nlinear (trust region) on the same model
 // written in C++ with its analytic Jacobian. Prints the iterations of one fit of each and the
 // time ratio ours / GSL for each size.
-#include "document/formules/grandeurs.h"
-#include "document/modele/cycledoc.h"
-#include "document/modele/modeles.h"
-#include "document/modele/pages.h"
-#include "document/modele/registre.h"
-#include "modelling/modeleNum.h"
+#include "pageModele.h"
 #include "paires.h"
 
 #include <benchmark/benchmark.h>
@@ -59,49 +54,26 @@ const Donnees &donnees(int n)
 // --- ours: one document with one page of n rows and the compiled model line.
 struct Moteur
 {
-    TmodeleNum moteur;
+    TpageModele page;
     std::vector<int> numeros; // a, τ, ω, φ
 
-    explicit Moteur(int n)
+    explicit Moteur(int n) : page(donnees(n).t, donnees(n).y, QStringLiteral("y=a*exp(-t/τ)*cos(ω*t+φ)"))
     {
-        DebutDocument();
-        const CodeGrandeur t = AjouteExperimentale("t", Variable);
-        const CodeGrandeur y = AjouteExperimentale("y", Variable);
-        MajIndexGrandeurs();
-        AjoutePage();
-        Tpage &p = *pages[pageCourante];
-        p.SetNmes(n);
-        const Donnees &d = donnees(n);
-        for (int i = 0; i < n; ++i) {
-            (*p.ValeurVar[t])[i] = d.t[i];
-            (*p.ValeurVar[y])[i] = d.y[i];
-        }
-        p.VerifIntervalles();
-        NbreModele = NbreFonctionSuperposee = NbreParam = 0;
-        int pos = 0, lon = 0;
-        moteur.verifGraphe = false;
-        if (!moteur.CompileModele({"y=a*exp(-t/τ)*cos(ω*t+φ)"}, pos, lon))
-            std::abort();
-        moteur.ConstruitModele();
         for (const char *nom : {"a", "τ", "ω", "φ"})
             for (int i = 1; i <= NbreParam; ++i)
                 if (Parametres[i]->nom == QString::fromUtf8(nom))
                     numeros.push_back(i);
     }
-    ~Moteur()
-    {
-        moteur.LibereDerivees();
-        FinDocument();
-    }
+
     bool ajuste()
     {
-        Tpage &p = *pages[pageCourante];
+        Tpage &p = page.page();
         for (int k = 0; k < 4; ++k)
             p.ValeurParam[numeros[k]] = depart[k];
-        moteur.EffectueModele(true, false);
+        page.moteur.EffectueModele(true, false);
         return p.ParamAjustes;
     }
-    double param(int k) const { return pages[pageCourante]->ValeurParam[numeros[k]]; }
+    double param(int k) const { return page.page().ValeurParam[numeros[k]]; }
 };
 
 Tcote Mesuriel(int n)
@@ -109,13 +81,13 @@ Tcote Mesuriel(int n)
     auto m = std::make_shared<Moteur>(n);
     if (!m->ajuste() || std::abs(m->param(1) - vrai[1]) > 0.05)
         throw std::runtime_error("no convergence");
-    iterationsParAjustement["Mesuriel/" + std::to_string(n)] = m->moteur.NbreIterations;
+    iterationsParAjustement["Mesuriel/" + std::to_string(n)] = m->page.moteur.NbreIterations;
     return {[m] {
                 if (!m->ajuste())
                     throw std::runtime_error("no convergence");
             },
             {},
-            {{"iterations", double(m->moteur.NbreIterations)}}};
+            {{"iterations", double(m->page.moteur.NbreIterations)}}};
 }
 
 // --- GSL: residuals and analytic Jacobian of the same model.

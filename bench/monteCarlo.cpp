@@ -2,13 +2,8 @@
 // uncertainties: our 1,024 draws (each a page recalculation and a complete fit) against
 // 1,024 runs of GSL's gsl_multifit_nlinear (trust region, analytic Jacobian, covariance) on
 // the same rows. Prints the time ratio ours / GSL.
-#include "document/formules/grandeurs.h"
-#include "document/modele/cycledoc.h"
-#include "document/modele/modeles.h"
-#include "document/modele/pages.h"
-#include "document/modele/registre.h"
-#include "modelling/modeleNum.h"
 #include "modelling/monteCarlo.h"
+#include "pageModele.h"
 #include "paires.h"
 
 #include <benchmark/benchmark.h>
@@ -52,41 +47,10 @@ const Donnees &donnees()
 // The page of the straight line and its compiled model, for the length of a measurement.
 struct Droite
 {
-    TmodeleNum moteur;
+    TpageModele page{donnees().t, donnees().y, QStringLiteral("y=a*t+b"), Sigma};
     std::mt19937_64 alea{5489u};
-    Droite()
-    {
-        DebutDocument();
-        const CodeGrandeur t = AjouteExperimentale("t", Variable);
-        const CodeGrandeur y = AjouteExperimentale("y", Variable);
-        MajIndexGrandeurs();
-        AjoutePage();
-        Tpage &p = *pages[pageCourante];
-        p.SetNmes(Lignes);
-        const Donnees &d = donnees();
-        for (int i = 0; i < Lignes; ++i) {
-            (*p.ValeurVar[t])[i] = d.t[i];
-            (*p.ValeurVar[y])[i] = d.y[i];
-            (*p.IncertVar[t])[i] = 0;
-            (*p.IncertVar[y])[i] = Sigma;
-        }
-        p.VerifIntervalles();
-        moteur.verifGraphe = false;
-        NbreModele = NbreFonctionSuperposee = NbreParam = 0;
-        int pos = 0, lon = 0;
-        if (!moteur.CompileModele({"y=a*t+b"}, pos, lon))
-            std::abort();
-        moteur.ConstruitModele();
-        p.ValeurParam[1] = p.ValeurParam[2] = 1;
-    }
-    ~Droite()
-    {
-        moteur.LibereDerivees();
-        FinDocument();
-    }
-    Droite(const Droite &) = delete;
-    Droite &operator=(const Droite &) = delete;
-    TresultatMonteCarlo Tire() { return TirageMonteCarlo(moteur, *pages[pageCourante], Tirages, alea); }
+    Droite() { page.page().ValeurParam[1] = page.page().ValeurParam[2] = 1; }
+    TresultatMonteCarlo Tire() { return TirageMonteCarlo(page.moteur, page.page(), Tirages, alea); }
 };
 
 Tcote MonteCarlo()
