@@ -22,10 +22,11 @@ int NbreEtages(int N)
 // the window is about 0.001 at its ends and 1.0003 at its centre.
 constexpr double c4FlatTop = 0.006947368;
 
-// The butterflies are compiled twice on x86-64, for AVX2 and for the baseline, the better
-// one chosen at load time. No FMA: both give the same bits.
+// The butterflies are compiled three times on x86-64, for AVX-512, for AVX2 and for the
+// baseline, the best one chosen at load time. No fused multiply-add (AVX-512 has its own,
+// which contraction would use): all give the same bits.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define MESURIEL_CLONES __attribute__((target_clones("avx2", "default")))
+#define MESURIEL_CLONES __attribute__((target_clones("avx512f", "avx2", "default"), optimize("fp-contract=off")))
 #else
 #define MESURIEL_CLONES
 #endif
@@ -149,26 +150,89 @@ void Transforme(double *r, double *m, int n, const double *cosE, const double *s
     EtagesSuivants(r, m, n, cosE, sinE);
 }
 
+// The first two stages of the group of four points at position j of the gather: z[p0],
+// z[p0 + n/2], z[p0 + n/4], z[p0 + 3n/4] with their exact factors 1 and -i.
+[[gnu::always_inline]] inline void GroupeDeQuatre(const double *z0, int h, int u, double *__restrict r,
+                                                  double *__restrict m, int j)
+{
+    const double *const z1 = z0 + 2 * h, *const z2 = z0 + 2 * u, *const z3 = z0 + 2 * (h + u);
+    const double ar = z0[0] + z1[0], ai = z0[1] + z1[1], br = z0[0] - z1[0], bi = z0[1] - z1[1];
+    const double cr = z2[0] + z3[0], ci = z2[1] + z3[1], dr = z2[0] - z3[0], di = z2[1] - z3[1];
+    r[j] = ar + cr;
+    m[j] = ai + ci;
+    r[j + 2] = ar - cr;
+    m[j + 2] = ai - ci;
+    r[j + 1] = br + di;
+    m[j + 1] = bi - dr;
+    r[j + 3] = br - di;
+    m[j + 3] = bi + dr;
+}
+
+// v reversed on its `bits` low bits.
+unsigned Renverse(unsigned v, int bits)
+{
+    unsigned r = 0;
+    for (int b = 0; b < bits; ++b)
+        r |= ((v >> b) & 1u) << (bits - 1 - b);
+    return r;
+}
+
 // The N/2 complex points z[p] = x[2p] + i·x[2p+1] in bit-reversed order (p of position j is
 // entry 2j of the N-point reversal table) through the first two stages of a forward transform,
 // with their exact factors 1 and −i. Positions 4g..4g+3 hold p0, p0 + n/2, p0 + n/4, p0 + 3n/4.
+// Groups go by tiles: the group number J = (A, B, C), A and C of t bits each, reads from
+// rev(J) = (rev C, rev B, rev A), so that for one B the 2^t values of A read neighbouring
+// points and those of C write neighbouring groups, and a tile's lines are used up while in
+// the cache (in the order of J, each line of x came back once per point it holds).
 void RassembleDeuxEtages(const double *x, const int *permutation, double *__restrict r,
                          double *__restrict m, int n)
 {
+    constexpr int t = 2, cote = 1 << t;
     const int h = n / 2, u = n / 4;
-    for (int g = 0; g < n; g += 4) {
-        const double *const z0 = x + 2 * permutation[2 * g];
-        const double *const z1 = z0 + 2 * h, *const z2 = z0 + 2 * u, *const z3 = z0 + 2 * (h + u);
-        const double ar = z0[0] + z1[0], ai = z0[1] + z1[1], br = z0[0] - z1[0], bi = z0[1] - z1[1];
-        const double cr = z2[0] + z3[0], ci = z2[1] + z3[1], dr = z2[0] - z3[0], di = z2[1] - z3[1];
-        r[g] = ar + cr;
-        m[g] = ai + ci;
-        r[g + 2] = ar - cr;
-        m[g + 2] = ai - ci;
-        r[g + 1] = br + di;
-        m[g + 1] = bi - dr;
-        r[g + 3] = br - di;
-        m[g + 3] = bi + dr;
+    const int bits = std::countr_zero(static_cast<unsigned>(n)) - 2; // of J
+    if (bits < 2 * t) {
+        for (int g = 0; g < n; g += 4)
+            GroupeDeQuatre(x + 2 * permutation[2 * g], h, u, r, m, g);
+        return;
+    }
+    const int milieu = bits - 2 * t;
+    int inverses[cote];
+    for (int a = 0; a < cote; ++a)
+        inverses[a] = static_cast<int>(Renverse(static_cast<unsigned>(a), t));
+    for (int b = 0; b < (1 << milieu); ++b) {
+        const int pB = static_cast<int>(Renverse(static_cast<unsigned>(b), milieu)) << t;
+        for (int a = 0; a < cote; ++a) {
+            const int jA = (a << (milieu + t)) | (b << t), pA = pB | inverses[a];
+            for (int c = 0; c < cote; ++c) {
+                const int p0 = pA | (inverses[c] << (milieu + t));
+                GroupeDeQuatre(x + 2 * p0, h, u, r, m, 4 * (jA | c));
+            }
+        }
+    }
+}
+
+// The spectrum of the real samples from that of the complex points, for 0 < k < n/2 (the
+// transform of n points in r, m, of arrays of 2n): bin k and its mirror n − k of the lower
+// half, and their conjugates N − k and n + k in the upper half. Each quarter has a pointer
+// of its own at its first bin (k = 1), the mirrors going down, so that the loop vectorises;
+// c and s are the factors from k = 1 on. See TransformeeFenetree for the formulas.
+MESURIEL_CLONES
+void SpectreDesPoints(double *__restrict rk, double *__restrict mk, double *__restrict rl, double *__restrict ml,
+                      double *__restrict rNk, double *__restrict mNk, double *__restrict rNl,
+                      double *__restrict mNl, const double *__restrict c, const double *__restrict s, int q,
+                      double f)
+{
+    for (int i = 0; i < q - 1; ++i) {
+        const double ar = rk[i], ai = mk[i], br = rl[-i], bi = ml[-i];
+        const double er = ar + br, ei = ai - bi, or_ = ai + bi, oi = br - ar;
+        const double tr = c[i] * or_ - s[i] * oi, ti = c[i] * oi + s[i] * or_;
+        const double xr = f * (er + tr), xi = f * (ei + ti), yr = f * (er - tr), yi = f * (ti - ei);
+        rk[i] = rNk[-i] = xr;
+        mk[i] = xi;
+        mNk[-i] = -xi;
+        rl[-i] = rNl[i] = yr;
+        ml[-i] = yi;
+        mNl[i] = -yi;
     }
 }
 
@@ -240,12 +304,8 @@ void Tfourier::PrepareTables(int N, double signe)
             sinEtages_[moitie - 1 + k] = SinFFT[k * (N / (2 * moitie))];
         }
     const int n = NbreEtages(N);
-    for (int i = 0; i < N; ++i) {
-        unsigned r = 0;
-        for (int b = 0; b < n; ++b)
-            r |= ((static_cast<unsigned>(i) >> b) & 1u) << (n - 1 - b);
-        PermutationFFT[i] = static_cast<int>(r);
-    }
+    for (int i = 0; i < N; ++i)
+        PermutationFFT[i] = static_cast<int>(Renverse(static_cast<unsigned>(i), n));
 }
 
 void Tfourier::PrepareTablesFFT(int N)
@@ -383,18 +443,14 @@ void Tfourier::TransformeeFenetree(const TVecteur &x, TVecteur &re, TVecteur &im
     const double f = 1.0 / N;
     const double z0r = r[0], z0i = m[0];
     const double *const c = CosFFT.data(), *const s = SinFFT.data();
-    for (int k = 1; k <= n / 2; ++k) {
-        const int l = n - k;
-        const double ar = r[k], ai = m[k], br = r[l], bi = m[l];
-        const double er = ar + br, ei = ai - bi, or_ = ai + bi, oi = br - ar;
-        const double tr = c[k] * or_ - s[k] * oi, ti = c[k] * oi + s[k] * or_;
-        r[k] = r[N - k] = f * (er + tr);
-        m[k] = f * (ei + ti);
-        m[N - k] = -m[k];
-        r[l] = r[N - l] = f * (er - tr);
-        m[l] = f * (ti - ei);
-        m[N - l] = -m[l];
-    }
+    SpectreDesPoints(r + 1, m + 1, r + n - 1, m + n - 1, r + N - 1, m + N - 1, r + n + 1, m + n + 1, c + 1, s + 1,
+                     n / 2, f);
+    const int k = n / 2; // its own mirror: of the two pairs of values, the second stands
+    const double er = r[k] + r[k], ei = m[k] - m[k], or_ = m[k] + m[k], oi = r[k] - r[k];
+    const double tr = c[k] * or_ - s[k] * oi, ti = c[k] * oi + s[k] * or_;
+    r[k] = r[N - k] = f * (er - tr);
+    m[k] = f * (ti - ei);
+    m[N - k] = -m[k];
     r[0] = f * (z0r + z0i); // the mean
     m[0] = 0;
     r[n] = 2 * f * (z0r - z0i);

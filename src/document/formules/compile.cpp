@@ -385,6 +385,7 @@ void RendUnique(Pelement &t)
     auto *propre = new Telement(*t);
     propre->detenteurs = 1;
     propre->evaluationMemo = 0;
+    propre->groupeMemo = 0;
     pourEnfants(*propre, [](Pelement &e) { e = PartageElement(e); });
     --t->detenteurs;
     t = propre;

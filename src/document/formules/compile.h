@@ -109,6 +109,11 @@ struct Telement {
     // evaluation reads, in the same cache line.
     double memo = 0;
     std::uint64_t evaluationMemo = 0;
+    // The same for an evaluation by blocks of rows: the node's values over the group of rows
+    // (a column, or one value) and the number of the group that computed them.
+    const double *valeursGroupe = nullptr;
+    double valeurGroupe = 0;
+    std::uint64_t groupeMemo = 0;
 
     // IfThenElse
     Pelement test = nullptr;

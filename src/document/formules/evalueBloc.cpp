@@ -57,8 +57,9 @@ struct Valeurs
     double operator[](int k) const { return p != nullptr ? p[k] : c; }
 };
 
-// The values of the shared nodes met in one group of rows: an open-addressing table emptied
-// by a new generation number, so that a group allocates nothing.
+// The sines and cosines kept for their twins in one group of rows: an open-addressing table
+// emptied by a new generation number, so that a group allocates nothing. The number also
+// tells which group a shared node's values, kept in the node, belong to.
 class TablePartages
 {
 public:
@@ -67,6 +68,7 @@ public:
         ++generation_;
         nombre_ = 0;
     }
+    std::uint64_t generation() const { return generation_; }
     const Valeurs *trouve(const Telement *t) const
     {
         if (cases_.empty())
@@ -145,6 +147,20 @@ Travail &travail()
 {
     static Travail t;
     return t;
+}
+
+// Whether shared node t has its values over this group of rows already. They are kept in
+// the node itself: a long formula's walks look at its nodes many times per group, and a
+// table of thousands of them left the caches at each look-up.
+bool dejaCalcule(Pelement t) { return t->groupeMemo == travail().partages.generation(); }
+
+Valeurs connues(Pelement t) { return {t->valeursGroupe, t->valeurGroupe}; }
+
+void retient(Pelement t, Valeurs v)
+{
+    t->valeursGroupe = v.p;
+    t->valeurGroupe = v.c;
+    t->groupeMemo = travail().partages.generation();
 }
 
 Valeurs feuille(Pelement t, int debut, int n, double *v)
@@ -381,7 +397,7 @@ bool sansTampon(Pelement t)
     case Incert:
         return !estIndice(t->Pvar);
     default:
-        return t->detenteurs > 1 && travail().partages.trouve(t) != nullptr;
+        return t->detenteurs > 1 && dejaCalcule(t);
     }
 }
 
@@ -472,8 +488,8 @@ Valeurs valeurs(Pelement t, int debut, int n, double *v, int profondeur)
     if (t->detenteurs <= 1)
         return calcul(t, debut, n, v, profondeur);
     Travail &w = travail();
-    if (const Valeurs *deja = w.partages.trouve(t))
-        return *deja;
+    if (dejaCalcule(t))
+        return connues(t);
     // Computed straight into a buffer of its own, which later nodes do not write over; given
     // back when the values are had elsewhere and no buffer was taken since.
     const std::size_t copie = w.copiesUtilisees;
@@ -481,7 +497,7 @@ Valeurs valeurs(Pelement t, int debut, int n, double *v, int profondeur)
     const Valeurs r = calcul(t, debut, n, c, profondeur);
     if (r.p != c && w.copiesUtilisees == copie + 1)
         w.copiesUtilisees = copie;
-    w.partages.ajoute(t, r);
+    retient(t, r);
     return r;
 }
 
