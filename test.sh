@@ -11,7 +11,7 @@ cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMESURIEL_SANITIZE=O
       -DCMAKE_UNITY_BUILD=ON -DMESURIEL_WERROR=ON -DMESURIEL_BENCH=ON >/dev/null
 cmake --build build/test
 ctest --test-dir build/test -j "$(nproc)" --output-on-failure
-# ctest counts suites (one process each): say how many tests they ran.
+# ctest counts programs (one process each): say how many tests they ran.
 scripts/compteTests.sh build/test
 # Then every reader and the formula compiler under libFuzzer (clang), each target for
 # MESURIEL_FUZZ_SECONDES seconds (15 here; fuzz/lance.sh alone runs 60, longer by hand),

@@ -1,14 +1,12 @@
 #!/usr/bin/env bash
 # Adds up the GoogleTest tests that the last ctest run of a tree ran, passed and skipped
-# (each ctest entry is a suite run in one process; its output ends with gtest's summary).
-# The entries that run a whole program again (<program>/entier) are not counted twice.
+# (each ctest entry is a program, or a test kept apart, run in one process; its output ends
+# with gtest's summary).
 # Usage: scripts/compteTests.sh <build tree>
 set -euo pipefail
 journal=$1/Testing/Temporary/LastTest.log
 [ -f "$journal" ] || { echo "pas de journal de ctest dans $1" >&2; exit 1; }
 awk '
-  /^[0-9]+\/[0-9]+ Test: / { entier = ($3 ~ /\/entier$/) }
-  entier { next }
   /^\[==========\] [0-9]+ tests? from [0-9]+ test suites? ran/ { lances += $2 }
   /^\[  PASSED  \] [0-9]+ tests?/ { reussis += $4 }
   /^\[  SKIPPED \] [0-9]+ tests?/ { sautes += $4 }

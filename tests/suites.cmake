@@ -1,9 +1,9 @@
-# Registers the tests of one GoogleTest program with ctest, one entry per test suite: the suite
-# runs in one process (the sanitizers and Qt start once for all its tests), and a failure
-# names its suite, whose output shows the failed test. The tests listed in ISOLES keep an
-# entry of their own, each in a fresh process, and are left out of their suite's entry
-# ("Suite.*" there: every test of the suite). One more entry, <prefix>/entier, runs the whole
-# program shuffled.
+# Registers one GoogleTest program with ctest: one entry, <prefix>/entier, runs the whole
+# program in one process (the sanitizers and Qt start once for all its tests), its tests in an
+# order drawn from a fixed seed, so that a test leaving a setting changed for a later one
+# fails here; the output names the failed tests. The tests listed in ISOLES keep an entry of
+# their own, each in a fresh process ("Suite.*" there: every test of the suite), and are left
+# out of the whole program's entry.
 #
 # Run by ctest (TEST_INCLUDE_FILES) when the program is newer than the list it last wrote:
 #   cmake -DPROGRAMME=<exe> -DNOM=<prefix> -DSORTIE=<ctest file> -DISOLES=<Suite.Test;...>
@@ -18,21 +18,17 @@ file(READ "${PROPRIETES}" proprietes)
 # ctest includes the lists of every program in one scope: start from empty ones.
 set(isoles_trouves "")
 string(REPLACE "\n" ";" lignes "${liste}")
-set(suites "")
 set(suite "")
 foreach(ligne IN LISTS lignes)
   # "Suite." or "Prefixe/Suite/0.  # TypeParam = …", then its tests indented by two spaces.
   string(REGEX REPLACE "  #.*$" "" ligne "${ligne}")
   if(ligne MATCHES "^([^ ].*)\\.$")
     set(suite "${CMAKE_MATCH_1}")
-    list(APPEND suites "${suite}")
-    set(exclus_${suite} "")
   elseif(ligne MATCHES "^  ([^ ]+)$" AND suite)
     set(test "${suite}.${CMAKE_MATCH_1}")
     list(FIND ISOLES "${test}" place)
     list(FIND ISOLES "${suite}.*" suite_isolee)
     if(NOT place EQUAL -1 OR NOT suite_isolee EQUAL -1)
-      list(APPEND exclus_${suite} "${test}")
       list(APPEND isoles_trouves "${test}")
     endif()
   endif()
@@ -48,19 +44,9 @@ macro(entree nom filtre)
   string(APPEND script "add_test([==[${NOM}/${nom}]==] [==[${PROGRAMME}]==] [==[--gtest_filter=${filtre}]==]${autres})\n"
                        "set_tests_properties([==[${NOM}/${nom}]==] PROPERTIES ${proprietes})\n")
 endmacro()
-foreach(suite IN LISTS suites)
-  set(filtre "${suite}.*")
-  if(exclus_${suite})
-    list(JOIN exclus_${suite} ":" exclus)
-    string(APPEND filtre "-${exclus}")
-  endif()
-  entree("${suite}" "${filtre}")
-endforeach()
 foreach(test IN LISTS isoles_trouves)
   entree("${test}" "${test}")
 endforeach()
-# The whole program in one process, its tests in an order drawn from a fixed seed (the tests
-# kept apart left out): a test that leaves a setting changed for the next fails here.
 set(filtre "*")
 if(isoles_trouves)
   list(JOIN isoles_trouves ":" exclus)
