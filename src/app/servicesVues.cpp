@@ -3,6 +3,8 @@
 #include "app/mesMain.h"
 #include "graph/graphker.h"
 
+#include <QWidget>
+
 #include <utility>
 
 namespace {
@@ -29,6 +31,11 @@ std::unique_ptr<TgrapheMes> TserviceVues::CreeGrapheStat(TPaintBox *paintBox)
 std::unique_ptr<TgrapheMes> TserviceVues::CreeGrapheValeur(TPaintBox *paintBox)
 {
     return std::make_unique<TgrapheMes>(paintBox);
+}
+
+std::unique_ptr<QWidget> TserviceVues::CreeFGrapheFFT()
+{
+    return nullptr;
 }
 
 TserviceVues &ServiceVues()

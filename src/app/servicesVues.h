@@ -35,7 +35,7 @@ public:
     // --- made with the values window, owned by it: the graph of its Tableau sheet
     virtual std::unique_ptr<TgrapheMes> CreeGrapheValeur(TPaintBox *paintBox);
     // The Fourier window, whose controls move into the Fourier tab; none by default.
-    virtual std::unique_ptr<QWidget> CreeFGrapheFFT() { return nullptr; }
+    virtual std::unique_ptr<QWidget> CreeFGrapheFFT();
     // The statistics options and coordinates dialogs, made at the first activation.
     virtual void CreeDialoguesPermanents() {}
 
