@@ -268,12 +268,6 @@ TEST_F(Evaluation, SpectrumRowsReadAmplitudesAndFrequency)
 class Complexes : public Evaluation
 {
 protected:
-    void TearDown() override
-    {
-        AngleEnDegre = degres; // set by the argument's test
-        Evaluation::TearDown();
-    }
-    const bool degres = AngleEnDegre;
     Complexe Valeur(Pelement t) const
     {
         Complexe z;

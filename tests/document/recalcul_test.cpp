@@ -32,14 +32,8 @@ protected:
         t = NouvelleGrandeur(QStringLiteral("t"));
         x = NouvelleGrandeur(QStringLiteral("x"));
     }
-    void TearDown() override
-    {
-        ReglagesCalcul = reglages; // the slope windows some tests set
-        Recalcul::TearDown();
-    }
     Tpage *p = nullptr;
     CodeGrandeur t = 0, x = 0;
-    const TreglagesCalcul reglages = ReglagesCalcul;
 };
 
 TEST_F(Page, AnErrorInOneRowLeavesTheOthersComputed)

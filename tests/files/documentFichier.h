@@ -158,24 +158,6 @@ protected:
         Ecrit(fichier, b);
     }
 
-    // The document's settings a file read or a test sets, put back after the test.
-    struct TgardeReglages
-    {
-        const bool degres = AngleEnDegre, tri = TriDonnees, logSimulation = EchelleLogSimulation;
-        const double minSimulation = MinSimulation, maxSimulation = MaxSimulation;
-        const TreglagesAjustement ajustement = ReglagesAjustement;
-        ~TgardeReglages()
-        {
-            AngleEnDegre = degres;
-            TriDonnees = tri;
-            EchelleLogSimulation = logSimulation;
-            MinSimulation = minSimulation;
-            MaxSimulation = maxSimulation;
-            ReglagesAjustement = ajustement;
-        }
-    };
-
-    TgardeReglages gardeReglages;
     QTemporaryDir dossier;
     TServiceDialogueScripte dialogues;
     TmemoListe memo;
