@@ -274,6 +274,7 @@ bool TArduinoOscilloForm::EnvoieOrdre(const QString &ordre)
 void TArduinoOscilloForm::startBtnClick()
 {
     NbrePointsCourant = 0;
+    lignesIgnorees = 0;
     startBtn->setEnabled(false);
     StopBtn->setEnabled(false);
     // A command that could not be written closed the port: the acquisition ends there.
@@ -312,6 +313,7 @@ void TArduinoOscilloForm::StopBtnClick()
     TimerAcq->stop();
     PaintBox->update();
     mesurielBtn->setEnabled(grapheA->NbrePoints() > 100);
+    SignaleLignesIgnorees();
 }
 
 // A changed setting is sent at the next "Acquisition"; a running block starts again with it.
@@ -402,15 +404,22 @@ bool TArduinoOscilloForm::TraiteBloc(const QByteArray &ligne)
         NbrePointsCourant = 1;
         return true;
     }
-    if (m != n + 1)
+    if (m != n + 1) {
+        if (NbrePointsCourant > 0)
+            ++lignesIgnorees;
         return true;
+    }
     bool tempsLu = false;
     const int t = liste[0].toInt(&tempsLu);
-    if (NbrePointsCourant > 0 && tempsLu && t <= nouvelle(0)[std::size_t(NbrePointsCourant - 1)]) {
-        // The board's clock went back: the new block begins here, what came before was the
-        // end of an earlier sweep still on its way when "Start" was sent.
+    if (NbrePointsCourant > 0 && liste[0] == QStringLiteral("0")) {
+        // The board starts each sweep at time 0: what came before was the end of an earlier
+        // sweep still on its way when "Start" was sent.
         NbrePointsCourant = 0;
+        lignesIgnorees = 0;
         ProgressBar->setValue(0);
+    } else if (NbrePointsCourant > 0 && tempsLu && !prendLigneEnOrdre(t)) {
+        ++lignesIgnorees;
+        return true;
     }
     if (NbrePointsCourant == 0 && liste[0] != QStringLiteral("0")) {
         // The block's origin was not sent: point 0 at time 0 with this line's counts.
@@ -431,6 +440,7 @@ bool TArduinoOscilloForm::TraiteBloc(const QByteArray &ligne)
     if (NbrePointsCourant < NbrePointsArduino)
         return true;
     mesurielBtn->setEnabled(true);
+    lignesIgnoreesAffichees = std::exchange(lignesIgnorees, 0);
     grapheA->setNbrePoints(NbrePointsArduino);
     ProgressBar->setValue(ProgressBar->maximum());
     for (int k = 0; k <= std::clamp(grapheA->mondeMax, 0, 6); ++k)
@@ -442,9 +452,32 @@ bool TArduinoOscilloForm::TraiteBloc(const QByteArray &ligne)
         startBtn->setEnabled(true);
         StopBtn->setEnabled(false);
         EnvoieOrdre(QStringLiteral("Stop")); // a board that cannot be told disables "Acquisition"
+        SignaleLignesIgnorees();
     } else
         startBtnClick();
     return false;
+}
+
+// A line whose time is not after the last point's is a stray one (a digit lost on the way):
+// dropped. When it is after the point before, the last point was the stray one (a digit too
+// many): this line takes its place. True when the line is to be stored.
+bool TArduinoOscilloForm::prendLigneEnOrdre(int t)
+{
+    const TvaleursArduino &temps = grapheA->monde[0]->ValeurNew;
+    const std::size_t p = std::size_t(NbrePointsCourant);
+    if (t > temps[p - 1])
+        return true;
+    if (p < 2 || t <= temps[p - 2])
+        return false;
+    --NbrePointsCourant;
+    ++lignesIgnorees;
+    return true;
+}
+
+void TArduinoOscilloForm::SignaleLignesIgnorees()
+{
+    if (lignesIgnoreesAffichees > 0)
+        ServiceDialogue().Information(constmes::LignesIgnoreesOscillo.arg(std::exchange(lignesIgnoreesAffichees, 0)));
 }
 
 void TArduinoOscilloForm::PaintBoxPaint(Tcanvas &canvas)

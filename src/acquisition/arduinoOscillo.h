@@ -83,6 +83,10 @@ public:
     bool FechOK = false, NbreVoiesOK = false, synchroOK = false, seuilOK = false;
     Tunite uniteTemps;
     QTimer *TimerAcq = nullptr;
+    // Lines dropped in the block under way (wrong field count, out of order), and in the
+    // block shown, until they are told when the acquisition ends.
+    int lignesIgnorees = 0;
+    int lignesIgnoreesAffichees = 0;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -93,6 +97,8 @@ private:
     void EcritReglages() const;
     void erreurVoie(const QString &message);
     void relance();
+    bool prendLigneEnOrdre(int t);
+    void SignaleLignesIgnorees();
     void convertit(const TvaleursArduino &temps, const std::array<const TvaleursArduino *, 2> &voies, int n);
 };
 

@@ -401,6 +401,9 @@ inline const QString erImageIllisible = QStringLiteral("Image illisible : "); //
 
 // --- Arduino oscilloscope
 inline const QString VerifierVoiesSerie = QStringLiteral("Vérifier la voies série"); // a command not written
+// %1: the count of lines of the block that were dropped
+inline const QString LignesIgnoreesOscillo =
+    QStringLiteral("Lignes reçues incomplètes ou hors d'ordre, ignorées : %1");
 inline const QString erConversionVoie =
     QStringLiteral("Formule de conversion incorrecte pour la voie "); // + channel + " : " + formula
 

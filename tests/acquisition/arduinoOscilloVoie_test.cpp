@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <map>
+
 namespace {
 
 class OscilloVoie : public SurCarteSimulee<OscilloDemarre>
@@ -161,6 +163,55 @@ TEST_F(OscilloVoie, RepeatedBlocksDropWhatTheBoardSentBeforeTheirStart)
     ASSERT_TRUE(QTest::qWaitFor([&] { return f->NbrePointsCourant >= 100; }, 30000)); // within a block
     f->StopBtn->click();
     pageDUnBalayage(256);
+}
+
+// The board streams a sweep at 5 kHz from time 0; a few lines are garbled on the way, each in
+// place of its due line: a digit lost (the time goes back), a digit too many (it jumps
+// ahead), a field lost, two in a row. Each is dropped and told; the block holds every good
+// sample in order, on its own time origin and step.
+TEST_F(OscilloVoie, AGarbledLineIsDroppedAndTheBlockKeepsEveryGoodSample)
+{
+    const std::map<int, QByteArray> abimees = {
+        {122, "2440,909,221"}, {140, "2800,140,1"}, {160, "320000,160,1"},
+        {180, "36000,180"},    {200, "4000,200,1"}, {201, "4020,201,1"},
+    };
+    board.Flux(1, [&](int k) {
+        const auto a = abimees.find(k);
+        return a != abimees.end() ? a->second + '\n'
+                                  : QByteArray::number(200 * k) + ',' + QByteArray::number(k % 1024) + ",1\n";
+    });
+    f->FechList->setCurrentText(QStringLiteral("5 kHz"));
+    f->singleCB->setChecked(true);
+    for (int c = 2; c <= 3; ++c)
+        f->grid->item(2, c)->setText(QString()); // raw counts
+    f->startBtn->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f->mesurielBtn->isEnabled() && f->startBtn->isEnabled(); }, 60000));
+    EXPECT_EQ(board.commandes.first(), QStringLiteral("T200"));
+    std::vector<double> temps, voie1, attendusTemps, attendusVoie1;
+    for (int k = 0; int(attendusTemps.size()) < 256; ++k)
+        if (!abimees.contains(k)) {
+            attendusTemps.push_back(200 * k);
+            attendusVoie1.push_back(k);
+        }
+    ASSERT_EQ(f->grapheA->NbrePoints(), 256);
+    for (std::size_t j = 0; j < 256; ++j) {
+        temps.push_back(f->grapheA->monde[0]->Valeur[j]);
+        voie1.push_back(f->grapheA->monde[1]->Valeur[j]);
+    }
+    EXPECT_EQ(temps, attendusTemps);
+    EXPECT_EQ(voie1, attendusVoie1);
+    EXPECT_EQ(messages(), std::vector<QString>{constmes::LignesIgnoreesOscillo.arg(6)});
+    capture(f, QStringLiteral("oscilloLignesIgnorees"));
+
+    // Oversampled twice, the page spans the block's 51.2 ms at half its step.
+    f->grapheA->ordreSinc = 2;
+    f->grapheA->avecSinc = true;
+    f->mesurielBtn->click();
+    ASSERT_EQ(pages[pageCourante]->nmes(), 512);
+    const TVecteur &t = colonne(QStringLiteral("t"));
+    EXPECT_DOUBLE_EQ(t[1], 100e-6);
+    EXPECT_DOUBLE_EQ(t[511], 511 * 100e-6);
+    EXPECT_EQ(messages().size(), 1u); // told once
 }
 
 TEST_F(OscilloVoie, AnUnpluggedBoardGivesOneMessage)

@@ -4,7 +4,8 @@
 //   C<n>   number of channels: 1 (A0) or 2 (A0 and A1)
 //   H<n>   trigger: 0 free-running, 1 rising threshold, 2 falling threshold on A0
 //   G<n>   trigger level in ADC counts (0..1023)
-//   Start  sends samples as lines "t,c1" or "t,c1,c2" ended by LF, t in µs from the trigger
+//   Start  sends samples as lines "t,c1" or "t,c1,c2" ended by LF, t in µs from the sweep's
+//          first sample, which is sent at time 0: the computer begins its block there
 //   Stop   stops sending
 // The board goes on sending until "Stop"; the computer keeps the points it asked for.
 // Its memory holds 600 samples: at fast rates the samples come in bursts, each with its own
@@ -26,6 +27,7 @@ byte declenchement = 0;      // 0 free-running, 1 rising, 2 falling threshold on
 int niveau = 512;            // threshold in ADC counts
 bool actif = false;
 bool attente = false;        // the block waits for its trigger
+bool origine = false;        // the next sample is the sweep's first: its time is 0
 unsigned long tDeclenchement = 0;
 char commande[16];
 byte longueur = 0;
@@ -101,11 +103,15 @@ void loop() {
     if (!declenche())
       return;
     attente = false;
-    tDeclenchement = micros();
+    origine = true;
   }
   if (periode >= PERIODE_DIRECTE) {
     // Slow enough to send each sample as it is taken.
     unsigned long t = micros();
+    if (origine) {
+      tDeclenchement = t;
+      origine = false;
+    }
     unsigned int c1 = analogRead(A0);
     unsigned int c2 = voies == 2 ? analogRead(A1) : 0;
     envoie(t - tDeclenchement, c1, c2);
@@ -118,6 +124,10 @@ void loop() {
   // Fast: a burst of samples into memory on the board's clock, then sent with their times.
   int points = TAILLE / voies;
   unsigned long t0 = micros();
+  if (origine) {
+    tDeclenchement = t0;
+    origine = false;
+  }
   for (int j = 0; j < points; ++j) {
     while (micros() - t0 < (unsigned long)j * periode) {
     }
