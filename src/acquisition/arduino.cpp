@@ -462,7 +462,9 @@ void TArduinoForm::TraiteLigne(const QString &ligne)
     liste = DecoupeLigne(ligne);
     if (liste.isEmpty())
         return;
-    NbreColonnes = std::min(int(liste.size()), 6);
+    // With the board's clock, the first field of a temporal line is its time, no channel.
+    const bool champTemps = tempsArduino && !pointparpoint;
+    NbreColonnes = std::min(int(liste.size()) - (champTemps ? 1 : 0), 6);
     if (pointparpoint) {
         grapheA->monde[0]->valeurC = indiceCourant;
         for (int i = 1; i <= 6; ++i)
@@ -867,7 +869,8 @@ void TArduinoForm::DialogueVersOptions(const TArduinoDlg &dlg)
 void TArduinoForm::MesurielBtnClick()
 {
     const int N = grapheA->NbrePoints();
-    const int m = std::clamp(voiesPoints(), 1, 6);
+    // The lines read since "Stop" are no point of the page.
+    const int m = std::clamp(voiesRangees_, 1, 6);
     AcquisitionTransfer transfert(AcqArduino);
     {
         const QSignalBlocker bloque(grid);

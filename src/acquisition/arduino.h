@@ -132,8 +132,8 @@ private:
     // Stores point j of every world, from the current values: a channel the line lacked is
     // a missing value, never what an earlier point or acquisition left in that place.
     void rangePoint(int j, bool nouveaux);
-    // The channels the live graph and the transfer show: those of the last line, or more
-    // when a point stored holds more.
+    // The channels the live graph shows: those of the last line, or more when a point
+    // stored holds more. The transfer takes the stored ones only.
     int voiesPoints() const { return std::max(NbreColonnes, voiesRangees_); }
     // The options of the dialog change the mode (point, temporal mode, clock).
     bool changeMode(const TArduinoDlg &dlg) const;

@@ -242,6 +242,32 @@ TEST_F(ArduinoVoie, RollingOnTheBoardsClockKeepsTheLastDurationInOrder)
     EXPECT_EQ(f.grapheA->monde[0]->nom, QStringLiteral("temps")); // the live graph's axis too
 }
 
+// The board's-clock sketch goes on sending after "Stop" (it has no stop command): those lines
+// are read, but the page holds the sweep's time and channels, and no quantity more.
+TEST_F(ArduinoVoie, LinesAfterStopAddNoChannelToThePage)
+{
+    TArduinoForm &f = ouvre();
+    options(f, [](TArduinoDlg &dlg) { dlg.ExTempsArduinoBtn->click(); });
+    ASSERT_TRUE(f.tempsArduino);
+    board.Flux(10, [](int k) {
+        return QByteArray::number(k / 100.0, 'f', 2) + ',' + QByteArray::number(k) + ',' + QByteArray::number(2 * k)
+               + "\r\n";
+    }, "S");
+    f.StartBtn->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.grapheA->NbrePoints() > 20; }, 60000));
+    f.StopBtn->click();
+    const int avantArret = int(board.lignes.size() - board.debutFlux);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.liste.size() == 3 && f.liste[1].toInt() > avantArret + 2; }, 30000));
+    EXPECT_EQ(f.NbreColonnes, 2);
+    const int N = f.grapheA->NbrePoints();
+    f.MesurielBtn->click();
+    ASSERT_EQ(pages[pageCourante]->nmes(), N);
+    EXPECT_EQ(IndexNom(QStringLiteral("Z")), grandeurInconnue);
+    const TVecteur &x = colonne(QStringLiteral("X")), &y = colonne(QStringLiteral("Y"));
+    for (int j = 0; j < N; ++j)
+        EXPECT_EQ(y[j], 2 * x[j]) << "row " << j;
+}
+
 // The sketch without commands, dated by the computer, which reads each line at the instant
 // the board sent it; the board's timing drifts after a while, so that a later second holds
 // more lines than the first.
