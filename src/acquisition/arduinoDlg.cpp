@@ -36,18 +36,30 @@ void TArduinoDlg::showEvent(QShowEvent *event)
         Protege([this] { FormShow(); });
 }
 
+namespace {
+
+// An example program and the speed it opens its serial line at.
+struct TexempleArduino
+{
+    const char *programme, *vitesse;
+};
+
+TexempleArduino exempleDe(const TArduinoDlg &dlg, const QPushButton *bouton)
+{
+    if (bouton == dlg.ExPointBtn)
+        return {"simplePoint/simplePoint.ino", "9600"};
+    if (bouton == dlg.ExEtalonBtn)
+        return {"etalon/etalon.ino", "9600"};
+    if (bouton == dlg.ExTempsBtn)
+        return {"simpleTemps/simpleTemps.ino", "9600"};
+    return {"tempsArduino/tempsArduino.ino", "9600"};
+}
+
+} // namespace
+
 QString TArduinoDlg::CheminExemple(const QPushButton *bouton) const
 {
-    QString relatif;
-    if (bouton == ExPointBtn)
-        relatif = QStringLiteral("simplePoint/simplePoint.ino");
-    else if (bouton == ExEtalonBtn)
-        relatif = QStringLiteral("etalon/etalon.ino");
-    else if (bouton == ExTempsBtn)
-        relatif = QStringLiteral("simpleTemps/simpleTemps.ino");
-    else
-        relatif = QStringLiteral("tempsArduino/tempsArduino.ino");
-    return RepArduino + relatif;
+    return RepArduino + QString::fromUtf8(exempleDe(*this, bouton).programme);
 }
 
 void TArduinoDlg::FormShow()
@@ -76,6 +88,8 @@ void TArduinoDlg::tempsCBChange()
 
 void TArduinoDlg::ExPointBtnClick(QPushButton *bouton)
 {
+    // The speed may be another program's (the oscilloscope's presets share it).
+    BaudCB->setCurrentText(QString::fromUtf8(exempleDe(*this, bouton).vitesse));
     if (bouton == ExPointBtn)
         PointRB->setChecked(true);
     else if (bouton == ExEtalonBtn) {

@@ -499,7 +499,8 @@ TEST_F(ArduinoVoie, EveryTransferIsDrawnAtOnceOnTheGraphInFront)
 }
 
 // The example sketches run at the speed their settings give the window: a window at its
-// default speed, on each example of the options, reads its sketch at the sketch's speed.
+// default speed, or at the speed an oscilloscope preset left (115200), on each example of
+// the options, reads its sketch at the sketch's speed.
 class ArduinoVoieVitesseDefaut : public ArduinoVoie
 {
 protected:
@@ -511,20 +512,23 @@ TEST_F(ArduinoVoieVitesseDefaut, EachExampleSketchRunsAtTheSpeedOfItsSettings)
     TArduinoForm &f = ouvre();
     ASSERT_EQ(BaudDeVitesse(f.VoieSerie->Vitesse), 9600);
     const QRegularExpression debut(QStringLiteral("Serial\\.begin\\((\\d+)\\)"));
-    for (const char *nom : {"ExPointBtn", "ExEtalonBtn", "ExTempsBtn", "ExTempsArduinoBtn"}) {
-        SCOPED_TRACE(nom);
-        bureau->fichiers.clear();
-        options(f, [nom](TArduinoDlg &dlg) {
-            auto *bouton = dlg.findChild<QPushButton *>(QString::fromLatin1(nom));
-            ASSERT_NE(bouton, nullptr);
-            ASSERT_TRUE(bouton->isVisible()); // its sketch is installed
-            bouton->click();
-        });
-        ASSERT_EQ(bureau->fichiers.size(), 1);
-        const QString croquis = QString::fromUtf8(contenu(bureau->fichiers[0]));
-        const QRegularExpressionMatch m = debut.match(croquis);
-        ASSERT_TRUE(m.hasMatch()) << bureau->fichiers[0].toStdString();
-        EXPECT_EQ(m.captured(1).toInt(), BaudDeVitesse(f.VoieSerie->Vitesse));
+    for (int avant : {14, 18}) {
+        for (const char *nom : {"ExPointBtn", "ExEtalonBtn", "ExTempsBtn", "ExTempsArduinoBtn"}) {
+            SCOPED_TRACE(std::string(nom) + " from " + std::to_string(BaudDeVitesse(avant)));
+            f.VoieSerie->Vitesse = avant;
+            bureau->fichiers.clear();
+            options(f, [nom](TArduinoDlg &dlg) {
+                auto *bouton = dlg.findChild<QPushButton *>(QString::fromLatin1(nom));
+                ASSERT_NE(bouton, nullptr);
+                ASSERT_TRUE(bouton->isVisible()); // its sketch is installed
+                bouton->click();
+            });
+            ASSERT_EQ(bureau->fichiers.size(), 1);
+            const QString croquis = QString::fromUtf8(contenu(bureau->fichiers[0]));
+            const QRegularExpressionMatch m = debut.match(croquis);
+            ASSERT_TRUE(m.hasMatch()) << bureau->fichiers[0].toStdString();
+            EXPECT_EQ(m.captured(1).toInt(), BaudDeVitesse(f.VoieSerie->Vitesse));
+        }
     }
     EXPECT_TRUE(messages().empty());
 }
