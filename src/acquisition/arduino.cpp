@@ -30,6 +30,7 @@ const QString TetesLignes[4] = {QStringLiteral("Nom"), QStringLiteral("Unité"),
                                 QStringLiteral("Maxi")};
 constexpr int PauseCommandeMs = 50; // lets the board take a command before reading goes on
 constexpr int VitesseLente = 14;    // 9600 baud: reading ticks every 20 ms
+constexpr int LargeurValeurVoie = 90; // the least width of a value label, so that they move little
 
 QColor couleurQt(TAlphaColor c) { return QColor::fromRgba(c); }
 
@@ -752,6 +753,13 @@ void TArduinoForm::TimerGrapheTimer()
     else
         labelVoie[0]->setText(QStringLiteral("t=") + ReelVersChaineFixe(grapheA->monde[0]->valeurC, 5, 2)
                               + QStringLiteral(" s"));
+    // A channel without a value takes no room, and no text is cut by its neighbour (the
+    // window widens instead).
+    for (std::size_t k = 0; k < labelVoie.size(); ++k) {
+        QLabel &l = *labelVoie[k];
+        l.setHidden(k > 0 && l.text().isEmpty());
+        l.setMinimumWidth(std::max(LargeurValeurVoie, l.sizeHint().width()));
+    }
     repaint_();
 }
 

@@ -701,6 +701,14 @@ TEST_F(ArduinoVoieSeuil, AWaitingTriggerSaysSoAndCountsNoTime)
                                           + FormatChiffres(Seuil, 3) + u')');
     EXPECT_EQ(f.grapheA->monde[0]->valeurC, 0);
     EXPECT_TRUE(f.PanelVoies->isVisible());
+    // With a unit the whole text still shows, beside the channels' values.
+    f.grid->item(1, 2)->setText(QStringLiteral("V"));
+    f.TimerGrapheTimer();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest); // laid out again
+    EXPECT_EQ(f.labelVoie[0]->text(), QStringLiteral("Attente du déclenchement : X=-50.0 V (seuil ")
+                                          + FormatChiffres(Seuil, 3) + QStringLiteral(" V)"));
+    for (int k = 0; k <= 2; ++k)
+        EXPECT_GE(f.labelVoie[std::size_t(k)]->width(), f.labelVoie[std::size_t(k)]->sizeHint().width()) << k;
     capture(&f, QStringLiteral("arduinoAttenteSeuil"));
     niveau = 50;
     ASSERT_TRUE(QTest::qWaitFor([&] { return !f.attenteTrigger && f.grapheA->NbrePoints() > 3; }, 60000));
