@@ -1,6 +1,7 @@
 // The LaTeX export with the variables graph's picture: the graph scaled by a painting, its
 // curves in side files beside the document, and the whole compiled as written by pdflatex when
 // it is installed with pgfplots, babel-french and siunitx.
+#include "files/compileLatex.h"
 #include "files/latexDocument.h"
 
 #include "files/latex.h"
@@ -14,9 +15,7 @@
 #include <QDir>
 #include <QImage>
 #include <QPainter>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 
 #include <cerrno>
 #include <cmath>
@@ -27,16 +26,6 @@
 #include <unistd.h>
 
 namespace {
-
-bool PdflatexComplet()
-{
-    if (QStandardPaths::findExecutable(u"pdflatex"_s).isEmpty() || QStandardPaths::findExecutable(u"kpsewhich"_s).isEmpty())
-        return false;
-    QProcess kpse;
-    kpse.start(u"kpsewhich"_s, {u"pgfplots.sty"_s, u"siunitx.sty"_s, u"french.ldf"_s, u"mathtools.sty"_s});
-    return kpse.waitForFinished(30000)
-           && QString::fromLocal8Bit(kpse.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts).size() == 4;
-}
 
 // The side files the LaTeX file nom names, in order.
 QStringList CotesNommes(const QString &nom)
@@ -155,17 +144,8 @@ TEST_F(LatexGraphe, DocumentWithItsGraphCompiles)
 
     if (!PdflatexComplet())
         GTEST_SKIP() << "pdflatex with pgfplots, babel-french and siunitx is not installed";
-    QFile f(nom);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QString texte = QString::fromUtf8(f.readAll());
-    f.close();
-    QProcess latex;
-    latex.setWorkingDirectory(dossier.path());
-    latex.start(u"pdflatex"_s, {u"-no-shell-escape"_s, u"-interaction=nonstopmode"_s, u"-halt-on-error"_s, QFileInfo(nom).fileName()});
-    ASSERT_TRUE(latex.waitForFinished(240000));
-    const QString sortie = QString::fromLocal8Bit(latex.readAllStandardOutput());
-    EXPECT_EQ(latex.exitCode(), 0) << texte.toStdString() << "\n" << sortie.right(3000).toStdString();
-    EXPECT_TRUE(sortie.contains(u"Output written on"_s)) << sortie.right(3000).toStdString();
+    const QString texte = QString::fromUtf8(Octets(nom));
+    EXPECT_EQ(CompileLatex(dossier.path(), QFileInfo(nom).fileName()), QString()) << texte.toStdString();
     // To look at it: the document and its picture kept in $MESURIEL_PNG.
     if (const QString garde = qEnvironmentVariable("MESURIEL_PNG"); !garde.isEmpty())
         for (const QString &n : QDir(dossier.path()).entryList(QDir::Files))
@@ -219,13 +199,7 @@ TEST_F(LatexGraphe, HostileLabelsAndExportNameCompile)
     // pdflatex itself takes no quote in the name it is given: the document under a plain name,
     // its side files under theirs.
     ASSERT_TRUE(QFile::copy(chemin(u"l'été \"q\".tex"_s), chemin(u"rapport.tex"_s)));
-    QProcess latex;
-    latex.setWorkingDirectory(dossier.path());
-    latex.start(u"pdflatex"_s, {u"-no-shell-escape"_s, u"-interaction=nonstopmode"_s, u"-halt-on-error"_s, u"rapport.tex"_s});
-    ASSERT_TRUE(latex.waitForFinished(240000));
-    const QString sortie = QString::fromLocal8Bit(latex.readAllStandardOutput());
-    EXPECT_EQ(latex.exitCode(), 0) << lignes.toStdString() << "\n" << sortie.right(3000).toStdString();
-    EXPECT_TRUE(sortie.contains(u"Output written on"_s)) << sortie.right(3000).toStdString();
+    EXPECT_EQ(CompileLatex(dossier.path(), u"rapport.tex"_s), QString()) << lignes.toStdString();
     EXPECT_FALSE(QFileInfo::exists(chemin(u"lu.tex"_s)));
     EXPECT_FALSE(QFileInfo::exists(chemin(u"ouvert.tex"_s)));
 }
