@@ -314,29 +314,94 @@ void ConstruitDocumentLatex(const QString &nomFichier, const TchoixLatex &choix,
 
 namespace {
 
-// The side files that the LaTeX file nom on the disk names, as it names them.
-QStringList referencesCote(const QString &nom)
+// The text of the file nom; empty when it is not a file that can be read.
+QString texteFichier(const QString &nom)
 {
-    QStringList noms;
     QByteArray octets;
     if (!QFileInfo(nom).isFile() || !ChargeFichier(nom, octets))
-        return noms;
+        return {};
+    return QString::fromUtf8(octets);
+}
+
+// The side files that a LaTeX text names as the graphs name them ("{name.txt};").
+QStringList referencesCote(const QString &texte)
+{
+    QStringList noms;
     static const QRegularExpression reference(QStringLiteral("\\{([A-Za-z0-9-]+\\.txt)\\};"));
-    for (const QRegularExpressionMatch &m : reference.globalMatch(QString::fromUtf8(octets)))
+    for (const QRegularExpressionMatch &m : reference.globalMatch(texte))
         if (const QString n = m.captured(1); !noms.contains(n))
             noms.append(n);
     return noms;
 }
 
-// The side files that the LaTeX file nom on the disk names and that an export of it wrote
-// (another mark than this export's).
-QStringList fichiersCoteNommes(const QString &nom)
+// The comment line by which an export says which side files it wrote: those of the LaTeX
+// file's base and of its mark ("% Mesuriel : fichiers annexes chute-k3Zf9a*.txt"). Only the
+// side files that a LaTeX file bearing it names are ever removed when it is replaced: the
+// user's own LaTeX files, and those of versions that did not write it, have none.
+constexpr QStringView EnteteMarque = u"% Mesuriel : fichiers annexes ";
+
+QString ligneMarque(const QString &nomFichier)
 {
-    QStringList noms = referencesCote(nom);
-    noms.removeIf(
-        [&](const QString &n) { return !EstFichierCoteLatex(nom, n) || EstFichierCoteLatex(nom, n, MarqueLatex); });
-    return noms;
+    return EnteteMarque.toString() + BaseFichiersCoteLatex(nomFichier) + u'-' + MarqueLatex + QStringLiteral("*.txt");
 }
+
+// The mark that the mark line of a LaTeX text gives; empty without one.
+QString marqueEcrite(const QString &texte)
+{
+    static const QRegularExpression ligne(u'^' + QRegularExpression::escape(EnteteMarque.toString())
+                                              + QStringLiteral("[A-Za-z0-9-]*-([A-Za-z0-9]{6})\\*\\.txt$"),
+                                          QRegularExpression::MultilineOption);
+    return ligne.match(texte).captured(1);
+}
+
+// The mark line at the head of the document, after the encoding line, when the document
+// names side files of this export.
+void ajouteMarque(const QString &nomFichier)
+{
+    const QStringList noms = referencesCote(ListeLatex.join(u'\n'));
+    if (std::any_of(noms.begin(), noms.end(),
+                    [&](const QString &n) { return EstFichierCoteLatex(nomFichier, n, MarqueLatex); }))
+        ListeLatex.insert(std::min<qsizetype>(1, ListeLatex.size()), ligneMarque(nomFichier));
+}
+
+// The side files of the LaTeX file that an export wrote and that the file nom on the disk
+// names: those of the mark its mark line gives (not this export's).
+struct TcotesEcrits
+{
+    QString marque;
+    QStringList noms;
+};
+TcotesEcrits cotesEcrits(const QString &nom)
+{
+    const QString texte = texteFichier(nom);
+    TcotesEcrits c{marqueEcrite(texte), {}};
+    if (c.marque.isEmpty() || c.marque == MarqueLatex)
+        return {};
+    c.noms = referencesCote(texte);
+    c.noms.removeIf([&](const QString &n) { return !EstFichierCoteLatex(nom, n, c.marque); });
+    return c;
+}
+
+// The LaTeX files of a folder, read once when first asked: a side file that any of them
+// names, however (a copy the user kept, \input in notes of their own), is theirs.
+class TlatexDossier
+{
+public:
+    explicit TlatexDossier(const QDir &dossier) : dossier_(dossier) {}
+    bool Nomme(const QString &cote)
+    {
+        if (!textes_) {
+            textes_.emplace();
+            for (const QString &n : dossier_.entryList({QStringLiteral("*.tex")}, QDir::Files | QDir::Hidden))
+                textes_->append(texteFichier(dossier_.filePath(n)));
+        }
+        return std::any_of(textes_->begin(), textes_->end(), [&](const QString &t) { return t.contains(cote); });
+    }
+
+private:
+    QDir dossier_;
+    std::optional<QStringList> textes_;
+};
 
 // The side files noms beside nom, but those the user protected.
 void retireFichiersCote(const QString &nom, const QStringList &noms)
@@ -347,12 +412,26 @@ void retireFichiersCote(const QString &nom, const QStringList &noms)
             QFile::remove(chemin);
 }
 
+// The side files noms beside nom that no LaTeX file of the folder names.
+void retireCotesNonNommes(const QString &nom, QStringList noms)
+{
+    if (noms.isEmpty())
+        return;
+    TlatexDossier latex(QFileInfo(nom).dir());
+    noms.removeIf([&](const QString &n) { return latex.Nomme(n); });
+    retireFichiersCote(nom, noms);
+}
+
 // The journal of an export: a temporary of its LaTeX file (TfichierAtomique), never put in
 // place, which the export holds locked while it runs: its tag and mark, the LaTeX file's name,
-// then the old side files that the export removes once its LaTeX file is in place. An export
-// killed leaves it unlocked: the next export into the folder removes the side files of its
-// mark and those it lists, but those that a LaTeX file names.
+// then the mark of the old LaTeX file's side files and those that the export removes once its
+// LaTeX file is in place. An export killed leaves it unlocked: the next export into the
+// folder removes the side files of its mark and those it lists of the old mark, but those
+// that a LaTeX file names. The old side files that a journal lists without their mark (those
+// of versions that chose them by their names alone) stay.
 constexpr QByteArrayView EnteteJournal = "%mesuriel-latex ";
+// A line that versions without it pass over as no side file's name.
+constexpr QByteArrayView EnteteAnciens = "%anciens ";
 
 class TjournalLatex
 {
@@ -363,9 +442,12 @@ public:
             ecrit(EnteteJournal.toByteArray() + MarqueLatex.toLatin1() + '\n'
                   + QFileInfo(nomFichier).fileName().toUtf8());
     }
-    void Ajoute(const QStringList &cotes)
+    void Ajoute(const TcotesEcrits &anciens)
     {
-        for (const QString &n : cotes)
+        if (anciens.noms.isEmpty())
+            return;
+        ecrit(EnteteAnciens.toByteArray() + anciens.marque.toLatin1());
+        for (const QString &n : anciens.noms)
             ecrit(n.toUtf8());
     }
 
@@ -374,7 +456,7 @@ public:
     {
         QString nomFichier;
         QString marque;
-        QStringList anciens;
+        TcotesEcrits anciens;
     };
     static std::optional<Tcontenu> Lit(const QString &chemin)
     {
@@ -387,8 +469,10 @@ public:
         Tcontenu c{QFileInfo(chemin).dir().filePath(QString::fromUtf8(lignes[1])),
                    QString::fromLatin1(lignes[0].sliced(EnteteJournal.size())), {}};
         for (qsizetype k = 2; k < lignes.size(); ++k)
-            if (!lignes[k].isEmpty())
-                c.anciens.append(QString::fromUtf8(lignes[k]));
+            if (lignes[k].startsWith(EnteteAnciens))
+                c.anciens.marque = QString::fromLatin1(lignes[k].sliced(EnteteAnciens.size()));
+            else if (!lignes[k].isEmpty())
+                c.anciens.noms.append(QString::fromUtf8(lignes[k]));
         return c;
     }
 
@@ -401,28 +485,27 @@ private:
     TfichierAtomique fichier_;
 };
 
+// A six-character mark, as exports draw them: an empty one would stand for any.
+bool marqueValide(const QString &marque) { return marque.size() == 6; }
+
 // What exports killed in the folder of nomFichier left, which nothing else removes: their side
-// files that no LaTeX file there names, and the temporaries of their writes.
+// files, and the old ones they were to remove, that no LaTeX file there names, and the
+// temporaries of their writes.
 void retireRestesExports(const QString &nomFichier)
 {
     const QDir dossier = QFileInfo(nomFichier).dir();
-    std::optional<QStringList> nommes; // by every LaTeX file of the folder
+    TlatexDossier latex(dossier);
     RetireTemporairesPerimesDossier(dossier.path(), [&](const QString &temporaire) {
         const std::optional<TjournalLatex::Tcontenu> j = TjournalLatex::Lit(temporaire);
-        if (!j)
+        if (!j || !marqueValide(j->marque))
             return;
-        if (!nommes) {
-            nommes.emplace();
-            for (const QString &n : dossier.entryList({QStringLiteral("*.tex")}, QDir::Files))
-                *nommes += referencesCote(dossier.filePath(n));
-        }
-        QStringList restes = j->anciens;
-        restes += dossier.entryList(QDir::Files);
-        restes.removeIf([&](const QString &n) {
-            const bool laisse = j->anciens.contains(n) ? !EstFichierCoteLatex(j->nomFichier, n)
-                                                       : !EstFichierCoteLatex(j->nomFichier, n, j->marque);
-            return laisse || j->marque.size() != 6 || nommes->contains(n);
-        });
+        QStringList restes = dossier.entryList(QDir::Files);
+        restes.removeIf([&](const QString &n) { return !EstFichierCoteLatex(j->nomFichier, n, j->marque); });
+        if (marqueValide(j->anciens.marque))
+            for (const QString &n : j->anciens.noms)
+                if (EstFichierCoteLatex(j->nomFichier, n, j->anciens.marque))
+                    restes.append(n);
+        restes.removeIf([&](const QString &n) { return latex.Nomme(n); });
         retireFichiersCote(nomFichier, restes);
     });
 }
@@ -439,10 +522,11 @@ void ExporteLatex(const QString &nomFichier, const TchoixLatex &choix, const Tco
                            [&](const QString &n) { return EstFichierCoteLatex(nomFichier, n, m); });
     });
     TjournalLatex journal(nomFichier);
-    QStringList anciens;
+    TcotesEcrits anciens;
     try {
         ConstruitDocumentLatex(nomFichier, choix, contexte);
-        anciens = fichiersCoteNommes(nomFichier);
+        ajouteMarque(nomFichier);
+        anciens = cotesEcrits(nomFichier);
         journal.Ajoute(anciens);
         SauveLatex(nomFichier);
     } catch (...) {
@@ -452,6 +536,6 @@ void ExporteLatex(const QString &nomFichier, const TchoixLatex &choix, const Tco
         retireFichiersCote(nomFichier, nouveaux);
         throw;
     }
-    // The old LaTeX file's side files, which nothing names now.
-    retireFichiersCote(nomFichier, anciens);
+    // The old LaTeX file's side files, unless a LaTeX file of the folder names them still.
+    retireCotesNonNommes(nomFichier, anciens.noms);
 }

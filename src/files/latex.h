@@ -130,9 +130,13 @@ TvisibiliteLatex VisibiliteLatex(const TcontexteLatex &contexte);
 // back their display lines at the end.
 void ConstruitDocumentLatex(const QString &nomFichier, const TchoixLatex &choix, const TcontexteLatex &contexte);
 // ConstruitDocumentLatex then SauveLatex, under a fresh MarqueLatex: the graphs' side files
-// are written under new names first, then the LaTeX file replaces the old one, whose side
-// files are removed then. ModeLatex is false again at the end, also after an error, which is
-// raised again: the old LaTeX file stays, with its side files, and this export's are removed.
-// What exports killed in the folder left goes first: their side files that no LaTeX file
-// there names, and their temporaries; those of an export still running stay.
+// are written under new names first, then the LaTeX file, which names them and says their
+// mark in a comment line, replaces the old one. The old one's side files are removed then:
+// those it names under the mark its own mark line gives, unless a LaTeX file of the folder
+// names them still; a LaTeX file without a mark line (the user's own, or one of a version
+// that wrote none) has no side file removed. ModeLatex is false again at the end, also after
+// an error, which is raised again: the old LaTeX file stays, with its side files, and this
+// export's are removed. What exports killed in the folder left goes first, by the same rule:
+// their side files that no LaTeX file there names, and their temporaries; those of an export
+// still running stay.
 void ExporteLatex(const QString &nomFichier, const TchoixLatex &choix, const TcontexteLatex &contexte);

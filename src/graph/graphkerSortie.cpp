@@ -307,10 +307,12 @@ public:
         AjouteLigneLatex(bornes(Y, eY_, u"y", true));
         if (g_.OptionGraphe.contient(OgQuadrillage))
             AjouteLigneLatex(QStringLiteral(",grid=major"));
-        const Tpage *page = ref ? pageCourbe(*ref) : nullptr;
-        AjouteLigneLatex(QStringLiteral(",title={") + (page ? TexteUtilisateurLatex(page->TitrePage()) : QString())
-                         + u'}');
         if (w_ == 1) {
+            // The right axis is drawn over the left one: a title of its own would be printed
+            // over this one.
+            const Tpage *page = ref ? pageCourbe(*ref) : nullptr;
+            AjouteLigneLatex(QStringLiteral(",title={")
+                             + (page ? TexteUtilisateurLatex(page->TitrePage()) : QString()) + u'}');
             const QString unite = ref && ref->varX ? ref->varX->UniteAxe(eX_) : QString();
             AjouteLigneLatex(QStringLiteral(",xlabel={") + titre(ref ? ref->varX.get() : nullptr) + unite
                              + u'}');

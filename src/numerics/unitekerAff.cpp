@@ -37,6 +37,9 @@ QString puissanceDix(const QString &s, int32_t n, bool latex)
         return QStringLiteral("10 ") + s;
     if (!latex)
         return QStringLiteral("10") + exposant(n, false) + u' ' + s;
+    // Without a unit after it, no product sign: "10^3", never "10^3\cdot " printed "10³·".
+    if (s.isEmpty())
+        return QStringLiteral("10") + exposant(n, true);
     return QStringLiteral("10") + exposant(n, true) + QStringLiteral("\\cdot ") + s;
 }
 

@@ -2,15 +2,14 @@
 // the meanings, the models and the pages' results, the tables, the graphs' callbacks, the
 // file on disk and its errors; golden files, compiled by pdflatex when it is installed.
 #include "files/latex.h"
+#include "compileLatex.h"
 #include "latexDocument.h"
 
 #include "numerics/constmes.h"
 #include "numerics/exceptions.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QStandardItemModel>
-#include <QStandardPaths>
 
 namespace {
 
@@ -446,31 +445,6 @@ TEST_F(Golden, Tabular)
     Compare(u"expected_tabular.tex"_s, choix);
 }
 
-// pdflatex with the packages the preamble names, siunitx included.
-bool PdflatexComplet()
-{
-    if (QStandardPaths::findExecutable(u"pdflatex"_s).isEmpty() || QStandardPaths::findExecutable(u"kpsewhich"_s).isEmpty())
-        return false;
-    QProcess kpse;
-    kpse.start(u"kpsewhich"_s, {u"pgfplots.sty"_s, u"siunitx.sty"_s, u"french.ldf"_s, u"mathtools.sty"_s});
-    if (!kpse.waitForFinished(30000))
-        return false;
-    return QString::fromLocal8Bit(kpse.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts).size() == 4;
-}
-
-// pdflatex, without shell escape, on the file nom of folder dossier as it was written; the
-// end of its output on failure.
-QString Compile(const QString &dossier, const QString &nom)
-{
-    QProcess latex;
-    latex.setWorkingDirectory(dossier);
-    latex.start(u"pdflatex"_s, {u"-no-shell-escape"_s, u"-interaction=nonstopmode"_s, u"-halt-on-error"_s, nom});
-    if (!latex.waitForFinished(240000))
-        return u"pdflatex did not end"_s;
-    const QString sortie = QString::fromLocal8Bit(latex.readAllStandardOutput());
-    return latex.exitCode() == 0 && sortie.contains(u"Output written on"_s) ? QString() : sortie.right(3000);
-}
-
 TEST(GoldenCompile, GoldenFilesCompileAsWritten)
 {
     if (!PdflatexComplet())
@@ -480,7 +454,7 @@ TEST(GoldenCompile, GoldenFilesCompileAsWritten)
     for (const QString &nom : {u"expected_expressions.tex"_s, u"expected_model_two_colours.tex"_s,
                               u"expected_tabular.tex"_s}) {
         ASSERT_TRUE(QFile::copy(Attendu(nom), dossier.filePath(nom)));
-        EXPECT_EQ(Compile(dossier.path(), nom), QString()) << nom.toStdString();
+        EXPECT_EQ(CompileLatex(dossier.path(), nom), QString()) << nom.toStdString();
     }
 }
 
@@ -551,7 +525,7 @@ TEST_F(Export, HostileTextCompilesAsWrittenAndRunsNothing)
     EXPECT_FALSE(texte.contains(u"\\immediate"_s)) << texte.toStdString();
     if (!PdflatexComplet())
         GTEST_SKIP() << "pdflatex with pgfplots, babel-french and siunitx is not installed";
-    EXPECT_EQ(Compile(dossier.path(), nom), QString()) << texte.toStdString();
+    EXPECT_EQ(CompileLatex(dossier.path(), nom), QString()) << texte.toStdString();
     EXPECT_FALSE(QFileInfo::exists(chemin(u"lu.tex"_s)));
     EXPECT_FALSE(QFileInfo::exists(chemin(u"ouvert.tex"_s)));
 }

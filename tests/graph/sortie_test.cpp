@@ -228,6 +228,9 @@ TEST_F(Sortie, ACurveOnWorldTwoAddsAnAxisOnTheRight)
     EXPECT_EQ(Compte(u",axis x line=none,axis y line=right"_s), 1);
     const qsizetype second = ListeLatex.lastIndexOf(u"\\begin{axis}["_s);
     EXPECT_EQ(ListeLatex[second + 2], u",axis x line=none,axis y line=right"_s);
+    // The title once, in the first axis: the second one is drawn over it.
+    EXPECT_EQ(Compte(u",title="_s), 1);
+    EXPECT_LT(ListeLatex.indexOf(u",title={essai}"_s), second);
     EXPECT_EQ(ListeLatex.mid(second).filter(u",ylabel={y\\_1"_s).size(), 1);
     EXPECT_EQ(ListeLatex.filter(u"file {aV1.txt}"_s).size(), 1);
     EXPECT_TRUE(QFile::exists(Fichier(u"aV1.txt"_s)));

@@ -180,6 +180,9 @@ TEST(UniteAffichage, ExponentsPowersOfTenAndPrefixes)
     EXPECT_EQ(TexteExposant(-1), Q(u"^{-1}"));
     EXPECT_EQ(TextePuissanceDix(Q(u"m"), 3), Q(u"10^3\\cdot m"));
     EXPECT_EQ(TextePuissanceDix(Q(u"m"), -3), Q(u"10^{-3}\\cdot m"));
+    // Without a unit: no product sign, which would print after the power.
+    EXPECT_EQ(TextePuissanceDix(QString(), 3), Q(u"10^3"));
+    EXPECT_EQ(NomPrefixe(QString(), -4), Q(u"10^{-4}"));
     EXPECT_EQ(NomPrefixe(Q(u"m"), -6), Q(u"\\micro m"));
     EXPECT_EQ(NomPrefixe(Q(u"kg"), 18), Q(u"\\zetta g")); // the fold leaves the prefix range
     EXPECT_EQ(NomPrefixe(Q(u"m"), 1), Q(u"10 m"));

@@ -2,6 +2,8 @@
 // statistics and what the exports reach of them.
 #include "stat_fixture.h"
 
+#include "files/compileLatex.h"
+
 #include "files/impressionDocument.h"
 #include "files/latex.h"
 #include "files/mesfile.h"
@@ -12,6 +14,7 @@
 #include "platform/imprimantes.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QPrinter>
 #include <QTimer>
@@ -310,6 +313,39 @@ TEST_F(ImpressionStatistique, TheExportsReachTheGraphAndBothGrids)
     const QByteArray texte = contenu(tex);
     EXPECT_TRUE(texte.contains("Etendue : mini")) << texte.toStdString();
     EXPECT_TRUE(texte.contains("Maximum"));
+}
+
+// The histogram of counts in thousands in the LaTeX export: its ordinate's unit is the power
+// of ten alone, "N/10³" with no product sign after it, and the document compiles. The data
+// points stay at the foot of the classes, as on the tab.
+TEST_F(Statistique, TheExportedHistogramOfLargeCountsCompiles)
+{
+    // Three quarters of the values in one class.
+    TVecteur valeurs(4000);
+    for (std::size_t i = 0; i < valeurs.size(); ++i)
+        valeurs[i] = i % 4 != 0 ? 10.5 : 10 + 0.025 * double(i % 40);
+    document({{"L", valeurs}}, QStringLiteral("m"));
+    choisit("L", "L", csAuto);
+    reconstruit();
+    montreOnglet();
+    TcontexteLatex contexte;
+    ServiceVues().CompleteContexte(contexte);
+    const TchoixLatex choix{false, false, false, false, true, false};
+    const QString tex = home.path() + QStringLiteral("/histogramme.tex");
+    ExporteLatex(tex, choix, contexte);
+    const QString texte = QString::fromUtf8(contenu(tex));
+    EXPECT_TRUE(texte.contains(QStringLiteral(",ylabel={N/\\si{10^3}}"))) << texte.toStdString();
+    EXPECT_TRUE(texte.contains(QStringLiteral("\\addplot[ybar interval,"))) << texte.toStdString();
+    // The data at the foot of the classes, as the tab draws them.
+    EXPECT_TRUE(texte.contains(QStringLiteral(",only marks,mark=+] file {histogramme-"))) << texte.toStdString();
+
+    if (!PdflatexComplet())
+        GTEST_SKIP() << "pdflatex with pgfplots, babel-french and siunitx is not installed";
+    EXPECT_EQ(CompileLatex(home.path(), QStringLiteral("histogramme.tex")), QString()) << texte.toStdString();
+    // To look at it: the document and its picture kept in $MESURIEL_PNG.
+    if (const QString garde = qEnvironmentVariable("MESURIEL_PNG"); !garde.isEmpty())
+        for (const QString &n : QDir(home.path()).entryList({QStringLiteral("histogramme*")}, QDir::Files))
+            QFile::copy(QDir(home.path()).filePath(n), QDir(garde).filePath(n));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The LaTeX export with the variables graph's picture: the graph scaled by a painting, its
 // curves in side files beside the document, and the whole compiled as written by pdflatex when
 // it is installed with pgfplots, babel-french and siunitx.
+#include "files/compileLatex.h"
 #include "files/latexDocument.h"
 
 #include "files/latex.h"
@@ -14,9 +15,7 @@
 #include <QDir>
 #include <QImage>
 #include <QPainter>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 
 #include <cerrno>
 #include <cmath>
@@ -27,16 +26,6 @@
 #include <unistd.h>
 
 namespace {
-
-bool PdflatexComplet()
-{
-    if (QStandardPaths::findExecutable(u"pdflatex"_s).isEmpty() || QStandardPaths::findExecutable(u"kpsewhich"_s).isEmpty())
-        return false;
-    QProcess kpse;
-    kpse.start(u"kpsewhich"_s, {u"pgfplots.sty"_s, u"siunitx.sty"_s, u"french.ldf"_s, u"mathtools.sty"_s});
-    return kpse.waitForFinished(30000)
-           && QString::fromLocal8Bit(kpse.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts).size() == 4;
-}
 
 // The side files the LaTeX file nom names, in order.
 QStringList CotesNommes(const QString &nom)
@@ -155,17 +144,8 @@ TEST_F(LatexGraphe, DocumentWithItsGraphCompiles)
 
     if (!PdflatexComplet())
         GTEST_SKIP() << "pdflatex with pgfplots, babel-french and siunitx is not installed";
-    QFile f(nom);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QString texte = QString::fromUtf8(f.readAll());
-    f.close();
-    QProcess latex;
-    latex.setWorkingDirectory(dossier.path());
-    latex.start(u"pdflatex"_s, {u"-no-shell-escape"_s, u"-interaction=nonstopmode"_s, u"-halt-on-error"_s, QFileInfo(nom).fileName()});
-    ASSERT_TRUE(latex.waitForFinished(240000));
-    const QString sortie = QString::fromLocal8Bit(latex.readAllStandardOutput());
-    EXPECT_EQ(latex.exitCode(), 0) << texte.toStdString() << "\n" << sortie.right(3000).toStdString();
-    EXPECT_TRUE(sortie.contains(u"Output written on"_s)) << sortie.right(3000).toStdString();
+    const QString texte = QString::fromUtf8(Octets(nom));
+    EXPECT_EQ(CompileLatex(dossier.path(), QFileInfo(nom).fileName()), QString()) << texte.toStdString();
     // To look at it: the document and its picture kept in $MESURIEL_PNG.
     if (const QString garde = qEnvironmentVariable("MESURIEL_PNG"); !garde.isEmpty())
         for (const QString &n : QDir(dossier.path()).entryList(QDir::Files))
@@ -219,13 +199,7 @@ TEST_F(LatexGraphe, HostileLabelsAndExportNameCompile)
     // pdflatex itself takes no quote in the name it is given: the document under a plain name,
     // its side files under theirs.
     ASSERT_TRUE(QFile::copy(chemin(u"l'été \"q\".tex"_s), chemin(u"rapport.tex"_s)));
-    QProcess latex;
-    latex.setWorkingDirectory(dossier.path());
-    latex.start(u"pdflatex"_s, {u"-no-shell-escape"_s, u"-interaction=nonstopmode"_s, u"-halt-on-error"_s, u"rapport.tex"_s});
-    ASSERT_TRUE(latex.waitForFinished(240000));
-    const QString sortie = QString::fromLocal8Bit(latex.readAllStandardOutput());
-    EXPECT_EQ(latex.exitCode(), 0) << lignes.toStdString() << "\n" << sortie.right(3000).toStdString();
-    EXPECT_TRUE(sortie.contains(u"Output written on"_s)) << sortie.right(3000).toStdString();
+    EXPECT_EQ(CompileLatex(dossier.path(), u"rapport.tex"_s), QString()) << lignes.toStdString();
     EXPECT_FALSE(QFileInfo::exists(chemin(u"lu.tex"_s)));
     EXPECT_FALSE(QFileInfo::exists(chemin(u"ouvert.tex"_s)));
 }
@@ -411,6 +385,117 @@ TEST_F(LatexGraphe, TheNextExportRemovesWhatKilledOnesLeft)
     EXPECT_GT(fichiers().size(), avant.size()); // a side file and temporaries of the last one
     ExporteLatex(nom, TchoixLatex{}, contexte);
     QStringList attendus = CotesNommes(nom) + aMoi << u"chute.tex"_s;
+    attendus.sort();
+    EXPECT_EQ(fichiers(), attendus);
+}
+
+void EcritFichier(const QString &chemin, const QByteArray &octets)
+{
+    QFile f(chemin);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(octets);
+}
+
+// An export replaces the LaTeX file, never the user's data: it removes only the side files
+// that the old LaTeX file says it wrote, in its mark line, and names; and none that a LaTeX
+// file of the folder names, a copy the user kept or notes of the user's own.
+TEST_F(LatexGraphe, AnExportRemovesOnlyTheSideFilesAnExportWrote)
+{
+    const TcontexteLatex contexte = DroiteDixPoints();
+    auto existe = [&](const QStringList &noms) {
+        return std::all_of(noms.begin(), noms.end(), [&](const QString &n) { return QFileInfo::exists(chemin(n)); });
+    };
+    // The user's own LaTeX file with its data, under a name an export might have chosen.
+    const QString chute = chemin(u"chute.tex"_s);
+    EcritFichier(chute, "\\begin{axis}\\addplot table {chute-mesures1.txt};\\end{axis}\n");
+    EcritFichier(chemin(u"chute-mesures1.txt"_s), "0\t1\n");
+    ExporteLatex(chute, TchoixLatex{}, contexte);
+    EXPECT_EQ(Octets(chemin(u"chute-mesures1.txt"_s)), "0\t1\n");
+    const QStringList lignes = QString::fromUtf8(Octets(chute)).split(u'\n');
+    const QStringList cotes = CotesNommes(chute);
+    ASSERT_EQ(cotes.size(), 1);
+    ASSERT_GE(lignes.size(), 2);
+    EXPECT_EQ(lignes[1], u"% Mesuriel : fichiers annexes chute-"_s + cotes[0].mid(6, 6) + u"*.txt"_s);
+
+    const QString cible = chemin(u"target.tex"_s);
+    ExporteLatex(cible, TchoixLatex{}, contexte);
+    const QStringList premiers = CotesNommes(cible);
+    ASSERT_TRUE(QFile::copy(cible, chemin(u"target-v1.tex"_s)));
+    ExporteLatex(cible, TchoixLatex{}, contexte);
+    const QStringList seconds = CotesNommes(cible);
+    EXPECT_TRUE(existe(premiers)) << "named by the copy kept";
+    EcritFichier(chemin(u"notes.tex"_s), "\\input{" + seconds[0].toUtf8() + "}\n");
+    ExporteLatex(cible, TchoixLatex{}, contexte);
+    const QStringList troisiemes = CotesNommes(cible);
+    EXPECT_TRUE(existe(seconds)) << "named by the notes";
+    ExporteLatex(cible, TchoixLatex{}, contexte);
+    const QStringList quatriemes = CotesNommes(cible);
+    EXPECT_FALSE(QFileInfo::exists(chemin(troisiemes[0]))) << "named by nothing now";
+    EXPECT_TRUE(existe(premiers + seconds + quatriemes));
+
+    // The LaTeX file of a version that wrote no mark line: its side files stay.
+    QStringList ancien = QString::fromUtf8(Octets(cible)).split(u'\n');
+    ASSERT_EQ(ancien.removeIf([](const QString &l) { return l.startsWith(u"% Mesuriel"_s); }), 1);
+    EcritFichier(cible, ancien.join(u'\n').toUtf8());
+    ExporteLatex(cible, TchoixLatex{}, contexte);
+    EXPECT_TRUE(existe(quatriemes + CotesNommes(cible)));
+}
+
+// The sync of the LaTeX file, stopping the export there as a kill would.
+int texArrete(int fd)
+{
+    if (temporaireTex(fd))
+        ::_exit(0);
+    return ::fsync(fd);
+}
+
+// The cleanup after a killed export follows the same rule: it removes the old side files
+// that the killed export was to remove only when they were an export's, by their mark; the
+// list that a journal of an older version gives without the mark stays untouched.
+TEST_F(LatexGraphe, TheCleanupAfterAKilledExportRemovesOnlyWhatExportsWrote)
+{
+    const TcontexteLatex contexte = DroiteDixPoints();
+    const QString nom = chemin(u"chute.tex"_s);
+    const QString aMoi = u"chute-mesures1.txt"_s;
+    EcritFichier(nom, "\\begin{axis}\\addplot table {chute-mesures1.txt};\\end{axis}\n");
+    EcritFichier(chemin(aMoi), "0\t1\n");
+    auto fichiers = [&] { return QDir(dossier.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name); };
+    // An export killed right after its LaTeX file was put in place: killed at the sync of it,
+    // then the temporary put in place as the export would have.
+    auto exporteTue = [&] {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            const TgardeSyncFichier garde(texArrete);
+            ExporteLatex(nom, TchoixLatex{}, contexte);
+            ::_exit(1);
+        }
+        int etat = 0;
+        ASSERT_EQ(::waitpid(pid, &etat, 0), pid);
+        ASSERT_TRUE(WIFEXITED(etat) && WEXITSTATUS(etat) == 0);
+        for (const QString &n : fichiers()) {
+            if (n.endsWith(u".tmp"_s) && Octets(chemin(n)).startsWith("%!TEX")) {
+                ASSERT_TRUE(QFile::remove(nom) && QFile::rename(chemin(n), nom));
+            }
+        }
+    };
+    exporteTue();
+    ExporteLatex(nom, TchoixLatex{}, contexte);
+    EXPECT_EQ(Octets(chemin(aMoi)), "0\t1\n");
+
+    // Over an export's LaTeX file: its side files go, with what the killed one wrote.
+    exporteTue();
+    ExporteLatex(nom, TchoixLatex{}, contexte);
+    QStringList attendus = CotesNommes(nom) << aMoi << u"chute.tex"_s;
+    attendus.sort();
+    EXPECT_EQ(fichiers(), attendus);
+
+    // The journal that a version without marks left, which lists the user's file.
+    EcritFichier(DebutTemporaire(nom) + u"Ab12cD"_s + FinTemporaire.toString(),
+                 "%mesuriel-latex Zy98Xw\nchute.tex\nchute-mesures1.txt\n");
+    ExporteLatex(nom, TchoixLatex{}, contexte);
+    EXPECT_EQ(Octets(chemin(aMoi)), "0\t1\n");
+    attendus = CotesNommes(nom) << aMoi << u"chute.tex"_s;
     attendus.sort();
     EXPECT_EQ(fichiers(), attendus);
 }
