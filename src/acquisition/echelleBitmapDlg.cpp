@@ -91,14 +91,14 @@ TEchelleBitmapDlg::TEchelleBitmapDlg(TBitmapForm *form) : QDialog(form), form_(f
     GridVariab->resizeColumnsToContents();
     GridVariab->setColumnWidth(ColSignif, 180);
     GridVariab->setFixedHeight(4 * GridVariab->verticalHeader()->defaultSectionSize() + 2 * GridVariab->frameWidth());
-    connect(OKBtn, &QPushButton::clicked, this, &TEchelleBitmapDlg::accept);
+    connect(OKBtn, &QPushButton::clicked, this, Commande(this, &TEchelleBitmapDlg::accept));
     connect(AbandonBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(AideBtn, &QPushButton::clicked, this, Commande([] {
                 if (FMesurielMain != nullptr)
                     FMesurielMain->AideItemClick();
             }));
-    connect(PolaireCB, &QCheckBox::toggled, this, [this] { PolaireCBChange(); });
-    connect(avecTCB, &QCheckBox::toggled, this, [this] { avecTCBChange(); });
+    connect(PolaireCB, &QCheckBox::toggled, this, Commande([this] { PolaireCBChange(); }));
+    connect(avecTCB, &QCheckBox::toggled, this, Commande([this] { avecTCBChange(); }));
     PolaireCBChange();
     avecTCBChange();
 }

@@ -61,21 +61,21 @@ TOptiqueBitmapForm::TOptiqueBitmapForm(QWidget *parent) : QWidget(parent, Qt::Wi
     connect(MesurielBtn, &QToolButton::clicked, this, Commande([this] { MesurielBtnClick(); }));
     connect(EchelleRG, &QButtonGroup::idClicked, this, Commande([this] { EchelleRGChange(); }));
     connect(UniteCB, &QComboBox::currentIndexChanged, this, Commande([this] { UniteCBChange(); }));
-    connect(MoyenneSE, &QSpinBox::valueChanged, this, [this] { RecalculeSansErreur(); });
-    connect(GammaSE, &QDoubleSpinBox::valueChanged, this, [this] { RecalculeSansErreur(); });
-    connect(largeurSE, &QSpinBox::valueChanged, this, [this] { Image->update(); });
-    connect(CouleurCB, &TboutonCouleur::couleurChoisie, this, [this](TAlphaColor c) {
+    connect(MoyenneSE, &QSpinBox::valueChanged, this, Commande([this] { RecalculeSansErreur(); }));
+    connect(GammaSE, &QDoubleSpinBox::valueChanged, this, Commande([this] { RecalculeSansErreur(); }));
+    connect(largeurSE, &QSpinBox::valueChanged, this, Commande([this] { Image->update(); }));
+    connect(CouleurCB, &TboutonCouleur::couleurChoisie, this, Commande([this](TAlphaColor c) {
         couleurTrace = c;
         Image->update();
-    });
+    }));
     for (QToolButton *b : {RedBtn, GreenBtn, BlueBtn, LumBtn})
-        connect(b, &QToolButton::toggled, this, [this] { IntensitePB->update(); });
-    connect(EchelleEdit, &QLineEdit::returnPressed, this, [this] { RecalculeSansErreur(); });
+        connect(b, &QToolButton::toggled, this, Commande([this] { IntensitePB->update(); }));
+    connect(EchelleEdit, &QLineEdit::returnPressed, this, Commande([this] { RecalculeSansErreur(); }));
     connect(Image, &ImageCanvas::appui, this, Commande([this](QPointF p, Qt::MouseButton b) { FormMouseDown(p, b); }));
     connect(Image, &ImageCanvas::deplacement, this, Commande([this](QPointF p, Qt::MouseButtons) { FormMouseMove(p); }));
     connect(Image, &ImageCanvas::relache, this, Commande([this](QPointF p, Qt::MouseButton b) { FormMouseUp(p, b); }));
     connect(Image, &ImageCanvas::sortie, this, Commande([this] { ImageMouseLeave(); }));
-    connect(Image, &ImageCanvas::zoomChange, this, [this] { MajEcran(); });
+    connect(Image, &ImageCanvas::zoomChange, this, Commande([this] { MajEcran(); }));
     IntensitePB->setMouseTracking(true);
     IntensitePB->OnPaint = [this](QPainter &p) { IntensitePBPaint(p); };
     IntensitePB->OnMouseDown = [this](QPointF p) { IntensitePBMouseDown(p); };

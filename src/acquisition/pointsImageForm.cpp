@@ -42,13 +42,13 @@ void TPointsImageForm::Prepare(const Tcommandes &c)
     for (QCheckBox *cb : {c.tracePoints, c.traceEchelle})
         connect(cb, &QCheckBox::toggled, this, Commande([this] { MajBoutons(); ImgPreview->update(); }));
     for (TboutonCouleur *b : {c.couleurPoint, c.couleurAxe})
-        connect(b, &TboutonCouleur::couleurChoisie, this, [this] { ImgPreview->update(); });
+        connect(b, &TboutonCouleur::couleurChoisie, this, Commande([this] { ImgPreview->update(); }));
     connect(ImgPreview, &ImageCanvas::appui, this,
             Commande([this](QPointF p, Qt::MouseButton b) { FormMouseDown(p, b); }));
     connect(ImgPreview, &ImageCanvas::deplacement, this, Commande([this](QPointF p, Qt::MouseButtons) { FormMouseMove(p); }));
     connect(ImgPreview, &ImageCanvas::relache, this,
             Commande([this](QPointF p, Qt::MouseButton b) { FormMouseUp(p, b); }));
-    connect(ImgPreview, &ImageCanvas::zoomChange, this, [this] { MajEcran(); });
+    connect(ImgPreview, &ImageCanvas::zoomChange, this, Commande([this] { MajEcran(); }));
 }
 
 // --- image

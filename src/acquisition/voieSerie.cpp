@@ -1,5 +1,7 @@
 #include "acquisition/voieSerie.h"
 
+#include "numerics/protege.h"
+
 #include <QSerialPort>
 #include <QSerialPortInfo>
 
@@ -15,11 +17,11 @@ int BaudDeVitesse(int ordinal)
 
 SerialLink::SerialLink() : port_(std::make_unique<QSerialPort>())
 {
-    QObject::connect(port_.get(), &QSerialPort::errorOccurred, [this](QSerialPort::SerialPortError e) {
+    QObject::connect(port_.get(), &QSerialPort::errorOccurred, Commande([this](QSerialPort::SerialPortError e) {
         // After an unplug the port repeats its resource error while staying open.
         if (e == QSerialPort::ResourceError || e == QSerialPort::ReadError || e == QSerialPort::WriteError)
             signaleErreur();
-    });
+    }));
 }
 
 SerialLink::~SerialLink() = default;

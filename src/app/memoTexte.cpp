@@ -1,12 +1,14 @@
 #include "app/memoTexte.h"
 
+#include "numerics/protege.h"
+
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
 TlignesDocument::TlignesDocument(QTextDocument &document) : document_(document)
 {
-    suivi_ = QObject::connect(&document_, &QTextDocument::contentsChanged, [this] { ligneVide_ = false; });
+    suivi_ = QObject::connect(&document_, &QTextDocument::contentsChanged, Commande([this] { ligneVide_ = false; }));
 }
 
 TlignesDocument::~TlignesDocument() { QObject::disconnect(suivi_); }

@@ -139,7 +139,7 @@ void TFMesurielMain::FormCreate()
     StatusBar->addWidget(Aide, 1);
     // A hint belongs to its tab: it goes when another tab shows (connected before the tabs'
     // own handlers, which may show theirs).
-    connect(WindowTab, &QTabWidget::currentChanged, this, [this] { MontreAide({}); });
+    connect(WindowTab, &QTabWidget::currentChanged, this, Commande([this] { MontreAide({}); }));
     StatusBar->setSizeGripEnabled(false); // the window's frame resizes it; no strip under the line
     ReglagesProgramme.LanguePstCirc = TLanguagePstCirc::fr;
     ReglagesProgramme.Langue = QStringLiteral("fr");
@@ -210,7 +210,7 @@ void TFMesurielMain::creeMenusGraphe()
     ResidusItem = PopupMenuModele->addAction(QStringLiteral("Avec résidus"));
     ResidusItem->setCheckable(true);
     connect(OptionsModeleBtn, &QToolButton::clicked, this,
-            [this] { PopupMenuModele->popup(OptionsModeleBtn->mapToGlobal(QPoint(0, OptionsModeleBtn->height()))); });
+            Commande([this] { PopupMenuModele->popup(OptionsModeleBtn->mapToGlobal(QPoint(0, OptionsModeleBtn->height()))); }));
     // The panel's commands beyond these are modelling's (the tool bar's own buttons are the
     // graph tab's).
     ServiceModelisation().CreePanelModele();
@@ -218,7 +218,7 @@ void TFMesurielMain::creeMenusGraphe()
 
 void TFMesurielMain::connecteCommandes()
 {
-    connect(ExitItem, &QAction::triggered, this, &TFMesurielMain::FileExitItemClick);
+    connect(ExitItem, &QAction::triggered, this, Commande(this, &TFMesurielMain::FileExitItemClick));
     connect(OptionsItem, &QAction::triggered, this, Commande([this] { OptionsItemClick(); }));
     connect(FileNewSimulationItem, &QAction::triggered, this, Commande([this] { FileNewSimulationItemClick(); }));
     connect(TrigoBtn, &QToolButton::clicked, this, Commande([this] { TrigoBtnClick(); }));
@@ -289,10 +289,10 @@ void TFMesurielMain::connectePages()
     connect(PagesBtn, &QToolButton::clicked, this, Commande([this] { PageSelectItemClick(); }));
     connect(CommentaireEdit, &QLineEdit::textChanged, this, Commande([this] { CommentaireEditChange(); }));
     // A comment typed by the user changes the document.
-    connect(CommentaireEdit, &QLineEdit::textEdited, this, [] {
+    connect(CommentaireEdit, &QLineEdit::textEdited, this, Commande([] {
         if (pageCourante > 0)
             ModifFichier = true;
-    });
+    }));
 }
 
 void TFMesurielMain::connecteAide()

@@ -109,18 +109,18 @@ TOptionsDlg::TOptionsDlg(QWidget *parent) : QDialog(parent)
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(OptionsBtn, &QPushButton::clicked, this, Commande([this] { OptionsBtnClick(); }));
     // The ellipse size changes at once, even when the dialog is then abandoned.
-    connect(sigmaRB, &QRadioButton::toggled, this, [](bool coche) { if (coche) ReglagesGraphe.CoeffEllipse = 1; });
-    connect(e95RB, &QRadioButton::toggled, this, [](bool coche) { if (coche) ReglagesGraphe.CoeffEllipse = 1.96; });
-    connect(e99RB, &QRadioButton::toggled, this, [](bool coche) { if (coche) ReglagesGraphe.CoeffEllipse = 2.58; });
+    connect(sigmaRB, &QRadioButton::toggled, this, Commande([](bool coche) { if (coche) ReglagesGraphe.CoeffEllipse = 1; }));
+    connect(e95RB, &QRadioButton::toggled, this, Commande([](bool coche) { if (coche) ReglagesGraphe.CoeffEllipse = 1.96; }));
+    connect(e99RB, &QRadioButton::toggled, this, Commande([](bool coche) { if (coche) ReglagesGraphe.CoeffEllipse = 2.58; }));
     // The two boxes of the ellipses are one option: each follows the other.
     connect(UseChi2CB, &QCheckBox::toggled, IncertitudeCB, &QCheckBox::setChecked);
     connect(IncertitudeCB, &QCheckBox::toggled, UseChi2CB, &QCheckBox::setChecked);
     const auto graphe = [this] { modifGraphe = true; };
     for (QAbstractButton *b : std::initializer_list<QAbstractButton *>{GrilleCB, IncertitudeCB, GraduationZeroCB,
                                                                         GraduationPiCB})
-        connect(b, &QAbstractButton::clicked, this, graphe);
+        connect(b, &QAbstractButton::clicked, this, Commande(graphe));
     for (QSpinBox *s : {OrdreSplineSE, DimPointSE, WidthEcranSE})
-        connect(s, &QSpinBox::valueChanged, this, graphe);
+        connect(s, &QSpinBox::valueChanged, this, Commande(graphe));
     LitConfig();
 }
 

@@ -128,10 +128,10 @@ void TFValeurs::creeMenus()
     for (TgrilleValeurs *grille : {GridVariab, GridParam}) {
         grille->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(grille, &QWidget::customContextMenuRequested, this,
-                [this, grille](const QPoint &p) { PopupMenuGrid->popup(grille->viewport()->mapToGlobal(p)); });
+                Commande([this, grille](const QPoint &p) { PopupMenuGrid->popup(grille->viewport()->mapToGlobal(p)); }));
     }
     connect(Memo, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &p) { PopupMenuExpr->popup(Memo->viewport()->mapToGlobal(p)); });
+            Commande([this](const QPoint &p) { PopupMenuExpr->popup(Memo->viewport()->mapToGlobal(p)); }));
 }
 
 void TFValeurs::connecteCommandes()
@@ -157,10 +157,10 @@ void TFValeurs::connecteCommandes()
     relie(IncertVarBtn, [this] { IncertVarBtnClick(); });
     relie(IncertParamBtn, [this] { IncertParamBtnClick(); });
     relieAction(DeltaItem, [this] { DeltaBtnClick(); });
-    connect(DeltaItem, &QAction::toggled, this, [this](bool coche) {
+    connect(DeltaItem, &QAction::toggled, this, Commande([this](bool coche) {
         incertitudes_ = coche;
         majTexteIncertitude();
-    });
+    }));
     for (QAbstractButton *b : Boutons{RadDegTabBtn, RadDegExpBtn})
         relie(b, [this] { RadDegTabBtnClick(); });
     relieAction(DelGrandeurItem, [this] { DeleteBtnClick(); });
@@ -176,12 +176,12 @@ void TFValeurs::connecteCommandes()
     relieAction(CollerItem, [this] { Memo->paste(); });
     relie(ZoomAutoBtn, [this] { Memo->copy(); });
     connect(Feuillets, &QTabWidget::currentChanged, this, Commande([this] { FeuilletsChange(); }));
-    connect(Memo, &QPlainTextEdit::textChanged, this, [this] { MemoChange(); });
+    connect(Memo, &QPlainTextEdit::textChanged, this, Commande([this] { MemoChange(); }));
     connect(TreeView1, &QTreeWidget::itemClicked, this,
             Commande([this](QTreeWidgetItem *item, int) { FonctionBtnClick(item); }));
-    connect(TreeView1, &QTreeWidget::itemEntered, this, [this](QTreeWidgetItem *item) { FonctionBtnMouseMove(item); });
+    connect(TreeView1, &QTreeWidget::itemEntered, this, Commande([this](QTreeWidgetItem *item) { FonctionBtnMouseMove(item); }));
     connect(ListGrandeurs, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem *item) { ListGrandeursChange(item->text()); });
+            Commande([this](QListWidgetItem *item) { ListGrandeursChange(item->text()); }));
     connect(GridVariab->horizontalHeader(), &QHeaderView::sectionClicked, this,
             Commande([this](int section) { GridVariabFixedCellClick(section + 1); }));
 }

@@ -55,10 +55,10 @@ void TFValeurs::connecteSimulation()
         Protege([this] { VerifMinMax(nullptr); });
     });
     for (QLineEdit *edit : {MiniXEdit, MaxiXedit})
-        connect(edit, &QLineEdit::textChanged, this, [this] { MajSimulation = true; });
-    connect(LogBox, &QCheckBox::toggled, this, [this] { MajSimulation = true; });
+        connect(edit, &QLineEdit::textChanged, this, Commande([this] { MajSimulation = true; }));
+    connect(LogBox, &QCheckBox::toggled, this, Commande([this] { MajSimulation = true; }));
     for (QLineEdit *edit : {nomXedit, UniteXedit})
-        connect(edit, &QLineEdit::textChanged, this, [] { CompileAfaire = true; });
+        connect(edit, &QLineEdit::textChanged, this, Commande([] { CompileAfaire = true; }));
 }
 
 bool TFValeurs::VerifMinMax(QObject *Sender)

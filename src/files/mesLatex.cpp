@@ -17,7 +17,7 @@ TLatexDlg::TLatexDlg(TcontexteLatex contexte, QWidget *parent)
 {
     PrintBtn->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
     CancelBtn->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
-    connect(PrintBtn, &QPushButton::clicked, this, &TLatexDlg::PrintBtnClick);
+    connect(PrintBtn, &QPushButton::clicked, this, Commande(this, &TLatexDlg::PrintBtnClick));
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     for (const auto &[boite, coche] : cases(ChoixLatexRetenus))
         boite->setChecked(*coche);

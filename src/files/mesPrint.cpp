@@ -31,11 +31,11 @@ TPrintDlg::TPrintDlg(TcontexteLatex contexte, QWidget *parent)
     CancelBtn->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
     HelpBtn->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
     PrinterBtn->setIcon(QIcon::fromTheme(QStringLiteral("document-print")));
-    connect(PrintBtn, &QPushButton::clicked, this, &TPrintDlg::PrintBtnClick);
+    connect(PrintBtn, &QPushButton::clicked, this, Commande(this, &TPrintDlg::PrintBtnClick));
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-    connect(HelpBtn, &QPushButton::clicked, this, [this] { done(ResultatAide); });
-    connect(PrinterBtn, &QPushButton::clicked, this, &TPrintDlg::PrinterBtnClick);
-    connect(PrintCB, &QComboBox::currentIndexChanged, this, &TPrintDlg::PrintCBChange);
+    connect(HelpBtn, &QPushButton::clicked, this, Commande([this] { done(ResultatAide); }));
+    connect(PrinterBtn, &QPushButton::clicked, this, Commande(this, &TPrintDlg::PrinterBtnClick));
+    connect(PrintCB, &QComboBox::currentIndexChanged, this, Commande(this, &TPrintDlg::PrintCBChange));
 }
 
 TPrintDlg::~TPrintDlg() = default;

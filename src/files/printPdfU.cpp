@@ -30,9 +30,9 @@ TPrintPdfForm::TPrintPdfForm(TcontexteLatex contexte, QWidget *parent)
     FormCreate();
     creeBarres();
     for (QCheckBox *boite : {GrandeursCB, ModeleVariabCB, GrapheVariabCB, GrapheFourierCB})
-        connect(boite, &QCheckBox::toggled, this, &TPrintPdfForm::GrandeursCBChange);
-    connect(TestBtn, &QPushButton::clicked, this, &TPrintPdfForm::TestBtnClick);
-    connect(PdfBtn, &QPushButton::clicked, this, &TPrintPdfForm::PdfBtnClick);
+        connect(boite, &QCheckBox::toggled, this, Commande(this, &TPrintPdfForm::GrandeursCBChange));
+    connect(TestBtn, &QPushButton::clicked, this, Commande(this, &TPrintPdfForm::TestBtnClick));
+    connect(PdfBtn, &QPushButton::clicked, this, Commande(this, &TPrintPdfForm::PdfBtnClick));
 }
 
 TPrintPdfForm::~TPrintPdfForm() { FormDestroy(); }
@@ -56,11 +56,11 @@ void TPrintPdfForm::creeBarres()
         Editor->mergeCurrentCharFormat(format);
     };
     connect(ui_->GrasAction, &QAction::triggered, this,
-            [applique](bool b) { applique([b](QTextCharFormat &c) { c.setFontWeight(b ? QFont::Bold : QFont::Normal); }); });
+            Commande([applique](bool b) { applique([b](QTextCharFormat &c) { c.setFontWeight(b ? QFont::Bold : QFont::Normal); }); }));
     connect(ui_->ItaliqueAction, &QAction::triggered, this,
-            [applique](bool b) { applique([b](QTextCharFormat &c) { c.setFontItalic(b); }); });
+            Commande([applique](bool b) { applique([b](QTextCharFormat &c) { c.setFontItalic(b); }); }));
     connect(ui_->SoulignAction, &QAction::triggered, this,
-            [applique](bool b) { applique([b](QTextCharFormat &c) { c.setFontUnderline(b); }); });
+            Commande([applique](bool b) { applique([b](QTextCharFormat &c) { c.setFontUnderline(b); }); }));
 
     auto *alignements = new QActionGroup(this);
     const std::array<std::pair<QAction *, Qt::Alignment>, 4> alignes{{
@@ -71,7 +71,7 @@ void TPrintPdfForm::creeBarres()
     }};
     for (const auto &[action, alignement] : alignes) {
         alignements->addAction(action);
-        connect(action, &QAction::triggered, this, [this, a = alignement] { Editor->setAlignment(a); });
+        connect(action, &QAction::triggered, this, Commande([this, a = alignement] { Editor->setAlignment(a); }));
     }
 
     connect(ui_->AnnulerAction, &QAction::triggered, Editor, &QTextEdit::undo);
@@ -85,8 +85,8 @@ void TPrintPdfForm::creeBarres()
     connect(Editor, &QTextEdit::copyAvailable, ui_->CopierAction, &QAction::setEnabled);
     for (QAction *a : {ui_->AnnulerAction, ui_->RetablirAction, ui_->CouperAction, ui_->CopierAction})
         a->setEnabled(false);
-    connect(Editor, &QTextEdit::currentCharFormatChanged, this, &TPrintPdfForm::majFormat);
-    connect(Editor, &QTextEdit::cursorPositionChanged, this, &TPrintPdfForm::majFormat);
+    connect(Editor, &QTextEdit::currentCharFormatChanged, this, Commande(this, &TPrintPdfForm::majFormat));
+    connect(Editor, &QTextEdit::cursorPositionChanged, this, Commande(this, &TPrintPdfForm::majFormat));
     majFormat();
 }
 

@@ -5,6 +5,7 @@
 #include "numerics/constmes.h"
 #include "numerics/dialogue.h"
 #include "numerics/mesutil.h"
+#include "numerics/protege.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -73,7 +74,7 @@ TSaveAsForm::TSaveAsForm(QWidget *parent)
 {
     OkBtn->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
     CancelBtn->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
-    connect(OkBtn, &QPushButton::clicked, this, &TSaveAsForm::OkBtnClick);
+    connect(OkBtn, &QPushButton::clicked, this, Commande(this, &TSaveAsForm::OkBtnClick));
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
 

@@ -5,6 +5,7 @@
 #include "graph/graphkerCurseur.h"
 
 #include "platform/boutonCouleur.h"
+#include "numerics/protege.h"
 
 #include <algorithm>
 
@@ -19,9 +20,9 @@ TReticuleDataDlg::TReticuleDataDlg(QWidget *parent)
       LigneCombo(ui_->LigneCombo), XCB(ui_->XCB), YCB(ui_->YCB), OKBtn(ui_->OKBtn), CancelBtn(ui_->CancelBtn),
       HelpBtn(ui_->HelpBtn)
 {
-    connect(OKBtn, &QPushButton::clicked, this, &TReticuleDataDlg::OKBtnClick);
+    connect(OKBtn, &QPushButton::clicked, this, Commande(this, &TReticuleDataDlg::OKBtnClick));
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-    connect(HelpBtn, &QPushButton::clicked, this, [this] { done(ResultatAide); });
+    connect(HelpBtn, &QPushButton::clicked, this, Commande([this] { done(ResultatAide); }));
 }
 
 TReticuleDataDlg::~TReticuleDataDlg() = default;

@@ -5,6 +5,7 @@
 
 #include "document/modele/pages.h"
 #include "platform/boutonCouleur.h"
+#include "numerics/protege.h"
 
 #include <QSignalBlocker>
 #include <QTextCursor>
@@ -16,9 +17,9 @@ TLectureTexteDlg::TLectureTexteDlg(QWidget *parent)
       PageGB(ui_->PageGB), Memo1(ui_->Memo1), CadreCB(ui_->CadreCB), SpinEditHauteur(ui_->SpinEditHauteur),
       CouleurCombo(ui_->CouleurCombo), OKBtn(ui_->OKBtn), CancelBtn(ui_->CancelBtn), HelpBtn(ui_->HelpBtn)
 {
-    connect(OKBtn, &QPushButton::clicked, this, &TLectureTexteDlg::OKBtnClick);
+    connect(OKBtn, &QPushButton::clicked, this, Commande(this, &TLectureTexteDlg::OKBtnClick));
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-    connect(Edit, &QPlainTextEdit::textChanged, this, &TLectureTexteDlg::limiteTexte);
+    connect(Edit, &QPlainTextEdit::textChanged, this, Commande(this, &TLectureTexteDlg::limiteTexte));
 }
 
 TLectureTexteDlg::~TLectureTexteDlg() = default;

@@ -4,6 +4,7 @@
 #include "graphkerDessin.h"
 
 #include "platform/boutonCouleur.h"
+#include "numerics/protege.h"
 
 #include <array>
 #include <cmath>
@@ -23,7 +24,7 @@ TOptionLigneDlg::TOptionLigneDlg(QWidget *parent)
       OKBtn(ui_->OKBtn), CancelBtn(ui_->CancelBtn)
 {
     OptionsRG->setCurrentRow(0);
-    connect(OKBtn, &QPushButton::clicked, this, &TOptionLigneDlg::OKBtnClick);
+    connect(OKBtn, &QPushButton::clicked, this, Commande(this, &TOptionLigneDlg::OKBtnClick));
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
 

@@ -8,6 +8,7 @@
 #include "numerics/mesutil.h"
 #include "numerics/paramanimation.h"
 #include "numerics/saisienombre.h"
+#include "numerics/protege.h"
 
 #include <QCheckBox>
 #include <QHeaderView>
@@ -74,10 +75,10 @@ TParamAnimationDlg::TParamAnimationDlg(QWidget *parent) : QDialog(parent)
     Grille->setColumnWidth(4, 40);
     Grille->setColumnWidth(5, 40);
     Memo->setPlainText(constmes::AideParamAnimation1 + u'\n' + constmes::AideParamAnimation2);
-    connect(OKBtn, &QPushButton::clicked, this, [this] {
+    connect(OKBtn, &QPushButton::clicked, this, Commande([this] {
         OKBtnClick();
         accept();
-    });
+    }));
     connect(AbandonBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
 

@@ -9,6 +9,7 @@
 #include "numerics/paramanimation.h"
 #include "views/grapheVariabAnimation.h"
 #include "views/grapheVariabU.h"
+#include "numerics/protege.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -91,17 +92,17 @@ TcommandesAnimation::TcommandesAnimation(QWidget *PanelAnimation) : QObject(Pane
             if (TgrapheVariab *gv = GrapheVariabAnim())
                 gv->GBAnimationDblClick();
         };
-        connect(s, &QSlider::valueChanged, this, [this, i] { TBAnimationChange(i); });
+        connect(s, &QSlider::valueChanged, this, Commande([this, i] { TBAnimationChange(i); }));
     }
     TimerAnimation = new QTimer(this);
     TimerAnimation->setInterval(1000);
-    connect(TimerAnimation, &QTimer::timeout, this, [this] { TimerAnimationTimer(); });
-    connect(AnimationTB, &QSlider::valueChanged, this, [this] { AnimationTBChange(); });
-    connect(StopAnimBtn, &QToolButton::clicked, this, [this] { StopAnimBtnClick(); });
-    connect(PlayAnimBtn, &QToolButton::clicked, this, [this] { PlayAnimBtnClick(); });
-    connect(SuivantAnimBtn, &QToolButton::clicked, this, [this] { SuivantAnimBtnClick(); });
-    connect(PrecedentAnimBtn, &QToolButton::clicked, this, [this] { PrecedentAnimBtnClick(); });
-    connect(TitreAnimCB, &QCheckBox::toggled, this, [this] { TitreAnimCBChange(); });
+    connect(TimerAnimation, &QTimer::timeout, this, Commande([this] { TimerAnimationTimer(); }));
+    connect(AnimationTB, &QSlider::valueChanged, this, Commande([this] { AnimationTBChange(); }));
+    connect(StopAnimBtn, &QToolButton::clicked, this, Commande([this] { StopAnimBtnClick(); }));
+    connect(PlayAnimBtn, &QToolButton::clicked, this, Commande([this] { PlayAnimBtnClick(); }));
+    connect(SuivantAnimBtn, &QToolButton::clicked, this, Commande([this] { SuivantAnimBtnClick(); }));
+    connect(PrecedentAnimBtn, &QToolButton::clicked, this, Commande([this] { PrecedentAnimBtnClick(); }));
+    connect(TitreAnimCB, &QCheckBox::toggled, this, Commande([this] { TitreAnimCBChange(); }));
 }
 
 void TcommandesAnimation::AnimationBtnClick()

@@ -16,6 +16,7 @@
 #include "numerics/exceptions.h"
 #include "numerics/mesutil.h"
 #include "numerics/saisienombre.h"
+#include "numerics/protege.h"
 
 #include <QCheckBox>
 #include <QHeaderView>
@@ -93,12 +94,12 @@ TongletParam::TongletParam(TgrapheParam &graphe, QWidget *PanelModeleGlb, QWidge
         g->verticalHeader()->setDefaultSectionSize(22);
         g->setEditTriggers(QAbstractItemView::NoEditTriggers);
         connect(g, &QTableWidget::cellClicked, this,
-                [this, garde](int l, int c) { garde([this, l, c] { paramGlbGridCellButtonClick(l, c); })(); });
+                Commande([this, garde](int l, int c) { garde([this, l, c] { paramGlbGridCellButtonClick(l, c); })(); }));
         // The grid is filled with its signals blocked: a change is an entry of the user's.
-        connect(g, &QTableWidget::cellChanged, this, [this, g, garde](int l, int c) {
+        connect(g, &QTableWidget::cellChanged, this, Commande([this, g, garde](int l, int c) {
             if (c == 3 && g->item(l, c) != nullptr)
                 garde([this, g, l] { paramGlbGridCellEditSetData(l, g->item(l, 3)->text()); })();
-        });
+        }));
     }
     graphe.OnAide = [](const QString &aide) {
         if (FMesurielMain != nullptr && FMesurielMain->Aide != nullptr)

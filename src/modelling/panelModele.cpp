@@ -162,7 +162,7 @@ void TserviceModeles::CreePanelModele()
     // A text edit reports the click in its viewport's coordinates.
     for (QPlainTextEdit *memo : {f->MemoModele, f->MemoResultat})
         QObject::connect(memo, &QWidget::customContextMenuRequested, f,
-                         [m, memo](QPoint p) { m->popup(memo->viewport()->mapToGlobal(p)); });
+                         Commande([m, memo](QPoint p) { m->popup(memo->viewport()->mapToGlobal(p)); }));
 
     // The "Bornes" menu: the four ranges (tags 1..4), their reset and the intersections.
     BornesMenu = new QMenu(f);

@@ -1,5 +1,7 @@
 #include "platform/boutonCouleur.h"
 
+#include "numerics/protege.h"
+
 #include <QColorDialog>
 #include <QGridLayout>
 #include <QMenu>
@@ -46,10 +48,10 @@ TboutonCouleur::TboutonCouleur(QWidget *parent) : QPushButton(parent)
         b->setIconSize(QSize(16, 16));
         b->setIcon(pastille(couleurs[i], QSize(16, 16)));
         const TAlphaColor c = couleurs[i];
-        connect(b, &QToolButton::clicked, this, [this, menu, c] {
+        connect(b, &QToolButton::clicked, this, Commande([this, menu, c] {
             menu->close();
             choisitCouleur(c);
-        });
+        }));
         disposition->addWidget(b, i / 8, i % 8);
     }
     auto *action = new QWidgetAction(menu);
@@ -57,7 +59,7 @@ TboutonCouleur::TboutonCouleur(QWidget *parent) : QPushButton(parent)
     menu->addAction(action);
     menu->addSeparator();
     connect(menu->addAction(QStringLiteral("Autres couleurs…")), &QAction::triggered, this,
-            &TboutonCouleur::choisit);
+            Commande(this, &TboutonCouleur::choisit));
     setMenu(menu);
     setCouleur(couleur_);
 }

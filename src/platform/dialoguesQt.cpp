@@ -1,6 +1,7 @@
 #include "platform/dialoguesQt.h"
 
 #include "numerics/affichenombre.h"
+#include "numerics/protege.h"
 
 #include <QApplication>
 #include <QDir>
@@ -35,13 +36,13 @@ void suitActivations()
         return;
     suivi = true;
     // The active window is already the one of the new focus when the signal comes.
-    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp, [] {
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp, Commande([] {
         QWidget *fenetre = QApplication::activeWindow();
         std::vector<QPointer<QWidget>> &v = activations();
         std::erase_if(v, [fenetre](const QPointer<QWidget> &p) { return p.isNull() || p == fenetre; });
         if (fenetre != nullptr)
             v.emplace_back(fenetre);
-    });
+    }));
 }
 
 } // namespace

@@ -108,7 +108,7 @@ void TFcoordonneesPhys::connecte()
                 done(QDialog::Accepted);
             }));
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-    connect(HelpBtn, &QPushButton::clicked, this, [this] { done(ResultatAideCoord); });
+    connect(HelpBtn, &QPushButton::clicked, this, Commande([this] { done(ResultatAideCoord); }));
     clic(FinModeleBtn, &TFcoordonneesPhys::FinModeleBtnClick);
     clic(AddBtn, &TFcoordonneesPhys::AddBtnClick);
     clic(DeleteBtn, &TFcoordonneesPhys::DeleteBtnClick);
@@ -136,19 +136,19 @@ void TFcoordonneesPhys::connecte()
     connect(MinidBEdit, &QSpinBox::valueChanged, this, Commande([this] { MinidBEditChange(); }));
     connect(CouleurCombo, &TboutonCouleur::couleurChoisie, this,
             Commande([this](TAlphaColor c) { CouleurComboColorSelected(c); }));
-    connect(VitesseCB, &QCheckBox::toggled, this, [this](bool b) {
+    connect(VitesseCB, &QCheckBox::toggled, this, Commande([this](bool b) {
         b ? Transfert->Trace[CourbeCourante].inclut(trVitesse) : Transfert->Trace[CourbeCourante].exclut(trVitesse);
-    });
-    connect(AccelerationCB, &QCheckBox::toggled, this, [this](bool b) {
+    }));
+    connect(AccelerationCB, &QCheckBox::toggled, this, Commande([this](bool b) {
         b ? Transfert->Trace[CourbeCourante].inclut(trAcceleration)
           : Transfert->Trace[CourbeCourante].exclut(trAcceleration);
-    });
-    connect(OrthonormeCB, &QCheckBox::toggled, this, [this](bool b) {
+    }));
+    connect(OrthonormeCB, &QCheckBox::toggled, this, Commande([this](bool b) {
         b ? Transfert->optionGr.inclut(OgOrthonorme) : Transfert->optionGr.exclut(OgOrthonorme);
-    });
-    connect(MemeEchelleCB, &QCheckBox::toggled, this, [this](bool b) {
+    }));
+    connect(MemeEchelleCB, &QCheckBox::toggled, this, Commande([this](bool b) {
         b ? Transfert->optionGr.inclut(OgMemeEchelle) : Transfert->optionGr.exclut(OgMemeEchelle);
-    });
+    }));
 }
 
 int TFcoordonneesPhys::nmesCourant() const

@@ -284,7 +284,7 @@ void TongletStat::creeMenu()
         auto *zone = qobject_cast<QAbstractScrollArea *>(w);
         QWidget *repere = zone ? zone->viewport() : w;
         connect(w, &QWidget::customContextMenuRequested, this,
-                [this, repere](const QPoint &p) { StatPopupMenu->popup(repere->mapToGlobal(p)); });
+                Commande([this, repere](const QPoint &p) { StatPopupMenu->popup(repere->mapToGlobal(p)); }));
     }
 }
 

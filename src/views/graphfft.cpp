@@ -12,6 +12,7 @@
 #include "numerics/entiers.h"
 #include "numerics/mesutil.h"
 #include "platform/impression.h"
+#include "numerics/protege.h"
 
 #include <QActionGroup>
 #include <QMenu>
@@ -127,21 +128,21 @@ void TFGrapheFFT::FormCreate()
     creeMenus();
     MajFenetreBtn();
 
-    connect(FenetreBtn, &QToolButton::clicked, this, &TFGrapheFFT::FenetreBtnClick);
-    connect(SourisBtn, &QToolButton::clicked, this, &TFGrapheFFT::SourisBtnClick);
-    connect(OptionsBtn, &QToolButton::clicked, this, &TFGrapheFFT::OptionsFourierItemClick);
-    connect(limitesBtn, &QToolButton::clicked, this, &TFGrapheFFT::PeriodeBtnClick);
-    connect(SonagrammeBtn, &QToolButton::clicked, this, &TFGrapheFFT::SonagrammeBtnClick);
-    connect(ZoomBtn, &QToolButton::clicked, this, &TFGrapheFFT::ZoomAvantItemClick);
-    connect(ZoomAutoBtn, &QToolButton::clicked, this, &TFGrapheFFT::zoomAutoItemClick);
-    connect(TempsBtn, &QToolButton::clicked, this, &TFGrapheFFT::TempsBtnClick);
-    connect(NbreHarmAffSpin, &QSpinBox::valueChanged, this, &TFGrapheFFT::NbreHarmAffSpinChange);
+    connect(FenetreBtn, &QToolButton::clicked, this, Commande(this, &TFGrapheFFT::FenetreBtnClick));
+    connect(SourisBtn, &QToolButton::clicked, this, Commande(this, &TFGrapheFFT::SourisBtnClick));
+    connect(OptionsBtn, &QToolButton::clicked, this, Commande(this, &TFGrapheFFT::OptionsFourierItemClick));
+    connect(limitesBtn, &QToolButton::clicked, this, Commande(this, &TFGrapheFFT::PeriodeBtnClick));
+    connect(SonagrammeBtn, &QToolButton::clicked, this, Commande(this, &TFGrapheFFT::SonagrammeBtnClick));
+    connect(ZoomBtn, &QToolButton::clicked, this, Commande(this, &TFGrapheFFT::ZoomAvantItemClick));
+    connect(ZoomAutoBtn, &QToolButton::clicked, this, Commande(this, &TFGrapheFFT::zoomAutoItemClick));
+    connect(TempsBtn, &QToolButton::clicked, this, Commande(this, &TFGrapheFFT::TempsBtnClick));
+    connect(NbreHarmAffSpin, &QSpinBox::valueChanged, this, Commande(this, &TFGrapheFFT::NbreHarmAffSpinChange));
     connect(PaintBoxFrequence, &QWidget::customContextMenuRequested, this,
-            [this](QPoint p) { PopupMenuFFT->popup(PaintBoxFrequence->mapToGlobal(p)); });
+            Commande([this](QPoint p) { PopupMenuFFT->popup(PaintBoxFrequence->mapToGlobal(p)); }));
     PaintBoxTemps->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(PaintBoxTemps, &QWidget::customContextMenuRequested, this,
-            [this](QPoint p) { PopupMenuTemps->popup(PaintBoxTemps->mapToGlobal(p)); });
-    connect(SplitterTemps, &QSplitter::splitterMoved, this, [this] { PaintBoxTemps->update(); });
+            Commande([this](QPoint p) { PopupMenuTemps->popup(PaintBoxTemps->mapToGlobal(p)); }));
+    connect(SplitterTemps, &QSplitter::splitterMoved, this, Commande([this] { PaintBoxTemps->update(); }));
     // The keys of the window go to the spectrum panel.
     PaintBoxFrequence->installEventFilter(this);
     installEventFilter(this);
@@ -159,7 +160,7 @@ void TFGrapheFFT::creeMenus()
         a->setCheckable(true);
         a->setActionGroup(groupeFenetre);
         a->setData(int(d.fenetre));
-        connect(a, &QAction::triggered, this, [this, f = d.fenetre] { RectangleItemClick(f); });
+        connect(a, &QAction::triggered, this, Commande([this, f = d.fenetre] { RectangleItemClick(f); }));
         FenetreItems[i] = a;
     }
     FenetreItems[1]->setChecked(true);
@@ -170,7 +171,7 @@ void TFGrapheFFT::creeMenus()
         QAction *a = SourisMenu->addAction(texte);
         a->setCheckable(true);
         a->setActionGroup(groupeSouris);
-        connect(a, &QAction::triggered, this, f);
+        connect(a, &QAction::triggered, this, Commande(this, f));
         return a;
     };
     StandardItem = outil(QStringLiteral("Standard"), &TFGrapheFFT::StandardItemClick);

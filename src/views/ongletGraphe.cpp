@@ -59,9 +59,9 @@ TongletGraphe::TongletGraphe(TFMesurielMain &fenetre, TgrapheVariab &graphe)
     f_.PaintBox1->grabGesture(Qt::PinchGesture);
     f_.PaintBox1->installEventFilter(this);
     // Leaving the tab, the tool's hint went with it; back on it, the hint shows again.
-    connect(f_.WindowTab, &QTabWidget::currentChanged, this, [this] {
+    connect(f_.WindowTab, &QTabWidget::currentChanged, this, Commande([this] {
         graphe_.MajAideOutil(f_.WindowTab->currentWidget() != f_.GrapheTab);
-    });
+    }));
 }
 
 TongletGraphe::~TongletGraphe()

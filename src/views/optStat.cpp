@@ -96,13 +96,13 @@ TStatOptDlg::TStatOptDlg(QWidget *parent) : QDialog(parent)
     setupUi(this);
     setFixedSize(452, 329);
     StatOptDlg = this;
-    connect(ClasseGroupe, &QListWidget::currentRowChanged, this, [this] { ClasseGroupeClick(); });
+    connect(ClasseGroupe, &QListWidget::currentRowChanged, this, Commande([this] { ClasseGroupeClick(); }));
     connect(OKBtn, &QPushButton::clicked, this, Commande([this] {
                 OKBtnClick();
                 done(QDialog::Accepted);
             }));
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-    connect(HelpBtn, &QPushButton::clicked, this, [this] { done(ResultatAide); });
+    connect(HelpBtn, &QPushButton::clicked, this, Commande([this] { done(ResultatAide); }));
     FormCreate();
 }
 

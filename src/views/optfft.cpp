@@ -8,6 +8,7 @@
 #include "numerics/entiers.h"
 #include "platform/fiche.h"
 #include "views/graphfft.h"
+#include "numerics/protege.h"
 
 
 #include <cmath>
@@ -22,15 +23,15 @@ TOptionsFFTDlg::TOptionsFFTDlg(QWidget *parent) : QDialog(parent)
 {
     setupUi(this);
     setWindowFlags(windowFlags() | Qt::WindowContextHelpButtonHint);
-    connect(BtnOK, &QPushButton::clicked, this, [this] {
+    connect(BtnOK, &QPushButton::clicked, this, Commande([this] {
         apply();
         accept();
-    });
+    }));
     connect(BtnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(BtnHelp, &QPushButton::clicked, this, [this] { done(ResultatAideFourier); });
-    connect(DecibelCB, &QCheckBox::clicked, this, &TOptionsFFTDlg::dBCheckBoxClick);
-    connect(SuperPagesCB, &QCheckBox::clicked, this, &TOptionsFFTDlg::SuperPagesCBClick);
-    connect(PagesBtn, &QToolButton::clicked, this, &TOptionsFFTDlg::PagesBtnClick);
+    connect(BtnHelp, &QPushButton::clicked, this, Commande([this] { done(ResultatAideFourier); }));
+    connect(DecibelCB, &QCheckBox::clicked, this, Commande(this, &TOptionsFFTDlg::dBCheckBoxClick));
+    connect(SuperPagesCB, &QCheckBox::clicked, this, Commande(this, &TOptionsFFTDlg::SuperPagesCBClick));
+    connect(PagesBtn, &QToolButton::clicked, this, Commande(this, &TOptionsFFTDlg::PagesBtnClick));
     EditNomFrequence->setProperty("grec", true); // Greek letters by the program's key filter
 }
 

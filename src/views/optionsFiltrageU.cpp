@@ -1,14 +1,15 @@
 #include "views/optionsFiltrageU.h"
 
 #include "numerics/fft.h"
+#include "numerics/protege.h"
 
 #include <QStringList>
 
 TOptionsFiltreDlg::TOptionsFiltreDlg(QWidget *parent) : QDialog(parent)
 {
     setupUi(this);
-    connect(BitBtn1, &QPushButton::clicked, this, &TOptionsFiltreDlg::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &TOptionsFiltreDlg::BitBtn2Click);
+    connect(BitBtn1, &QPushButton::clicked, this, Commande(this, &TOptionsFiltreDlg::BitBtn1Click));
+    connect(BitBtn2, &QPushButton::clicked, this, Commande(this, &TOptionsFiltreDlg::BitBtn2Click));
     connect(BitBtn3, &QPushButton::clicked, this, &QDialog::reject);
     init();
 }

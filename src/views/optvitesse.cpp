@@ -4,6 +4,7 @@
 #include "document/modele/cycledoc.h"
 #include "graph/graphkerDefs.h"
 #include "numerics/constmes.h"
+#include "numerics/protege.h"
 
 #include <QPushButton>
 
@@ -58,16 +59,16 @@ TOptionsVitesseDlg::TOptionsVitesseDlg(QWidget *parent) : QDialog(parent)
 {
     setupUi(this);
     Boutons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Abandon"));
-    connect(Boutons, &QDialogButtonBox::accepted, this, [this] {
+    connect(Boutons, &QDialogButtonBox::accepted, this, Commande([this] {
         apply();
         accept();
-    });
+    }));
     connect(Boutons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     // A colour picked applies at once.
     connect(CouleurVitesse, &TboutonCouleur::couleurChoisie, this,
-            [](TAlphaColor c) { ReglagesGraphe.CouleurVecteur[1] = c; });
+            Commande([](TAlphaColor c) { ReglagesGraphe.CouleurVecteur[1] = c; }));
     connect(CouleurAcceleration, &TboutonCouleur::couleurChoisie, this,
-            [](TAlphaColor c) { ReglagesGraphe.CouleurVecteur[2] = c; });
+            Commande([](TAlphaColor c) { ReglagesGraphe.CouleurVecteur[2] = c; }));
 }
 
 void TOptionsVitesseDlg::showEvent(QShowEvent *event)

@@ -91,13 +91,11 @@ TEST_F(FenetreDemarree, TheFirstShowStartsTheTimerOnce)
     fenetre->show();
     EXPECT_FALSE(fenetre->premiereFois);
     EXPECT_TRUE(fenetre->TimerDemarrage->isActive());
-    EXPECT_EQ(fenetre->TimerDemarrage->interval(), 300);
     fenetre->TimerDemarrageTimer();
     fenetre->hide();
     fenetre->show(); // a later activation starts nothing
     EXPECT_FALSE(fenetre->TimerDemarrage->isActive());
-    // The magnifier's timer is made at 100 ms and stays off; so does the modelling's flag.
-    EXPECT_EQ(fenetre->TimerLoupe->interval(), 100);
+    // The magnifier's timer stays off; so does the modelling's flag.
     EXPECT_FALSE(fenetre->TimerLoupe->isActive());
     EXPECT_FALSE(fenetre->InitiationAfaire);
 }

@@ -1,5 +1,7 @@
 #include "numerics/dialogue.h"
 #include "numerics/dialogueScripte.h"
+#include "numerics/constmes.h"
+#include "numerics/protege.h"
 
 #include <gtest/gtest.h>
 
@@ -97,4 +99,32 @@ TEST(FormatMes, Directives)
     };
     for (const Cas &c : cas)
         EXPECT_EQ(FormatMes(c.format, c.args), c.attendu) << c.format.toStdString();
+}
+
+// A signal connected through Commande: the handler gets the first arguments it takes, as a slot
+// would, and an error it raises is shown, not let out through Qt's signal code.
+TEST(Dialogue, CommandeGivesTheArgumentsTakenAndShowsTheError)
+{
+    struct Tfenetre
+    {
+        QString vu;
+        void objet(QObject *o) { vu = o->objectName(); }
+        void leve() { throw EsystemeLineaireError(constmes::erSystemeLineaire); }
+    } fenetre;
+    TServiceDialogueScripte dialogues;
+    QObject emetteur;
+    emetteur.setObjectName(QStringLiteral("source"));
+    QString nom;
+    QObject::connect(&emetteur, &QObject::objectNameChanged, &emetteur, Commande([&](const QString &n) { nom = n; }));
+    QObject::connect(&emetteur, &QObject::objectNameChanged, Commande(&fenetre, &Tfenetre::leve));
+    emetteur.setObjectName(QStringLiteral("autre"));
+    EXPECT_EQ(nom, QStringLiteral("autre"));
+    ASSERT_EQ(dialogues.vus.size(), 1u);
+    EXPECT_EQ(dialogues.vus[0].genre, TServiceDialogueScripte::Erreur_);
+    EXPECT_EQ(dialogues.vus[0].message, QStringLiteral("Erreur résolution système linéaire"));
+    QObject *autre = new QObject;
+    autre->setObjectName(QStringLiteral("détruit"));
+    QObject::connect(autre, &QObject::destroyed, Commande(&fenetre, &Tfenetre::objet));
+    delete autre;
+    EXPECT_EQ(fenetre.vu, QStringLiteral("détruit"));
 }

@@ -1,0 +1,26 @@
+# The headers of Qt, of GoogleTest and of the standard library that most files include,
+# precompiled once per target rather than parsed again in each unity batch: a third to a
+# half of a batch's compilation otherwise (-ftime-report, sanitized test tree). Only headers
+# of third parties: a project header changes often and belongs to no single layer.
+set(MESURIEL_ENTETES_BASE <QString> <QStringList> <QList> <QByteArray> <QDateTime> <QFile> <QDir>
+                          <QDomElement> <algorithm> <array> <cmath> <functional> <memory> <vector>)
+set(MESURIEL_ENTETES_FENETRES ${MESURIEL_ENTETES_BASE} <QWidget> <QDialog> <QPainter> <QTableWidget>
+                              <QTimer> <QLabel> <QPushButton> <QComboBox> <QCheckBox> <QSpinBox>
+                              <QLineEdit> <QMenu> <QAction>)
+set(MESURIEL_ENTETES_TESTS ${MESURIEL_ENTETES_BASE} <gtest/gtest.h> <QTemporaryDir> <limits> <numbers>)
+set(MESURIEL_ENTETES_TESTS_FENETRES ${MESURIEL_ENTETES_FENETRES} <gtest/gtest.h> <QTemporaryDir> <limits>
+                                    <numbers> <QTest> <QApplication>)
+
+# mesuriel_entetes_precompilees(<target> BASE|FENETRES|TESTS|TESTS_FENETRES): the target's
+# precompiled header from one of the lists above: Qt Core and Xml, or Qt Widgets, with
+# GoogleTest and QTest for a test program.
+function(mesuriel_entetes_precompilees cible liste)
+  if(NOT MESURIEL_PCH)
+    return()
+  endif()
+  target_precompile_headers(${cible} PRIVATE ${MESURIEL_ENTETES_${liste}})
+  # clang stamps the header's time into it, which ccache would take for a change.
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    target_compile_options(${cible} PRIVATE -Xclang -fno-pch-timestamp)
+  endif()
+endfunction()
