@@ -83,6 +83,7 @@ inline bool ErreurCompileAffichee = false;
 inline bool ErreurExpressions = false;
 inline int32_t NbreParamAnim = 0;
 // The animated parameters 1..6 (slot 0 unused), created by the main variables graph.
+class QFile;
 class TparamAnimation;
 inline std::array<TparamAnimation *, 7> ParamAnimation{};
 inline QString ErreurFichier;
@@ -159,6 +160,11 @@ bool EcritAtomique(const QString &nom, const QByteArray &octets);
 // nom the whole copy of its old bytes that a writer killed while it wrote nom in place left.
 // A file of any other name beside nom, or a temporary a running program is writing, stays.
 void RetireTemporairesPerimes(const QString &nom);
+// Opens fichier (its name set) to read it, after RetireTemporairesPerimes: it waits while a
+// program writes the file in place, and holds a shared lock of it while open, so that no
+// reader takes a half-written file for a document. A file that a killed writer left torn and
+// that this user may not put back is read from the whole copy of its old bytes instead.
+bool OuvreLecture(QFile &fichier);
 // The whole file into octets (every reader that takes a file at once goes through it).
 // False when the file could not be read.
 bool ChargeFichier(const QString &nom, QByteArray &octets);
