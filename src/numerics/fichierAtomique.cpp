@@ -684,18 +684,18 @@ bool OuvreLecture(QFile &fichier)
     int fd = ouvreFichier(cible, O_RDONLY);
     if (fd < 0)
         return fichier.open(QIODevice::ReadOnly); // not a regular file: read as it is
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     verrouille(fd, LOCK_SH);
     // Still torn: this user may not put its old bytes back, and reads them instead.
     if (const int anciens = anciensOctets(cible, fd); anciens >= 0) {
         ::close(fd);
         fd = anciens;
     }
-    if (!fichier.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return false;
-    }
-    return true;
+    // Opened by its name, which it keeps, then reading the file checked and locked here.
+    const bool ok = fichier.open(QIODevice::ReadOnly) && ::dup3(fd, fichier.handle(), O_CLOEXEC) >= 0;
+    ::close(fd);
+    if (!ok)
+        fichier.close();
+    return ok;
 }
 
 void RetireTemporairesPerimesDossier(const QString &dossier, const std::function<void(const QString &)> &avant)

@@ -331,8 +331,11 @@ TEST_F(FichierAtomique, AWriterInPlaceKilledAtEachStepLeavesTheOldOrTheNewFileWh
             // Read first by one who may not put the old bytes back, every other time.
             if (etape % 2 == 1) {
                 EXPECT_EQ(enAutre([&] {
-                              QByteArray lu;
-                              return ChargeFichier(cible, lu) && (lu == c.ancien || lu == c.nouveau);
+                              QFile f(cible); // read as the documents are, by their name
+                              if (!OuvreLecture(f) || f.fileName() != cible)
+                                  return false;
+                              const QByteArray lu = f.readAll();
+                              return lu == c.ancien || lu == c.nouveau;
                           }),
                           0)
                     << nom << " step " << etape;
