@@ -614,9 +614,10 @@ bool TfichierAtomique::ecritEnPlace()
     // Readers and other writers of the file wait until it is whole again.
     verrouille(cible, LOCK_EX);
     etape();
-    remetSauvegardes(cible_, cible, true); // what a killed writer left, before its bytes are copied
+    // What a killed writer left goes back before the file's bytes are copied: a file still
+    // torn is not written.
     QString nomSauvegarde;
-    const int sauvegarde = copieSauvegarde(cible_, cible, handle(), nomSauvegarde);
+    const int sauvegarde = remetSauvegardes(cible_, cible, true) ? -1 : copieSauvegarde(cible_, cible, handle(), nomSauvegarde);
     bool ok = false;
     if (sauvegarde >= 0) {
         ok = recopie(handle(), 0, cible) && synchronise(cible);

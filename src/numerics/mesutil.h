@@ -8,6 +8,8 @@
 #include <array>
 #include <cstdint>
 
+class QFile;
+
 // --- Enumerations (values in this order; files store their ordinal numbers)
 
 enum TnombreFormat : uint8_t {
@@ -83,7 +85,6 @@ inline bool ErreurCompileAffichee = false;
 inline bool ErreurExpressions = false;
 inline int32_t NbreParamAnim = 0;
 // The animated parameters 1..6 (slot 0 unused), created by the main variables graph.
-class QFile;
 class TparamAnimation;
 inline std::array<TparamAnimation *, 7> ParamAnimation{};
 inline QString ErreurFichier;
