@@ -575,7 +575,7 @@ bool TfichierAtomique::Valide()
 // A whole copy of the target's old bytes (descriptor cible), before the target is written with
 // those of nouveau: written under a temporary name, synced, then named ".sauve", the folder
 // synced, so that a copy of that name is always whole. Those who may read the target may read
-// it. Its descriptor, locked, nom its name; -1 when it could not be made.
+// it (its read bits and access list). Its descriptor, locked, nom its name; -1 when it could not be made.
 int copieSauvegarde(const QString &cibleNom, int cible, int nouveau, QString &nom)
 {
     struct stat c {};
@@ -590,6 +590,7 @@ int copieSauvegarde(const QString &cibleNom, int cible, int nouveau, QString &no
     etape();
     [[maybe_unused]] const int groupe = ::fchown(fd, uid_t(-1), c.st_gid); // a member of it gives it
     ::fchmod(fd, 0600 | (c.st_mode & 0044));
+    copieAttributs(cheminNatif(cibleNom), fd); // its access list, where one lets users read it
     const QByteArray o = octetsEntete(entete);
     bool ok = ecritTout(fd, o.constData(), std::size_t(o.size()), 0) && recopie(cible, 0, fd, off_t(o.size()))
               && synchronise(fd);
