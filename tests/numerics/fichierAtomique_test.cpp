@@ -356,6 +356,51 @@ TEST_F(FichierAtomique, AWriterInPlaceKilledAtEachStepLeavesTheOldOrTheNewFileWh
     }
 }
 
+// Real kills from outside, wherever the writer stands when its copy is begun, when the copy is
+// named, or when the file begins to change: the next read gives the old document or the new one.
+TEST_F(FichierAtomique, AWriterInPlaceKilledFromOutsideLeavesTheOldOrTheNewFileWhole)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a file to another user needs the administrator";
+    const QByteArray ancien = pages(2 << 20, true), nouveau = pages(3 << 19, false);
+    int tues = 0;
+    for (int tour = 0; tour < 9; ++tour) {
+        const QString cible = documentDuProfesseur(QStringLiteral("TP.mw3"), ancien);
+        droits(dossier.path(), 0777);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            const gid_t groupe = 1234;
+            const bool eleve = ::setgroups(1, &groupe) == 0 && ::setgid(1235) == 0 && ::setuid(1235) == 0;
+            ::_exit(eleve && EcritAtomique(cible, nouveau) ? 0 : 1);
+        }
+        auto moment = [&] {
+            const QStringList laisses = fichiersDuProgramme();
+            if (tour % 3 == 0)
+                return laisses.size() >= 2; // the new bytes' temporary, then the copy's
+            if (tour % 3 == 1)
+                return !laisses.filter(QStringLiteral(".sauve")).isEmpty();
+            QFile f(cible);
+            char c = 0;
+            return f.open(QIODevice::ReadOnly) && f.getChar(&c) && c == nouveau[0];
+        };
+        int etat = 0;
+        pid_t fini = 0;
+        while ((fini = ::waitpid(pid, &etat, WNOHANG)) == 0 && !moment()) {
+        }
+        if (fini == 0) {
+            ::kill(pid, SIGKILL);
+            ASSERT_EQ(::waitpid(pid, &etat, 0), pid);
+            ++tues;
+        }
+        RetireTemporairesPerimes(cible); // the next read of the file
+        QByteArray lu;
+        ASSERT_TRUE(ChargeFichier(cible, lu)) << tour;
+        EXPECT_TRUE(lu == ancien || lu == nouveau) << tour << ": " << lu.size() << " bytes";
+        EXPECT_TRUE(fichiersDuProgramme().isEmpty()) << tour << ": " << fichiersDuProgramme().join(u' ').toStdString();
+    }
+    EXPECT_GT(tues, 0);
+}
+
 // The copy of a killed save is put back only over the same file still torn by that save:
 // never over what the teacher saved since, nor over the file another program wrote whole.
 TEST_F(FichierAtomique, ACopyIsPutBackOnlyOverTheSameFileStillTorn)
