@@ -443,10 +443,9 @@ TlectureWin::~TlectureWin()
 bool TlectureWin::Ouvre(const QString &nom)
 {
     Etat &e = *etat_;
-    // Before the file is read: what a killed save left may put its old bytes back.
-    RetireTemporairesPerimes(nom);
+    // What a killed save left may put its old bytes back; a save in place is waited for.
     e.fichier.setFileName(nom);
-    if (!e.fichier.open(QIODevice::ReadOnly))
+    if (!OuvreLecture(e.fichier))
         return false;
     OuvreFluxWin([&e] {
         // No more than the file holds: a small file costs no piece-sized buffer.

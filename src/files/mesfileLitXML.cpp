@@ -774,10 +774,9 @@ bool TFichierMesuriel::LitXML(const QString &NomFichier, bool)
     const TetatLecture avant;
     const TetatXML avantXML;
     CommenceLecture();
-    RetireTemporairesPerimes(NomFichier);
     // Read from the file as it is parsed: neither the file nor its text is held whole.
     QFile fichier(NomFichier);
-    if (!fichier.open(QIODevice::ReadOnly)) {
+    if (!OuvreLecture(fichier)) {
         ErreurFichier = constmes::erLectureFichier;
         avant.restaureReglages();
         return false;

@@ -11,13 +11,18 @@
 // A file the user protected against writing is never replaced: the writer refuses it with
 // EMesuriel "Le fichier ... est protégé en écriture", which every save shows.
 //
-// The target keeps its owner, group and permissions: the temporary takes them before it
-// replaces the target. Where it cannot take them (a pupil saving a teacher's group-writable
-// file), the target is written in place instead, which keeps them, and it is still never
-// left cut: a whole copy of the old file, synced, stands beside it (".<name>.mesuriel-XXXXXX"
-// and ".sauve", locked) while it is written, and a failure puts the old bytes back. A copy
-// left by a writer that was killed meanwhile is put back by the next read or save of the
-// target (RetireTemporairesPerimes), then removed.
+// The target keeps its owner, group, permissions and extended attributes (its access list
+// among them): the temporary takes them before it replaces the target, and the folder is
+// synced after the rename. Where it cannot take them (a pupil saving a teacher's
+// group-writable file), the target is written in place instead, which keeps them, under an
+// exclusive lock of the target that its readers share (OuvreLecture), and it is still never
+// left cut: a whole copy of the old file stands beside it (".<name>.mesuriel-XXXXXX.sauve",
+// locked) while it is written, and a failure puts the old bytes back. The copy is written
+// under a temporary's name, synced, then renamed, so that a ".sauve" is always whole; it names
+// the file it belongs to (device, inode, the old and new lengths, a hash of each block of the
+// new bytes) and is put back, by the next read or save (RetireTemporairesPerimes), only over
+// that same file while that save left it torn, then removed; those who may read the target
+// may read it.
 #include "numerics/garde.h"
 
 #include <QFile>
@@ -87,3 +92,10 @@ bool FichierProtege(const QString &nom);
 using TsyncFichier = int (*)(int fd);
 TsyncFichier InstalleSyncFichier(TsyncFichier sync);
 using TgardeSyncFichier = Tgarde<InstalleSyncFichier>;
+
+// Called at each step of a write in place where a kill leaves a state of its own (the target
+// locked, the copy begun, each piece copied or written, the copy synced, named, its folder
+// synced, the target synced, the copy removed): tests stop the writer there. None by default.
+using TetapeEcriture = void (*)();
+TetapeEcriture InstalleEtapeEcriture(TetapeEcriture etape);
+using TgardeEtapeEcriture = Tgarde<InstalleEtapeEcriture>;

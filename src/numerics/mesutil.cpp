@@ -69,7 +69,7 @@ bool EcritAtomique(const QString &nom, const QByteArray &octets)
 bool ChargeFichier(const QString &nom, QByteArray &octets)
 {
     QFile fichier(nom);
-    if (!fichier.open(QIODevice::ReadOnly))
+    if (!OuvreLecture(fichier))
         return false;
     octets = fichier.readAll();
     return fichier.error() == QFileDevice::NoError;

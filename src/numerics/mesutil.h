@@ -8,6 +8,8 @@
 #include <array>
 #include <cstdint>
 
+class QFile;
+
 // --- Enumerations (values in this order; files store their ordinal numbers)
 
 enum TnombreFormat : uint8_t {
@@ -159,6 +161,11 @@ bool EcritAtomique(const QString &nom, const QByteArray &octets);
 // nom the whole copy of its old bytes that a writer killed while it wrote nom in place left.
 // A file of any other name beside nom, or a temporary a running program is writing, stays.
 void RetireTemporairesPerimes(const QString &nom);
+// Opens fichier (its name set) to read it, after RetireTemporairesPerimes: it waits while a
+// program writes the file in place, and holds a shared lock of it while open, so that no
+// reader takes a half-written file for a document. A file that a killed writer left torn and
+// that this user may not put back is read from the whole copy of its old bytes instead.
+bool OuvreLecture(QFile &fichier);
 // The whole file into octets (every reader that takes a file at once goes through it).
 // False when the file could not be read.
 bool ChargeFichier(const QString &nom, QByteArray &octets);

@@ -13,13 +13,20 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <functional>
+#include <thread>
 #include <tuple>
+#include <vector>
 
+#include <fcntl.h>
 #include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -41,14 +48,60 @@ int cibleEnEchec(int fd)
     }
     return ::fsync(fd);
 }
-// The writer killed while it writes the target: the target cut, nothing more done.
-int tueSurLaCible(int fd)
+// Bytes of a document of pages all different, in capitals or not, which tell where each
+// page of a file comes from: the old file, the new one, or neither.
+QByteArray pages(qsizetype taille, bool capitales)
 {
-    if (estCible(fd)) {
-        [[maybe_unused]] const int r = ::ftruncate(fd, 3);
-        ::_exit(0);
-    }
-    return ::fsync(fd);
+    QByteArray o(taille, Qt::Uninitialized);
+    for (qsizetype i = 0; i < taille; ++i)
+        o[i] = char((capitales ? 'A' : 'a') + (i / 4096 + i / 7) % 26);
+    return o;
+}
+const QByteArray ancienneCible = pages(3 * 4096, true), nouvelleCible = pages(3 * 4096, false);
+const QByteArray cibleDechiree = nouvelleCible.first(4096) + ancienneCible.sliced(4096);
+
+// The writer stopped while it writes the target, as a kill leaves it: the first page of the
+// new bytes written over the old ones, nothing more. It ends, or tells the test through
+// tubeArret and waits to be killed.
+int tubeArret = -1;
+int arretSurLaCible(int fd)
+{
+    if (!estCible(fd))
+        return ::fsync(fd);
+    const bool ok = ::pwrite(fd, ancienneCible.constData() + 4096, std::size_t(ancienneCible.size() - 4096), 4096)
+                        == ancienneCible.size() - 4096
+                    && ::ftruncate(fd, ancienneCible.size()) == 0;
+    if (tubeArret < 0 || !ok)
+        ::_exit(ok ? 0 : 3);
+    [[maybe_unused]] const ssize_t n = ::write(tubeArret, "x", 1);
+    for (;;)
+        ::pause();
+}
+
+// The writer in place killed at its step numbered etapeMortelle (from 1), by a real SIGKILL.
+int etapeMortelle = 0;
+void tueALEtape()
+{
+    if (--etapeMortelle == 0)
+        ::raise(SIGKILL);
+}
+
+// A flock of the file of inode waits in this system (/proc/locks: "-> FLOCK ... 08:01:inode").
+bool verrouAttendu(ino_t inode)
+{
+    QFile locks(QStringLiteral("/proc/locks"));
+    if (!locks.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    const QRegularExpression motif(QStringLiteral("-> FLOCK .* [0-9a-f]+:[0-9a-f]+:%1 ").arg(quint64(inode)));
+    return QString::fromLatin1(locks.readAll()).contains(motif);
+}
+
+// The value of the extended attribute nom of the file; empty when it has none.
+QByteArray attribut(const QString &chemin, const char *nom)
+{
+    QByteArray v(65536, Qt::Uninitialized);
+    const ssize_t n = ::getxattr(QFile::encodeName(chemin).constData(), nom, v.data(), std::size_t(v.size()));
+    return n < 0 ? QByteArray() : v.first(n);
 }
 
 class FichierAtomique : public ::testing::Test
@@ -90,15 +143,18 @@ protected:
     }
 
     // f run by a process of its own as user 1235, member of group 1234 (a pupil saving a
-    // teacher's group-writable file); its exit status, 0 when f gave true.
-    int enEleve(const std::function<bool()> &f)
+    // teacher's group-writable file); its exit status, 0 when f gave true, -1 when killed.
+    int enEleve(const std::function<bool()> &f) { return enUtilisateur(1235, 1234, f); }
+    // The same as the teacher, user 1234 of group 1234, or as a user of no group of theirs.
+    int enProfesseur(const std::function<bool()> &f) { return enUtilisateur(1234, 1234, f); }
+    int enAutre(const std::function<bool()> &f) { return enUtilisateur(1236, 1236, f); }
+    int enUtilisateur(uid_t uid, gid_t groupe, const std::function<bool()> &f)
     {
         droits(dossier.path(), 0777);
         const pid_t pid = ::fork();
         if (pid == 0) {
-            const gid_t groupe = 1234;
-            const bool eleve = ::setgroups(1, &groupe) == 0 && ::setgid(1235) == 0 && ::setuid(1235) == 0;
-            ::_exit(!eleve ? 2 : f() ? 0 : 1);
+            const bool change = ::setgroups(1, &groupe) == 0 && ::setgid(uid) == 0 && ::setuid(uid) == 0;
+            ::_exit(!change ? 2 : f() ? 0 : 1);
         }
         int etat = -1;
         EXPECT_EQ(::waitpid(pid, &etat, 0), pid);
@@ -117,10 +173,10 @@ protected:
         return QDir(dossier.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".mesuriel-"));
     }
     // A teacher's group-writable document.
-    QString documentDuProfesseur()
+    QString documentDuProfesseur(const QString &nom = QStringLiteral("TP.mw3"), const QByteArray &octets = "ancien")
     {
-        const QString cible = chemin(QStringLiteral("TP.mw3"));
-        ecrit(cible, "ancien");
+        const QString cible = chemin(nom);
+        ecrit(cible, octets);
         EXPECT_EQ(::chown(QFile::encodeName(cible).constData(), 1234, 1234), 0);
         droits(cible, 0664);
         struct stat s {};
@@ -229,17 +285,244 @@ TEST_F(FichierAtomique, AFileWrittenInPlaceIsNeverLeftCut)
     EXPECT_EQ(proprietaire(cible), std::make_tuple(uid_t(1234), gid_t(1234), mode_t(0664)));
     EXPECT_TRUE(fichiersDuProgramme().isEmpty()) << fichiersDuProgramme().join(u' ').toStdString();
 
+    documentDuProfesseur(QStringLiteral("TP.mw3"), ancienneCible);
     {
-        const TgardeSyncFichier garde(tueSurLaCible);
-        EXPECT_EQ(enEleve([&] { return EcritAtomique(cible, "nouveau"); }), 0);
+        const TgardeSyncFichier garde(arretSurLaCible);
+        EXPECT_EQ(enEleve([&] { return EcritAtomique(cible, nouvelleCible); }), 0);
     }
-    EXPECT_EQ(contenu(cible), "nou");
+    EXPECT_EQ(contenu(cible), cibleDechiree);
     const QStringList laisses = fichiersDuProgramme();
     ASSERT_EQ(laisses.size(), 2) << laisses.join(u' ').toStdString(); // the new bytes and the old ones
     RetireTemporairesPerimes(cible); // the next read of the file
-    EXPECT_EQ(contenu(cible), "ancien");
+    EXPECT_EQ(contenu(cible), ancienneCible);
     EXPECT_EQ(proprietaire(cible), std::make_tuple(uid_t(1234), gid_t(1234), mode_t(0664)));
     EXPECT_TRUE(fichiersDuProgramme().isEmpty()) << fichiersDuProgramme().join(u' ').toStdString();
+}
+
+// A writer in place killed at any step of its write: whoever reads the file next, the owner
+// or a user who may only read it, reads the old document or the new one, whole; nothing of the
+// program's is left beside it. A name as long as the system takes is written so too.
+TEST_F(FichierAtomique, AWriterInPlaceKilledAtEachStepLeavesTheOldOrTheNewFileWhole)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a file to another user needs the administrator";
+    struct Cas
+    {
+        QString nom;
+        QByteArray ancien, nouveau;
+    };
+    const Cas cas[] = {{QStringLiteral("TP.mw3"), pages(200000, true), pages(150000, false)},
+                       {QString(123, QChar(u'é')) + QStringLiteral(".mw3"), pages(70000, true), pages(140000, false)}};
+    for (const Cas &c : cas) {
+        const std::string nom = c.nom.left(8).toStdString();
+        int tues = 0;
+        bool anciens = false, nouveaux = false;
+        for (int etape = 1;; ++etape) {
+            const QString cible = documentDuProfesseur(c.nom, c.ancien);
+            const int r = enEleve([&] {
+                etapeMortelle = etape;
+                const TgardeEtapeEcriture garde(tueALEtape);
+                return EcritAtomique(cible, c.nouveau);
+            });
+            if (r == 0) // the save went through every step
+                break;
+            ASSERT_EQ(r, -1) << nom << " step " << etape;
+            ++tues;
+            // Read first by one who may not put the old bytes back, every other time.
+            if (etape % 2 == 1) {
+                EXPECT_EQ(enAutre([&] {
+                              QFile f(cible); // read as the documents are, by their name
+                              if (!OuvreLecture(f) || f.fileName() != cible)
+                                  return false;
+                              const QByteArray lu = f.readAll();
+                              return lu == c.ancien || lu == c.nouveau;
+                          }),
+                          0)
+                    << nom << " step " << etape;
+            }
+            QByteArray lu;
+            ASSERT_TRUE(ChargeFichier(cible, lu)) << nom << " step " << etape;
+            EXPECT_TRUE(lu == c.ancien || lu == c.nouveau) << nom << " step " << etape << ": " << lu.size() << " bytes";
+            anciens = anciens || lu == c.ancien;
+            nouveaux = nouveaux || lu == c.nouveau;
+            EXPECT_EQ(proprietaire(cible), std::make_tuple(uid_t(1234), gid_t(1234), mode_t(0664)));
+            EXPECT_TRUE(fichiersDuProgramme().isEmpty()) << nom << " step " << etape << ": "
+                                                         << fichiersDuProgramme().join(u' ').toStdString();
+        }
+        EXPECT_GE(tues, 10) << nom; // the copy and the target each in several pieces
+        EXPECT_TRUE(anciens && nouveaux) << nom;
+        EXPECT_EQ(contenu(chemin(c.nom)), c.nouveau) << nom;
+        EXPECT_TRUE(fichiersDuProgramme().isEmpty()) << nom;
+    }
+}
+
+// Real kills from outside, wherever the writer stands when its copy is begun, when the copy is
+// named, or when the file begins to change: the next read gives the old document or the new one.
+TEST_F(FichierAtomique, AWriterInPlaceKilledFromOutsideLeavesTheOldOrTheNewFileWhole)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a file to another user needs the administrator";
+    const QByteArray ancien = pages(2 << 20, true), nouveau = pages(3 << 19, false);
+    int tues = 0;
+    for (int tour = 0; tour < 9; ++tour) {
+        const QString cible = documentDuProfesseur(QStringLiteral("TP.mw3"), ancien);
+        droits(dossier.path(), 0777);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            const gid_t groupe = 1234;
+            const bool eleve = ::setgroups(1, &groupe) == 0 && ::setgid(1235) == 0 && ::setuid(1235) == 0;
+            ::_exit(eleve && EcritAtomique(cible, nouveau) ? 0 : 1);
+        }
+        auto moment = [&] {
+            const QStringList laisses = fichiersDuProgramme();
+            if (tour % 3 == 0)
+                return laisses.size() >= 2; // the new bytes' temporary, then the copy's
+            if (tour % 3 == 1)
+                return !laisses.filter(QStringLiteral(".sauve")).isEmpty();
+            QFile f(cible);
+            char c = 0;
+            return f.open(QIODevice::ReadOnly) && f.getChar(&c) && c == nouveau[0];
+        };
+        int etat = 0;
+        pid_t fini = 0;
+        while ((fini = ::waitpid(pid, &etat, WNOHANG)) == 0 && !moment()) {
+        }
+        if (fini == 0) {
+            ::kill(pid, SIGKILL);
+            ASSERT_EQ(::waitpid(pid, &etat, 0), pid);
+            ++tues;
+        }
+        RetireTemporairesPerimes(cible); // the next read of the file
+        QByteArray lu;
+        ASSERT_TRUE(ChargeFichier(cible, lu)) << tour;
+        EXPECT_TRUE(lu == ancien || lu == nouveau) << tour << ": " << lu.size() << " bytes";
+        EXPECT_TRUE(fichiersDuProgramme().isEmpty()) << tour << ": " << fichiersDuProgramme().join(u' ').toStdString();
+    }
+    EXPECT_GT(tues, 0);
+}
+
+// The copy of a killed save is put back only over the same file still torn by that save:
+// never over what the teacher saved since, nor over the file another program wrote whole.
+TEST_F(FichierAtomique, ACopyIsPutBackOnlyOverTheSameFileStillTorn)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a file to another user needs the administrator";
+    const QByteArray autre = pages(5000, false).toUpper();
+    enum Apres { SauveProfesseur, SauveProfesseurSansVoirLaCopie, EcritAutreProgramme };
+    for (const Apres apres : {SauveProfesseur, SauveProfesseurSansVoirLaCopie, EcritAutreProgramme}) {
+        const QString cible = documentDuProfesseur(QStringLiteral("TP.mw3"), ancienneCible);
+        {
+            const TgardeSyncFichier garde(arretSurLaCible);
+            ASSERT_EQ(enEleve([&] { return EcritAtomique(cible, nouvelleCible); }), 0) << apres;
+        }
+        ASSERT_EQ(contenu(cible), cibleDechiree) << apres;
+        const QStringList copies = fichiersDuProgramme().filter(QStringLiteral(".sauve"));
+        ASSERT_EQ(copies.size(), 1) << apres;
+        if (apres == SauveProfesseurSansVoirLaCopie)
+            droits(chemin(copies[0]), 0600);
+        if (apres == EcritAutreProgramme)
+            ecrit(cible, autre); // the same file, written whole
+        else
+            EXPECT_EQ(enProfesseur([&] { return EcritAtomique(cible, autre); }), 0) << apres;
+        EXPECT_EQ(enEleve([&] {
+                      QByteArray lu;
+                      return ChargeFichier(cible, lu) && lu == autre;
+                  }),
+                  0)
+            << apres;
+        EXPECT_EQ(contenu(cible), autre) << apres;
+        if (apres == SauveProfesseur) { // she could read the copy: it was put back, then replaced
+            EXPECT_TRUE(fichiersDuProgramme().isEmpty()) << fichiersDuProgramme().join(u' ').toStdString();
+        }
+        for (const QString &n : fichiersDuProgramme())
+            QFile::remove(chemin(n));
+    }
+}
+
+// A reader never takes a file being written in place for a document: it waits for the writer,
+// and, the writer killed, reads the old document whole.
+TEST_F(FichierAtomique, AReaderWaitsForTheWriterInPlace)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a file to another user needs the administrator";
+    const QString cible = documentDuProfesseur(QStringLiteral("TP.mw3"), ancienneCible);
+    int tube[2];
+    ASSERT_EQ(::pipe(tube), 0);
+    droits(dossier.path(), 0777);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        tubeArret = tube[1];
+        const TgardeSyncFichier garde(arretSurLaCible);
+        const gid_t groupe = 1234;
+        const bool eleve = ::setgroups(1, &groupe) == 0 && ::setgid(1235) == 0 && ::setuid(1235) == 0;
+        ::_exit(eleve && EcritAtomique(cible, nouvelleCible) ? 0 : 1);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(tube[0], &c, 1), 1); // the writer stands in the middle of the target
+    ::close(tube[0]);
+    ::close(tube[1]);
+    ASSERT_EQ(contenu(cible), cibleDechiree);
+
+    std::atomic<bool> fini = false;
+    QByteArray lu;
+    std::thread lecteur([&] {
+        ChargeFichier(cible, lu);
+        fini = true;
+    });
+    while (!fini && !verrouAttendu(inodeCible))
+        std::this_thread::yield();
+    ::kill(pid, SIGKILL);
+    int etat = 0;
+    EXPECT_EQ(::waitpid(pid, &etat, 0), pid);
+    lecteur.join();
+    EXPECT_EQ(lu, ancienneCible);
+    EXPECT_TRUE(fichiersDuProgramme().isEmpty()) << fichiersDuProgramme().join(u' ').toStdString();
+}
+
+// A save keeps the file's access list (a colleague granted write by it may still write) and
+// its extended attributes; a file without a list gets none from its folder's default.
+TEST_F(FichierAtomique, ASaveKeepsTheAccessListAndTheExtendedAttributes)
+{
+    const QString cible = chemin(QStringLiteral("notes.mw3")), sans = chemin(QStringLiteral("sans.mw3"));
+    ecrit(cible, "ancien");
+    ecrit(sans, "ancien");
+    droits(cible, 0640);
+    // The owner reads and writes, user 1236 too; the group only reads; the mask lets both.
+    auto entree = [](quint16 tag, quint16 droits, quint32 id) {
+        QByteArray e(8, '\0');
+        std::memcpy(e.data(), &tag, 2);
+        std::memcpy(e.data() + 2, &droits, 2);
+        std::memcpy(e.data() + 4, &id, 4);
+        return e;
+    };
+    const quint32 aucun = 0xFFFFFFFFu;
+    const QByteArray liste = QByteArray("\x02\0\0\0", 4) + entree(0x01, 6, aucun) + entree(0x02, 6, 1236)
+                             + entree(0x04, 4, aucun) + entree(0x10, 6, aucun) + entree(0x20, 0, aucun);
+    const QByteArray natif = QFile::encodeName(cible);
+    if (::setxattr(natif.constData(), "user.auteur", "prof", 4, 0) != 0
+        || ::setxattr(natif.constData(), "system.posix_acl_access", liste.constData(), std::size_t(liste.size()), 0) != 0
+        || ::setxattr(QFile::encodeName(dossier.path()).constData(), "system.posix_acl_default", liste.constData(),
+                      std::size_t(liste.size()), 0)
+               != 0)
+        GTEST_SKIP() << "the file system of " << dossier.path().toStdString()
+                     << " keeps no extended attributes or access lists: " << std::strerror(errno);
+    const QByteArray listeAvant = attribut(cible, "system.posix_acl_access");
+    const mode_t avant = droitsDe(cible);
+    ASSERT_EQ(avant, 0660u); // the group bits show the mask
+    ASSERT_TRUE(EcritAtomique(cible, "nouveau"));
+    ASSERT_TRUE(EcritAtomique(sans, "nouveau"));
+    EXPECT_EQ(contenu(cible), "nouveau");
+    EXPECT_EQ(attribut(cible, "user.auteur"), "prof");
+    EXPECT_EQ(attribut(cible, "system.posix_acl_access"), listeAvant);
+    EXPECT_EQ(droitsDe(cible), avant);
+    EXPECT_EQ(attribut(sans, "system.posix_acl_access"), QByteArray());
+    if (::geteuid() == 0) { // the colleague writes it still
+        EXPECT_EQ(enAutre([&] {
+                      const int fd = ::open(natif.constData(), O_WRONLY | O_APPEND);
+                      return fd >= 0 && ::close(fd) == 0;
+                  }),
+                  0);
+    }
 }
 
 // Files of the user beside the document, whatever their names look like, and the temporary
