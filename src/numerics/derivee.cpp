@@ -3,6 +3,7 @@
 #include "numerics/constmes.h"
 #include "numerics/exceptions.h"
 #include "numerics/reglagesCalcul.h"
+#include "numerics/versions.h"
 
 #include <algorithm>
 #include <cmath>
@@ -132,34 +133,26 @@ void parcourtFenetres(std::span<const double> x, std::span<const double> y, int 
 // What the first derivative takes from each window: the parabola's slope at the point.
 constexpr auto pente = [](const Parabole &p, double xj) { return p.pente(xj); };
 
-// The kernels below (the evenly-spaced check and the two shortcuts) are compiled three times
-// on x86-64, for AVX-512, AVX2 and the baseline, the best one chosen at load time: the sums
-// of uneven windows run eight rows at a time where the processor has it. No FMA (ISO mode
-// keeps products and sums apart): every version gives the same bits.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define VERSIONS_PENTES __attribute__((target_clones("avx512f", "avx2", "default")))
-#else
-#define VERSIONS_PENTES
-#endif
-#if defined(__GNUC__)
-#define TOUJOURS_EN_LIGNE __attribute__((always_inline)) inline
-#else
-#define TOUJOURS_EN_LIGNE inline
-#endif
+// The kernels below (the evenly-spaced check and the two shortcuts) are compiled for each
+// version of numerics/versions.h: the sums of uneven windows run four or eight rows at a time
+// where the processor has it, with the same bits.
 
 constexpr int maxiDemiFenetreReguliere = 15;
 
 // True when a row of x[debut..fin-1] is farther than tolerance from x0 + i·pas, or missing.
 // The answers or-ed into an integer and the row index converted at each row (exact), not
 // counted in a double: a loop the compiler runs on several rows at a time.
-VERSIONS_PENTES
-bool ecartAuPas(const double *x, int debut, int fin, double x0, double pas, double tolerance)
+MESURIEL_TOUJOURS_EN_LIGNE
+bool ecartAuPasCorps(const double *x, int debut, int fin, double x0, double pas, double tolerance)
 {
     int ecart = 0;
     for (int i = debut; i < fin; ++i)
         ecart |= !(std::abs(x[i] - (x0 + double(i) * pas)) <= tolerance); // NaN counts
     return ecart != 0;
 }
+
+VERSIONS_NOYAU(bool, ecartAuPas, (const double *x, int debut, int fin, double x0, double pas, double tolerance),
+               (x, debut, fin, x0, pas, tolerance))
 
 // Step of x[0..n-1] when the abscissas are an arithmetic sequence to the rounding of their
 // values (within 1e-8 of the step, as 45,000 + i·0.001 days are), 0 otherwise or when one is
@@ -187,7 +180,7 @@ double pasRegulier(std::span<const double> x, int n)
 // The kernel noyau<H>(..., h) for H = h when 1 <= h <= 7 (the loop over the window unrolled,
 // the rows side by side), noyau<0> otherwise.
 template <class Noyau>
-TOUJOURS_EN_LIGNE void selonDemiFenetre(int h, Noyau noyau)
+MESURIEL_TOUJOURS_EN_LIGNE void selonDemiFenetre(int h, Noyau noyau)
 {
     switch (h) {
     case 1: noyau(std::integral_constant<int, 1>()); break;
@@ -204,7 +197,7 @@ TOUJOURS_EN_LIGNE void selonDemiFenetre(int h, Noyau noyau)
 // s[0..m-1] := Σk p[k]·(c[i+k] − c[i−k]), summed from k = 1 up; the number of values that
 // are not finite.
 template <int H>
-TOUJOURS_EN_LIGNE int convolutionBloc(const double *c, int m, int h, const double *poids, double *s)
+MESURIEL_TOUJOURS_EN_LIGNE int convolutionBloc(const double *c, int m, int h, const double *poids, double *s)
 {
     if constexpr (H > 0)
         h = H;
@@ -220,20 +213,23 @@ TOUJOURS_EN_LIGNE int convolutionBloc(const double *c, int m, int h, const doubl
     return nonFinis;
 }
 
-VERSIONS_PENTES
-int convolution(const double *c, int m, int h, const double *poids, double *s)
+MESURIEL_TOUJOURS_EN_LIGNE int convolutionCorps(const double *c, int m, int h, const double *poids, double *s)
 {
     int nonFinis = 0;
-    selonDemiFenetre(h, [&](auto H) { nonFinis = convolutionBloc<decltype(H)::value>(c, m, h, poids, s); });
+    selonDemiFenetre(h, [&](auto H) MESURIEL_LAMBDA_EN_LIGNE {
+        nonFinis = convolutionBloc<decltype(H)::value>(c, m, h, poids, s);
+    });
     return nonFinis;
 }
+
+VERSIONS_NOYAU(int, convolution, (const double *c, int m, int h, const double *poids, double *s), (c, m, h, poids, s))
 
 // Slope at the centre of the least-squares parabola of rows j−h..j+h, for the rows of one
 // block: the sums about xc = x[j] and yc = y[j] then Cramer's rule for the linear term, the
 // same fit as ajusteParabole without its pivoting. Returns the number of values that are not
 // finite.
 template <int H>
-TOUJOURS_EN_LIGNE int pentesBloc(const double *x, const double *y, int m, int h, double *s)
+MESURIEL_TOUJOURS_EN_LIGNE int pentesBloc(const double *x, const double *y, int m, int h, double *s)
 {
     if constexpr (H > 0)
         h = H;
@@ -264,13 +260,16 @@ TOUJOURS_EN_LIGNE int pentesBloc(const double *x, const double *y, int m, int h,
     return nonFinis;
 }
 
-VERSIONS_PENTES
-int pentesSommes(const double *x, const double *y, int m, int h, double *s)
+MESURIEL_TOUJOURS_EN_LIGNE int pentesSommesCorps(const double *x, const double *y, int m, int h, double *s)
 {
     int nonFinis = 0;
-    selonDemiFenetre(h, [&](auto H) { nonFinis = pentesBloc<decltype(H)::value>(x, y, m, h, s); });
+    selonDemiFenetre(h, [&](auto H) MESURIEL_LAMBDA_EN_LIGNE {
+        nonFinis = pentesBloc<decltype(H)::value>(x, y, m, h, s);
+    });
     return nonFinis;
 }
+
+VERSIONS_NOYAU(int, pentesSommes, (const double *x, const double *y, int m, int h, double *s), (x, y, m, h, s))
 
 // d[h..n−h−1] by blocs of rows, each by noyau(debut, m, d + debut), which counts the values
 // that are not finite; a row whose value is not finite (a missing or infinite value in its window, every abscissa alike) is handed to
