@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <type_traits>
 #include "numerics/nan.h"
@@ -142,8 +143,8 @@ constexpr int maxiDemiFenetreReguliere = 15;
 // True when a row of x[debut..fin-1] is farther than tolerance from x0 + i·pas, or missing.
 // The answers or-ed into an integer and the row index converted at each row (exact), not
 // counted in a double: a loop the compiler runs on several rows at a time.
-MESURIEL_TOUJOURS_EN_LIGNE
-bool ecartAuPasCorps(const double *x, int debut, int fin, double x0, double pas, double tolerance)
+template <Tversion>
+MESURIEL_TOUJOURS_EN_LIGNE bool ecartAuPasCorps(const double *x, int debut, int fin, double x0, double pas, double tolerance)
 {
     int ecart = 0;
     for (int i = debut; i < fin; ++i)
@@ -213,6 +214,7 @@ MESURIEL_TOUJOURS_EN_LIGNE int convolutionBloc(const double *c, int m, int h, co
     return nonFinis;
 }
 
+template <Tversion>
 MESURIEL_TOUJOURS_EN_LIGNE int convolutionCorps(const double *c, int m, int h, const double *poids, double *s)
 {
     int nonFinis = 0;
@@ -224,47 +226,75 @@ MESURIEL_TOUJOURS_EN_LIGNE int convolutionCorps(const double *c, int m, int h, c
 
 VERSIONS_NOYAU(int, convolution, (const double *c, int m, int h, const double *poids, double *s), (c, m, h, poids, s))
 
-// Slope at the centre of the least-squares parabola of rows j−h..j+h, for the rows of one
-// block: the sums about xc = x[j] and yc = y[j] then Cramer's rule for the linear term, the
-// same fit as ajusteParabole without its pivoting. Returns the number of values that are not
-// finite.
-template <int H>
-MESURIEL_TOUJOURS_EN_LIGNE int pentesBloc(const double *x, const double *y, int m, int h, double *s)
+// A D (a double, or doubles side by side) from the doubles at p.
+template <class D>
+MESURIEL_TOUJOURS_EN_LIGNE void charge(D &v, const double *p)
+{
+    std::memcpy(&v, p, sizeof v);
+}
+
+// Slope at the centre of the least-squares parabola of rows j−h..j+h, for the rows j of x, y
+// and s that a D holds (a double, or doubles side by side, each computed as alone): the sums
+// about xc = x[j] and yc = y[j] then Cramer's rule for the linear term, the same fit as
+// ajusteParabole without its pivoting. The sums stay in registers across the window.
+template <int H, class D>
+MESURIEL_TOUJOURS_EN_LIGNE void pentesCentrees(const double *x, const double *y, int h, double *s)
 {
     if constexpr (H > 0)
         h = H;
-    int nonFinis = 0;
-    for (int i = 0; i < m; ++i) {
-        const double xc = x[i], yc = y[i];
-        double S1 = 0, S2 = 0, S3 = 0, S4 = 0, T0 = 0, T1 = 0, T2 = 0;
-        for (int k = 1; k <= h; ++k) {
-            const double a = x[i + k] - xc, b = x[i - k] - xc;
-            const double va = y[i + k] - yc, vb = y[i - k] - yc;
-            const double a2 = a * a, b2 = b * b;
-            S1 += a + b;
-            S2 += a2 + b2;
-            S3 += a2 * a + b2 * b;
-            S4 += a2 * a2 + b2 * b2;
-            T0 += va + vb;
-            T1 += va * a + vb * b;
-            T2 += va * a2 + vb * b2;
-        }
-        const double S0 = 2 * h + 1;
-        const double m11 = S2 * S4 - S3 * S3, m12 = S1 * S4 - S3 * S2, m13 = S1 * S3 - S2 * S2;
-        const double det = S0 * m11 - S1 * m12 + S2 * m13;
-        const double num = S0 * (T1 * S4 - S3 * T2) - T0 * m12 + S2 * (S1 * T2 - T1 * S2);
-        // c − c is 0, or NaN for a missing or infinite centre.
-        s[i] = num / det + (xc - xc) + (yc - yc);
-        nonFinis += !(std::abs(s[i]) <= std::numeric_limits<double>::max());
+    D xc, yc;
+    charge(xc, x);
+    charge(yc, y);
+    D S1{}, S2{}, S3{}, S4{}, T0{}, T1{}, T2{};
+    for (int k = 1; k <= h; ++k) {
+        D xa, xb, ya, yb;
+        charge(xa, x + k);
+        charge(xb, x - k);
+        charge(ya, y + k);
+        charge(yb, y - k);
+        const D a = xa - xc, b = xb - xc;
+        const D va = ya - yc, vb = yb - yc;
+        const D a2 = a * a, b2 = b * b;
+        S1 += a + b;
+        S2 += a2 + b2;
+        S3 += a2 * a + b2 * b;
+        S4 += a2 * a2 + b2 * b2;
+        T0 += va + vb;
+        T1 += va * a + vb * b;
+        T2 += va * a2 + vb * b2;
     }
+    const double S0 = 2 * h + 1;
+    const D m11 = S2 * S4 - S3 * S3, m12 = S1 * S4 - S3 * S2, m13 = S1 * S3 - S2 * S2;
+    const D det = S0 * m11 - S1 * m12 + S2 * m13;
+    const D num = S0 * (T1 * S4 - S3 * T2) - T0 * m12 + S2 * (S1 * T2 - T1 * S2);
+    // c − c is 0, or NaN for a missing or infinite centre.
+    const D pente = num / det + (xc - xc) + (yc - yc);
+    std::memcpy(s, &pente, sizeof pente);
+}
+
+// The slopes of the rows of one block, as many at a time as a vector register of version V
+// holds, the last ones alone. Returns the number of values that are not finite.
+template <int H, Tversion V>
+MESURIEL_TOUJOURS_EN_LIGNE int pentesBloc(const double *x, const double *y, int m, int h, double *s)
+{
+    constexpr int L = DoublesParVecteur(V);
+    int i = 0;
+    for (; i + L <= m; i += L)
+        pentesCentrees<H, typename TdoublesCote<L>::type>(x + i, y + i, h, s + i);
+    for (; i < m; ++i)
+        pentesCentrees<H, double>(x + i, y + i, h, s + i);
+    int nonFinis = 0;
+    for (i = 0; i < m; ++i)
+        nonFinis += !(std::abs(s[i]) <= std::numeric_limits<double>::max());
     return nonFinis;
 }
 
+template <Tversion V>
 MESURIEL_TOUJOURS_EN_LIGNE int pentesSommesCorps(const double *x, const double *y, int m, int h, double *s)
 {
     int nonFinis = 0;
     selonDemiFenetre(h, [&](auto H) MESURIEL_LAMBDA_EN_LIGNE {
-        nonFinis = pentesBloc<decltype(H)::value>(x, y, m, h, s);
+        nonFinis = pentesBloc<decltype(H)::value, V>(x, y, m, h, s);
     });
     return nonFinis;
 }

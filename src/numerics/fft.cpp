@@ -35,6 +35,7 @@ constexpr double c4FlatTop = 0.006947368;
 #endif
 
 // The butterflies of one group: the halves a and b never overlap, which lets them vectorise.
+template <Tversion>
 MESURIEL_TOUJOURS_EN_LIGNE
 void PapillonsCorps(double *__restrict ra, double *__restrict ma, double *__restrict rb,
                double *__restrict mb, const double *__restrict c, const double *__restrict s,
@@ -58,6 +59,7 @@ VERSIONS_NOYAU(void, Papillons, (double *__restrict ra, double *__restrict ma, d
 // pairs (a, b) and (c, d) with the factors w1, then the stage of half-size 2q pairs (a, c)
 // with w2 and (b, d) with w3. The same operations as the two stages one after the other, in
 // one pass over the data.
+template <Tversion>
 MESURIEL_TOUJOURS_EN_LIGNE
 void EtagesDoublesCorps(double *__restrict r, double *__restrict m, int n, int q,
                    const double *__restrict c1, const double *__restrict s1,
@@ -100,6 +102,7 @@ VERSIONS_NOYAU(void, EtagesDoubles, (double *__restrict r, double *__restrict m,
 
 // The first two stages on groups of four points: factor 1 for the first, then the factors
 // (c[0], s[0]) and (c[1], s[1]) of the stage of half-size 2.
+template <Tversion>
 MESURIEL_TOUJOURS_EN_LIGNE
 void DeuxPremiersEtagesCorps(double *__restrict r, double *__restrict m, int n, const double *c,
                         const double *s)
@@ -224,6 +227,7 @@ void RassembleDeuxEtages(const double *x, const int *permutation, double *__rest
 // half, and their conjugates N − k and n + k in the upper half. Each quarter has a pointer
 // of its own at its first bin (k = 1), the mirrors going down, so that the loop vectorises;
 // c and s are the factors from k = 1 on. See TransformeeFenetree for the formulas.
+template <Tversion>
 MESURIEL_TOUJOURS_EN_LIGNE
 void SpectreDesPointsCorps(double *__restrict rk, double *__restrict mk, double *__restrict rl, double *__restrict ml,
                       double *__restrict rNk, double *__restrict mNk, double *__restrict rNl,

@@ -16,6 +16,20 @@ Tversion VersionProcesseur();
 // "base", "avx2" or "avx512".
 const char *NomVersion(Tversion v);
 
+// The doubles a vector register of version v holds: what a kernel written with vectors of
+// doubles takes as its width.
+constexpr int DoublesParVecteur(Tversion v)
+{
+    return v == Tversion::avx512 ? 8 : v == Tversion::avx2 ? 4 : 2;
+}
+
+// L doubles side by side in one value, each computed as a double alone is.
+template <int L>
+struct TdoublesCote
+{
+    typedef double type __attribute__((vector_size(8 * L)));
+};
+
 // The version the kernels take: VersionProcesseur() at start. A comparison of the versions
 // sets another that the processor runs.
 extern Tversion VersionNoyaux;
@@ -25,12 +39,12 @@ extern Tversion VersionNoyaux;
 #define MESURIEL_CIBLE_AVX512 __attribute__((target("avx512f")))
 #define MESURIEL_TOUJOURS_EN_LIGNE __attribute__((always_inline)) inline
 #define MESURIEL_LAMBDA_EN_LIGNE __attribute__((always_inline))
-// retour nom params: the kernel nom##Corps (MESURIEL_TOUJOURS_EN_LIGNE) compiled for each
-// version, the one VersionNoyaux names called with args.
+// retour nom params: the kernel nom##Corps<version> (MESURIEL_TOUJOURS_EN_LIGNE) compiled for
+// each version, the one VersionNoyaux names called with args.
 #define VERSIONS_NOYAU(retour, nom, params, args)                                                  \
-    retour nom##Base params { return nom##Corps args; }                                            \
-    MESURIEL_CIBLE_AVX2 retour nom##Avx2 params { return nom##Corps args; }                        \
-    MESURIEL_CIBLE_AVX512 retour nom##Avx512 params { return nom##Corps args; }                    \
+    retour nom##Base params { return nom##Corps<Tversion::base> args; }                            \
+    MESURIEL_CIBLE_AVX2 retour nom##Avx2 params { return nom##Corps<Tversion::avx2> args; }        \
+    MESURIEL_CIBLE_AVX512 retour nom##Avx512 params { return nom##Corps<Tversion::avx512> args; }  \
     retour nom params                                                                              \
     {                                                                                              \
         switch (VersionNoyaux) {                                                                   \
@@ -44,5 +58,5 @@ extern Tversion VersionNoyaux;
 #define MESURIEL_TOUJOURS_EN_LIGNE inline
 #define MESURIEL_LAMBDA_EN_LIGNE
 #define VERSIONS_NOYAU(retour, nom, params, args)                                                  \
-    retour nom params { return nom##Corps args; }
+    retour nom params { return nom##Corps<Tversion::base> args; }
 #endif
