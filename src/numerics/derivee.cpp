@@ -178,6 +178,22 @@ double pasRegulier(std::span<const double> x, int n)
     return pas;
 }
 
+// A D (a double, or doubles side by side) from the doubles at p.
+template <class D>
+MESURIEL_TOUJOURS_EN_LIGNE void charge(D &v, const double *p)
+{
+    std::memcpy(&v, p, sizeof v);
+}
+
+// The values of s[0..m-1] that are not finite.
+MESURIEL_TOUJOURS_EN_LIGNE int nombreNonFinis(const double *s, int m)
+{
+    int n = 0;
+    for (int i = 0; i < m; ++i)
+        n += !(std::abs(s[i]) <= std::numeric_limits<double>::max());
+    return n;
+}
+
 // The kernel noyau<H>(..., h) for H = h when 1 <= h <= 7 (the loop over the window unrolled,
 // the rows side by side), noyau<0> otherwise.
 template <class Noyau>
@@ -195,43 +211,61 @@ MESURIEL_TOUJOURS_EN_LIGNE void selonDemiFenetre(int h, Noyau noyau)
     }
 }
 
-// s[0..m-1] := Σk p[k]·(c[i+k] − c[i−k]), summed from k = 1 up; the number of values that
-// are not finite.
-template <int H>
-MESURIEL_TOUJOURS_EN_LIGNE int convolutionBloc(const double *c, int m, int h, const double *poids, double *s)
+// s[j] := Σk p[k]·(c[j+k] − c[j−k]), summed from k = 1 up, for the rows j of c and s that a D
+// holds (a double, or doubles side by side, each computed as alone).
+template <int H, class D>
+MESURIEL_TOUJOURS_EN_LIGNE void convolutionCentree(const double *c, int h, const double *poids, double *s)
 {
     if constexpr (H > 0)
         h = H;
+    D centre, apres, avant;
+    charge(centre, c);
+    charge(apres, c + 1);
+    charge(avant, c - 1);
+    // c − c is 0, or NaN for a missing or infinite centre, which has no weight of its own.
+    D somme = poids[1] * (apres - avant) + (centre - centre);
+    for (int k = 2; k <= h; ++k) {
+        charge(apres, c + k);
+        charge(avant, c - k);
+        somme += poids[k] * (apres - avant);
+    }
+    std::memcpy(s, &somme, sizeof somme);
+}
+
+// s[0..m-1] by convolutionCentree; the number of values that are not finite. g++ vectorises
+// the loop of single rows well with AVX2 and AVX-512 (the count in the same pass); with the
+// plain code's two doubles a register, rows side by side do better (a quarter less time).
+template <int H, Tversion V>
+MESURIEL_TOUJOURS_EN_LIGNE int convolutionBloc(const double *c, int m, int h, const double *poids, double *s)
+{
+    int i = 0;
+    if constexpr (V == Tversion::base) {
+        constexpr int L = DoublesParVecteur(V);
+        for (; i + L <= m; i += L)
+            convolutionCentree<H, typename TdoublesCote<L>::type>(c + i, h, poids, s + i);
+        for (; i < m; ++i)
+            convolutionCentree<H, double>(c + i, h, poids, s + i);
+        return nombreNonFinis(s, m);
+    }
     int nonFinis = 0;
-    for (int i = 0; i < m; ++i) {
-        // c − c is 0, or NaN for a missing or infinite centre, which has no weight of its own.
-        double somme = poids[1] * (c[i + 1] - c[i - 1]) + (c[i] - c[i]);
-        for (int k = 2; k <= h; ++k)
-            somme += poids[k] * (c[i + k] - c[i - k]);
-        s[i] = somme;
-        nonFinis += !(std::abs(somme) <= std::numeric_limits<double>::max());
+    for (; i < m; ++i) {
+        convolutionCentree<H, double>(c + i, h, poids, s + i);
+        nonFinis += !(std::abs(s[i]) <= std::numeric_limits<double>::max());
     }
     return nonFinis;
 }
 
-template <Tversion>
+template <Tversion V>
 MESURIEL_TOUJOURS_EN_LIGNE int convolutionCorps(const double *c, int m, int h, const double *poids, double *s)
 {
     int nonFinis = 0;
     selonDemiFenetre(h, [&](auto H) MESURIEL_LAMBDA_EN_LIGNE {
-        nonFinis = convolutionBloc<decltype(H)::value>(c, m, h, poids, s);
+        nonFinis = convolutionBloc<decltype(H)::value, V>(c, m, h, poids, s);
     });
     return nonFinis;
 }
 
 VERSIONS_NOYAU(int, convolution, (const double *c, int m, int h, const double *poids, double *s), (c, m, h, poids, s))
-
-// A D (a double, or doubles side by side) from the doubles at p.
-template <class D>
-MESURIEL_TOUJOURS_EN_LIGNE void charge(D &v, const double *p)
-{
-    std::memcpy(&v, p, sizeof v);
-}
 
 // Slope at the centre of the least-squares parabola of rows j−h..j+h, for the rows j of x, y
 // and s that a D holds (a double, or doubles side by side, each computed as alone): the sums
@@ -283,10 +317,7 @@ MESURIEL_TOUJOURS_EN_LIGNE int pentesBloc(const double *x, const double *y, int 
         pentesCentrees<H, typename TdoublesCote<L>::type>(x + i, y + i, h, s + i);
     for (; i < m; ++i)
         pentesCentrees<H, double>(x + i, y + i, h, s + i);
-    int nonFinis = 0;
-    for (i = 0; i < m; ++i)
-        nonFinis += !(std::abs(s[i]) <= std::numeric_limits<double>::max());
-    return nonFinis;
+    return nombreNonFinis(s, m);
 }
 
 template <Tversion V>
