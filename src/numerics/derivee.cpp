@@ -135,8 +135,8 @@ void parcourtFenetres(std::span<const double> x, std::span<const double> y, int 
 constexpr auto pente = [](const Parabole &p, double xj) { return p.pente(xj); };
 
 // The kernels below (the evenly-spaced check and the two shortcuts) are compiled for each
-// version of numerics/versions.h: the sums of uneven windows run four or eight rows at a time
-// where the processor has it, with the same bits.
+// version of numerics/versions.h: the rows go two, four or eight at a time, as the processor's
+// vector registers hold them, with the same bits.
 
 constexpr int maxiDemiFenetreReguliere = 15;
 
@@ -144,7 +144,8 @@ constexpr int maxiDemiFenetreReguliere = 15;
 // The answers or-ed into an integer and the row index converted at each row (exact), not
 // counted in a double: a loop the compiler runs on several rows at a time.
 template <Tversion>
-MESURIEL_TOUJOURS_EN_LIGNE bool ecartAuPasCorps(const double *x, int debut, int fin, double x0, double pas, double tolerance)
+MESURIEL_TOUJOURS_EN_LIGNE bool ecartAuPasCorps(const double *x, int debut, int fin, double x0, double pas,
+                                                double tolerance)
 {
     int ecart = 0;
     for (int i = debut; i < fin; ++i)

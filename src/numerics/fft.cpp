@@ -38,8 +38,8 @@ constexpr double c4FlatTop = 0.006947368;
 template <Tversion>
 MESURIEL_TOUJOURS_EN_LIGNE
 void PapillonsCorps(double *__restrict ra, double *__restrict ma, double *__restrict rb,
-               double *__restrict mb, const double *__restrict c, const double *__restrict s,
-               int moitie)
+                    double *__restrict mb, const double *__restrict c, const double *__restrict s,
+                    int moitie)
 {
     for (int k = 0; k < moitie; ++k) {
         const double tr = rb[k] * c[k] - mb[k] * s[k];
@@ -62,9 +62,9 @@ VERSIONS_NOYAU(void, Papillons, (double *__restrict ra, double *__restrict ma, d
 template <Tversion>
 MESURIEL_TOUJOURS_EN_LIGNE
 void EtagesDoublesCorps(double *__restrict r, double *__restrict m, int n, int q,
-                   const double *__restrict c1, const double *__restrict s1,
-                   const double *__restrict c2, const double *__restrict s2,
-                   const double *__restrict c3, const double *__restrict s3)
+                        const double *__restrict c1, const double *__restrict s1,
+                        const double *__restrict c2, const double *__restrict s2,
+                        const double *__restrict c3, const double *__restrict s3)
 {
     for (int g = 0; g < n; g += 4 * q) {
         double *const ra = r + g, *const ma = m + g;
@@ -105,7 +105,7 @@ VERSIONS_NOYAU(void, EtagesDoubles, (double *__restrict r, double *__restrict m,
 template <Tversion>
 MESURIEL_TOUJOURS_EN_LIGNE
 void DeuxPremiersEtagesCorps(double *__restrict r, double *__restrict m, int n, const double *c,
-                        const double *s)
+                             const double *s)
 {
     for (int g = 0; g + 3 < n; g += 4) {
         const double ar = r[g] + r[g + 1], ai = m[g] + m[g + 1];
@@ -230,9 +230,9 @@ void RassembleDeuxEtages(const double *x, const int *permutation, double *__rest
 template <Tversion>
 MESURIEL_TOUJOURS_EN_LIGNE
 void SpectreDesPointsCorps(double *__restrict rk, double *__restrict mk, double *__restrict rl, double *__restrict ml,
-                      double *__restrict rNk, double *__restrict mNk, double *__restrict rNl,
-                      double *__restrict mNl, const double *__restrict c, const double *__restrict s, int q,
-                      double f)
+                           double *__restrict rNk, double *__restrict mNk, double *__restrict rNl,
+                           double *__restrict mNl, const double *__restrict c, const double *__restrict s, int q,
+                           double f)
 {
     for (int i = 0; i < q - 1; ++i) {
         const double ar = rk[i], ai = mk[i], br = rl[-i], bi = ml[-i];
