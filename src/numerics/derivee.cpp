@@ -3,9 +3,11 @@
 #include "numerics/constmes.h"
 #include "numerics/exceptions.h"
 #include "numerics/reglagesCalcul.h"
+#include "numerics/versions.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <type_traits>
 #include "numerics/nan.h"
@@ -132,34 +134,27 @@ void parcourtFenetres(std::span<const double> x, std::span<const double> y, int 
 // What the first derivative takes from each window: the parabola's slope at the point.
 constexpr auto pente = [](const Parabole &p, double xj) { return p.pente(xj); };
 
-// The kernels below (the evenly-spaced check and the two shortcuts) are compiled three times
-// on x86-64, for AVX-512, AVX2 and the baseline, the best one chosen at load time: the sums
-// of uneven windows run eight rows at a time where the processor has it. No FMA (ISO mode
-// keeps products and sums apart): every version gives the same bits.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define VERSIONS_PENTES __attribute__((target_clones("avx512f", "avx2", "default")))
-#else
-#define VERSIONS_PENTES
-#endif
-#if defined(__GNUC__)
-#define TOUJOURS_EN_LIGNE __attribute__((always_inline)) inline
-#else
-#define TOUJOURS_EN_LIGNE inline
-#endif
+// The kernels below (the evenly-spaced check and the two shortcuts) are compiled for each
+// version of numerics/versions.h: the rows go two, four or eight at a time, as the processor's
+// vector registers hold them, with the same bits.
 
 constexpr int maxiDemiFenetreReguliere = 15;
 
 // True when a row of x[debut..fin-1] is farther than tolerance from x0 + i·pas, or missing.
 // The answers or-ed into an integer and the row index converted at each row (exact), not
 // counted in a double: a loop the compiler runs on several rows at a time.
-VERSIONS_PENTES
-bool ecartAuPas(const double *x, int debut, int fin, double x0, double pas, double tolerance)
+template <Tversion>
+MESURIEL_TOUJOURS_EN_LIGNE bool ecartAuPasCorps(const double *x, int debut, int fin, double x0, double pas,
+                                                double tolerance)
 {
     int ecart = 0;
     for (int i = debut; i < fin; ++i)
         ecart |= !(std::abs(x[i] - (x0 + double(i) * pas)) <= tolerance); // NaN counts
     return ecart != 0;
 }
+
+VERSIONS_NOYAU(bool, ecartAuPas, (const double *x, int debut, int fin, double x0, double pas, double tolerance),
+               (x, debut, fin, x0, pas, tolerance))
 
 // Step of x[0..n-1] when the abscissas are an arithmetic sequence to the rounding of their
 // values (within 1e-8 of the step, as 45,000 + i·0.001 days are), 0 otherwise or when one is
@@ -184,10 +179,26 @@ double pasRegulier(std::span<const double> x, int n)
     return pas;
 }
 
+// A D (a double, or doubles side by side) from the doubles at p.
+template <class D>
+MESURIEL_TOUJOURS_EN_LIGNE void charge(D &v, const double *p)
+{
+    std::memcpy(&v, p, sizeof v);
+}
+
+// The values of s[0..m-1] that are not finite.
+MESURIEL_TOUJOURS_EN_LIGNE int nombreNonFinis(const double *s, int m)
+{
+    int n = 0;
+    for (int i = 0; i < m; ++i)
+        n += !(std::abs(s[i]) <= std::numeric_limits<double>::max());
+    return n;
+}
+
 // The kernel noyau<H>(..., h) for H = h when 1 <= h <= 7 (the loop over the window unrolled,
 // the rows side by side), noyau<0> otherwise.
 template <class Noyau>
-TOUJOURS_EN_LIGNE void selonDemiFenetre(int h, Noyau noyau)
+MESURIEL_TOUJOURS_EN_LIGNE void selonDemiFenetre(int h, Noyau noyau)
 {
     switch (h) {
     case 1: noyau(std::integral_constant<int, 1>()); break;
@@ -201,76 +212,126 @@ TOUJOURS_EN_LIGNE void selonDemiFenetre(int h, Noyau noyau)
     }
 }
 
-// s[0..m-1] := Σk p[k]·(c[i+k] − c[i−k]), summed from k = 1 up; the number of values that
-// are not finite.
-template <int H>
-TOUJOURS_EN_LIGNE int convolutionBloc(const double *c, int m, int h, const double *poids, double *s)
+// s[j] := Σk p[k]·(c[j+k] − c[j−k]), summed from k = 1 up, for the rows j of c and s that a D
+// holds (a double, or doubles side by side, each computed as alone).
+template <int H, class D>
+MESURIEL_TOUJOURS_EN_LIGNE void convolutionCentree(const double *c, int h, const double *poids, double *s)
 {
     if constexpr (H > 0)
         h = H;
-    int nonFinis = 0;
-    for (int i = 0; i < m; ++i) {
-        // c − c is 0, or NaN for a missing or infinite centre, which has no weight of its own.
-        double somme = poids[1] * (c[i + 1] - c[i - 1]) + (c[i] - c[i]);
-        for (int k = 2; k <= h; ++k)
-            somme += poids[k] * (c[i + k] - c[i - k]);
-        s[i] = somme;
-        nonFinis += !(std::abs(somme) <= std::numeric_limits<double>::max());
+    D centre, apres, avant;
+    charge(centre, c);
+    charge(apres, c + 1);
+    charge(avant, c - 1);
+    // c − c is 0, or NaN for a missing or infinite centre, which has no weight of its own.
+    D somme = poids[1] * (apres - avant) + (centre - centre);
+    for (int k = 2; k <= h; ++k) {
+        charge(apres, c + k);
+        charge(avant, c - k);
+        somme += poids[k] * (apres - avant);
     }
-    return nonFinis;
+    std::memcpy(s, &somme, sizeof somme);
 }
 
-VERSIONS_PENTES
-int convolution(const double *c, int m, int h, const double *poids, double *s)
+// s[0..m-1] by convolutionCentree; the number of values that are not finite. g++ vectorises
+// the loop of single rows well with AVX2 and AVX-512 (the count in the same pass); with the
+// plain code's two doubles a register, rows side by side do better (a quarter less time).
+template <int H, Tversion V>
+MESURIEL_TOUJOURS_EN_LIGNE int convolutionBloc(const double *c, int m, int h, const double *poids, double *s)
 {
+    int i = 0;
+    if constexpr (V == Tversion::base) {
+        constexpr int L = DoublesParVecteur(V);
+        for (; i + L <= m; i += L)
+            convolutionCentree<H, typename TdoublesCote<L>::type>(c + i, h, poids, s + i);
+        for (; i < m; ++i)
+            convolutionCentree<H, double>(c + i, h, poids, s + i);
+        return nombreNonFinis(s, m);
+    }
     int nonFinis = 0;
-    selonDemiFenetre(h, [&](auto H) { nonFinis = convolutionBloc<decltype(H)::value>(c, m, h, poids, s); });
-    return nonFinis;
-}
-
-// Slope at the centre of the least-squares parabola of rows j−h..j+h, for the rows of one
-// block: the sums about xc = x[j] and yc = y[j] then Cramer's rule for the linear term, the
-// same fit as ajusteParabole without its pivoting. Returns the number of values that are not
-// finite.
-template <int H>
-TOUJOURS_EN_LIGNE int pentesBloc(const double *x, const double *y, int m, int h, double *s)
-{
-    if constexpr (H > 0)
-        h = H;
-    int nonFinis = 0;
-    for (int i = 0; i < m; ++i) {
-        const double xc = x[i], yc = y[i];
-        double S1 = 0, S2 = 0, S3 = 0, S4 = 0, T0 = 0, T1 = 0, T2 = 0;
-        for (int k = 1; k <= h; ++k) {
-            const double a = x[i + k] - xc, b = x[i - k] - xc;
-            const double va = y[i + k] - yc, vb = y[i - k] - yc;
-            const double a2 = a * a, b2 = b * b;
-            S1 += a + b;
-            S2 += a2 + b2;
-            S3 += a2 * a + b2 * b;
-            S4 += a2 * a2 + b2 * b2;
-            T0 += va + vb;
-            T1 += va * a + vb * b;
-            T2 += va * a2 + vb * b2;
-        }
-        const double S0 = 2 * h + 1;
-        const double m11 = S2 * S4 - S3 * S3, m12 = S1 * S4 - S3 * S2, m13 = S1 * S3 - S2 * S2;
-        const double det = S0 * m11 - S1 * m12 + S2 * m13;
-        const double num = S0 * (T1 * S4 - S3 * T2) - T0 * m12 + S2 * (S1 * T2 - T1 * S2);
-        // c − c is 0, or NaN for a missing or infinite centre.
-        s[i] = num / det + (xc - xc) + (yc - yc);
+    for (; i < m; ++i) {
+        convolutionCentree<H, double>(c + i, h, poids, s + i);
         nonFinis += !(std::abs(s[i]) <= std::numeric_limits<double>::max());
     }
     return nonFinis;
 }
 
-VERSIONS_PENTES
-int pentesSommes(const double *x, const double *y, int m, int h, double *s)
+template <Tversion V>
+MESURIEL_TOUJOURS_EN_LIGNE int convolutionCorps(const double *c, int m, int h, const double *poids, double *s)
 {
     int nonFinis = 0;
-    selonDemiFenetre(h, [&](auto H) { nonFinis = pentesBloc<decltype(H)::value>(x, y, m, h, s); });
+    selonDemiFenetre(h, [&](auto H) MESURIEL_LAMBDA_EN_LIGNE {
+        nonFinis = convolutionBloc<decltype(H)::value, V>(c, m, h, poids, s);
+    });
     return nonFinis;
 }
+
+VERSIONS_NOYAU(int, convolution, (const double *c, int m, int h, const double *poids, double *s), (c, m, h, poids, s))
+
+// Slope at the centre of the least-squares parabola of rows j−h..j+h, for the rows j of x, y
+// and s that a D holds (a double, or doubles side by side, each computed as alone): the sums
+// about xc = x[j] and yc = y[j] then Cramer's rule for the linear term, the same fit as
+// ajusteParabole without its pivoting. The sums stay in registers across the window.
+template <int H, class D>
+MESURIEL_TOUJOURS_EN_LIGNE void pentesCentrees(const double *x, const double *y, int h, double *s)
+{
+    if constexpr (H > 0)
+        h = H;
+    D xc, yc;
+    charge(xc, x);
+    charge(yc, y);
+    D S1{}, S2{}, S3{}, S4{}, T0{}, T1{}, T2{};
+    for (int k = 1; k <= h; ++k) {
+        D xa, xb, ya, yb;
+        charge(xa, x + k);
+        charge(xb, x - k);
+        charge(ya, y + k);
+        charge(yb, y - k);
+        const D a = xa - xc, b = xb - xc;
+        const D va = ya - yc, vb = yb - yc;
+        const D a2 = a * a, b2 = b * b;
+        S1 += a + b;
+        S2 += a2 + b2;
+        S3 += a2 * a + b2 * b;
+        S4 += a2 * a2 + b2 * b2;
+        T0 += va + vb;
+        T1 += va * a + vb * b;
+        T2 += va * a2 + vb * b2;
+    }
+    const double S0 = 2 * h + 1;
+    const D m11 = S2 * S4 - S3 * S3, m12 = S1 * S4 - S3 * S2, m13 = S1 * S3 - S2 * S2;
+    const D det = S0 * m11 - S1 * m12 + S2 * m13;
+    const D num = S0 * (T1 * S4 - S3 * T2) - T0 * m12 + S2 * (S1 * T2 - T1 * S2);
+    // c − c is 0, or NaN for a missing or infinite centre.
+    const D pente = num / det + (xc - xc) + (yc - yc);
+    std::memcpy(s, &pente, sizeof pente);
+}
+
+// The slopes of the rows of one block, as many at a time as a vector register of version V
+// holds, the last ones alone. Returns the number of values that are not finite.
+template <int H, Tversion V>
+MESURIEL_TOUJOURS_EN_LIGNE int pentesBloc(const double *x, const double *y, int m, int h, double *s)
+{
+    constexpr int L = DoublesParVecteur(V);
+    int i = 0;
+    for (; i + L <= m; i += L)
+        pentesCentrees<H, typename TdoublesCote<L>::type>(x + i, y + i, h, s + i);
+    for (; i < m; ++i)
+        pentesCentrees<H, double>(x + i, y + i, h, s + i);
+    return nombreNonFinis(s, m);
+}
+
+template <Tversion V>
+MESURIEL_TOUJOURS_EN_LIGNE int pentesSommesCorps(const double *x, const double *y, int m, int h, double *s)
+{
+    int nonFinis = 0;
+    selonDemiFenetre(h, [&](auto H) MESURIEL_LAMBDA_EN_LIGNE {
+        nonFinis = pentesBloc<decltype(H)::value, V>(x, y, m, h, s);
+    });
+    return nonFinis;
+}
+
+VERSIONS_NOYAU(int, pentesSommes, (const double *x, const double *y, int m, int h, double *s), (x, y, m, h, s))
 
 // d[h..n−h−1] by blocs of rows, each by noyau(debut, m, d + debut), which counts the values
 // that are not finite; a row whose value is not finite (a missing or infinite value in its window, every abscissa alike) is handed to

@@ -1,5 +1,7 @@
 #include "numerics/fft.h"
 
+#include "numerics/versions.h"
+
 #include <bit>
 #include <cmath>
 #include <numbers>
@@ -22,14 +24,7 @@ int NbreEtages(int N)
 // the window is about 0.001 at its ends and 1.0003 at its centre.
 constexpr double c4FlatTop = 0.006947368;
 
-// The butterflies are compiled three times on x86-64, for AVX-512, for AVX2 and for the
-// baseline, the best one chosen at load time. No fused multiply-add (AVX-512 has its own,
-// which contraction would use): all give the same bits.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define MESURIEL_CLONES __attribute__((target_clones("avx512f", "avx2", "default"), optimize("fp-contract=off")))
-#else
-#define MESURIEL_CLONES
-#endif
+// The butterflies are compiled for each version of numerics/versions.h, with the same bits.
 // The quarters of a group never overlap: no dependence between the iterations of k.
 #if defined(__clang__)
 #define SANS_DEPENDANCE _Pragma("clang loop vectorize(assume_safety)")
@@ -40,10 +35,11 @@ constexpr double c4FlatTop = 0.006947368;
 #endif
 
 // The butterflies of one group: the halves a and b never overlap, which lets them vectorise.
-MESURIEL_CLONES
-void Papillons(double *__restrict ra, double *__restrict ma, double *__restrict rb,
-               double *__restrict mb, const double *__restrict c, const double *__restrict s,
-               int moitie)
+template <Tversion>
+MESURIEL_TOUJOURS_EN_LIGNE
+void PapillonsCorps(double *__restrict ra, double *__restrict ma, double *__restrict rb,
+                    double *__restrict mb, const double *__restrict c, const double *__restrict s,
+                    int moitie)
 {
     for (int k = 0; k < moitie; ++k) {
         const double tr = rb[k] * c[k] - mb[k] * s[k];
@@ -55,15 +51,20 @@ void Papillons(double *__restrict ra, double *__restrict ma, double *__restrict 
     }
 }
 
+VERSIONS_NOYAU(void, Papillons, (double *__restrict ra, double *__restrict ma, double *__restrict rb,
+                double *__restrict mb, const double *__restrict c, const double *__restrict s, int moitie),
+               (ra, ma, rb, mb, c, s, moitie))
+
 // Two stages at once on groups of 4q points (quarters a, b, c, d): the stage of half-size q
 // pairs (a, b) and (c, d) with the factors w1, then the stage of half-size 2q pairs (a, c)
 // with w2 and (b, d) with w3. The same operations as the two stages one after the other, in
 // one pass over the data.
-MESURIEL_CLONES
-void EtagesDoubles(double *__restrict r, double *__restrict m, int n, int q,
-                   const double *__restrict c1, const double *__restrict s1,
-                   const double *__restrict c2, const double *__restrict s2,
-                   const double *__restrict c3, const double *__restrict s3)
+template <Tversion>
+MESURIEL_TOUJOURS_EN_LIGNE
+void EtagesDoublesCorps(double *__restrict r, double *__restrict m, int n, int q,
+                        const double *__restrict c1, const double *__restrict s1,
+                        const double *__restrict c2, const double *__restrict s2,
+                        const double *__restrict c3, const double *__restrict s3)
 {
     for (int g = 0; g < n; g += 4 * q) {
         double *const ra = r + g, *const ma = m + g;
@@ -94,11 +95,17 @@ void EtagesDoubles(double *__restrict r, double *__restrict m, int n, int q,
     }
 }
 
+VERSIONS_NOYAU(void, EtagesDoubles, (double *__restrict r, double *__restrict m, int n, int q,
+                const double *__restrict c1, const double *__restrict s1, const double *__restrict c2,
+                const double *__restrict s2, const double *__restrict c3, const double *__restrict s3),
+               (r, m, n, q, c1, s1, c2, s2, c3, s3))
+
 // The first two stages on groups of four points: factor 1 for the first, then the factors
 // (c[0], s[0]) and (c[1], s[1]) of the stage of half-size 2.
-MESURIEL_CLONES
-void DeuxPremiersEtages(double *__restrict r, double *__restrict m, int n, const double *c,
-                        const double *s)
+template <Tversion>
+MESURIEL_TOUJOURS_EN_LIGNE
+void DeuxPremiersEtagesCorps(double *__restrict r, double *__restrict m, int n, const double *c,
+                             const double *s)
 {
     for (int g = 0; g + 3 < n; g += 4) {
         const double ar = r[g] + r[g + 1], ai = m[g] + m[g + 1];
@@ -118,6 +125,10 @@ void DeuxPremiersEtages(double *__restrict r, double *__restrict m, int n, const
         m[g + 3] = bi - ti;
     }
 }
+
+VERSIONS_NOYAU(void, DeuxPremiersEtages, (double *__restrict r, double *__restrict m, int n, const double *c,
+                const double *s),
+               (r, m, n, c, s))
 
 // The stages from half-size 4 on, by pairs, the last one alone when their number is odd.
 void EtagesSuivants(double *r, double *m, int n, const double *cosE, const double *sinE)
@@ -216,11 +227,12 @@ void RassembleDeuxEtages(const double *x, const int *permutation, double *__rest
 // half, and their conjugates N − k and n + k in the upper half. Each quarter has a pointer
 // of its own at its first bin (k = 1), the mirrors going down, so that the loop vectorises;
 // c and s are the factors from k = 1 on. See TransformeeFenetree for the formulas.
-MESURIEL_CLONES
-void SpectreDesPoints(double *__restrict rk, double *__restrict mk, double *__restrict rl, double *__restrict ml,
-                      double *__restrict rNk, double *__restrict mNk, double *__restrict rNl,
-                      double *__restrict mNl, const double *__restrict c, const double *__restrict s, int q,
-                      double f)
+template <Tversion>
+MESURIEL_TOUJOURS_EN_LIGNE
+void SpectreDesPointsCorps(double *__restrict rk, double *__restrict mk, double *__restrict rl, double *__restrict ml,
+                           double *__restrict rNk, double *__restrict mNk, double *__restrict rNl,
+                           double *__restrict mNl, const double *__restrict c, const double *__restrict s, int q,
+                           double f)
 {
     for (int i = 0; i < q - 1; ++i) {
         const double ar = rk[i], ai = mk[i], br = rl[-i], bi = ml[-i];
@@ -235,6 +247,12 @@ void SpectreDesPoints(double *__restrict rk, double *__restrict mk, double *__re
         mNl[i] = -yi;
     }
 }
+
+VERSIONS_NOYAU(void, SpectreDesPoints, (double *__restrict rk, double *__restrict mk, double *__restrict rl,
+                double *__restrict ml, double *__restrict rNk, double *__restrict mNk, double *__restrict rNl,
+                double *__restrict mNl, const double *__restrict c, const double *__restrict s, int q,
+                double f),
+               (rk, mk, rl, ml, rNk, mNk, rNl, mNl, c, s, q, f))
 
 } // namespace
 

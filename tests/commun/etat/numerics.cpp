@@ -11,12 +11,15 @@
 #include "numerics/reglagesCalcul.h"
 #include "numerics/servicesPrincipal.h"
 #include "numerics/uniteker.h"
+#include "numerics/versions.h"
 
 namespace etatNumerics {
 
 const bool gardes =
     etatGlobal::gardeVariables(ReglagesCalcul, SeparateurDecimal, FormatDateCourte, AngleEnDegre, ModeLatex,
                                ExposantLatex, ListeLatex, MarqueLatex)
+    // the version of the vector kernels, which a comparison of the versions sets
+    && etatGlobal::gardeVariables(VersionNoyaux)
     // the document's source and state, which a document read or made sets
     && etatGlobal::gardeVariables(TriDonnees, ModeAcquisition, LectureEnCours, AjoutEnCours, ModifFichier,
                                   ErreurCompileAffichee, ErreurExpressions, NbreParamAnim, ErreurFichier)
