@@ -957,6 +957,8 @@ bool TFichierMesuriel::LitCSV(const QString &NomFichier, bool NouveauFichier)
 {
     const TlectureEnCours lecture(!NouveauFichier);
     const TetatRetour avant(!NouveauFichier);
+    if (NouveauFichier)
+        CommenceLecture();
     ErreurFichier = constmes::erDonneesFichier;
     ModeAcquisition = AcqFichier;
     bool ok = false;

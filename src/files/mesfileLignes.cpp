@@ -377,6 +377,8 @@ void CommenceLecture()
     ErreurFichier = constmes::erDonneesFichier;
     ModeAcquisition = AcqClavier;
     EchelleLogSimulation = false;
+    MinSimulation = 0;
+    MaxSimulation = 1;
     TriDonnees = ReglagesFichiers.DataTrie; // a file that does not say it: the preference
 }
 

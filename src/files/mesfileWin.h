@@ -230,9 +230,10 @@ void ajusteSimulation(Tpage &p);
 void AjoutDansSimulation();
 
 // --- state put back around a read
-// The start of a document's read: the reader's error until it ends well, and the document's
-// source, simulated abscissa and sort flag as a file that says nothing of them has them
-// (typed data, a linear fill, the preference), never as the document open before had them.
+// The start of a new document's read, in every format: the reader's error until it ends
+// well, and the document's source, simulated abscissa and sort flag as a file that says
+// nothing of them has them (typed data, a linear fill from 0 to 1, the preference), never
+// as the document open before had them.
 void CommenceLecture();
 // The values window's memo as it was: its lines and its logarithmic box.
 class TmemoSauve
