@@ -244,7 +244,6 @@ TEST_F(LecturesSuccessives, ADocumentReadAfterAnotherIsAsReadAlone)
     auto remetDepart = [&] {
         for (const etatGlobal::Tremise &r : depart)
             r();
-        NomFichierTravail = chemin(QStringLiteral("mesWinMac.mw3"));
     };
     std::map<QString, QStringList> seul;
     for (const QString &b : documents) {
@@ -257,13 +256,13 @@ TEST_F(LecturesSuccessives, ADocumentReadAfterAnotherIsAsReadAlone)
         QStringList ordre = documents;
         if (inverse)
             std::reverse(ordre.begin(), ordre.end());
+        const QDir fixtures(QStringLiteral(MESURIEL_FIXTURES));
+        Ouvre(ordre[0]);
         for (qsizetype k = 1; k < ordre.size(); ++k) {
-            if (k == 1)
-                Ouvre(ordre[0]);
             Ouvre(ordre[k]);
-            EXPECT_EQ(Differences(Etat(), seul[ordre[k]]), QStringList()) << QDir(MESURIEL_FIXTURES).relativeFilePath(ordre[k - 1]).toStdString()
-                                              << " then "
-                                              << QDir(MESURIEL_FIXTURES).relativeFilePath(ordre[k]).toStdString();
+            EXPECT_EQ(Differences(Etat(), seul[ordre[k]]), QStringList())
+                << fixtures.relativeFilePath(ordre[k - 1]).toStdString() << " then "
+                << fixtures.relativeFilePath(ordre[k]).toStdString();
         }
     }
 }
