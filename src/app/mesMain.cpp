@@ -339,7 +339,7 @@ void TFMesurielMain::FileNewSimulationItemClick()
     if (!VerifSauve())
         return;
     majFichierEnCours = true;
-    TOptionsDlg::LitConfig();
+    PreferencesNouveauDocument();
     GrapheVariab->configCharge = true;
     GrapheVariab->useDefaut = false;
     TriDonnees = true;

@@ -97,6 +97,11 @@ public:
     // False when the user cancelled, or chose to save and nothing was written.
     bool VerifSauve();
     void FermeDocument();
+    // A new document starts from the preferences, read again from their file, and the
+    // variables graph from their default options (the grid): the graph, made before the
+    // preferences were first read, would otherwise keep those it was made with. A file's
+    // own graph settings, read after, replace them.
+    void PreferencesNouveauDocument();
     // The desktop session ends: a modified document is saved if the user asks; Cancel, or a
     // save that wrote nothing, stops the end. The document stays open either way (the
     // session may still be stopped by another program); without leave to ask, nothing is

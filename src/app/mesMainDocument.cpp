@@ -127,6 +127,13 @@ QStringList FichiersLigneCommande(const QStringList &arguments)
     return noms;
 }
 
+void TFMesurielMain::PreferencesNouveauDocument()
+{
+    TOptionsDlg::LitConfig();
+    GrapheVariab->OptionGraphe = ReglagesGraphe.OptionGrapheDefaut;
+    GrapheVariab->modif.inclut(gmOptions);
+}
+
 // --- open
 
 void TFMesurielMain::OuvreFichier(const QString &nom)
@@ -138,7 +145,7 @@ void TFMesurielMain::OuvreFichier(const QString &nom)
         FinOuvertureFichier(false);
         return;
     }
-    TOptionsDlg::LitConfig();
+    PreferencesNouveauDocument();
     majFichierEnCours = true;
     ModeAcquisition = AcqFichier;
     bool ok = false;
@@ -387,7 +394,7 @@ void TFMesurielMain::FileNewClavierItemClick()
         return;
     // The preferences are read before the entry, so that the angle unit of the units typed
     // stays the document's.
-    TOptionsDlg::LitConfig();
+    PreferencesNouveauDocument();
     if (!SaisieClavier()) {
         FileNewSimulationItemClick();
         return;

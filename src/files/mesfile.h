@@ -180,6 +180,9 @@ struct TnomRenomme
     QString relu;
 };
 std::vector<TnomRenomme> NomsRenommesWin();
+// "Noms changés pour rester distincts : Φ→Phi2, Θ→Theta2.\n", the first six names and "…";
+// nothing when no name is renamed.
+QString TexteNomsDistincts(const std::vector<TnomRenomme> &renommes);
 
 // Append: no extension or .mw3 (the name gets .mw3 when it has none), .csv, .wav (read by
 // LitWav as a page of the open document), .mxml (refused by AjouteXML), anything else a

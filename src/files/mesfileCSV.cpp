@@ -21,6 +21,8 @@
 #include "numerics/mesutil.h"
 #include "numerics/saisienombre.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QHash>
 
 #include <algorithm>
@@ -32,6 +34,7 @@
 #include <map>
 #include <span>
 #include <string_view>
+#include <tuple>
 #include "numerics/nan.h"
 
 namespace {
@@ -192,6 +195,18 @@ QString motUnite(const QString &mot)
 
 // --- the rows
 
+// A date written year first (2024-03-12), as ISO 8601 has it: its day number.
+bool dateIso(QByteArrayView champ, double &jours)
+{
+    if (champ.size() != 10 || champ[4] != '-' || champ[7] != '-')
+        return false;
+    const QDate d = QDate::fromString(QString::fromLatin1(champ), Qt::ISODate);
+    if (!d.isValid())
+        return false;
+    jours = JoursDepuis1899(QDateTime(d, QTime(0, 0)));
+    return true;
+}
+
 class Tlignes
 {
 public:
@@ -222,8 +237,15 @@ public:
                 const int n = std::min<int>(int(l_.champs.size()), grandeurInconnue);
                 for (int i = 0; i < n; ++i) {
                     const CodeGrandeur c = f_.DecodeVariab[i];
-                    if (c != grandeurInconnue)
-                        (*pg[groupe_[i] - 1]->ValeurVar[c])[r] = valeur(l_.champs[i], c);
+                    if (c == grandeurInconnue)
+                        continue;
+                    Tpage &p = *pg[groupe_[i] - 1];
+                    const double x = valeur(l_.champs[i], c);
+                    (*p.ValeurVar[c])[r] = x;
+                    // The text of a cell that is no number: kept while the column may be one of
+                    // texts (textesLus).
+                    if (l_.nouveau && std::isnan(x) && !l_.champs[i].empty() && !motNumerique(l_.champs[i]))
+                        p.setTexteVar(c, r, DecodeTexte(l_.champs[i]));
                 }
             }
             // The rows of plain numbers that follow, read without splitting them into fields.
@@ -272,8 +294,14 @@ private:
         const bool date = champ.contains('/'), heure = champ.contains(':');
         double x = NaN;
         bool lu;
-        if (!date && !heure)
+        if (!date && !heure) {
+            if (dateIso(champ, x)) {
+                f_.indexDate = c;
+                formate(c, fDate);
+                return x;
+            }
             return ReelOuNaN(champ);
+        }
         if (date && heure) {
             f_.indexDateTime = c;
             formate(c, fDateTime);
@@ -290,6 +318,32 @@ private:
         return lu ? x : NaN;
     }
 };
+
+// A column of texts (places, names, labels), which no row gives a number in its first rows
+// (colonneVide), is a text Variable of the new document: each row's text, a number its own
+// text. In the other columns a cell that is no number stays a missing value.
+void textesLus(const TlectureCSV &l, CodeGrandeur c, bool texte)
+{
+    for (Tpage *p : l.pagesLues) {
+        if (!texte) {
+            p->FTexteVar[c].reset();
+            continue;
+        }
+        const TVecteur &v = *p->ValeurVar[c];
+        for (int r = 0; r < p->nmes(); ++r)
+            if (!std::isnan(v[r]))
+                p->setTexteVar(c, r, QString::number(v[r], 'g', 15));
+            else if (p->getTexteVar(c, r).isNull())
+                p->setTexteVar(c, r, QString());
+    }
+    if (texte)
+        grandeurs[c]->fonct.genreC = g_texte;
+}
+
+bool tientDesTextes(const TlectureCSV &l, CodeGrandeur c)
+{
+    return std::any_of(l.pagesLues.begin(), l.pagesLues.end(), [c](const Tpage *p) { return p->FTexteVar[c] != nullptr; });
+}
 
 // The first rows (four at most) of the Variable are empty on every page read.
 bool colonneVide(const TlectureCSV &l, CodeGrandeur c)
@@ -313,9 +367,15 @@ void supprimeColonnes(TlectureCSV &l, TFichierMesuriel &f, const TsetGrandeur &c
     for (const QString &nom : l.aSupprimer)
         SupprimeGrandeur(IndexNomGrandeur(nom), false); // made by the read: no undo record
     l.aSupprimer.clear();
-    for (CodeGrandeur c = NbreGrandeurs - 1; c >= 0; --c)
-        if (creees[c] && grandeurs[c]->genreG == Variable && colonneVide(l, c))
+    for (CodeGrandeur c = NbreGrandeurs - 1; c >= 0; --c) {
+        if (!creees[c] || grandeurs[c]->genreG != Variable)
+            continue;
+        const bool vide = colonneVide(l, c);
+        if (tientDesTextes(l, c))
+            textesLus(l, c, vide);
+        else if (vide)
             SupprimeGrandeur(c, false);
+    }
     // The codes moved down with the deletions.
     f.indexDate = IndexNomGrandeur(date);
     f.indexTime = IndexNomGrandeur(heure);
@@ -329,7 +389,6 @@ struct TcolonnesNouvelles
 {
     std::array<int, grandeurInconnue + 1> groupe{}; // of each column, from 1; 0: none
     int groupes = 1;
-    bool uniteTrouvee = false;
     TsetGrandeur creees;
     int nonLues = 0;         // columns beyond what the quantity table holds
     QStringList sansNom;     // titles of no letter or digit
@@ -352,15 +411,17 @@ QString nomLibre(const QString &nom, const QStringList &pris)
 // included) the next group opens (at most 8), read into a page of its own, so that t;x;t;x
 // gives two pages of t and x. Any other title met again within a group (U(V);U(mV), or titles
 // that differ but are equal once cut to 16 characters) is a column of its own, under the name
-// followed by a number (U2, "LinearAccelera2"), the same in every group.
-TcolonnesNouvelles colonnesNouvelles(const QStringList &entete, TFichierMesuriel &f)
+// followed by a number (U2, "LinearAccelera2"), the same in every group; so is a title of a
+// later group whose unit differs from the first group's (x (m) then x (cm)): a value is never
+// read in another unit. unites: the units of a units line, when the header gives none.
+TcolonnesNouvelles colonnesNouvelles(const QStringList &entete, const QStringList &unites, TFichierMesuriel &f)
 {
     constexpr int maxGroupes = 8;
     TcolonnesNouvelles r;
     int &g = r.groupes;
     std::pair<QString, QString> premier; // the header's first title: its name and unit
     QHash<QString, int> vus;             // the titles of the group so far, by full name
-    std::map<std::pair<QString, int>, QString> noms; // the k-th title of a full name in a group: its name
+    std::map<std::tuple<QString, QString, int>, QString> noms; // the k-th title of a full name and unit in a group: its name
     QStringList pris;
     for (qsizetype i = 0; i < entete.size(); ++i) {
         if (i >= grandeurInconnue) { // beyond the columns a file can map
@@ -371,8 +432,9 @@ TcolonnesNouvelles colonnesNouvelles(const QStringList &entete, TFichierMesuriel
             r.horsGroupes.append(entete[i]);
             continue;
         }
-        const TchampEntete champ = extraitUnite(entete[i]);
-        r.uniteTrouvee = r.uniteTrouvee || champ.uniteTrouvee;
+        TchampEntete champ = extraitUnite(entete[i]);
+        if (!unites.isEmpty())
+            champ.unite = unites.value(i);
         const QString complet = FiltreAlphaNum(champ.nom);
         if (complet.isEmpty()) {
             r.sansNom.append(entete[i]);
@@ -389,7 +451,7 @@ TcolonnesNouvelles colonnesNouvelles(const QStringList &entete, TFichierMesuriel
             ++g;
             vus.clear();
         }
-        QString &nom = noms[{complet, vus[complet]++}];
+        QString &nom = noms[{complet, champ.unite, vus[complet]++}];
         if (nom.isEmpty()) {
             nom = complet.left(16);
             if (pris.contains(nom))
@@ -455,20 +517,24 @@ bool litNouveau(TlectureCSV &l, TFichierMesuriel &f)
     } while (!enteteUtilisable(entete));
     l.maxChamps = MaxChampsCSV;
     nommeChampsVides(entete);
-    TcolonnesNouvelles c = colonnesNouvelles(entete, f);
+    // The units of a units line are known before the columns are given their quantities, so
+    // that a group in other units gets its own.
+    const bool uniteTrouvee = std::any_of(entete.begin(), entete.end(),
+                                          [](const QString &champ) { return extraitUnite(champ).uniteTrouvee; });
+    litApresVides(l);
+    QStringList unites;
+    if (ligneUnites(l, uniteTrouvee)) {
+        for (size_t i = 0; i < l.champs.size() && i < grandeurInconnue; ++i)
+            unites.append(motUnite(DecodeTexte(l.champs[i])));
+        litApresVides(l);
+    }
+    TcolonnesNouvelles c = colonnesNouvelles(entete, unites, f);
     if (c.nonLues > 0)
         PerteLimite(constmes::ColonnesNonLues.arg(MaxGrandeurs).arg(c.nonLues));
     if (!c.sansNom.isEmpty())
         PerteLimite(constmes::ColonnesSansNom.arg(titres(c.sansNom)));
     if (!c.horsGroupes.isEmpty())
         PerteLimite(constmes::GroupesNonLus.arg(c.groupes).arg(titres(c.horsGroupes)));
-    litApresVides(l);
-    if (ligneUnites(l, c.uniteTrouvee)) {
-        for (size_t i = 0; i < l.champs.size() && i < grandeurInconnue; ++i)
-            if (const CodeGrandeur code = f.DecodeVariab[i]; code != grandeurInconnue && c.creees[code])
-                LitUniteSaisie(*grandeurs[code], motUnite(DecodeTexte(l.champs[i])));
-        litApresVides(l);
-    }
     if (!pagesDesGroupes(l, f, c))
         return false;
     Tlignes(l, f, c.groupe).lit();
@@ -891,6 +957,8 @@ bool TFichierMesuriel::LitCSV(const QString &NomFichier, bool NouveauFichier)
 {
     const TlectureEnCours lecture(!NouveauFichier);
     const TetatRetour avant(!NouveauFichier);
+    if (NouveauFichier)
+        CommenceLecture();
     ErreurFichier = constmes::erDonneesFichier;
     ModeAcquisition = AcqFichier;
     bool ok = false;

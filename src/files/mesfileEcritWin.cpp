@@ -56,12 +56,12 @@ QStringList nomsDocument()
 QString nomRelu(const QString &nom) { return RelueWin(nom, true); }
 
 // The names the coding changes and that would read back as a name already there (Φ as ρ,
-// Θ as Ω, κ as k, or two names made "?"), with the text written for each: its name as read
-// back followed by the first number that makes it one no other name reads back as, cut to
-// the 16 characters that a formula reads. A name that comes back whole is never renamed.
+// Θ as Ω, κ as k, or two names made "?"), with the text written for each: a name that every
+// line of the file keeps (NomDistinct: Phi2), so that the uncertainty formulas, written in
+// plain lines, name it as the name and memo lines do. A name that comes back whole is never
+// renamed.
 std::vector<std::pair<QString, QString>> renommesDocument()
 {
-    constexpr qsizetype longueurNom = 16;
     const QStringList noms = nomsDocument();
     QSet<QString> relus; // every name as read back: a new name takes none of them
     QSet<QString> pris;  // the names the file gives back so far
@@ -80,16 +80,10 @@ std::vector<std::pair<QString, QString>> renommesDocument()
             pris.insert(r);
             continue;
         }
-        for (int k = 2;; ++k) {
-            const QString numero = QString::number(k);
-            const QString ecrit = r.left(longueurNom - numero.size()) + numero;
-            const QString relu = nomRelu(ecrit);
-            if (!relus.contains(relu) && !pris.contains(relu)) {
-                pris.insert(relu);
-                renommes.emplace_back(nom, ecrit);
-                break;
-            }
-        }
+        const QString ecrit =
+            NomDistinct(nom, [&](const QString &n) { return !relus.contains(n) && !pris.contains(n); });
+        pris.insert(ecrit);
+        renommes.emplace_back(nom, ecrit);
     }
     return renommes;
 }
@@ -554,11 +548,7 @@ std::vector<TnomRenomme> NomsRenommesWin()
     return noms;
 }
 
-namespace {
-
-// "Noms changés pour rester distincts : Φ→ρ2, Θ→Ω2.\n", the first six; nothing when no name
-// is renamed.
-QString texteRenommes(const std::vector<TnomRenomme> &renommes)
+QString TexteNomsDistincts(const std::vector<TnomRenomme> &renommes)
 {
     if (renommes.empty())
         return {};
@@ -571,8 +561,6 @@ QString texteRenommes(const std::vector<TnomRenomme> &renommes)
     return constmes::NomsDistincts.arg(noms.join(QStringLiteral(", ")));
 }
 
-} // namespace
-
 std::optional<TchoixFichier> ChoixFormatNatif(const TchoixFichier &choix)
 {
     if (choix.methode != TmethodeFichier::EcritWin)
@@ -581,7 +569,7 @@ std::optional<TchoixFichier> ChoixFormatNatif(const TchoixFichier &choix)
     if (perdus.empty())
         return choix; // a renamed name has characters the file replaces
     const QString question =
-        constmes::QuestionFormatXML.arg(TexteCaracteresLieux(perdus), texteRenommes(NomsRenommesWin()));
+        constmes::QuestionFormatXML.arg(TexteCaracteresLieux(perdus), TexteNomsDistincts(NomsRenommesWin()));
     switch (ServiceDialogue().QuestionAnnuler(question)) {
     case TreponseDialogue::Oui: return TchoixFichier{TmethodeFichier::EcritXML, ChangeExtension(choix.nom, u".mxml")};
     case TreponseDialogue::Non: return choix;

@@ -352,6 +352,8 @@ void source(TsortieXML &x)
     x.debut("OPTIONS");
     x.booleen("Trigo", AngleEnDegre);
     x.entier("NbreDerivee", ReglagesCalcul.NbreDerivee);
+    // The document's rows never sorted; earlier readers pass the element over.
+    x.booleen("TriDonnees", TriDonnees);
     x.fin();
     x.texte("Memo", JointListe(lignesNonVides(MemoValeurs().Lignes(), true), DelimiteurLignes, false));
 }

@@ -6,6 +6,7 @@
 #include "document/modele/sauvegarde.h"
 #include "document/reglagesAjustement.h"
 #include "files/memovaleurs.h"
+#include "files/mesfile.h"
 #include "files/pertesLecture.h"
 #include "numerics/constmes.h"
 #include "numerics/ligneswin.h"
@@ -333,11 +334,52 @@ void TmemoSauve::restaure() const
     MemoValeurs().SetLogBox(logBox_);
 }
 
+namespace {
+
+// A character (or surrogate pair) that coded and plain lines both give back as it is.
+bool gardeParLesLignes(const QString &c) { return RelueWin(c, true) == c && RelueWin(c, false) == c; }
+
+// What stands for c in a name that every line keeps: c itself, the Latin letters of its
+// name (ρ gives rho, a subscript ₂ its digit), else "?".
+QString lettresLatines(const QString &c)
+{
+    if (gardeParLesLignes(c))
+        return c;
+    QString lettres;
+    if (c.size() == 1)
+        for (QChar l : CarLatexMath(c[0]))
+            if (l.unicode() < 0x80 && l.isLetterOrNumber())
+                lettres += l;
+    return lettres.isEmpty() ? QStringLiteral("?") : lettres;
+}
+
+} // namespace
+
+QString NomDistinct(const QString &nom, const std::function<bool(const QString &)> &libre)
+{
+    constexpr qsizetype longueurNom = 16;
+    QString base;
+    for (qsizetype i = 0; i < nom.size(); ++i) {
+        const qsizetype n = nom[i].isHighSurrogate() && i + 1 < nom.size() && nom[i + 1].isLowSurrogate() ? 2 : 1;
+        base += lettresLatines(nom.sliced(i, n));
+        i += n - 1;
+    }
+    for (int k = 2;; ++k) {
+        const QString numero = QString::number(k);
+        const QString candidat = base.left(longueurNom - numero.size()) + numero;
+        if (libre(candidat))
+            return candidat;
+    }
+}
+
 void CommenceLecture()
 {
     ErreurFichier = constmes::erDonneesFichier;
     ModeAcquisition = AcqClavier;
     EchelleLogSimulation = false;
+    MinSimulation = 0;
+    MaxSimulation = 1;
+    TriDonnees = ReglagesFichiers.DataTrie; // a file that does not say it: the preference
 }
 
 TetatLecture::TetatLecture()

@@ -97,8 +97,10 @@ void noms(int n, TgenreGrandeur genre, bool texte)
         if (NbreGrandeurs >= MaxGrandeurs) // said as such: the file is sound, the document full
             throw EMesuriel(constmes::erMaxGrandeurs);
         const int avant = NbreGrandeurs;
-        const CodeGrandeur code = AjouteExperimentale(nom, genre);
-        if (code == grandeurInconnue || NbreGrandeurs == avant) // a name twice
+        // A name given twice: the previous version wrote so two names that its coding
+        // makes one (Φ and ρ both as ρ). The second is renamed as a save now writes it.
+        const CodeGrandeur code = AjouteExperimentale(NomLuDistinct(nom), genre);
+        if (code == grandeurInconnue || NbreGrandeurs == avant)
             fichierIncorrect();
         if (texte)
             grandeurs[code]->fonct.genreC = g_texte;
@@ -398,7 +400,6 @@ void boucleDocument()
 {
     pagesNonLues = 0;
     LitLigneWin();
-    TriDonnees = ReglagesFichiers.DataTrie;
     while (LigneWin.startsWith(CarSection))
         section(ClasseSection(LigneWin), NbreLignesSection(LigneWin));
     if (!FinFichierWin && !LigneWin.isEmpty()) // a line where a section should begin

@@ -239,6 +239,7 @@ public:
             {QStringLiteral("Acquisition"), &TlecteurXML::acquisition},
             {QStringLiteral("Trigo"), &TlecteurXML::trigo},
             {QStringLiteral("NbreDerivee"), &TlecteurXML::derivee},
+            {QStringLiteral("TriDonnees"), &TlecteurXML::triDonnees},
             {QStringLiteral("Unite"), &TlecteurXML::unite},
             {QStringLiteral("Precision"), &TlecteurXML::precision},
             {QStringLiteral("Format"), &TlecteurXML::format},
@@ -307,6 +308,7 @@ private:
                 ModeAcquisition = TmodeAcquisition(k);
     }
     void trigo(const QDomElement &e, const QString &, const Tcourant &) { AngleEnDegre = litBoolXML(e); }
+    void triDonnees(const QDomElement &e, const QString &, const Tcourant &) { TriDonnees = litBoolXML(e); }
     void derivee(const QDomElement &e, const QString &, const Tcourant &)
     {
         const int n = litEntXML(e);
@@ -320,13 +322,11 @@ private:
         const QString nom = surUneLigne(e.attribute(QStringLiteral("Nom")));
         if (nom.isEmpty())
             return std::nullopt;
-        // A name that another kind of quantity already has would be a second quantity of
-        // that name; the table full gives code 128: the element is passed over. The name of
-        // the row index or the time step is a quantity's own, as in every format.
-        const CodeGrandeur existant = IndexNom(nom);
-        if (EstUtilisateur(existant) && grandeurs[existant]->genreG != genre)
-            return std::nullopt;
-        const CodeGrandeur code = AjouteExperimentale(nom, genre);
+        // A name the read already gave (two names that only U+FFFE and U+FFFF told apart,
+        // both read "a?") is a quantity of its own, renamed and said: its values never
+        // replace the other's. The table full gives code 128: the element is passed over.
+        // The name of the row index or the time step is a quantity's own, as in every format.
+        const CodeGrandeur code = AjouteExperimentale(NomLuDistinct(nom), genre);
         if (code == grandeurInconnue) {
             ++grandeursNonLues;
             return std::nullopt;

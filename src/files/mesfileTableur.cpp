@@ -990,6 +990,8 @@ bool LitOctetsTableur(TFichierMesuriel &f, QByteArray utf8, bool ajout)
 {
     const TlectureEnCours lecture(ajout);
     const TetatRetour avant(ajout);
+    if (!ajout)
+        CommenceLecture();
     ErreurFichier = constmes::erFormatFichier;
     f.donnees.charge(std::move(utf8));
     bool ok = false;

@@ -13,6 +13,7 @@
 #include <QStringView>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -202,6 +203,16 @@ void LitValeursWin(Tpage &p, int n, std::span<const CodeGrandeur> codes);
 // after the rows is current.
 void LitIncertitudesWin(Tpage &p, int n, std::span<const CodeGrandeur> codes);
 
+// --- names that a file would make one
+// The name a quantity takes when a file would give it the name of another (the native file's
+// coding makes Φ and ρ one name, XML reads U+FFFE and U+FFFF as "?"): each character of
+// nom that a line of the native file, coded or not, does not keep written with the Latin
+// letters of its name (ρ as rho, Φ as Phi), or as "?" when it has none; then the first
+// number from 2 that makes it libre, the name cut to the 16 characters a formula reads
+// ("Phi2"). Every line of the native file keeps it whole: a name line, a memo line and an
+// uncertainty formula alike.
+QString NomDistinct(const QString &nom, const std::function<bool(const QString &)> &libre);
+
 // A memo line as the document files store it: without the result that the values window
 // shows after "-->".
 QString SansResultat(const QString &ligne);
@@ -219,9 +230,10 @@ void ajusteSimulation(Tpage &p);
 void AjoutDansSimulation();
 
 // --- state put back around a read
-// The start of a document's read: the reader's error until it ends well, and the document's
-// source and simulated abscissa as a file that says nothing of them has them (typed data, a
-// linear fill), never as the document open before had them.
+// The start of a new document's read, in every format: the reader's error until it ends
+// well, and the document's source, simulated abscissa and sort flag as a file that says
+// nothing of them has them (typed data, a linear fill from 0 to 1, the preference), never
+// as the document open before had them.
 void CommenceLecture();
 // The values window's memo as it was: its lines and its logarithmic box.
 class TmemoSauve

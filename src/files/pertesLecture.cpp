@@ -4,6 +4,8 @@
 #include "document/formules/grandeurs.h"
 #include "document/modele/modeles.h"
 #include "document/modele/pages.h"
+#include "files/mesfile.h"
+#include "files/mesfileWin.h"
 #include "files/reglagesfichier.h"
 #include "numerics/constmes.h"
 #include "numerics/dialogue.h"
@@ -16,6 +18,7 @@ namespace {
 QStringList limites;
 QStringList endommages;
 QStringList modifications; // the renamed quantities and the texts put on one line
+std::vector<TnomRenomme> distincts; // the names made distinct, said in one line
 bool avecPertes = false;
 
 // The name followed by the first number that makes it free ("pi2"), cut to 16 characters.
@@ -102,6 +105,7 @@ void DebutPertes()
     limites.clear();
     endommages.clear();
     modifications.clear();
+    distincts.clear();
     avecPertes = false;
 }
 
@@ -117,6 +121,15 @@ void PerteEndommage(const QString &texte)
         endommages.append(texte);
 }
 
+QString NomLuDistinct(const QString &nom)
+{
+    if (!EstUtilisateur(IndexNom(nom)))
+        return nom;
+    const QString nouveau = NomDistinct(nom, [](const QString &n) { return IndexNom(n) == grandeurInconnue; });
+    distincts.push_back({nom, nouveau});
+    return nouveau;
+}
+
 bool PertesNotees() { return !limites.isEmpty() || !endommages.isEmpty(); }
 
 void NoteModification(const QString &texte)
@@ -128,6 +141,10 @@ void NoteModification(const QString &texte)
 void AnnoncePertes()
 {
     verifieNomsLus();
+    if (!distincts.empty()) {
+        modifications.append(TexteNomsDistincts(distincts).trimmed());
+        distincts.clear();
+    }
     if (!PertesNotees() && modifications.isEmpty())
         return;
     QStringList lignes;

@@ -17,6 +17,10 @@ bool PertesNotees();
 // A change the read made to what the file held (a line break of a name, a unit or a meaning
 // made a blank: the native file keeps each on one line), said at the end of the read.
 void NoteModification(const QString &texte);
+// The name a quantity read under nom takes: nom, or when the document already has a quantity
+// of that name (two names that the file made one), a name of its own (NomDistinct), said in
+// one line with the others at the end of the read.
+QString NomLuDistinct(const QString &nom);
 // The read is kept. Every format reads a quantity under the name it was written with, save a
 // name that the formulas keep for a value of their own (pi, j, Npoints): such an experimental
 // quantity, which no formula could read, takes a free name here (pi2), and what the read set

@@ -638,13 +638,13 @@ void TFGrapheFFT::AfficheRaies()
         if (G.DessinTexts[i]->identification == identRaie)
             G.DessinTexts.erase(G.DessinTexts.begin() + std::ptrdiff_t(i));
     if (NbreHarmAff > 0 && !sonagramme()) {
-        // The count asked for, lowered to the lines found, never to none: a spectrum without
-        // any line would otherwise leave every later one unlabelled. One of more lines (the
-        // same signal over one period) is labelled up to that count again.
-        if (const int n = std::min(raiesDemandees_, listePic.Nbre); listePic.Nbre > 0 && n != NbreHarmAff) {
-            NbreHarmAff = n;
+        // NbreHarmAff stays the count asked for, which the settings, the preferences and the
+        // next spectrum keep; the spin box shows the lines labelled, that count lowered to the
+        // lines found (never to none, for a spectrum without any line).
+        if (const int n = listePic.Nbre > 0 ? std::min(NbreHarmAff, listePic.Nbre) : NbreHarmAff;
+            NbreHarmAffSpin->value() != n) {
             const QSignalBlocker bloque(NbreHarmAffSpin);
-            NbreHarmAffSpin->setValue(NbreHarmAff);
+            NbreHarmAffSpin->setValue(n);
         }
         Tgrandeur *f = grandeurs[cFrequence];
         std::vector<QRectF> places;

@@ -67,7 +67,7 @@ public:
     void TempsBtnClick();
     void NbreHarmAffSpinChange(int valeur);
     // The count of labelled lines asked for (preferences, document, spin box): NbreHarmAff
-    // and the spin box show it, lowered at each paint to the lines found.
+    // keeps it; the spin box shows it, lowered at each paint to the lines found.
     void AffecteNbreRaies(int n);
     void RectangleItemClick(Tfenetre fenetre);
     void StandardItemClick();
@@ -158,9 +158,6 @@ private:
     TVecteurPartage freqSon_; // the sonagram's frequency axis
     double fMax_ = 0;
     float decalage_ = 0;
-    // The count of labelled lines asked for: a spectrum of few lines lowers NbreHarmAff,
-    // and the next one of more lines gets up to this count again.
-    int raiesDemandees_ = 0;
     // A page chosen with superposed pages: CourbeCourante holds through the paints.
     bool courbeFixee_ = false;
     std::unique_ptr<TdessinText> texteCourant_;

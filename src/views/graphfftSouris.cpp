@@ -159,7 +159,6 @@ void TFGrapheFFT::TempsBtnClick()
 void TFGrapheFFT::NbreHarmAffSpinChange(int valeur)
 {
     NbreHarmAff = valeur;
-    raiesDemandees_ = valeur;
     majRaiesAfaire = true;
     Repeint();
 }
@@ -167,7 +166,6 @@ void TFGrapheFFT::NbreHarmAffSpinChange(int valeur)
 void TFGrapheFFT::AffecteNbreRaies(int n)
 {
     NbreHarmAff = n;
-    raiesDemandees_ = n;
     const QSignalBlocker bloque(NbreHarmAffSpin);
     NbreHarmAffSpin->setValue(n);
 }

@@ -445,7 +445,7 @@ TEST_F(Documents, ANativeFileOfNamesItsCodingMakesOneOpensAgainWithAll)
     ASSERT_EQ(dialogues->vus.size(), 1u);
     EXPECT_TRUE(dialogues->vus[0].message.startsWith(
         u"Le format .mw3 ne peut pas garder ces caractères, qu'il remplace : « Φ→ρ » (noms des grandeurs).\n"
-        u"Noms changés pour rester distincts : Φ→ρ2.\n"_s))
+        u"Noms changés pour rester distincts : Φ→Phi2.\n"_s))
         << dialogues->vus[0].message.toStdString();
     for (const bool recuperation : {false, true}) {
         SCOPED_TRACE(recuperation);
@@ -458,7 +458,7 @@ TEST_F(Documents, ANativeFileOfNamesItsCodingMakesOneOpensAgainWithAll)
         ASSERT_EQ(NbrePages, 1);
         const Tpage &p = *pages[1];
         ASSERT_EQ(p.nmes(), 3);
-        const CodeGrandeur phi = IndexNom(u"ρ2"_s), rho = IndexNom(u"ρ"_s), nom = IndexNom(u"nom"_s);
+        const CodeGrandeur phi = IndexNom(u"Phi2"_s), rho = IndexNom(u"ρ"_s), nom = IndexNom(u"nom"_s);
         const CodeGrandeur somme = IndexNom(u"s"_s);
         ASSERT_TRUE(phi < NbreGrandeurs && rho < NbreGrandeurs && nom < NbreGrandeurs && somme < NbreGrandeurs);
         EXPECT_EQ((*p.ValeurVar[phi])[1], 2);

@@ -175,6 +175,26 @@ TEST_F(Preferences, TheGridOptionIsClearedByTheDialogOnly)
     EXPECT_FALSE(GrapheVariab->OptionGraphe.contient(OgQuadrillage));
 }
 
+// "Tracé de grille par défaut" ticked in an earlier session: the program started again gives
+// the grid to the graph of its first document, and every new document gives it again, after a
+// document whose graph had it taken away.
+class PreferencesGrille : public Preferences
+{
+protected:
+    PreferencesGrille() { iniAvant = "[Graphe]\nGrille=1\n"; }
+};
+
+TEST_F(PreferencesGrille, EveryNewDocumentGivesTheGraphTheDefaultGrid)
+{
+    OptionsDlg->FormActivate();
+    EXPECT_TRUE(OptionsDlg->GrilleCB->isChecked());
+    EXPECT_TRUE(GrapheVariab->OptionGraphe.contient(OgQuadrillage));
+    GrapheVariab->OptionGraphe.exclut(OgQuadrillage);
+    ModifFichier = false;
+    fenetre->FileNewSimulationItemClick();
+    EXPECT_TRUE(GrapheVariab->OptionGraphe.contient(OgQuadrillage));
+}
+
 TEST_F(Preferences, OkWritesItsKeysAndLeavesTheOthersAsTheyWere)
 {
     ecritIni("[Fichier]\nMRU0=/home/u/a,b.mw3\n[Graphe]\nGrille=1\n[Impression]\nBold=1\nTaille=3\n"

@@ -2,12 +2,21 @@
 // subnormal, values that round at the 15th digit), Greek names and texts, and pages long
 // enough to span several blocks of the writer and the reader: the file and its recovery copy
 // are kept in the fixtures byte for byte, and the file read back is written again unchanged.
+// Documents read one after another: nothing that the document and its settings hold comes
+// from the document read before.
 #include "documentFichier.h"
 
+#include "commun/etatGlobal.h"
 #include "numerics/ligneswin.h"
+#include "numerics/qstringprint.h"
+#include "numerics/reglagesCalcul.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
+
+#include <algorithm>
+#include <map>
 
 namespace {
 
@@ -125,6 +134,137 @@ TEST_F(Identique, RecoveryCopyFollowsTheFileOpenedAndOnlyWhenItChanged)
     ResetDocument();
     ASSERT_TRUE(Lit(chemin("un.mw3")));
     EXPECT_EQ(Octets(NomFichierTravail), RecodeFichierLecture(modifie));
+}
+
+} // namespace
+
+// The shared listener puts the state back between tests, so a leak from one document to the
+// next shows only inside one test.
+namespace {
+
+class LecturesSuccessives : public FichierTest
+{
+protected:
+    // Every document of the fixtures the open command reads: native, XML, CSV and text tables
+    // (the recovery copy's working form left out), in a fixed order.
+    static QStringList Documents()
+    {
+        QStringList l;
+        for (const char *dossier : {"", "mxml", "csv", "txt"}) {
+            const QDir d(QStringLiteral(MESURIEL_FIXTURES "/") + QLatin1String(dossier));
+            for (const QString &f : d.entryList({"*.mw3", "*.mxml", "*.csv", "*.txt"}, QDir::Files, QDir::Name))
+                if (!f.contains(u"_travail"))
+                    l.append(d.filePath(f));
+        }
+        return l;
+    }
+
+    // The document read as the open command reads it: the document closed, the preferences
+    // read again (the angle unit, the derivative points, the ellipses: as they were when the
+    // test began), a file as the source.
+    void Ouvre(const QString &fichier)
+    {
+        ChangeUniteAngle(preferences_.AngleEnDegre);
+        ReglagesCalcul.NbreDerivee = preferences_.NbreDerivee;
+        ReglagesAjustement.TraceEllipse = ellipse_;
+        ResetDocument();
+        ModeAcquisition = AcqFichier; // as the open command sets it, whatever the read gives
+        memo.lignes.clear();
+        memo.SetLogBox(false);
+        dialogues.vus.clear();
+        const TchoixFichier choix = ChoixOuverture(fichier);
+        NomFichierDonnees = choix.nom;
+        TFichierMesuriel &f = FichierMesuriel;
+        bool ok = false;
+        switch (choix.methode) {
+        case TmethodeFichier::LitWin: ok = f.LitWin(); break;
+        case TmethodeFichier::LitCSV: ok = f.LitCSV(choix.nom, true); break;
+        case TmethodeFichier::LitXML: ok = f.LitXML(choix.nom, true); break;
+        case TmethodeFichier::LitTableur: ok = f.LitTableur(choix.nom); break;
+        default: ADD_FAILURE() << fichier.toStdString(); break;
+        }
+        lu_ = ok;
+    }
+
+    // What the document and the document-wide state hold after a read: the read's result,
+    // error and messages, the quantities and pages, the memo and model, and the settings of
+    // the state the tests put back (commun/etat) that a read may set.
+    QStringList Etat() const
+    {
+        QStringList e;
+        const EtatDocument doc;
+        e << QStringLiteral("lu %1 erreur %2").arg(lu_).arg(ErreurFichier) << doc.grandeurs_ << doc.pages_
+          << QStringLiteral("memo: ") + memo.lignes.join(u'/') + QStringLiteral(" log %1").arg(memo.LogBox());
+        for (const auto &v : dialogues.vus)
+            e << QStringLiteral("message: ") + v.message;
+        for (CodeGrandeur c = 0; c < NbreGrandeurs; ++c) {
+            const Tgrandeur &g = *grandeurs[c];
+            e << QStringLiteral("%1 (%2) genre %3 signif %4 incert %5 prec %6")
+                     .arg(g.nom, g.nomUnite())
+                     .arg(int(g.genreG))
+                     .arg(g.fonct.expression, g.IncertCalc.expression)
+                     .arg(g.PrecisionU);
+        }
+        e << QStringLiteral("modele: ") + TexteModele.join(u'/') << QStringLiteral("param %1").arg(NbreParam);
+        for (int i = 1; i <= NbreParam; ++i)
+            e << Parametres[i]->nom;
+        e << QStringLiteral("tri %1 %2 angle %3 mode %4 ellipse %5").arg(TriDonnees).arg(nomGrandeurTri).arg(AngleEnDegre)
+                 .arg(int(ModeAcquisition)).arg(ReglagesAjustement.TraceEllipse)
+          << QStringLiteral("simulation %1 %2 %3 %4").arg(MinSimulation).arg(MaxSimulation).arg(EchelleLogSimulation)
+                 .arg(DeltaSimulation)
+          << QStringLiteral("raies %1 fft %2 derivee %3 animations %4 page %5")
+                 .arg(NbreHarmAff).arg(OptimiseFFT).arg(ReglagesCalcul.NbreDerivee).arg(NbreParamAnim).arg(pageCourante);
+        return e;
+    }
+
+    // The lines of the state after a read that differ from those of the state expected.
+    static QStringList Differences(const QStringList &etat, const QStringList &attendu)
+    {
+        QStringList d;
+        for (qsizetype i = 0; i < std::max(etat.size(), attendu.size()); ++i)
+            if (etat.value(i) != attendu.value(i))
+                d << QStringLiteral("%1 instead of %2").arg(etat.value(i).left(200), attendu.value(i).left(200));
+        return d;
+    }
+
+    bool lu_ = false;
+    const TreglagesCalcul preferences_ = ReglagesCalcul;
+    const bool ellipse_ = ReglagesAjustement.TraceEllipse;
+};
+
+// Each document read after the one before it, in both orders of the list, holds what it
+// holds read alone from the state the test began with.
+TEST_F(LecturesSuccessives, ADocumentReadAfterAnotherIsAsReadAlone)
+{
+    const QStringList documents = Documents();
+    ASSERT_GE(documents.size(), 10);
+    std::vector<etatGlobal::Tremise> depart;
+    for (const etatGlobal::Tprise &p : etatGlobal::prises())
+        depart.push_back(p());
+    auto remetDepart = [&] {
+        for (const etatGlobal::Tremise &r : depart)
+            r();
+    };
+    std::map<QString, QStringList> seul;
+    for (const QString &b : documents) {
+        remetDepart();
+        Ouvre(b);
+        seul[b] = Etat();
+    }
+    for (const bool inverse : {false, true}) {
+        remetDepart();
+        QStringList ordre = documents;
+        if (inverse)
+            std::reverse(ordre.begin(), ordre.end());
+        const QDir fixtures(QStringLiteral(MESURIEL_FIXTURES));
+        Ouvre(ordre[0]);
+        for (qsizetype k = 1; k < ordre.size(); ++k) {
+            Ouvre(ordre[k]);
+            EXPECT_EQ(Differences(Etat(), seul[ordre[k]]), QStringList())
+                << fixtures.relativeFilePath(ordre[k - 1]).toStdString() << " then "
+                << fixtures.relativeFilePath(ordre[k]).toStdString();
+        }
+    }
 }
 
 } // namespace

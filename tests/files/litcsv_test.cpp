@@ -197,6 +197,55 @@ TEST_F(LectureCSV, TitlesThatDifferBySubscriptsOrUnitsAreColumnsOfOnePage)
     EXPECT_EQ(Colonne("x2", 2), (std::vector<double>{12, 15}));
 }
 
+// A header that starts over in other units, in its titles or on a units line: the group's
+// columns whose unit differs are quantities of their own, in their unit, never values put into
+// a quantity of another unit.
+TEST_F(LectureCSV, AGroupInOtherUnitsGetsQuantitiesOfItsOwn)
+{
+    struct Cas
+    {
+        const char *texte;
+        QStringList noms, unites;
+        int pages;
+        const char *x2; // the second group's x, on the last page
+    };
+    const std::vector<Cas> cas = {
+        {"t (s);x (m);t (s);x (cm)\n0;1;10;100\n1;2;11;200\n", {"t", "x", "x2"}, {"s", "m", "cm"}, 2, "x2"},
+        {"t;x;t;x\ns;V;ms;mV\n0;1;10;100\n1;2;11;200\n", {"t", "x", "t2", "x2"}, {"s", "V", "ms", "mV"}, 1, "x2"},
+        {"t;x;t;x\ns;V;s;V\n0;1;10;100\n1;2;11;200\n", {"t", "x"}, {"s", "V"}, 2, "x"},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.texte);
+        ASSERT_TRUE(Ouvre(Fichier(c.texte)));
+        EXPECT_EQ(Noms(), c.noms);
+        EXPECT_EQ(Unites(), c.unites);
+        ASSERT_EQ(NbrePages, c.pages);
+        EXPECT_EQ(Colonne("t", 1), (std::vector<double>{0, 1}));
+        EXPECT_EQ(Colonne("x", 1), (std::vector<double>{1, 2}));
+        EXPECT_EQ(Colonne(QString::fromUtf8(c.x2), c.pages), (std::vector<double>{100, 200}));
+    }
+}
+
+// A column of words is a text Variable, and a date written year first a date: neither goes
+// without a word.
+TEST_F(LectureCSV, TextAndIsoDateColumnsAreRead)
+{
+    ASSERT_TRUE(Ouvre(Fichier("Lieu;T (°C)\nParis;12\nLyon;14,5\n\"Saint-Étienne\";9\n")));
+    EXPECT_EQ(Noms(), QStringList({"Lieu", "T"}));
+    EXPECT_EQ(G("Lieu").fonct.genreC, g_texte);
+    EXPECT_EQ(pages[1]->getTexteVar(IndexNom("Lieu"), 0), u"Paris"_s);
+    EXPECT_EQ(pages[1]->getTexteVar(IndexNom("Lieu"), 2), u"Saint-Étienne"_s);
+    EXPECT_EQ(Colonne("T"), (std::vector<double>{12, 14.5, 9}));
+
+    memo.lignes.clear();
+    ASSERT_TRUE(Ouvre(Fichier("Date;Heure;T (°C)\n2021-03-12;10:15:00;12\n2021-03-13;10:16:30;13\n")));
+    EXPECT_EQ(Noms(), QStringList({"Date", "Heure", "T"}));
+    EXPECT_EQ(Colonne("Date"), (std::vector<double>{44267, 44268}));
+    EXPECT_EQ(G("Date").FormatU, fDate);
+    EXPECT_EQ(memo.lignes, QStringList({"t=Date+Heure", "'t=date et heure"}));
+    EXPECT_TRUE(dialogues.vus.empty());
+}
+
 // A column that no quantity takes is named in the read's message: a title without letter or
 // digit, and the columns past the last group of a header that starts over too often.
 TEST_F(LectureCSV, ColumnsThatAreNotReadAreNamed)

@@ -227,13 +227,15 @@ TEST_F(EcritWin, NamesTheGraphsSettingsCannotHoldAreSaid)
 // Names that the file's coding makes one (Φ and ρ, Θ and Ω, Ξ and ω, κ and k, Π2 and τ2):
 // the question says what each character becomes and which name the file holds instead; No
 // writes a file that opens again with every quantity, its column and the formulas that name
-// it (the memo then loses nothing), and so does the recovery copy.
+// it (the memo and the uncertainty formulas, written in plain lines, then lose nothing), and
+// so does the recovery copy.
 TEST_F(EcritWin, NamesTheCodingWouldMakeOneAreWrittenApart)
 {
     const struct
     {
         const char16_t *change, *garde, *relu;
-    } cas[] = {{u"Φ", u"ρ", u"ρ2"}, {u"Θ", u"Ω", u"Ω2"}, {u"Ξ", u"ω", u"ω2"}, {u"κ", u"k", u"k2"}, {u"Π2", u"τ2", u"τ22"}};
+    } cas[] = {{u"Φ", u"ρ", u"Phi2"}, {u"Θ", u"Ω", u"Theta2"}, {u"Ξ", u"ω", u"Xi2"}, {u"κ", u"k", u"kappa2"},
+               {u"Π2", u"τ2", u"Pi22"}};
     for (const auto &c : cas) {
         const QString change = QString::fromUtf16(c.change), garde = QString::fromUtf16(c.garde);
         const QString relu = QString::fromUtf16(c.relu);
@@ -242,6 +244,7 @@ TEST_F(EcritWin, NamesTheCodingWouldMakeOneAreWrittenApart)
         const CodeGrandeur a = Exp(change), b = Exp(garde);
         Page({a, b}, {{1, 2}, {3, 4}});
         memo.lignes = {u"s = %1 + 2*%2_m"_s.arg(change, garde), u"d = %1'"_s.arg(change)};
+        grandeurs[a]->IncertCalc.expression = u"0.01*%1"_s.arg(change); // a plain line of the file
         dialogues.vus.clear();
         dialogues.reponses = {TreponseDialogue::Non};
         const std::optional<TchoixFichier> choix = ChoixFormatNatif(ChoixEnregistrementSous(chemin("grec")));
@@ -265,6 +268,7 @@ TEST_F(EcritWin, NamesTheCodingWouldMakeOneAreWrittenApart)
             EXPECT_EQ(Colonne(1, 0), (std::vector<double>{1, 3}));
             EXPECT_EQ(Colonne(1, 1), (std::vector<double>{2, 4}));
             EXPECT_EQ(memo.lignes, (QStringList{u"s = %1 + 2*%2_m"_s.arg(relu, garde), u"d = %1'"_s.arg(relu), {}}));
+            EXPECT_EQ(grandeurs[0]->IncertCalc.expression, u"0.01*%1"_s.arg(relu));
         }
     }
 }

@@ -47,6 +47,27 @@ TEST_F(LitWin, SmallFileGivesQuantitiesPageAndCurrentValues)
     EXPECT_EQ(ModeAcquisition, AcqClavier);
 }
 
+// The previous version wrote two names that the coding makes one (Φ and ρ) both as ρ: the
+// second is read under a name of its own, as a save now writes it, with its values, and said.
+TEST_F(LitWin, ANameWrittenTwiceIsReadUnderANameOfItsOwn)
+{
+    const QString rho = QString::fromLatin1(CodeChaineWin(u"ρ"_s));
+    EcritLignes(chemin("f.mw3"), {"ORBELINE MESURIEL WINDOWS 1.0", "£3 NOM VAR", "x", rho, rho, "£1 NOM CONST", rho,
+                                  "£1 PAGE COMMENT", "", "&2 VALEUR VAR", "1 2 3", "4 5 6", "&1 VALEUR CONST", "7",
+                                  "&1 INCERT CONST", "", "&2 OPTIONS", "1", "1"});
+    ASSERT_TRUE(Lit(chemin("f.mw3"))) << ErreurFichier.toStdString();
+    ASSERT_EQ(NbreGrandeurs, 4);
+    EXPECT_EQ(grandeurs[1]->nom, u"ρ"_s);
+    EXPECT_EQ(grandeurs[2]->nom, u"rho2"_s);
+    EXPECT_EQ(grandeurs[3]->nom, u"rho3"_s);
+    EXPECT_EQ(grandeurs[3]->genreG, Constante);
+    EXPECT_EQ(Colonne(1, 1), (std::vector<double>{2, 5}));
+    EXPECT_EQ(Colonne(1, 2), (std::vector<double>{3, 6}));
+    EXPECT_EQ(pages[1]->ValeurConst[3], 7);
+    ASSERT_EQ(dialogues.vus.size(), 1u);
+    EXPECT_EQ(dialogues.vus[0].message, u"Noms changés pour rester distincts : ρ→rho2, ρ→rho3."_s);
+}
+
 TEST_F(LitWin, SavedParameterNamesKeepTheParameterCount)
 {
     ASSERT_TRUE(LitAvec({"£2 NOM PARAM", "a", "b", "£1 NOM SAUVE", "k"}));

@@ -553,6 +553,47 @@ TEST_F(Xml, NonCharactersOfEarlierVersionsAreReadAsQuestionMarks)
     }
 }
 
+// Two names that only U+FFFE and U+FFFF told apart are both read "a?": the second is a
+// quantity of its own, renamed and said, whose values never replace the first's.
+TEST_F(Xml, NamesTheReadMakesEqualStayDistinct)
+{
+    Ecrit(chemin("ancien.mxml"), "<Mesuriel><VARIABLE Nom=\"a\xEF\xBF\xBE\"><Valeur Page=\"1\">1 2</Valeur></VARIABLE>"
+                                 "<VARIABLE Nom=\"a\xEF\xBF\xBF\"><Valeur Page=\"1\">3 4</Valeur></VARIABLE>"
+                                 "<CONSTANTE Nom=\"a\xEF\xBF\xBE\"><Valeur Page=\"1\">5</Valeur></CONSTANTE></Mesuriel>");
+    ASSERT_TRUE(Relit(chemin("ancien.mxml"))) << ErreurFichier.toStdString();
+    ASSERT_EQ(NbreGrandeurs, 3);
+    EXPECT_EQ(grandeurs[0]->nom, u"a?"_s);
+    EXPECT_EQ(grandeurs[1]->nom, u"a?2"_s);
+    EXPECT_EQ(grandeurs[2]->nom, u"a?3"_s);
+    EXPECT_EQ(Colonne(1, 0), (std::vector<double>{1, 2}));
+    EXPECT_EQ(Colonne(1, 1), (std::vector<double>{3, 4}));
+    EXPECT_EQ(pages[1]->ValeurConst[2], 5);
+    ASSERT_EQ(dialogues.vus.size(), 1u);
+    const QStringList lignes = dialogues.vus[0].message.split(u'\n');
+    EXPECT_TRUE(lignes.contains(constmes::NonCaracteresLusXML));
+    EXPECT_TRUE(lignes.contains(u"Noms changés pour rester distincts : a?→a?2, a?→a?3."_s));
+}
+
+// Whether a document's rows are never sorted is its own: kept in its file, and read as the
+// file says, or as the preference for a file of an earlier version that does not say it.
+TEST_F(Xml, TheNeverSortedFlagIsTheDocumentsOwn)
+{
+    DocumentDeuxPages();
+    TriDonnees = true;
+    ASSERT_TRUE(FichierMesuriel.EcritXML(chemin("tri.mxml")));
+    EXPECT_EQ(Racine(chemin("tri.mxml")).firstChildElement("OPTIONS").firstChildElement("TriDonnees").text(), "1");
+    TriDonnees = false;
+    ASSERT_TRUE(Relit(chemin("tri.mxml")));
+    EXPECT_TRUE(TriDonnees);
+    Ecrit(chemin("ancien.mxml"), "<Mesuriel><VARIABLE Nom=\"t\"><Valeur Page=\"1\">1 2</Valeur></VARIABLE></Mesuriel>");
+    for (const bool preference : {false, true}) {
+        ReglagesFichiers.DataTrie = preference;
+        TriDonnees = !preference;
+        ASSERT_TRUE(Relit(chemin("ancien.mxml")));
+        EXPECT_EQ(TriDonnees, preference);
+    }
+}
+
 // A hand-edited file marks measured quantities as computed: those that no line of the memo
 // computes are read as measured with their values, and said; those it computes stay computed.
 // Saved again, the document reads back, also when no quantity is measured.

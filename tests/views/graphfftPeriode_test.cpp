@@ -103,7 +103,7 @@ TEST_F(PeriodeFourier, TheTuningForkShowsItsHarmonicsBeforeAndAfterThePeriod)
     capture(fenetre->FourierPanel, QStringLiteral("fourier_diapason_avant"));
     const std::vector<double> avant = frequencesAffichees();
     ASSERT_GE(avant.size(), 3u); // labelled at once
-    EXPECT_EQ(f->NbreHarmAffSpin->value(), NbreHarmAff);
+    EXPECT_EQ(f->NbreHarmAffSpin->value(), std::min(NbreHarmAff, f->listePic.Nbre)); // the lines labelled
     EXPECT_EQ(harmoniques(avant, 441.4, 0.03), (std::vector<long>{1, 2, 3}));
 
     periode();
@@ -263,6 +263,35 @@ TEST_F(PeriodeFourier, TheLabelsGoToTheTallestLinesWhateverThePeriodsCount)
             EXPECT_NEAR(fr[k], 10.0 * (2 * k + 1), 1e-3) << echantillons;
         EXPECT_EQ(f->NbreHarmAffSpin->value(), 3) << echantillons;
     }
+}
+
+// "Raies affichées" asked at 10 over a spectrum of three lines labels three and shows 3, but
+// keeps the count asked, which the settings and the preferences save: the next data, a
+// spectrum of five lines, gets its five labels.
+TEST_F(PeriodeFourier, AFewLinesLeaveTheCountAskedForTheNextData)
+{
+    constexpr double pi = std::numbers::pi;
+    grandeursSignal({QStringLiteral("u")});
+    f->FenetreItems[0]->trigger(); // "Fenêtre rectangulaire"
+    troisRaies(1000);
+    periode();
+    f->NbreHarmAffSpin->setValue(10);
+    peint();
+    ASSERT_EQ(frequencesAffichees().size(), 3u);
+    EXPECT_EQ(f->NbreHarmAffSpin->value(), 3);
+    EXPECT_EQ(NbreHarmAff, 10);
+    pageSignal(3000, 10000, {[](double t) {
+                   double u = 0;
+                   for (int k = 1; k <= 9; k += 2)
+                       u += std::sin(2 * pi * 10 * k * t) / k;
+                   return u;
+               }});
+    nouvelles();
+    peint();
+    periode();
+    EXPECT_EQ(frequencesAffichees().size(), 5u);
+    EXPECT_EQ(f->NbreHarmAffSpin->value(), 5);
+    EXPECT_EQ(NbreHarmAff, 10);
 }
 
 // A period of 1000, 4099 or 65,521 samples, the count of labels left as it starts: after

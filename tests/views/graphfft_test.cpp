@@ -87,8 +87,8 @@ TEST_F(SpectreDeuxRaies, TheLinesAreLabelledInBlueWithTheirUnit)
     peint();
     const auto l = etiquettes(*f->GrapheFrequence);
     ASSERT_EQ(l.size(), 2u);
-    EXPECT_EQ(NbreHarmAff, 2); // lowered to the peaks found...
-    EXPECT_EQ(f->NbreHarmAffSpin->value(), 2); // ...and the spin box follows
+    EXPECT_EQ(NbreHarmAff, 10);                 // the count asked stays...
+    EXPECT_EQ(f->NbreHarmAffSpin->value(), 2); // ...the spin box shows the peaks labelled
     const double pas = (*f->GrapheFrequence->courbes[0]->valX)[1];
     const double attendues[] = {50, 150}; // strongest first
     for (std::size_t i = 0; i < 2; ++i) {
