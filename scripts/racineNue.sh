@@ -88,15 +88,18 @@ fi
 # here becomes the program.
 journal=$(mktemp /tmp/racineNue-run.XXXXXX)
 "${cpus[@]}" chroot "$racine" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root \
-  LANG=C.UTF-8 TERM=dumb QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES='qt.widgets.painting.debug=true' \
+  LANG=C.UTF-8 TERM=dumb QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES='qt.widgets.painting=true' \
   bash -c 'cd "$1" && exec ./run.sh' racineNue "$chemin" >"$journal" 2>&1 &
 programme=$!
+attente=0  # seconds the program has run without drawing its window
 until grep -q 'Flushing .* of TFMesurielMain' "$journal"; do
-  if ! kill -0 "$programme" 2>/dev/null; then
+  if ! kill -0 "$programme" 2>/dev/null || [ "$attente" -ge 60 ]; then
     grep -v '^qt\.widgets\.painting' "$journal" | tail -30
-    echo "racineNue.sh : ./run.sh s'est arrêté avant de montrer sa fenêtre (journal : $journal)." >&2
+    kill "$programme" 2>/dev/null || true
+    echo "racineNue.sh : ./run.sh n'a pas montré sa fenêtre (journal : $journal)." >&2
     exit 1
   fi
+  [ "$(cat "/proc/$programme/comm" 2>/dev/null)" = mesuriel ] && attente=$((attente + 1))
   sleep 1
 done
 sleep 3
