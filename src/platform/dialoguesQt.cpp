@@ -61,11 +61,20 @@ QWidget *FenetreDesDialogues()
 
 namespace {
 
+// The guillemets hold to the words they enclose: a line of a box never ends on "«" nor
+// starts with "»".
+QString guillemetsInsecables(QString texte)
+{
+    texte.replace(QStringLiteral("« "), QStringLiteral("«\u00A0"));
+    texte.replace(QStringLiteral(" »"), QStringLiteral("\u00A0»"));
+    return texte;
+}
+
 // Modal: returns once the user answered; closing the box gives NoButton (or Cancel).
 QMessageBox::StandardButton montre(QMessageBox::Icon icone, const QString &message,
                                    QMessageBox::StandardButtons boutons, QMessageBox::StandardButton defaut)
 {
-    QMessageBox boite(icone, QApplication::applicationDisplayName(), message, boutons,
+    QMessageBox boite(icone, QApplication::applicationDisplayName(), guillemetsInsecables(message), boutons,
                       FenetreDesDialogues());
     boite.setDefaultButton(defaut);
     boite.exec();
