@@ -2,6 +2,7 @@
 // Y worlds, the grid, the lines through zero, world 2 on the right, stacked worlds, the
 // pseudo-3D depth axis, the polar grid; and the axis titles.
 #include "graphker.h"
+#include "graphkerTrace.h"
 
 #include "document/formules/grandeurs.h"
 #include "numerics/affichenombre.h"
@@ -123,7 +124,7 @@ void TtraceAxes::initialise()
     yAxeX = g.GraduationZeroY ? g.monde[1].affecte(0) : g.LimiteCourbe.bottom();
     g.monde[0].PTitre = QPointF((F.left() + F.right()) / 2, yAxeX + g.HautCarac + g.Marge);
     for (int m = 1; m <= mondeMax; ++m)
-        g.monde[m].PTitre = QPointF(F.left(), F.center().y());
+        g.monde[m].PTitre = QPointF(F.left() + LargeurEchelleSonagramme(g), F.center().y());
     g.monde[2].PTitre.setX(F.right() - g.HautCarac - g.Marge);
     if (empile && !g.superposePage)
         for (int m = 1; m <= mondeMax; ++m)
