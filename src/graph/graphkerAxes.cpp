@@ -599,7 +599,7 @@ void TgrapheMes::TraceTitreAxeY(Tgrandeur *g, TindiceMonde m, int indexCourbe)
         ReglagesGraphe.CouleurTexte = courbes[std::size_t(indexCourbe)]->Couleur;
     const bool residu = m == 1 && !courbes.empty() && courbes.front()->trace == TsetTrace{trResidus};
     TtitreY t;
-    t.texte = g->axe(residu, w.Graduation == gdB, w.exposant);
+    t.texte = g->axe(residu, w.Graduation == gdB, w.exposant, !titresParSymbole);
     w.TitreAxe.append(g->nom);
     t.Position = w.PTitre;
     t.taille = fontSize;
@@ -626,7 +626,7 @@ void TgrapheMes::TraceTitreAxeX(Tgrandeur *g, int indexCourbe)
             residu = monde[m].Axe && monde[m].Axe->nom == constmes::HistogrammeResidus;
             break;
         }
-    const QString titre = g->axe(residu, w.Graduation == gdB, w.exposant);
+    const QString titre = g->axe(residu, w.Graduation == gdB, w.exposant, !titresParSymbole);
     MyDrawText(w.PTitre, titre);
     w.PTitre.rx() += canvas->textWidth(titre + QLatin1Char(' '));
     w.TitreAxe.append(g->nom);
