@@ -9,8 +9,11 @@
 #include "numerics/constmes.h"
 #include "numerics/entiers.h"
 
+#include <QLineF>
+
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -81,6 +84,8 @@ private:
     void graduationLogY(TindiceMonde m);
     void ligneAxeY(const Tmonde &w);
     void tickY(double y, bool major, bool grille);
+    // The labelled grid lines, kept back until the dotted ones are drawn.
+    void traceGrilleMajeure();
     void ligneZero(TindiceMonde m, bool fleche);
     bool dansBande(const Tmonde &w, double y) const;
     QString texte(const Tmonde &w, double v) const;
@@ -99,6 +104,9 @@ private:
     bool premierY = true; // no Y world graduated yet in this painting
     bool mesure = false;  // the Y labels are measured, nothing is drawn
     double largeurMax = 0;
+    // The solid lines of the grid lie over the dotted ones, which would otherwise cut them
+    // where they cross (the light dotted colour can be white).
+    std::vector<QLineF> grilleMajeure;
 };
 
 void TtraceAxes::initialise()
@@ -177,6 +185,7 @@ void TtraceAxes::trace()
             } else
                 ligneZero(m, true);
         }
+    traceGrilleMajeure(); // no Y world graduated
     g.SetTextAlign(TTextAlign::Leading, TTextAlign::Leading);
 }
 
@@ -250,11 +259,24 @@ void TtraceAxes::tickX(double x, bool major, bool grille)
         g.SegmentXY(float(x), float(yAxeX), float(x), float(yAxeX + (major ? 2 * g.Marge : g.Marge / 2)));
         return;
     }
-    if (major)
-        g.CreatePen(TStrokeDash::Solid, tick, ReglagesGraphe.CouleurGrille);
-    else
-        g.CreatePen(TStrokeDash::Dot, 1, grilleClaire);
+    if (major) {
+        grilleMajeure.emplace_back(x, C.top(), x, C.bottom());
+        return;
+    }
+    g.CreatePen(TStrokeDash::Dot, 1, grilleClaire);
     g.SegmentXY(float(x), float(C.top()), float(x), float(C.bottom()));
+}
+
+void TtraceAxes::traceGrilleMajeure()
+{
+    if (grilleMajeure.empty())
+        return;
+    g.CreatePen(TStrokeDash::Solid, tick, ReglagesGraphe.CouleurGrille);
+    for (const QLineF &l : grilleMajeure)
+        g.SegmentXY(float(l.x1()), float(l.y1()), float(l.x2()), float(l.y2()));
+    grilleMajeure.clear();
+    if (g.avecAxeX)
+        ligneAxeX(); // over the grid lines
 }
 
 void TtraceAxes::graduationX()
@@ -399,6 +421,7 @@ void TtraceAxes::graduationY(TindiceMonde m)
         graduationLogY(m);
     else
         graduationLinY(m);
+    traceGrilleMajeure();
     ligneAxeY(g.monde[m]);
 }
 
@@ -413,10 +436,11 @@ void TtraceAxes::tickY(double y, bool major, bool grille)
         g.SegmentXY(float(xAxeY), float(y), float(xAxeY + dirY * l), float(y));
         return;
     }
-    if (major)
-        g.CreatePen(TStrokeDash::Solid, tick, ReglagesGraphe.CouleurGrille);
-    else
-        g.CreatePen(TStrokeDash::Dot, 1, grilleClaire);
+    if (major) {
+        grilleMajeure.emplace_back(C.left(), y, C.right(), y);
+        return;
+    }
+    g.CreatePen(TStrokeDash::Dot, 1, grilleClaire);
     g.SegmentXY(float(C.left()), float(y), float(C.right()), float(y));
 }
 
