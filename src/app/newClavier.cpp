@@ -11,6 +11,7 @@
 #include "numerics/constmes.h"
 #include "numerics/dialogue.h"
 #include "numerics/saisienombre.h"
+#include "platform/aide.h"
 
 #include <QHeaderView>
 #include <QShowEvent>
@@ -58,7 +59,7 @@ TNewClavierDlg::TNewClavierDlg(QWidget *parent) : QDialog(parent)
     GridVariab->setProperty("grec", true); // Greek letters in the symbols of the variables
     connect(OKBtn, &QPushButton::clicked, this, Commande([this] { OKBtnClick(); }));
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-    connect(HelpBtn, &QPushButton::clicked, this, &QDialog::reject);
+    connect(HelpBtn, &QPushButton::clicked, this, [] { OuvreAide(RubriqueSaisie); });
 }
 
 TNewClavierDlg::~TNewClavierDlg()

@@ -3,6 +3,7 @@
 
 #include "files/saveasU.h"
 #include "numerics/protege.h"
+#include "platform/aide.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -19,6 +20,7 @@ TLatexDlg::TLatexDlg(TcontexteLatex contexte, QWidget *parent)
     CancelBtn->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
     connect(PrintBtn, &QPushButton::clicked, this, Commande(this, &TLatexDlg::PrintBtnClick));
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    connect(HelpBtn, &QPushButton::clicked, this, [] { OuvreAide(RubriqueFichiers); });
     for (const auto &[boite, coche] : cases(ChoixLatexRetenus))
         boite->setChecked(*coche);
     LatexDlg = this;

@@ -207,6 +207,9 @@ public:
     int PasPoint = 1;
     float margeCaracY = 0;
     bool UnAxeX = true;
+    // Axis titles by the quantities' symbols, their meanings never shown: a graph whose
+    // quantities may have no meaning (fitted parameters) titles every axis alike.
+    bool titresParSymbole = false;
     double miniMod = 0, maxiMod = 0;
     int indexHisto = 0;
     TdessinText *DessinTextCourant = nullptr;

@@ -2,14 +2,18 @@
 // Y worlds, the grid, the lines through zero, world 2 on the right, stacked worlds, the
 // pseudo-3D depth axis, the polar grid; and the axis titles.
 #include "graphker.h"
+#include "graphkerTrace.h"
 
 #include "document/formules/grandeurs.h"
 #include "numerics/affichenombre.h"
 #include "numerics/constmes.h"
 #include "numerics/entiers.h"
 
+#include <QLineF>
+
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -80,6 +84,8 @@ private:
     void graduationLogY(TindiceMonde m);
     void ligneAxeY(const Tmonde &w);
     void tickY(double y, bool major, bool grille);
+    // The labelled grid lines, kept back until the dotted ones are drawn.
+    void traceGrilleMajeure();
     void ligneZero(TindiceMonde m, bool fleche);
     bool dansBande(const Tmonde &w, double y) const;
     QString texte(const Tmonde &w, double v) const;
@@ -98,6 +104,9 @@ private:
     bool premierY = true; // no Y world graduated yet in this painting
     bool mesure = false;  // the Y labels are measured, nothing is drawn
     double largeurMax = 0;
+    // The solid lines of the grid lie over the dotted ones, which would otherwise cut them
+    // where they cross (the light dotted colour can be white).
+    std::vector<QLineF> grilleMajeure;
 };
 
 void TtraceAxes::initialise()
@@ -123,7 +132,7 @@ void TtraceAxes::initialise()
     yAxeX = g.GraduationZeroY ? g.monde[1].affecte(0) : g.LimiteCourbe.bottom();
     g.monde[0].PTitre = QPointF((F.left() + F.right()) / 2, yAxeX + g.HautCarac + g.Marge);
     for (int m = 1; m <= mondeMax; ++m)
-        g.monde[m].PTitre = QPointF(F.left(), F.center().y());
+        g.monde[m].PTitre = QPointF(F.left() + LargeurEchelleSonagramme(g), F.center().y());
     g.monde[2].PTitre.setX(F.right() - g.HautCarac - g.Marge);
     if (empile && !g.superposePage)
         for (int m = 1; m <= mondeMax; ++m)
@@ -176,6 +185,7 @@ void TtraceAxes::trace()
             } else
                 ligneZero(m, true);
         }
+    traceGrilleMajeure(); // no Y world graduated
     g.SetTextAlign(TTextAlign::Leading, TTextAlign::Leading);
 }
 
@@ -249,11 +259,24 @@ void TtraceAxes::tickX(double x, bool major, bool grille)
         g.SegmentXY(float(x), float(yAxeX), float(x), float(yAxeX + (major ? 2 * g.Marge : g.Marge / 2)));
         return;
     }
-    if (major)
-        g.CreatePen(TStrokeDash::Solid, tick, ReglagesGraphe.CouleurGrille);
-    else
-        g.CreatePen(TStrokeDash::Dot, 1, grilleClaire);
+    if (major) {
+        grilleMajeure.emplace_back(x, C.top(), x, C.bottom());
+        return;
+    }
+    g.CreatePen(TStrokeDash::Dot, 1, grilleClaire);
     g.SegmentXY(float(x), float(C.top()), float(x), float(C.bottom()));
+}
+
+void TtraceAxes::traceGrilleMajeure()
+{
+    if (grilleMajeure.empty())
+        return;
+    g.CreatePen(TStrokeDash::Solid, tick, ReglagesGraphe.CouleurGrille);
+    for (const QLineF &l : grilleMajeure)
+        g.SegmentXY(float(l.x1()), float(l.y1()), float(l.x2()), float(l.y2()));
+    grilleMajeure.clear();
+    if (g.avecAxeX)
+        ligneAxeX(); // over the grid lines
 }
 
 void TtraceAxes::graduationX()
@@ -398,6 +421,7 @@ void TtraceAxes::graduationY(TindiceMonde m)
         graduationLogY(m);
     else
         graduationLinY(m);
+    traceGrilleMajeure();
     ligneAxeY(g.monde[m]);
 }
 
@@ -412,10 +436,11 @@ void TtraceAxes::tickY(double y, bool major, bool grille)
         g.SegmentXY(float(xAxeY), float(y), float(xAxeY + dirY * l), float(y));
         return;
     }
-    if (major)
-        g.CreatePen(TStrokeDash::Solid, tick, ReglagesGraphe.CouleurGrille);
-    else
-        g.CreatePen(TStrokeDash::Dot, 1, grilleClaire);
+    if (major) {
+        grilleMajeure.emplace_back(C.left(), y, C.right(), y);
+        return;
+    }
+    g.CreatePen(TStrokeDash::Dot, 1, grilleClaire);
     g.SegmentXY(float(C.left()), float(y), float(C.right()), float(y));
 }
 
@@ -598,7 +623,7 @@ void TgrapheMes::TraceTitreAxeY(Tgrandeur *g, TindiceMonde m, int indexCourbe)
         ReglagesGraphe.CouleurTexte = courbes[std::size_t(indexCourbe)]->Couleur;
     const bool residu = m == 1 && !courbes.empty() && courbes.front()->trace == TsetTrace{trResidus};
     TtitreY t;
-    t.texte = g->axe(residu, w.Graduation == gdB, w.exposant);
+    t.texte = g->axe(residu, w.Graduation == gdB, w.exposant, !titresParSymbole);
     w.TitreAxe.append(g->nom);
     t.Position = w.PTitre;
     t.taille = fontSize;
@@ -625,7 +650,7 @@ void TgrapheMes::TraceTitreAxeX(Tgrandeur *g, int indexCourbe)
             residu = monde[m].Axe && monde[m].Axe->nom == constmes::HistogrammeResidus;
             break;
         }
-    const QString titre = g->axe(residu, w.Graduation == gdB, w.exposant);
+    const QString titre = g->axe(residu, w.Graduation == gdB, w.exposant, !titresParSymbole);
     MyDrawText(w.PTitre, titre);
     w.PTitre.rx() += canvas->textWidth(titre + QLatin1Char(' '));
     w.TitreAxe.append(g->nom);

@@ -4,6 +4,7 @@
 #include "numerics/uniteker.h"
 #include "graphker.h"
 #include "graphkerEchelle.h"
+#include "graphkerTrace.h"
 #include "numerics/exceptions.h"
 
 #include <algorithm>
@@ -277,7 +278,7 @@ TgrapheMes::Tplace TgrapheMes::disposeZoneCourbe(int k, Tplace besoin)
         const Tmonde &w0 = monde[0];
         const double zeroX = std::nearbyint(LimiteCourbe.width() * fractionZero(w0));
         if ((monde[1].defini && !polaire && !GraduationZeroX) || (GraduationZeroX && zeroX < place.gauche))
-            LimiteCourbe.setLeft(LimiteCourbe.left() + place.gauche);
+            LimiteCourbe.setLeft(LimiteCourbe.left() + place.gauche + LargeurEchelleSonagramme(*this));
         if (monde[2].defini && !empile)
             LimiteCourbe.setRight(LimiteCourbe.right() - place.droite);
     }

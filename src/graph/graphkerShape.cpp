@@ -284,9 +284,20 @@ void TReticuleShape::Paint(TcanvasGraphe &g)
     g.canvas->setFontSize(g.fontSize);
 }
 
+// The readings stand inside the curve area, along the axes they read: the graduations' labels
+// and the axis titles beyond the area stay uncovered.
+QRectF TReticuleShape::zoneLectures() const
+{
+    const TgrapheMes *graphe = Graphe();
+    if (graphe == nullptr || graphe->LimiteCourbe.isEmpty())
+        return QRectF(0, 0, Width, Height);
+    return graphe->LimiteCourbe.translated(-Position);
+}
+
 void TReticuleShape::peintCartesien(TcanvasGraphe &g)
 {
     const double x = Fcentre.x(), y = Fcentre.y();
+    const QRectF zone = zoneLectures();
     if (FisVert) {
         if (FComplet)
             g.Segment(QPointF(x, 0), QPointF(x, Height));
@@ -295,7 +306,7 @@ void TReticuleShape::peintCartesien(TcanvasGraphe &g)
         if (!FTexteY.isEmpty()) {
             const bool dessus = positionY == Yhaut || (positionY == Yauto && y > Height / 2.0);
             const double d = dessus ? -double(g.canvas->textHeight(FTexteY)) : 4;
-            texte(g, QPointF(4, y + d), FTexteY);
+            texte(g, QPointF(zone.left() + 4, y + d), FTexteY);
         }
     }
     if (FisHoriz) {
@@ -306,8 +317,7 @@ void TReticuleShape::peintCartesien(TcanvasGraphe &g)
         if (!FTexteX.isEmpty()) {
             const bool gauche = positionX == Xgauche || (positionX == Xauto && x > Width / 2.0);
             const double d = gauche ? -double(g.canvas->textWidth(FTexteX)) : 4;
-            const double h = g.canvas->textHeight(QStringLiteral("A"));
-            texte(g, QPointF(x + d, Height - 2 * h), FTexteX);
+            texte(g, QPointF(x + d, zone.bottom() - g.canvas->textHeight(FTexteX) - 4), FTexteX);
         }
     }
 }

@@ -125,6 +125,8 @@ protected:
 private:
     void peintCartesien(TcanvasGraphe &g);
     void peintPolaire(TcanvasGraphe &g);
+    // Where the readings of the cartesian crosshair stand, in its own coordinates.
+    QRectF zoneLectures() const;
     // s over an opaque yellow rectangle, top-left corner at P.
     void texte(TcanvasGraphe &g, QPointF P, const QString &s);
 };

@@ -81,6 +81,16 @@ void TraceSonagramme(TgrapheMes &g, TCourbe &c)
     g.canvas->setFill(false, 0xFFFFFFFF);
 }
 
+double LargeurEchelleSonagramme(const TgrapheMes &g)
+{
+    if (!ReglagesGraphe.FaussesCouleurs)
+        return 0;
+    for (const auto &c : g.courbes)
+        if (c->trace.contient(trSonagramme))
+            return g.LargCarac + g.Marge;
+    return 0;
+}
+
 void EchelleSonagramme(TgrapheMes &g)
 {
     const Tmonde &w = g.monde[1];

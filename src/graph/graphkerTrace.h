@@ -40,6 +40,9 @@ bool EstGrandeurTri(const Tgrandeur *g);
 // Spectrogram of the program's Fourier object, and its false-colour scale.
 void TraceSonagramme(TgrapheMes &g, TCourbe &c);
 void EchelleSonagramme(TgrapheMes &g);
+// The width the colour scale takes along the left side of the box, a margin included (0
+// without one): the ordinates' titles and labels stand beyond it.
+double LargeurEchelleSonagramme(const TgrapheMes &g);
 // Colour of a spectrogram cell of value v (0..1 of the loudest cell).
 TAlphaColor CouleurSonagramme(double v);
 

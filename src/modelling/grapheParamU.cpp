@@ -138,6 +138,7 @@ TgrapheParam::TgrapheParam(TPaintBox *paintBox, QTableWidget *paramGlbGrid, QPla
 {
     curseur = curSelect;
     modele.verifGraphe = true;
+    titresParSymbole = true;
     OnMouseDown = [this](const TsourisGraphe &e) { PaintBoxMouseDown(e); };
     OnMouseMove = [this](const TsourisGraphe &e) { PaintBoxMouseMove(e); };
     OnMouseUp = [this](const TsourisGraphe &e) { PaintBoxMouseUp(e); };
@@ -345,6 +346,10 @@ void TgrapheParam::ajouteCourbes(int i)
         reglee.inclut(trPoint);
         ligneReglee = LiModele;
     }
+    // Side by side, only worlds 1 and 2 have an axis: a coordinate of a later world (a third
+    // unit) is drawn on the scale of the left axis, which its title joins, rather than on a
+    // scale of its own that no axis shows. Its world stays as set.
+    const TindiceMonde mondeTrace = c.iMondeC >= 3 && !OptionGraphe.contient(OgAnalyseurLogique) ? 1 : c.iMondeC;
     Tgrandeur *gx = grandeurDe(c.codeX);
     Tgrandeur *gy = grandeurDe(c.codeY);
     auto x = std::make_shared<TVecteur>(MaxPages, NaN);
@@ -365,7 +370,7 @@ void TgrapheParam::ajouteCourbes(int i)
     TsetTrace trace = reglee.vide() ? TsetTrace{trPoint} : reglee;
     const bool modeleDefini = NbreModeleGlb > 0 && etatModele.contient(ModeleDefini);
     Tligne ligne = ligneReglee == LiModele && !modeleDefini ? LiDroite : ligneReglee;
-    auto points = AjouteCourbe(x, y, c.iMondeC, NbrePages, gx, gy, 0);
+    auto points = AjouteCourbe(x, y, mondeTrace, NbrePages, gx, gy, 0);
     points->trace = trace;
     points->Adetruire = true;
     points->setStyle(c.couleur, c.styleT, c.Motif);
@@ -376,7 +381,7 @@ void TgrapheParam::ajouteCourbes(int i)
     }
     if (i == 1) {
         monde[0].Axe = gx;
-        monde[c.iMondeC].Axe = gy;
+        monde[mondeTrace].Axe = gy;
         for (Tgrandeur *g : {gx, gy})
             if (g != nullptr && g->valeur)
                 *g->valeur = g == gx ? *x : *y;
@@ -390,7 +395,7 @@ void TgrapheParam::ajouteCourbes(int i)
                 continue;
             points->trace.exclut(trLigne);
             auto mc = AjouteCourbe(std::make_shared<TVecteur>(NbrePointsModele, NaN),
-                                   std::make_shared<TVecteur>(NbrePointsModele, NaN), c.iMondeC, 0, gx, gy, 1);
+                                   std::make_shared<TVecteur>(NbrePointsModele, NaN), mondeTrace, 0, gx, gy, 1);
             mc->setStyle(c.couleur, TStrokeDash::Solid, c.Motif);
             mc->IndexModele = k;
             mc->trace = {trLigne};
@@ -407,7 +412,7 @@ void TgrapheParam::ajouteCourbes(int i)
         int n = int(px.size());
         LisseBSpline(px, py, ReglagesGraphe.OrdreLissage, n, xs, ys);
         auto s = AjouteCourbe(std::make_shared<TVecteur>(xs.begin(), xs.end()),
-                              std::make_shared<TVecteur>(ys.begin(), ys.end()), c.iMondeC, n, gx, gy, 0);
+                              std::make_shared<TVecteur>(ys.begin(), ys.end()), mondeTrace, n, gx, gy, 0);
         s->setStyle(c.couleur, TStrokeDash::Solid, c.Motif);
         s->trace = {trLigne};
         s->Adetruire = true;

@@ -62,11 +62,20 @@ QWidget *FenetreDesDialogues()
 
 namespace {
 
+// The guillemets hold to the words they enclose: a line of a box never ends on "«" nor
+// starts with "»".
+QString guillemetsInsecables(QString texte)
+{
+    texte.replace(QStringLiteral("« "), QStringLiteral("«\u00A0"));
+    texte.replace(QStringLiteral(" »"), QStringLiteral("\u00A0»"));
+    return texte;
+}
+
 // Modal: returns once the user answered; closing the box gives NoButton (or Cancel).
 QMessageBox::StandardButton montre(QMessageBox::Icon icone, const QString &message,
                                    QMessageBox::StandardButtons boutons, QMessageBox::StandardButton defaut)
 {
-    QMessageBox boite(icone, QApplication::applicationDisplayName(), message, boutons,
+    QMessageBox boite(icone, QApplication::applicationDisplayName(), guillemetsInsecables(message), boutons,
                       FenetreDesDialogues());
     boite.setDefaultButton(defaut);
     boite.exec();
@@ -103,31 +112,45 @@ public:
 };
 
 // The columns of the detailed list wide enough for their titles and for what the folder shown
-// holds ("872 octets", "Dernière modification"): Qt sizes them for short English texts. The
-// names take no more than the width Qt gives them; the dialog widens, within the screen, to
-// show every column.
+// holds ("872 octets", "Dernière modification"), the names whole: Qt sizes the columns for
+// short English texts at the first opening and, later, gives back from its settings the
+// widths a former session left, the names' too. The dialog widens, within the screen, to
+// show every column; the room left over goes to the names.
+void ajusteColonnes(QTreeView *liste)
+{
+    QHeaderView *entetes = liste->header();
+    int autres = 0;
+    for (int colonne = 1; colonne < entetes->count(); ++colonne) {
+        if (entetes->isSectionHidden(colonne))
+            continue;
+        liste->resizeColumnToContents(colonne);
+        entetes->resizeSection(colonne, std::max(entetes->sectionSize(colonne), entetes->sectionSizeHint(colonne)));
+        autres += entetes->sectionSize(colonne);
+    }
+    liste->resizeColumnToContents(0);
+    const int noms = entetes->sectionSize(0);
+    QWidget *fenetre = liste->window();
+    int place = liste->viewport()->width();
+    const int manque = noms + autres - place;
+    if (manque > 0 && fenetre->screen() != nullptr) {
+        const int largeur = std::min(fenetre->width() + manque, fenetre->screen()->availableGeometry().width());
+        place += largeur - fenetre->width();
+        fenetre->resize(largeur, fenetre->height());
+    }
+    entetes->resizeSection(0, std::max(noms, place - autres));
+}
+
+// The columns sized once each folder shown is read, the first one or one the user goes to.
 void colonnesAjustees(QFileDialog &dialogue)
 {
     auto *liste = dialogue.findChild<QTreeView *>(QStringLiteral("treeView"));
     auto *fichiers = dialogue.findChild<QFileSystemModel *>();
     if (liste == nullptr || fichiers == nullptr)
         return;
-    QHeaderView *entetes = liste->header();
-    // The titles, before the folder is read.
-    for (int colonne = 1; colonne < entetes->count(); ++colonne)
-        entetes->resizeSection(colonne, std::max(entetes->sectionSize(colonne), entetes->sectionSizeHint(colonne)));
-    // The folder read, the dialog is on the screen: its list has its width, and the texts.
-    const int largeurNoms = entetes->sectionSize(0);
-    QObject::connect(fichiers, &QFileSystemModel::directoryLoaded, liste, [liste, entetes, largeurNoms] {
-        for (int colonne = 0; colonne < entetes->count(); ++colonne)
-            liste->resizeColumnToContents(colonne);
-        entetes->resizeSection(0, std::min(entetes->sectionSize(0), largeurNoms));
-        QWidget *fenetre = liste->window();
-        const int manque = entetes->length() - liste->viewport()->width();
-        if (manque > 0 && fenetre->screen() != nullptr)
-            fenetre->resize(std::min(fenetre->width() + manque, fenetre->screen()->availableGeometry().width()),
-                            fenetre->height());
-    }, Qt::QueuedConnection);
+    const auto ajuste = [liste] { ajusteColonnes(liste); };
+    QObject::connect(fichiers, &QFileSystemModel::directoryLoaded, liste, ajuste, Qt::QueuedConnection);
+    // A folder read before gives no new signal.
+    QObject::connect(&dialogue, &QFileDialog::directoryEntered, liste, ajuste, Qt::QueuedConnection);
 }
 
 QStringList choisit(const TdemandeFichier &demande, QFileDialog::AcceptMode mode, QFileDialog::FileMode fichiers)

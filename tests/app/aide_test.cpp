@@ -1,5 +1,5 @@
 // The Help menu: help files and web pages through the desktop, the examples, the about box,
-// and the language of the interface.
+// and the language of the interface; the dialogs' "Aide" buttons.
 #include "programme_fixture.h"
 
 #include "app/aPropos.h"
@@ -9,11 +9,14 @@
 #include "document/modele/pages.h"
 #include "platform/bureauScripte.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -58,6 +61,44 @@ TEST_F(Aide, HelpAndWebPagesGoThroughTheDesktop)
                                                 QStringLiteral("Impossible d'accéder à ") + AdresseSite}));
     for (const auto &v : dialogues->vus)
         EXPECT_EQ(v.genre, TServiceDialogueScripte::Erreur_);
+}
+
+// "Aide" in the keyboard entry of a new document and in the LaTeX export opens the help at
+// its topic and leaves the dialog open; when the desktop cannot, the user is told.
+TEST_F(Aide, TheDialogsHelpButtonsOpenTheHelpAtTheirTopic)
+{
+    TServiceBureauScripte bureau;
+    const QString aide = QUrl::fromLocalFile(FichierAideHtml).toString(QUrl::FullyEncoded);
+    const struct
+    {
+        QAction *item;
+        const char *rubrique;
+    } cas[] = {{fenetre->FileNewClavierItem, "saisie"}, {fenetre->LatexMenu, "fichiers"}};
+    for (const bool accepte : {true, false})
+        for (const auto &c : cas) {
+            SCOPED_TRACE(c.rubrique);
+            bureau.urls.clear();
+            bureau.accepte = accepte;
+            dialogues->vus.clear();
+            bool ouvert = false, resteOuvert = false;
+            QTimer::singleShot(0, [&] {
+                auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+                ASSERT_NE(d, nullptr);
+                ouvert = true;
+                auto *bouton = d->findChild<QPushButton *>(QStringLiteral("HelpBtn"));
+                ASSERT_NE(bouton, nullptr);
+                EXPECT_TRUE(bouton->isVisible());
+                bouton->click();
+                resteOuvert = d->isVisible();
+                d->reject();
+            });
+            c.item->trigger();
+            EXPECT_TRUE(ouvert);
+            EXPECT_TRUE(resteOuvert);
+            EXPECT_EQ(bureau.urls, QStringList{aide + u'#' + QString::fromLatin1(c.rubrique)});
+            EXPECT_EQ(messages(), accepte ? std::vector<QString>{}
+                                          : std::vector<QString>{QStringLiteral("impossible de trouver l'aide")});
+        }
 }
 
 // "Exemples" asks to save first, then opens the chosen example from the examples folder.

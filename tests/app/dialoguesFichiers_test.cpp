@@ -1,6 +1,7 @@
 // The open dialogs of the main window ("Ouvrir…", "Exemples") as Qt shows them: each column
-// wide enough for its title and its texts, a folder's kind in French, and the sizes written
-// with the program's decimal separator whatever the system's language.
+// wide enough for its title and its texts, the names whole in every folder and at every
+// opening, a folder's kind in French, and the sizes written with the program's decimal
+// separator whatever the system's language.
 #include "programme_fixture.h"
 
 #include "platform/dialoguesQt.h"
@@ -10,23 +11,53 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QRegularExpression>
+#include <QSettings>
+#include <QVariantMap>
 #include <QStyle>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 namespace {
 
 // What the detailed list shows once the folder is read: per row, its name, size and kind;
-// per column after the names, its title and width.
+// per column after the names, its title; per column, the names' first, its width.
 struct Tliste
 {
     QStringList noms, tailles, genres, titres;
     QList<int> largeurs;        // of the columns
-    QList<int> largeursVoulues; // of their widest text or title, margins included
+    QList<int> largeursVoulues; // of their widest text or title, margins (and icon) included
+};
+
+// The widths Qt's file dialogs keep in their settings between sessions, put back as they were.
+class TgardeReglagesQt
+{
+public:
+    TgardeReglagesQt()
+    {
+        QSettings reglages(QSettings::UserScope, QStringLiteral("QtProject"));
+        reglages.beginGroup(groupe);
+        for (const QString &cle : reglages.allKeys())
+            avant.insert(cle, reglages.value(cle));
+    }
+    ~TgardeReglagesQt()
+    {
+        QSettings reglages(QSettings::UserScope, QStringLiteral("QtProject"));
+        reglages.remove(groupe);
+        reglages.beginGroup(groupe);
+        for (auto v = avant.cbegin(); v != avant.cend(); ++v)
+            reglages.setValue(v.key(), v.value());
+    }
+    TgardeReglagesQt(const TgardeReglagesQt &) = delete;
+    TgardeReglagesQt &operator=(const TgardeReglagesQt &) = delete;
+
+private:
+    const QString groupe = QStringLiteral("FileDialog");
+    QVariantMap avant;
 };
 
 class DialoguesFichiers : public FenetreDemarree
@@ -47,8 +78,9 @@ protected:
     }
 
     // The menu item triggered; once its dialog shows the n entries of its folder and has sized
-    // its columns, what it shows, then the dialog cancelled.
-    Tliste liste(QAction *item, int n)
+    // its columns, what it shows, then what the user does in the dialog (pendant), then the
+    // dialog cancelled.
+    Tliste liste(QAction *item, int n, const std::function<void(QFileDialog &, QTreeView &)> &pendant = {})
     {
         Tliste l;
         bool vu = false;
@@ -63,15 +95,10 @@ protected:
             auto *vue = d->findChild<QTreeView *>(QStringLiteral("treeView"));
             EXPECT_NE(vue, nullptr);
             if (vue != nullptr) {
-                const QAbstractItemModel &m = *vue->model();
-                const bool lue = QTest::qWaitFor([&] {
-                    if (m.rowCount(vue->rootIndex()) != n)
-                        return false;
-                    l = lit(*vue);
-                    return l.largeurs == l.largeursVoulues;
-                });
-                EXPECT_TRUE(lue) << "the folder was not read, or its columns are narrower than their texts";
+                EXPECT_TRUE(lue(*vue, n, l)) << "the folder was not read, or its columns are narrower than their texts";
                 capture(d, QStringLiteral("ouvrir_") + item->objectName());
+                if (pendant)
+                    pendant(*d, *vue);
             }
             d->reject();
         });
@@ -79,6 +106,17 @@ protected:
         item->trigger();
         EXPECT_TRUE(vu);
         return l;
+    }
+    // Whether the list comes to show the n entries of its folder with its columns sized; l
+    // holds what it shows.
+    static bool lue(const QTreeView &vue, int n, Tliste &l)
+    {
+        return QTest::qWaitFor([&] {
+            if (vue.model()->rowCount(vue.rootIndex()) != n)
+                return false;
+            l = lit(vue);
+            return l.largeurs == l.largeursVoulues;
+        });
     }
     // The texts of the list, and each column's width next to the width its texts want
     // (whichever is larger: a column may be wider than its texts, never narrower).
@@ -93,6 +131,12 @@ protected:
             l.tailles << m.index(r, 1, vue.rootIndex()).data().toString();
             l.genres << m.index(r, 2, vue.rootIndex()).data().toString();
         }
+        // A name is elided where its cell is narrower than the icon and text it wants.
+        int noms = 0;
+        for (int r = 0; r < m.rowCount(vue.rootIndex()); ++r)
+            noms = std::max(noms, vue.sizeHintForIndex(m.index(r, 0, vue.rootIndex())).width());
+        l.largeurs << vue.header()->sectionSize(0);
+        l.largeursVoulues << std::max(vue.header()->sectionSize(0), noms);
         for (int c = 1; c < vue.header()->count(); ++c) {
             l.titres << m.headerData(c, Qt::Horizontal).toString();
             int voulue = vue.header()->sectionSizeHint(c);
@@ -138,6 +182,41 @@ TEST_F(DialoguesFichiers, OuvrirShowsWholeColumnsAFrenchFolderAndTheProgramsSepa
         EXPECT_EQ(l.titres, titres);
         EXPECT_EQ(l.largeurs, l.largeursVoulues);
     }
+}
+
+// Names longer than the width Qt gives its names at first. The user narrows the names, then
+// goes to another folder and back; Qt keeps the narrow width in its settings, which the next
+// opening (as in a later session: a new dialog) reads back. The names stay whole throughout.
+TEST_F(DialoguesFichiers, NamesWholeInAnotherFolderAndInALaterSession)
+{
+    const TgardeReglagesQt reglages;
+    const QTemporaryDir dossier;
+    ASSERT_TRUE(dossier.isValid());
+    const QDir A(dossier.path());
+    ASSERT_TRUE(A.mkdir(QStringLiteral("séances")));
+    const QDir B(A.filePath(QStringLiteral("séances")));
+    for (const QString &nom : {A.filePath(QStringLiteral("chronophotographie du pendule simple, longueur variable.mxml")),
+                               A.filePath(QStringLiteral("dosage conductimétrique.csv")),
+                               B.filePath(QStringLiteral("données de la séance du lundi matin, groupe B.csv"))}) {
+        QFile f(nom);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    fenetre->OpenDialog.dossier = A.path();
+    Tliste l = liste(fenetre->FileOpenItem, 3, [&](QFileDialog &d, QTreeView &vue) {
+        vue.header()->resizeSection(0, vue.fontMetrics().horizontalAdvance(QStringLiteral("chr")));
+        d.setDirectory(B);
+        Tliste b;
+        EXPECT_TRUE(lue(vue, 1, b)) << "in another folder: " << b.largeurs[0] << " < " << b.largeursVoulues[0];
+        capture(&d, QStringLiteral("ouvrir_autreDossier"));
+        vue.header()->resizeSection(0, vue.fontMetrics().horizontalAdvance(QStringLiteral("do")));
+        d.setDirectory(A);
+        EXPECT_TRUE(lue(vue, 3, b)) << "back in the first folder: " << b.largeurs[0] << " < " << b.largeursVoulues[0];
+        vue.header()->resizeSection(0, vue.fontMetrics().horizontalAdvance(QStringLiteral("ch")));
+    });
+    EXPECT_EQ(l.largeurs, l.largeursVoulues);
+    // The dialog kept the narrow width of the names in Qt's settings.
+    l = liste(fenetre->FileOpenItem, 3);
+    EXPECT_EQ(l.largeurs, l.largeursVoulues) << "in a later session";
 }
 
 TEST_F(DialoguesFichiers, ExemplesShowsWholeColumnsAndThePoint)

@@ -141,6 +141,42 @@ TEST_F(Grille, SolidAndDottedLinesOnlyInTheFirstPass)
         EXPECT_EQ(l.couleur, 0xFF000000u);
 }
 
+// Grey lines whose light dotted ones are white: drawn over a solid line, a dotted one would
+// cut it into dots where they cross. Every solid line of the grid comes after every dotted
+// one, on linear and logarithmic axes, and the X axis line after both.
+TEST_F(Grille, TheSolidLinesLieOverTheDottedOnes)
+{
+    ReglagesGraphe.CouleurGrille = 0xFFC0C0C0;
+    Page(1);
+    Points({0.05, 0.95}, {3, 450})->trace = {trLigne};
+    for (const Tgraduation y : {gLin, gLog}) {
+        SCOPED_TRACE(int(y));
+        g.monde[1].Graduation = y;
+        g.OptionGraphe = {OgQuadrillage};
+        Dessine();
+        int dernierPointille = -1, premierPlein = int(rec.primitives.size()), dernierPlein = -1, axeX = -1;
+        for (int i = 0; i < int(rec.primitives.size()); ++i) {
+            const Tprimitive &p = rec.primitives[std::size_t(i)];
+            if (p.genre == Tprimitive::Polyligne || p.genre == Tprimitive::Lignes)
+                break; // the curve: the axes are done
+            if (p.genre != Tprimitive::Ligne)
+                continue;
+            if (p.dash == TStrokeDash::Dot && p.couleur == EclaircitCouleur(0xFFC0C0C0))
+                dernierPointille = i;
+            else if (p.dash == TStrokeDash::Solid && p.couleur == 0xFFC0C0C0) {
+                premierPlein = std::min(premierPlein, i);
+                dernierPlein = i;
+            } else if (p.couleur == 0xFF000000u && proche(p.p1.y(), g.LimiteCourbe.bottom()) && proche(p.p2.y(), p.p1.y()))
+                axeX = i;
+        }
+        ASSERT_GE(dernierPointille, 0);
+        ASSERT_GE(dernierPlein, 0);
+        EXPECT_LT(dernierPointille, premierPlein);
+        EXPECT_GT(axeX, dernierPlein);
+        Image(y == gLin ? QStringLiteral("grille_lin") : QStringLiteral("grille_log"));
+    }
+}
+
 // Log X from 3 to 450·10^k: 3, 5 or 7 decades.
 struct LogX : Grille
 {

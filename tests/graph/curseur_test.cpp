@@ -149,16 +149,17 @@ TEST_F(Curseur, ShortArmsAndLabelsThatChangeSidesPastTheMiddle)
     EXPECT_EQ(lignes[0].couleur, RougeCurseur);
     auto textes = De(Tprimitive::Texte); // ordinate text, then abscissa text
     ASSERT_EQ(textes.size(), 2u);
-    EXPECT_EQ(textes[0].rect.topLeft(), QPointF(4, 204));
-    EXPECT_EQ(textes[1].rect.topLeft(), QPointF(304, 600 - 2 * 16));
+    // Inside the curve area (50, 10)-(650, 310), along its left side and its bottom.
+    EXPECT_EQ(textes[0].rect.topLeft(), QPointF(50 + 4, 204));
+    EXPECT_EQ(textes[1].rect.topLeft(), QPointF(304, 310 - 16 - 4));
     // Past the middle, the abscissa text goes left of the line, the ordinate text above.
     rec.primitives.clear();
     k.Pc = QPointF(500, 400);
     k.Paint(g);
     textes = De(Tprimitive::Texte);
     ASSERT_EQ(textes.size(), 2u);
-    EXPECT_EQ(textes[0].rect.topLeft(), QPointF(4, 400 - 16));
-    EXPECT_EQ(textes[1].rect.topLeft(), QPointF(500 - textes[1].rect.width(), 600 - 32));
+    EXPECT_EQ(textes[0].rect.topLeft(), QPointF(50 + 4, 400 - 16));
+    EXPECT_EQ(textes[1].rect.topLeft(), QPointF(500 - textes[1].rect.width(), 310 - 16 - 4));
     // A full crosshair crosses the whole shape.
     rec.primitives.clear();
     k.SetComplet(true);
@@ -233,6 +234,40 @@ TEST_F(Curseur, AfterScalingTheLabelsSideAutomaticallyAndPolarModeFollowsTheGrap
     g.WindowXY(0, 0, 1, P);
     EXPECT_EQ(c().origine(), P);
     Image(QStringLiteral("curseur_polaire"));
+}
+
+// The readings of a crosshair on a labelled tick ("1.5 s" at the label "1.5") and level with
+// an ordinate label leave the graduations' labels uncovered, on either side of the line.
+TEST_F(Curseur, TheReadingsLeaveTheLabelsUncovered)
+{
+    const CodeGrandeur t = Exp("t", "s"), x = Exp("x", "m");
+    Tpage &p = Page(7);
+    Remplit(p, t, [](int i) { return 0.5 * i; });
+    Remplit(p, x, [](int i) { return 0.5 * i; });
+    Courbe(t, x);
+    c().Visible = true;
+    c().isData = true;
+    for (const int ic : {3, 2, 4}) {
+        SCOPED_TRACE(ic);
+        c().ic = ic;
+        g.canvas = nullptr;
+        if (ic == 3)
+            Image(QStringLiteral("curseur_lectures"));
+        Dessine();
+        ASSERT_EQ(c().Position, QPointF(0, 0));
+        std::vector<QRectF> etiquettes, lectures;
+        for (const Tprimitive &e : De(Tprimitive::Texte))
+            if (e.texte == c().texteX() || e.texte == c().texteY())
+                lectures.push_back(e.rect);
+            else if (e.alH == TTextAlign::Center || e.alH == TTextAlign::Trailing)
+                etiquettes.push_back(e.rect);
+        ASSERT_EQ(lectures.size(), 2u);
+        ASSERT_GT(etiquettes.size(), 8u);
+        for (const QRectF &l : lectures)
+            for (const QRectF &e : etiquettes)
+                EXPECT_FALSE(l.intersects(e)) << "reading at " << l.x() << "," << l.y() << " over a label at "
+                                              << e.x() << "," << e.y();
+    }
 }
 
 // --- range markers and selection

@@ -130,4 +130,33 @@ TEST_F(Sonagramme, ColourScaleOfAShortBandAndThroughDraw)
     EXPECT_FALSE(De(Tprimitive::Ligne).empty());
 }
 
+// The frequency's title stands beside the colour scale, and the labels beside the title.
+TEST_F(Sonagramme, TheFrequencyTitleStandsClearOfTheColourScale)
+{
+    const CodeGrandeur t = Exp("t", "s"), f = Exp("f", "kHz");
+    Tpage &p = Page(45);
+    Remplit(p, t, [](int i) { return i; });
+    Remplit(p, f, [](int i) { return i < 4 ? 0.1 * i : 0; });
+    Courbe(t, f)->trace = {trSonagramme};
+    g.canvas = nullptr;
+    Image("sonagramme_titre");
+    Dessine();
+    const auto titres = De(Tprimitive::TexteVertical);
+    ASSERT_EQ(titres.size(), 1u);
+    EXPECT_EQ(titres[0].texte, u"f/kHz");
+    double echelle = -INFINITY; // right end of the colour scale
+    for (const Tprimitive &l : De(Tprimitive::Ligne))
+        if (l.p1.x() == g.LimiteFenetre.left() && l.p1.y() == l.p2.y() && l.p2.x() - l.p1.x() == g.LargCarac)
+            echelle = std::max(echelle, l.p2.x());
+    ASSERT_GT(echelle, g.LimiteFenetre.left());
+    EXPECT_GE(titres[0].rect.left(), echelle);
+    int etiquettes = 0;
+    for (const Tprimitive &e : De(Tprimitive::Texte))
+        if (e.alH == TTextAlign::Trailing) {
+            ++etiquettes;
+            EXPECT_GE(e.rect.left(), titres[0].rect.right()) << e.texte.toStdString();
+        }
+    EXPECT_GT(etiquettes, 2);
+}
+
 } // namespace

@@ -465,8 +465,70 @@ TEST_F(GrapheParametres, PendulumModelGivesTheGlobalParameterItsUnit)
         EXPECT_EQ(titres(), (QStringList{QStringLiteral("L/m"), QStringLiteral("T/s")}));
     }
     capture(fenetre->GrapheParamTab, QStringLiteral("grapheParam_pendule"));
-    grandeurs[L]->AffSignif = true; // "Etiquette de graphe = commentaire"
-    EXPECT_EQ(titres(), (QStringList{QStringLiteral("Longueur du fil/m"), QStringLiteral("T/s")}));
+    // "Etiquette de graphe = commentaire": a parameter has no meaning to show, so that every
+    // axis of this graph is titled alike, by its symbol.
+    grandeurs[L]->AffSignif = true;
+    EXPECT_EQ(titres(), (QStringList{QStringLiteral("L/m"), QStringLiteral("T/s")}));
+}
+
+// Four pages of a pendulum: the length L (its meaning shown on graphs) against the fitted
+// parameters a, b (cm), φ (mrad) and T (s), T fitted by the global model. Two axes for three
+// units: the curve without an axis of its own is drawn on the scale of the left axis, whose
+// title names it; every title is the quantity's symbol.
+TEST_F(GrapheParametres, EveryCurveOnTheScaleOfItsAxisAndTitlesBySymbol)
+{
+    const CodeGrandeur L = Constante(QStringLiteral("L"), QString());
+    grandeurs[L]->setNomUnite(QStringLiteral("m"));
+    grandeurs[L]->fonct.expression = QStringLiteral("longueur");
+    grandeurs[L]->AffSignif = true;
+    NbreParam = 4;
+    const char *noms[] = {"a", "b", "φ", "T"};
+    const char *unites[] = {"cm", "cm", "mrad", "s"};
+    for (int j = 1; j <= 4; ++j) {
+        Parametres[j]->nom = QString::fromUtf8(noms[j - 1]);
+        Parametres[j]->setNomUnite(QString::fromUtf8(unites[j - 1]));
+    }
+    for (int p = 1; p <= 4; ++p) {
+        Donnees(4, 0, 1, [](double t) { return t; });
+        pages[p]->ValeurConst[L] = 0.2 * p;
+        pages[p]->ValeurParam[1] = 5 + p;
+        pages[p]->ValeurParam[2] = 2 + 0.5 * p;
+        pages[p]->ValeurParam[3] = 0.625 * p;
+        pages[p]->ValeurParam[4] = 2 * M_PI * std::sqrt(0.2 * p / 9.81);
+        pages[p]->ParamAjustes = pages[p]->ModeleCalcule = true;
+    }
+    fenetre->show();
+    fenetre->TimerDemarrage->stop(); // this document, not the start-up's new simulation
+    ASSERT_TRUE(OngletVisible());
+    QTest::mouseClick(O().ModeleGlbBtn, Qt::LeftButton);
+    fenetre->MemoModeleGlb->setPlainText(QStringLiteral("T=2*pi*sqrt(L/g)"));
+    QTest::mouseClick(O().AjusteGlbBtn, Qt::LeftButton);
+    ASSERT_NEAR(ParametresGlb[1]->valCourante, 9.81, 1e-4);
+    fenetre->PaintBoxParam->resize(600, 400);
+    TcanvasEnregistreur c;
+    G().PaintBoxPaint(c, QSizeF(600, 400));
+    capture(fenetre->GrapheParamTab, QStringLiteral("grapheParam_unites"));
+    // The worlds that have an axis: 1 on the left, 2 on the right.
+    for (const auto &courbe : G().courbes) {
+        SCOPED_TRACE(courbe->varY ? courbe->varY->nom.toStdString() : std::string());
+        EXPECT_TRUE(courbe->iMondeC == 1 || courbe->iMondeC == 2);
+    }
+    QStringList gauche, droite, abscisse;
+    for (const Tprimitive &p : c.primitives) {
+        if (p.genre == Tprimitive::TexteVertical)
+            (p.rect.center().x() < 300 ? gauche : droite) << p.texte;
+        else if (p.genre == Tprimitive::Texte && p.texte.contains(u'/'))
+            abscisse << p.texte;
+    }
+    EXPECT_EQ(abscisse, QStringList{QStringLiteral("L/m")});
+    EXPECT_EQ(gauche, (QStringList{QStringLiteral("a/cm"), QStringLiteral("b/cm"), QStringLiteral("T/s")}));
+    EXPECT_EQ(droite, QStringList{QStringLiteral("φ/mrad")});
+    // T (points and model) read against the left axis, on its scale.
+    for (const auto &courbe : G().courbes) {
+        if (courbe->varY && courbe->varY->nom == u"T") {
+            EXPECT_EQ(courbe->iMondeC, 1);
+        }
+    }
 }
 
 } // namespace

@@ -10,7 +10,9 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QLabel>
 #include <QTemporaryDir>
+#include <QTextLayout>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -98,6 +100,50 @@ TEST_F(DialoguesQt, ErrorBoxAndThreeWayQuestion)
     EXPECT_EQ(ServiceDialogue().QuestionAnnuler(QStringLiteral("Enregistrer ?")), TreponseDialogue::Annuler);
     repondra<>([](QMessageBox &b) { b.button(QMessageBox::No)->click(); });
     EXPECT_EQ(ServiceDialogue().QuestionAnnuler(QStringLiteral("Enregistrer ?")), TreponseDialogue::Non);
+}
+
+// The lines of a box's text as its label wraps them.
+QStringList lignes(const QLabel &texte)
+{
+    QStringList r;
+    for (const QString &paragraphe : texte.text().split(u'\n')) {
+        QTextLayout mise(paragraphe, texte.font());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        mise.setTextOption(option);
+        mise.beginLayout();
+        for (QTextLine l = mise.createLine(); l.isValid(); l = mise.createLine()) {
+            l.setLineWidth(texte.contentsRect().width());
+            r << paragraphe.mid(l.textStart(), l.textLength()).trimmed();
+        }
+        mise.endLayout();
+    }
+    return r;
+}
+
+// The native-format question with more and more characters lost: wherever its lines break,
+// none ends on the opening guillemet nor starts with the closing one.
+TEST_F(DialoguesQt, TheNativeFormatQuestionKeepsItsGuillemetsWithTheirWords)
+{
+    QString perdus = QStringLiteral("Φ→ρ");
+    for (int n = 0; n < 16; ++n, perdus += QStringLiteral(" Θ→Ω")) {
+        const QString message = constmes::QuestionFormatXML.arg(
+            constmes::CaracteresLieu.arg(perdus, constmes::LieuNoms) + QStringLiteral(", ")
+                + constmes::CaracteresLieu.arg(QStringLiteral("≈→?"), constmes::LieuMemo),
+            QString());
+        QStringList vues;
+        repondra<>([&](QMessageBox &b) {
+            if (const auto *texte = b.findChild<QLabel *>(QStringLiteral("qt_msgbox_label")))
+                vues = lignes(*texte);
+            if (n == 0 && !qEnvironmentVariable("MESURIEL_CAPTURES").isEmpty())
+                b.grab().save(qEnvironmentVariable("MESURIEL_CAPTURES") + QStringLiteral("/question_format_natif.png"));
+            b.reject();
+        });
+        ServiceDialogue().QuestionAnnuler(message);
+        ASSERT_GT(vues.size(), 3) << n;
+        for (const QString &l : vues)
+            EXPECT_FALSE(l.endsWith(u'«') || l.startsWith(u'»')) << n << ": " << l.toStdString();
+    }
 }
 
 TEST_F(DialoguesQt, FileChoicesOpenInTheFolderWithTheFiltersAndCancelGivesNoName)

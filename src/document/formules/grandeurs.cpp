@@ -213,10 +213,9 @@ bool Tgrandeur::CompileIncertitude()
     return IncertCalc.compileF(pos, longueur, false, 0);
 }
 
-QString Tgrandeur::axe(bool avecResidu, bool endB, double exposant)
+QString Tgrandeur::axe(bool avecResidu, bool endB, double exposant, bool signification)
 {
-    const bool signification =
-        AffSignif && fonct.genreC == g_experimentale && !fonct.expression.isEmpty();
+    signification = signification && AffSignif && fonct.genreC == g_experimentale && !fonct.expression.isEmpty();
     QString titre = signification ? fonct.expression : nom;
     if (avecResidu)
         titre.prepend(u'Δ');

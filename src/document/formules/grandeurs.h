@@ -94,8 +94,9 @@ public:
     void SetUnite();
     bool CompileG(int &posErreur, int &LongErreur, int ordreEqua);
     bool CompileIncertitude();
-    // Axis title; exposant is the power-of-ten factor the axis values are divided by.
-    QString axe(bool avecResidu, bool endB, double exposant);
+    // Axis title; exposant is the power-of-ten factor the axis values are divided by. Without
+    // signification, the name whatever AffSignif says.
+    QString axe(bool avecResidu, bool endB, double exposant, bool signification = true);
     QString TitreAff() const;
     // The current value with the significant digits its uncertainty allows.
     QString ValeurNum(bool isLatex) const;

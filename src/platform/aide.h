@@ -1,0 +1,10 @@
+#pragma once
+// The help file opened by the desktop at one of its topics: the "Aide" buttons of the dialogs.
+#include <QString>
+
+// Topics of the help file (the ids of its sections).
+inline const QString RubriqueSaisie = QStringLiteral("saisie");
+inline const QString RubriqueFichiers = QStringLiteral("fichiers");
+
+// Opens the HTML help at the topic; says so when the desktop cannot.
+void OuvreAide(const QString &rubrique);
