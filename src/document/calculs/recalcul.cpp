@@ -868,6 +868,10 @@ void RecalculToutesPages()
         }
     }
     PourChaquePage([](Tpage &p) { p.RecalculP(); });
-    if (Tpage *p = PageCourante())
+    // Each page computed loaded its constants and parameters: the current page's come back,
+    // which the formulas and the model curves read.
+    if (Tpage *p = PageCourante()) {
+        p->affecteConstParam();
         p->affecteVariableP(false);
+    }
 }
