@@ -547,6 +547,45 @@ TEST_F(CourbeModele, ACurveIsDrawnOnlyWhileItsFitStands)
     capture(fenetre->GraphePanel, QStringLiteral("ajustementEchoue"));
 }
 
+// y=a*t+b and z=c*exp(-t/d) fitted, then z's line deleted from the text, key by key: as soon as
+// the panel says the fit must be redone, no model curve stays drawn, and the grid shows no row
+// of z's parameters; "Ajuster" then draws y's model alone.
+TEST_F(CourbeModele, AModelTakenFromTheTextGoesWithItsCurveAndRows)
+{
+    ouvreTableau("t (s),y (m),z (V)", [](double t, int i) {
+        return QList<double>{2 * t + (i % 2 ? 0.02 : -0.02), 3 * std::exp(-t / 0.5) + (i % 2 ? 0.01 : -0.01)};
+    });
+    tapeModele(QStringLiteral("y=a*t+b\nz=c*exp(-t/d)"));
+    ajuste();
+    ASSERT_TRUE(PageCourante()->ParamAjustes) << messages().join(u'|').toStdString();
+    ASSERT_EQ(CourbesEnLigne().size(), 2u);
+    ASSERT_EQ(fenetre->ParamGrid->rowCount(), 4);
+
+    QTextCursor curseur = fenetre->MemoModele->textCursor();
+    curseur.movePosition(QTextCursor::End);
+    fenetre->MemoModele->setTextCursor(curseur);
+    fenetre->MemoModele->setFocus();
+    for (int k = 0; k < int(QStringLiteral("\nz=c*exp(-t/d)").size()); ++k)
+        QTest::keyClick(fenetre->MemoModele, Qt::Key_Backspace);
+    ASSERT_EQ(fenetre->MemoModele->toPlainText(), QStringLiteral("y=a*t+b"));
+    peintGraphe();
+    EXPECT_EQ(fenetre->MemoResultat->toPlainText(), constmes::OptimisationAfaire);
+    EXPECT_TRUE(CourbesEnLigne().empty()) << CourbesEnLigne().size();
+    QStringList lignes;
+    for (int r = 0; r < fenetre->ParamGrid->rowCount(); ++r)
+        if (!fenetre->ParamGrid->isRowHidden(r))
+            lignes << fenetre->ParamGrid->item(r, 0)->text();
+    EXPECT_EQ(lignes, (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+    capture(fenetre->GraphePanel, QStringLiteral("modeleRetire"));
+
+    ajuste();
+    ASSERT_TRUE(PageCourante()->ParamAjustes);
+    ASSERT_EQ(CourbesEnLigne().size(), 1u);
+    EXPECT_EQ(CourbesEnLigne()[0]->IndexModele, 1);
+    EXPECT_EQ(fenetre->ParamGrid->rowCount(), 2);
+    EXPECT_FALSE(fenetre->ParamGrid->isRowHidden(1));
+}
+
 // A model of a quantity the graph's first coordinate does not show: "Ajuster" on Graphe asks
 // whether the graph should show the model, and, answered no, nothing more is asked over
 // Fourier, Statistique or Grandeurs, nor back on Graphe. Whether the panel opened with the
