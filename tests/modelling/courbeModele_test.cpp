@@ -586,6 +586,36 @@ TEST_F(CourbeModele, AModelTakenFromTheTextGoesWithItsCurveAndRows)
     EXPECT_FALSE(fenetre->ParamGrid->isRowHidden(1));
 }
 
+// The charge fitted by uC'=(E-uC)/tau, then by a fit range that stops at 4 s: the model's
+// curve runs over its fit range alone, never to the plot's edge nor before its first row.
+TEST_F(CourbeModele, ADifferentialModelIsDrawnOverItsFitRangeAlone)
+{
+    ouvreCharge();
+    tapeModele(QStringLiteral("uC'=(E-uC)/tau"));
+    ajuste();
+    ASSERT_TRUE(PageCourante()->ParamAjustes) << messages().join(u'|').toStdString();
+    const TVecteur &t = *PageCourante()->ValeurVar[0];
+    for (int fin : {PageCourante()->nmes() - 1, PageCourante()->nmes() * 2 / 3}) {
+        SCOPED_TRACE(fin);
+        PageCourante()->Fin[1] = fin;
+        ajuste();
+        ASSERT_TRUE(PageCourante()->ParamAjustes);
+        const double debut = t[std::size_t(PageCourante()->Debut[1])], finX = t[std::size_t(fin)];
+        ASSERT_LT(finX, GrapheVariab->monde[mondeX].maxi); // the plot goes on past the range
+        const std::vector<const TCourbe *> modele = CourbesModele();
+        ASSERT_EQ(modele.size(), 1u);
+        const TCourbe &c = *modele[0];
+        ASSERT_GT(FinCourbe(c), c.DebutC + 10);
+        EXPECT_NEAR((*c.valX)[std::size_t(c.DebutC)], debut, 1e-9);
+        EXPECT_NEAR((*c.valX)[std::size_t(FinCourbe(c))], finX, 0.01 * (finX - debut)); // to its last step
+        for (int k = c.DebutC; k <= FinCourbe(c); ++k) {
+            ASSERT_GE((*c.valX)[std::size_t(k)], debut - 1e-9) << k;
+            ASSERT_LE((*c.valX)[std::size_t(k)], finX + 1e-9) << k;
+        }
+    }
+    capture(fenetre->GraphePanel, QStringLiteral("modeleDifferentielSurSesBornes"));
+}
+
 // A model of a quantity the graph's first coordinate does not show: "Ajuster" on Graphe asks
 // whether the graph should show the model, and, answered no, nothing more is asked over
 // Fourier, Statistique or Grandeurs, nor back on Graphe. Whether the panel opened with the
