@@ -366,8 +366,10 @@ void TserviceModeles::MemoModeleChange()
     // Nothing of a fit to redo stays drawn: no model curve, and no row of a parameter the
     // text no longer names (the rows stay in place: each is its parameter's until compiled).
     const QString texte = f->MemoModele->toPlainText();
-    for (int r = 0; r < f->ParamGrid->rowCount() && r < NbreParam; ++r)
-        f->ParamGrid->setRowHidden(r, !NommeDansLeTexte(texte, Parametres[std::size_t(r + 1)]->nom));
+    for (int r = 0; r < f->ParamGrid->rowCount() && r < NbreParam; ++r) {
+        const Tgrandeur *parametre = Parametres[std::size_t(r + 1)];
+        f->ParamGrid->setRowHidden(r, parametre == nullptr || !NommeDansLeTexte(texte, parametre->nom));
+    }
     Repeint({gmModele});
 }
 

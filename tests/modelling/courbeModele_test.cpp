@@ -27,20 +27,6 @@
 
 namespace {
 
-// Runs repond on the modal dialog of type D that the next command opens, once its exec() runs.
-template <class D, class F>
-void repondModal(F repond)
-{
-    QTimer::singleShot(0, [repond] {
-        auto *dialogue = qobject_cast<D *>(QApplication::activeModalWidget());
-        if (dialogue == nullptr) {
-            ADD_FAILURE() << "no " << D::staticMetaObject.className();
-            return;
-        }
-        repond(*dialogue);
-    });
-}
-
 // The model curves of the current page (the data's copies apart).
 std::vector<const TCourbe *> CourbesModele()
 {
@@ -64,22 +50,9 @@ std::vector<Tprimitive> LignesDessinees(TAlphaColor couleur)
     return r;
 }
 
-class CourbeModele : public ModelisationInstallee
+class CourbeModele : public FenetreModelisee
 {
 protected:
-    void SetUp() override
-    {
-        ModelisationInstallee::SetUp();
-        demarre();
-        fenetre->resize(900, 600);
-    }
-    // The graph painted as the window shows it.
-    void peintGraphe()
-    {
-        fenetre->PaintBox1->update();
-        ASSERT_TRUE(QTest::qWaitFor([] { return GrapheVariab->modif.vide(); }, 5000));
-        QCoreApplication::processEvents();
-    }
     void ajuste()
     {
         QTest::mouseClick(fenetre->AjusteBtn, Qt::LeftButton);
@@ -201,14 +174,6 @@ protected:
         for (const auto &v : dialogues->vus)
             l << v.message;
         return l;
-    }
-    static double Param(const QString &nom)
-    {
-        for (int i = 1; i <= NbreParam; ++i)
-            if (Parametres[std::size_t(i)]->nom == nom)
-                return PageCourante()->ValeurParam[std::size_t(i)];
-        ADD_FAILURE() << "no parameter " << nom.toStdString();
-        return NAN;
     }
 
     QTemporaryDir dossier;

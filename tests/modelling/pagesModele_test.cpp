@@ -7,29 +7,13 @@
 #include "numerics/constmes.h"
 #include "numerics/statcalc.h"
 
-#include <QApplication>
 #include <QTemporaryDir>
 #include <QTextEdit>
-#include <QTimer>
 
 #include <cmath>
 #include <numbers>
 
 namespace {
-
-// Runs repond on the modal dialog of type D that the next command opens, once its exec() runs.
-template <class D, class F>
-void surDialogue(F repond)
-{
-    QTimer::singleShot(0, [repond] {
-        auto *dialogue = qobject_cast<D *>(QApplication::activeModalWidget());
-        if (dialogue == nullptr) {
-            ADD_FAILURE() << "no " << D::staticMetaObject.className();
-            return;
-        }
-        repond(*dialogue);
-    });
-}
 
 // Page p's signal: its own amplitude, period, phase, offset and noise.
 double Signal(int p, int i)
@@ -39,21 +23,9 @@ double Signal(int p, int i)
     return 0.1 * p + p * std::cos(2 * std::numbers::pi * t / (0.4 + 0.1 * p) + 0.3 * p) + bruit;
 }
 
-class PagesModele : public ModelisationInstallee
+class PagesModele : public FenetreModelisee
 {
 protected:
-    void SetUp() override
-    {
-        ModelisationInstallee::SetUp();
-        demarre();
-        fenetre->resize(1000, 650);
-    }
-    void peintGraphe()
-    {
-        fenetre->PaintBox1->update();
-        ASSERT_TRUE(QTest::qWaitFor([] { return GrapheVariab->modif.vide(); }, 5000));
-        QCoreApplication::processEvents();
-    }
     // A logger's file of four runs of t and u, 101 rows each, opened as "Ouvrir" opens it.
     void ouvreQuatrePages()
     {
@@ -77,7 +49,7 @@ protected:
     // "Sinusoïde" chosen in the predefined models ("Modèles") and fitted on the current page.
     void ajusteSinusoide()
     {
-        surDialogue<TChoixModeleDlg>([](TChoixModeleDlg &d) {
+        repondModal<TChoixModeleDlg>([](TChoixModeleDlg &d) {
             for (QWidget *onglet : {d.PredefinieTab, d.OscillationsTab})
                 if (onglet->isAncestorOf(d.SinusBtn))
                     d.PageControl->setCurrentWidget(onglet);
@@ -102,14 +74,6 @@ protected:
         while (pageCourante > 1)
             fenetre->PagePrecBtn->click();
         peintGraphe();
-    }
-    static double Param(const QString &nom)
-    {
-        for (int i = 1; i <= NbreParam; ++i)
-            if (Parametres[std::size_t(i)]->nom == nom)
-                return PageCourante()->ValeurParam[std::size_t(i)];
-        ADD_FAILURE() << "no parameter " << nom.toStdString();
-        return NAN;
     }
     static std::vector<double> ParametresDeLaPage()
     {
@@ -164,7 +128,7 @@ protected:
     QString rapportPdf()
     {
         QString texte;
-        surDialogue<TPrintPdfForm>([&texte](TPrintPdfForm &form) {
+        repondModal<TPrintPdfForm>([&texte](TPrintPdfForm &form) {
             form.TestBtnClick();
             texte = form.Editor->toPlainText();
             form.reject();
