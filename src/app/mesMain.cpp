@@ -374,6 +374,7 @@ void TFMesurielMain::FileNewSimulationItemClick()
     FValeurs->Memo->appendPlainText(constmes::MemoSimulation[0]);
     FValeurs->Memo->appendPlainText(constmes::ExempleSimulation[AngleEnDegre ? 1 : 0]);
     FValeurs->Memo->appendPlainText(constmes::MemoSimulation[1]);
+    FValeurs->NoteMemoEnregistre(); // the program's own lines, which no user wrote
     AideDocument = constmes::AideNouveauOuvrir;
     MontreAide({});
     WindowTab->setCurrentWidget(ValeursTab);
@@ -781,7 +782,7 @@ void TFMesurielMain::UpdateMenuItems()
 
 bool TFMesurielMain::DemandeSauvegarde()
 {
-    if (pageCourante == 0 || !ModifFichier)
+    if (pageCourante == 0 || !documentModifie())
         return true;
     const QString question =
         constmes::SauvegardeDes + (NomFichierDonnees.isEmpty()
@@ -795,6 +796,15 @@ bool TFMesurielMain::DemandeSauvegarde()
     return false;
 }
 
+// The expressions typed since the document was read or saved are changes too, before any
+// compilation counts them.
+bool TFMesurielMain::documentModifie()
+{
+    if (FValeurs != nullptr && FValeurs->MemoDiffere())
+        ModifFichier = true;
+    return ModifFichier;
+}
+
 bool TFMesurielMain::VerifSauve()
 {
     const bool reponse = DemandeSauvegarde();
@@ -805,7 +815,7 @@ bool TFMesurielMain::VerifSauve()
 
 void TFMesurielMain::FinSessionBureau(TfinSession &session)
 {
-    if (pageCourante == 0 || !ModifFichier || !session.PermetInteraction())
+    if (pageCourante == 0 || !documentModifie() || !session.PermetInteraction())
         return;
     const bool fin = DemandeSauvegarde();
     session.Libere();
@@ -826,6 +836,7 @@ void TFMesurielMain::FermeDocument()
     ResiduVisible(false);
     FValeurs->Feuillets->setCurrentWidget(FValeurs->ExpSheet);
     FValeurs->Memo->clear();
+    FValeurs->NoteMemoEnregistre(); // no document, nothing typed
     WindowTab->setCurrentWidget(ValeursTab);
     WMMesMaj(TtypeMaj::DocumentFerme);
     ResetDocument();

@@ -239,6 +239,8 @@ private:
     // The save question of a modified document: true when it may be dropped (No, or Yes and
     // the file was written); no question, true.
     bool DemandeSauvegarde();
+    // The document changed since it was read or saved: its mark, or its expressions memo.
+    bool documentModifie();
     void MajMenusFichier();
     // The menu items that open an acquisition window, with the window each opens.
     std::array<std::pair<QAction *, TfenetreAcquisition>, 6> itemsAcquisition() const;

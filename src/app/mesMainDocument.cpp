@@ -188,6 +188,7 @@ void TFMesurielMain::FinOuvertureFichier(bool LectureOK)
     pageCourante = NbrePages > 0 ? 1 : 0;
     // The memo is the file's until the user changes it; a simulation shows its own settings.
     FValeurs->Memo->document()->setModified(false);
+    FValeurs->NoteMemoEnregistre();
     if (ModeAcquisition == AcqSimulation)
         FValeurs->AfficheSimulation();
     WMMesMaj(TtypeMaj::NouvellesDonnees); // the page bar and the menus too
@@ -222,10 +223,14 @@ bool TFMesurielMain::DemandeNom(const QString &extension, const QString &titre, 
 
 namespace {
 
+// The memo written is the one a later change is told from.
 bool ecritDocument(const TchoixFichier &choix)
 {
-    return choix.methode == TmethodeFichier::EcritWin ? FichierMesuriel.EcritWin(choix.nom)
-                                                      : FichierMesuriel.EcritXML(choix.nom);
+    const bool ecrit = choix.methode == TmethodeFichier::EcritWin ? FichierMesuriel.EcritWin(choix.nom)
+                                                                  : FichierMesuriel.EcritXML(choix.nom);
+    if (ecrit)
+        FValeurs->NoteMemoEnregistre();
+    return ecrit;
 }
 
 } // namespace

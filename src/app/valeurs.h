@@ -54,6 +54,10 @@ public:
     void CompileExpressions();
     // Inserts text at the memo's caret, which moves right by offset.
     void InsereTexte(const QString &texte, int offset);
+    // The memo as the document was read or last saved; one that differs from it is a change
+    // of the document, compiled or not.
+    void NoteMemoEnregistre();
+    bool MemoDiffere() const;
 
     // --- grids
     void GridVariabFixedCellClick(int c);
@@ -162,7 +166,7 @@ private:
     // The compilation's end: a line failed at that position of the text, with that length.
     void erreurCompilation(int position, int longueur, int aide);
     // Every line compiled: the caret, the missing parameters and the refresh.
-    void compilationReussie(int nombreAvant, bool avaitFocus);
+    void compilationReussie(bool avaitFocus);
 
     class TgrilleParamTexte final : public TgrilleLatex
     {
@@ -181,6 +185,7 @@ private:
     bool focusEnRetour_ = false;
     bool compilationEnCours_ = false;
     std::unique_ptr<TlignesDocument> lignes_;
+    QStringList memoEnregistre_;
     TmemoFenetre memo_{*this};
     std::unique_ptr<TgardeMemoValeurs> gardeMemo_;
 };

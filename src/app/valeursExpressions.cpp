@@ -51,7 +51,6 @@ void TFValeurs::CompileExpressions()
         return; // a message box of this compilation is open
     const QScopedValueRollback enCours(compilationEnCours_, true);
     ErreurExpressions = false;
-    const int nombreAvant = NbreGrandeurs;
     const bool avaitFocus = Memo->hasFocus();
     SupprimeGrandeursCalculees();
     MessageErreurCompile.clear();
@@ -79,12 +78,12 @@ void TFValeurs::CompileExpressions()
         }
     }
     if (reussie)
-        compilationReussie(nombreAvant, avaitFocus);
+        compilationReussie(avaitFocus);
     else
         erreurCompilation(position, erreur.longueur, erreur.aide);
 }
 
-void TFValeurs::compilationReussie(int nombreAvant, bool avaitFocus)
+void TFValeurs::compilationReussie(bool avaitFocus)
 {
     QTextCursor curseur = Memo->textCursor();
     if (avaitFocus) {
@@ -105,9 +104,9 @@ void TFValeurs::compilationReussie(int nombreAvant, bool avaitFocus)
     }
     if (Feuillets->currentWidget() == ExpSheet)
         Memo->setFocus();
-    // Quantities that come or go with lines the user wrote change the document; those of
-    // the memo as a file brought it (its first compilation) do not.
-    if (NbreGrandeurs != nombreAvant && Memo->document()->isModified())
+    // Lines the user changed change the document, whatever quantities they make; the memo
+    // as a file brought it (its first compilation) does not.
+    if (MemoDiffere())
         ModifFichier = true;
     WMMesMaj(TtypeMaj::ListeGrandeurs);
     CompileAfaire = false;
@@ -131,6 +130,10 @@ void TFValeurs::erreurCompilation(int position, int longueur, int aide)
     ErreurCompile = true;
     CompileAfaire = false;
 }
+
+void TFValeurs::NoteMemoEnregistre() { memoEnregistre_ = lignes_->Lignes(); }
+
+bool TFValeurs::MemoDiffere() const { return lignes_->Lignes() != memoEnregistre_; }
 
 void TFValeurs::Recalculer()
 {

@@ -217,6 +217,8 @@ void TserviceModeles::GardeAjustement(const std::function<void()> &recalcul)
     if (!ModelesConstruits(HoteModele().EtatModele()) || NbreModele != modeles || NomsParametres() != parametres)
         return;
     RetablitAjustements(ajustements);
+    if (Tpage *p = PageCourante())
+        ResidusDeLaPage(*p);
     f->MemoResultat->setPlainText(resultats);
     if (GrapheVariab != nullptr) {
         GrapheVariab->modif.inclut(gmModele);

@@ -429,13 +429,13 @@ void TmodeleNum::testeConvergence()
         Tmodele &m = *Modeles[k];
         const double nu = m.NbrePointsModele;
         p.PrecisionModele[k] = std::sqrt(S[k] / m.SommeCarreY);
-        m.sigmaY = std::sqrt(S[k] / nu);
+        m.sigmaY = p.sigmaY[k] = std::sqrt(S[k] / nu);
         if (!p.chi2Actif) {
             const double dS = S[k] - Sprecedent[k];
             augmente = augmente || dS > 1e-7 * S[k];
             converge = converge && (std::abs(dS) < 0.001 * Sprecedent[k] || p.PrecisionModele[k] < 0.001);
         } else {
-            m.chi2Relatif = p.Chi2[k] / nu;
+            m.chi2Relatif = p.chi2Relatif[k] = p.Chi2[k] / nu;
             const double dChi2 = p.Chi2[k] - Chi2precedent[k];
             converge = converge && (std::abs(dChi2) < 0.001 * nu || p.Chi2[k] < 0.1 * nu);
             // judged on the χ² itself, the sum the step lowers

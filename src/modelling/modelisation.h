@@ -20,6 +20,7 @@ class QAction;
 class QMenu;
 class TChoixModeleDlg;
 class TetatModeleNum;
+class Tpage;
 
 class TserviceModeles : public TserviceModelisation
 {
@@ -112,6 +113,9 @@ private:
     // Compiled, built, parameter units known: false when the text holds no model.
     bool prepareModele();
     bool remplitGrille_ = false; // the grid is being filled: its edits are not entries
+    // The models' residual statistics, which the residuals graph and hint read: the current
+    // page's, none when its models are not computed (resultatsModele.cpp).
+    static void ResidusDeLaPage(const Tpage &p);
     TChoixModeleDlg &creeChoix();
     // Shown modally, centred; on OK the choice applied. False when cancelled.
     bool montreChoix(TChoixModeleDlg &dlg);

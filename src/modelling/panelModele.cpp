@@ -26,6 +26,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QStyledItemDelegate>
 #include <QSignalBlocker>
@@ -97,6 +98,15 @@ void Repeint(std::initializer_list<TmodifGraphe> marques)
     for (TmodifGraphe m : marques)
         GrapheVariab->modif.inclut(m);
     GrapheVariab->Repaint();
+}
+
+// The text names the parameter as a word of its own.
+bool NommeDansLeTexte(const QString &texte, const QString &nom)
+{
+    const QRegularExpression mot(QStringLiteral("(^|[^\\w])") + QRegularExpression::escape(nom) +
+                                     QStringLiteral("($|[^\\w])"),
+                                 QRegularExpression::UseUnicodePropertiesOption);
+    return !nom.isEmpty() && texte.contains(mot);
 }
 
 } // namespace
@@ -244,6 +254,8 @@ void TserviceModeles::RemplitParamGrid()
         ~Fin() { drapeau = false; }
     } fin{remplitGrille_};
     const int lignes = p != nullptr ? NbreParam : 0;
+    for (int r = 0; r < g->rowCount(); ++r)
+        g->setRowHidden(r, false);
     if (g->rowCount() != lignes) {
         g->setRowCount(lignes);
         for (int r = 0; r < lignes; ++r)
@@ -351,6 +363,14 @@ void TserviceModeles::MemoModeleChange()
         pages[std::size_t(i)]->ModeleCalcule = false;
         pages[std::size_t(i)]->ModeleErrone = false;
     }
+    // Nothing of a fit to redo stays drawn: no model curve, and no row of a parameter the
+    // text no longer names (the rows stay in place: each is its parameter's until compiled).
+    const QString texte = f->MemoModele->toPlainText();
+    for (int r = 0; r < f->ParamGrid->rowCount() && r < NbreParam; ++r) {
+        const Tgrandeur *parametre = Parametres[std::size_t(r + 1)];
+        f->ParamGrid->setRowHidden(r, parametre == nullptr || !NommeDansLeTexte(texte, parametre->nom));
+    }
+    Repeint({gmModele});
 }
 
 // --- panel, menus and commands

@@ -11,6 +11,7 @@
 #include "numerics/constmes.h"
 #include "numerics/listeLatex.h"
 #include "numerics/mesutil.h"
+#include "numerics/statcalc.h"
 
 #include <QRegularExpression>
 #include <QTableWidget>
@@ -76,6 +77,17 @@ bool ParametreUtilise()
 
 } // namespace
 
+void TserviceModeles::ResidusDeLaPage(const Tpage &p)
+{
+    for (int k = 1; k <= NbreModele; ++k) {
+        Tmodele &m = *Modeles[std::size_t(k)];
+        if (p.ModeleCalcule)
+            m.CalculResidu(k, csSigma);
+        else if (m.ResiduStat)
+            *m.ResiduStat = TcalculStatistiqueResidu();
+    }
+}
+
 void TserviceModeles::MajResultat()
 {
     TFMesurielMain *f = FMesurielMain;
@@ -86,6 +98,7 @@ void TserviceModeles::MajResultat()
     if (p == nullptr)
         return;
     p->TexteResultatModele.clear();
+    ResidusDeLaPage(*p);
     if (!p->ModeleCalcule)
         return;
     QStringList lignes{constmes::IntervalleConfiance};
@@ -93,8 +106,8 @@ void TserviceModeles::MajResultat()
         const Tmodele &m = *Modeles[std::size_t(k)];
         lignes << constmes::EcartExperienceModele
                << FormatIncertitudeRelative(p->PrecisionModele[std::size_t(k)]) + QStringLiteral(" sur ") + GrandeurAjustee(m)
-               << (AvecChi2(*p) ? constmes::Chi2Relatif + FormatChiffres(m.chi2Relatif, 3)
-                                : constmes::IncertSur + NomEtUnite(m.indexY, m.sigmaY));
+               << (AvecChi2(*p) ? constmes::Chi2Relatif + FormatChiffres(p->chi2Relatif[std::size_t(k)], 3)
+                                : constmes::IncertSur + NomEtUnite(m.indexY, p->sigmaY[std::size_t(k)]));
     }
     for (int k = 2; k <= NbreModele; ++k) {
         if (!Intersection(*p, k))
@@ -147,8 +160,8 @@ void TserviceModeles::MajResultatLatex(int numero)
     }
     for (int k = 1; k <= NbreModele; ++k) {
         const Tmodele &m = *Modeles[std::size_t(k)];
-        ajoute(AvecChi2(p) ? TexteUtilisateurLatex(constmes::Chi2Relatif + FormatChiffres(m.chi2Relatif, 3))
-                           : TexteUtilisateurLatex(constmes::IncertSur) + u' ' + NomEtUnite(m.indexY, m.sigmaY),
+        ajoute(AvecChi2(p) ? TexteUtilisateurLatex(constmes::Chi2Relatif + FormatChiffres(p.chi2Relatif[std::size_t(k)], 3))
+                           : TexteUtilisateurLatex(constmes::IncertSur) + u' ' + NomEtUnite(m.indexY, p.sigmaY[std::size_t(k)]),
                m.couleurM);
     }
     for (int k = 2; k <= NbreModele; ++k) {

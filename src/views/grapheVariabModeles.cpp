@@ -62,6 +62,21 @@ CodeGrandeur codeAxe(const Tunite *axe) { return CodeGrandeurDe(axe); }
 
 bool modeleValide(int i) { return i >= 1 && i <= NbreModele && Modeles[std::size_t(i)] != nullptr; }
 
+// A differential model is integrated from the row of its initial values over its fit range
+// alone, never outside it, whatever range the plot shows: mini and maxi narrowed to that
+// range, false when nothing of it is left.
+bool bornesDifferentiel(const Tpage &page, int k, double &mini, double &maxi)
+{
+    const PVecteur &x = page.ValeurVar[0];
+    const int debut = page.Debut[std::size_t(k)], fin = page.Fin[std::size_t(k)];
+    if (!x || debut < 0 || fin <= debut || fin >= page.nmes() || fin >= int(x->size()))
+        return false;
+    const double a = (*x)[std::size_t(debut)], b = (*x)[std::size_t(fin)];
+    mini = std::max(mini, std::min(a, b));
+    maxi = std::min(maxi, std::max(a, b));
+    return mini < maxi;
+}
+
 void copieColonne(const TVecteur &source, TVecteurPartage &dest)
 {
     dest = std::make_shared<TVecteur>(source);
@@ -193,8 +208,10 @@ void TgrapheVariab::regenereModele(TCourbe &c)
             return;
         const int first = systeme ? 1 : i, last = systeme ? NbreModele : i;
         const Tmonde &w = monde[0];
-        const double xmin = w.Graduation == gLog ? std::pow(10.0, w.mini) : w.mini;
-        const double xmax = w.Graduation == gLog ? std::pow(10.0, w.maxi) : w.maxi;
+        double xmin = w.Graduation == gLog ? std::pow(10.0, w.mini) : w.mini;
+        double xmax = w.Graduation == gLog ? std::pow(10.0, w.maxi) : w.maxi;
+        if (!bornesDifferentiel(page, first, xmin, xmax))
+            break; // an empty curve
         CourbesModeles ys, yps;
         if (mod.genreC == g_diff1)
             CourbeEquaDiff1(c.Page, page.Debut[std::size_t(first)], ValeurXDiff, ys, first, last, xmin, xmax);
@@ -259,7 +276,7 @@ void TgrapheVariab::ExtrapoleCourbes()
                 if (mod.genreC == g_diff2) {
                     const Tmonde &w = monde[0];
                     double tmin = 0, tmax = 0;
-                    if (!etendue(*page, 0, tmin, tmax))
+                    if (!etendue(*page, 0, tmin, tmax) || !bornesDifferentiel(*page, 1, tmin, tmax))
                         continue;
                     CourbesModeles ys, yps;
                     CourbeEquaDiff2(c.Page, page->Debut[1], ValeurXDiff, ys, yps, 1, tmin, tmax, 1);

@@ -751,9 +751,11 @@ QString TgrapheVariab::AideResidu(QPointF P)
     const TcalculStatistiqueResidu *stat =
         NbreModele >= 1 && Modeles[1] != nullptr ? Modeles[1]->ResiduStat.get() : nullptr;
     const int j = i - p->Debut[1];
-    if (stat == nullptr || !stat->StatOK || j < 0 || j >= int(stat->ResidusNormalises.size()))
+    // The residual from the list the heading names: divided by its uncertainty when the fit
+    // used them, as computed otherwise, in the unit of the Student limit.
+    const TVecteur *residus = stat == nullptr ? nullptr : stat->avecIncert ? &stat->ResidusNormalises : &stat->Residus;
+    if (residus == nullptr || !stat->StatOK || j < 0 || j >= int(residus->size()))
         return constmes::AideEcart + FormatChiffres(ecart, 3);
     return (stat->avecIncert ? constmes::ResiduNormalise : constmes::ResiduStudentise) +
-           FormatChiffres(stat->ResidusNormalises[std::size_t(j)], 3) + constmes::LimiteStudent +
-           FormatChiffres(stat->t95, 3) + u')';
+           FormatChiffres((*residus)[std::size_t(j)], 3) + constmes::LimiteStudent + FormatChiffres(stat->t95, 3) + u')';
 }

@@ -23,6 +23,8 @@
 #include <QGuiApplication>
 #include <QFileInfo>
 #include <QMimeData>
+#include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QPrinter>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -521,6 +523,86 @@ TEST_F(Documents, CancelAtTheSaveQuestionStopsTheCommand)
         EXPECT_EQ(fenetre->windowTitle(), u"Mesuriel");
         EXPECT_EQ(dialogues->noms.size(), 1u); // no file was asked for
     }
+}
+
+// The memo of the charge changed in Expressions, "q=C*uC" made "q=C*uC*2" with "Mise à jour"
+// (the q column doubles) or a comment line added: "Fermer" and "Quitter" ask to save it, and
+// a yes writes it; the file stays as it was until then. Changed back as it was read, the memo
+// asks nothing.
+TEST_F(Documents, TheMemosChangesAreChangesOfTheDocument)
+{
+    const QString fichier = dossier->filePath(QStringLiteral("ChargeRC.mw3"));
+    ASSERT_TRUE(QFile::copy(RepExemples + QStringLiteral("ChargeRC.mw3"), fichier));
+    const QByteArray lu = contenu(fichier);
+    const QString question = constmes::SauvegardeDes + constmes::ModificationsDe + QStringLiteral("ChargeRC.mw3");
+    QPlainTextEdit *memo = FValeurs->Memo;
+    const auto change = [&](const QString &de, const QString &en) {
+        const QString texte = memo->toPlainText();
+        ASSERT_TRUE(texte.contains(de)) << texte.toStdString();
+        QTextCursor curseur(memo->document());
+        curseur.setPosition(int(texte.indexOf(de)));
+        curseur.setPosition(int(texte.indexOf(de) + de.size()), QTextCursor::KeepAnchor);
+        curseur.insertText(en);
+    };
+    const struct
+    {
+        const char *cas;
+        QString de, en;
+        bool miseAJour;
+        QAction *commande;
+    } cas[] = {
+        {"expression updated, Fermer", QStringLiteral("q=C*uC"), QStringLiteral("q=C*uC*2"), true, fenetre->fileCloseItem},
+        {"comment added, Quitter", QStringLiteral("q=C*uC"), QStringLiteral("q=C*uC\n'charge du condensateur"), false,
+         fenetre->ExitItem},
+    };
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.cas);
+        ouvre(fichier);
+        ASSERT_EQ(NomFichierDonnees, fichier);
+        ASSERT_FALSE(ModifFichier);
+        const CodeGrandeur q = IndexNom(QStringLiteral("q"));
+        ASSERT_TRUE(EstUtilisateur(q));
+        const double avant = (*PageCourante()->ValeurVar[std::size_t(q)])[10];
+        fenetre->WindowTab->setCurrentWidget(fenetre->ValeursTab);
+        FValeurs->Feuillets->setCurrentWidget(FValeurs->ExpSheet);
+        change(c.de, c.en);
+        if (c.miseAJour) {
+            FValeurs->MajBtn->click();
+            ASSERT_EQ((*PageCourante()->ValeurVar[std::size_t(IndexNom(QStringLiteral("q")))])[10], 2 * avant);
+        }
+        const QString texteChange = memo->toPlainText();
+        capture(fenetre.get(), QStringLiteral("memoChange"));
+
+        // Cancelled: the document stays, the file as it was.
+        dialogues->vus.clear();
+        dialogues->reponses = {TreponseDialogue::Annuler};
+        c.commande->trigger();
+        ASSERT_EQ(dialogues->vus.size(), 1u);
+        EXPECT_EQ(dialogues->vus[0].message, question);
+        EXPECT_EQ(memo->toPlainText(), texteChange);
+        EXPECT_EQ(contenu(fichier), lu);
+
+        // Yes: the file holds the memo as changed.
+        dialogues->vus.clear();
+        dialogues->reponses = {TreponseDialogue::Oui};
+        c.commande->trigger();
+        ASSERT_EQ(dialogues->vus.size(), 1u);
+        EXPECT_EQ(dialogues->vus[0].message, question);
+        if (c.commande == fenetre->ExitItem)
+            demarre(); // the window closed: shown again for the next document
+        ouvre(fichier);
+        EXPECT_EQ(memo->toPlainText(), texteChange);
+        ASSERT_TRUE(QFile::remove(fichier));
+        ASSERT_TRUE(QFile::copy(RepExemples + QStringLiteral("ChargeRC.mw3"), fichier));
+    }
+
+    // Changed and changed back: nothing to save.
+    ouvre(fichier);
+    change(QStringLiteral("q=C*uC"), QStringLiteral("q=C*uC*2"));
+    change(QStringLiteral("q=C*uC*2"), QStringLiteral("q=C*uC"));
+    dialogues->vus.clear();
+    fenetre->fileCloseItem->trigger();
+    EXPECT_TRUE(dialogues->vus.empty()) << dialogues->vus[0].message.toStdString();
 }
 
 // Yes on a document without a name asks for one; cancelling that keeps the document.

@@ -398,8 +398,11 @@ TEST_F(PremiersPas, TheHelpAndStartMemoExamplesDrawASineAsWritten)
     ASSERT_FALSE(AngleEnDegre);
     EXPECT_EQ(exempleMemo(), essaiRadian);
     trace(exempleMemo());
-    for (const auto &vu : dialogues->vus) // the question of the Angle button alone
-        EXPECT_EQ(vu.message, u"Passage en Radian");
+    // The question of the Angle button, and the save question of the lines typed before
+    // each new document.
+    for (const auto &vu : dialogues->vus)
+        EXPECT_TRUE(vu.message == u"Passage en Radian" || vu.message == u"Sauvegarde des données")
+            << vu.message.toStdString();
 }
 
 // Numbers show whole: a column is as wide as its longest number in its format.

@@ -27,20 +27,6 @@
 
 namespace {
 
-// Runs repond on the modal dialog of type D that the next command opens, once its exec() runs.
-template <class D, class F>
-void repondModal(F repond)
-{
-    QTimer::singleShot(0, [repond] {
-        auto *dialogue = qobject_cast<D *>(QApplication::activeModalWidget());
-        if (dialogue == nullptr) {
-            ADD_FAILURE() << "no " << D::staticMetaObject.className();
-            return;
-        }
-        repond(*dialogue);
-    });
-}
-
 // The model curves of the current page (the data's copies apart).
 std::vector<const TCourbe *> CourbesModele()
 {
@@ -64,22 +50,9 @@ std::vector<Tprimitive> LignesDessinees(TAlphaColor couleur)
     return r;
 }
 
-class CourbeModele : public ModelisationInstallee
+class CourbeModele : public FenetreModelisee
 {
 protected:
-    void SetUp() override
-    {
-        ModelisationInstallee::SetUp();
-        demarre();
-        fenetre->resize(900, 600);
-    }
-    // The graph painted as the window shows it.
-    void peintGraphe()
-    {
-        fenetre->PaintBox1->update();
-        ASSERT_TRUE(QTest::qWaitFor([] { return GrapheVariab->modif.vide(); }, 5000));
-        QCoreApplication::processEvents();
-    }
     void ajuste()
     {
         QTest::mouseClick(fenetre->AjusteBtn, Qt::LeftButton);
@@ -201,14 +174,6 @@ protected:
         for (const auto &v : dialogues->vus)
             l << v.message;
         return l;
-    }
-    static double Param(const QString &nom)
-    {
-        for (int i = 1; i <= NbreParam; ++i)
-            if (Parametres[std::size_t(i)]->nom == nom)
-                return PageCourante()->ValeurParam[std::size_t(i)];
-        ADD_FAILURE() << "no parameter " << nom.toStdString();
-        return NAN;
     }
 
     QTemporaryDir dossier;
@@ -545,6 +510,75 @@ TEST_F(CourbeModele, ACurveIsDrawnOnlyWhileItsFitStands)
     EXPECT_EQ(messages(), QStringList{constmes::erDomaineDefinition + QStringLiteral(" : ") + constmes::erCalcul});
     EXPECT_TRUE(CourbesEnLigne().empty()) << CourbesEnLigne().size();
     capture(fenetre->GraphePanel, QStringLiteral("ajustementEchoue"));
+}
+
+// y=a*t+b and z=c*exp(-t/d) fitted, then z's line deleted from the text, key by key: as soon as
+// the panel says the fit must be redone, no model curve stays drawn, and the grid shows no row
+// of z's parameters; "Ajuster" then draws y's model alone.
+TEST_F(CourbeModele, AModelTakenFromTheTextGoesWithItsCurveAndRows)
+{
+    ouvreTableau("t (s),y (m),z (V)", [](double t, int i) {
+        return QList<double>{2 * t + (i % 2 ? 0.02 : -0.02), 3 * std::exp(-t / 0.5) + (i % 2 ? 0.01 : -0.01)};
+    });
+    tapeModele(QStringLiteral("y=a*t+b\nz=c*exp(-t/d)"));
+    ajuste();
+    ASSERT_TRUE(PageCourante()->ParamAjustes) << messages().join(u'|').toStdString();
+    ASSERT_EQ(CourbesEnLigne().size(), 2u);
+    ASSERT_EQ(fenetre->ParamGrid->rowCount(), 4);
+
+    QTextCursor curseur = fenetre->MemoModele->textCursor();
+    curseur.movePosition(QTextCursor::End);
+    fenetre->MemoModele->setTextCursor(curseur);
+    fenetre->MemoModele->setFocus();
+    for (int k = 0; k < int(QStringLiteral("\nz=c*exp(-t/d)").size()); ++k)
+        QTest::keyClick(fenetre->MemoModele, Qt::Key_Backspace);
+    ASSERT_EQ(fenetre->MemoModele->toPlainText(), QStringLiteral("y=a*t+b"));
+    peintGraphe();
+    EXPECT_EQ(fenetre->MemoResultat->toPlainText(), constmes::OptimisationAfaire);
+    EXPECT_TRUE(CourbesEnLigne().empty()) << CourbesEnLigne().size();
+    QStringList lignes;
+    for (int r = 0; r < fenetre->ParamGrid->rowCount(); ++r)
+        if (!fenetre->ParamGrid->isRowHidden(r))
+            lignes << fenetre->ParamGrid->item(r, 0)->text();
+    EXPECT_EQ(lignes, (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+    capture(fenetre->GraphePanel, QStringLiteral("modeleRetire"));
+
+    ajuste();
+    ASSERT_TRUE(PageCourante()->ParamAjustes);
+    ASSERT_EQ(CourbesEnLigne().size(), 1u);
+    EXPECT_EQ(CourbesEnLigne()[0]->IndexModele, 1);
+    EXPECT_EQ(fenetre->ParamGrid->rowCount(), 2);
+    EXPECT_FALSE(fenetre->ParamGrid->isRowHidden(1));
+}
+
+// The charge fitted by uC'=(E-uC)/tau, then by a fit range that stops at 4 s: the model's
+// curve runs over its fit range alone, never to the plot's edge nor before its first row.
+TEST_F(CourbeModele, ADifferentialModelIsDrawnOverItsFitRangeAlone)
+{
+    ouvreCharge();
+    tapeModele(QStringLiteral("uC'=(E-uC)/tau"));
+    ajuste();
+    ASSERT_TRUE(PageCourante()->ParamAjustes) << messages().join(u'|').toStdString();
+    const TVecteur &t = *PageCourante()->ValeurVar[0];
+    for (int fin : {PageCourante()->nmes() - 1, PageCourante()->nmes() * 2 / 3}) {
+        SCOPED_TRACE(fin);
+        PageCourante()->Fin[1] = fin;
+        ajuste();
+        ASSERT_TRUE(PageCourante()->ParamAjustes);
+        const double debut = t[std::size_t(PageCourante()->Debut[1])], finX = t[std::size_t(fin)];
+        ASSERT_LT(finX, GrapheVariab->monde[mondeX].maxi); // the plot goes on past the range
+        const std::vector<const TCourbe *> modele = CourbesModele();
+        ASSERT_EQ(modele.size(), 1u);
+        const TCourbe &c = *modele[0];
+        ASSERT_GT(FinCourbe(c), c.DebutC + 10);
+        EXPECT_NEAR((*c.valX)[std::size_t(c.DebutC)], debut, 1e-9);
+        EXPECT_NEAR((*c.valX)[std::size_t(FinCourbe(c))], finX, 0.01 * (finX - debut)); // to its last step
+        for (int k = c.DebutC; k <= FinCourbe(c); ++k) {
+            ASSERT_GE((*c.valX)[std::size_t(k)], debut - 1e-9) << k;
+            ASSERT_LE((*c.valX)[std::size_t(k)], finX + 1e-9) << k;
+        }
+    }
+    capture(fenetre->GraphePanel, QStringLiteral("modeleDifferentielSurSesBornes"));
 }
 
 // A model of a quantity the graph's first coordinate does not show: "Ajuster" on Graphe asks

@@ -16,7 +16,9 @@
 #include "numerics/fmath.h"
 #include "views/ongletGraphe.h"
 
+#include <QApplication>
 #include <QTest>
+#include <QTimer>
 
 #include <cmath>
 #include <functional>
@@ -76,6 +78,48 @@ protected:
     std::unique_ptr<TgardeHoteModele> gardeHote;
     std::unique_ptr<TgardeEtatModeleNum> gardeEtat;
     std::unique_ptr<TgardeMajResultatLatex> gardeLatex;
+};
+
+// Runs repond on the modal dialog of type D that the next command opens, once its exec() runs.
+template <class D, class F>
+void repondModal(F repond)
+{
+    QTimer::singleShot(0, [repond] {
+        auto *dialogue = qobject_cast<D *>(QApplication::activeModalWidget());
+        if (dialogue == nullptr) {
+            ADD_FAILURE() << "no " << D::staticMetaObject.className();
+            return;
+        }
+        repond(*dialogue);
+    });
+}
+
+// The main window started as the user has it, its graph painted as the window shows it and
+// the fitted parameters read by name.
+class FenetreModelisee : public ModelisationInstallee
+{
+protected:
+    void SetUp() override
+    {
+        ModelisationInstallee::SetUp();
+        demarre();
+        fenetre->resize(900, 600);
+    }
+    void peintGraphe()
+    {
+        fenetre->PaintBox1->update();
+        ASSERT_TRUE(QTest::qWaitFor([] { return GrapheVariab->modif.vide(); }, 5000));
+        QCoreApplication::processEvents();
+    }
+    // The current page's value of the parameter.
+    static double Param(const QString &nom)
+    {
+        for (int i = 1; i <= NbreParam; ++i)
+            if (Parametres[std::size_t(i)]->nom == nom)
+                return PageCourante()->ValeurParam[std::size_t(i)];
+        ADD_FAILURE() << "no parameter " << nom.toStdString();
+        return NAN;
+    }
 };
 
 // An example of the program's own opened from its menu, on the Graphe tab, the window the

@@ -87,7 +87,7 @@ protected:
             p.Theorique(1)[std::size_t(i)] = double(i) * i - 0.1234;
         graphe().indexCourbeModele = 0;
     }
-    // Its residual statistics: row 5 studentised to 1.5, Student's limit 2.26.
+    // Its residual statistics, without uncertainties: row 5's residual 1.5, Student's limit 2.26.
     static void statistiqueDesResidus()
     {
         NbreModele = 1;
@@ -95,7 +95,7 @@ protected:
         if (!stat)
             stat = std::make_unique<TcalculStatistiqueResidu>();
         stat->SetValeur(9, 2);
-        stat->ResidusNormalises[3] = 1.5;
+        stat->Residus[3] = 1.5;
         stat->t95 = 2.26;
         stat->StatOK = true;
     }
@@ -366,6 +366,12 @@ TEST_F(OutilsGraphe, AideDuResidu)
     EXPECT_EQ(g.AideResidu(point(5)), constmes::ResiduStudentise + FormatChiffres(1.5, 3) + constmes::LimiteStudent +
                                           FormatChiffres(2.26, 3) + u')');
     EXPECT_TRUE(g.AideResidu(point(5)).contains(QStringLiteral("(limite de Student à 95% : ")));
+    // A fit with uncertainties: the residual divided by its uncertainty.
+    Modeles[1]->ResiduStat->avecIncert = true;
+    Modeles[1]->ResiduStat->ResidusNormalises[3] = 0.75;
+    EXPECT_EQ(g.AideResidu(point(5)), constmes::ResiduNormalise + FormatChiffres(0.75, 3) + constmes::LimiteStudent +
+                                          FormatChiffres(2.26, 3) + u')');
+    Modeles[1]->ResiduStat->avecIncert = false;
 
     g.courbes.front()->incertY = std::make_shared<TVecteur>(TVecteur(std::size_t(p.nmes()), 0.5));
     EXPECT_EQ(g.AideResidu(point(5)),

@@ -211,7 +211,8 @@ TEST_F(GrapheVariab, ModeleCalculeDonneUneCourbeExtrapoleeSurLaPlageDeLAbscisse)
     EXPECT_EQ(graphe().ChercheCourbeModele(), 1); // the first curve with lines
 }
 
-// A first-order differential model is drawn by the integrator between world 0's limits.
+// A first-order differential model is drawn by the integrator over its fit range alone, from
+// its start row, however far world 0 goes beyond it.
 TEST_F(GrapheVariab, ModeleDifferentielIntegreEntreLesLimitesDuMondeX)
 {
     Tpage &p = pageTXY(10);
@@ -235,8 +236,9 @@ TEST_F(GrapheVariab, ModeleDifferentielIntegreEntreLesLimitesDuMondeX)
     const TCourbe &c = *graphe().courbeModele;
     EXPECT_EQ(c.valX->size(), graphe().ValeurXDiff.size());
     EXPECT_EQ(c.finC, p.NmesMax - 1);
-    // From world 0's minimum (or the start row) to its maximum, on NmesMax steps.
-    const double debut = std::min(graphe().monde[0].mini, 0.0), fin = graphe().monde[0].maxi;
+    // From the start row to the range's last row, on NmesMax steps.
+    const double debut = (*p.ValeurVar[0])[0], fin = (*p.ValeurVar[0])[9];
+    ASSERT_GT(graphe().monde[0].maxi, fin);
     EXPECT_NEAR((*c.valX)[0], debut, 1e-9);
     EXPECT_NEAR((*c.valX)[std::size_t(p.NmesMax - 1)], debut + (fin - debut) * (p.NmesMax - 1) / p.NmesMax, 1e-9);
     for (int k : {0, 100, 500, 1000}) {

@@ -868,6 +868,12 @@ void RecalculToutesPages()
         }
     }
     PourChaquePage([](Tpage &p) { p.RecalculP(); });
-    if (Tpage *p = PageCourante())
+    // Each page computed loaded its constants and parameters: the current page's come back,
+    // which the formulas and the model curves read. What a page's computation said stays.
+    if (Tpage *p = PageCourante()) {
+        const QString erreur = MessageErreurCalcul;
+        p->affecteConstParam();
+        MessageErreurCalcul = erreur;
         p->affecteVariableP(false);
+    }
 }

@@ -166,6 +166,10 @@ public:
     TableauReal Y_inter{};
     TableauReal PrecisionModele{};
     TableauReal Chi2{};
+    // The page's own fit quality of each model, as its result lines show it: every page has
+    // its fit, whatever page was fitted last.
+    TableauReal sigmaY{};
+    TableauReal chi2Relatif{};
     TableauBornes Debut{};
     TableauBornes Fin{};
     bool chi2Actif = false;

@@ -1,0 +1,217 @@
+// A document of several pages, each fitted in turn, as a teacher goes through it: whatever
+// tabs were visited and pages turned, the Graphe tab, its residuals and the PDF report show
+// each page's own parameters, curve and result lines.
+#include "modeles_fixture.h"
+#include "files/printPdfU.h"
+#include "numerics/affichenombre.h"
+#include "numerics/constmes.h"
+#include "numerics/statcalc.h"
+
+#include <QTemporaryDir>
+#include <QTextEdit>
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+// Page p's signal: its own amplitude, period, phase, offset and noise.
+double Signal(int p, int i)
+{
+    const double t = 0.02 * i;
+    const double bruit = 0.004 * p * p * (i % 3 - 1) + 0.003 * ((i * 7) % 5 - 2);
+    return 0.1 * p + p * std::cos(2 * std::numbers::pi * t / (0.4 + 0.1 * p) + 0.3 * p) + bruit;
+}
+
+class PagesModele : public FenetreModelisee
+{
+protected:
+    // A logger's file of four runs of t and u, 101 rows each, opened as "Ouvrir" opens it.
+    void ouvreQuatrePages()
+    {
+        const QString csv = dossier.filePath(QStringLiteral("quatre.csv"));
+        QFile f(csv);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        QByteArray texte = "Set1;Set1;Set2;Set2;Set3;Set3;Set4;Set4\nt;u;t;u;t;u;t;u\n";
+        for (int i = 0; i <= 100; ++i) {
+            for (int p = 1; p <= 4; ++p)
+                texte += (p > 1 ? ";" : "") + QByteArray::number(0.02 * i) + ';' + QByteArray::number(Signal(p, i), 'g', 12);
+            texte += '\n';
+        }
+        f.write(texte.replace('.', ','));
+        f.close();
+        ModifFichier = false;
+        fenetre->OuvreFichierExterieur(csv);
+        ASSERT_EQ(NbrePages, 4);
+        fenetre->WindowTab->setCurrentWidget(fenetre->GrapheTab);
+        peintGraphe();
+    }
+    // "Sinusoïde" chosen in the predefined models ("Modèles") and fitted on the current page.
+    void ajusteSinusoide()
+    {
+        repondModal<TChoixModeleDlg>([](TChoixModeleDlg &d) {
+            for (QWidget *onglet : {d.PredefinieTab, d.OscillationsTab})
+                if (onglet->isAncestorOf(d.SinusBtn))
+                    d.PageControl->setCurrentWidget(onglet);
+            d.SinusBtn->click();
+            d.NouveauBtn->click();
+        });
+        fenetre->ModeleGrBtn->click();
+        ASSERT_TRUE(PageCourante()->ParamAjustes);
+        peintGraphe();
+    }
+    // The sinusoid fitted on page 1, then ">" and "Ajuster" on each other page, and "<" back to
+    // page 1.
+    void ajusteChaquePage()
+    {
+        ajusteSinusoide();
+        for (int p = 2; p <= NbrePages; ++p) {
+            fenetre->PageSuivBtn->click();
+            ASSERT_EQ(pageCourante, p);
+            QTest::mouseClick(fenetre->AjusteBtn, Qt::LeftButton);
+            ASSERT_TRUE(PageCourante()->ParamAjustes) << p;
+        }
+        while (pageCourante > 1)
+            fenetre->PagePrecBtn->click();
+        peintGraphe();
+    }
+    static std::vector<double> ParametresDeLaPage()
+    {
+        const auto &v = PageCourante()->ValeurParam;
+        return {v.begin() + 1, v.begin() + 1 + NbreParam};
+    }
+    // The model's value at t with the current page's parameters.
+    static double Modele(double t)
+    {
+        const double tour = AngleEnDegre ? 360 : 2 * std::numbers::pi; // the phase's unit
+        const double angle = tour * t / Param(QStringLiteral("T")) + Param(QStringLiteral("φ"));
+        return Param(QStringLiteral("a")) + Param(QStringLiteral("b")) * std::cos(angle * 2 * std::numbers::pi / tour);
+    }
+    // "Incert. (95%) sur u=…" of page p's fit: √(S/ν) of its residuals over its fit interval,
+    // less its 4 parameters.
+    static QString IncertitudeAttendue(int p)
+    {
+        double S = 0;
+        const Tpage &page = *pages[std::size_t(p)];
+        const CodeGrandeur u = IndexNom(QStringLiteral("u"));
+        for (int i = page.Debut[1]; i <= page.Fin[1]; ++i) {
+            const double r = (*page.ValeurVar[std::size_t(u)])[std::size_t(i)] - page.Theorique(1)[std::size_t(i)];
+            S += r * r;
+        }
+        return constmes::IncertSur + grandeurs[std::size_t(u)]->formatNomEtUnite(std::sqrt(S / (page.Fin[1] - page.Debut[1] + 1 - 4)), false);
+    }
+    // The current page's model curve runs through the model with its parameters.
+    static void courbeDeLaPage(const std::string &quand)
+    {
+        const std::vector<const TCourbe *> modele = CourbesModeleAffichees();
+        ASSERT_EQ(modele.size(), 1u) << quand;
+        const TCourbe &c = *modele[0];
+        ASSERT_GT(FinCourbe(c), c.DebutC + 50) << quand;
+        for (int k = c.DebutC; k <= FinCourbe(c); k += 7) {
+            const double t = (*c.valX)[std::size_t(k)];
+            ASSERT_NEAR((*c.valY)[std::size_t(k)], Modele(t), 1e-9) << quand << " page " << pageCourante << " t=" << t;
+        }
+    }
+    // The residuals graph draws the current page's residuals, data minus its model.
+    static void residusDeLaPage(const std::string &quand)
+    {
+        const TcalculStatistiqueResidu &stat = *Modeles[1]->ResiduStat;
+        const Tpage &p = *PageCourante();
+        ASSERT_TRUE(stat.StatOK) << quand;
+        ASSERT_EQ(int(stat.Residus.size()), p.Fin[1] - p.Debut[1] + 1) << quand;
+        const TVecteur &u = *p.ValeurVar[std::size_t(IndexNom(QStringLiteral("u")))];
+        for (int i = p.Debut[1]; i <= p.Fin[1]; ++i)
+            ASSERT_EQ(stat.Residus[std::size_t(i - p.Debut[1])], u[std::size_t(i)] - p.Theorique(1)[std::size_t(i)])
+                << quand << " row " << i;
+    }
+    // The report as "Exporter PDF" builds it in its editor.
+    QString rapportPdf()
+    {
+        QString texte;
+        repondModal<TPrintPdfForm>([&texte](TPrintPdfForm &form) {
+            form.TestBtnClick();
+            texte = form.Editor->toPlainText();
+            form.reject();
+        });
+        fenetre->PrintPdfItem->trigger();
+        return texte;
+    }
+
+    QTemporaryDir dossier;
+};
+
+// Four pages fitted one after the other, back on page 1: leaving Graphe for each other tab
+// and coming back, with or without the residuals shown, page 1 keeps its own parameters, its
+// curve and its results; every page shows its own "Incert. (95%)", on screen and in the PDF
+// report.
+TEST_F(PagesModele, EveryPageShowsItsOwnFitAfterTheTabTrips)
+{
+    ouvreQuatrePages();
+    ajusteChaquePage();
+    ASSERT_EQ(pageCourante, 1);
+    ASSERT_EQ(NbreParam, 4);
+    const auto parametres = ParametresDeLaPage();
+    const QString resultats = fenetre->MemoResultat->toPlainText();
+    courbeDeLaPage("before the trips");
+    EXPECT_TRUE(resultats.contains(IncertitudeAttendue(1))) << resultats.toStdString();
+
+    for (bool residus : {false, true}) {
+        if (residus)
+            fenetre->ResidusItem->trigger();
+        for (QWidget *onglet : {fenetre->ValeursTab, fenetre->FFTtab, fenetre->StatTab, fenetre->GrapheParamTab}) {
+            const std::string nom = onglet->objectName().toStdString() + (residus ? " with residuals" : "");
+            fenetre->WindowTab->setCurrentWidget(onglet);
+            QCoreApplication::processEvents();
+            fenetre->WindowTab->setCurrentWidget(fenetre->GrapheTab);
+            peintGraphe();
+            EXPECT_EQ(ParametresDeLaPage(), parametres) << nom;
+            EXPECT_EQ(fenetre->MemoResultat->toPlainText(), resultats) << nom;
+            courbeDeLaPage(nom);
+            if (residus)
+                residusDeLaPage(nom);
+        }
+    }
+    capture(fenetre->GraphePanel, QStringLiteral("pageUneApresOnglets"));
+
+    const QString rapport = rapportPdf();
+    for (int p = 1; p <= NbrePages; ++p) {
+        SCOPED_TRACE(p);
+        const QString incertitude = IncertitudeAttendue(p);
+        EXPECT_TRUE(pages[std::size_t(p)]->TexteResultatModele.contains(incertitude))
+            << pages[std::size_t(p)]->TexteResultatModele.join(u'|').toStdString();
+        const qsizetype debut = rapport.indexOf(pages[std::size_t(p)]->TitrePage());
+        const qsizetype fin = p < NbrePages ? rapport.indexOf(pages[std::size_t(p + 1)]->TitrePage()) : rapport.size();
+        EXPECT_TRUE(rapport.mid(debut, fin - debut).contains(incertitude)) << rapport.toStdString();
+        fenetre->PageSuivBtn->click();
+    }
+    for (int p = 1; p <= NbrePages; ++p) {
+        EXPECT_TRUE(fenetre->MemoResultat->toPlainText().contains(IncertitudeAttendue(pageCourante)))
+            << p << ": " << fenetre->MemoResultat->toPlainText().toStdString();
+        fenetre->PageSuivBtn->click();
+    }
+}
+
+// The mouse resting on a point of the fit range, the modelling panel open: the hint gives the
+// point's own residual and the Student limit of the page's residuals.
+TEST_F(PagesModele, TheResidualHintGivesThePointsResidual)
+{
+    ouvreQuatrePages();
+    ajusteSinusoide();
+    ASSERT_FALSE(fenetre->PanelModele->isHidden());
+    const TcalculStatistiqueResidu &stat = *Modeles[1]->ResiduStat;
+    ASSERT_TRUE(stat.StatOK);
+    ASSERT_FALSE(stat.avecIncert);
+    const Tpage &p = *PageCourante();
+    const int ligne = p.Debut[1] + 10;
+    const TCourbe &donnees = *GrapheVariab->courbes[std::size_t(GrapheVariab->indexCourbeModele)];
+    QPointF P;
+    GrapheVariab->WindowRT((*donnees.valX)[std::size_t(ligne)], (*donnees.valY)[std::size_t(ligne)], donnees.iMondeC, P);
+    QTest::mouseMove(fenetre->PaintBox1, P.toPoint());
+    const double residu = (*p.ValeurVar[std::size_t(IndexNom(QStringLiteral("u")))])[std::size_t(ligne)] -
+                          p.Theorique(1)[std::size_t(ligne)];
+    ASSERT_NE(FormatChiffres(residu, 3), FormatChiffres(stat.t95, 3));
+    EXPECT_EQ(fenetre->PaintBox1->toolTip(), constmes::ResiduStudentise + FormatChiffres(residu, 3) +
+                                                 constmes::LimiteStudent + FormatChiffres(stat.t95, 3) + u')');
+}
+
+} // namespace
