@@ -303,11 +303,12 @@ TEST_F(CourbeModele, AFitOutlivesARoundTripThroughTheOtherTabs)
     }
     capture(fenetre->GraphePanel, QStringLiteral("modeleApresOnglets"));
 
-    // The same document: only the side files' names differ (the document's, and the export's mark).
+    // The same document: only the side files' names differ (the document's, and the export's mark),
+    // in the references and in the line that names them as the export's.
     QStringList apres = exporteLatex(QStringLiteral("apres"));
-    apres.replaceInStrings(QRegularExpression(QStringLiteral("apres-[A-Za-z0-9]{6}V")), QStringLiteral("V"));
+    apres.replaceInStrings(QRegularExpression(QStringLiteral("apres-[A-Za-z0-9]{6}")), QString());
     QStringList attendu = avant;
-    attendu.replaceInStrings(QRegularExpression(QStringLiteral("avant-[A-Za-z0-9]{6}V")), QStringLiteral("V"));
+    attendu.replaceInStrings(QRegularExpression(QStringLiteral("avant-[A-Za-z0-9]{6}")), QString());
     EXPECT_EQ(apres, attendu);
     EXPECT_FALSE(ModifFichier); // nothing to save
 }
