@@ -7,11 +7,10 @@ bash scripts/setup.sh
 # Each library and test program is compiled a few files at a time (unity build): the headers
 # of Qt and GoogleTest, and their inline code under the sanitizers, once per batch. A warning
 # fails the build; the benchmark programs are built too, not run.
-# The common headers of Qt and GoogleTest are precompiled once per library and test program
-# (MESURIEL_PCH); ccache takes precompiled headers only with this sloppiness.
-export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
+# No precompiled headers here (MESURIEL_PCH stays off): with the sanitizers and -g1, g++'s are
+# about 200 MB each, and loading one costs a batch more than parsing the headers again.
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMESURIEL_SANITIZE=ON \
-      -DCMAKE_UNITY_BUILD=ON -DMESURIEL_PCH=ON -DMESURIEL_WERROR=ON -DMESURIEL_BENCH=ON >/dev/null
+      -DCMAKE_UNITY_BUILD=ON -DMESURIEL_WERROR=ON -DMESURIEL_BENCH=ON >/dev/null
 cmake --build build/test
 ctest --test-dir build/test -j "$(nproc)" --output-on-failure
 # ctest counts programs (one process each): say how many tests they ran.

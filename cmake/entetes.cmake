@@ -1,7 +1,9 @@
 # The headers of Qt, of GoogleTest and of the standard library that most files include,
-# precompiled once per target rather than parsed again in each unity batch: a third to a
-# half of a batch's compilation otherwise (-ftime-report, sanitized test tree). Only headers
-# of third parties: a project header changes often and belongs to no single layer.
+# precompiled once per target rather than parsed again in each unity batch (the fuzz tree, built
+# by clang). Only headers of third parties: a project header changes often and belongs to no
+# single layer. g++'s precompiled headers of the sanitized test tree (about 200 MB each) cost
+# more to load than the parse they save: measured on the five batches of app_tests, one core
+# each, 122 s of processor time without, 137 s with, and 22 s more to make the header.
 set(MESURIEL_ENTETES_BASE <QString> <QStringList> <QList> <QByteArray> <QDateTime> <QFile> <QDir>
                           <QDomElement> <algorithm> <array> <cmath> <functional> <memory> <vector>)
 set(MESURIEL_ENTETES_FENETRES ${MESURIEL_ENTETES_BASE} <QWidget> <QDialog> <QPainter> <QTableWidget>
