@@ -3,6 +3,8 @@
 #include "numerics/constmes.h"
 #include "numerics/protege.h"
 
+#include <QObject>
+#include <QString>
 #include <gtest/gtest.h>
 
 TEST(Dialogue, OKMesAnswersFromTheScript)
