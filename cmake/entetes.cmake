@@ -9,13 +9,9 @@ set(MESURIEL_ENTETES_BASE <QString> <QStringList> <QList> <QByteArray> <QDateTim
 set(MESURIEL_ENTETES_FENETRES ${MESURIEL_ENTETES_BASE} <QWidget> <QDialog> <QPainter> <QTableWidget>
                               <QTimer> <QLabel> <QPushButton> <QComboBox> <QCheckBox> <QSpinBox>
                               <QLineEdit> <QMenu> <QAction>)
-set(MESURIEL_ENTETES_TESTS ${MESURIEL_ENTETES_BASE} <gtest/gtest.h> <QTemporaryDir> <limits> <numbers>)
-set(MESURIEL_ENTETES_TESTS_FENETRES ${MESURIEL_ENTETES_FENETRES} <gtest/gtest.h> <QTemporaryDir> <limits>
-                                    <numbers> <QTest> <QApplication>)
 
-# mesuriel_entetes_precompilees(<target> BASE|FENETRES|TESTS|TESTS_FENETRES): the target's
-# precompiled header from one of the lists above: Qt Core and Xml, or Qt Widgets, with
-# GoogleTest and QTest for a test program.
+# mesuriel_entetes_precompilees(<target> BASE|FENETRES): the library's precompiled header from
+# one of the lists above: Qt Core and Xml, or Qt Widgets.
 function(mesuriel_entetes_precompilees cible liste)
   if(NOT MESURIEL_PCH)
     return()
