@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr TAlphaColor Noir = 0xFF000000;
-
 bool estTexte(const Tgrandeur *g)
 {
     return g && g->fonct.genreC == g_texte;

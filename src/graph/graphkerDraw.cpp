@@ -15,7 +15,6 @@
 namespace {
 
 constexpr TAlphaColor Blanc = 0xFFFFFFFF;
-constexpr TAlphaColor Noir = 0xFF000000;
 
 // The canvas is the painter of one paint event: never kept past the painting.
 struct TfinPeinture

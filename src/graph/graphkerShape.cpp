@@ -12,7 +12,6 @@ namespace {
 
 constexpr TAlphaColor Rouge = 0xFFFF0000;
 constexpr TAlphaColor Jaune = 0xFFFFFF00;
-constexpr TAlphaColor Noir = 0xFF000000;
 
 // Which corners of a rectangle are rounded.
 struct Tcoins

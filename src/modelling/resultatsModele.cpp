@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr TAlphaColor Noir = 0xFF000000;
 constexpr TAlphaColor Rouge = 0xFFFF0000;
 
 // name=value unit of a value of the quantity code (the value alone without a quantity).

@@ -10,15 +10,10 @@
 #include <cstring>
 #include <limits>
 #include <type_traits>
+#include "numerics/entiers.h"
 #include "numerics/nan.h"
 
 namespace {
-
-int nombreUtile(int n, std::size_t a, std::size_t b)
-{
-    const auto plusCourt = static_cast<long long>(std::min(a, b));
-    return static_cast<int>(std::clamp<long long>(n, 0, plusCourt));
-}
 
 // y ≈ c0 + c1·(x − xc) + c2·(x − xc)² about the centre xc of the window.
 struct Parabole
@@ -398,7 +393,7 @@ void prepare(std::vector<double> &d, int n)
 void CalculDerivee(std::span<const double> x, std::span<const double> y, int n,
                    std::vector<double> &d, int w)
 {
-    n = nombreUtile(n, x.size(), y.size());
+    n = NombreUtile(n, x.size(), y.size());
     if (d.size() < static_cast<std::size_t>(n))
         d.resize(n);
     w = std::max(w, 3);
@@ -436,7 +431,7 @@ void CalculDerivee(std::span<const double> x, std::span<const double> y, int n,
 void derivee::CalculDeriveeParFenetres(std::span<const double> x, std::span<const double> y, int n,
                                        std::vector<double> &d, int w)
 {
-    n = nombreUtile(n, x.size(), y.size());
+    n = NombreUtile(n, x.size(), y.size());
     prepare(d, n);
     if (n >= w && w >= 3 && w % 2 == 1)
         parcourtFenetres(x, y, n, w / 2, ReglagesCalcul.ExtrapoleDerivee, d, pente);
@@ -445,7 +440,7 @@ void derivee::CalculDeriveeParFenetres(std::span<const double> x, std::span<cons
 void CalculDeriveeSeconde(std::span<const double> x, std::span<const double> y, int n,
                           std::vector<double> &d, int w)
 {
-    n = nombreUtile(n, x.size(), y.size());
+    n = NombreUtile(n, x.size(), y.size());
     prepare(d, n);
     w = std::max(w, 5);
     if (w % 2 == 0)
@@ -461,7 +456,7 @@ namespace {
 // Parabola of the NbreDerivee + 1 points about i, or none when not computable.
 Parabole paraboleAuPoint(std::span<const double> x, std::span<const double> y, int i, int n)
 {
-    n = nombreUtile(n, x.size(), y.size());
+    n = NombreUtile(n, x.size(), y.size());
     const int m = ReglagesCalcul.NbreDerivee;
     if (n <= m || m < 2 || i < 0 || i >= n || std::isnan(x[i]))
         return {};
@@ -491,7 +486,7 @@ void IncertitudeDerivee(std::span<const double> x, std::span<const double> y,
                         std::span<const double> ux, std::span<const double> uy, int n,
                         std::vector<double> &u, int w)
 {
-    n = nombreUtile(nombreUtile(n, x.size(), y.size()), ux.size(), uy.size());
+    n = NombreUtile(NombreUtile(n, x.size(), y.size()), ux.size(), uy.size());
     if (n <= 2)
         return;
     if (u.size() < static_cast<std::size_t>(n))
@@ -512,7 +507,7 @@ void IncertitudeDerivee(std::span<const double> x, std::span<const double> y,
 void ChercheExtremum(std::span<const double> x, std::span<const double> y, int n, bool maxi,
                      int &k, std::vector<double> &xe, std::vector<double> &ye)
 {
-    n = nombreUtile(n, x.size(), y.size());
+    n = NombreUtile(n, x.size(), y.size());
     std::vector<double> d;
     CalculDerivee(x, y, n, d, ReglagesCalcul.NbreDerivee);
     xe.clear();
@@ -535,7 +530,7 @@ bool CubiqueLocale(std::span<const double> x, std::span<const double> y, int w, 
     X.clear();
     Y.clear();
     D.clear();
-    const int n = nombreUtile(std::numeric_limits<int>::max(), x.size(), y.size());
+    const int n = NombreUtile(std::numeric_limits<int>::max(), x.size(), y.size());
     if (i0 < 0 || i0 >= n || n < 3 || std::isnan(x[i0]))
         return false;
     const int h = std::max(w / 2, 1);

@@ -3,7 +3,9 @@
 // value outside the integer's range is undefined behaviour in C++, so every such
 // conversion goes through here and the caller decides what a refusal means (most often:
 // NaN in, NaN out).
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <concepts>
 #include <cstdint>
 #include <limits>
@@ -36,4 +38,11 @@ template <std::signed_integral Entier = int>
 std::optional<Entier> ArrondiEntier(double x) noexcept
 {
     return VersEntier<Entier>(std::nearbyint(x));
+}
+
+// The count of values actually usable: n, never below zero nor beyond the shorter of two arrays.
+inline int NombreUtile(int n, std::size_t a, std::size_t b) noexcept
+{
+    const auto plusCourt = static_cast<long long>(std::min(a, b));
+    return static_cast<int>(std::clamp<long long>(n, 0, plusCourt));
 }

@@ -4,18 +4,12 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include "numerics/entiers.h"
 #include "numerics/nan.h"
 
 namespace {
 
 int bornee(int v, int lo, int hi) { return std::clamp(v, lo, hi); }
-
-// The count actually usable: never beyond the shortest of the arrays read.
-int nombreUtile(int n, std::size_t a, std::size_t b)
-{
-    const auto plusCourt = static_cast<long long>(std::min(a, b));
-    return static_cast<int>(std::clamp<long long>(n, 0, plusCourt));
-}
 
 // Value at a of the Lagrange parabola through the points i, i+1, i+2 of (xs, ys).
 double parabole(std::span<const double> xs, std::span<const double> ys, int i, double a)
@@ -45,12 +39,12 @@ void InterpoleParabole(std::span<const double> xt, std::span<const double> y0, i
                        std::span<const double> xs, std::span<const double> ys, int ns,
                        std::vector<double> &yt)
 {
-    ns = nombreUtile(ns, xs.size(), ys.size());
+    ns = NombreUtile(ns, xs.size(), ys.size());
     if (ns <= 2) {
         yt.assign(y0.begin(), y0.end());
         return;
     }
-    nt = nombreUtile(nt, xt.size(), xt.size());
+    nt = NombreUtile(nt, xt.size(), xt.size());
     if (yt.size() < static_cast<std::size_t>(nt))
         yt.resize(nt, NaN);
     int p = 0;
@@ -245,7 +239,7 @@ void retirePointes(std::span<double> c, int a)
 
 void FiltrePasseBas(std::span<const double> y, std::vector<double> &f, int ordre, int n)
 {
-    n = nombreUtile(n, y.size(), y.size());
+    n = NombreUtile(n, y.size(), y.size());
     if (n <= 0)
         return;
     ordre = bornee(ordre, 1, 32);
@@ -271,7 +265,7 @@ void FiltrePasseBas(std::span<const double> y, std::vector<double> &f, int ordre
 bool ReechantillonneLineaire(std::span<const double> x, std::span<const double> y, int debut,
                              int fin, int m, std::vector<double> &xr, std::vector<double> &yr)
 {
-    const int n = nombreUtile(std::numeric_limits<int>::max(), x.size(), y.size());
+    const int n = NombreUtile(std::numeric_limits<int>::max(), x.size(), y.size());
     if (m < 2 || debut < 0 || fin >= n || debut >= fin)
         return false;
     const double delta = (x[fin] - x[debut]) / (m - 1);

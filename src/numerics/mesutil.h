@@ -116,6 +116,7 @@ inline const QString SeparateurListe = QStringLiteral("________________");
 
 // --- Colours: 32-bit $AARRGGBB values
 using TAlphaColor = quint32;
+inline constexpr TAlphaColor Noir = 0xFF000000;
 // A background whose red + green + blue is below 512 becomes beige ($FFF5F5DC).
 void CouleurFondClaire(TAlphaColor &couleur);
 // A line colour whose red + green + blue is above 256 becomes maroon ($FF800000).

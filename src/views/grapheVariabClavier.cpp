@@ -19,11 +19,6 @@ namespace {
 
 constexpr double PorteeMarque = 12; // pixels: a mark this near the crosshair is removed
 
-Tpage *pageCourante_()
-{
-    return pageCourante >= 1 && pageCourante <= NbrePages ? pages[std::size_t(pageCourante)] : nullptr;
-}
-
 } // namespace
 
 bool TgrapheVariab::PanelCentralKeyDown(int key, QChar car, Qt::KeyboardModifiers)
@@ -59,7 +54,7 @@ bool TgrapheVariab::PanelCentralKeyDown(int key, QChar car, Qt::KeyboardModifier
         break;
     case Qt::Key_Backspace:
     case Qt::Key_Delete: {
-        Tpage *p = pageCourante_();
+        Tpage *p = PageCourante();
         if ((curseur == curSelect || curseur == curReticule || curseur == curReticuleData) &&
             indexPointCourant >= 0 && p != nullptr && indexPointCourant < p->nmes()) {
             p->SupprimeLignes(indexPointCourant, indexPointCourant);
@@ -109,7 +104,7 @@ bool TgrapheVariab::PanelCentralKeyDown(int key, QChar car, Qt::KeyboardModifier
 void TgrapheVariab::pasEquivalence(int key, bool ajoute)
 {
     Tequivalence *eq = EquivalenceCourante;
-    const Tpage *p = pageCourante_();
+    const Tpage *p = PageCourante();
     if (eq == nullptr || p == nullptr)
         return;
     QPointF P;
@@ -143,7 +138,7 @@ void TgrapheVariab::pasEquivalence(int key, bool ajoute)
 
 void TgrapheVariab::BarreEspace()
 {
-    Tpage *p = pageCourante_();
+    Tpage *p = PageCourante();
     auto *liste = EquivalencesPage(pageCourante);
     if (p == nullptr || liste == nullptr)
         return;

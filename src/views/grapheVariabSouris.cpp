@@ -33,11 +33,6 @@ namespace {
 
 constexpr double PriseCurseur = 5; // pixels: the data cursor is held within this distance
 
-Tpage *pageCourante_()
-{
-    return pageCourante >= 1 && pageCourante <= NbrePages ? pages[std::size_t(pageCourante)] : nullptr;
-}
-
 // The help line of the main window and the paint box's hint; none: the line goes back to
 // what it shows without a hint. A hint shown under the mouse goes when its text no longer
 // holds (the mouse left the point it read): the next rest of the mouse shows the new one.
@@ -107,7 +102,7 @@ bool TgrapheVariab::SetPenBrush(Tcurseur c)
             for (const auto &k : courbes)
                 permis = permis || (k->Page == pageCourante && k->trace.contient(trLigne));
         } else {
-            const Tpage *p = pageCourante_();
+            const Tpage *p = PageCourante();
             permis = p != nullptr && p->ModeleCalcule && etatModele.contient(ModeleConstruit) &&
                      Modeles[1] != nullptr && CodeGrandeurDe(monde[0].Axe.get()) == Modeles[1]->indexX &&
                      CodeGrandeurDe(monde[1].Axe.get()) == Modeles[1]->indexY;
@@ -215,7 +210,7 @@ void TgrapheVariab::ChoixCurseurClick(int tag)
             SetPenBrush(curSelect);
             break;
         }
-        if (Tpage *p = pageCourante_())
+        if (Tpage *p = PageCourante())
             p->affecteConstParam();
         ReglagesGraphe.LigneRappelCurseur = lrReticule;
         break;
@@ -597,7 +592,7 @@ void TgrapheVariab::relacheBorne(TBorneShape &b)
         return;
     (debut ? c.DebutC : c.finC) = i;
     b.SetCentre(P);
-    Tpage *p = pageCourante_();
+    Tpage *p = PageCourante();
     const int m = b.IndexModele;
     if (p == nullptr || m < 1 || m > NbreIntervalles)
         return;
@@ -624,7 +619,7 @@ void TgrapheVariab::basculePointVecteur()
 void TgrapheVariab::effaceRectangle()
 {
     SetPenBrush(curSelect);
-    Tpage *p = pageCourante_();
+    Tpage *p = PageCourante();
     if (p == nullptr || Selection == nullptr)
         return;
     bool efface = false;
@@ -659,7 +654,7 @@ void TgrapheVariab::changeOrigine()
     MondeRT(OrigineP, 1, x, y);
     xOrigine = x;
     SetPenBrush(curSelect);
-    Tpage *p = pageCourante_();
+    Tpage *p = PageCourante();
     const CodeGrandeur X = coordonnee[1].codeX;
     if (p == nullptr || X < 0 || X >= grandeurInconnue || !p->ValeurVar[std::size_t(X)] || !std::isfinite(x))
         return;
@@ -673,7 +668,7 @@ void TgrapheVariab::changeOrigine()
 void TgrapheVariab::choisitBornes()
 {
     SetPenBrush(curSelect);
-    Tpage *p = pageCourante_();
+    Tpage *p = PageCourante();
     const int n = BorneActive;
     if (p == nullptr || Selection == nullptr || Selection->Width == 0 || Selection->Height == 0 || n < 1 ||
         n > NbreIntervalles)
@@ -732,7 +727,7 @@ void TgrapheVariab::choisitBornes()
 
 QString TgrapheVariab::AideResidu(QPointF P)
 {
-    const Tpage *p = pageCourante_();
+    const Tpage *p = PageCourante();
     if (p == nullptr || !monde[0].defini || indexCourbeModele < 0 || indexCourbeModele >= int(courbes.size()))
         return {};
     const int i = PointProche(P, indexCourbeModele, false, false);
