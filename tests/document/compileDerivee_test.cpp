@@ -13,7 +13,7 @@ using namespace formule;
 namespace {
 
 using enum CodeFonction;
-using Glb = CodeFonctionGlb;
+using CodeGlb = CodeFonctionGlb;
 
 
 class Derivation : public DocumentTest
@@ -165,9 +165,9 @@ TEST_F(Derivation, DegreeModeScalesAngleFunctions)
 TEST_F(Derivation, GaussAndPoissonByTheirMeanAndDeviation)
 {
     auto gauss = [&] {
-        return CreeFonctionGlb(Glb::Gauss, G(a), G(b), nullptr, t, nullptr);
+        return CreeFonctionGlb(CodeGlb::Gauss, G(a), G(b), nullptr, t, nullptr);
     };
-    for (auto [parametre, attendu] : {std::pair{a, Glb::dGaussMean}, std::pair{b, Glb::dGaussSigma}}) {
+    for (auto [parametre, attendu] : {std::pair{a, CodeGlb::dGaussMean}, std::pair{b, CodeGlb::dGaussSigma}}) {
         Pelement f = gauss();
         Pelement d = DeriveeElement(f, parametre);
         ASSERT_EQ(d->TypeElement, FonctionGlb);
@@ -178,16 +178,16 @@ TEST_F(Derivation, GaussAndPoissonByTheirMeanAndDeviation)
         LibereArbre(f);
     }
     EXPECT_EQ(D(gauss(), x), "0");
-    auto poisson = [&] { return CreeFonctionGlb(Glb::Poisson, G(a), nullptr, nullptr, t, nullptr); };
+    auto poisson = [&] { return CreeFonctionGlb(CodeGlb::Poisson, G(a), nullptr, nullptr, t, nullptr); };
     EXPECT_EQ(D(poisson(), a), "*(POISSON(x=t,a),-(/(t,a),1))");
     EXPECT_EQ(D(poisson(), x), "0");
     // SOLVE and the differential equations differentiate their equation, INTG gives its
     // integrand, the statistics are constants
-    EXPECT_EQ(D(CreeFonctionGlb(Glb::Solve, Op('*', G(x), G(x)), nullptr, nullptr, nullptr, x), x),
+    EXPECT_EQ(D(CreeFonctionGlb(CodeGlb::Solve, Op('*', G(x), G(x)), nullptr, nullptr, nullptr, x), x),
               "+(x,x)");
-    EXPECT_EQ(D(CreeFonctionGlb(Glb::Integrale, Op('*', G(a), G(x)), nullptr, nullptr, x, nullptr), a),
+    EXPECT_EQ(D(CreeFonctionGlb(CodeGlb::Integrale, Op('*', G(a), G(x)), nullptr, nullptr, x, nullptr), a),
               "*(a,x)");
-    EXPECT_EQ(D(CreeFonctionGlb(Glb::Moyenne, G(x), nullptr, nullptr, nullptr, nullptr), x), "0");
+    EXPECT_EQ(D(CreeFonctionGlb(CodeGlb::Moyenne, G(x), nullptr, nullptr, nullptr, nullptr), x), "0");
 }
 
 TEST_F(Derivation, IndexedReferencesAndLeaves)
@@ -326,11 +326,11 @@ TEST_F(DerivationNumerique, GaussAndPoissonLaws)
     for (double moyenne : {0.5, 1.2, 2.0}) {
         // d/dm GAUSS(t, m, s), with x standing for m
         a->valCourante = moyenne;
-        verifie(CreeFonctionGlb(Glb::Gauss, G(x), G(b), nullptr, t, nullptr), {moyenne}, "GAUSS / m");
-        verifie(CreeFonctionGlb(Glb::Gauss, G(b), G(x), nullptr, t, nullptr), {moyenne}, "GAUSS / s");
+        verifie(CreeFonctionGlb(CodeGlb::Gauss, G(x), G(b), nullptr, t, nullptr), {moyenne}, "GAUSS / m");
+        verifie(CreeFonctionGlb(CodeGlb::Gauss, G(b), G(x), nullptr, t, nullptr), {moyenne}, "GAUSS / s");
     }
     t->valCourante = 3;
-    verifie(CreeFonctionGlb(Glb::Poisson, G(x), nullptr, nullptr, t, nullptr), {0.7, 2.5, 4}, "POISSON / λ");
+    verifie(CreeFonctionGlb(CodeGlb::Poisson, G(x), nullptr, nullptr, t, nullptr), {0.7, 2.5, 4}, "POISSON / λ");
 }
 
 } // namespace

@@ -8,7 +8,7 @@ using namespace formule;
 namespace {
 
 using enum CodeFonction;
-using Glb = CodeFonctionGlb;
+using CodeGlb = CodeFonctionGlb;
 
 TEST_F(Unites, OfOperatorsAndFunctions)
 {
@@ -72,26 +72,26 @@ TEST_F(Unites, OfColumnWideFunctions)
         const char *attendu;
     };
     const Cas cas[] = {
-        {CreeFonctionGlb(Glb::Moyenne, G("x"), nullptr, nullptr, nullptr, nullptr), "m"},
-        {CreeFonctionGlb(Glb::Frequence, nullptr, nullptr, nullptr, U, nullptr), "Hz"},
-        {CreeFonctionGlb(Glb::Integrale, G("v"), nullptr, nullptr, t, nullptr), "m"},
-        {CreeFonctionGlb(Glb::Origine, nullptr, nullptr, nullptr, t, U), "V"},
-        {CreeFonctionGlb(Glb::Pente, nullptr, nullptr, nullptr, t, x), "m/s"},
-        {CreeFonctionGlb(Glb::DeriveeSeconde, nullptr, nullptr, nullptr, t, x), "m/s²"},
-        {CreeFonctionGlb(Glb::Aire, nullptr, nullptr, nullptr, x, v), "m².s⁻¹"},
-        {CreeFonctionGlb(Glb::EquaDiff1, G("v"), nullptr, nullptr, nullptr, nullptr), "m"},
-        {CreeFonctionGlb(Glb::Gauss, G("x"), G("x"), nullptr, x, nullptr), ""},
-        {CreeFonctionGlb(Glb::Correlation, nullptr, nullptr, nullptr, x, t), ""},
-        {CreeFonctionGlb(Glb::Lisse, nullptr, nullptr, nullptr, U, nullptr), "V"},
+        {CreeFonctionGlb(CodeGlb::Moyenne, G("x"), nullptr, nullptr, nullptr, nullptr), "m"},
+        {CreeFonctionGlb(CodeGlb::Frequence, nullptr, nullptr, nullptr, U, nullptr), "Hz"},
+        {CreeFonctionGlb(CodeGlb::Integrale, G("v"), nullptr, nullptr, t, nullptr), "m"},
+        {CreeFonctionGlb(CodeGlb::Origine, nullptr, nullptr, nullptr, t, U), "V"},
+        {CreeFonctionGlb(CodeGlb::Pente, nullptr, nullptr, nullptr, t, x), "m/s"},
+        {CreeFonctionGlb(CodeGlb::DeriveeSeconde, nullptr, nullptr, nullptr, t, x), "m/s²"},
+        {CreeFonctionGlb(CodeGlb::Aire, nullptr, nullptr, nullptr, x, v), "m².s⁻¹"},
+        {CreeFonctionGlb(CodeGlb::EquaDiff1, G("v"), nullptr, nullptr, nullptr, nullptr), "m"},
+        {CreeFonctionGlb(CodeGlb::Gauss, G("x"), G("x"), nullptr, x, nullptr), ""},
+        {CreeFonctionGlb(CodeGlb::Correlation, nullptr, nullptr, nullptr, x, t), ""},
+        {CreeFonctionGlb(CodeGlb::Lisse, nullptr, nullptr, nullptr, U, nullptr), "V"},
     };
     for (const Cas &c : cas) {
         const int code = static_cast<int>(c.arbre->CodeFglb);
         EXPECT_EQ(Texte(c.arbre), QString(c.attendu)) << code;
     }
-    TuniteCalc bruit = Unite(CreeFonctionGlb(Glb::Bruit, CreeNombre(0.1), nullptr, nullptr, nullptr, nullptr));
+    TuniteCalc bruit = Unite(CreeFonctionGlb(CodeGlb::Bruit, CreeNombre(0.1), nullptr, nullptr, nullptr, nullptr));
     EXPECT_TRUE(bruit.Adaptable);
     AngleEnDegre = true;
-    EXPECT_EQ(Unite(CreeFonctionGlb(Glb::Phase, nullptr, nullptr, nullptr, x, U)).nomUnite(), "°");
+    EXPECT_EQ(Unite(CreeFonctionGlb(CodeGlb::Phase, nullptr, nullptr, nullptr, x, U)).nomUnite(), "°");
 }
 
 TEST_F(Unites, ConflictsNeverRaise)

@@ -21,7 +21,7 @@ namespace {
 
 const double nanv = std::numeric_limits<double>::quiet_NaN();
 
-struct Cas
+struct CasNombre
 {
     double x;
     int n;
@@ -75,13 +75,13 @@ TEST(ChiffresEnExposant, SuperscriptDigitsAndSigns)
 TEST(FormatChiffres, SignificantDigitsWithTheLocaleSeparator)
 {
     SeparateurDecimal = u'.';
-    const Cas cas[] = {
+    const CasNombre cas[] = {
         {0.5, 3, u"0.500"},     {12, 4, u"12.00"},      {-12, 4, u"-12.00"},
         {12345, 3, u"1.23·10⁴"}, {0, 4, u"0.000"},      {1e4, 3, u"1.00·10⁴"},
         {1.5e-7, 3, u"1.50·10⁻⁷"}, {123.456, 4, u"123.5"}, {100, 3, u"100"},
         {0.05, 3, u"0.0500"},   {0.000012, 2, u"0.000012"}, {9.999, 2, u"10"},
     };
-    for (const Cas &c : cas)
+    for (const CasNombre &c : cas)
         EXPECT_EQ(FormatChiffres(c.x, c.n), QString::fromUtf16(c.attendu)) << c.x << " " << c.n;
     SeparateurDecimal = u',';
     EXPECT_EQ(FormatChiffres(0.5, 3), u"0,500");

@@ -20,13 +20,13 @@ namespace {
     return ::testing::AssertionFailure() << obtenu << " instead of " << attendu;
 }
 
-struct Cas { double x, attendu; };
+struct CasFonction { double x, attendu; };
 
 } // namespace
 
 TEST(Gamma, MatchesReferenceValuesOnEveryBranch)
 {
-    const Cas cas[] = {
+    const CasFonction cas[] = {
         {5, 24}, {0.5, 1.7724538509055159}, {-0.5, -3.5449077018110318},
         {2.7, 1.544685845850594}, {14.3, 13641012334.756096}, {-13.7, 9.90520382981222e-11},
         {0.01, 99.43258511915059}, {-0.02, -50.59736779062557}, {1e-05, 99999.42279422554},
@@ -90,7 +90,7 @@ TEST(Gamma, LargeArgumentsWithinFourUlps)
 TEST(Gamma, PolesAndOverflowGiveTheLargestValue)
 {
     // At a pole the sign is that of Γ just above it: -1 when the integer part of |x| is even.
-    const Cas cas[] = {
+    const CasFonction cas[] = {
         {0, -MaxiGamma}, {-3, MaxiGamma}, {-4, -MaxiGamma}, {-1e300, -MaxiGamma},
         {172, MaxiGamma}, {171.7, MaxiGamma}, {inf, MaxiGamma},
     };
@@ -115,7 +115,7 @@ TEST(Gamma, SignAndPolynomialHelpers)
 
 TEST(LnGamma, MatchesReferenceValuesOnEveryBranch)
 {
-    const Cas cas[] = {
+    const CasFonction cas[] = {
         {-2.5, -0.05624371649767401}, {0.5, 0.5723649429247}, {100, 359.1342053695754},
         {-40.3, -110.07548100733776}, {1e6, 12815504.569147611}, {2.5, 0.2846828704729192},
         {0.01, 4.599479878042022},    {-0.01, 4.611024992752801}, {12.9, 19.735015850713005},
@@ -132,7 +132,7 @@ TEST(LnGamma, StirlingBranchWithinTwoUlps)
 {
     // Every argument of 13 and above, including 36 spread over the columns' usual range.
     // References: mpmath 1.3 at 50 digits (loggamma), rounded to the nearest double.
-    const Cas cas[] = {
+    const CasFonction cas[] = {
         {13.0, 19.987214495661885}, {13.5, 21.2600761562447}, {14.25, 23.20519299513386},
         {20.0, 39.339884187199495}, {34.0, 85.05446701758152}, {34.5, 86.81397094178108},
         {50.1, 144.9560438524091}, {100.0, 359.1342053695754}, {137.7, 538.9401637792729},
@@ -208,7 +208,7 @@ TEST(GammaIncomplete, OutsideTheDomainAndMissingValues)
 
 TEST(Erf, MatchesReferenceValues)
 {
-    const Cas cas[] = {
+    const CasFonction cas[] = {
         {0.5, 0.5204998778130465}, {-0.5, -0.5204998778130465}, {1e-3, 0.0011283787909692363},
         {0.1, 0.1124629160182849}, {1, 0.8427007929497148},    {1.5, 0.9661051464753108},
         {2, 0.9953222650189527},   {3, 0.9999779095030014},    {4, 0.9999999845827421},
@@ -227,7 +227,7 @@ TEST(Erf, MatchesReferenceValues)
 // Reference: mpmath.erf with 50 digits, rounded to the nearest double.
 TEST(Erf, WithinTwoUlpOfTheTrueValue)
 {
-    const Cas cas[] = {
+    const CasFonction cas[] = {
         {1e-300, 1.1283791670955126e-300}, {1e-08, 1.1283791670955126e-08}, {0.01, 0.011283415555849618},
         {0.3, 0.3286267594591274},         {0.47, 0.4937450508860821},      {0.9, 0.7969082124228322},
         {1.3, 0.9340079449406524},         {2.5, 0.999593047982555},        {3.7, 0.9999998328489421},

@@ -62,16 +62,16 @@ void attendMemeUnite(const Tunite &a, const Tunite &b, const QString &contexte)
 constexpr TdimensionBase vitesse{1, 0, -1, 0, 0, 0, 0};
 constexpr TdimensionBase masseVolumique{-3, 1, 0, 0, 0, 0, 0};
 
-struct Cas
+struct CasUnite
 {
     Tunite unite;
     int32_t puissValeur;
     const char16_t *attendu;
 };
 
-void verifie(std::initializer_list<Cas> cas)
+void verifie(std::initializer_list<CasUnite> cas)
 {
-    for (const Cas &c : cas) {
+    for (const CasUnite &c : cas) {
         Tunite u = c.unite;
         EXPECT_EQ(u.NomAff(c.puissValeur), Q(c.attendu)) << QString(Q(c.attendu)).toStdString();
     }
