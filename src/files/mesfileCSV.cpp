@@ -32,9 +32,11 @@
 #include <cstring>
 #include <limits>
 #include <map>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <tuple>
+#include <vector>
 #include "numerics/nan.h"
 
 namespace {
@@ -545,6 +547,34 @@ bool litNouveau(TlectureCSV &l, TFichierMesuriel &f)
 
 // --- merge
 
+// The power of ten that takes a merged column's values into the unit of the document's
+// quantity g: 0 when the column gives no unit, g none or its own; the difference of their powers when
+// the units differ by a prefix only (cm into m), which the end of the read says. Any other
+// unit (another dimension, hours for seconds, °C for K) gives nothing: no value is read in
+// another unit than its quantity's.
+std::optional<int32_t> puissanceFusion(const Tgrandeur &g, const QString &titre, const QString &texte)
+{
+    if (texte.isEmpty() || g.nomUnite().isEmpty() || texte == g.nomUnite())
+        return 0;
+    Tunite u;
+    if (!LitUniteSaisie(u, texte) || !g.Correct || !u.UniteEgale(g) || u.DimensionPart != g.DimensionPart ||
+        u.isCelsius != g.isCelsius)
+        return std::nullopt;
+    if (u.puissance != g.puissance)
+        NoteModification(constmes::ColonneConvertie.arg(titre.trimmed(), texte, g.nomUnite()));
+    return u.puissance - g.puissance;
+}
+
+// The values of the column of code c on page p multiplied by 10^n: a division by 10^-n for a
+// negative n, so that 100 cm are exactly 1 m.
+void convertitColonne(Tpage &p, CodeGrandeur c, int32_t n)
+{
+    const double dix = std::pow(10.0, std::abs(n));
+    std::vector<double> &v = *p.ValeurVar[c];
+    for (int r = 0; r < p.nmes(); ++r)
+        v[std::size_t(r)] = n > 0 ? v[std::size_t(r)] * dix : v[std::size_t(r)] / dix;
+}
+
 bool litAjout(TlectureCSV &l, TFichierMesuriel &f)
 {
     f.DecodeVariab.fill(grandeurInconnue);
@@ -554,24 +584,42 @@ bool litAjout(TlectureCSV &l, TFichierMesuriel &f)
     if (l.fin || entete.size() != NbreVariabExp)
         return false;
     bool uniteTrouvee = false;
+    std::vector<TchampEntete> champs;
     for (qsizetype i = 0; i < entete.size(); ++i) {
-        const TchampEntete champ = extraitUnite(entete[i]);
-        uniteTrouvee = uniteTrouvee || champ.uniteTrouvee;
-        const CodeGrandeur code = IndexNom(nomColonne(champ.nom));
+        champs.push_back(extraitUnite(entete[i]));
+        uniteTrouvee = uniteTrouvee || champs.back().uniteTrouvee;
+        const CodeGrandeur code = IndexNom(nomColonne(champs.back().nom));
         // Only the document's experimental Variables take values.
         if (!QuantiteExperimentale(code, Variable))
             return false;
         f.DecodeVariab[i] = code;
     }
     litApresVides(l);
-    if (ligneUnites(l, uniteTrouvee))
+    if (ligneUnites(l, uniteTrouvee)) {
+        for (qsizetype i = 0; i < entete.size(); ++i)
+            champs[std::size_t(i)].unite =
+                std::size_t(i) < l.champs.size() ? motUnite(DecodeTexte(l.champs[std::size_t(i)])) : QString();
         litApresVides(l);
+    }
+    std::vector<int32_t> puissances;
+    for (qsizetype i = 0; i < entete.size(); ++i) {
+        const Tgrandeur &g = *grandeurs[f.DecodeVariab[i]];
+        const std::optional<int32_t> n = puissanceFusion(g, entete[i], champs[std::size_t(i)].unite);
+        if (!n) {
+            ErreurFichier = constmes::erUniteFusion.arg(entete[i].trimmed(), champs[std::size_t(i)].unite, g.nomUnite());
+            return false;
+        }
+        puissances.push_back(*n);
+    }
     if (!AjoutePage())
         return false;
     l.pagesLues.push_back(pages[pageCourante]);
     std::array<int, grandeurInconnue + 1> groupe;
     groupe.fill(1);
     Tlignes(l, f, groupe).lit();
+    for (qsizetype i = 0; i < entete.size(); ++i)
+        if (puissances[std::size_t(i)] != 0)
+            convertitColonne(*l.pagesLues.front(), f.DecodeVariab[i], puissances[std::size_t(i)]);
     supprimeColonnes(l, f, TsetGrandeur());
     return l.pagesLues.front()->nmes() > 0;
 }

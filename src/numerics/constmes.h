@@ -204,6 +204,11 @@ inline const QString erRetourLigne =
     QStringLiteral("Retour à la ligne interdit dans un nom, une unité ou une signification");
 // %1: the quantity whose name, unit or meaning read from a file held a line break
 inline const QString RetourLigneRemplace = QStringLiteral("Retour à la ligne remplacé par un blanc : %1");
+// A merged table's column in another unit than the document's quantity. %1: the column's
+// title, %2: its unit, %3: the quantity's unit.
+inline const QString ColonneConvertie = QStringLiteral("Colonne « %1 » convertie de %2 en %3");
+inline const QString erUniteFusion =
+    QStringLiteral("Fusion impossible : la colonne « %1 » est en %2, la grandeur du document en %3");
 
 // --- quantity dialogs (creation, modification, choice, keyboard entry)
 inline const QString erMaxGrandeurs = QStringLiteral("Nombre maximum de grandeurs : 100");

@@ -463,6 +463,51 @@ TEST_F(AjouteCSV, FailedMergeTakesBackItsPage)
     EXPECT_EQ(pages[2]->CommentaireP, u"à remplir"_s);
 }
 
+// A column in another unit than its quantity's: converted when the units differ by a prefix
+// (the header's unit or a units line), and said; refused otherwise, with the column named.
+TEST_F(AjouteCSV, ColumnsInAnotherUnitAreConvertedOrRefused)
+{
+    const QString converti = constmes::ColonneConvertie.arg(u"t (ms)"_s, u"ms"_s, u"s"_s) + u'\n' +
+                             constmes::ColonneConvertie.arg(u"x (cm)"_s, u"cm"_s, u"m"_s);
+    const QString convertiLigne = constmes::ColonneConvertie.arg(u"t"_s, u"ms"_s, u"s"_s) + u'\n' +
+                                  constmes::ColonneConvertie.arg(u"x"_s, u"cm"_s, u"m"_s);
+    const struct
+    {
+        const char *fichier;
+        QString dit; // the message of a merge kept; empty: refused with this error
+        QString erreur;
+    } cas[] = {
+        {"t (ms);x (cm)\n1500;250\n", converti, {}},
+        {"t;x\nms;cm\n1500;250\n", convertiLigne, {}},
+        {"t (s);x (m)\n1.5;2.5\n", {}, {}},
+        {"t (h);x (m)\n1;2\n", {}, constmes::erUniteFusion.arg(u"t (h)"_s, u"h"_s, u"s"_s)},
+        {"t (s);x (V)\n1;2\n", {}, constmes::erUniteFusion.arg(u"x (V)"_s, u"V"_s, u"m"_s)},
+    };
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.fichier);
+        ResetDocument();
+        t = Exp("t", Variable, "s");
+        x = Exp("x", Variable, "m");
+        Page({t, x}, {{0, 1}, {1, 2}});
+        dialogues.vus.clear();
+        if (!c.erreur.isEmpty()) {
+            EXPECT_FALSE(Ajoute(Fichier(c.fichier)));
+            EXPECT_EQ(ErreurFichier, c.erreur);
+            EXPECT_EQ(NbrePages, 1);
+            continue;
+        }
+        ASSERT_TRUE(Ajoute(Fichier(c.fichier)));
+        EXPECT_EQ(Colonne("t", 2), (std::vector<double>{1.5}));
+        EXPECT_EQ(Colonne("x", 2), (std::vector<double>{2.5}));
+        EXPECT_EQ(G("t").nomUnite(), u"s"_s);
+        EXPECT_EQ(G("x").nomUnite(), u"m"_s);
+        std::vector<QString> vus;
+        for (const auto &v : dialogues.vus)
+            vus.push_back(v.message);
+        EXPECT_EQ(vus, c.dit.isEmpty() ? std::vector<QString>{} : std::vector<QString>{c.dit});
+    }
+}
+
 TEST_F(AjouteCSV, MergeDeletesNoQuantityOfTheDocument)
 {
     DocumentTX();
