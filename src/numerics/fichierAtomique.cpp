@@ -50,6 +50,7 @@ QString cibleReelle(const QString &nom)
 }
 
 TsyncFichier syncFichier = ::fsync;
+TsyncFichier syncDossier = ::fsync;
 
 // The bytes are on the disk. Only the errors that say that this file cannot be synced (a
 // special file, a file system without sync) pass: an error of the disk, a full disk or an
@@ -191,7 +192,7 @@ void synchroniseDossier(const QString &chemin)
 {
     const int fd = ::open(cheminNatif(QFileInfo(chemin).path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
-        ::fsync(fd); // not the files' sync: tests count those
+        syncDossier(fd); // not the files' sync: tests count those
         ::close(fd);
     }
 }
@@ -487,6 +488,7 @@ QString DebutTemporaire(const QString &nom)
 }
 
 TsyncFichier InstalleSyncFichier(TsyncFichier sync) { return std::exchange(syncFichier, sync ? sync : ::fsync); }
+TsyncFichier InstalleSyncDossier(TsyncFichier sync) { return std::exchange(syncDossier, sync ? sync : ::fsync); }
 
 TetapeEcriture InstalleEtapeEcriture(TetapeEcriture etape) { return std::exchange(etapeEcriture, etape); }
 

@@ -92,6 +92,9 @@ bool FichierProtege(const QString &nom);
 using TsyncFichier = int (*)(int fd);
 TsyncFichier InstalleSyncFichier(TsyncFichier sync);
 using TgardeSyncFichier = Tgarde<InstalleSyncFichier>;
+// The same for the sync of a folder's entries (a file renamed into it, or removed from it).
+TsyncFichier InstalleSyncDossier(TsyncFichier sync);
+using TgardeSyncDossier = Tgarde<InstalleSyncDossier>;
 
 // Called at each step of a write in place where a kill leaves a state of its own (the target
 // locked, the copy begun, each piece copied or written, the copy synced, named, its folder

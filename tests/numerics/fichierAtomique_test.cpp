@@ -18,6 +18,7 @@
 #include <csignal>
 #include <cstring>
 #include <functional>
+#include <string>
 #include <thread>
 #include <tuple>
 #include <vector>
@@ -241,6 +242,33 @@ TEST_F(FichierAtomique, TheTargetIsReplacedWholeFromATemporaryOfTheProgramsOwnNa
     f.Abandonne();
     EXPECT_EQ(contenu(cible), "nouveau");
     EXPECT_TRUE(temporaires(QStringLiteral("TP.mxml")).isEmpty());
+}
+
+// What the target held when its folder was synced, for each sync of that folder.
+QString cibleSuivie;
+std::vector<QByteArray> dossierSynchronise;
+int noteSyncDossier(int fd)
+{
+    char lien[4096] = {};
+    const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), lien, sizeof lien - 1);
+    QFile f(cibleSuivie);
+    if (n > 0 && QFile::decodeName(lien) == QFileInfo(cibleSuivie).canonicalPath() && f.open(QIODevice::ReadOnly))
+        dossierSynchronise.push_back(f.readAll());
+    return ::fsync(fd);
+}
+
+// A save renamed into place syncs the folder once the new file has its name there: without it
+// a power cut could bring back the old file of a save reported done.
+TEST_F(FichierAtomique, ARenamedSaveSyncsItsFolderAfterTheRename)
+{
+    cibleSuivie = chemin(QStringLiteral("TP.mxml"));
+    ecrit(cibleSuivie, "ancien");
+    dossierSynchronise.clear();
+    {
+        const TgardeSyncDossier garde(noteSyncDossier);
+        ASSERT_TRUE(EcritAtomique(cibleSuivie, "nouveau"));
+    }
+    EXPECT_EQ(dossierSynchronise, std::vector<QByteArray>{"nouveau"});
 }
 
 // A save keeps the file's owner and group: the administrator gives the new file back to them;

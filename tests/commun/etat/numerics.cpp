@@ -27,7 +27,7 @@ const bool gardes =
     && etatGlobal::gardeVariables(RepHome, RepDocuments, RepIni, NomFichierIni, NomFichierTravail,
                                   NomFichierBitmap, FichierAidePdf, FichierAideHtml, RepExemples, RepArduino)
     && etatGlobal::gardeService(InstalleMajGenerale) && etatGlobal::gardeService(InstalleServiceDialogue)
-    && etatGlobal::gardeService(InstalleSyncFichier) && etatGlobal::gardeService(InstalleObservateurTexteWin)
+    && etatGlobal::gardeService(InstalleSyncFichier) && etatGlobal::gardeService(InstalleSyncDossier) && etatGlobal::gardeService(InstalleObservateurTexteWin)
     && etatGlobal::gardeService(InstalleSubstitutionTexteWin);
 
 } // namespace etatNumerics
