@@ -548,10 +548,10 @@ bool litNouveau(TlectureCSV &l, TFichierMesuriel &f)
 // --- merge
 
 // The power of ten that takes a merged column's values into the unit of the document's
-// quantity g: 0 when the column gives no unit, g none or its own; the difference of their powers when
-// the units differ by a prefix only (cm into m), which the end of the read says. Any other
-// unit (another dimension, hours for seconds, °C for K) gives nothing: no value is read in
-// another unit than its quantity's.
+// quantity g: 0 when the column gives no unit, g none or its own; the difference of their
+// powers when the units differ by a prefix only (cm into m), which the end of the read says.
+// Any other unit (another dimension, hours for seconds, °C for K) gives nothing: no value is
+// read in another unit than its quantity's.
 std::optional<int32_t> puissanceFusion(const Tgrandeur &g, const QString &titre, const QString &texte)
 {
     if (texte.isEmpty() || g.nomUnite().isEmpty() || texte == g.nomUnite())
@@ -606,7 +606,8 @@ bool litAjout(TlectureCSV &l, TFichierMesuriel &f)
         const Tgrandeur &g = *grandeurs[f.DecodeVariab[i]];
         const std::optional<int32_t> n = puissanceFusion(g, entete[i], champs[std::size_t(i)].unite);
         if (!n) {
-            ErreurFichier = constmes::erUniteFusion.arg(entete[i].trimmed(), champs[std::size_t(i)].unite, g.nomUnite());
+            ErreurFichier =
+                constmes::erUniteFusion.arg(entete[i].trimmed(), champs[std::size_t(i)].unite, g.nomUnite());
             return false;
         }
         puissances.push_back(*n);

@@ -192,7 +192,7 @@ void synchroniseDossier(const QString &chemin)
 {
     const int fd = ::open(cheminNatif(QFileInfo(chemin).path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
-        syncDossier(fd); // not the files' sync: tests count those
+        syncDossier(fd); // a stand-in of its own: tests count the files' syncs
         ::close(fd);
     }
 }
