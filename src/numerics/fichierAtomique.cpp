@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/mman.h>
@@ -369,13 +370,29 @@ bool nomDuProgramme(QStringView nom, QStringView debut, QStringView fin)
            && aleatoire > marqueTemporaire.size() + 1;
 }
 
+// The names in the folder, as the system lists them: every read of a file looks for what a
+// killed writer left beside it, and QDir's listing (information on each entry, sorted) cost
+// more than reading a small table. Each name is checked by its caller.
+QStringList nomsDuDossier(const QDir &dossier)
+{
+    QStringList noms;
+    DIR *d = ::opendir(cheminNatif(dossier.path()).constData());
+    if (!d)
+        return noms;
+    while (const dirent *e = ::readdir(d))
+        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+            noms.append(QFile::decodeName(e->d_name));
+    ::closedir(d);
+    return noms;
+}
+
 // f(path, descriptor) for each file of the folder named debut, six random letters and digits,
 // then fin (nomDuProgramme), that no writer holds, while this process holds its lock (verrou:
 // LOCK_EX to remove it; LOCK_SH to read it beside others who read it too).
 template <class F>
 void pourChaquePerime(const QDir &dossier, QStringView debut, QStringView fin, F f, int verrou = LOCK_EX)
 {
-    for (const QString &n : dossier.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+    for (const QString &n : nomsDuDossier(dossier)) {
         if (!nomDuProgramme(n, debut, fin))
             continue;
         const QString chemin = dossier.filePath(n);
@@ -680,25 +697,88 @@ void RetireTemporairesPerimes(const QString &nom)
                      [](const QString &chemin, int) { ::unlink(cheminNatif(chemin).constData()); });
 }
 
-bool OuvreLecture(QFile &fichier)
+namespace {
+
+// Whether the folder of cible holds a temporary or a copy of the program's, of any file.
+bool fichiersDuProgrammeDansLeDossier(const QString &cible)
 {
-    const QString nom = fichier.fileName();
-    RetireTemporairesPerimes(nom);
+    const QStringList noms = nomsDuDossier(QFileInfo(cible).dir());
+    return std::any_of(noms.begin(), noms.end(), [](const QString &n) {
+        return nomDuProgramme(n, {}, FinTemporaire) || nomDuProgramme(n, {}, FinSauvegarde);
+    });
+}
+
+// The file to read, checked and locked for reading (a descriptor), or its old bytes while it
+// is still torn; -1 when it is not a regular file.
+int descripteurLecture(const QString &nom)
+{
     const QString cible = cibleReelle(nom);
+    // The usual case first: under the file's lock, which a writer in place holds while it
+    // writes, a folder without any file a writer left means a file that is whole.
     int fd = ouvreFichier(cible, O_RDONLY);
+    if (fd >= 0) {
+        verrouille(fd, LOCK_SH);
+        if (!fichiersDuProgrammeDansLeDossier(cible))
+            return fd;
+        ::close(fd);
+    }
+    RetireTemporairesPerimes(nom);
+    fd = ouvreFichier(cible, O_RDONLY);
     if (fd < 0)
-        return fichier.open(QIODevice::ReadOnly); // not a regular file: read as it is
+        return -1;
     verrouille(fd, LOCK_SH);
     // Still torn: this user may not put its old bytes back, and reads them instead.
     if (const int anciens = anciensOctets(cible, fd); anciens >= 0) {
         ::close(fd);
         fd = anciens;
     }
+    return fd;
+}
+
+} // namespace
+
+bool OuvreLecture(QFile &fichier)
+{
+    const int fd = descripteurLecture(fichier.fileName());
+    if (fd < 0)
+        return fichier.open(QIODevice::ReadOnly); // not a regular file: read as it is
     // Opened by its name, which it keeps, then reading the file checked and locked here.
     const bool ok = fichier.open(QIODevice::ReadOnly) && ::dup3(fd, fichier.handle(), O_CLOEXEC) >= 0;
     ::close(fd);
     if (!ok)
         fichier.close();
+    return ok;
+}
+
+bool LitOctetsVerrouille(const QString &nom, QByteArray &octets)
+{
+    const int fd = descripteurLecture(nom);
+    if (fd < 0) {
+        QFile fichier(nom); // not a regular file: read as it is
+        if (!fichier.open(QIODevice::ReadOnly))
+            return false;
+        octets = fichier.readAll();
+        return fichier.error() == QFileDevice::NoError;
+    }
+    // The bytes straight from the descriptor into octets, without a second opening by name
+    // as a QFile would make; a file that grows meanwhile is read to its end.
+    struct stat s {};
+    bool ok = ::fstat(fd, &s) == 0;
+    qsizetype lus = 0;
+    octets.resize(ok ? qsizetype(s.st_size) + 1 : 0);
+    while (ok) {
+        if (lus == octets.size())
+            octets.resize(octets.size() * 2 + 4096);
+        const ssize_t n = ::read(fd, octets.data() + lus, std::size_t(octets.size() - lus));
+        if (n > 0)
+            lus += n;
+        else if (n == 0)
+            break;
+        else if (errno != EINTR)
+            ok = false;
+    }
+    ::close(fd);
+    octets.resize(ok ? lus : 0);
     return ok;
 }
 

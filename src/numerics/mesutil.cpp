@@ -66,11 +66,4 @@ bool EcritAtomique(const QString &nom, const QByteArray &octets)
     return fichier.Ouvre() && fichier.write(octets) == octets.size() && fichier.Valide();
 }
 
-bool ChargeFichier(const QString &nom, QByteArray &octets)
-{
-    QFile fichier(nom);
-    if (!OuvreLecture(fichier))
-        return false;
-    octets = fichier.readAll();
-    return fichier.error() == QFileDevice::NoError;
-}
+bool ChargeFichier(const QString &nom, QByteArray &octets) { return LitOctetsVerrouille(nom, octets); }

@@ -167,6 +167,9 @@ void RetireTemporairesPerimes(const QString &nom);
 // reader takes a half-written file for a document. A file that a killed writer left torn and
 // that this user may not put back is read from the whole copy of its old bytes instead.
 bool OuvreLecture(QFile &fichier);
+// The same checks and lock, then the whole file into octets straight from the descriptor;
+// false when it could not be read.
+bool LitOctetsVerrouille(const QString &nom, QByteArray &octets);
 // The whole file into octets (every reader that takes a file at once goes through it).
 // False when the file could not be read.
 bool ChargeFichier(const QString &nom, QByteArray &octets);
