@@ -767,6 +767,34 @@ TEST_F(Documents, AnEntryOutsideTheHomeFolderIsDroppedAtStart)
     EXPECT_EQ(fenetre->MruList, QStringList{QDir::home().filePath(QStringLiteral("b.mw3"))});
 }
 
+// "Fusionner" of a table whose x is in cm into a document in m: x is converted and the read
+// says so; a table in hours is refused with its column named, and the document keeps its page.
+TEST_F(Documents, MergingATableInOtherUnitsConvertsOrRefuses)
+{
+    auto ecrit = [this](const QString &nom, const QByteArray &texte) {
+        const QString chemin = dossier->filePath(nom);
+        QFile f(chemin);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly) && f.write(texte) == texte.size());
+        return chemin;
+    };
+    ouvre(ecrit(QStringLiteral("m.csv"), "t (s);x (m)\n0;1\n1;2\n"));
+    ASSERT_EQ(NbrePages, 1);
+    dialogues->vus.clear();
+    dialogues->noms = {ecrit(QStringLiteral("cm.csv"), "t (s);x (cm)\n0;250\n1;300\n")};
+    fenetre->FileAddItem->trigger();
+    ASSERT_EQ(NbrePages, 2);
+    EXPECT_EQ((*pages[2]->ValeurVar[1])[0], 2.5);
+    EXPECT_EQ((*pages[2]->ValeurVar[1])[1], 3);
+    ASSERT_EQ(dialogues->vus.size(), 1u);
+    EXPECT_EQ(dialogues->vus[0].message, constmes::ColonneConvertie.arg(u"x (cm)"_s, u"cm"_s, u"m"_s));
+
+    dialogues->vus.clear();
+    dialogues->noms = {ecrit(QStringLiteral("h.csv"), "t (h);x (m)\n0;1\n")};
+    fenetre->FileAddItem->trigger();
+    EXPECT_EQ(NbrePages, 2);
+    EXPECT_EQ(erreurs(), std::vector<QString>{constmes::erUniteFusion.arg(u"t (h)"_s, u"h"_s, u"s"_s)});
+}
+
 // Merge: a cancelled choice still refreshes and marks the document; a native file adds its
 // pages.
 TEST_F(Documents, MergeAddsThePagesAndMarksTheDocument)

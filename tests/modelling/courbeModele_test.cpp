@@ -103,6 +103,13 @@ protected:
         fenetre->OuvreFichierExterieur(csv);
         ASSERT_EQ(NbrePages, 1);
     }
+    // y a line of slope 2 and z = 3·exp(-t/0.5), each with a noise of alternate sign.
+    void ouvreDroiteEtExponentielle()
+    {
+        ouvreTableau("t (s),y (m),z (V)", [](double t, int i) {
+            return QList<double>{2 * t + (i % 2 ? 0.02 : -0.02), 3 * std::exp(-t / 0.5) + (i % 2 ? 0.01 : -0.01)};
+        });
+    }
     // The model text typed in the panel opened on the Graphe tab, line by line.
     void tapeModele(const QString &texte)
     {
@@ -488,9 +495,7 @@ TEST_F(CourbeModele, AFitOnUndeterminedParametersGivesTheStartBack)
 // column). Then y=ln(t-a), which fails: nothing but the points.
 TEST_F(CourbeModele, ACurveIsDrawnOnlyWhileItsFitStands)
 {
-    ouvreTableau("t (s),y (m),z (V)", [](double t, int i) {
-        return QList<double>{2 * t + (i % 2 ? 0.02 : -0.02), 3 * std::exp(-t / 0.5) + (i % 2 ? 0.01 : -0.01)};
-    });
+    ouvreDroiteEtExponentielle();
     tapeModele(QStringLiteral("y=a*t\nz=b*exp(-t/c)"));
     ajuste();
     ASSERT_TRUE(PageCourante()->ParamAjustes) << messages().join(u'|').toStdString();
@@ -518,9 +523,7 @@ TEST_F(CourbeModele, ACurveIsDrawnOnlyWhileItsFitStands)
 // of z's parameters; "Ajuster" then draws y's model alone.
 TEST_F(CourbeModele, AModelTakenFromTheTextGoesWithItsCurveAndRows)
 {
-    ouvreTableau("t (s),y (m),z (V)", [](double t, int i) {
-        return QList<double>{2 * t + (i % 2 ? 0.02 : -0.02), 3 * std::exp(-t / 0.5) + (i % 2 ? 0.01 : -0.01)};
-    });
+    ouvreDroiteEtExponentielle();
     tapeModele(QStringLiteral("y=a*t+b\nz=c*exp(-t/d)"));
     ajuste();
     ASSERT_TRUE(PageCourante()->ParamAjustes) << messages().join(u'|').toStdString();
