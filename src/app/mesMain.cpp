@@ -193,10 +193,10 @@ void TFMesurielMain::FormCreate()
     TimerLoupe->setInterval(100);
     connecteCommandes();
     // Called while the session manager waits for the answer: the connection is direct.
-    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &manager) {
+    connect(qApp, &QGuiApplication::commitDataRequest, this, Commande([this](QSessionManager &manager) {
         TfinSessionQt session(manager);
-        Protege([this, &session] { FinSessionBureau(session); });
-    }, Qt::DirectConnection);
+        FinSessionBureau(session);
+    }), Qt::DirectConnection);
 }
 
 void TFMesurielMain::creeMenusGraphe()

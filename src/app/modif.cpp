@@ -9,8 +9,10 @@
 #include "document/modele/modeles.h"
 #include "document/modele/pages.h"
 #include "files/memovaleurs.h"
+#include "numerics/affichenombre.h"
 #include "numerics/constmes.h"
 #include "numerics/dialogue.h"
+#include "numerics/exceptions.h"
 #include "numerics/mesutil.h"
 #include "numerics/saisienombre.h"
 #include "numerics/servicesPrincipal.h"
@@ -240,6 +242,22 @@ bool TModifDlg::verifieNom()
     return false;
 }
 
+namespace {
+// A number typed with a decimal comma ("0,2"), as the grid takes it, written as the formula
+// "0.2": the formulas read a comma as a separator. Any other text is a formula, kept.
+QString SansVirguleDecimale(const QString &texte)
+{
+    if (!texte.contains(u','))
+        return texte;
+    try {
+        const double x = GetFloat(texte);
+        return std::isfinite(x) ? ReelVersChaine(x) : texte;
+    } catch (const EGetFloatError &) {
+        return texte;
+    }
+}
+} // namespace
+
 bool TModifDlg::etapeIncertitude()
 {
     Tgrandeur &g = *grandeurModif;
@@ -247,6 +265,7 @@ bool TModifDlg::etapeIncertitude()
         return true;
     QString texte = EditIncertitude->text();
     SupprimeEspaces(texte);
+    texte = SansVirguleDecimale(texte);
     const QString ancienne = g.IncertCalc.expression;
     g.IncertCalc.expression = texte;
     MessageErreurCompile.clear();

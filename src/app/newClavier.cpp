@@ -59,7 +59,7 @@ TNewClavierDlg::TNewClavierDlg(QWidget *parent) : QDialog(parent)
     GridVariab->setProperty("grec", true); // Greek letters in the symbols of the variables
     connect(OKBtn, &QPushButton::clicked, this, Commande([this] { OKBtnClick(); }));
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-    connect(HelpBtn, &QPushButton::clicked, this, [] { OuvreAide(RubriqueSaisie); });
+    connect(HelpBtn, &QPushButton::clicked, this, Commande([] { OuvreAide(RubriqueSaisie); }));
 }
 
 TNewClavierDlg::~TNewClavierDlg()

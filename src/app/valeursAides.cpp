@@ -123,9 +123,9 @@ void TFValeurs::creeAides()
             bouton->setFixedSize(24, 24);
             bouton->setAutoRaise(true);
             GrecGridLayout->addWidget(bouton, r, c);
-            connect(bouton, &QToolButton::clicked, this, [this, bouton, c, r] {
-                Protege([&] { GrecGridCellButtonClick(c, r, bouton->modificateurs.testFlag(Qt::ShiftModifier)); });
-            });
+            connect(bouton, &QToolButton::clicked, this, Commande([this, bouton, c, r] {
+                GrecGridCellButtonClick(c, r, bouton->modificateurs.testFlag(Qt::ShiftModifier));
+            }));
         }
 }
 

@@ -50,10 +50,10 @@ bool litNombre(const QString &texte, double &x)
 
 void TFValeurs::connecteSimulation()
 {
-    connect(NombreXSB, &QSpinBox::valueChanged, this, [this] {
+    connect(NombreXSB, &QSpinBox::valueChanged, this, Commande([this] {
         MajSimulation = true;
-        Protege([this] { VerifMinMax(nullptr); });
-    });
+        VerifMinMax(nullptr);
+    }));
     for (QLineEdit *edit : {MiniXEdit, MaxiXedit})
         connect(edit, &QLineEdit::textChanged, this, Commande([this] { MajSimulation = true; }));
     connect(LogBox, &QCheckBox::toggled, this, Commande([this] { MajSimulation = true; }));

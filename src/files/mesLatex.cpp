@@ -20,7 +20,7 @@ TLatexDlg::TLatexDlg(TcontexteLatex contexte, QWidget *parent)
     CancelBtn->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
     connect(PrintBtn, &QPushButton::clicked, this, Commande(this, &TLatexDlg::PrintBtnClick));
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-    connect(HelpBtn, &QPushButton::clicked, this, [] { OuvreAide(RubriqueFichiers); });
+    connect(HelpBtn, &QPushButton::clicked, this, Commande([] { OuvreAide(RubriqueFichiers); }));
     for (const auto &[boite, coche] : cases(ChoixLatexRetenus))
         boite->setChecked(*coche);
     LatexDlg = this;

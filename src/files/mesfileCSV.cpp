@@ -550,15 +550,15 @@ bool litNouveau(TlectureCSV &l, TFichierMesuriel &f)
 // The power of ten that takes a merged column's values into the unit of the document's
 // quantity g: 0 when the column gives no unit, g none or its own; the difference of their
 // powers when the units differ by a prefix only (cm into m), which the end of the read says.
-// Any other unit (another dimension, hours for seconds, °C for K) gives nothing: no value is
-// read in another unit than its quantity's.
+// Any other unit (another dimension, hours for seconds, °C for K, feet for tonnes) gives
+// nothing: no value is read in another unit than its quantity's.
 std::optional<int32_t> puissanceFusion(const Tgrandeur &g, const QString &titre, const QString &texte)
 {
     if (texte.isEmpty() || g.nomUnite().isEmpty() || texte == g.nomUnite())
         return 0;
     Tunite u;
     if (!LitUniteSaisie(u, texte) || !g.Correct || !u.UniteEgale(g) || u.DimensionPart != g.DimensionPart ||
-        u.isCelsius != g.isCelsius)
+        u.isCelsius != g.isCelsius || uniteker::SansPrefixe(u.nomUnite()) != uniteker::SansPrefixe(g.nomUnite()))
         return std::nullopt;
     if (u.puissance != g.puissance)
         NoteModification(constmes::ColonneConvertie.arg(titre.trimmed(), texte, g.nomUnite()));
@@ -573,6 +573,19 @@ void convertitColonne(Tpage &p, CodeGrandeur c, int32_t n)
     std::vector<double> &v = *p.ValeurVar[c];
     for (int r = 0; r < p.nmes(); ++r)
         v[std::size_t(r)] = n > 0 ? v[std::size_t(r)] * dix : v[std::size_t(r)] / dix;
+}
+
+// "x (min)" names the quantity xmin: where the document has none but has x, with a unit,
+// the column is x in minutes, refused as a column in another unit.
+void enMinutes(const QString &titre)
+{
+    const qsizetype ouvre = titre.indexOf(u'(');
+    if (ouvre < 1 || !QStringView(titre).sliced(ouvre).startsWith(u"(min)"))
+        return;
+    const CodeGrandeur code = IndexNom(nomColonne(titre.left(ouvre)));
+    if (QuantiteExperimentale(code, Variable) && !grandeurs[code]->nomUnite().isEmpty())
+        ErreurFichier =
+            constmes::erUniteFusion.arg(titre.trimmed(), QStringLiteral("min"), grandeurs[code]->nomUnite());
 }
 
 bool litAjout(TlectureCSV &l, TFichierMesuriel &f)
@@ -590,8 +603,10 @@ bool litAjout(TlectureCSV &l, TFichierMesuriel &f)
         uniteTrouvee = uniteTrouvee || champs.back().uniteTrouvee;
         const CodeGrandeur code = IndexNom(nomColonne(champs.back().nom));
         // Only the document's experimental Variables take values.
-        if (!QuantiteExperimentale(code, Variable))
+        if (!QuantiteExperimentale(code, Variable)) {
+            enMinutes(entete[i]);
             return false;
+        }
         f.DecodeVariab[i] = code;
     }
     litApresVides(l);

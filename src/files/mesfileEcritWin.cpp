@@ -55,51 +55,19 @@ QStringList nomsDocument()
 // The name a coded line gives back.
 QString nomRelu(const QString &nom) { return RelueWin(nom, true); }
 
-// The names the coding changes and that would read back as a name already there (Φ as ρ,
-// Θ as Ω, κ as k, or two names made "?"), with the text written for each: a name that every
-// line of the file keeps (NomDistinct: Phi2), so that the uncertainty formulas, written in
-// plain lines, name it as the name and memo lines do. A name that comes back whole is never
-// renamed.
-std::vector<std::pair<QString, QString>> renommesDocument()
-{
-    const QStringList noms = nomsDocument();
-    QSet<QString> relus; // every name as read back: a new name takes none of them
-    QSet<QString> pris;  // the names the file gives back so far
-    for (const QString &nom : noms) {
-        const QString r = nomRelu(nom);
-        relus.insert(r);
-        if (r == nom)
-            pris.insert(r);
-    }
-    std::vector<std::pair<QString, QString>> renommes;
-    for (const QString &nom : noms) {
-        const QString r = nomRelu(nom);
-        if (r == nom || std::any_of(renommes.begin(), renommes.end(), [&](const auto &x) { return x.first == nom; }))
-            continue;
-        if (!pris.contains(r)) {
-            pris.insert(r);
-            continue;
-        }
-        const QString ecrit =
-            NomDistinct(nom, [&](const QString &n) { return !relus.contains(n) && !pris.contains(n); });
-        pris.insert(ecrit);
-        renommes.emplace_back(nom, ecrit);
-    }
-    return renommes;
-}
-
 // The text written for each renamed name while a file or its check is built.
 QHash<QString, QString> nomsEcrits;
 
 // The text the file holds for the name of a quantity or parameter.
 QString nomEcrit(const QString &nom) { return nomsEcrits.value(nom, nom); }
 
-// A formula line (memo, model, uncertainty) with the renamed names it holds as whole names
-// written as the file holds them; a derivative's marks after a name ("x'") stay. What follows
-// '_' is a unit, and a comment is text: both are left alone.
-QString formuleEcrite(const QString &ligne)
+// A formula line with each whole name it holds replaced by remplace(name); a derivative's
+// marks after a name ("x'") stay, and a name given back unchanged is tried again without
+// them. What follows '_' is a unit, and a comment is text: both are left alone.
+template <class F>
+QString remplaceNoms(const QString &ligne, F remplace)
 {
-    if (nomsEcrits.isEmpty() || isCommentaire(ligne))
+    if (isCommentaire(ligne))
         return ligne;
     const qsizetype souligne = ligne.indexOf(u'_');
     const qsizetype fin = souligne < 0 ? ligne.size() : souligne;
@@ -116,15 +84,78 @@ QString formuleEcrite(const QString &ligne)
         qsizetype base = mot.size();
         while (base > 1 && (mot[base - 1] == u'\'' || mot[base - 1] == u'"'))
             --base;
-        if (const auto e = nomsEcrits.constFind(mot); e != nomsEcrits.cend())
-            resultat += *e;
-        else if (const auto b = nomsEcrits.constFind(mot.left(base)); b != nomsEcrits.cend())
-            resultat += *b + mot.sliced(base);
+        if (const QString e = remplace(mot); e != mot)
+            resultat += e;
+        else if (base < mot.size())
+            resultat += remplace(mot.left(base)) + mot.sliced(base);
         else
             resultat += mot;
         i = j;
     }
     return resultat;
+}
+
+// A formula line (memo, model, uncertainty) with the renamed names it holds written as the
+// file holds them.
+QString formuleEcrite(const QString &ligne)
+{
+    return nomsEcrits.isEmpty() ? ligne : remplaceNoms(ligne, [](const QString &mot) { return nomEcrit(mot); });
+}
+
+// The names of the document that an uncertainty formula holds and that its line, written in
+// the plain coding, would not give back ("ρ" would read "?"): the formula could name them no
+// more.
+QSet<QString> nomsPerdusDesIncertitudes(const QStringList &noms)
+{
+    QSet<QString> perdus;
+    const auto note = [&](const QString &formule) {
+        remplaceNoms(formule, [&](const QString &mot) {
+            if (RelueWin(mot, false) != mot && noms.contains(mot))
+                perdus.insert(mot);
+            return mot;
+        });
+    };
+    for (int k = 0; k < NbreVariabExp; ++k)
+        note(variabExp(k).IncertCalc.expression);
+    for (int k = 0; k < NbreConstExp; ++k)
+        note(constExp(k).IncertCalc.expression);
+    return perdus;
+}
+
+// The names the coding changes and that would read back as a name already there (Φ as ρ,
+// Θ as Ω, κ as k, or two names made "?"), and those an uncertainty formula names that its
+// plain line would lose, with the text written for each: a name that every line of the file
+// keeps (NomDistinct: Phi2), so that the uncertainty formulas name it as the name and memo
+// lines do. A name that comes back whole from every line that holds it is never renamed.
+std::vector<std::pair<QString, QString>> renommesDocument()
+{
+    const QStringList noms = nomsDocument();
+    const QSet<QString> perdus = nomsPerdusDesIncertitudes(noms);
+    QSet<QString> relus; // every name as read back: a new name takes none of them
+    QSet<QString> pris;  // the names the file gives back so far
+    for (const QString &nom : noms) {
+        const QString r = nomRelu(nom);
+        relus.insert(r);
+        if (r == nom && !perdus.contains(nom))
+            pris.insert(r);
+    }
+    std::vector<std::pair<QString, QString>> renommes;
+    for (const QString &nom : noms) {
+        const QString r = nomRelu(nom);
+        const bool perdu = perdus.contains(nom);
+        if ((r == nom && !perdu) ||
+            std::any_of(renommes.begin(), renommes.end(), [&](const auto &x) { return x.first == nom; }))
+            continue;
+        if (!perdu && !pris.contains(r)) {
+            pris.insert(r);
+            continue;
+        }
+        const QString ecrit =
+            NomDistinct(nom, [&](const QString &n) { return !relus.contains(n) && !pris.contains(n); });
+        pris.insert(ecrit);
+        renommes.emplace_back(nom, ecrit);
+    }
+    return renommes;
 }
 
 // The check before a save (CaracteresNonTenusWin): the lines are built but not written, and

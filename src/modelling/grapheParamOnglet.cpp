@@ -12,8 +12,6 @@
 #include "graph/graphkerPaintBox.h"
 #include "numerics/affichenombre.h"
 #include "numerics/constmes.h"
-#include "numerics/dialogue.h"
-#include "numerics/exceptions.h"
 #include "numerics/mesutil.h"
 #include "numerics/saisienombre.h"
 #include "numerics/protege.h"
@@ -73,32 +71,23 @@ TongletParam::TongletParam(TgrapheParam &graphe, QWidget *PanelModeleGlb, QWidge
     PanelModeleGlb->hide();
     GrapheParamTB->setEnabled(false);
 
-    const auto garde = [](auto f) {
-        return [f] {
-            try {
-                f();
-            } catch (const Exception &e) {
-                AfficheErreur(e.Message);
-            }
-        };
-    };
-    connect(ModeleGlbBtn, &QToolButton::clicked, this, garde([this] { ModeleGlbBtnClick(); }));
-    connect(ZoomArrGlbBtn, &QToolButton::clicked, this, garde([this] { ZoomArrGlbBtnClick(); }));
-    connect(ZoomGlbBtn, &QToolButton::clicked, this, garde([this] { ZoomGlbBtnClick(); }));
-    connect(CoordonneesGlbBtn, &QToolButton::clicked, this, garde([this] { CoordonneesGlbBtnClick(); }));
-    connect(ZoomAutoGlbBtn, &QToolButton::clicked, this, garde([this] { ZoomAutoGlbBtnClick(); }));
-    connect(AjusteGlbBtn, &QPushButton::clicked, this, garde([this] { AjusteGlbBtnClick(); }));
+    connect(ModeleGlbBtn, &QToolButton::clicked, this, Commande([this] { ModeleGlbBtnClick(); }));
+    connect(ZoomArrGlbBtn, &QToolButton::clicked, this, Commande([this] { ZoomArrGlbBtnClick(); }));
+    connect(ZoomGlbBtn, &QToolButton::clicked, this, Commande([this] { ZoomGlbBtnClick(); }));
+    connect(CoordonneesGlbBtn, &QToolButton::clicked, this, Commande([this] { CoordonneesGlbBtnClick(); }));
+    connect(ZoomAutoGlbBtn, &QToolButton::clicked, this, Commande([this] { ZoomAutoGlbBtnClick(); }));
+    connect(AjusteGlbBtn, &QPushButton::clicked, this, Commande([this] { AjusteGlbBtnClick(); }));
     if (QTableWidget *g = graphe.paramGrid) {
         g->horizontalHeader()->hide();
         g->verticalHeader()->hide();
         g->verticalHeader()->setDefaultSectionSize(22);
         g->setEditTriggers(QAbstractItemView::NoEditTriggers);
         connect(g, &QTableWidget::cellClicked, this,
-                Commande([this, garde](int l, int c) { garde([this, l, c] { paramGlbGridCellButtonClick(l, c); })(); }));
+                Commande([this](int l, int c) { paramGlbGridCellButtonClick(l, c); }));
         // The grid is filled with its signals blocked: a change is an entry of the user's.
-        connect(g, &QTableWidget::cellChanged, this, Commande([this, g, garde](int l, int c) {
+        connect(g, &QTableWidget::cellChanged, this, Commande([this, g](int l, int c) {
             if (c == 3 && g->item(l, c) != nullptr)
-                garde([this, g, l] { paramGlbGridCellEditSetData(l, g->item(l, 3)->text()); })();
+                paramGlbGridCellEditSetData(l, g->item(l, 3)->text());
         }));
     }
     graphe.OnAide = [](const QString &aide) {

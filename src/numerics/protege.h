@@ -55,8 +55,8 @@ void AppelleAvecOuSans(const F &f, A &...a)
 }
 
 // A handler for a signal: f runs under Protege; the signal's arguments that f does not take
-// are dropped. Every connection of a signal to the program's own code goes through it (or
-// through Protege inside the handler), so that no exception unwinds through Qt's code.
+// are dropped. Every connection of a signal to the program's own code goes through it, so
+// that no exception unwinds through Qt's code (tests/commandes.cmake checks the sources).
 template <class F>
 auto Commande(F f)
 {

@@ -168,4 +168,9 @@ namespace uniteker {
 int32_t PuissancePrefixe(QChar c);
 // s begins with a prefix letter followed by a letter that can begin a unit symbol ("km").
 bool CommenceParPrefixe(QStringView s);
+// The unit text without its prefix letter ("cm" gives "m", "mmol/L" gives "mol/L"); the text
+// whole when it has none or is a unit of its own that would read as a prefix and another
+// unit: an entry of the tables ("Pa", "cd") or a unit outside them ("ft" is the foot, not
+// femto-tonnes). Two units a prefix apart give the same text.
+QStringView SansPrefixe(QStringView s);
 } // namespace uniteker

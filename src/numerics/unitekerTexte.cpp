@@ -223,6 +223,17 @@ bool CommenceParPrefixe(QStringView s)
            CarDebutUnite.contains(s[1]);
 }
 
+QStringView SansPrefixe(QStringView s)
+{
+    // Symbols outside the tables that the parser would read as a prefix before a unit of
+    // theirs: the foot, the carat, the point or pint, the metric horsepower.
+    static constexpr std::array<QStringView, 4> horsTables{u"ft", u"ct", u"pt", u"ch"};
+    if (!CommenceParPrefixe(s) || chercheTable(s) != nullptr ||
+        std::find(horsTables.begin(), horsTables.end(), s) != horsTables.end())
+        return s;
+    return s.mid(1);
+}
+
 } // namespace uniteker
 
 void Tunite::setNomUnite(const QString &texte)

@@ -147,7 +147,7 @@ void colonnesAjustees(QFileDialog &dialogue)
     auto *fichiers = dialogue.findChild<QFileSystemModel *>();
     if (liste == nullptr || fichiers == nullptr)
         return;
-    const auto ajuste = [liste] { ajusteColonnes(liste); };
+    const auto ajuste = Commande([liste] { ajusteColonnes(liste); });
     QObject::connect(fichiers, &QFileSystemModel::directoryLoaded, liste, ajuste, Qt::QueuedConnection);
     // A folder read before gives no new signal.
     QObject::connect(&dialogue, &QFileDialog::directoryEntered, liste, ajuste, Qt::QueuedConnection);

@@ -795,6 +795,36 @@ TEST_F(Documents, MergingATableInOtherUnitsConvertsOrRefuses)
     EXPECT_EQ(erreurs(), std::vector<QString>{constmes::erUniteFusion.arg(u"t (h)"_s, u"h"_s, u"s"_s)});
 }
 
+// "Fusionner" of a column whose unit is a unit of its own, or which names another quantity:
+// refused with the column named, never read as femto-tonnes nor as a quantity xmin.
+TEST_F(Documents, MergingAColumnInFeetOrMinutesIsRefusedWithTheColumnNamed)
+{
+    auto ecrit = [this](const QString &nom, const QByteArray &texte) {
+        const QString chemin = dossier->filePath(nom);
+        QFile f(chemin);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly) && f.write(texte) == texte.size());
+        return chemin;
+    };
+    ouvre(ecrit(QStringLiteral("t.csv"), "t (s);x (t)\n0;1\n1;2\n"));
+    ASSERT_EQ(NbrePages, 1);
+    const struct
+    {
+        QByteArray table;
+        QString erreur;
+    } cas[] = {
+        {"t (s);x (ft)\n0;1\n", constmes::erUniteFusion.arg(u"x (ft)"_s, u"ft"_s, u"t"_s)},
+        {"t (min);x (t)\n0;1\n", constmes::erUniteFusion.arg(u"t (min)"_s, u"min"_s, u"s"_s)},
+    };
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.table.toStdString());
+        dialogues->vus.clear();
+        dialogues->noms = {ecrit(QStringLiteral("fusion.csv"), c.table)};
+        fenetre->FileAddItem->trigger();
+        EXPECT_EQ(NbrePages, 1);
+        EXPECT_EQ(erreurs(), std::vector<QString>{c.erreur});
+    }
+}
+
 // Merge: a cancelled choice still refreshes and marks the document; a native file adds its
 // pages.
 TEST_F(Documents, MergeAddsThePagesAndMarksTheDocument)

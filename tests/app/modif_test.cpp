@@ -221,6 +221,20 @@ TEST_F(ModificationGrandeur, TheUncertaintyFormula)
     EXPECT_EQ(grandeurs[x]->FormatU, fFixed);
 }
 
+// "0,2" typed as the grid takes it: the uncertainty 0.2, kept as a formula that compiles.
+TEST_F(ModificationGrandeur, AnUncertaintyWithADecimalComma)
+{
+    ouvre(x);
+    dlg.EditIncertitude->setText(QStringLiteral("0,2"));
+    ASSERT_TRUE(valide());
+    EXPECT_EQ(grandeurs[x]->IncertCalc.expression, u"0.2");
+    for (int p : {1, 2})
+        for (int r = 0; r < pages[p]->nmes(); ++r)
+            EXPECT_EQ((*pages[p]->IncertVar[x])[r], 0.2) << p << ' ' << r;
+    ouvre(x);
+    EXPECT_EQ(dlg.EditIncertitude->text(), u"0.2");
+}
+
 TEST_F(ModificationGrandeur, AUnitChange)
 {
     ouvre(x);

@@ -464,7 +464,9 @@ TEST_F(AjouteCSV, FailedMergeTakesBackItsPage)
 }
 
 // A column in another unit than its quantity's: converted when the units differ by a prefix
-// (the header's unit or a units line), and said; refused otherwise, with the column named.
+// (the header's unit or a units line), and said; refused otherwise, with the column named. A
+// unit of its own is never a prefix before another ("ft" is the foot, not femto-tonnes), and
+// "x (min)", which names the quantity xmin, is x in minutes where the document has x.
 TEST_F(AjouteCSV, ColumnsInAnotherUnitAreConvertedOrRefused)
 {
     const QString converti = constmes::ColonneConvertie.arg(u"t (ms)"_s, u"ms"_s, u"s"_s) + u'\n' +
@@ -476,18 +478,27 @@ TEST_F(AjouteCSV, ColumnsInAnotherUnitAreConvertedOrRefused)
         const char *fichier;
         QString dit; // the message of a merge kept; empty: refused with this error
         QString erreur;
+        const char *uniteX = "m";
+        double x = 2.5;
     } cas[] = {
         {"t (ms);x (cm)\n1500;250\n", converti, {}},
         {"t;x\nms;cm\n1500;250\n", convertiLigne, {}},
         {"t (s);x (m)\n1.5;2.5\n", {}, {}},
         {"t (h);x (m)\n1;2\n", {}, constmes::erUniteFusion.arg(u"t (h)"_s, u"h"_s, u"s"_s)},
         {"t (s);x (V)\n1;2\n", {}, constmes::erUniteFusion.arg(u"x (V)"_s, u"V"_s, u"m"_s)},
+        {"t (s);x (ft)\n1;2\n", {}, constmes::erUniteFusion.arg(u"x (ft)"_s, u"ft"_s, u"t"_s), "t"},
+        {"t;x\ns;ft\n1;2\n", {}, constmes::erUniteFusion.arg(u"x"_s, u"ft"_s, u"t"_s), "t"},
+        {"t (min);x (m)\n1;2\n", {}, constmes::erUniteFusion.arg(u"t (min)"_s, u"min"_s, u"s"_s)},
+        {"t (ms);x (kt)\n1500;2.5\n",
+         constmes::ColonneConvertie.arg(u"t (ms)"_s, u"ms"_s, u"s"_s) + u'\n' +
+             constmes::ColonneConvertie.arg(u"x (kt)"_s, u"kt"_s, u"t"_s),
+         {}, "t", 2500},
     };
     for (const auto &c : cas) {
         SCOPED_TRACE(c.fichier);
         ResetDocument();
         t = Exp("t", Variable, "s");
-        x = Exp("x", Variable, "m");
+        x = Exp("x", Variable, c.uniteX);
         Page({t, x}, {{0, 1}, {1, 2}});
         dialogues.vus.clear();
         if (!c.erreur.isEmpty()) {
@@ -498,9 +509,9 @@ TEST_F(AjouteCSV, ColumnsInAnotherUnitAreConvertedOrRefused)
         }
         ASSERT_TRUE(Ajoute(Fichier(c.fichier)));
         EXPECT_EQ(Colonne("t", 2), (std::vector<double>{1.5}));
-        EXPECT_EQ(Colonne("x", 2), (std::vector<double>{2.5}));
+        EXPECT_EQ(Colonne("x", 2), (std::vector<double>{c.x}));
         EXPECT_EQ(G("t").nomUnite(), u"s"_s);
-        EXPECT_EQ(G("x").nomUnite(), u"m"_s);
+        EXPECT_EQ(G("x").nomUnite(), QString::fromUtf8(c.uniteX));
         std::vector<QString> vus;
         for (const auto &v : dialogues.vus)
             vus.push_back(v.message);

@@ -273,6 +273,30 @@ TEST_F(EcritWin, NamesTheCodingWouldMakeOneAreWrittenApart)
     }
 }
 
+// A Greek name in an uncertainty formula, which the file writes in its plain coding: the
+// quantity is written under a name every line keeps, so that the formula read back names it
+// and gives the same uncertainties; a Greek name that no such formula holds keeps its letter.
+TEST_F(EcritWin, AGreekNameOfAnUncertaintyFormulaReadsBackAndComputes)
+{
+    const CodeGrandeur rho = Exp(u"ρ"_s), x = Exp("x"), theta = Exp(u"θ"_s);
+    Page({rho, x, theta}, {{2, 1, 5}, {4, 3, 6}});
+    grandeurs[x]->IncertCalc.expression = u"0.5*ρ"_s;
+    MajIndexGrandeurs();
+    pages[1]->RecalculP();
+    const std::vector<double> attendu = Colonne(1, x, true);
+    ASSERT_EQ(attendu, (std::vector<double>{1, 2}));
+    ASSERT_TRUE(FichierMesuriel.EcritWin(chemin("incertitude.mw3")));
+    ResetDocument();
+    ASSERT_TRUE(Lit(chemin("incertitude.mw3"))) << ErreurFichier.toStdString();
+    ASSERT_EQ(NbreGrandeurs, 3);
+    const QString nomRho = grandeurs[0]->nom;
+    EXPECT_EQ(RelueWin(nomRho, false), nomRho);
+    EXPECT_EQ(grandeurs[2]->nom, u"θ"_s);
+    EXPECT_EQ(grandeurs[1]->IncertCalc.expression, u"0.5*"_s + nomRho);
+    pages[1]->RecalculP();
+    EXPECT_EQ(Colonne(1, 1, true), attendu);
+}
+
 // The meaning of a text Variable goes in a section of its own, and comes back.
 TEST_F(EcritWin, TheMeaningOfATextVariableIsKept)
 {
