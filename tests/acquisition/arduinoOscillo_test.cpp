@@ -283,6 +283,31 @@ TEST_F(OscilloBlocs, EveryGoodSampleInItsOwnBlockAndTheBadLinesTold)
     }
 }
 
+// Oversampled, a block from a board whose sweep does not start at time 0 keeps the step of its
+// samples and each of them at its own time.
+TEST_F(OscilloBlocs, OversamplingKeepsTheStepOfTheSamplesReceived)
+{
+    f->singleCB->setChecked(true);
+    f->grid->item(2, 2)->setText(QString()); // raw counts
+    f->NbrePointsArduino = 256;
+    for (const int origine : {1000, 40}) {
+        f->startBtnClick();
+        f->NbreVoies = 2;
+        f->grapheA->mondeMax = 2;
+        ASSERT_EQ(lit({balayage(0, origine, 0, 300)}).size(), 1u) << origine;
+        f->grapheA->ordreSinc = 4;
+        f->grapheA->avecSinc = true;
+        ASSERT_EQ(f->ConvertitVoiesSinc(), 1024) << origine;
+        for (int k = 0; k < 255; ++k) { // sample k is point k + 1
+            const std::size_t j = std::size_t(4 * k + 4);
+            EXPECT_DOUBLE_EQ(f->ValeurReal[0][j], (origine + 500 * k) / 1e6) << origine << " " << k;
+            EXPECT_NEAR(f->ValeurReal[1][j], k, 1e-9) << origine << " " << k;
+        }
+        EXPECT_DOUBLE_EQ(f->ValeurReal[0][5] - f->ValeurReal[0][4], 125e-6) << origine;
+        EXPECT_DOUBLE_EQ(f->ValeurReal[0][1023], (origine + 254 * 500 + 3 * 125) / 1e6) << origine;
+    }
+}
+
 // --- conversion
 
 TEST_F(Oscillo, EachChannelIsConvertedByItsFormula)
