@@ -258,6 +258,12 @@ TEST_F(OscilloBlocs, EveryGoodSampleInItsOwnBlockAndTheBadLinesTold)
          repetes(40),
          {blocDe(0, 40, {{0, 255}}), blocDe(1, 40, {{0, 255}}), blocDe(2, 40, {{0, 255}})},
          0},
+        {"a stray 0 in the second of repeated sweeps from 0",
+         false,
+         {balayage(0, 0, 0, 258),
+          balayage(0, 0, 258, 262) + balayage(1, 0, 0, 100) + "0,909,221\n" + balayage(1, 0, 100, 258)},
+         {blocDe(0, 0, {{0, 256}}), blocDe(1, 0, {{0, 256}})},
+         1},
     };
     ASSERT_EQ(f->PeriodeEchantillonnage(), 500);
     f->NbrePointsArduino = 256;
