@@ -24,6 +24,7 @@ int EssaiOscillo(const uint8_t *donnees, size_t taille)
     f.grapheA->mondeMax = f.NbreVoies;
     f.NbrePointsArduino = 256;
     f.NbrePointsCourant = 0;
+    f.finBlocPrecedent.reset();
     f.chaineLue.clear();
     const bool avecFormules = formules.size() > 2; // else the whole input is the block
     for (int i = 0; i < 2; ++i)

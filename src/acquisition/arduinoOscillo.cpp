@@ -28,6 +28,7 @@ constexpr int PauseOrdreMs = 25;      // lets the board take a command
 constexpr int CompteParDefaut = 512;  // a count that could not be read
 constexpr int PasProgression = 32;    // points between two repaints of the progress bar
 constexpr int LargeurVoie = 200;
+constexpr int LignesEgareesMax = 8;   // stray lines in a row that the line after them can undo
 
 QColor couleurQtOscillo(TAlphaColor c) { return QColor::fromRgba(c); }
 
@@ -45,6 +46,17 @@ double comptage(const QString &champ)
     bool ok = false;
     const int v = champ.toInt(&ok);
     return ok ? v : CompteParDefaut;
+}
+
+// The time of a sample field: a whole number however it is written ("40", "0.0", "0e0").
+bool litTemps(const QString &champ, double &t)
+{
+    bool ok = false;
+    const double v = champ.toDouble(&ok);
+    if (!ok || !std::isfinite(v) || v != std::trunc(v))
+        return false;
+    t = v;
+    return true;
 }
 
 } // namespace
@@ -275,6 +287,8 @@ void TArduinoOscilloForm::startBtnClick()
 {
     NbrePointsCourant = 0;
     lignesIgnorees = 0;
+    lignesIgnoreesDeSuite = 0;
+    finBlocPrecedent.reset();
     startBtn->setEnabled(false);
     StopBtn->setEnabled(false);
     // A command that could not be written closed the port: the acquisition ends there.
@@ -405,23 +419,24 @@ bool TArduinoOscilloForm::TraiteBloc(const QByteArray &ligne)
         return true;
     }
     if (m != n + 1) {
-        if (NbrePointsCourant > 0)
+        if (NbrePointsCourant > 0) {
             ++lignesIgnorees;
+            ++lignesIgnoreesDeSuite;
+        }
         return true;
     }
-    bool tempsLu = false;
-    const int t = liste[0].toInt(&tempsLu);
-    if (NbrePointsCourant > 0 && liste[0] == QStringLiteral("0")) {
-        // The board starts each sweep at time 0: what came before was the end of an earlier
-        // sweep still on its way when "Start" was sent.
-        NbrePointsCourant = 0;
-        lignesIgnorees = 0;
-        ProgressBar->setValue(0);
-    } else if (NbrePointsCourant > 0 && tempsLu && !prendLigneEnOrdre(t)) {
+    double t = 0;
+    const bool tempsLu = litTemps(liste[0], t);
+    if (tempsLu && finBlocPrecedent && t > *finBlocPrecedent)
+        return true; // the sweep the last block was cut from, sent before this block's "Start"
+    if (NbrePointsCourant > 0 && tempsLu && !prendLigneEnOrdre(t)) {
         ++lignesIgnorees;
+        ++lignesIgnoreesDeSuite;
         return true;
     }
-    if (NbrePointsCourant == 0 && liste[0] != QStringLiteral("0")) {
+    finBlocPrecedent.reset();
+    lignesIgnoreesDeSuite = 0;
+    if (NbrePointsCourant == 0 && !(tempsLu && t == 0)) {
         // The block's origin was not sent: point 0 at time 0 with this line's counts.
         nouvelle(0)[0] = 0;
         for (int i = 1; i <= n; ++i)
@@ -429,7 +444,7 @@ bool TArduinoOscilloForm::TraiteBloc(const QByteArray &ligne)
         NbrePointsCourant = 1;
     }
     const std::size_t p = std::size_t(NbrePointsCourant);
-    nouvelle(0)[p] = tempsLu ? double(t) : double(NbrePointsCourant) * PeriodeEchantillonnage();
+    nouvelle(0)[p] = tempsLu ? t : double(NbrePointsCourant) * PeriodeEchantillonnage();
     for (int i = 1; i <= n; ++i)
         nouvelle(i)[p] = comptage(liste[i]);
     ++NbrePointsCourant;
@@ -453,25 +468,51 @@ bool TArduinoOscilloForm::TraiteBloc(const QByteArray &ligne)
         StopBtn->setEnabled(false);
         EnvoieOrdre(QStringLiteral("Stop")); // a board that cannot be told disables "Acquisition"
         SignaleLignesIgnorees();
-    } else
+    } else {
+        // Not stopped, the board sends its sweep on until it reads "Start": the lines that go
+        // on from this block's last time are that sweep's, not the next block's.
+        const double fin = nouvelle(0)[std::size_t(NbrePointsArduino - 1)];
         startBtnClick();
+        finBlocPrecedent = fin;
+    }
     return false;
 }
 
-// A line whose time is not after the last point's is a stray one (a digit lost on the way):
-// dropped. When it is after the point before, the last point was the stray one (a digit too
-// many): this line takes its place. True when the line is to be stored.
-bool TArduinoOscilloForm::prendLigneEnOrdre(int t)
+// Whether a line at time t, after the block's first point, is stored. A line not after the
+// last point is a stray one (a digit lost, a line sent twice): left out. Unless the points
+// after some point q among the last few had jumped ahead of the step the block had up to q
+// and this line comes after q: those points were the stray lines (a digit too many), left
+// out, and this line takes the first one's place; a run of bad lines never becomes the
+// reference. The block's last point, which nothing after it can undo, must keep to the step
+// before it or the sampling period (times the lines left out since then, so that the block
+// still ends on a board that goes on).
+bool TArduinoOscilloForm::prendLigneEnOrdre(double t)
 {
     const TvaleursArduino &temps = grapheA->monde[0]->ValeurNew;
-    const std::size_t p = std::size_t(NbrePointsCourant);
-    if (t > temps[p - 1])
-        return true;
-    if (p < 2 || t <= temps[p - 2])
+    const int p = NbrePointsCourant;
+    const auto pasAvant = [&](int q) {
+        return q >= 1 ? temps[std::size_t(q)] - temps[std::size_t(q - 1)] : double(PeriodeEchantillonnage());
+    };
+    const double dernier = temps[std::size_t(p - 1)];
+    if (t > dernier) {
+        const double pas = std::max(pasAvant(p - 1), double(PeriodeEchantillonnage()));
+        return p + 1 < NbrePointsArduino || t - dernier <= 2 * pas * (1 + lignesIgnoreesDeSuite);
+    }
+    if (t == dernier)
         return false;
-    --NbrePointsCourant;
-    ++lignesIgnorees;
-    return true;
+    for (int q = p - 2; q >= std::max(0, p - 1 - LignesEgareesMax); --q) {
+        const double tq = temps[std::size_t(q)];
+        if (tq == t)
+            return false;
+        if (tq > t)
+            continue;
+        if (temps[std::size_t(q + 1)] - tq <= 2 * pasAvant(q))
+            return false; // the points after q kept to the step: this line is the stray one
+        lignesIgnorees += p - 1 - q;
+        NbrePointsCourant = q + 1;
+        return true;
+    }
+    return false;
 }
 
 void TArduinoOscilloForm::SignaleLignesIgnorees()

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 class AcquisitionTransfer;
 class QTimer;
@@ -87,6 +88,11 @@ public:
     // block shown, until they are told when the acquisition ends.
     int lignesIgnorees = 0;
     int lignesIgnoreesAffichees = 0;
+    // Lines left out since the last point stored.
+    int lignesIgnoreesDeSuite = 0;
+    // After a block that started the next at once: its last time, until the next block's
+    // first line (the board's sweep goes on until it reads "Start").
+    std::optional<double> finBlocPrecedent;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -97,7 +103,7 @@ private:
     void EcritReglages() const;
     void erreurVoie(const QString &message);
     void relance();
-    bool prendLigneEnOrdre(int t);
+    bool prendLigneEnOrdre(double t);
     void SignaleLignesIgnorees();
     void convertit(const TvaleursArduino &temps, const std::array<const TvaleursArduino *, 2> &voies, int n);
 };

@@ -180,6 +180,25 @@ void TgrapheArduino::setNbrePoints(int n)
     }
 }
 
+namespace {
+
+// The step of the samples received: the median of the steps from point 1 on, since point 0
+// may be the block's made-up origin before a first time that was not 0, and a line left out
+// makes one step twice as long.
+double pasEchantillons(const TvaleursArduino &t, int N)
+{
+    if (N < 3)
+        return t[1] - t[0];
+    std::vector<double> pas(std::size_t(N - 2));
+    for (std::size_t k = 0; k < pas.size(); ++k)
+        pas[k] = t[k + 2] - t[k + 1];
+    const auto milieu = pas.begin() + std::ptrdiff_t(pas.size() / 2);
+    std::nth_element(pas.begin(), milieu, pas.end());
+    return *milieu;
+}
+
+} // namespace
+
 void TgrapheArduino::InterpoleSinc(int i)
 {
     const int N = FNbrePoints;
@@ -209,7 +228,8 @@ void TgrapheArduino::InterpoleSinc(int i)
         w[f] = 7 * std::sin(x) * std::sin(x / 7) / (x * x);
     }
     const TvaleursArduino &v = monde[i]->Valeur;
-    const double dt = monde[0]->Valeur[1] / R;
+    const TvaleursArduino &t = monde[0]->Valeur;
+    const double dt = pasEchantillons(t, N) / R;
     for (int p = 0; p < FNbreSinc; ++p) {
         const int c = int(std::nearbyint(double(p) / R));
         int lo = std::max(c - 7, 0);
@@ -226,7 +246,7 @@ void TgrapheArduino::InterpoleSinc(int i)
             somme += v[k] * w[d];
             poids += w[d];
         }
-        monde[0]->ValeurSinc[p] = p * dt;
+        monde[0]->ValeurSinc[p] = t[1] + (p - R) * dt; // point 1 and those after it at their own times
         monde[i]->ValeurSinc[p] = poids != 0 ? somme / poids : v[std::min(c, N - 1)];
     }
 }

@@ -64,8 +64,8 @@ public:
     int NbreSinc() const { return FNbreSinc; }
     // Draws on the canvas into limiteCourbe.
     void DrawG(Tcanvas &canvas);
-    // Oversamples channel i and the time world by ordreSinc; switches itself off when the
-    // factor comes down to 1.
+    // Oversamples channel i and the time world by ordreSinc, at the step of the samples
+    // received over the factor; switches itself off when the factor comes down to 1.
     void InterpoleSinc(int i);
 
     std::array<std::unique_ptr<TmondeArduino>, 7> monde;

@@ -39,28 +39,33 @@ protected:
 
     // The shipped sketch: from "Start" until "Stop", sample k of a sweep at 500 k µs, channel
     // 1 = k, channel 2 = the number of the sweep. Its 64-byte buffer reaches the computer a
-    // few milliseconds late, so that what it sent before a command arrives after it.
-    void esquisse()
+    // few milliseconds late, so that what it sent before a command arrives after it. Another
+    // board's sweep may start at a time that is not 0.
+    void esquisse(int origine = 0)
     {
+        origine_ = origine;
         board.capacite = 64;
         board.latenceMs = 4;
-        board.Flux(2, [this](int k) {
-            return QByteArray::number(500 * k) + ',' + QByteArray::number(k % 1024) + ','
+        board.Flux(2, [this, origine](int k) {
+            return QByteArray::number(origine + 500 * k) + ',' + QByteArray::number(k % 1024) + ','
                    + QByteArray::number(board.departs) + '\n';
         });
         for (int c = 2; c <= 3; ++c)
             f->grid->item(2, c)->setText(QString()); // raw counts
     }
-    // The page made by "Traitements" holds one sweep of the board, row by row as sent.
+    // The page made by "Traitements" holds one sweep of the board, row by row as sent (after
+    // a row 0 at time 0 with the first sample's counts when the sweep does not start at 0).
     void pageDUnBalayage(int n)
     {
         f->mesurielBtn->click();
         ASSERT_EQ(pages[pageCourante]->nmes(), n);
         const TVecteur &t = colonne(QStringLiteral("t")), &x = colonne(QStringLiteral("X")),
                        &y = colonne(QStringLiteral("Y"));
+        const int decalage = origine_ != 0 ? 1 : 0;
         for (int j = 0; j < n; ++j) {
-            EXPECT_EQ(t[j], 500.0 * j / 1e6) << "row " << j;
-            EXPECT_EQ(x[j], j) << "row " << j;
+            const int k = std::max(j - decalage, 0);
+            EXPECT_EQ(t[j], j < decalage ? 0 : (origine_ + 500.0 * k) / 1e6) << "row " << j;
+            EXPECT_EQ(x[j], k) << "row " << j;
             EXPECT_EQ(y[j], y[0]) << "row " << j;
         }
         EXPECT_EQ(board.perdus, 0);
@@ -71,6 +76,7 @@ protected:
 
 private:
     int vues_ = 0;
+    int origine_ = 0;
 };
 
 TEST_F(OscilloVoie, TheFirstAcquisitionSendsEveryCommandTheNextOnlyStart)
@@ -162,6 +168,19 @@ TEST_F(OscilloVoie, RepeatedBlocksDropWhatTheBoardSentBeforeTheirStart)
     ASSERT_TRUE(QTest::qWaitFor([&] { return board.departs >= 4; }, 60000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return f->NbrePointsCourant >= 100; }, 30000)); // within a block
     f->StopBtn->click();
+    pageDUnBalayage(256);
+}
+
+// A board whose sweeps start 1 ms after their origin: each repeated block is its own sweep.
+TEST_F(OscilloVoie, RepeatedSweepsThatDoNotStartAtZeroEachMakeTheirBlock)
+{
+    esquisse(1000);
+    f->singleCB->setChecked(false);
+    f->startBtn->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return board.departs >= 4; }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f->NbrePointsCourant >= 100; }, 30000)); // within a block
+    f->StopBtn->click();
+    EXPECT_TRUE(messages().empty());
     pageDUnBalayage(256);
 }
 

@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <map>
 
 namespace {
 
@@ -151,6 +152,166 @@ TEST_F(Oscillo, LinesAfterAComplete8192PointBlockStoreNothing)
     EXPECT_EQ(f->NbrePointsCourant, 8192);
     EXPECT_EQ(tempsNouveau[NbreMaxPointsArduino], -1);
     EXPECT_EQ(tempsNouveau[8191], 40 * 8191);
+}
+
+// --- blocks as a board sends them
+
+// Line k of sweep s of a board sampling at 2 kHz from its origin (µs): channel 1 = k,
+// channel 2 = s.
+QByteArray ligneBalayage(int s, int origine, int k)
+{
+    return QByteArray::number(origine + 500 * k) + ',' + QByteArray::number(k) + ',' + QByteArray::number(s) + '\n';
+}
+
+// Lines debut..fin - 1 of a sweep, some of them replaced by what comes on the way.
+QByteArray balayage(int s, int origine, int debut, int fin, const std::map<int, QByteArray> &abimees = {})
+{
+    QByteArray octets;
+    for (int k = debut; k < fin; ++k) {
+        const auto a = abimees.find(k);
+        octets += a != abimees.end() ? a->second : ligneBalayage(s, origine, k);
+    }
+    return octets;
+}
+
+using Point = std::array<double, 3>;
+
+// The block made of samples ks of sweep s; a sweep that does not start at time 0 gives
+// first a point 0 at time 0 with its first sample's counts.
+std::vector<Point> blocDe(int s, int origine, const std::vector<std::pair<int, int>> &plages)
+{
+    std::vector<Point> points;
+    for (const auto &[debut, fin] : plages)
+        for (int k = debut; k < fin; ++k) {
+            if (points.empty() && origine != 0)
+                points.push_back({0, double(k), double(s)});
+            points.push_back({double(origine + 500 * k), double(k), double(s)});
+        }
+    return points;
+}
+
+class OscilloBlocs : public Oscillo
+{
+protected:
+    // The reads handed to the window as its reading tick does (a line that completes a
+    // block drops the rest of its read); every block completed, point by point.
+    std::vector<std::vector<Point>> lit(const std::vector<QByteArray> &lectures)
+    {
+        std::vector<std::vector<Point>> blocs;
+        for (const QByteArray &lecture : lectures)
+            for (const QByteArray &ligne : lecture.split('\n')) {
+                if (ligne.isEmpty() || f->TraiteBloc(ligne))
+                    continue;
+                std::vector<Point> &b = blocs.emplace_back();
+                for (std::size_t j = 0; j < std::size_t(f->grapheA->NbrePoints()); ++j)
+                    b.push_back({f->grapheA->monde[0]->Valeur[j], f->grapheA->monde[1]->Valeur[j],
+                                 f->grapheA->monde[2]->Valeur[j]});
+                break;
+            }
+        return blocs;
+    }
+};
+
+// Two channels at 2 kHz, 256 points. Every good sample is stored at its own time in the block
+// of its own sweep; the bad lines are left out and told once the acquisition ends.
+TEST_F(OscilloBlocs, EveryGoodSampleInItsOwnBlockAndTheBadLinesTold)
+{
+    struct Cas
+    {
+        const char *nom;
+        bool monocoup;
+        std::vector<QByteArray> lectures;
+        std::vector<std::vector<Point>> blocs;
+        int ignorees;
+    };
+    // A sweep streamed until the next "Start", whose tail comes in the read after the block.
+    const auto repetes = [](int origine) {
+        return std::vector<QByteArray>{balayage(0, origine, 0, 258),
+                                       balayage(0, origine, 258, 262) + balayage(1, origine, 0, 258),
+                                       balayage(1, origine, 258, 263) + balayage(2, origine, 0, 258)};
+    };
+    const Cas cas[] = {
+        {"a stray 0 before sample 148",
+         true,
+         {balayage(0, 0, 0, 148) + "0,909,221\n" + balayage(0, 0, 148, 300)},
+         {blocDe(0, 0, {{0, 256}})},
+         1},
+        {"1275000 as the last sample",
+         true,
+         {balayage(0, 0, 0, 300, {{255, "1275000,1,1\n"}})},
+         {blocDe(0, 0, {{0, 255}, {256, 257}})},
+         1},
+        {"a digit too many at samples 100 and 101",
+         true,
+         {balayage(0, 0, 0, 300, {{100, "500000,1,1\n"}, {101, "505000,1,1\n"}})},
+         {blocDe(0, 0, {{0, 100}, {102, 258}})},
+         2},
+        {"a first time 0.0", true, {balayage(0, 0, 0, 300, {{0, "0.0,0,0\n"}})}, {blocDe(0, 0, {{0, 256}})}, 0},
+        {"a first time 0e0", true, {balayage(0, 0, 0, 300, {{0, "0e0,0,0\n"}})}, {blocDe(0, 0, {{0, 256}})}, 0},
+        {"repeated sweeps from 1 ms",
+         false,
+         repetes(1000),
+         {blocDe(0, 1000, {{0, 255}}), blocDe(1, 1000, {{0, 255}}), blocDe(2, 1000, {{0, 255}})},
+         0},
+        {"repeated sweeps from 40 µs",
+         false,
+         repetes(40),
+         {blocDe(0, 40, {{0, 255}}), blocDe(1, 40, {{0, 255}}), blocDe(2, 40, {{0, 255}})},
+         0},
+        {"a stray 0 in the second of repeated sweeps from 0",
+         false,
+         {balayage(0, 0, 0, 258),
+          balayage(0, 0, 258, 262) + balayage(1, 0, 0, 100) + "0,909,221\n" + balayage(1, 0, 100, 258)},
+         {blocDe(0, 0, {{0, 256}}), blocDe(1, 0, {{0, 256}})},
+         1},
+    };
+    ASSERT_EQ(f->PeriodeEchantillonnage(), 500);
+    f->NbrePointsArduino = 256;
+    for (const Cas &c : cas) {
+        f->singleCB->setChecked(c.monocoup);
+        dialogues->vus.clear();
+        f->startBtnClick(); // no board: nothing is sent, the block begins
+        f->NbreVoies = 2;
+        f->grapheA->mondeMax = 2;
+        const std::vector<std::vector<Point>> blocs = lit(c.lectures);
+        if (!c.monocoup)
+            f->StopBtnClick();
+        EXPECT_EQ(blocs.size(), c.blocs.size()) << c.nom;
+        for (std::size_t b = 0; b < std::min(blocs.size(), c.blocs.size()); ++b) {
+            ASSERT_EQ(blocs[b].size(), 256u) << c.nom;
+            for (std::size_t j = 0; j < 256; ++j)
+                EXPECT_EQ(blocs[b][j], c.blocs[b][j]) << c.nom << ", block " << b << ", point " << j;
+        }
+        std::vector<QString> attendus;
+        if (c.ignorees > 0)
+            attendus.push_back(constmes::LignesIgnoreesOscillo.arg(c.ignorees));
+        EXPECT_EQ(messages(), attendus) << c.nom;
+    }
+}
+
+// Oversampled, a block from a board whose sweep does not start at time 0 keeps the step of its
+// samples and each of them at its own time.
+TEST_F(OscilloBlocs, OversamplingKeepsTheStepOfTheSamplesReceived)
+{
+    f->singleCB->setChecked(true);
+    f->grid->item(2, 2)->setText(QString()); // raw counts
+    f->NbrePointsArduino = 256;
+    for (const int origine : {1000, 40}) {
+        f->startBtnClick();
+        f->NbreVoies = 2;
+        f->grapheA->mondeMax = 2;
+        ASSERT_EQ(lit({balayage(0, origine, 0, 300)}).size(), 1u) << origine;
+        f->grapheA->ordreSinc = 4;
+        f->grapheA->avecSinc = true;
+        ASSERT_EQ(f->ConvertitVoiesSinc(), 1024) << origine;
+        for (int k = 0; k < 255; ++k) { // sample k is point k + 1
+            const std::size_t j = std::size_t(4 * k + 4);
+            EXPECT_DOUBLE_EQ(f->ValeurReal[0][j], (origine + 500 * k) / 1e6) << origine << " " << k;
+            EXPECT_NEAR(f->ValeurReal[1][j], k, 1e-9) << origine << " " << k;
+        }
+        EXPECT_DOUBLE_EQ(f->ValeurReal[0][5] - f->ValeurReal[0][4], 125e-6) << origine;
+        EXPECT_DOUBLE_EQ(f->ValeurReal[0][1023], (origine + 254 * 500 + 3 * 125) / 1e6) << origine;
+    }
 }
 
 // --- conversion

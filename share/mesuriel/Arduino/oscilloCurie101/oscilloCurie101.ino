@@ -5,7 +5,7 @@
 //   H<n>   trigger: 0 free-running, 1 rising threshold, 2 falling threshold on A0
 //   G<n>   trigger level in ADC counts (0..1023)
 //   Start  sends samples as lines "t,c1" or "t,c1,c2" ended by LF, t in µs from the sweep's
-//          first sample, which is sent at time 0: the computer begins its block there
+//          first sample, which is sent at time 0
 //   Stop   stops sending
 // The board goes on sending until "Stop"; the computer keeps the points it asked for.
 // Its memory holds 4096 samples: at fast rates the samples come in bursts, each with its own
