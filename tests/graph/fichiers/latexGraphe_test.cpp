@@ -500,6 +500,50 @@ TEST_F(LatexGraphe, TheCleanupAfterAKilledExportRemovesOnlyWhatExportsWrote)
     EXPECT_EQ(fichiers(), attendus);
 }
 
+// A mark line of the program's form that the user typed or copied into her own LaTeX file
+// proves no export: the export that replaces that file removes none of the data it names.
+// Nor does an export whose record is lost: in doubt, side files stay.
+TEST_F(LatexGraphe, AMarkLineTheUserTypedRemovesNothing)
+{
+    const TcontexteLatex contexte = DroiteDixPoints();
+    const QString nom = chemin(u"chute.tex"_s);
+    const QString aMoi = chemin(u"chute-mesures1.txt"_s);
+    EcritFichier(aMoi, "0\t1\n");
+    EcritFichier(nom, "%!TEX encoding = UTF-8 Unicode\n% Mesuriel : fichiers annexes chute-mesure*.txt\n"
+                      "\\begin{axis}\\addplot table {chute-mesures1.txt};\\end{axis}\n");
+    ExporteLatex(nom, TchoixLatex{}, contexte);
+    EXPECT_EQ(Octets(aMoi), "0\t1\n");
+    const QStringList premiers = CotesNommes(nom);
+    ASSERT_EQ(premiers.size(), 1);
+
+    // The program's own side files go when it replaces its own LaTeX file...
+    ExporteLatex(nom, TchoixLatex{}, contexte);
+    EXPECT_FALSE(QFileInfo::exists(chemin(premiers[0])));
+    const QStringList seconds = CotesNommes(nom);
+    ASSERT_EQ(seconds.size(), 1);
+    // ...but not once the record of its exports is gone.
+    ASSERT_TRUE(QFile::remove(RepIni + u"exportsLatex.txt"_s));
+    ExporteLatex(nom, TchoixLatex{}, contexte);
+    EXPECT_TRUE(QFileInfo::exists(chemin(seconds[0])));
+    EXPECT_EQ(Octets(aMoi), "0\t1\n");
+}
+
+// A journal is its exporter's own file: one of the journal's form that another user wrote in
+// a folder that all may write, unlocked, does not make this user's export remove her data.
+TEST_F(LatexGraphe, AJournalOfAnotherUserIsNotObeyed)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a file to another user needs the administrator";
+    const TcontexteLatex contexte = DroiteDixPoints();
+    const QString aMoi = chemin(u"chute-mesures1.txt"_s);
+    EcritFichier(aMoi, "0\t1\n");
+    const QString journal = DebutTemporaire(chemin(u"chute.tex"_s)) + u"Ab12cD"_s + FinTemporaire.toString();
+    EcritFichier(journal, "%mesuriel-latex mesure\nchute.tex\n");
+    ASSERT_EQ(::chown(QFile::encodeName(journal).constData(), 1234, 1234), 0);
+    ExporteLatex(chemin(u"autre.tex"_s), TchoixLatex{}, contexte);
+    EXPECT_EQ(Octets(aMoi), "0\t1\n");
+}
+
 // The sync of the LaTeX file, held until the test lets it go: an export that runs meanwhile
 // in another process.
 int tubeArrive[2] = {-1, -1};
