@@ -344,7 +344,7 @@ TEST_F(LatexGraphe, KilledExportsNeverLeaveAMixedSet)
 }
 
 // The sync of the disk, stopping the export as a kill would at the sync numbered syncMortelle
-// (from 1: the side file, then the LaTeX file).
+// (from 1: the side file, the record of the export, then the LaTeX file).
 int syncMortelle = 0;
 int syncArretee(int fd)
 {
@@ -369,7 +369,7 @@ TEST_F(LatexGraphe, TheNextExportRemovesWhatKilledOnesLeft)
     ExporteLatex(nom, TchoixLatex{}, contexte);
     auto fichiers = [&] { return QDir(dossier.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name); };
     const QStringList avant = fichiers();
-    for (const int arret : {1, 2, 1, 2}) {
+    for (const int arret : {1, 2, 3, 1, 2, 3}) {
         const pid_t pid = ::fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
