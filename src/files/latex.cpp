@@ -415,7 +415,12 @@ void note(const QString &nomFichier, const QStringList &cotes)
     l.append((QStringList(MarqueLatex) + cotes).join(u' ') + u'\t' + c);
     if (l.size() > MaxExports)
         l.remove(0, l.size() - MaxExports);
-    EcritAtomique(fichierRegistre(), (l.join(u'\n') + u'\n').toUtf8());
+    // A record that cannot be written (the user protected it) stops no export: the side
+    // files it would have named stay when the LaTeX file is replaced.
+    try {
+        EcritAtomique(fichierRegistre(), (l.join(u'\n') + u'\n').toUtf8());
+    } catch (const EMesuriel &) {
+    }
 }
 
 // The side files that an export of nomFichier under marque wrote, as recorded.

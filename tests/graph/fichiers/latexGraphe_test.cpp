@@ -22,6 +22,7 @@
 
 #include <csignal>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -529,18 +530,40 @@ TEST_F(LatexGraphe, AMarkLineTheUserTypedRemovesNothing)
 }
 
 // A journal is its exporter's own file: one of the journal's form that another user wrote in
-// a folder that all may write, unlocked, does not make this user's export remove her data.
+// a folder that all may write (sticky, as a class folder is), unlocked, does not make a user's
+// export remove her data, and stays his; nor the administrator's export.
 TEST_F(LatexGraphe, AJournalOfAnotherUserIsNotObeyed)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "giving a file to another user needs the administrator";
     const TcontexteLatex contexte = DroiteDixPoints();
+    ASSERT_EQ(::chmod(QFile::encodeName(dossier.path()).constData(), 01777), 0);
     const QString aMoi = chemin(u"chute-mesures1.txt"_s);
     EcritFichier(aMoi, "0\t1\n");
+    ASSERT_EQ(::chown(QFile::encodeName(aMoi).constData(), 1000, 1000), 0);
     const QString journal = DebutTemporaire(chemin(u"chute.tex"_s)) + u"Ab12cD"_s + FinTemporaire.toString();
     EcritFichier(journal, "%mesuriel-latex mesure\nchute.tex\n");
     ASSERT_EQ(::chown(QFile::encodeName(journal).constData(), 1234, 1234), 0);
-    ExporteLatex(chemin(u"autre.tex"_s), TchoixLatex{}, contexte);
+
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (::setgid(1000) != 0 || ::setuid(1000) != 0)
+            ::_exit(2);
+        try {
+            ExporteLatex(chemin(u"autre.tex"_s), TchoixLatex{}, contexte);
+        } catch (...) {
+            ::_exit(1);
+        }
+        ::_exit(0);
+    }
+    int etat = 0;
+    ASSERT_EQ(::waitpid(pid, &etat, 0), pid);
+    ASSERT_TRUE(WIFEXITED(etat) && WEXITSTATUS(etat) == 0) << etat;
+    EXPECT_EQ(Octets(aMoi), "0\t1\n");
+    EXPECT_EQ(Octets(journal), "%mesuriel-latex mesure\nchute.tex\n");
+
+    ExporteLatex(chemin(u"autre2.tex"_s), TchoixLatex{}, contexte);
     EXPECT_EQ(Octets(aMoi), "0\t1\n");
 }
 
