@@ -24,7 +24,11 @@ public:
     std::vector<QString> messages;
     std::vector<bool> libre; // for each box: the file's lock was free while it was shown
 
-    bool Question(const QString &message, int) override { return note(message), false; }
+    bool Question(const QString &message, int) override
+    {
+        note(message);
+        return false;
+    }
     TreponseDialogue QuestionAnnuler(const QString &message) override
     {
         note(message);

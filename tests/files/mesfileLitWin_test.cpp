@@ -125,7 +125,10 @@ TEST_F(LitWin, TheFileIsLetGoBeforeAnyMessage)
         bool lu;
         QString message;
     } cas[] = {
-        {"format refused", {"MESURIEL", "£1 PAGE COMMENT", "", "&2 OPTIONS", "1", "1"}, false, u"Format fichier incorrect"_s},
+        {"format refused",
+         {"MESURIEL", "£1 PAGE COMMENT", "", "&2 OPTIONS", "1", "1"},
+         false,
+         u"Format fichier incorrect"_s},
         {"names changed",
          {"ORBELINE MESURIEL WINDOWS 1.0", "£2 NOM VAR", rho, rho, "£1 PAGE COMMENT", "", "&1 VALEUR VAR", "1 2",
           "&2 OPTIONS", "1", "1"},
