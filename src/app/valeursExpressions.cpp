@@ -131,9 +131,23 @@ void TFValeurs::erreurCompilation(int position, int longueur, int aide)
     CompileAfaire = false;
 }
 
-void TFValeurs::NoteMemoEnregistre() { memoEnregistre_ = lignes_->Lignes(); }
+namespace {
 
-bool TFValeurs::MemoDiffere() const { return lignes_->Lignes() != memoEnregistre_; }
+// The memo as a file holds it: without its trailing empty lines, which the native file does
+// not keep and its reader gives back as one. An empty memo read as one empty line, then shown
+// as none, is the same memo.
+QStringList memoTenu(QStringList lignes)
+{
+    while (!lignes.isEmpty() && lignes.last().isEmpty())
+        lignes.removeLast();
+    return lignes;
+}
+
+} // namespace
+
+void TFValeurs::NoteMemoEnregistre() { memoEnregistre_ = memoTenu(lignes_->Lignes()); }
+
+bool TFValeurs::MemoDiffere() const { return memoTenu(lignes_->Lignes()) != memoEnregistre_; }
 
 void TFValeurs::Recalculer()
 {

@@ -24,6 +24,10 @@
 #include <optional>
 #include <utility>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 TmajResultatLatex majResultat;
@@ -354,18 +358,94 @@ QString marqueEcrite(const QString &texte)
     return ligne.match(texte).captured(1);
 }
 
+// The side files of this export that the document being built names.
+QStringList cotesDeLExport(const QString &nomFichier)
+{
+    QStringList noms = referencesCote(ListeLatex.join(u'\n'));
+    noms.removeIf([&](const QString &n) { return !EstFichierCoteLatex(nomFichier, n, MarqueLatex); });
+    return noms;
+}
+
 // The mark line at the head of the document, after the encoding line, when the document
 // names side files of this export.
 void ajouteMarque(const QString &nomFichier)
 {
-    const QStringList noms = referencesCote(ListeLatex.join(u'\n'));
-    if (std::any_of(noms.begin(), noms.end(),
-                    [&](const QString &n) { return EstFichierCoteLatex(nomFichier, n, MarqueLatex); }))
+    if (!cotesDeLExport(nomFichier).isEmpty())
         ListeLatex.insert(std::min<qsizetype>(1, ListeLatex.size()), ligneMarque(nomFichier));
 }
 
+// The exports this user made, kept in the data folder: a mark line in a LaTeX file proves
+// nothing alone (a user may type one, or copy it into her own file), so that the side files
+// of a LaTeX file replaced are removed only when this record says that an export of hers
+// wrote them, with that mark, for that file. One line per export: its mark and its side
+// files, a tab, then the LaTeX file (its folder's real path and its name). Where the record
+// is lost or cannot be written, side files stay.
+namespace registreLatex {
+
+constexpr qsizetype MaxExports = 400;
+
+QString fichierRegistre() { return RepIni + QStringLiteral("exportsLatex.txt"); }
+
+// The LaTeX file as the record names it; empty for one the record cannot name.
+QString cle(const QString &nomFichier)
+{
+    const QFileInfo f(nomFichier);
+    const QString dossier = QFileInfo(f.absolutePath()).canonicalFilePath();
+    const QString c = dossier + u'/' + f.fileName();
+    return dossier.isEmpty() || c.contains(u'\n') ? QString() : c;
+}
+
+QStringList lignes()
+{
+    QByteArray octets;
+    if (!QFileInfo(fichierRegistre()).isFile() || !ChargeFichier(fichierRegistre(), octets))
+        return {};
+    QStringList l = QString::fromUtf8(octets).split(u'\n');
+    l.removeAll(QString());
+    return l;
+}
+
+// The export of nomFichier under the current mark, which writes the side files cotes.
+void note(const QString &nomFichier, const QStringList &cotes)
+{
+    const QString c = cle(nomFichier);
+    if (c.isEmpty() || cotes.isEmpty())
+        return;
+    QStringList l = lignes();
+    l.append((QStringList(MarqueLatex) + cotes).join(u' ') + u'\t' + c);
+    if (l.size() > MaxExports)
+        l.remove(0, l.size() - MaxExports);
+    // A record that cannot be written (the user protected it) stops no export: the side
+    // files it would have named stay when the LaTeX file is replaced.
+    try {
+        EcritAtomique(fichierRegistre(), (l.join(u'\n') + u'\n').toUtf8());
+    } catch (const EMesuriel &) {
+    }
+}
+
+// The side files that an export of nomFichier under marque wrote, as recorded.
+QStringList cotesEcrits(const QString &nomFichier, const QString &marque)
+{
+    const QString c = cle(nomFichier);
+    QStringList cotes;
+    if (c.isEmpty())
+        return cotes;
+    for (const QString &ligne : lignes()) {
+        const qsizetype tab = ligne.indexOf(u'\t');
+        if (tab < 0 || QStringView(ligne).sliced(tab + 1) != c)
+            continue;
+        const QStringList mots = ligne.left(tab).split(u' ');
+        if (mots.size() > 1 && mots.front() == marque)
+            cotes += mots.sliced(1);
+    }
+    return cotes;
+}
+
+} // namespace registreLatex
+
 // The side files of the LaTeX file that an export wrote and that the file nom on the disk
-// names: those of the mark its mark line gives (not this export's).
+// names: those of the mark its mark line gives (not this export's), when this user's record
+// says that her export of nom under that mark wrote them.
 struct TcotesEcrits
 {
     QString marque;
@@ -377,8 +457,9 @@ TcotesEcrits cotesEcrits(const QString &nom)
     TcotesEcrits c{marqueEcrite(texte), {}};
     if (c.marque.isEmpty() || c.marque == MarqueLatex)
         return {};
+    const QStringList ecrits = registreLatex::cotesEcrits(nom, c.marque);
     c.noms = referencesCote(texte);
-    c.noms.removeIf([&](const QString &n) { return !EstFichierCoteLatex(nom, n, c.marque); });
+    c.noms.removeIf([&](const QString &n) { return !EstFichierCoteLatex(nom, n, c.marque) || !ecrits.contains(n); });
     return c;
 }
 
@@ -460,8 +541,8 @@ public:
     };
     static std::optional<Tcontenu> Lit(const QString &chemin)
     {
-        QFile f(chemin);
-        if (!f.open(QIODevice::ReadOnly) || f.size() > (qint64(1) << 20))
+        QFile f;
+        if (!ouvrePropre(chemin, f) || f.size() > (qint64(1) << 20))
             return std::nullopt;
         const QList<QByteArray> lignes = f.readAll().split('\n');
         if (lignes.size() < 2 || !lignes[0].startsWith(EnteteJournal))
@@ -477,6 +558,20 @@ public:
     }
 
 private:
+    // A journal is always its exporter's own file: one that another user wrote beside the
+    // LaTeX file, in a folder that all may write, is not obeyed (nor a link to another file).
+    static bool ouvrePropre(const QString &chemin, QFile &f)
+    {
+        const int fd = ::open(QFile::encodeName(chemin).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        struct stat s {};
+        if (::fstat(fd, &s) == 0 && S_ISREG(s.st_mode) && s.st_uid == ::geteuid()
+            && f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+            return true;
+        ::close(fd);
+        return false;
+    }
     void ecrit(const QByteArray &ligne)
     {
         if (fichier_.isOpen() && fichier_.write(ligne + '\n') == ligne.size() + 1)
@@ -526,6 +621,8 @@ void ExporteLatex(const QString &nomFichier, const TchoixLatex &choix, const Tco
     try {
         ConstruitDocumentLatex(nomFichier, choix, contexte);
         ajouteMarque(nomFichier);
+        // Recorded before the LaTeX file is in place: a kill after that leaves it known.
+        registreLatex::note(nomFichier, cotesDeLExport(nomFichier));
         anciens = cotesEcrits(nomFichier);
         journal.Ajoute(anciens);
         SauveLatex(nomFichier);

@@ -471,6 +471,12 @@ void TlectureWin::CopieTravail()
     noteCopie(nom, copieFaite([&] { return e.recode || !e.fichier.atEnd() ? copieRecodee(nom) : copieEntiere(nom); }));
 }
 
+void TlectureWin::Ferme()
+{
+    FermeFluxWin();
+    etat_->fichier.close();
+}
+
 QString OrigineCopieTravail() { return CopieActuelle().chemin; }
 
 bool ChargeLignesWin(const QString &nom)

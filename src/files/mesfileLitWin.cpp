@@ -434,6 +434,7 @@ bool TFichierMesuriel::LitWin()
         return false;
     }
     if (!entete) {
+        fichier.Ferme();
         AfficheErreur(constmes::erFormatFichier);
         ErreurFichier.clear(); // shown here already
         avant.restaureReglages();
@@ -451,6 +452,7 @@ bool TFichierMesuriel::LitWin()
     }
     if (ok) {
         fichier.CopieTravail();
+        fichier.Ferme(); // what the read lost or changed is said once the file is let go
         AnnoncePertes();
     } else {
         avant.restaure();

@@ -802,6 +802,7 @@ bool TFichierMesuriel::LitXML(const QString &NomFichier, bool)
             }
             break;
         case TissueXML::PasMesuriel:
+            fichier.close(); // the file and its readers' lock let go before any message
             AfficheErreur(constmes::erPasFichierXML);
             ErreurFichier.clear(); // shown here already
             NbreParamAnim = animationsAvant;
@@ -815,6 +816,7 @@ bool TFichierMesuriel::LitXML(const QString &NomFichier, bool)
     } catch (const std::exception &) {
         ErreurFichier = constmes::erLectureFichier;
     }
+    fichier.close();
     if (ok) {
         AnnoncePertes();
     } else {

@@ -166,6 +166,9 @@ public:
     ~TlectureWin();
     bool Ouvre(const QString &nom);
     void CopieTravail();
+    // The file, and the lock its readers share, let go before the read says anything: a
+    // save waits on that lock, and a message box stays open as long as the user leaves it.
+    void Ferme();
 
 private:
     struct Etat;

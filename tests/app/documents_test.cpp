@@ -605,6 +605,84 @@ TEST_F(Documents, TheMemosChangesAreChangesOfTheDocument)
     EXPECT_TRUE(dialogues->vus.empty()) << dialogues->vus[0].message.toStdString();
 }
 
+// Opening is not a change: a native document whose memo is empty (a table typed, no
+// expressions; its memo section holds no line or a blank one, as files of other versions
+// have it), written by hand or by the program, opened with Ouvrir or given at start, closes
+// with Fermer or Nouveau without a question and its file as it was; a line typed in the memo
+// still asks.
+TEST_F(Documents, AnUntouchedDocumentClosesWithoutAQuestion)
+{
+    const QString fichier = dossier->filePath(QStringLiteral("table.mw3"));
+    const auto table = [](const QByteArray &memo) {
+        return "ORBELINE MESURIEL WINDOWS 1.0\n\xA3" "2 NOM VAR\nt\nx\n" + memo
+               + "\xA3" "1 PAGE COMMENT\nessai\n&3 VALEUR VAR\n0 1\n1 3\n2 5\n&2 OPTIONS\n1\n1\n";
+    };
+    const QByteArray blanc = table("\xA3" "1 MEMO GRANDEURS\n\n");
+    const QByteArray vide = table("\xA3" "0 MEMO GRANDEURS\n");
+    const auto ecrit = [&](const QByteArray &octets) {
+        QFile f(fichier);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(octets), octets.size());
+    };
+    // The same table as the program writes it.
+    ecrit(blanc);
+    ouvre(fichier);
+    ASSERT_EQ(NomFichierDonnees, fichier);
+    ModifFichier = true;
+    ASSERT_TRUE(fenetre->FileSaveItemClick());
+    const QByteArray sauve = contenu(fichier);
+    ASSERT_TRUE(sauve.startsWith("ORBELINE MESURIEL WINDOWS 1.0"));
+    fenetre->fileCloseItem->trigger();
+
+    const struct
+    {
+        const char *cas;
+        QByteArray octets;
+        bool auDemarrage;
+        QAction *commande;
+    } cas[] = {
+        {"blank memo, Ouvrir, Fermer", blanc, false, fenetre->fileCloseItem},
+        {"blank memo, Ouvrir, Nouveau", blanc, false, fenetre->FileNewSimulationItem},
+        {"blank memo, at start, Fermer", blanc, true, fenetre->fileCloseItem},
+        {"empty memo, Ouvrir, Fermer", vide, false, fenetre->fileCloseItem},
+        {"empty memo, at start, Nouveau", vide, true, fenetre->FileNewSimulationItem},
+        {"saved, Ouvrir, Fermer", sauve, false, fenetre->fileCloseItem},
+        {"saved, Ouvrir, Nouveau", sauve, false, fenetre->FileNewSimulationItem},
+        {"saved, at start, Fermer", sauve, true, fenetre->fileCloseItem},
+    };
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.cas);
+        ecrit(c.octets);
+        if (c.auDemarrage) {
+            fenetre->OuvreFichiersExterieurs({fichier});
+            fenetre->TimerDemarrageTimer();
+        } else {
+            ouvre(fichier);
+        }
+        ASSERT_EQ(NomFichierDonnees, fichier);
+        ASSERT_EQ(NbreGrandeurs, 2);
+        dialogues->vus.clear();
+        dialogues->reponses = {TreponseDialogue::Oui};
+        c.commande->trigger();
+        EXPECT_TRUE(dialogues->vus.empty()) << dialogues->vus[0].message.toStdString();
+        EXPECT_EQ(contenu(fichier), c.octets);
+        EXPECT_TRUE(NomFichierDonnees.isEmpty());
+    }
+
+    // A line typed in the memo is a change.
+    for (const QByteArray &octets : {blanc, vide}) {
+        ecrit(octets);
+        ouvre(fichier);
+        FValeurs->Memo->appendPlainText(QStringLiteral("'mesures du 12"));
+        dialogues->vus.clear();
+        dialogues->reponses = {TreponseDialogue::Non};
+        fenetre->fileCloseItem->trigger();
+        ASSERT_EQ(dialogues->vus.size(), 1u);
+        EXPECT_EQ(dialogues->vus[0].message,
+                  constmes::SauvegardeDes + constmes::ModificationsDe + QStringLiteral("table.mw3"));
+    }
+}
+
 // Yes on a document without a name asks for one; cancelling that keeps the document.
 TEST_F(Documents, YesThenACancelledSaveAsKeepsTheDocument)
 {

@@ -1,5 +1,6 @@
 // Reading the native file: sections recognised or passed over, page rows and missing
 // values, counts that the document cannot hold, and what a failed read leaves.
+#include "boitesVerrou.h"
 #include "documentFichier.h"
 
 #include "files/pertesLecture.h"
@@ -110,6 +111,38 @@ TEST_F(LitWin, FileWithoutHeaderIsRefusedWithTheFormatMessage)
     EXPECT_EQ(dialogues.vus[0].message, "Format fichier incorrect");
     EXPECT_TRUE(ErreurFichier.isEmpty()); // shown once, by the reader
     EXPECT_EQ(NbrePages, 0);
+}
+
+// The reader lets the file go, with the lock that a save of it waits on, before any box it
+// shows, however long the box stays open: the format refused, the names the read changed.
+TEST_F(LitWin, TheFileIsLetGoBeforeAnyMessage)
+{
+    const QString rho = QString::fromLatin1(CodeChaineWin(u"ρ"_s));
+    const struct
+    {
+        const char *cas;
+        QStringList lignes;
+        bool lu;
+        QString message;
+    } cas[] = {
+        {"format refused",
+         {"MESURIEL", "£1 PAGE COMMENT", "", "&2 OPTIONS", "1", "1"},
+         false,
+         u"Format fichier incorrect"_s},
+        {"names changed",
+         {"ORBELINE MESURIEL WINDOWS 1.0", "£2 NOM VAR", rho, rho, "£1 PAGE COMMENT", "", "&1 VALEUR VAR", "1 2",
+          "&2 OPTIONS", "1", "1"},
+         true,
+         u"Noms changés pour rester distincts : ρ→rho2."_s},
+    };
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.cas);
+        EcritLignes(chemin("f.mw3"), c.lignes);
+        TboitesVerrou boites(chemin("f.mw3"));
+        EXPECT_EQ(Lit(chemin("f.mw3")), c.lu);
+        EXPECT_EQ(boites.messages, std::vector<QString>{c.message});
+        EXPECT_EQ(boites.libre, std::vector<bool>{true});
+    }
 }
 
 TEST_F(LitWin, FourLinesAreTooFewFiveAreRead)

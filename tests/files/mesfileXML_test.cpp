@@ -1,5 +1,6 @@
 // The XML variant of the document: the element tree written, what reads back (values,
 // missing values, texts, pages, parameters, models, settings), and what a bad file gives.
+#include "boitesVerrou.h"
 #include "documentFichier.h"
 
 #include "files/mesfileXML.h"
@@ -345,6 +346,33 @@ TEST_F(Xml, WrongRootIsReportedOnceAndReadsNothing)
     EXPECT_EQ(NbreGrandeurs, 0);
     EXPECT_EQ(NbrePages, 0);
     EXPECT_FALSE(LectureEnCours);
+}
+
+// The reader lets the file go, with the lock that a save of it waits on, before any box it
+// shows, however long the box stays open: not a document of the program's, names changed.
+TEST_F(Xml, TheFileIsLetGoBeforeAnyMessage)
+{
+    const struct
+    {
+        const char *cas;
+        QByteArray texte;
+        bool lu;
+        QString message;
+    } cas[] = {
+        {"not a document", "<Autre><VARIABLE Nom=\"a\"/></Autre>", false, constmes::erPasFichierXML},
+        {"names changed",
+         "<Mesuriel><VARIABLE Nom=\"a\"><Valeur Page=\"1\">1 2</Valeur></VARIABLE>"
+         "<VARIABLE Nom=\"a\"><Valeur Page=\"1\">3 4</Valeur></VARIABLE></Mesuriel>",
+         true, u"Noms changés pour rester distincts : a→a2."_s},
+    };
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.cas);
+        Ecrit(chemin("f.mxml"), c.texte);
+        TboitesVerrou boites(chemin("f.mxml"));
+        EXPECT_EQ(Relit(chemin("f.mxml")), c.lu) << ErreurFichier.toStdString();
+        EXPECT_EQ(boites.messages, std::vector<QString>{c.message});
+        EXPECT_EQ(boites.libre, std::vector<bool>{true});
+    }
 }
 
 TEST_F(Xml, BadFilesGiveTheReadErrorAndLeaveTheDocumentAsItWas)

@@ -22,6 +22,7 @@
 
 #include <csignal>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -344,7 +345,7 @@ TEST_F(LatexGraphe, KilledExportsNeverLeaveAMixedSet)
 }
 
 // The sync of the disk, stopping the export as a kill would at the sync numbered syncMortelle
-// (from 1: the side file, then the LaTeX file).
+// (from 1: the side file, the record of the export, then the LaTeX file).
 int syncMortelle = 0;
 int syncArretee(int fd)
 {
@@ -369,7 +370,7 @@ TEST_F(LatexGraphe, TheNextExportRemovesWhatKilledOnesLeft)
     ExporteLatex(nom, TchoixLatex{}, contexte);
     auto fichiers = [&] { return QDir(dossier.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name); };
     const QStringList avant = fichiers();
-    for (const int arret : {1, 2, 1, 2}) {
+    for (const int arret : {1, 2, 3, 1, 2, 3}) {
         const pid_t pid = ::fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
@@ -498,6 +499,72 @@ TEST_F(LatexGraphe, TheCleanupAfterAKilledExportRemovesOnlyWhatExportsWrote)
     attendus = CotesNommes(nom) << aMoi << u"chute.tex"_s;
     attendus.sort();
     EXPECT_EQ(fichiers(), attendus);
+}
+
+// A mark line of the program's form that the user typed or copied into her own LaTeX file
+// proves no export: the export that replaces that file removes none of the data it names.
+// Nor does an export whose record is lost: in doubt, side files stay.
+TEST_F(LatexGraphe, AMarkLineTheUserTypedRemovesNothing)
+{
+    const TcontexteLatex contexte = DroiteDixPoints();
+    const QString nom = chemin(u"chute.tex"_s);
+    const QString aMoi = chemin(u"chute-mesures1.txt"_s);
+    EcritFichier(aMoi, "0\t1\n");
+    EcritFichier(nom, "%!TEX encoding = UTF-8 Unicode\n% Mesuriel : fichiers annexes chute-mesure*.txt\n"
+                      "\\begin{axis}\\addplot table {chute-mesures1.txt};\\end{axis}\n");
+    ExporteLatex(nom, TchoixLatex{}, contexte);
+    EXPECT_EQ(Octets(aMoi), "0\t1\n");
+    const QStringList premiers = CotesNommes(nom);
+    ASSERT_EQ(premiers.size(), 1);
+
+    // The program's own side files go when it replaces its own LaTeX file...
+    ExporteLatex(nom, TchoixLatex{}, contexte);
+    EXPECT_FALSE(QFileInfo::exists(chemin(premiers[0])));
+    const QStringList seconds = CotesNommes(nom);
+    ASSERT_EQ(seconds.size(), 1);
+    // ...but not once the record of its exports is gone.
+    ASSERT_TRUE(QFile::remove(RepIni + u"exportsLatex.txt"_s));
+    ExporteLatex(nom, TchoixLatex{}, contexte);
+    EXPECT_TRUE(QFileInfo::exists(chemin(seconds[0])));
+    EXPECT_EQ(Octets(aMoi), "0\t1\n");
+}
+
+// A journal is its exporter's own file: one of the journal's form that another user wrote in
+// a folder that all may write (sticky, as a class folder is), unlocked, does not make a user's
+// export remove her data, and stays his; nor the administrator's export.
+TEST_F(LatexGraphe, AJournalOfAnotherUserIsNotObeyed)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a file to another user needs the administrator";
+    const TcontexteLatex contexte = DroiteDixPoints();
+    ASSERT_EQ(::chmod(QFile::encodeName(dossier.path()).constData(), 01777), 0);
+    const QString aMoi = chemin(u"chute-mesures1.txt"_s);
+    EcritFichier(aMoi, "0\t1\n");
+    ASSERT_EQ(::chown(QFile::encodeName(aMoi).constData(), 1000, 1000), 0);
+    const QString journal = DebutTemporaire(chemin(u"chute.tex"_s)) + u"Ab12cD"_s + FinTemporaire.toString();
+    EcritFichier(journal, "%mesuriel-latex mesure\nchute.tex\n");
+    ASSERT_EQ(::chown(QFile::encodeName(journal).constData(), 1234, 1234), 0);
+
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (::setgid(1000) != 0 || ::setuid(1000) != 0)
+            ::_exit(2);
+        try {
+            ExporteLatex(chemin(u"autre.tex"_s), TchoixLatex{}, contexte);
+        } catch (...) {
+            ::_exit(1);
+        }
+        ::_exit(0);
+    }
+    int etat = 0;
+    ASSERT_EQ(::waitpid(pid, &etat, 0), pid);
+    ASSERT_TRUE(WIFEXITED(etat) && WEXITSTATUS(etat) == 0) << etat;
+    EXPECT_EQ(Octets(aMoi), "0\t1\n");
+    EXPECT_EQ(Octets(journal), "%mesuriel-latex mesure\nchute.tex\n");
+
+    ExporteLatex(chemin(u"autre2.tex"_s), TchoixLatex{}, contexte);
+    EXPECT_EQ(Octets(aMoi), "0\t1\n");
 }
 
 // The sync of the LaTeX file, held until the test lets it go: an export that runs meanwhile
