@@ -803,7 +803,14 @@ int TlectureCSV::LitRangee(std::span<double> valeurs)
             return -1;
         const char *const champ = p;
         double x;
-        auto [q, ec] = std::from_chars(p, e, x);
+        // The commonest fields read directly, the others by from_chars: the same doubles.
+        const char *q = saisienombre::lireDebutDecimal(p, e, x);
+        std::errc ec{};
+        if (q == nullptr) {
+            const auto lu = std::from_chars(p, e, x);
+            q = lu.ptr;
+            ec = lu.ec;
+        }
         if (q < e && *q == ',' && separateur != ',') {
             // A decimal comma: the field read again with its first comma as a point.
             while (q < e && *q != separateur && !estBlanc(*q))

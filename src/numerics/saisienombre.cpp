@@ -22,22 +22,24 @@ namespace {
 
 bool estChiffre(char c) { return c >= '0' && c <= '9'; }
 
-// The commonest number text, [-]digits[(.|,)digits][(e|E)[+|-]digits] of at most 64
-// characters, whose digits make an integer m <= 2^53 and whose value is m × 10^e with
-// |e| <= 22: both are exact doubles, so one correctly rounded product or quotient gives the
-// double that from_chars reads. False for anything else (the caller reads the text as
-// before); every text accepted here is one that the callers read with from_chars.
+// The commonest number text, [-]digits[(.|,)digits][(e|E)[+|-]digits], whose digits make an
+// integer m <= 2^53 and whose value is m × 10^e with |e| <= 22: both are exact doubles, so
+// one correctly rounded product or quotient gives the double that from_chars reads. Read from
+// the start of [p, fin), the text going on after it: its end, or nullptr for anything else
+// (the caller reads the text as before). With prefixe (a number that begins a longer text, a
+// field of a row), only [-]digits[.digits] is taken, a comma being what follows the number,
+// and a text that from_chars would read further (an exponent) gives nullptr.
 template <typename Car>
-bool lectureDirecte(const Car *p, const Car *fin, double &x)
+const Car *lectureDirectePrefixe(const Car *p, const Car *fin, double &x, bool prefixe)
 {
     static constexpr double puissances[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                             1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                             1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     const auto chiffre = [](Car c) { return unsigned(c) - unsigned('0'); };
     if constexpr (FLT_EVAL_METHOD != 0) // double operations rounded once each
-        return false;
-    if (fin - p > 64 || p == fin)
-        return false;
+        return nullptr;
+    if (p == fin)
+        return nullptr;
     const bool negatif = *p == Car('-');
     p += negatif;
     std::uint64_t m = 0;
@@ -63,19 +65,21 @@ bool lectureDirecte(const Car *p, const Car *fin, double &x)
         ++p;
     int lus;
     if (!accumule(lus) || p == entiers)
-        return false;
+        return nullptr;
     reste -= lus;
-    if (p < fin && (*p == Car('.') || *p == Car(','))) {
+    if (p < fin && (*p == Car('.') || (*p == Car(',') && !prefixe))) {
         const Car *const decimales = ++p;
         if (m == 0) // the zeros that lead the significant digits
             while (p < fin && *p == Car('0'))
                 ++p;
         exposant -= int(p - decimales);
         if (!accumule(lus) || p == decimales)
-            return false;
+            return nullptr;
         exposant -= lus;
     }
     if (p < fin && (*p == Car('e') || *p == Car('E'))) {
+        if (prefixe)
+            return nullptr;
         ++p;
         const bool moins = p < fin && *p == Car('-');
         if (p < fin && (*p == Car('-') || *p == Car('+')))
@@ -85,14 +89,25 @@ bool lectureDirecte(const Car *p, const Car *fin, double &x)
         for (unsigned d; p < fin && (d = chiffre(*p)) <= 9 && p - debut < 5; ++p)
             e = e * 10 + int(d);
         if (p == debut || p != fin)
-            return false;
+            return nullptr;
         exposant += moins ? -e : e;
     }
-    if (p != fin || m > (std::uint64_t(1) << 53) || exposant < -22 || exposant > 22)
-        return false;
+    if (m > (std::uint64_t(1) << 53) || exposant < -22 || exposant > 22)
+        return nullptr;
     const double v = double(m);
     const double r = exposant < 0 ? v / puissances[-exposant] : v * puissances[exposant];
     x = negatif ? -r : r;
+    return p;
+}
+
+// The same, the text of at most 64 characters being the number whole.
+template <typename Car>
+bool lectureDirecte(const Car *p, const Car *fin, double &x)
+{
+    double v;
+    if (p == fin || fin - p > 64 || lectureDirectePrefixe(p, fin, v, false) != fin)
+        return false;
+    x = v;
     return true;
 }
 
@@ -173,6 +188,11 @@ bool lireReel(const char *debut, const char *fin, double &x)
     else if (r.ec != std::errc())
         return false;
     return true;
+}
+
+const char *lireDebutDecimal(const char *debut, const char *fin, double &x)
+{
+    return lectureDirectePrefixe(debut, fin, x, true);
 }
 
 bool lireEntier(const char *debut, const char *fin, int &n)

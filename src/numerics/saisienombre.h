@@ -29,4 +29,9 @@ namespace saisienombre {
 // False when the text is not a number.
 bool lireReel(const char *debut, const char *fin, double &x);
 bool lireEntier(const char *debut, const char *fin, int &n);
+// The number [-]digits[.digits] that begins [debut, fin), read as std::from_chars reads it,
+// without its cost when its digits and decimals are few (at most 2^53, 22 decimals): its end,
+// or nullptr when the caller must read it with from_chars (more digits, an exponent, no digit
+// on one side of the point).
+const char *lireDebutDecimal(const char *debut, const char *fin, double &x);
 } // namespace saisienombre

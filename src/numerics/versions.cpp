@@ -1,5 +1,6 @@
 #include "numerics/versions.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
@@ -28,17 +29,25 @@ const char *NomVersion(Tversion v)
     return "base";
 }
 
+Tversion PlafondVersions(const char *valeur)
+{
+    if (valeur == nullptr || *valeur == '\0')
+        return Tversion::avx512;
+    for (Tversion v : {Tversion::base, Tversion::avx2, Tversion::avx512})
+        if (std::strcmp(valeur, NomVersion(v)) == 0)
+            return v;
+    // For whoever measures, not a message of the program's windows: written as it stands.
+    std::fprintf(stderr, "MESURIEL_VERSIONS : valeur inconnue « %s », ignorée\n", valeur);
+    return Tversion::avx512;
+}
+
 Tversion VersionProcesseur()
 {
     static const Tversion version = [] {
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
         __builtin_cpu_init(); // may run before the library's own start-up
 #endif
-        Tversion plafond = Tversion::avx512;
-        if (const char *nom = std::getenv("MESURIEL_VERSIONS"))
-            for (Tversion v : {Tversion::base, Tversion::avx2})
-                if (std::strcmp(nom, NomVersion(v)) == 0)
-                    plafond = v;
+        const Tversion plafond = PlafondVersions(std::getenv("MESURIEL_VERSIONS"));
         for (Tversion v : {Tversion::avx512, Tversion::avx2})
             if (v <= plafond && VersionExecutable(v))
                 return v;

@@ -1,5 +1,6 @@
 #pragma once
-// The vector kernels (the slopes' sums, the Fourier butterflies) are compiled once for each
+// The vector kernels (the slopes' sums, the Fourier butterflies, the formulas' loops over a
+// block of rows) are compiled once for each
 // family of processors: the plain x86-64 code, AVX2 and AVX-512. Each version computes the
 // same bits: the project is built without fused multiply-adds (tests/sansFusion.sh checks
 // it), which only the wider versions could use. The kernels take the version VersionNoyaux
@@ -13,6 +14,10 @@ bool VersionExecutable(Tversion v);
 // ("base", "avx2"), so that the narrower ones can be measured on a processor that has the
 // wider; read at start.
 Tversion VersionProcesseur();
+// The widest version that the value of MESURIEL_VERSIONS allows ("base", "avx2", "avx512"; none
+// or empty allows every one). Any other value allows every one, and says on stderr that it was
+// ignored: a mistyped name would otherwise measure the wide versions under a narrow name.
+Tversion PlafondVersions(const char *valeur);
 // "base", "avx2" or "avx512".
 const char *NomVersion(Tversion v);
 

@@ -7,9 +7,11 @@
 #include "numerics/fmath.h"
 #include "numerics/lissage.h"
 #include "numerics/reglagesCalcul.h"
+#include "numerics/versions.h"
 #include "formule_outils.h"
 #include "recalcul_fixture.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <numbers>
@@ -395,6 +397,71 @@ TEST_F(Page, BlocksGiveTheValuesOfTheRowWalk)
     EXPECT_FALSE(EvaluableParBlocs(test.t));
     EXPECT_FALSE(EvaluableParBlocs(hasard.t));
     EXPECT_FALSE(EvaluableParBlocs(indicee.t));
+}
+
+// Every version of the block loops (numerics/versions.h) that this processor runs gives the
+// bits of the plain code: each operator on two columns and on a column and a number, each
+// function written out or not, alone and of an operation, in radians and in degrees, over
+// missing, infinite and out-of-domain values, and the look for an infinite value.
+TEST_F(Page, EveryVersionOfTheBlockLoopsGivesTheBitsOfThePlainCode)
+{
+    const int n = 700;
+    std::mt19937 gen(5);
+    std::uniform_real_distribution<double> u(-4, 4);
+    RemplitAvec(*p, t, n, [&](int r) { return r % 89 == 4 ? NaN : r % 50 == 0 ? 0.0 : u(gen); });
+    RemplitAvec(*p, x, n, [&](int r) { return r % 53 == 9 ? NaN : r % 301 == 7 ? INFINITY : u(gen) * 1e3; });
+    MajIndexGrandeurs();
+    p->affecteConstParam();
+    p->affecteVariableP(false);
+    std::vector<Pelement> arbres;
+    for (char16_t op : {u'+', u'-', u'*', u'/', u'^'}) {
+        arbres.push_back(Op(op, Q(x), Q(t)));
+        arbres.push_back(Op(op, Q(t), N(1.5)));
+        arbres.push_back(Op(op, N(0.5), Q(x)));
+    }
+    for (CodeFonction c : {Carre, absolue, racine, oppose, inverse, exponentielle, lognep, sinus, cosinus, tangente}) {
+        arbres.push_back(CreeFonction(c, CreeFonction(oppose, Q(t)))); // not a twin: the loop of functions
+        for (char16_t op : {u'+', u'-', u'*', u'/'})
+            arbres.push_back(CreeFonction(c, Op(op, Q(t), Q(x))));
+    }
+    // The bits of every block of every tree, its look for an infinite value, or that it raised.
+    const auto calcule = [&] {
+        std::vector<std::uint64_t> bits;
+        for (bool degres : {false, true}) {
+            AngleEnDegre = degres;
+            for (const Pelement arbre : arbres)
+                for (int debut = 0; debut < n; debut += TailleBloc) {
+                    const int m = std::min(TailleBloc, n - debut);
+                    double v[TailleBloc];
+                    try {
+                        EvalueBloc(arbre, debut, m, v);
+                    } catch (const Exception &) {
+                        bits.push_back(2);
+                        continue;
+                    }
+                    for (int j = 0; j < m; ++j)
+                        bits.push_back(std::bit_cast<std::uint64_t>(v[j]));
+                    bits.push_back(ContientInfini(v, m));
+                }
+        }
+        AngleEnDegre = false;
+        return bits;
+    };
+    VersionNoyaux = Tversion::base;
+    const std::vector<std::uint64_t> attendu = calcule();
+    EXPECT_NE(std::count(attendu.begin(), attendu.end(), 1), 0); // some block holds an infinite value
+    int comparees = 0;
+    for (Tversion v : {Tversion::avx2, Tversion::avx512}) {
+        if (!VersionExecutable(v))
+            continue; // the disassembly of tests/sansFusion.sh still checks its code
+        VersionNoyaux = v;
+        EXPECT_EQ(calcule(), attendu) << NomVersion(v);
+        ++comparees;
+    }
+    VersionNoyaux = VersionProcesseur();
+    RecordProperty("versionsCompared", comparees);
+    for (const Pelement arbre : arbres)
+        LibereArbre(arbre);
 }
 
 // Several trees evaluated together by blocks, as a formula and its uncertainty are, against

@@ -12,6 +12,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <numbers>
 #include <random>
@@ -204,6 +205,46 @@ TEST(ChaineVersReel, DirectReadingMatchesFromChars)
             EXPECT_EQ(std::bit_cast<std::uint64_t>(GetFloat(q)), std::bit_cast<std::uint64_t>(attendu)) << t;
         }
     }
+}
+
+// The number that begins a field of a row, followed by what ends it: the double and the end
+// that from_chars gives, or nothing where from_chars must read it (an exponent, too many
+// digits or decimals, no digit before or after the point), which from_chars then reads.
+TEST(ChaineVersReel, NumberThatBeginsAFieldReadsAsFromChars)
+{
+    std::vector<std::string> nombres = {"0", "-0", "0.0", "-0.000", "000123", "0.001", "37", "4.20099999999996",
+                                        "9007199254740992", "9007199254740993", "1234567890123456789",
+                                        "12345678901234567890", "0.0000000000000000000001", "0.00000000000000000000001",
+                                        "1.5e3", "2E-2", ".5", "5.", "1.2.3", "0x1f", "-", "-.5", "12e", "99,5"};
+    std::mt19937_64 gen(29);
+    std::uniform_real_distribution<double> mantisse(-10, 10);
+    std::uniform_int_distribution<int> exposant(-24, 24), chiffres(1, 17);
+    for (int i = 0; i < 50000; ++i) {
+        char buf[64];
+        const double x = mantisse(gen) * std::pow(10.0, exposant(gen));
+        nombres.emplace_back(buf, std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed,
+                                                i % 3 == 0 ? 15 : chiffres(gen)).ptr);
+    }
+    int directs = 0;
+    for (const std::string &nombre : nombres)
+        for (const char *suite : {"", ",", ";7", " ", "\r\n", "x"}) {
+            const std::string t = nombre + suite;
+            const char *const d = t.data(), *const f = d + t.size();
+            double attendu = 0, lu = 0;
+            const std::from_chars_result r = std::from_chars(d, f, attendu);
+            const char *const fin = saisienombre::lireDebutDecimal(d, f, lu);
+            if (fin == nullptr)
+                continue;
+            ++directs;
+            ASSERT_EQ(r.ec, std::errc()) << t;
+            EXPECT_EQ(fin, r.ptr) << t;
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(lu), std::bit_cast<std::uint64_t>(attendu)) << t;
+        }
+    EXPECT_GT(directs, 6 * 25000); // more than half: the shortest texts of the doubles drawn
+    double x = 0;
+    for (const char *t : {"1.5e3", "2E-2", ".5", "5.", "-", "-.5", "12e", "12345678901234567890",
+                          "0.00000000000000000000001", "9007199254740993"})
+        EXPECT_EQ(saisienombre::lireDebutDecimal(t, t + std::strlen(t), x), nullptr) << t;
 }
 
 TEST(ChaineVersReel, WrittenTextReadsBack)

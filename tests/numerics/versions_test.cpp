@@ -102,3 +102,28 @@ TEST(Versions, TheKernelsTakeTheWidestVersionTheProcessorRuns)
     EXPECT_EQ(VersionProcesseur(), plusLarge);
     EXPECT_EQ(VersionNoyaux, plusLarge);
 }
+
+// MESURIEL_VERSIONS names the widest version allowed; another value allows every one and is
+// said once on stderr, so that a mistyped name does not measure the wide versions unseen.
+TEST(Versions, AnUnknownValueOfTheVariableIsSaidAndIgnored)
+{
+    const struct
+    {
+        const char *valeur;
+        Tversion plafond;
+        std::string message;
+    } cas[] = {
+        {nullptr, Tversion::avx512, ""},
+        {"base", Tversion::base, ""},
+        {"avx2", Tversion::avx2, ""},
+        {"avx512", Tversion::avx512, ""},
+        {"sse2", Tversion::avx512, "MESURIEL_VERSIONS : valeur inconnue « sse2 », ignorée\n"},
+        {"", Tversion::avx512, ""},
+    };
+    for (const auto &c : cas) {
+        testing::internal::CaptureStderr();
+        const Tversion plafond = PlafondVersions(c.valeur);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.message) << (c.valeur ? c.valeur : "none");
+        EXPECT_EQ(plafond, c.plafond) << (c.valeur ? c.valeur : "none");
+    }
+}

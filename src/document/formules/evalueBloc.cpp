@@ -10,6 +10,7 @@
 #include "numerics/exceptions.h"
 #include "numerics/fmath.h"
 #include "numerics/pile.h"
+#include "numerics/versions.h"
 
 #include <algorithm>
 #include <bit>
@@ -206,17 +207,12 @@ template <typename F>
     }
 }
 
-// The loops over the rows also in a version for the wider vector registers, chosen when the
-// program loads: the same operations on each value, so the same results. The loops above
-// are inlined into each version, which compiles them for its registers. (clang 14 leaves an
-// external clone unresolved at the link: only g++ gets them.)
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && defined(__linux__)
-#define VERSIONS_VECTORIELLES [[gnu::target_clones("avx2", "default")]]
-#else
-#define VERSIONS_VECTORIELLES
-#endif
+// The loops over the rows are compiled for each version of numerics/versions.h and chosen
+// at start like the other kernels: the same operations on each value, so the same results.
+// The loops above are inlined into each version, which compiles them for its registers.
 
-VERSIONS_VECTORIELLES void operation(char16_t op, Valeurs a, Valeurs b, int n, double *v)
+template <Tversion>
+MESURIEL_TOUJOURS_EN_LIGNE void operationCorps(char16_t op, Valeurs a, Valeurs b, int n, double *v)
 {
     switch (op) {
     case u'+':
@@ -232,6 +228,8 @@ VERSIONS_VECTORIELLES void operation(char16_t op, Valeurs a, Valeurs b, int n, d
     }
 }
 
+VERSIONS_NOYAU(void, operation, (char16_t op, Valeurs a, Valeurs b, int n, double *v), (op, a, b, n, v))
+
 // A missing value never reaches the routine, as in Evalue; the commonest ones inline.
 double appel(FonctionMath f, double a) { return std::isnan(a) ? a : f(a); }
 
@@ -242,7 +240,8 @@ template <typename F>
         v[k] = std::isnan(a[k]) ? a[k] : f(a[k]);
 }
 
-VERSIONS_VECTORIELLES void fonction(FonctionMath f, const double *a, int n, double *v)
+template <Tversion>
+MESURIEL_TOUJOURS_EN_LIGNE void fonctionCorps(FonctionMath f, const double *a, int n, double *v)
 {
     // The routines of the table, written out: the same operations, without a call per row.
     const bool radians = !AngleEnDegre;
@@ -268,6 +267,8 @@ VERSIONS_VECTORIELLES void fonction(FonctionMath f, const double *a, int n, doub
         for (int k = 0; k < n; ++k)
             v[k] = appel(f, a[k]);
 }
+
+VERSIONS_NOYAU(void, fonction, (FonctionMath f, const double *a, int n, double *v), (f, a, n, v))
 
 // A function of an operation, g(a op b), in one loop instead of two: the operation's value,
 // then the function as fonction applies it. False for the other functions and operators.
@@ -302,8 +303,9 @@ template <typename Op>
     return false;
 }
 
-VERSIONS_VECTORIELLES bool operationPuisFonction(char16_t op, FonctionMath f, Valeurs a, Valeurs b, int n,
-                                                 double *v)
+template <Tversion>
+MESURIEL_TOUJOURS_EN_LIGNE bool operationPuisFonctionCorps(char16_t op, FonctionMath f, Valeurs a, Valeurs b, int n,
+                                                           double *v)
 {
     switch (op) {
     case u'+':
@@ -318,6 +320,9 @@ VERSIONS_VECTORIELLES bool operationPuisFonction(char16_t op, FonctionMath f, Va
         return false;
     }
 }
+
+VERSIONS_NOYAU(bool, operationPuisFonction, (char16_t op, FonctionMath f, Valeurs a, Valeurs b, int n, double *v),
+               (op, f, a, b, n, v))
 
 Valeurs valeurs(Pelement t, int debut, int n, double *v, int profondeur);
 
@@ -525,6 +530,18 @@ bool evaluable(Pelement t, TnoeudsVus &vus)
     }
 }
 
+// On the bits (no sign, every exponent bit and no mantissa): a loop of vector instructions.
+template <Tversion>
+MESURIEL_TOUJOURS_EN_LIGNE bool contientInfiniCorps(const double *v, int n)
+{
+    std::uint64_t infinis = 0;
+    for (int k = 0; k < n; ++k)
+        infinis |= (std::bit_cast<std::uint64_t>(v[k]) << 1) == 0xFFE0000000000000ull;
+    return infinis != 0;
+}
+
+VERSIONS_NOYAU(bool, contientInfini, (const double *v, int n), (v, n))
+
 } // namespace
 
 const TVecteur *ColonneLue(Pelement t)
@@ -554,14 +571,7 @@ void EvalueBlocs(std::span<const Pelement> arbres, int debut, int n, std::span<d
     }
 }
 
-// On the bits (no sign, every exponent bit and no mantissa): a loop of vector instructions.
-VERSIONS_VECTORIELLES bool ContientInfini(const double *v, int n)
-{
-    std::uint64_t infinis = 0;
-    for (int k = 0; k < n; ++k)
-        infinis |= (std::bit_cast<std::uint64_t>(v[k]) << 1) == 0xFFE0000000000000ull;
-    return infinis != 0;
-}
+bool ContientInfini(const double *v, int n) { return contientInfini(v, n); }
 
 void EvalueBloc(Pelement t, int debut, int n, double *v)
 {
