@@ -332,6 +332,33 @@ TEST_F(PagesModele, TheResidualsAreThoseOfThePageShown)
     EXPECT_TRUE(QTest::qWaitFor([] { return courbeResidus() == nullptr && GrapheResiduVues()->DessinLines.empty(); }, 5000));
 }
 
+// uC'=(E-uC)/tau fitted on page 4 alone, then "<": pages 3 to 1 have no fit, so the panel
+// shows none of page 4's result lines there, nor its residuals.
+TEST_F(PagesModele, APageWithoutFitShowsNoResults)
+{
+    ouvreQuatreCharges();
+    while (pageCourante < NbrePages)
+        fenetre->PageSuivBtn->click();
+    if (fenetre->PanelModele->isHidden())
+        fenetre->ModeleBtn->click();
+    fenetre->MemoModele->clear();
+    QTest::keyClicks(fenetre->MemoModele, QStringLiteral("uC'=(E-uC)/tau"));
+    QTest::mouseClick(fenetre->AjusteBtn, Qt::LeftButton);
+    ASSERT_TRUE(PageCourante()->ParamAjustes);
+    fenetre->ResidusItem->trigger();
+    residusDeLaCharge("page 4");
+    ASSERT_TRUE(fenetre->MemoResultat->toPlainText().contains(constmes::IncertSur));
+    while (pageCourante > 1) {
+        fenetre->PagePrecBtn->click();
+        peintGraphe();
+        ASSERT_FALSE(PageCourante()->ModeleCalcule) << pageCourante;
+        EXPECT_FALSE(fenetre->MemoResultat->toPlainText().contains(constmes::IntervalleConfiance))
+            << pageCourante << ": " << fenetre->MemoResultat->toPlainText().toStdString();
+        EXPECT_TRUE(PageCourante()->TexteResultatModele.isEmpty()) << pageCourante;
+        EXPECT_TRUE(QTest::qWaitFor([] { return courbeResidus() == nullptr; }, 5000)) << pageCourante;
+    }
+}
+
 // The mouse resting on a point of the fit range, the modelling panel open: the hint gives the
 // point's own residual and the Student limit of the page's residuals.
 TEST_F(PagesModele, TheResidualHintGivesThePointsResidual)
