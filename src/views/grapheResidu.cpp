@@ -13,6 +13,7 @@
 #include "numerics/mesutil.h"
 #include "numerics/statcalc.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -73,6 +74,13 @@ bool tropDePointsResidus()
 }
 
 } // namespace
+
+bool TgrapheResidu::Tsource::operator==(const Tsource &autre) const
+{
+    const auto egaux = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+    return page == autre.page && calcule == autre.calcule && egaux(t95, autre.t95) &&
+           std::ranges::equal(residus, autre.residus, egaux);
+}
 
 TgrapheResidu::Tsource TgrapheResidu::sourceCourante() const
 {

@@ -30,7 +30,8 @@ private:
         bool calcule = false;
         TVecteur residus;
         double t95 = 0;
-        bool operator==(const Tsource &) const = default;
+        // A residual that is not a number (a row without a value) matches its like.
+        bool operator==(const Tsource &autre) const;
     };
     Tsource sourceCourante() const;
     Tsource sourceTracee_;
