@@ -640,7 +640,9 @@ void TFMesurielMain::MajParType(TtypeMaj typeMaj)
         if (modeleEnCours) {
             modelisation.RemplitParamGrid();
             GrapheVariab->modif.inclut(gmValeurModele);
-            if (defini && estAjuste(::PageCourante()))
+            // The results shown are the new page's: none when its model is not computed,
+            // rather than those of the page left.
+            if (defini || !estAjuste(::PageCourante()))
                 modelisation.MajResultat();
         }
         Tpage *p = ::PageCourante();

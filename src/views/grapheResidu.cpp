@@ -13,6 +13,7 @@
 #include "numerics/mesutil.h"
 #include "numerics/statcalc.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -74,20 +75,46 @@ bool tropDePointsResidus()
 
 } // namespace
 
+bool TgrapheResidu::Tsource::operator==(const Tsource &autre) const
+{
+    const auto egaux = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+    return page == autre.page && calcule == autre.calcule && egaux(t95, autre.t95) &&
+           std::ranges::equal(residus, autre.residus, egaux);
+}
+
+TgrapheResidu::Tsource TgrapheResidu::sourceCourante() const
+{
+    Tsource s;
+    s.page = pageCourante;
+    // A graph only for a fitted model whose residuals are computed on the current page.
+    s.calcule = ::PageCourante() != nullptr && !AjoutEnCours && NbreVariab > 1 && NbrePages >= 1 &&
+                etatModele.contient(ModeleDefini) && etatModele.contient(ModeleConstruit) && modeleResiduCalcule();
+    const TcalculStatistiqueResidu *stat = s.calcule ? Modeles[1]->ResiduStat.get() : nullptr;
+    if (stat != nullptr && stat->StatOK) {
+        s.residus = stat->Residus;
+        s.t95 = stat->t95;
+    }
+    return s;
+}
+
+bool TgrapheResidu::Perime() const { return sourceCourante() != sourceTracee_; }
+
 void TgrapheResidu::PaintBoxPaint(Tcanvas &surface, QSizeF taille, double mini, double maxi)
 {
-    // A graph only for a fitted model whose residuals are computed on the current page.
-    const bool modeleAjuste = ::PageCourante() != nullptr && !AjoutEnCours && NbreVariab > 1 && NbrePages >= 1 &&
-                              etatModele.contient(ModeleDefini) && etatModele.contient(ModeleConstruit) &&
-                              modeleResiduCalcule();
+    Tsource source = sourceCourante();
+    const bool modeleAjuste = source.calcule;
     grapheOK = modeleAjuste;
-    // The curve again when the quantities, the data, the model or the page changed.
+    // The curve again when the quantities, the data, the model or the page changed, or when
+    // what it was drawn from is not what the current page has.
     if (grapheOK && (modif.contient(gmXY) || modif.contient(gmValeurs) || modif.contient(gmModele) ||
-                     modif.contient(gmPage) || courbes.empty())) {
+                     modif.contient(gmPage) || courbes.empty() || source != sourceTracee_)) {
         if (modif == TsetModifGraphe{gmValeurs})
             courbes.clear();
         else
             Reset();
+        // No 95 % lines without the residuals they bound.
+        DessinLines.clear();
+        DessinTexts.clear();
         grapheOK = true;
         SetCoordonnee(mini, maxi);
     }
@@ -102,9 +129,13 @@ void TgrapheResidu::PaintBoxPaint(Tcanvas &surface, QSizeF taille, double mini, 
         PlaceAbscisse(mini, maxi);
     if (grapheOK)
         ChercheMonde();
-    // A graph that lost its model is emptied.
-    if (!grapheOK && !courbes.empty())
+    // A graph that lost its model is emptied, its 95 % lines with its curve.
+    if (!grapheOK && (!courbes.empty() || !DessinLines.empty())) {
         Reset();
+        DessinLines.clear();
+        DessinTexts.clear();
+    }
+    sourceTracee_ = std::move(source);
     // A fitted model whose residuals are not computed: the panel says why it is empty.
     raisonSansDonnees = modeleAjuste && courbes.empty() && tropDePointsResidus() ? constmes::ResidusTropDePoints : QString();
     Draw(surface, taille);

@@ -15,10 +15,26 @@ public:
     void PaintBoxPaint(Tcanvas &surface, QSizeF taille, double mini, double maxi);
     // The residual curve and its lines.
     void SetCoordonnee(double mini, double maxi);
+    // What is drawn is no longer the current page's residuals for its model as it stands:
+    // another page, another fit, or a model that is no longer computed.
+    bool Perime() const;
 
     TVecteurPartage dXresidu, dYresidu;
 
 private:
+    // What a curve is drawn from: the page, whether its model is computed, and model 1's
+    // residuals with their Student limit.
+    struct Tsource
+    {
+        int page = 0;
+        bool calcule = false;
+        TVecteur residus;
+        double t95 = 0;
+        // A residual that is not a number (a row without a value) matches its like.
+        bool operator==(const Tsource &autre) const;
+    };
+    Tsource sourceCourante() const;
+    Tsource sourceTracee_;
     void PlaceAbscisse(double mini, double maxi);
     // The "95%" lines at -t95 and +t95 on world 1, across the box, and their labels at a third
     // and two thirds of the abscissa range mini..maxi.

@@ -716,8 +716,11 @@ void TgrapheVariab::choisitBornes()
         if (etatModele.contient(ModeleConstruit) && etatModele.contient(ModeleLineaire))
             ServiceModelisation().LanceModele(true);
         else {
+            // The results were those of the former range: they go until "Ajuster", as
+            // after any other change.
             p->ModeleCalcule = false;
             p->ModeleErrone = false;
+            ServiceModelisation().MajResultat();
             modif.inclut(gmModele);
         }
     }

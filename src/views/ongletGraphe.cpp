@@ -204,8 +204,13 @@ void TongletGraphe::MajApresPeinture()
         graphe_.MajAideOutil();
     // A zoom, a pan or a new scale of the main graph moves the residuals' abscissa with it:
     // they are painted again now, not at the next resize.
+    // So are they when they are no longer the current page's for its model as it stands (a
+    // page turned, a fit made or dropped).
     const Tmonde &x = graphe_.monde[mondeX];
-    if (residu_ != nullptr && !f_.PaintBoxResidu->isHidden() && (x.mini != residuMini_ || x.maxi != residuMaxi_))
+    if (residu_ == nullptr || f_.PaintBoxResidu->isHidden())
+        return;
+    residu_->etatModele = graphe_.etatModele;
+    if (x.mini != residuMini_ || x.maxi != residuMaxi_ || residu_->Perime())
         f_.PaintBoxResidu->update();
 }
 

@@ -13,10 +13,12 @@
 #include "files/saveasU.h"
 #include "numerics/constmes.h"
 #include "numerics/mesutil.h"
+#include "views/grapheResidu.h"
 
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -456,6 +458,58 @@ TEST_F(CourbeModele, AChi2FitFromAnOverflowingStartSaysWhyAndKeepsTheStart)
     EXPECT_FALSE(fenetre->MemoResultat->toPlainText().contains(constmes::Chi2Relatif));
     EXPECT_TRUE(CourbesEnLigne().empty());
     capture(fenetre->GraphePanel, QStringLiteral("departQuiDeborde"));
+}
+
+// The charge fitted by uC'=(E-uC)/tau with its residuals shown, then a new fit range drawn with
+// "Bornes" over the first half of the rows: the whole page's results no longer hold, so the
+// panel shows none of them, no residuals are drawn, and "Ajuster" gives those of the range.
+TEST_F(CourbeModele, ANewFitRangeDropsTheWholePagesResults)
+{
+    ouvreCharge();
+    tapeModele(QStringLiteral("uC'=(E-uC)/tau"));
+    ajuste();
+    ASSERT_TRUE(PageCourante()->ParamAjustes);
+    fenetre->ResidusItem->setChecked(true);
+    const Tpage &p = *PageCourante();
+    const int n = p.nmes(), milieu = n / 2;
+    const auto resultats = [this] { return fenetre->MemoResultat->toPlainText(); };
+    ASSERT_TRUE(resultats().contains(constmes::IncertSur)) << resultats().toStdString();
+    const auto residus = [this] {
+        fenetre->PaintBoxResidu->grab();
+        return GrapheResiduVues()->courbes.size();
+    };
+    ASSERT_EQ(residus(), 1u);
+
+    fenetre->BornesBtn->click();
+    ASSERT_NE(ServiceModeles().Inter[1], nullptr);
+    ServiceModeles().Inter[1]->trigger();
+    ServiceModeles().BornesMenu->close();
+    // A rectangle over the plot's height, from left of the first row to between rows milieu
+    // and milieu + 1.
+    const TVecteur &t = *p.ValeurVar[0];
+    QPointF debut, fin, suivant;
+    GrapheVariab->WindowRT(t[0], 0, 1, debut);
+    GrapheVariab->WindowRT(t[std::size_t(milieu)], 0, 1, fin);
+    GrapheVariab->WindowRT(t[std::size_t(milieu + 1)], 0, 1, suivant);
+    const QRectF cadre = GrapheVariab->LimiteCourbe;
+    const QPoint de(int(debut.x()) - 4, int(cadre.top()) - 2), a(int((fin.x() + suivant.x()) / 2), int(cadre.bottom()) + 6);
+    QTest::mousePress(fenetre->PaintBox1, Qt::LeftButton, {}, de);
+    QTest::mouseMove(fenetre->PaintBox1, a);
+    QTest::mouseRelease(fenetre->PaintBox1, Qt::LeftButton, {}, a);
+    peintGraphe();
+    ASSERT_EQ(p.Debut[1], 0);
+    ASSERT_EQ(p.Fin[1], milieu);
+    EXPECT_FALSE(p.ModeleCalcule);
+    EXPECT_FALSE(resultats().contains(constmes::IncertSur)) << resultats().toStdString();
+    EXPECT_FALSE(resultats().contains(constmes::IntervalleConfiance)) << resultats().toStdString();
+    EXPECT_EQ(residus(), 0u);
+    capture(fenetre->GraphePanel, QStringLiteral("nouvellesBornes"));
+
+    ajuste();
+    ASSERT_TRUE(PageCourante()->ParamAjustes);
+    EXPECT_TRUE(resultats().contains(constmes::IncertSur)) << resultats().toStdString();
+    ASSERT_EQ(residus(), 1u);
+    EXPECT_EQ(FinCourbe(*GrapheResiduVues()->courbes[0]) - GrapheResiduVues()->courbes[0]->DebutC, milieu);
 }
 
 // A fit that stops on parameters the data do not tell apart (a·b of the charge) names them,

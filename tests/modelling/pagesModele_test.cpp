@@ -6,10 +6,13 @@
 #include "numerics/affichenombre.h"
 #include "numerics/constmes.h"
 #include "numerics/statcalc.h"
+#include "views/grapheResidu.h"
 
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTextEdit>
 
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -21,6 +24,15 @@ double Signal(int p, int i)
     const double t = 0.02 * i;
     const double bruit = 0.004 * p * p * (i % 3 - 1) + 0.003 * ((i * 7) % 5 - 2);
     return 0.1 * p + p * std::cos(2 * std::numbers::pi * t / (0.4 + 0.1 * p) + 0.3 * p) + bruit;
+}
+
+// Page p's charge of a capacitor: E = 5 V, tau = 0.2, 0.5, 1 and 2 s, sampled over five tau
+// with a noise of a few millivolts.
+double Tau(int p) { return std::array{0.2, 0.5, 1.0, 2.0}[std::size_t(p - 1)]; }
+double TempsCharge(int p, int i) { return Tau(p) * 0.05 * i; }
+double Charge(int p, int i)
+{
+    return 5 * (1 - std::exp(-TempsCharge(p, i) / Tau(p))) + 0.004 * ((i * 7 + p) % 5 - 2);
 }
 
 class PagesModele : public FenetreModelisee
@@ -45,6 +57,94 @@ protected:
         ASSERT_EQ(NbrePages, 4);
         fenetre->WindowTab->setCurrentWidget(fenetre->GrapheTab);
         peintGraphe();
+    }
+    // A logger's file of four runs of t and uC, one charge each, opened as "Ouvrir" opens it.
+    void ouvreQuatreCharges()
+    {
+        const QString csv = dossier.filePath(QStringLiteral("charges.csv"));
+        QFile f(csv);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        QByteArray texte = "Set1;Set1;Set2;Set2;Set3;Set3;Set4;Set4\nt;uC;t;uC;t;uC;t;uC\n";
+        for (int i = 0; i <= 100; ++i) {
+            for (int p = 1; p <= 4; ++p)
+                texte += (p > 1 ? ";" : "") + QByteArray::number(TempsCharge(p, i), 'g', 12) + ';' +
+                         QByteArray::number(Charge(p, i), 'g', 12);
+            texte += '\n';
+        }
+        f.write(texte.replace('.', ','));
+        f.close();
+        ModifFichier = false;
+        fenetre->OuvreFichierExterieur(csv);
+        ASSERT_EQ(NbrePages, 4);
+        fenetre->WindowTab->setCurrentWidget(fenetre->GrapheTab);
+        peintGraphe();
+    }
+    // uC'=(E-uC)/tau typed in the panel and "Ajuster" pressed on each page, from page 1 to 4.
+    void ajusteChaqueCharge()
+    {
+        if (fenetre->PanelModele->isHidden())
+            fenetre->ModeleBtn->click();
+        ASSERT_FALSE(fenetre->PanelModele->isHidden());
+        fenetre->MemoModele->clear();
+        QTest::keyClicks(fenetre->MemoModele, QStringLiteral("uC'=(E-uC)/tau"));
+        for (int p = 1; p <= NbrePages; ++p) {
+            if (p > 1)
+                fenetre->PageSuivBtn->click();
+            ASSERT_EQ(pageCourante, p);
+            QTest::mouseClick(fenetre->AjusteBtn, Qt::LeftButton);
+            ASSERT_TRUE(PageCourante()->ParamAjustes) << p;
+            ASSERT_NEAR(Param(QStringLiteral("tau")), Tau(p), 0.02 * Tau(p)) << p;
+        }
+        peintGraphe();
+    }
+    // The residuals graph's curve, once the window has painted what it shows.
+    static const TCourbe *courbeResidus()
+    {
+        const TgrapheResidu &g = *GrapheResiduVues();
+        return g.courbes.size() == 1 ? g.courbes[0].get() : nullptr;
+    }
+    // The residuals graph shows the current page's own residuals, uC minus the charge
+    // uC0 + (E - uC0)(1 - e^(-(t - t0)/tau)) from the fit range's first row with the page's
+    // parameters, and its 95 % lines at the page's Student limit (the window is given the
+    // time to paint them).
+    void residusDeLaCharge(const std::string &quand)
+    {
+        const Tpage &p = *PageCourante();
+        const TVecteur &t = *p.ValeurVar[0], &uC = *p.ValeurVar[1];
+        const int debut = p.Debut[1];
+        const double E = Param(QStringLiteral("E")), tau = Param(QStringLiteral("tau"));
+        std::vector<double> temps, attendus;
+        double S = 0;
+        for (int i = debut; i <= p.Fin[1]; ++i) {
+            const double t0 = t[std::size_t(debut)], u0 = uC[std::size_t(debut)];
+            temps.push_back(t[std::size_t(i)]);
+            attendus.push_back(uC[std::size_t(i)] - (E + (u0 - E) * std::exp(-(t[std::size_t(i)] - t0) / tau)));
+            S += attendus.back() * attendus.back();
+        }
+        const auto montre = [&] {
+            const TCourbe *c = courbeResidus();
+            if (c == nullptr || FinCourbe(*c) - c->DebutC + 1 != int(attendus.size()))
+                return false;
+            for (std::size_t k = 0; k < attendus.size(); ++k)
+                if ((*c->valX)[std::size_t(c->DebutC) + k] != temps[k] ||
+                    !(std::abs((*c->valY)[std::size_t(c->DebutC) + k] - attendus[k]) < 2e-4))
+                    return false;
+            return true;
+        };
+        [[maybe_unused]] const bool vu = QTest::qWaitFor(montre, 5000); // the details below say what differs
+        const TCourbe *c = courbeResidus();
+        ASSERT_NE(c, nullptr) << quand << " page " << pageCourante;
+        ASSERT_EQ(FinCourbe(*c) - c->DebutC + 1, int(attendus.size())) << quand << " page " << pageCourante;
+        for (std::size_t k = 0; k < attendus.size(); ++k) {
+            ASSERT_EQ((*c->valX)[std::size_t(c->DebutC) + k], temps[k]) << quand << " page " << pageCourante << " row " << k;
+            ASSERT_NEAR((*c->valY)[std::size_t(c->DebutC) + k], attendus[k], 2e-4) << quand << " page " << pageCourante << " row " << k;
+        }
+        // The 95 % lines within a tenth of twice the residuals' standard deviation.
+        const double ecart = std::sqrt(S / double(attendus.size() - 2));
+        const TgrapheResidu &g = *GrapheResiduVues();
+        ASSERT_EQ(g.DessinLines.size(), 2u) << quand;
+        for (const auto &ligne : g.DessinLines)
+            EXPECT_NEAR(std::abs(ligne->yReal), 2 * ecart, 0.2 * ecart) << quand << " page " << pageCourante;
     }
     // "Sinusoïde" chosen in the predefined models ("Modèles") and fitted on the current page.
     void ajusteSinusoide()
@@ -188,6 +288,74 @@ TEST_F(PagesModele, EveryPageShowsItsOwnFitAfterTheTabTrips)
         EXPECT_TRUE(fenetre->MemoResultat->toPlainText().contains(IncertitudeAttendue(pageCourante)))
             << p << ": " << fenetre->MemoResultat->toPlainText().toStdString();
         fenetre->PageSuivBtn->click();
+    }
+}
+
+// Four charges fitted by uC'=(E-uC)/tau, one a page, "Avec résidus" ticked on page 4: going
+// back through every page with "<" and forward with ">", and after a trip through each other
+// tab, the residuals graph shows the page's own residuals and 95 % lines; once the model text
+// changes, the model is not computed and the graph is empty.
+TEST_F(PagesModele, TheResidualsAreThoseOfThePageShown)
+{
+    ouvreQuatreCharges();
+    ajusteChaqueCharge();
+    ASSERT_EQ(pageCourante, 4);
+    fenetre->ResidusItem->trigger();
+    ASSERT_FALSE(fenetre->PaintBoxResidu->isHidden());
+    residusDeLaCharge("ticked");
+    while (pageCourante > 1) {
+        fenetre->PagePrecBtn->click();
+        peintGraphe();
+        residusDeLaCharge("after <");
+    }
+    capture(fenetre->GraphePanel, QStringLiteral("residusPageUne"));
+    for (int p = 1; p <= NbrePages; ++p) {
+        if (p > 1) {
+            fenetre->PageSuivBtn->click();
+            peintGraphe();
+        }
+        for (QWidget *onglet : {fenetre->ValeursTab, fenetre->FFTtab, fenetre->StatTab}) {
+            fenetre->WindowTab->setCurrentWidget(onglet);
+            QCoreApplication::processEvents();
+            fenetre->WindowTab->setCurrentWidget(fenetre->GrapheTab);
+            peintGraphe();
+            residusDeLaCharge("after >, back from " + onglet->objectName().toStdString());
+        }
+    }
+    fenetre->PagePrecBtn->click();
+    peintGraphe();
+    residusDeLaCharge("page 3 again");
+    QTest::keyClick(fenetre->MemoModele, Qt::Key_End);
+    QTest::keyClicks(fenetre->MemoModele, QStringLiteral("+0"));
+    peintGraphe();
+    ASSERT_FALSE(PageCourante()->ModeleCalcule);
+    EXPECT_TRUE(QTest::qWaitFor([] { return courbeResidus() == nullptr && GrapheResiduVues()->DessinLines.empty(); }, 5000));
+}
+
+// uC'=(E-uC)/tau fitted on page 4 alone, then "<": pages 3 to 1 have no fit, so the panel
+// shows none of page 4's result lines there, nor its residuals.
+TEST_F(PagesModele, APageWithoutFitShowsNoResults)
+{
+    ouvreQuatreCharges();
+    while (pageCourante < NbrePages)
+        fenetre->PageSuivBtn->click();
+    if (fenetre->PanelModele->isHidden())
+        fenetre->ModeleBtn->click();
+    fenetre->MemoModele->clear();
+    QTest::keyClicks(fenetre->MemoModele, QStringLiteral("uC'=(E-uC)/tau"));
+    QTest::mouseClick(fenetre->AjusteBtn, Qt::LeftButton);
+    ASSERT_TRUE(PageCourante()->ParamAjustes);
+    fenetre->ResidusItem->trigger();
+    residusDeLaCharge("page 4");
+    ASSERT_TRUE(fenetre->MemoResultat->toPlainText().contains(constmes::IncertSur));
+    while (pageCourante > 1) {
+        fenetre->PagePrecBtn->click();
+        peintGraphe();
+        ASSERT_FALSE(PageCourante()->ModeleCalcule) << pageCourante;
+        EXPECT_FALSE(fenetre->MemoResultat->toPlainText().contains(constmes::IntervalleConfiance))
+            << pageCourante << ": " << fenetre->MemoResultat->toPlainText().toStdString();
+        EXPECT_TRUE(PageCourante()->TexteResultatModele.isEmpty()) << pageCourante;
+        EXPECT_TRUE(QTest::qWaitFor([] { return courbeResidus() == nullptr; }, 5000)) << pageCourante;
     }
 }
 
