@@ -1,0 +1,195 @@
+#include "numerics/verrouLecture.h"
+#include "numerics/fichierAtomique.h"
+#include "numerics/fichierSysteme.h"
+#include "numerics/formatSauvegarde.h"
+#include "numerics/mesutil.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cerrno>
+
+#include <sys/mman.h>
+
+namespace {
+
+// A copy of the target's old bytes: its path, its descriptor, locked by this process, its header.
+struct Tsauvegarde
+{
+    QString chemin;
+    int fd = -1;
+    TenteteSauvegarde entete;
+};
+
+// f for each whole copy of the old bytes of the target cible (its descriptor fd, which the
+// caller locked) that a writer killed while it wrote cible in place left, with the target's state.
+template <class F>
+void pourChaqueSauvegarde(const QString &cible, int fd, F f)
+{
+    const QFileInfo d(DebutTemporaire(cible));
+    pourChaquePerime(d.dir(), d.fileName(), FinSauvegarde, [&](const QString &chemin, int copie) {
+        Tsauvegarde s{chemin, copie, {}};
+        if (LisEntete(copie, s.entete))
+            f(s, EtatCible(s.entete, copie, fd));
+    }, LOCK_SH); // the target's lock keeps apart those who put it back and those who read it
+}
+
+// The copy removed, and its removal on the disk.
+void retire(const Tsauvegarde &s)
+{
+    ::unlink(cheminNatif(s.chemin).constData());
+    synchroniseDossier(s.chemin);
+}
+
+} // namespace
+
+bool RemetSauvegardes(const QString &cible, int fd, bool ecriture)
+{
+    bool dechire = false;
+    pourChaqueSauvegarde(cible, fd, [&](const Tsauvegarde &s, Tetat etat) {
+        if (etat == Tetat::Dechire && !(ecriture && recopie(s.fd, s.entete.taille(), fd) && synchronise(fd))) {
+            dechire = true; // kept for the next read or save
+            return;
+        }
+        if (etat == Tetat::Nouveau && !synchronise(fd))
+            return;
+        if (etat != Tetat::Etranger)
+            retire(s);
+    });
+    return dechire;
+}
+
+namespace {
+
+// The target's old bytes from its torn copy, in a file of their own in memory, from its
+// start: -1 when there is none.
+int anciensOctets(const QString &cible, int fd)
+{
+    int memoire = -1;
+    pourChaqueSauvegarde(cible, fd, [&](const Tsauvegarde &s, Tetat etat) {
+        if (etat != Tetat::Dechire || memoire >= 0)
+            return;
+        memoire = ::memfd_create("mesuriel-sauve", MFD_CLOEXEC);
+        if (memoire >= 0 && !recopie(s.fd, s.entete.taille(), memoire)) {
+            ::close(memoire);
+            memoire = -1;
+        }
+    });
+    return memoire;
+}
+
+} // namespace
+
+void RetireTemporairesPerimes(const QString &nom)
+{
+    const QString cible = cibleReelle(nom);
+    // A copy is put back under the lock of the file, once no writer is at it, only where it
+    // is needed: the file is opened for writing only then.
+    if (const int fd = ouvreFichier(cible, O_RDONLY); fd >= 0) {
+        verrouille(fd, LOCK_SH);
+        const bool aRemettre = RemetSauvegardes(cible, fd, false);
+        ::close(fd);
+        if (const int f = aRemettre ? ouvreFichier(cible, O_RDWR) : -1; f >= 0) {
+            verrouille(f, LOCK_EX);
+            RemetSauvegardes(cible, f, true);
+            ::close(f);
+        }
+    }
+    const QFileInfo d(DebutTemporaire(cible));
+    pourChaquePerime(d.dir(), d.fileName(), FinTemporaire,
+                     [](const QString &chemin, int) { ::unlink(cheminNatif(chemin).constData()); });
+}
+
+namespace {
+
+// Whether the folder of cible holds a temporary or a copy of the program's, of any file.
+bool fichiersDuProgrammeDansLeDossier(const QString &cible)
+{
+    const QStringList noms = nomsDuDossier(QFileInfo(cible).dir());
+    return std::any_of(noms.begin(), noms.end(), [](const QString &n) {
+        return nomDuProgramme(n, {}, FinTemporaire) || nomDuProgramme(n, {}, FinSauvegarde);
+    });
+}
+
+// The file to read, checked and locked for reading (a descriptor), or its old bytes while it
+// is still torn; -1 when it is not a regular file.
+int descripteurLecture(const QString &nom)
+{
+    const QString cible = cibleReelle(nom);
+    // The usual case first: under the file's lock, which a writer in place holds while it
+    // writes, a folder without any file a writer left means a file that is whole.
+    int fd = ouvreFichier(cible, O_RDONLY);
+    if (fd >= 0) {
+        verrouille(fd, LOCK_SH);
+        if (!fichiersDuProgrammeDansLeDossier(cible))
+            return fd;
+        ::close(fd);
+    }
+    RetireTemporairesPerimes(nom);
+    fd = ouvreFichier(cible, O_RDONLY);
+    if (fd < 0)
+        return -1;
+    verrouille(fd, LOCK_SH);
+    // Still torn: this user may not put its old bytes back, and reads them instead.
+    if (const int anciens = anciensOctets(cible, fd); anciens >= 0) {
+        ::close(fd);
+        fd = anciens;
+    }
+    return fd;
+}
+
+} // namespace
+
+bool OuvreLecture(QFile &fichier)
+{
+    const int fd = descripteurLecture(fichier.fileName());
+    if (fd < 0)
+        return fichier.open(QIODevice::ReadOnly); // not a regular file: read as it is
+    // Opened by its name, which it keeps, then reading the file checked and locked here.
+    const bool ok = fichier.open(QIODevice::ReadOnly) && ::dup3(fd, fichier.handle(), O_CLOEXEC) >= 0;
+    ::close(fd);
+    if (!ok)
+        fichier.close();
+    return ok;
+}
+
+bool LitOctetsVerrouille(const QString &nom, QByteArray &octets)
+{
+    const int fd = descripteurLecture(nom);
+    if (fd < 0) {
+        QFile fichier(nom); // not a regular file: read as it is
+        if (!fichier.open(QIODevice::ReadOnly))
+            return false;
+        octets = fichier.readAll();
+        return fichier.error() == QFileDevice::NoError;
+    }
+    // The bytes straight from the descriptor into octets, without a second opening by name
+    // as a QFile would make; a file that grows meanwhile is read to its end.
+    struct stat s {};
+    bool ok = ::fstat(fd, &s) == 0;
+    qsizetype lus = 0;
+    octets.resize(ok ? qsizetype(s.st_size) + 1 : 0);
+    while (ok) {
+        if (lus == octets.size())
+            octets.resize(octets.size() * 2 + 4096);
+        const ssize_t n = ::read(fd, octets.data() + lus, std::size_t(octets.size() - lus));
+        if (n > 0)
+            lus += n;
+        else if (n == 0)
+            break;
+        else if (errno != EINTR)
+            ok = false;
+    }
+    ::close(fd);
+    octets.resize(ok ? lus : 0);
+    return ok;
+}
+
+void RetireTemporairesPerimesDossier(const QString &dossier, const std::function<void(const QString &)> &avant)
+{
+    pourChaquePerime(QDir(dossier), {}, FinTemporaire, [&](const QString &chemin, int) {
+        if (avant)
+            avant(chemin);
+        ::unlink(cheminNatif(chemin).constData());
+    });
+}
