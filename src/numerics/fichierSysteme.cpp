@@ -200,7 +200,9 @@ bool copieAttributs(const QByteArray &source, int fd)
         return false;
     bool ok = true;
     pourChaqueNom(siens, [&](const char *nom) {
-        if (std::find_if(noms.begin(), noms.end(), [&](const char &c) { return std::strcmp(&c, nom) == 0; }) == noms.end())
+        bool garde = false; // a name of the source, whole: never the end of a longer one
+        pourChaqueNom(noms, [&](const char *n) { garde = garde || std::strcmp(n, nom) == 0; });
+        if (!garde)
             ok = ok && ::fremovexattr(fd, nom) == 0;
     });
     pourChaqueNom(noms, [&](const char *nom) {

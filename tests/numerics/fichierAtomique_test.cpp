@@ -507,6 +507,23 @@ TEST_F(FichierAtomique, AReaderWaitsForTheWriterInPlace)
     EXPECT_TRUE(fichiersDuProgramme().isEmpty()) << fichiersDuProgramme().join(u' ').toStdString();
 }
 
+// An access list as the system keeps it (system.posix_acl_access, or a folder's default):
+// its entries of tag, rights and user.
+QByteArray listeAcces(std::initializer_list<std::tuple<quint16, quint16, quint32>> entrees)
+{
+    QByteArray liste("\x02\0\0\0", 4);
+    for (const auto &[tag, droits, id] : entrees) {
+        QByteArray e(8, '\0');
+        std::memcpy(e.data(), &tag, 2);
+        std::memcpy(e.data() + 2, &droits, 2);
+        std::memcpy(e.data() + 4, &id, 4);
+        liste += e;
+    }
+    return liste;
+}
+constexpr quint32 sansId = 0xFFFFFFFFu;
+constexpr quint16 aclProprietaire = 0x01, aclUtilisateur = 0x02, aclGroupe = 0x04, aclMasque = 0x10, aclAutres = 0x20;
+
 // A save keeps the file's access list (a colleague granted write by it may still write) and
 // its extended attributes; a file without a list gets none from its folder's default.
 TEST_F(FichierAtomique, ASaveKeepsTheAccessListAndTheExtendedAttributes)
@@ -551,6 +568,27 @@ TEST_F(FichierAtomique, ASaveKeepsTheAccessListAndTheExtendedAttributes)
                   }),
                   0);
     }
+}
+
+// The temporary's own attributes (the access list its folder gives it) go, however much the
+// name of one of the file's ends with theirs: the saved file gains no access list.
+TEST_F(FichierAtomique, AnAttributeNamedLikeTheEndOfAnotherKeepsNoneOfTheFolders)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "trusted attributes need the administrator";
+    const QString cible = chemin(QStringLiteral("notes.mw3"));
+    ecrit(cible, "ancien");
+    const QByteArray liste = listeAcces({{aclProprietaire, 6, sansId}, {aclUtilisateur, 6, 1236}, {aclGroupe, 4, sansId},
+                                         {aclMasque, 6, sansId}, {aclAutres, 0, sansId}});
+    if (::setxattr(QFile::encodeName(cible).constData(), "trusted.system.posix_acl_access", "x", 1, 0) != 0
+        || ::setxattr(QFile::encodeName(dossier.path()).constData(), "system.posix_acl_default", liste.constData(),
+                      std::size_t(liste.size()), 0)
+               != 0)
+        GTEST_SKIP() << "the file system keeps no trusted attributes or access lists: " << std::strerror(errno);
+    ASSERT_TRUE(EcritAtomique(cible, "nouveau"));
+    EXPECT_EQ(contenu(cible), "nouveau");
+    EXPECT_EQ(attribut(cible, "trusted.system.posix_acl_access"), "x");
+    EXPECT_EQ(attribut(cible, "system.posix_acl_access"), QByteArray());
 }
 
 // Files of the user beside the document, whatever their names look like, and the temporary
