@@ -13,7 +13,8 @@ QByteArray hashBloc(const QByteArray &octets)
     return QCryptographicHash::hash(octets, QCryptographicHash::Sha256).first(octetsHash);
 }
 
-quint64 blocs(quint64 longueur) { return (longueur + octetsBloc - 1) / octetsBloc; }
+// Never wraps, whatever the length a header gives.
+quint64 blocs(quint64 longueur) { return longueur / octetsBloc + (longueur % octetsBloc != 0); }
 
 // The bytes of octets from position on, fewer at its end.
 TlitOctets lecteurOctets(QByteArrayView octets)
@@ -58,10 +59,15 @@ bool LisEnteteFixe(QByteArrayView fixe, quint64 tailleCopie, TenteteSauvegarde &
     quint64 v[4];
     std::memcpy(v, fixe.constData() + sizeof magieSauvegarde, sizeof v);
     e = {v[0], v[1], v[2], v[3], {}};
-    if (blocs(e.nouvelle) * octetsHash > tailleCopie || e.ancienne > tailleCopie)
+    // Each length checked against what the copy holds after the fixed part, without a sum or
+    // a product that could wrap: the hashes, then the old bytes fill it exactly.
+    if (tailleCopie < octetsEnteteFixe)
+        return false;
+    const quint64 reste = tailleCopie - octetsEnteteFixe;
+    if (blocs(e.nouvelle) > reste / octetsHash)
         return false;
     octetsHashs = std::size_t(blocs(e.nouvelle) * octetsHash);
-    return true;
+    return e.ancienne == reste - octetsHashs;
 }
 
 namespace {
@@ -105,9 +111,11 @@ Tetat EtatCible(const TenteteSauvegarde &e, quint64 longueur, const TlitOctets &
             fin = std::min(fin, e.nouvelle);
         if (!cible(debut, std::size_t(fin - debut), t) || quint64(t.size()) != fin - debut)
             return Tetat::Etranger;
+        const quint64 hash = debut / octetsBloc * octetsHash;
         const bool estNouveau = debut < e.nouvelle && debut % octetsBloc == 0
                                 && std::min(debut + octetsBloc, e.nouvelle) == fin
-                                && hashBloc(t) == e.hashs.sliced(qsizetype(debut / octetsBloc * octetsHash), octetsHash);
+                                && hash + octetsHash <= quint64(e.hashs.size())
+                                && hashBloc(t) == e.hashs.sliced(qsizetype(hash), octetsHash);
         const bool estAncien = fin <= e.ancienne && anciens(debut, std::size_t(fin - debut), a) && a == t;
         if (!estNouveau && !estAncien)
             return Tetat::Etranger;
