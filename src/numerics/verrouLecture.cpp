@@ -1,17 +1,84 @@
 #include "numerics/verrouLecture.h"
+#include "numerics/constmes.h"
 #include "numerics/fichierAtomique.h"
 #include "numerics/fichierSysteme.h"
 #include "numerics/formatSauvegarde.h"
 #include "numerics/mesutil.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
+#include <vector>
 
+#include <cstring>
+
+#include <grp.h>
+#include <pwd.h>
 #include <sys/mman.h>
+#include <sys/xattr.h>
 
 namespace {
+
+QStringList avis;
+QSet<QString> avisDonnes; // each copy said once in the process
+
+void noteCopieEtrangere(const QString &cible, const QString &copie)
+{
+    if (avisDonnes.contains(copie))
+        return;
+    avisDonnes.insert(copie);
+    avis.append(constmes::AvisCopieEtrangere.arg(QDir::toNativeSeparators(cible), QDir::toNativeSeparators(copie)));
+}
+
+// The user uid belongs to the group gid: as the system's users say, or, for a user it does not
+// know, as the copy's group shows it: a file takes a group its writer is not in only from a
+// folder that gives its own group (set-group-id) to what is made in it.
+bool membre(uid_t uid, gid_t gid, const struct stat &dossier)
+{
+    if (const passwd *p = ::getpwuid(uid)) {
+        int n = 64;
+        std::vector<gid_t> groupes(64);
+        if (::getgrouplist(p->pw_name, p->pw_gid, groupes.data(), &n) < 0) {
+            groupes.resize(std::size_t(n));
+            if (::getgrouplist(p->pw_name, p->pw_gid, groupes.data(), &n) < 0)
+                return false;
+        }
+        groupes.resize(std::size_t(n));
+        return std::find(groupes.begin(), groupes.end(), gid) != groupes.end();
+    }
+    return !((dossier.st_mode & S_ISGID) && dossier.st_gid == gid);
+}
+
+// Whether the access list of the file fd lets the user uid, or the group gid, write it
+// (entries of tag, rights and id after a 4-byte version; the mask limits them).
+bool listeLaisseEcrire(int fd, uid_t uid, gid_t gid, bool membreGroupe, bool &avecListe)
+{
+    QByteArray liste(4096, Qt::Uninitialized);
+    const ssize_t n = ::fgetxattr(fd, "system.posix_acl_access", liste.data(), std::size_t(liste.size()));
+    avecListe = n >= 4;
+    if (!avecListe)
+        return false;
+    constexpr quint16 utilisateur = 0x02, groupeProprietaire = 0x04, groupe = 0x08, masque = 0x10, ecriture = 2;
+    bool permis = false, masqueEcrit = true;
+    for (ssize_t i = 4; i + 8 <= n; i += 8) {
+        quint16 tag = 0, droits = 0;
+        quint32 id = 0;
+        std::memcpy(&tag, liste.constData() + i, 2);
+        std::memcpy(&droits, liste.constData() + i + 2, 2);
+        std::memcpy(&id, liste.constData() + i + 4, 4);
+        const bool ecrit = droits & ecriture;
+        if (tag == masque)
+            masqueEcrit = ecrit;
+        else if ((tag == utilisateur && id == uid) || (tag == groupe && id == gid && membreGroupe)
+                 || (tag == groupeProprietaire && membreGroupe))
+            permis = permis || ecrit;
+    }
+    return permis && masqueEcrit;
+}
 
 // A copy of the target's old bytes: its path, its descriptor, locked by this process, its header.
 struct Tsauvegarde
@@ -27,7 +94,17 @@ template <class F>
 void pourChaqueSauvegarde(const QString &cible, int fd, F f)
 {
     const QFileInfo d(DebutTemporaire(cible));
+    struct stat c {}, dossier {};
+    if (::fstat(fd, &c) != 0 || ::stat(cheminNatif(d.path()).constData(), &dossier) != 0)
+        return;
     pourChaquePerime(d.dir(), d.fileName(), FinSauvegarde, [&](const QString &chemin, int copie) {
+        struct stat s0 {};
+        if (::fstat(copie, &s0) != 0)
+            return;
+        if (!CopieDeConfiance(s0, c, dossier, fd)) {
+            noteCopieEtrangere(cible, chemin);
+            return;
+        }
         Tsauvegarde s{chemin, copie, {}};
         if (LisEntete(copie, s.entete))
             f(s, EtatCible(s.entete, copie, fd));
@@ -42,6 +119,21 @@ void retire(const Tsauvegarde &s)
 }
 
 } // namespace
+
+bool CopieDeConfiance(const struct stat &copie, const struct stat &cible, const struct stat &dossier, int fdCible)
+{
+    if (copie.st_uid == cible.st_uid || copie.st_uid == 0)
+        return true;
+    // The copy's group is the target's only for a member (see membre), who may write the
+    // target when its group may.
+    const bool membreGroupe = copie.st_gid == cible.st_gid && membre(copie.st_uid, cible.st_gid, dossier);
+    bool avecListe = false;
+    if (listeLaisseEcrire(fdCible, copie.st_uid, copie.st_gid, membreGroupe, avecListe))
+        return true;
+    return !avecListe && membreGroupe && (cible.st_mode & S_IWGRP);
+}
+
+QStringList PrendAvisFichiers() { return std::exchange(avis, {}); }
 
 bool RemetSauvegardes(const QString &cible, int fd, bool ecriture)
 {

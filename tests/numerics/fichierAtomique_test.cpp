@@ -4,8 +4,11 @@
 #include "numerics/exceptions.h"
 #include "numerics/fichierAtomique.h"
 #include "numerics/fichierIni.h"
+#include "numerics/formatSauvegarde.h"
 #include "numerics/mesutil.h"
+#include "numerics/verrouLecture.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -465,6 +468,58 @@ TEST_F(FichierAtomique, ACopyIsPutBackOnlyOverTheSameFileStillTorn)
         for (const QString &n : fichiersDuProgramme())
             QFile::remove(chemin(n));
     }
+}
+
+// A copy that a pupil wrote by hand beside the teacher's file, in a class folder all may write
+// (sticky): its header names the file, its "new" pages are the file's own and its "old" bytes
+// his, so that the file looks torn by a save of his. Nobody reads his bytes, the teacher's
+// open leaves her file as it is, and the copy, which she may not remove, is said once.
+TEST_F(FichierAtomique, ACopyOfAUserWhoCouldNotWriteTheFileIsNotObeyed)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a file to another user needs the administrator";
+    const QString classe = chemin(QStringLiteral("classe"));
+    ASSERT_TRUE(QDir().mkdir(classe));
+    droits(classe, 01777);
+    const QString cible = classe + QStringLiteral("/tp.mw3");
+    ecrit(cible, ancienneCible);
+    ASSERT_EQ(::chown(QFile::encodeName(cible).constData(), 1234, 1234), 0);
+    droits(cible, 0644);
+    const QByteArray siens = pages(4096, false).toUpper().replace('A', '!');
+    const QString copie = DebutTemporaire(cible) + QStringLiteral("Eleve1.sauve");
+    ASSERT_EQ(enAutre([&] {
+                  struct stat s {};
+                  if (::stat(QFile::encodeName(cible).constData(), &s) != 0)
+                      return false;
+                  auto hash = [](const QByteArray &o) { return QCryptographicHash::hash(o, QCryptographicHash::Sha256).first(8); };
+                  const QByteArray lu = contenu(cible);
+                  // Page 0 "new" as the file has it, pages 1 and 2 "old" as it has them too.
+                  TenteteSauvegarde e{quint64(s.st_dev), quint64(s.st_ino), quint64(lu.size()), quint64(lu.size()),
+                                      hash(lu.first(4096)) + hash(siens) + hash(siens)};
+                  QFile f(copie);
+                  return f.open(QIODevice::WriteOnly) && f.write(OctetsEntete(e) + siens + lu.sliced(4096)) > 0;
+              }),
+              0);
+    PrendAvisFichiers();
+    EXPECT_EQ(enAutre([&] {
+                  QByteArray lu;
+                  return ChargeFichier(cible, lu) && lu == ancienneCible;
+              }),
+              0);
+    EXPECT_EQ(enProfesseur([&] {
+                  QByteArray lu;
+                  return ChargeFichier(cible, lu) && lu == ancienneCible && EcritAtomique(cible, nouvelleCible);
+              }),
+              0);
+    EXPECT_EQ(contenu(cible), nouvelleCible);
+    ecrit(cible, ancienneCible);
+    QByteArray lu;
+    ASSERT_TRUE(ChargeFichier(cible, lu));
+    EXPECT_EQ(lu, ancienneCible);
+    EXPECT_EQ(contenu(cible), ancienneCible);
+    EXPECT_TRUE(QFileInfo::exists(copie));
+    ASSERT_TRUE(ChargeFichier(cible, lu));
+    EXPECT_EQ(PrendAvisFichiers(), QStringList{constmes::AvisCopieEtrangere.arg(cible, copie)});
 }
 
 // A reader never takes a file being written in place for a document: it waits for the writer,
