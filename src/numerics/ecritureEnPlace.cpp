@@ -43,18 +43,26 @@ int copieSauvegarde(const QString &cibleNom, int cible, int nouveau, QString &no
 
 } // namespace
 
-bool EcritEnPlace(const QString &cibleNom, int nouveau)
+TecritureEnPlace EcritEnPlace(const QString &cibleNom, int nouveau)
 {
     const int cible = ::open(cheminNatif(cibleNom).constData(), O_RDWR | O_CLOEXEC);
     if (cible < 0)
-        return false;
-    // Readers and other writers of the file wait until it is whole again.
-    verrouille(cible, LOCK_EX);
+        return TecritureEnPlace::Echec;
+    // Readers and other writers of the file wait until it is whole again; a reader that keeps
+    // it longer than a few seconds makes the save stop, nothing written.
+    if (!verrouilleSansAttendreToujours(cible, LOCK_EX)) {
+        ::close(cible);
+        return TecritureEnPlace::Occupe;
+    }
     marqueEtape();
     // What a killed writer left goes back before the file's bytes are copied: a file still
     // torn is not written.
+    if (RemetSauvegardes(cibleNom, cible, true)) {
+        ::close(cible);
+        return TecritureEnPlace::Dechire;
+    }
     QString nomSauvegarde;
-    const int sauvegarde = RemetSauvegardes(cibleNom, cible, true) ? -1 : copieSauvegarde(cibleNom, cible, nouveau, nomSauvegarde);
+    const int sauvegarde = copieSauvegarde(cibleNom, cible, nouveau, nomSauvegarde);
     bool ok = false;
     if (sauvegarde >= 0) {
         ok = recopie(nouveau, 0, cible) && synchronise(cible);
@@ -72,5 +80,5 @@ bool EcritEnPlace(const QString &cibleNom, int nouveau)
         ::close(sauvegarde);
     }
     ::close(cible);
-    return ok;
+    return ok ? TecritureEnPlace::Ecrit : TecritureEnPlace::Echec;
 }

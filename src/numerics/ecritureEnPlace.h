@@ -7,10 +7,14 @@
 
 #include <QString>
 
+// What a write in place did: the target written; not, on an error; not, as a program that
+// reads it held it for longer than a save waits; not, as a killed save left it torn and its
+// copy could not be put back.
+enum class TecritureEnPlace { Ecrit, Echec, Occupe, Dechire };
 // The bytes of the file nouveau (a descriptor, read from its start) written over the target
 // cible (a path, its symbolic links followed), which keeps its inode, owner, group and
-// attributes; false, the target whole (old or new), on any failure.
-bool EcritEnPlace(const QString &cible, int nouveau);
+// attributes; the target whole (old or new) whatever the outcome.
+TecritureEnPlace EcritEnPlace(const QString &cible, int nouveau);
 
 // Called at each step of a write in place where a kill leaves a state of its own (the target
 // locked, the copy begun, each piece copied or written, the copy synced, named, its folder

@@ -42,10 +42,8 @@ TfichierAtomique::TfichierAtomique(const QString &nom) : nom_(nom), cible_(cible
 
 void TfichierAtomique::refuseProtege()
 {
-    if (!FichierProtege(cible_))
-        return;
-    Abandonne();
-    throw EMesuriel(constmes::erFichierProtege.arg(QDir::toNativeSeparators(nom_)));
+    if (FichierProtege(cible_))
+        refuse(constmes::erFichierProtege);
 }
 
 TfichierAtomique::~TfichierAtomique() { Abandonne(); }
@@ -108,7 +106,26 @@ bool TfichierAtomique::Valide()
     return true;
 }
 
-bool TfichierAtomique::ecritEnPlace() { return EcritEnPlace(cible_, handle()); }
+void TfichierAtomique::refuse(const QString &format)
+{
+    Abandonne();
+    throw EMesuriel(format.arg(QDir::toNativeSeparators(nom_)));
+}
+
+bool TfichierAtomique::ecritEnPlace()
+{
+    switch (EcritEnPlace(cible_, handle())) {
+    case TecritureEnPlace::Ecrit:
+        return true;
+    case TecritureEnPlace::Echec:
+        break;
+    case TecritureEnPlace::Occupe:
+        refuse(constmes::erFichierOuvertAilleurs);
+    case TecritureEnPlace::Dechire:
+        refuse(constmes::erFichierIncompletNonEnregistre);
+    }
+    return false;
+}
 
 qint64 TfichierAtomique::writeData(const char *donnees, qint64 longueur)
 {

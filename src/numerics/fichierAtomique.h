@@ -50,7 +50,9 @@ public:
     // temporary could not take the target's owner and group, writes its bytes over the
     // target itself); false (the target as it was, the temporary removed) on any failure.
     // EMesuriel erFichierProtege, the temporary removed, when the target was protected
-    // meanwhile.
+    // meanwhile; written in place, EMesuriel erFichierOuvertAilleurs when a program that reads
+    // the target kept it for longer than a few seconds, erFichierIncompletNonEnregistre when a
+    // killed save left it torn and its copy cannot be put back: the target as it was.
     bool Valide();
     // Removes the temporary; the target stays as it was.
     void Abandonne();
@@ -63,6 +65,7 @@ protected:
 private:
     void refuseProtege();
     bool ecritEnPlace();
+    [[noreturn]] void refuse(const QString &format);
 
     QString nom_;
     QString cible_;

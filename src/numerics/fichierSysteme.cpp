@@ -7,6 +7,8 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -94,6 +96,21 @@ void marqueEtape()
 void verrouille(int fd, int operation)
 {
     while (::flock(fd, operation) != 0 && errno == EINTR) {
+    }
+}
+
+bool verrouilleSansAttendreToujours(int fd, int operation)
+{
+    using namespace std::chrono;
+    const auto fin = steady_clock::now() + seconds(5);
+    for (;;) {
+        if (::flock(fd, operation | LOCK_NB) == 0)
+            return true;
+        if (errno != EWOULDBLOCK && errno != EINTR)
+            return true; // a file system without locks: as verrouille
+        if (steady_clock::now() >= fin)
+            return false;
+        std::this_thread::sleep_for(milliseconds(20));
     }
 }
 

@@ -43,6 +43,9 @@ void marqueEtape();
 // The lock of the file fd, waiting for whoever holds it. A file system without locks leaves the
 // file unlocked: its readers and writers then go on as they would without one.
 void verrouille(int fd, int operation);
+// The same, waiting no longer than the few seconds a save may wait for the programs that read
+// the file (a reader may hold it for ever): false when it is still held then.
+bool verrouilleSansAttendreToujours(int fd, int operation);
 
 // A new file debut + six random letters and digits + fin, created with mode and locked for as
 // long as it is open: its descriptor, nom its name; -1 when it cannot be made. A cleaner that

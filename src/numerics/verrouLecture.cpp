@@ -181,9 +181,11 @@ void RetireTemporairesPerimes(const QString &nom)
         verrouille(fd, LOCK_SH);
         const bool aRemettre = RemetSauvegardes(cible, fd, false);
         ::close(fd);
+        // A program that keeps the file open for reading holds it back: the read then takes
+        // the old bytes from the copy, and a save says that the file is open elsewhere.
         if (const int f = aRemettre ? ouvreFichier(cible, O_RDWR) : -1; f >= 0) {
-            verrouille(f, LOCK_EX);
-            RemetSauvegardes(cible, f, true);
+            if (verrouilleSansAttendreToujours(f, LOCK_EX))
+                RemetSauvegardes(cible, f, true);
             ::close(f);
         }
     }

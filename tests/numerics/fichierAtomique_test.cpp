@@ -522,6 +522,43 @@ TEST_F(FichierAtomique, ACopyOfAUserWhoCouldNotWriteTheFileIsNotObeyed)
     EXPECT_EQ(PrendAvisFichiers(), QStringList{constmes::AvisCopieEtrangere.arg(cible, copie)});
 }
 
+// A program that reads the file and keeps it open (its lock shared) holds a save in place back
+// for a few seconds at most: the save then stops, says why, and leaves the file whole.
+TEST_F(FichierAtomique, ASaveInPlaceStopsWithinSecondsWhenAReaderKeepsTheFile)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a file to another user needs the administrator";
+    const QString cible = documentDuProfesseur(QStringLiteral("TP.mw3"), ancienneCible);
+    int tube[2];
+    ASSERT_EQ(::pipe(tube), 0);
+    const pid_t lecteur = ::fork();
+    if (lecteur == 0) {
+        QFile f(cible);
+        if (!OuvreLecture(f))
+            ::_exit(1);
+        [[maybe_unused]] const ssize_t n = ::write(tube[1], "x", 1);
+        ::sleep(30); // the file kept open, as an end-of-read message would keep it
+        ::_exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(tube[0], &c, 1), 1);
+    EXPECT_EQ(enEleve([&] {
+                  try {
+                      EcritAtomique(cible, nouvelleCible);
+                  } catch (const EMesuriel &e) {
+                      return e.Message == constmes::erFichierOuvertAilleurs.arg(cible);
+                  }
+                  return false;
+              }),
+              0);
+    ::kill(lecteur, SIGKILL);
+    ASSERT_EQ(::waitpid(lecteur, nullptr, 0), lecteur);
+    ::close(tube[0]);
+    ::close(tube[1]);
+    EXPECT_EQ(contenu(cible), ancienneCible);
+    EXPECT_TRUE(fichiersDuProgramme().isEmpty()) << fichiersDuProgramme().join(u' ').toStdString();
+}
+
 // A reader never takes a file being written in place for a document: it waits for the writer,
 // and, the writer killed, reads the old document whole.
 TEST_F(FichierAtomique, AReaderWaitsForTheWriterInPlace)
