@@ -188,17 +188,34 @@ bool litA(int fd, off_t position, std::size_t longueur, QByteArray &octets)
 
 bool recopie(int source, off_t debutSource, int cible, off_t debutCible)
 {
+    // The file takes its final length before its bytes when it grows, after them when it
+    // shrinks: a kill leaves it at its old length or its new one, never between, so that a
+    // length between them is another program's edit (formatSauvegarde.h).
+    struct stat s {};
+    if (::fstat(source, &s) != 0)
+        return false;
+    const off_t longueur = debutCible + std::max<off_t>(s.st_size - debutSource, 0);
+    struct stat c {};
+    if (::fstat(cible, &c) != 0)
+        return false;
+    if (c.st_size < longueur) {
+        if (::ftruncate(cible, longueur) != 0)
+            return false;
+        marqueEtape();
+    }
     constexpr std::size_t piece = std::size_t(1) << 16;
     QByteArray tampon;
-    for (off_t position = 0;; position += tampon.size()) {
-        if (!litA(source, debutSource + position, piece, tampon))
+    for (off_t position = 0; debutCible + position < longueur; position += tampon.size()) {
+        if (!litA(source, debutSource + position, std::size_t(std::min<off_t>(off_t(piece), longueur - debutCible - position)),
+                  tampon))
             return false;
         if (tampon.isEmpty())
-            return ::ftruncate(cible, debutCible + position) == 0;
+            return false; // cut meanwhile
         if (!ecritTout(cible, tampon.constData(), std::size_t(tampon.size()), debutCible + position))
             return false;
         marqueEtape();
     }
+    return ::ftruncate(cible, longueur) == 0;
 }
 
 void synchroniseDossier(const QString &chemin)

@@ -61,7 +61,8 @@ bool ecritTout(int fd, const char *octets, std::size_t longueur, off_t position)
 // longueur bytes (fewer at the end of the file) at position in the file fd; false on an error.
 bool litA(int fd, off_t position, std::size_t longueur, QByteArray &octets);
 // The bytes of the file source from debutSource on, over those of the file cible from
-// debutCible on, which is then cut where they end. Each piece written is a step of the write.
+// debutCible on, which ends where they end: it takes that length before they are written when
+// it grows, after when it shrinks, never one between. Each piece written is a step of the write.
 bool recopie(int source, off_t debutSource, int cible, off_t debutCible = 0);
 
 // The extended attributes of the file source, its access list among them, given to the new

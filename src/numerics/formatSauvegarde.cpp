@@ -27,6 +27,11 @@ TlitOctets lecteurOctets(QByteArrayView octets)
     };
 }
 
+bool zeros(QByteArrayView octets)
+{
+    return std::all_of(octets.begin(), octets.end(), [](char c) { return c == 0; });
+}
+
 } // namespace
 
 QByteArray OctetsEntete(const TenteteSauvegarde &e)
@@ -98,8 +103,9 @@ bool LisEntete(int fd, TenteteSauvegarde &e)
 
 Tetat EtatCible(const TenteteSauvegarde &e, quint64 longueur, const TlitOctets &cible, const TlitOctets &anciens)
 {
-    // Written over the old bytes, then cut to the new length: never shorter than both.
-    if (longueur > std::max(e.ancienne, e.nouvelle) || longueur < std::min(e.ancienne, e.nouvelle))
+    // The save gave the file its new length before writing when it grew it, after when it
+    // shrank it, and so does the put back: any other length is not a state it left.
+    if (longueur != e.ancienne && longueur != e.nouvelle)
         return Tetat::Etranger;
     bool ancien = longueur == e.ancienne, nouveau = longueur == e.nouvelle;
     QByteArray t, a;
@@ -112,11 +118,14 @@ Tetat EtatCible(const TenteteSauvegarde &e, quint64 longueur, const TlitOctets &
         if (!cible(debut, std::size_t(fin - debut), t) || quint64(t.size()) != fin - debut)
             return Tetat::Etranger;
         const quint64 hash = debut / octetsBloc * octetsHash;
-        const bool estNouveau = debut < e.nouvelle && debut % octetsBloc == 0
-                                && std::min(debut + octetsBloc, e.nouvelle) == fin
-                                && hash + octetsHash <= quint64(e.hashs.size())
-                                && hashBloc(t) == e.hashs.sliced(qsizetype(hash), octetsHash);
-        const bool estAncien = fin <= e.ancienne && anciens(debut, std::size_t(fin - debut), a) && a == t;
+        // Past a length, the zeros of a file lengthened before its bytes were written.
+        const bool estNouveau = debut < e.nouvelle ? debut % octetsBloc == 0 && std::min(debut + octetsBloc, e.nouvelle) == fin
+                                                         && hash + octetsHash <= quint64(e.hashs.size())
+                                                         && hashBloc(t) == e.hashs.sliced(qsizetype(hash), octetsHash)
+                                                   : zeros(t);
+        const quint64 finAncien = std::clamp(e.ancienne, debut, fin);
+        const bool estAncien = anciens(debut, std::size_t(finAncien - debut), a) && a == t.first(qsizetype(finAncien - debut))
+                               && zeros(QByteArrayView(t).sliced(qsizetype(finAncien - debut)));
         if (!estNouveau && !estAncien)
             return Tetat::Etranger;
         ancien = ancien && estAncien;

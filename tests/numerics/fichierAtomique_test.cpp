@@ -559,6 +559,38 @@ TEST_F(FichierAtomique, ASaveInPlaceStopsWithinSecondsWhenAReaderKeepsTheFile)
     EXPECT_TRUE(fichiersDuProgramme().isEmpty()) << fichiersDuProgramme().join(u' ').toStdString();
 }
 
+// The save killed once its copy is whole, before it wrote the file: another program then cuts
+// the file to a length between the old and the new ones. That edit is not a state the save
+// left, and the next open keeps it.
+QString copieAttendue;
+void tueApresLaCopie()
+{
+    if (!QDir(QFileInfo(copieAttendue).path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".sauve")).isEmpty())
+        ::raise(SIGKILL);
+}
+TEST_F(FichierAtomique, AnotherProgramsCutAfterAKilledSaveIsNotRolledBack)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a file to another user needs the administrator";
+    const QByteArray ancien = pages(5 * 4096, true), nouveau = pages(2 * 4096, false);
+    const QString cible = documentDuProfesseur(QStringLiteral("TP.mw3"), ancien);
+    copieAttendue = cible;
+    EXPECT_EQ(enEleve([&] {
+                  const TgardeEtapeEcriture garde(tueApresLaCopie);
+                  return EcritAtomique(cible, nouveau);
+              }),
+              -1);
+    ASSERT_EQ(contenu(cible), ancien);
+    ASSERT_EQ(fichiersDuProgramme().filter(QStringLiteral(".sauve")).size(), 1);
+    ASSERT_EQ(::truncate(QFile::encodeName(cible).constData(), 3 * 4096), 0);
+    EXPECT_EQ(enProfesseur([&] {
+                  QByteArray lu;
+                  return ChargeFichier(cible, lu) && lu == ancien.first(3 * 4096);
+              }),
+              0);
+    EXPECT_EQ(contenu(cible), ancien.first(3 * 4096));
+}
+
 // A reader never takes a file being written in place for a document: it waits for the writer,
 // and, the writer killed, reads the old document whole.
 TEST_F(FichierAtomique, AReaderWaitsForTheWriterInPlace)
