@@ -108,6 +108,23 @@ QByteArray attribut(const QString &chemin, const char *nom)
     return n < 0 ? QByteArray() : v.first(n);
 }
 
+// An access list as the system keeps it (system.posix_acl_access, or a folder's default):
+// its entries of tag, rights and user.
+QByteArray listeAcces(std::initializer_list<std::tuple<quint16, quint16, quint32>> entrees)
+{
+    QByteArray liste("\x02\0\0\0", 4);
+    for (const auto &[tag, droits, id] : entrees) {
+        QByteArray e(8, '\0');
+        std::memcpy(e.data(), &tag, 2);
+        std::memcpy(e.data() + 2, &droits, 2);
+        std::memcpy(e.data() + 4, &id, 4);
+        liste += e;
+    }
+    return liste;
+}
+constexpr quint32 sansId = 0xFFFFFFFFu;
+constexpr quint16 aclProprietaire = 0x01, aclUtilisateur = 0x02, aclGroupe = 0x04, aclMasque = 0x10, aclAutres = 0x20;
+
 class FichierAtomique : public ::testing::Test
 {
 protected:
@@ -591,6 +608,50 @@ TEST_F(FichierAtomique, AnotherProgramsCutAfterAKilledSaveIsNotRolledBack)
     EXPECT_EQ(contenu(cible), ancien.first(3 * 4096));
 }
 
+// The teacher's private file (0600) that her access list lets a pupil write: his save in
+// place killed mid-write leaves it torn. Her open reads it whole (the copy names her, so that
+// she may read it and put it back); where the copy could not name her, her open says that the
+// file is incomplete and where its copy is. Never the torn bytes as a document.
+TEST_F(FichierAtomique, ATornFileSharedByItsAccessListIsNeverReadSilently)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a file to another user needs the administrator";
+    for (const bool copieLisible : {true, false}) {
+        const QString cible = documentDuProfesseur(QStringLiteral("TP.mw3"), ancienneCible);
+        const QByteArray liste = listeAcces({{aclProprietaire, 6, sansId}, {aclUtilisateur, 6, 1235}, {aclGroupe, 0, sansId},
+                                             {aclMasque, 6, sansId}, {aclAutres, 0, sansId}});
+        if (::setxattr(QFile::encodeName(cible).constData(), "system.posix_acl_access", liste.constData(),
+                       std::size_t(liste.size()), 0)
+            != 0)
+            GTEST_SKIP() << "the file system keeps no access lists: " << std::strerror(errno);
+        {
+            const TgardeSyncFichier garde(arretSurLaCible);
+            ASSERT_EQ(enUtilisateur(1235, 1235, [&] { return EcritAtomique(cible, nouvelleCible); }), 0) << copieLisible;
+        }
+        ASSERT_EQ(contenu(cible), cibleDechiree) << copieLisible;
+        const QStringList copies = fichiersDuProgramme().filter(QStringLiteral(".sauve"));
+        ASSERT_EQ(copies.size(), 1) << copieLisible;
+        const QString copie = chemin(copies[0]);
+        if (!copieLisible) {
+            ::removexattr(QFile::encodeName(copie).constData(), "system.posix_acl_access");
+            droits(copie, 0600);
+        }
+        EXPECT_EQ(enProfesseur([&] {
+                      QByteArray lu;
+                      try {
+                          return ChargeFichier(cible, lu) && lu == ancienneCible && copieLisible;
+                      } catch (const EMesuriel &e) {
+                          return !copieLisible && e.Message == constmes::erFichierIncomplet.arg(cible, copie);
+                      }
+                  }),
+                  0)
+            << copieLisible;
+        EXPECT_EQ(contenu(cible), copieLisible ? ancienneCible : cibleDechiree) << copieLisible;
+        for (const QString &n : fichiersDuProgramme())
+            QFile::remove(chemin(n));
+    }
+}
+
 // A reader never takes a file being written in place for a document: it waits for the writer,
 // and, the writer killed, reads the old document whole.
 TEST_F(FichierAtomique, AReaderWaitsForTheWriterInPlace)
@@ -630,23 +691,6 @@ TEST_F(FichierAtomique, AReaderWaitsForTheWriterInPlace)
     EXPECT_EQ(lu, ancienneCible);
     EXPECT_TRUE(fichiersDuProgramme().isEmpty()) << fichiersDuProgramme().join(u' ').toStdString();
 }
-
-// An access list as the system keeps it (system.posix_acl_access, or a folder's default):
-// its entries of tag, rights and user.
-QByteArray listeAcces(std::initializer_list<std::tuple<quint16, quint16, quint32>> entrees)
-{
-    QByteArray liste("\x02\0\0\0", 4);
-    for (const auto &[tag, droits, id] : entrees) {
-        QByteArray e(8, '\0');
-        std::memcpy(e.data(), &tag, 2);
-        std::memcpy(e.data() + 2, &droits, 2);
-        std::memcpy(e.data() + 4, &id, 4);
-        liste += e;
-    }
-    return liste;
-}
-constexpr quint32 sansId = 0xFFFFFFFFu;
-constexpr quint16 aclProprietaire = 0x01, aclUtilisateur = 0x02, aclGroupe = 0x04, aclMasque = 0x10, aclAutres = 0x20;
 
 // A save keeps the file's access list (a colleague granted write by it may still write) and
 // its extended attributes; a file without a list gets none from its folder's default.
