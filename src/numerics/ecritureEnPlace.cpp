@@ -4,6 +4,8 @@
 #include "numerics/formatSauvegarde.h"
 #include "numerics/verrouLecture.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -135,6 +137,11 @@ TecritureEnPlace EcritEnPlace(const QString &cibleNom, int nouveau)
     const int sauvegarde = copieSauvegarde(cibleNom, cible, nouveau, nomSauvegarde);
     bool ok = false;
     if (sauvegarde >= 0) {
+        // The target names its copy while it is torn, for those who read it by another name
+        // (synced with its bytes: the copy beside this name holds for a power cut).
+        const QByteArray marque = cheminNatif(QFileInfo(nomSauvegarde).absoluteFilePath());
+        const bool marquee = ::fsetxattr(cible, marqueCopie, marque.constData(), std::size_t(marque.size()), 0) == 0;
+        marqueEtape();
         ok = recopie(nouveau, 0, cible) && synchronise(cible);
         marqueEtape();
         TenteteSauvegarde entete;
@@ -143,6 +150,8 @@ TecritureEnPlace EcritEnPlace(const QString &cibleNom, int nouveau)
         const bool garde = !ok && !(LisEntete(sauvegarde, entete) && recopie(sauvegarde, entete.taille(), cible)
                                     && synchronise(cible));
         if (!garde) {
+            if (marquee)
+                ::fremovexattr(cible, marqueCopie);
             ::unlink(cheminNatif(nomSauvegarde).constData());
             synchroniseDossier(nomSauvegarde);
             marqueEtape();

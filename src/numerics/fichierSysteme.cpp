@@ -240,6 +240,8 @@ bool copieAttributs(const QByteArray &source, int fd)
             ok = ok && ::fremovexattr(fd, nom) == 0;
     });
     pourChaqueNom(noms, [&](const char *nom) {
+        if (std::strcmp(nom, marqueCopie) == 0)
+            return; // the source's own state, not one of its attributes
         const ssize_t n = ::getxattr(source.constData(), nom, nullptr, 0);
         if (n < 0) {
             ok = ok && errno == ENODATA; // removed meanwhile
@@ -250,6 +252,13 @@ bool copieAttributs(const QByteArray &source, int fd)
         ok = ok && m >= 0 && ::fsetxattr(fd, nom, valeur.data(), std::size_t(m), 0) == 0;
     });
     return ok;
+}
+
+QString copieMarquee(int fd)
+{
+    QByteArray chemin(4096, Qt::Uninitialized);
+    const ssize_t n = ::fgetxattr(fd, marqueCopie, chemin.data(), std::size_t(chemin.size()));
+    return n > 0 ? QFile::decodeName(chemin.first(n)) : QString();
 }
 
 int ouvreFichier(const QString &chemin, int acces)

@@ -70,6 +70,14 @@ bool recopie(int source, off_t debutSource, int cible, off_t debutCible = 0);
 // false when one could not be, which would lose it.
 bool copieAttributs(const QByteArray &source, int fd);
 
+// The mark a write in place sets on its target (an extended attribute of the user's, which
+// only who may write the file sets) while the target is torn: the path of its copy, so that a
+// read through another name of the file (a hard link in another folder) finds it. Never
+// copied to another file.
+inline constexpr char marqueCopie[] = "user.mesuriel.copie";
+// The path of the copy that the mark of the file fd names; empty when it has none.
+QString copieMarquee(int fd);
+
 // A regular file opened to be read without waiting (a pipe would hold the open): -1 else.
 int ouvreFichier(const QString &chemin, int acces);
 

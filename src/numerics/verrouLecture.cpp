@@ -89,27 +89,45 @@ struct Tsauvegarde
     TenteteSauvegarde entete;
 };
 
+// The names under which the copies of the target cible (its descriptor fd) lie: its own, and
+// the other name of the file (a hard link) that its mark names, where a save wrote it.
+QStringList nomsDeLaCible(const QString &cible, int fd)
+{
+    QStringList noms{cible};
+    const QFileInfo copie(copieMarquee(fd));
+    const QString n = copie.fileName();
+    if (!nomDuProgramme(n, {}, FinSauvegarde))
+        return noms;
+    const QString autre = copie.dir().filePath(n.mid(1, n.size() - 1 - marqueTemporaire.size() - lettresAleatoires
+                                                            - FinSauvegarde.size()));
+    if (DebutTemporaire(autre) != DebutTemporaire(cible))
+        noms.append(autre);
+    return noms;
+}
+
 // f for each whole copy of the old bytes of the target cible (its descriptor fd, which the
 // caller locked) that a writer killed while it wrote cible in place left, with the target's state.
 template <class F>
-void pourChaqueSauvegarde(const QString &cible, int fd, F f)
+void pourChaqueSauvegarde(const QString &cibleNommee, int fd, F f)
 {
-    const QFileInfo d(DebutTemporaire(cible));
-    struct stat c {}, dossier {};
-    if (::fstat(fd, &c) != 0 || ::stat(cheminNatif(d.path()).constData(), &dossier) != 0)
-        return;
-    pourChaquePerime(d.dir(), d.fileName(), FinSauvegarde, [&](const QString &chemin, int copie) {
-        struct stat s0 {};
-        if (::fstat(copie, &s0) != 0)
-            return;
-        if (!CopieDeConfiance(s0, c, dossier, fd)) {
-            noteCopieEtrangere(cible, chemin);
-            return;
-        }
-        Tsauvegarde s{chemin, copie, {}};
-        if (LisEntete(copie, s.entete))
-            f(s, EtatCible(s.entete, copie, fd));
-    }, LOCK_SH); // the target's lock keeps apart those who put it back and those who read it
+    for (const QString &cible : nomsDeLaCible(cibleNommee, fd)) {
+        const QFileInfo d(DebutTemporaire(cible));
+        struct stat c {}, dossier {};
+        if (::fstat(fd, &c) != 0 || ::stat(cheminNatif(d.path()).constData(), &dossier) != 0)
+            continue;
+        pourChaquePerime(d.dir(), d.fileName(), FinSauvegarde, [&](const QString &chemin, int copie) {
+            struct stat s0 {};
+            if (::fstat(copie, &s0) != 0)
+                return;
+            if (!CopieDeConfiance(s0, c, dossier, fd)) {
+                noteCopieEtrangere(cible, chemin);
+                return;
+            }
+            Tsauvegarde s{chemin, copie, {}};
+            if (LisEntete(copie, s.entete))
+                f(s, EtatCible(s.entete, copie, fd));
+        }, LOCK_SH); // the target's lock keeps apart those who put it back and those who read it
+    }
 }
 
 // The copy removed, and its removal on the disk.
@@ -149,6 +167,9 @@ bool RemetSauvegardes(const QString &cible, int fd, bool ecriture)
         if (etat != Tetat::Etranger)
             retire(s);
     });
+    // A mark whose copy is gone (put back or removed, through either name) is forgotten.
+    if (const QString copie = copieMarquee(fd); ecriture && !copie.isEmpty() && !QFileInfo::exists(copie))
+        ::fremovexattr(fd, marqueCopie);
     return dechire;
 }
 
@@ -209,24 +230,26 @@ bool fichiersDuProgrammeDansLeDossier(const QString &cible)
 // A copy of a killed save beside cible (its descriptor fd, locked by the caller: no writer is
 // at it) that this user may not read, while its owner could have written the file: the file
 // may be torn, and only the copy's owner or the administrator can tell. Its path, else empty.
-QString copieIllisible(const QString &cible, int fd)
+QString copieIllisible(const QString &cibleNommee, int fd)
 {
-    const QFileInfo d(DebutTemporaire(cible));
-    struct stat c {}, dossier {};
-    if (::fstat(fd, &c) != 0 || ::stat(cheminNatif(d.path()).constData(), &dossier) != 0)
-        return {};
-    for (const QString &n : nomsDuDossier(d.dir())) {
-        if (!nomDuProgramme(n, d.fileName(), FinSauvegarde))
+    for (const QString &cible : nomsDeLaCible(cibleNommee, fd)) {
+        const QFileInfo d(DebutTemporaire(cible));
+        struct stat c {}, dossier {};
+        if (::fstat(fd, &c) != 0 || ::stat(cheminNatif(d.path()).constData(), &dossier) != 0)
             continue;
-        const QString chemin = d.dir().filePath(n);
-        const QByteArray natif = cheminNatif(chemin);
-        struct stat s {};
-        const int copie = ::open(natif.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (copie >= 0)
-            ::close(copie);
-        else if (errno == EACCES && ::lstat(natif.constData(), &s) == 0 && S_ISREG(s.st_mode)
-                 && CopieDeConfiance(s, c, dossier, fd))
-            return chemin;
+        for (const QString &n : nomsDuDossier(d.dir())) {
+            if (!nomDuProgramme(n, d.fileName(), FinSauvegarde))
+                continue;
+            const QString chemin = d.dir().filePath(n);
+            const QByteArray natif = cheminNatif(chemin);
+            struct stat s {};
+            const int copie = ::open(natif.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+            if (copie >= 0)
+                ::close(copie);
+            else if (errno == EACCES && ::lstat(natif.constData(), &s) == 0 && S_ISREG(s.st_mode)
+                     && CopieDeConfiance(s, c, dossier, fd))
+                return chemin;
+        }
     }
     return {};
 }
@@ -242,7 +265,7 @@ int descripteurLecture(const QString &nom)
     int fd = ouvreFichier(cible, O_RDONLY);
     if (fd >= 0) {
         verrouille(fd, LOCK_SH);
-        if (!fichiersDuProgrammeDansLeDossier(cible))
+        if (!fichiersDuProgrammeDansLeDossier(cible) && copieMarquee(fd).isEmpty())
             return fd;
         ::close(fd);
     }

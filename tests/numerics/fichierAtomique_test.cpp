@@ -652,6 +652,39 @@ TEST_F(FichierAtomique, ATornFileSharedByItsAccessListIsNeverReadSilently)
     }
 }
 
+// The same file under two names in two folders (a hard link): the pupil's save through one of
+// them killed mid-write leaves its copy beside that name. Read through the other name, by the
+// teacher or by a user who may only read it, the file is the old document whole.
+TEST_F(FichierAtomique, ATornFileReadThroughAnotherOfItsNamesIsReadWhole)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a file to another user needs the administrator";
+    const QString cible = documentDuProfesseur(QStringLiteral("TP.mw3"), ancienneCible);
+    const QString autreDossier = chemin(QStringLiteral("rendus"));
+    ASSERT_TRUE(QDir().mkdir(autreDossier));
+    droits(autreDossier, 0777);
+    const QString lien = autreDossier + QStringLiteral("/TP.mw3");
+    ASSERT_EQ(::link(QFile::encodeName(cible).constData(), QFile::encodeName(lien).constData()), 0);
+    {
+        const TgardeSyncFichier garde(arretSurLaCible);
+        ASSERT_EQ(enEleve([&] { return EcritAtomique(lien, nouvelleCible); }), 0);
+    }
+    ASSERT_EQ(contenu(cible), cibleDechiree);
+    ASSERT_TRUE(fichiersDuProgramme().filter(QStringLiteral(".sauve")).isEmpty()); // beside the other name
+    EXPECT_EQ(enAutre([&] {
+                  QByteArray lu;
+                  return ChargeFichier(cible, lu) && lu == ancienneCible;
+              }),
+              0);
+    EXPECT_EQ(enProfesseur([&] {
+                  QByteArray lu;
+                  return ChargeFichier(cible, lu) && lu == ancienneCible;
+              }),
+              0);
+    EXPECT_EQ(contenu(cible), ancienneCible);
+    EXPECT_TRUE(QDir(autreDossier).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".sauve")).isEmpty());
+}
+
 // A reader never takes a file being written in place for a document: it waits for the writer,
 // and, the writer killed, reads the old document whole.
 TEST_F(FichierAtomique, AReaderWaitsForTheWriterInPlace)
