@@ -128,8 +128,8 @@ TecritureEnPlace EcritEnPlace(const QString &cibleNom, int nouveau)
     }
     marqueEtape();
     // What a killed writer left goes back before the file's bytes are copied: a file still
-    // torn is not written.
-    if (RemetSauvegardes(cibleNom, cible, true)) {
+    // torn, or that may be (a copy this user may not read), is not written.
+    if (RemetSauvegardes(cibleNom, cible, true) || !CopieIllisible(cibleNom, cible).isEmpty()) {
         ::close(cible);
         return TecritureEnPlace::Dechire;
     }

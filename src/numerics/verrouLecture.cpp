@@ -152,6 +152,33 @@ bool CopieDeConfiance(const struct stat &copie, const struct stat &cible, const 
     return !avecListe && membreGroupe && (cible.st_mode & S_IWGRP);
 }
 
+QString CopieIllisible(const QString &cibleNommee, int fd)
+{
+    for (const QString &cible : nomsDeLaCible(cibleNommee, fd)) {
+        const QFileInfo d(DebutTemporaire(cible));
+        struct stat c {}, dossier {};
+        if (::fstat(fd, &c) != 0 || ::stat(cheminNatif(d.path()).constData(), &dossier) != 0)
+            continue;
+        for (const QString &n : nomsDuDossier(d.dir())) {
+            if (!nomDuProgramme(n, d.fileName(), FinSauvegarde))
+                continue;
+            const QString chemin = d.dir().filePath(n);
+            const QByteArray natif = cheminNatif(chemin);
+            struct stat s {};
+            const int copie = ::open(natif.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+            if (copie >= 0)
+                ::close(copie);
+            else if (errno == EACCES && ::lstat(natif.constData(), &s) == 0 && S_ISREG(s.st_mode)) {
+                if (CopieDeConfiance(s, c, dossier, fd))
+                    return chemin;
+                noteCopieEtrangere(cible, chemin);
+            }
+        }
+    }
+    return {};
+}
+
+
 QStringList PrendAvisFichiers() { return std::exchange(avis, {}); }
 
 bool RemetSauvegardes(const QString &cible, int fd, bool ecriture)
@@ -227,33 +254,6 @@ bool fichiersDuProgrammeDansLeDossier(const QString &cible)
     });
 }
 
-// A copy of a killed save beside cible (its descriptor fd, locked by the caller: no writer is
-// at it) that this user may not read, while its owner could have written the file: the file
-// may be torn, and only the copy's owner or the administrator can tell. Its path, else empty.
-QString copieIllisible(const QString &cibleNommee, int fd)
-{
-    for (const QString &cible : nomsDeLaCible(cibleNommee, fd)) {
-        const QFileInfo d(DebutTemporaire(cible));
-        struct stat c {}, dossier {};
-        if (::fstat(fd, &c) != 0 || ::stat(cheminNatif(d.path()).constData(), &dossier) != 0)
-            continue;
-        for (const QString &n : nomsDuDossier(d.dir())) {
-            if (!nomDuProgramme(n, d.fileName(), FinSauvegarde))
-                continue;
-            const QString chemin = d.dir().filePath(n);
-            const QByteArray natif = cheminNatif(chemin);
-            struct stat s {};
-            const int copie = ::open(natif.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-            if (copie >= 0)
-                ::close(copie);
-            else if (errno == EACCES && ::lstat(natif.constData(), &s) == 0 && S_ISREG(s.st_mode)
-                     && CopieDeConfiance(s, c, dossier, fd))
-                return chemin;
-        }
-    }
-    return {};
-}
-
 // The file to read, checked and locked for reading (a descriptor), or its old bytes while it
 // is still torn; -1 when it is not a regular file. EMesuriel erFichierIncomplet when it may be
 // torn and this user may not read its copy: its torn bytes are never read as a document.
@@ -279,7 +279,7 @@ int descripteurLecture(const QString &nom)
         ::close(fd);
         return anciens;
     }
-    if (const QString copie = copieIllisible(cible, fd); !copie.isEmpty()) {
+    if (const QString copie = CopieIllisible(cible, fd); !copie.isEmpty()) {
         ::close(fd);
         throw EMesuriel(constmes::erFichierIncomplet.arg(QDir::toNativeSeparators(nom), QDir::toNativeSeparators(copie)));
     }

@@ -21,6 +21,11 @@ bool RemetSauvegardes(const QString &cible, int fd, bool ecriture);
 // copie and cible: their stat; dossier, that of the copy's folder; fdCible reads the access list.
 bool CopieDeConfiance(const struct stat &copie, const struct stat &cible, const struct stat &dossier, int fdCible);
 
+// A copy of a killed save beside cible (its descriptor fd, locked by the caller: no writer is
+// at it) that this user may not read, while its owner could have written the file: the file
+// may be torn, and only the copy's owner or the administrator can tell. Its path, else empty.
+QString CopieIllisible(const QString &cible, int fd);
+
 // What the reads and saves of this process have to say once of the files they met (a copy of
 // another user beside one), taken and forgotten: the end of a read shows them (pertesLecture.h).
 QStringList PrendAvisFichiers();

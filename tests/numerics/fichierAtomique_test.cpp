@@ -611,15 +611,16 @@ TEST_F(FichierAtomique, AnotherProgramsCutAfterAKilledSaveIsNotRolledBack)
 // The teacher's private file (0600) that her access list lets a pupil write: his save in
 // place killed mid-write leaves it torn. Her open reads it whole (the copy names her, so that
 // she may read it and put it back); where the copy could not name her, her open says that the
-// file is incomplete and where its copy is. Never the torn bytes as a document.
+// file is incomplete and where its copy is, and another user's save says why it is refused.
+// Never the torn bytes as a document.
 TEST_F(FichierAtomique, ATornFileSharedByItsAccessListIsNeverReadSilently)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "giving a file to another user needs the administrator";
     for (const bool copieLisible : {true, false}) {
         const QString cible = documentDuProfesseur(QStringLiteral("TP.mw3"), ancienneCible);
-        const QByteArray liste = listeAcces({{aclProprietaire, 6, sansId}, {aclUtilisateur, 6, 1235}, {aclGroupe, 0, sansId},
-                                             {aclMasque, 6, sansId}, {aclAutres, 0, sansId}});
+        const QByteArray liste = listeAcces({{aclProprietaire, 6, sansId}, {aclUtilisateur, 6, 1235}, {aclUtilisateur, 6, 1236},
+                                             {aclGroupe, 0, sansId}, {aclMasque, 6, sansId}, {aclAutres, 0, sansId}});
         if (::setxattr(QFile::encodeName(cible).constData(), "system.posix_acl_access", liste.constData(),
                        std::size_t(liste.size()), 0)
             != 0)
@@ -646,6 +647,17 @@ TEST_F(FichierAtomique, ATornFileSharedByItsAccessListIsNeverReadSilently)
                   }),
                   0)
             << copieLisible;
+        if (!copieLisible) { // another user the list lets write may not save over it either
+            EXPECT_EQ(enAutre([&] {
+                          try {
+                              EcritAtomique(cible, "autre");
+                          } catch (const EMesuriel &e) {
+                              return e.Message == constmes::erFichierIncompletNonEnregistre.arg(cible);
+                          }
+                          return false;
+                      }),
+                      0);
+        }
         EXPECT_EQ(contenu(cible), copieLisible ? ancienneCible : cibleDechiree) << copieLisible;
         for (const QString &n : fichiersDuProgramme())
             QFile::remove(chemin(n));
