@@ -19,3 +19,4 @@ int EssaiFormule(const uint8_t *donnees, size_t taille);
 int EssaiArduino(const uint8_t *donnees, size_t taille);
 int EssaiOscillo(const uint8_t *donnees, size_t taille);
 int EssaiVideo(const uint8_t *donnees, size_t taille);
+int EssaiSauvegarde(const uint8_t *donnees, size_t taille);

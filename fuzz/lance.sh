@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 racine=$PWD
 secondes=${MESURIEL_FUZZ_SECONDES:-60}
 delai=${MESURIEL_FUZZ_DELAI:-10}
-cibles=${MESURIEL_FUZZ_CIBLES:-"litwin litxml litcsv littableur fusion ajoutewin litwav pressepapier reglages fichierini formule arduino oscillo video"}
+cibles=${MESURIEL_FUZZ_CIBLES:-"litwin litxml litcsv littableur fusion ajoutewin litwav pressepapier reglages fichierini formule arduino oscillo video sauvegarde"}
 
 # ccache takes the libraries' precompiled headers only with this sloppiness.
 export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}

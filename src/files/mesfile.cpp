@@ -19,6 +19,7 @@
 #include <memory>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -260,14 +261,21 @@ bool copieOctets(QFile &source, TfichierAtomique &copie, qint64 debut, qint64 lo
     return true;
 }
 
-// The recovery copy as a copy of the file, then put in place whole.
+// The recovery copy as a copy of the file fichier (open: read again from its start), then put
+// in place whole.
+bool copieEntiere(QFile &fichier)
+{
+    struct stat s {};
+    TfichierAtomique copie(NomFichierTravail);
+    if (!fichier.seek(0) || ::fstat(fichier.handle(), &s) != 0 || !copie.Ouvre(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return false;
+    return copieOctets(fichier, copie, 0, s.st_size) && copie.Valide();
+}
+
 bool copieEntiere(const QString &source)
 {
     QFile fichier(source);
-    TfichierAtomique copie(NomFichierTravail);
-    if (!fichier.open(QIODevice::ReadOnly) || !copie.Ouvre(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return false;
-    return copieOctets(fichier, copie, 0, fichier.size()) && copie.Valide();
+    return fichier.open(QIODevice::ReadOnly) && copieEntiere(fichier);
 }
 
 // The recovery copy from the pieces of the file: a piece is either the file's own bytes
@@ -301,12 +309,12 @@ bool copieParMorceaux(const QString &source, const std::vector<Morceau> &morceau
     return envoie() && copie.Valide();
 }
 
-// The recovery copy as the working form of the whole file, recoded piece by piece.
-bool copieRecodee(const QString &source)
+// The recovery copy as the working form of the whole file fichier (open: read again from its
+// start), recoded piece by piece.
+bool copieRecodee(QFile &fichier)
 {
-    QFile fichier(source);
     TfichierAtomique copie(NomFichierTravail);
-    if (!fichier.open(QIODevice::ReadOnly) || !copie.Ouvre())
+    if (!fichier.seek(0) || !copie.Ouvre())
         return false;
     while (!fichier.atEnd()) {
         const QByteArray octets = RecodeFichierLecture(fichier.read(taillePiece));
@@ -467,8 +475,13 @@ void TlectureWin::CopieTravail()
     const QString nom = e.fichier.fileName();
     if (!copieTravailAutorisee() || estCopieTravail(nom) || copieAJour(nom))
         return; // another program's copy, it holds this file already, or it is the file read
-    // Whether a byte needs recoding is known for the pieces read; the copy reads the rest.
-    noteCopie(nom, copieFaite([&] { return e.recode || !e.fichier.atEnd() ? copieRecodee(nom) : copieEntiere(nom); }));
+    // Whether a byte needs recoding is known for the pieces read; the copy reads the rest. It
+    // copies what the read used (the file checked and locked, or the old bytes of a torn one),
+    // never the file opened again by its name.
+    noteCopie(nom, copieFaite([&] {
+                  const bool recodee = e.recode || !e.fichier.atEnd();
+                  return recodee ? copieRecodee(e.fichier) : copieEntiere(e.fichier);
+              }));
 }
 
 void TlectureWin::Ferme()

@@ -10,6 +10,7 @@
 #include "numerics/constmes.h"
 #include "numerics/dialogue.h"
 #include "numerics/mesutil.h"
+#include "numerics/verrouLecture.h"
 
 #include <QStringList>
 
@@ -145,6 +146,9 @@ void AnnoncePertes()
         modifications.append(TexteNomsDistincts(distincts).trimmed());
         distincts.clear();
     }
+    // What the read found beside the file (a copy of another user's), said with the rest.
+    for (const QString &a : PrendAvisFichiers())
+        NoteModification(a);
     if (!PertesNotees() && modifications.isEmpty())
         return;
     QStringList lignes;

@@ -253,6 +253,19 @@ inline const QString NomGenreCalcul[22] = {
 inline const QString erEcritureFichier = QStringLiteral("Erreur d'écriture du fichier");
 // A file the user protected against writing (%1: its name), which no save replaces.
 inline const QString erFichierProtege = QStringLiteral("Le fichier %1 est protégé en écriture : il n'est pas remplacé");
+// A recovery copy beside the file %1 (%2: the copy) whose owner could not have written the
+// file: it is neither put back nor removed.
+inline const QString AvisCopieEtrangere = QStringLiteral(
+    "Une copie laissée par un autre utilisateur se trouve à côté du fichier %1 (%2) : elle n'est ni utilisée ni effacée");
+// An in-place save that waited in vain for the programs that read the file (%1).
+inline const QString erFichierOuvertAilleurs =
+    QStringLiteral("Le fichier %1 est ouvert par un autre programme : il n'est pas enregistré, réessayez une fois ce programme fermé");
+// A file that an interrupted save left incomplete (%1), whose whole copy (%2) cannot be put back.
+inline const QString erFichierIncomplet =
+    QStringLiteral("Le fichier %1 est incomplet : une sauvegarde interrompue l'a laissé ainsi, sa copie entière est %2");
+// The same, and the save refused for it.
+inline const QString erFichierIncompletNonEnregistre = QStringLiteral(
+    "Le fichier %1 est incomplet depuis une sauvegarde interrompue et sa copie ne peut pas être remise : il n'est pas enregistré");
 inline const QString erFormatFichier = QStringLiteral("Format fichier incorrect");
 inline const QString erDonneesFichier = QStringLiteral("Données du fichier incorrectes");
 inline const QString erLectureFichier = QStringLiteral("Erreur de lecture du fichier");

@@ -23,6 +23,7 @@
 // new bytes) and is put back, by the next read or save (RetireTemporairesPerimes), only over
 // that same file while that save left it torn, then removed; those who may read the target
 // may read it.
+#include "numerics/ecritureEnPlace.h"
 #include "numerics/garde.h"
 
 #include <QFile>
@@ -49,7 +50,9 @@ public:
     // temporary could not take the target's owner and group, writes its bytes over the
     // target itself); false (the target as it was, the temporary removed) on any failure.
     // EMesuriel erFichierProtege, the temporary removed, when the target was protected
-    // meanwhile.
+    // meanwhile; written in place, EMesuriel erFichierOuvertAilleurs when a program that reads
+    // the target kept it for longer than a few seconds, erFichierIncompletNonEnregistre when a
+    // killed save left it torn and its copy cannot be put back: the target as it was.
     bool Valide();
     // Removes the temporary; the target stays as it was.
     void Abandonne();
@@ -62,6 +65,7 @@ protected:
 private:
     void refuseProtege();
     bool ecritEnPlace();
+    [[noreturn]] void refuse(const QString &format);
 
     QString nom_;
     QString cible_;
@@ -75,6 +79,7 @@ private:
 QString DebutTemporaire(const QString &nom);
 inline constexpr QStringView FinTemporaire = u".tmp";
 // RetireTemporairesPerimes (numerics/mesutil.h) removes those of them whose writer no longer runs.
+// The write in place and its hook for tests: numerics/ecritureEnPlace.h.
 
 // The temporaries in the folder, whatever their target, whose writer no longer runs: each is
 // handed to avant (its path) while this process holds its lock, then removed. A temporary a
@@ -95,10 +100,3 @@ using TgardeSyncFichier = Tgarde<InstalleSyncFichier>;
 // The same for the sync of a folder's entries (a file renamed into it, or removed from it).
 TsyncFichier InstalleSyncDossier(TsyncFichier sync);
 using TgardeSyncDossier = Tgarde<InstalleSyncDossier>;
-
-// Called at each step of a write in place where a kill leaves a state of its own (the target
-// locked, the copy begun, each piece copied or written, the copy synced, named, its folder
-// synced, the target synced, the copy removed): tests stop the writer there. None by default.
-using TetapeEcriture = void (*)();
-TetapeEcriture InstalleEtapeEcriture(TetapeEcriture etape);
-using TgardeEtapeEcriture = Tgarde<InstalleEtapeEcriture>;

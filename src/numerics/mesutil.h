@@ -165,7 +165,8 @@ void RetireTemporairesPerimes(const QString &nom);
 // Opens fichier (its name set) to read it, after RetireTemporairesPerimes: it waits while a
 // program writes the file in place, and holds a shared lock of it while open, so that no
 // reader takes a half-written file for a document. A file that a killed writer left torn and
-// that this user may not put back is read from the whole copy of its old bytes instead.
+// that this user may not put back is read from the whole copy of its old bytes instead; one
+// whose copy this user may not read is refused with EMesuriel erFichierIncomplet (the copy named).
 bool OuvreLecture(QFile &fichier);
 // The same checks and lock, then the whole file into octets straight from the descriptor;
 // false when it could not be read.

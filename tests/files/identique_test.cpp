@@ -10,13 +10,21 @@
 #include "numerics/ligneswin.h"
 #include "numerics/qstringprint.h"
 #include "numerics/reglagesCalcul.h"
+#include "numerics/fichierAtomique.h"
+#include "numerics/formatSauvegarde.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
 #include <map>
+
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -265,6 +273,49 @@ TEST_F(LecturesSuccessives, ADocumentReadAfterAnotherIsAsReadAlone)
                 << fixtures.relativeFilePath(ordre[k]).toStdString();
         }
     }
+}
+
+// A file torn by a killed save, read by a user who may not put its old bytes back: the read
+// takes them from the copy, and so does the recovery copy, which never holds the torn file
+// opened again by its name.
+TEST_F(Identique, TheRecoveryCopyHoldsWhatTheReadUsed)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "reading as another user needs the administrator";
+    Document();
+    const QString nom = chemin("tp.mw3");
+    ASSERT_TRUE(FichierMesuriel.EcritWin(nom));
+    const QByteArray ancien = Octets(nom);
+    ASSERT_GT(ancien.size(), 3 * 4096);
+    // The first page written anew (a digit changed), the others still old: the administrator's
+    // copy of the old bytes, beside the file, names that torn state.
+    QByteArray dechire = ancien;
+    const qsizetype chiffre = dechire.indexOf("1,5E-300");
+    ASSERT_GE(chiffre, 0);
+    ASSERT_LT(chiffre, 4096);
+    dechire[chiffre] = '2';
+    Ecrit(nom, dechire);
+    struct stat s {};
+    ASSERT_EQ(::stat(QFile::encodeName(nom).constData(), &s), 0);
+    QByteArray hashs = QCryptographicHash::hash(dechire.first(4096), QCryptographicHash::Sha256).first(8);
+    for (qsizetype i = 4096; i < dechire.size(); i += 4096)
+        hashs += QByteArray(8, 'x');
+    const TenteteSauvegarde e{quint64(s.st_dev), quint64(s.st_ino), quint64(ancien.size()), quint64(dechire.size()), hashs};
+    Ecrit(DebutTemporaire(nom) + QStringLiteral("Admin1.sauve"), OctetsEntete(e) + ancien);
+    ASSERT_EQ(::chmod(QFile::encodeName(dossier.path()).constData(), 0777), 0);
+    ResetDocument();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const gid_t groupe = 1236;
+        const bool autre = ::setgroups(1, &groupe) == 0 && ::setgid(1236) == 0 && ::setuid(1236) == 0;
+        NomFichierTravail = chemin("travail1236.mw3"); // a recovery copy of this user's
+        ::_exit(!autre ? 2 : !Lit(nom) ? 3 : Octets(NomFichierTravail) != RecodeFichierLecture(ancien) ? 4 : 0);
+    }
+    int etat = -1;
+    ASSERT_EQ(::waitpid(pid, &etat, 0), pid);
+    EXPECT_TRUE(WIFEXITED(etat));
+    EXPECT_EQ(WEXITSTATUS(etat), 0);
+    EXPECT_EQ(Octets(nom), dechire); // this user could not put it right
 }
 
 } // namespace

@@ -22,7 +22,7 @@ const Cible cibles[] = {
     {"littableur", EssaiLitTableur}, {"fusion", EssaiFusion},     {"ajoutewin", EssaiAjouteWin},
     {"litwav", EssaiLitWav},     {"pressepapier", EssaiPressePapier}, {"reglages", EssaiReglages},
     {"fichierini", EssaiFichierIni}, {"formule", EssaiFormule},   {"arduino", EssaiArduino},
-    {"oscillo", EssaiOscillo},   {"video", EssaiVideo},
+    {"oscillo", EssaiOscillo},   {"video", EssaiVideo},       {"sauvegarde", EssaiSauvegarde},
 };
 
 // A target is named in the test's messages.

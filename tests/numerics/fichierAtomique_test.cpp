@@ -4,8 +4,11 @@
 #include "numerics/exceptions.h"
 #include "numerics/fichierAtomique.h"
 #include "numerics/fichierIni.h"
+#include "numerics/formatSauvegarde.h"
 #include "numerics/mesutil.h"
+#include "numerics/verrouLecture.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -104,6 +107,23 @@ QByteArray attribut(const QString &chemin, const char *nom)
     const ssize_t n = ::getxattr(QFile::encodeName(chemin).constData(), nom, v.data(), std::size_t(v.size()));
     return n < 0 ? QByteArray() : v.first(n);
 }
+
+// An access list as the system keeps it (system.posix_acl_access, or a folder's default):
+// its entries of tag, rights and user.
+QByteArray listeAcces(std::initializer_list<std::tuple<quint16, quint16, quint32>> entrees)
+{
+    QByteArray liste("\x02\0\0\0", 4);
+    for (const auto &[tag, droits, id] : entrees) {
+        QByteArray e(8, '\0');
+        std::memcpy(e.data(), &tag, 2);
+        std::memcpy(e.data() + 2, &droits, 2);
+        std::memcpy(e.data() + 4, &id, 4);
+        liste += e;
+    }
+    return liste;
+}
+constexpr quint32 sansId = 0xFFFFFFFFu;
+constexpr quint16 aclProprietaire = 0x01, aclUtilisateur = 0x02, aclGroupe = 0x04, aclMasque = 0x10, aclAutres = 0x20;
 
 class FichierAtomique : public ::testing::Test
 {
@@ -467,6 +487,216 @@ TEST_F(FichierAtomique, ACopyIsPutBackOnlyOverTheSameFileStillTorn)
     }
 }
 
+// A copy that a pupil wrote by hand beside the teacher's file, in a class folder all may write
+// (sticky): its header names the file, its "new" pages are the file's own and its "old" bytes
+// his, so that the file looks torn by a save of his. Nobody reads his bytes, the teacher's
+// open leaves her file as it is, and the copy, which she may not remove, is said once.
+TEST_F(FichierAtomique, ACopyOfAUserWhoCouldNotWriteTheFileIsNotObeyed)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a file to another user needs the administrator";
+    const QString classe = chemin(QStringLiteral("classe"));
+    ASSERT_TRUE(QDir().mkdir(classe));
+    droits(classe, 01777);
+    const QString cible = classe + QStringLiteral("/tp.mw3");
+    ecrit(cible, ancienneCible);
+    ASSERT_EQ(::chown(QFile::encodeName(cible).constData(), 1234, 1234), 0);
+    droits(cible, 0644);
+    const QByteArray siens = pages(4096, false).toUpper().replace('A', '!');
+    const QString copie = DebutTemporaire(cible) + QStringLiteral("Eleve1.sauve");
+    ASSERT_EQ(enAutre([&] {
+                  struct stat s {};
+                  if (::stat(QFile::encodeName(cible).constData(), &s) != 0)
+                      return false;
+                  auto hash = [](const QByteArray &o) { return QCryptographicHash::hash(o, QCryptographicHash::Sha256).first(8); };
+                  const QByteArray lu = contenu(cible);
+                  // Page 0 "new" as the file has it, pages 1 and 2 "old" as it has them too.
+                  TenteteSauvegarde e{quint64(s.st_dev), quint64(s.st_ino), quint64(lu.size()), quint64(lu.size()),
+                                      hash(lu.first(4096)) + hash(siens) + hash(siens)};
+                  QFile f(copie);
+                  return f.open(QIODevice::WriteOnly) && f.write(OctetsEntete(e) + siens + lu.sliced(4096)) > 0;
+              }),
+              0);
+    PrendAvisFichiers();
+    EXPECT_EQ(enAutre([&] {
+                  QByteArray lu;
+                  return ChargeFichier(cible, lu) && lu == ancienneCible;
+              }),
+              0);
+    EXPECT_EQ(enProfesseur([&] {
+                  QByteArray lu;
+                  return ChargeFichier(cible, lu) && lu == ancienneCible && EcritAtomique(cible, nouvelleCible);
+              }),
+              0);
+    EXPECT_EQ(contenu(cible), nouvelleCible);
+    ecrit(cible, ancienneCible);
+    QByteArray lu;
+    ASSERT_TRUE(ChargeFichier(cible, lu));
+    EXPECT_EQ(lu, ancienneCible);
+    EXPECT_EQ(contenu(cible), ancienneCible);
+    EXPECT_TRUE(QFileInfo::exists(copie));
+    ASSERT_TRUE(ChargeFichier(cible, lu));
+    EXPECT_EQ(PrendAvisFichiers(), QStringList{constmes::AvisCopieEtrangere.arg(cible, copie)});
+}
+
+// A program that reads the file and keeps it open (its lock shared) holds a save in place back
+// for a few seconds at most: the save then stops, says why, and leaves the file whole.
+TEST_F(FichierAtomique, ASaveInPlaceStopsWithinSecondsWhenAReaderKeepsTheFile)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a file to another user needs the administrator";
+    const QString cible = documentDuProfesseur(QStringLiteral("TP.mw3"), ancienneCible);
+    int tube[2];
+    ASSERT_EQ(::pipe(tube), 0);
+    const pid_t lecteur = ::fork();
+    if (lecteur == 0) {
+        QFile f(cible);
+        if (!OuvreLecture(f))
+            ::_exit(1);
+        [[maybe_unused]] const ssize_t n = ::write(tube[1], "x", 1);
+        ::sleep(30); // the file kept open, as an end-of-read message would keep it
+        ::_exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(tube[0], &c, 1), 1);
+    EXPECT_EQ(enEleve([&] {
+                  try {
+                      EcritAtomique(cible, nouvelleCible);
+                  } catch (const EMesuriel &e) {
+                      return e.Message == constmes::erFichierOuvertAilleurs.arg(cible);
+                  }
+                  return false;
+              }),
+              0);
+    ::kill(lecteur, SIGKILL);
+    ASSERT_EQ(::waitpid(lecteur, nullptr, 0), lecteur);
+    ::close(tube[0]);
+    ::close(tube[1]);
+    EXPECT_EQ(contenu(cible), ancienneCible);
+    EXPECT_TRUE(fichiersDuProgramme().isEmpty()) << fichiersDuProgramme().join(u' ').toStdString();
+}
+
+// The save killed once its copy is whole, before it wrote the file: another program then cuts
+// the file to a length between the old and the new ones. That edit is not a state the save
+// left, and the next open keeps it.
+QString copieAttendue;
+void tueApresLaCopie()
+{
+    if (!QDir(QFileInfo(copieAttendue).path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".sauve")).isEmpty())
+        ::raise(SIGKILL);
+}
+TEST_F(FichierAtomique, AnotherProgramsCutAfterAKilledSaveIsNotRolledBack)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a file to another user needs the administrator";
+    const QByteArray ancien = pages(5 * 4096, true), nouveau = pages(2 * 4096, false);
+    const QString cible = documentDuProfesseur(QStringLiteral("TP.mw3"), ancien);
+    copieAttendue = cible;
+    EXPECT_EQ(enEleve([&] {
+                  const TgardeEtapeEcriture garde(tueApresLaCopie);
+                  return EcritAtomique(cible, nouveau);
+              }),
+              -1);
+    ASSERT_EQ(contenu(cible), ancien);
+    ASSERT_EQ(fichiersDuProgramme().filter(QStringLiteral(".sauve")).size(), 1);
+    ASSERT_EQ(::truncate(QFile::encodeName(cible).constData(), 3 * 4096), 0);
+    EXPECT_EQ(enProfesseur([&] {
+                  QByteArray lu;
+                  return ChargeFichier(cible, lu) && lu == ancien.first(3 * 4096);
+              }),
+              0);
+    EXPECT_EQ(contenu(cible), ancien.first(3 * 4096));
+}
+
+// The teacher's private file (0600) that her access list lets a pupil write: his save in
+// place killed mid-write leaves it torn. Her open reads it whole (the copy names her, so that
+// she may read it and put it back); where the copy could not name her, her open says that the
+// file is incomplete and where its copy is, and another user's save says why it is refused.
+// Never the torn bytes as a document.
+TEST_F(FichierAtomique, ATornFileSharedByItsAccessListIsNeverReadSilently)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a file to another user needs the administrator";
+    for (const bool copieLisible : {true, false}) {
+        const QString cible = documentDuProfesseur(QStringLiteral("TP.mw3"), ancienneCible);
+        const QByteArray liste = listeAcces({{aclProprietaire, 6, sansId}, {aclUtilisateur, 6, 1235}, {aclUtilisateur, 6, 1236},
+                                             {aclGroupe, 0, sansId}, {aclMasque, 6, sansId}, {aclAutres, 0, sansId}});
+        if (::setxattr(QFile::encodeName(cible).constData(), "system.posix_acl_access", liste.constData(),
+                       std::size_t(liste.size()), 0)
+            != 0)
+            GTEST_SKIP() << "the file system keeps no access lists: " << std::strerror(errno);
+        {
+            const TgardeSyncFichier garde(arretSurLaCible);
+            ASSERT_EQ(enUtilisateur(1235, 1235, [&] { return EcritAtomique(cible, nouvelleCible); }), 0) << copieLisible;
+        }
+        ASSERT_EQ(contenu(cible), cibleDechiree) << copieLisible;
+        const QStringList copies = fichiersDuProgramme().filter(QStringLiteral(".sauve"));
+        ASSERT_EQ(copies.size(), 1) << copieLisible;
+        const QString copie = chemin(copies[0]);
+        if (!copieLisible) {
+            ::removexattr(QFile::encodeName(copie).constData(), "system.posix_acl_access");
+            droits(copie, 0600);
+        }
+        EXPECT_EQ(enProfesseur([&] {
+                      QByteArray lu;
+                      try {
+                          return ChargeFichier(cible, lu) && lu == ancienneCible && copieLisible;
+                      } catch (const EMesuriel &e) {
+                          return !copieLisible && e.Message == constmes::erFichierIncomplet.arg(cible, copie);
+                      }
+                  }),
+                  0)
+            << copieLisible;
+        if (!copieLisible) { // another user the list lets write may not save over it either
+            EXPECT_EQ(enAutre([&] {
+                          try {
+                              EcritAtomique(cible, "autre");
+                          } catch (const EMesuriel &e) {
+                              return e.Message == constmes::erFichierIncompletNonEnregistre.arg(cible);
+                          }
+                          return false;
+                      }),
+                      0);
+        }
+        EXPECT_EQ(contenu(cible), copieLisible ? ancienneCible : cibleDechiree) << copieLisible;
+        for (const QString &n : fichiersDuProgramme())
+            QFile::remove(chemin(n));
+    }
+}
+
+// The same file under two names in two folders (a hard link): the pupil's save through one of
+// them killed mid-write leaves its copy beside that name. Read through the other name, by the
+// teacher or by a user who may only read it, the file is the old document whole.
+TEST_F(FichierAtomique, ATornFileReadThroughAnotherOfItsNamesIsReadWhole)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a file to another user needs the administrator";
+    const QString cible = documentDuProfesseur(QStringLiteral("TP.mw3"), ancienneCible);
+    const QString autreDossier = chemin(QStringLiteral("rendus"));
+    ASSERT_TRUE(QDir().mkdir(autreDossier));
+    droits(autreDossier, 0777);
+    const QString lien = autreDossier + QStringLiteral("/TP.mw3");
+    ASSERT_EQ(::link(QFile::encodeName(cible).constData(), QFile::encodeName(lien).constData()), 0);
+    {
+        const TgardeSyncFichier garde(arretSurLaCible);
+        ASSERT_EQ(enEleve([&] { return EcritAtomique(lien, nouvelleCible); }), 0);
+    }
+    ASSERT_EQ(contenu(cible), cibleDechiree);
+    ASSERT_TRUE(fichiersDuProgramme().filter(QStringLiteral(".sauve")).isEmpty()); // beside the other name
+    EXPECT_EQ(enAutre([&] {
+                  QByteArray lu;
+                  return ChargeFichier(cible, lu) && lu == ancienneCible;
+              }),
+              0);
+    EXPECT_EQ(enProfesseur([&] {
+                  QByteArray lu;
+                  return ChargeFichier(cible, lu) && lu == ancienneCible;
+              }),
+              0);
+    EXPECT_EQ(contenu(cible), ancienneCible);
+    EXPECT_TRUE(QDir(autreDossier).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".sauve")).isEmpty());
+}
+
 // A reader never takes a file being written in place for a document: it waits for the writer,
 // and, the writer killed, reads the old document whole.
 TEST_F(FichierAtomique, AReaderWaitsForTheWriterInPlace)
@@ -551,6 +781,27 @@ TEST_F(FichierAtomique, ASaveKeepsTheAccessListAndTheExtendedAttributes)
                   }),
                   0);
     }
+}
+
+// The temporary's own attributes (the access list its folder gives it) go, however much the
+// name of one of the file's ends with theirs: the saved file gains no access list.
+TEST_F(FichierAtomique, AnAttributeNamedLikeTheEndOfAnotherKeepsNoneOfTheFolders)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "trusted attributes need the administrator";
+    const QString cible = chemin(QStringLiteral("notes.mw3"));
+    ecrit(cible, "ancien");
+    const QByteArray liste = listeAcces({{aclProprietaire, 6, sansId}, {aclUtilisateur, 6, 1236}, {aclGroupe, 4, sansId},
+                                         {aclMasque, 6, sansId}, {aclAutres, 0, sansId}});
+    if (::setxattr(QFile::encodeName(cible).constData(), "trusted.system.posix_acl_access", "x", 1, 0) != 0
+        || ::setxattr(QFile::encodeName(dossier.path()).constData(), "system.posix_acl_default", liste.constData(),
+                      std::size_t(liste.size()), 0)
+               != 0)
+        GTEST_SKIP() << "the file system keeps no trusted attributes or access lists: " << std::strerror(errno);
+    ASSERT_TRUE(EcritAtomique(cible, "nouveau"));
+    EXPECT_EQ(contenu(cible), "nouveau");
+    EXPECT_EQ(attribut(cible, "trusted.system.posix_acl_access"), "x");
+    EXPECT_EQ(attribut(cible, "system.posix_acl_access"), QByteArray());
 }
 
 // Files of the user beside the document, whatever their names look like, and the temporary

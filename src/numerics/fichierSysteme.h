@@ -1,0 +1,113 @@
+#pragma once
+// What the file writer (fichierAtomique.h), its write in place (ecritureEnPlace.h), its
+// recovery copies (formatSauvegarde.h) and its readers (lectureVerrouillee.cpp) share: the
+// system's calls on descriptors, each retried when a signal cuts it, and the names of the
+// program's own files beside a target.
+#include <QByteArray>
+#include <QDir>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <cstddef>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+inline constexpr QStringView marqueTemporaire = u".mesuriel-";
+inline constexpr int lettresAleatoires = 6;
+// The whole copy of a target written in place, beside it while it is written.
+inline constexpr QStringView FinSauvegarde = u".sauve";
+inline constexpr qsizetype octetsNomMax = 255; // NAME_MAX of the usual file systems
+
+QByteArray cheminNatif(const QString &chemin);
+// The path still names the open file descriptor's file (a cleaner may have removed it).
+bool memeFichier(int fd, const QByteArray &chemin);
+// The target with its symbolic links followed, as the rename must replace the file they name.
+QString cibleReelle(const QString &nom);
+
+// The bytes are on the disk. Only the errors that say that this file cannot be synced (a
+// special file, a file system without sync) pass: an error of the disk, a full disk or an
+// exhausted quota loses the file.
+bool synchronise(int fd);
+// The folder's entries are on the disk: a file created, renamed or removed stays so.
+void synchroniseDossier(const QString &chemin);
+
+// A point of the write in place where a kill leaves a state of its own: tests stop the
+// writer there (InstalleEtapeEcriture).
+void marqueEtape();
+
+// The lock of the file fd, waiting for whoever holds it. A file system without locks leaves the
+// file unlocked: its readers and writers then go on as they would without one.
+void verrouille(int fd, int operation);
+// The same, waiting no longer than the few seconds a save may wait for the programs that read
+// the file (a reader may hold it for ever): false when it is still held then.
+bool verrouilleSansAttendreToujours(int fd, int operation);
+
+// A new file debut + six random letters and digits + fin, created with mode and locked for as
+// long as it is open: its descriptor, nom its name; -1 when it cannot be made. A cleaner that
+// took the lock first, or removed the name meanwhile, makes this try start again under another
+// name. On a file system without locks it is written unlocked, and no cleaner removes it.
+int creeVerrouille(const QString &debut, QStringView fin, mode_t mode, QString &nom);
+// The file de renamed debut + six random letters and digits + fin, a name that no file had:
+// nom its new name; false when it could not be.
+bool renommeSansRemplacer(const QString &de, const QString &debut, QStringView fin, QString &nom);
+
+// All the bytes at position in the file fd.
+bool ecritTout(int fd, const char *octets, std::size_t longueur, off_t position);
+// longueur bytes (fewer at the end of the file) at position in the file fd; false on an error.
+bool litA(int fd, off_t position, std::size_t longueur, QByteArray &octets);
+// The bytes of the file source from debutSource on, over those of the file cible from
+// debutCible on, which ends where they end: it takes that length before they are written when
+// it grows, after when it shrinks, never one between. Each piece written is a step of the write.
+bool recopie(int source, off_t debutSource, int cible, off_t debutCible = 0);
+
+// The extended attributes of the file source, its access list among them, given to the new
+// file fd, which loses those of its own (an access list taken from its folder's default);
+// false when one could not be, which would lose it.
+bool copieAttributs(const QByteArray &source, int fd);
+
+// The mark a write in place sets on its target (an extended attribute of the user's, which
+// only who may write the file sets) while the target is torn: the path of its copy, so that a
+// read through another name of the file (a hard link in another folder) finds it. Never
+// copied to another file.
+inline constexpr char marqueCopie[] = "user.mesuriel.copie";
+// The path of the copy that the mark of the file fd names; empty when it has none.
+QString copieMarquee(int fd);
+
+// A regular file opened to be read without waiting (a pipe would hold the open): -1 else.
+int ouvreFichier(const QString &chemin, int acces);
+
+// The name is debut (any: a dot, then whatever comes before the mark), the mark, six random
+// letters and digits, then fin: a file of the writer's own.
+bool nomDuProgramme(QStringView nom, QStringView debut, QStringView fin);
+// The names in the folder, as the system lists them: every read of a file looks for what a
+// killed writer left beside it, and QDir's listing (information on each entry, sorted) cost
+// more than reading a small table. Each name is checked by its caller.
+QStringList nomsDuDossier(const QDir &dossier);
+
+// f(path, descriptor) for each file of the folder named debut, six random letters and digits,
+// then fin (nomDuProgramme), that no writer holds, while this process holds its lock (verrou:
+// LOCK_EX to remove it; LOCK_SH to read it beside others who read it too).
+template <class F>
+void pourChaquePerime(const QDir &dossier, QStringView debut, QStringView fin, F f, int verrou = LOCK_EX)
+{
+    for (const QString &n : nomsDuDossier(dossier)) {
+        if (!nomDuProgramme(n, debut, fin))
+            continue;
+        const QString chemin = dossier.filePath(n);
+        const QByteArray natif = cheminNatif(chemin);
+        const int fd = ::open(natif.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat s {};
+        // A writer that still runs holds the lock: its file stays.
+        if (::fstat(fd, &s) == 0 && S_ISREG(s.st_mode) && ::flock(fd, verrou | LOCK_NB) == 0
+            && memeFichier(fd, natif))
+            f(chemin, fd);
+        ::close(fd);
+    }
+}

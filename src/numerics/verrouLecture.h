@@ -1,0 +1,31 @@
+#pragma once
+// The readers' side of the write in place: a reader shares the lock of the target that a writer
+// in place holds alone, and under it the copies that killed writers left are put back or
+// removed. The readers' functions (OuvreLecture, LitOctetsVerrouille, RetireTemporairesPerimes)
+// are declared in mesutil.h; these serve the writer.
+#include <QString>
+#include <QStringList>
+
+#include <sys/stat.h>
+
+// The copies that killed writers left of the target cible (its descriptor fd, locked by the
+// caller): a copy of the file's bytes as they are, old or new, is removed (the new ones synced
+// first); where ecriture (fd may write), the old bytes are put back over the file while it is
+// torn, then the copy removed. A copy that belongs to another file stays. True when the file
+// is still torn.
+bool RemetSauvegardes(const QString &cible, int fd, bool ecriture);
+
+// A copy beside the target is honoured (put back, or read in place of a torn file) only when
+// its owner could have written the target: the target's owner; a member of its group when the
+// group may write it; a user or a group its access list lets write. The administrator's too.
+// copie and cible: their stat; dossier, that of the copy's folder; fdCible reads the access list.
+bool CopieDeConfiance(const struct stat &copie, const struct stat &cible, const struct stat &dossier, int fdCible);
+
+// A copy of a killed save beside cible (its descriptor fd, locked by the caller: no writer is
+// at it) that this user may not read, while its owner could have written the file: the file
+// may be torn, and only the copy's owner or the administrator can tell. Its path, else empty.
+QString CopieIllisible(const QString &cible, int fd);
+
+// What the reads and saves of this process have to say once of the files they met (a copy of
+// another user beside one), taken and forgotten: the end of a read shows them (pertesLecture.h).
+QStringList PrendAvisFichiers();
