@@ -352,23 +352,26 @@ private:
             return x;
         }
         const bool date = champ.contains('/'), heure = champ.contains(':');
-        bool lu;
         if (!date && !heure)
             return ReelOuNaN(champ);
+        bool lu;
+        // Only a cell read makes the column one of dates or times: "n/a" is none.
+        TnombreFormat format;
         if (date && heure) {
-            f_.indexDateTime = c;
-            formate(c, fDateTime);
             lu = LitDateHeureCourte(champ, x);
+            format = fDateTime;
         } else if (date) {
-            f_.indexDate = c;
-            formate(c, fDate);
             lu = LitDateCourte(champ, x);
+            format = fDate;
         } else {
-            f_.indexTime = c;
-            formate(c, fTime);
             lu = LitHeureCourte(champ, x);
+            format = fTime;
         }
-        return lu ? x : NaN;
+        if (!lu)
+            return NaN;
+        (format == fDateTime ? f_.indexDateTime : format == fDate ? f_.indexDate : f_.indexTime) = c;
+        formate(c, format);
+        return x;
     }
 };
 

@@ -328,14 +328,16 @@ TEST_F(LectureCSV, TextColumnKeepsEachCellAsWritten)
 TEST_F(LectureCSV, CellsThatAreNotReadAreCountedByColumn)
 {
     ASSERT_TRUE(Ouvre(Fichier("Date;x;y\n2024-01-01;1;1\n2024-02-30;2;2\n2024-13-01;3;3\n2024-01-04;4;4\n"
-                              "2024-01-05T12:00:00;abc;5\n2024-01-06;A5;NAN\n")));
-    EXPECT_THAT(Colonne("Date"), Valeurs({45292, NaN, NaN, 45295, 45296.5, 45297}));
-    EXPECT_THAT(Colonne("x"), Valeurs({1, 2, 3, 4, NaN, NaN}));
-    EXPECT_THAT(Colonne("y"), Valeurs({1, 2, 3, 4, 5, NaN}));
+                              "2024-01-05T12:00:00;abc;5\n2024-01-06;A5;NAN\n2024-01-07;7;n/a\n")));
+    EXPECT_THAT(Colonne("Date"), Valeurs({45292, NaN, NaN, 45295, 45296.5, 45297, 45298}));
+    EXPECT_THAT(Colonne("x"), Valeurs({1, 2, 3, 4, NaN, NaN, 7}));
+    EXPECT_THAT(Colonne("y"), Valeurs({1, 2, 3, 4, 5, NaN, NaN}));
     EXPECT_EQ(G("Date").FormatU, fDateTime);
+    EXPECT_EQ(G("y").FormatU, fDefaut); // "n/a" read as no date
     ASSERT_EQ(dialogues.vus.size(), 1u);
     EXPECT_EQ(dialogues.vus[0].message, u"Colonne « Date » : 2 cellules illisibles, valeurs manquantes\n"
-                                        u"Colonne « x » : 2 cellules illisibles, valeurs manquantes"_s);
+                                        u"Colonne « x » : 2 cellules illisibles, valeurs manquantes\n"
+                                        u"Colonne « y » : 1 cellules illisibles, valeurs manquantes"_s);
     EXPECT_TRUE(LectureAvecPertes());
 }
 
