@@ -21,8 +21,6 @@
 #include "numerics/mesutil.h"
 #include "numerics/saisienombre.h"
 
-#include <QDate>
-#include <QDateTime>
 #include <QHash>
 
 #include <algorithm>
