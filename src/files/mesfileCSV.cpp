@@ -254,7 +254,7 @@ public:
             }
             // The rows of plain numbers that follow, read without splitting them into fields;
             // not in a table with a column of texts, whose cells keep their own text.
-            for (int n; candidats_.none() && (n = l_.LitRangee(nombres)) >= 0;)
+            for (int n; !textes_ && (n = l_.LitRangee(nombres)) >= 0;)
                 if (const int r = rangee(nonLues); r >= 0)
                     for (int i = 0; i < n; ++i)
                         if (const CodeGrandeur c = f_.DecodeVariab[i]; c != grandeurInconnue)
@@ -279,6 +279,7 @@ private:
     std::array<int, grandeurInconnue + 1> echecs_{}; // cells of each quantity read as missing
     TsetGrandeur mots_;      // the quantities given a word (a text that is no number)
     TsetGrandeur candidats_; // from the fifth row: those given only words before it
+    bool textes_ = false;    // some are
     int differentes_ = 0;
     int premiereDifferente_ = 0;
 
@@ -302,8 +303,10 @@ private:
     {
         if (r == 3 && l_.nouveau)
             for (CodeGrandeur c = 0; c < grandeurInconnue; ++c)
-                if (mots_[c] && colonneVide(l_, c))
+                if (mots_[c] && colonneVide(l_, c)) {
                     candidats_.set(c);
+                    textes_ = true;
+                }
     }
 
     void cellule(Tpage &p, CodeGrandeur c, int r, QByteArrayView champ)
