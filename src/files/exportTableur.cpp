@@ -10,6 +10,7 @@
 #include "numerics/constmes.h"
 #include "numerics/exceptions.h"
 #include "numerics/mesutil.h"
+#include "numerics/nan.h"
 
 #include <cmath>
 #include <vector>
@@ -81,6 +82,23 @@ public:
         return affichage_ ? affichenombre::Generale(x, 15, 0, SeparateurDecimal) : ReelVersChaine(x);
     }
 
+    // A value of a date or time column as the CSV import reads it back (2024-03-12, with the
+    // time of day for a column that shows it; 10:15:00 for a time of day), so that a column
+    // the import read as dates opens again as dates; its number where those texts would read
+    // back another value (a fraction of a second, a year beyond four digits).
+    QString nombre(double x, TnombreFormat format) const
+    {
+        if (!csv_ || std::isnan(x) || (format != fDate && format != fDateTime && format != fTime))
+            return nombre(x);
+        const bool date = format != fTime;
+        const QString t = date ? EcritDateIso(x, format == fDateTime || x != std::floor(x))
+                               : EcritDateHeureCourte(x, false, true);
+        const QByteArray octets = t.toLatin1();
+        double relu = NaN;
+        const bool lu = date ? LitDateIso(octets, relu) : LitHeureCourte(octets, relu);
+        return lu && relu == x ? t : nombre(x);
+    }
+
     QByteArray octets() const { return texte_.toUtf8(); }
 
 private:
@@ -98,7 +116,7 @@ QString valeur(const Tpage *p, CodeGrandeur code, int ligne, const TtexteTableur
         return t.texte(p->getTexteVar(code, ligne));
     if (!p->ValeurVar[code])
         return {};
-    return t.nombre((*p->ValeurVar[code])[ligne]);
+    return t.nombre((*p->ValeurVar[code])[ligne], grandeurs[code]->FormatU);
 }
 
 } // namespace

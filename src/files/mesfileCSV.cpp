@@ -21,8 +21,6 @@
 #include "numerics/mesutil.h"
 #include "numerics/saisienombre.h"
 
-#include <QDate>
-#include <QDateTime>
 #include <QHash>
 
 #include <algorithm>
@@ -151,6 +149,14 @@ QStringList champsEntete(const TlectureCSV &l)
     return r;
 }
 
+// From the header on, a line is split as the header was: its count of fields, and whether
+// blanks alone part them.
+void compteEntete(TlectureCSV &l, const QStringList &entete)
+{
+    l.attendus = int(std::min<qsizetype>(entete.size(), MaxChampsCSV));
+    l.blancsSeparent = !l.ligne.contains(l.separateur);
+}
+
 bool enteteUtilisable(const QStringList &champs)
 {
     return champs.size() >= 2 && std::any_of(champs.begin(), champs.end(), [](const QString &c) { return !c.isEmpty(); });
@@ -197,15 +203,15 @@ QString motUnite(const QString &mot)
 
 // --- the rows
 
-// A date written year first (2024-03-12), as ISO 8601 has it: its day number.
-bool dateIso(QByteArrayView champ, double &jours)
+// The first rows (four at most) of the Variable are empty on every page read.
+bool colonneVide(const TlectureCSV &l, CodeGrandeur c)
 {
-    if (champ.size() != 10 || champ[4] != '-' || champ[7] != '-')
-        return false;
-    const QDate d = QDate::fromString(QString::fromLatin1(champ), Qt::ISODate);
-    if (!d.isValid())
-        return false;
-    jours = JoursDepuis1899(QDateTime(d, QTime(0, 0)));
+    for (const Tpage *p : l.pagesLues) {
+        const int n = std::min(4, p->nmes());
+        for (int i = 0; i < n; ++i)
+            if (!std::isnan((*p->ValeurVar[c])[i]))
+                return false;
+    }
     return true;
 }
 
@@ -220,7 +226,9 @@ public:
 
     // The rows while the current line holds a number: each one a row of every page read, a
     // cell that is not a number a missing value. Rows beyond what a page holds are counted
-    // and said. A merge gives formats to no existing quantity and writes nothing to the memo.
+    // and said, and so are the rows of another count of fields than the header and, column by
+    // column, the cells that are neither number, date nor time where the column stays one of
+    // numbers. A merge gives formats to no existing quantity and writes nothing to the memo.
     void lit()
     {
         const std::vector<Tpage *> &pg = l_.pagesLues;
@@ -235,23 +243,18 @@ public:
             }
         std::array<double, grandeurInconnue> nombres;
         while (!l_.fin && (l_.donnees || tientUnNombre(l_))) {
+            if (l_.champsDifferents && differentes_++ == 0)
+                premiereDifferente_ = l_.Numero();
             if (const int r = rangee(nonLues); r >= 0) {
                 const int n = std::min<int>(int(l_.champs.size()), grandeurInconnue);
-                for (int i = 0; i < n; ++i) {
-                    const CodeGrandeur c = f_.DecodeVariab[i];
-                    if (c == grandeurInconnue)
-                        continue;
-                    Tpage &p = *pg[groupe_[i] - 1];
-                    const double x = valeur(l_.champs[i], c);
-                    (*p.ValeurVar[c])[r] = x;
-                    // The text of a cell that is no number: kept while the column may be one of
-                    // texts (textesLus).
-                    if (l_.nouveau && std::isnan(x) && !l_.champs[i].empty() && !motNumerique(l_.champs[i]))
-                        p.setTexteVar(c, r, DecodeTexte(l_.champs[i]));
-                }
+                for (int i = 0; i < n; ++i)
+                    if (const CodeGrandeur c = f_.DecodeVariab[i]; c != grandeurInconnue)
+                        cellule(*pg[groupe_[i] - 1], c, r, l_.champs[i]);
+                apresRangee(r);
             }
-            // The rows of plain numbers that follow, read without splitting them into fields.
-            for (int n; (n = l_.LitRangee(nombres)) >= 0;)
+            // The rows of plain numbers that follow, read without splitting them into fields;
+            // not in a table with a column of texts, whose cells keep their own text.
+            for (int n; !textes_ && (n = l_.LitRangee(nombres)) >= 0;)
                 if (const int r = rangee(nonLues); r >= 0)
                     for (int i = 0; i < n; ++i)
                         if (const CodeGrandeur c = f_.DecodeVariab[i]; c != grandeurInconnue)
@@ -260,6 +263,11 @@ public:
         }
         if (nonLues > 0)
             PerteLimite(constmes::LignesNonLues.arg(NmesMaxAbsolu).arg(nonLues));
+        if (differentes_ > 0)
+            PerteLimite(constmes::LignesChampsDifferents.arg(l_.attendus).arg(differentes_).arg(premiereDifferente_));
+        for (CodeGrandeur c = 0; c < grandeurInconnue; ++c)
+            if (echecs_[c] > 0 && (!l_.nouveau || !colonneVide(l_, c)))
+                PerteLimite(constmes::CellulesNonLues.arg(grandeurs[c]->nom).arg(echecs_[c]));
         if (l_.nouveau)
             f_.MemoDateEtHeure();
     }
@@ -268,6 +276,12 @@ private:
     TlectureCSV &l_;
     TFichierMesuriel &f_;
     std::span<const int> groupe_;
+    std::array<int, grandeurInconnue + 1> echecs_{}; // cells of each quantity read as missing
+    TsetGrandeur mots_;      // the quantities given a word (a text that is no number)
+    TsetGrandeur candidats_; // from the fifth row: those given only words before it
+    bool textes_ = false;    // some are
+    int differentes_ = 0;
+    int premiereDifferente_ = 0;
 
     // A new row on every page read, its index; -1, counted in nonLues, when the pages are full.
     int rangee(int &nonLues)
@@ -282,10 +296,46 @@ private:
         return r;
     }
 
-    // The display of a date or time column, given to the quantities of a new document only.
+    // Once the fourth row is read: a column whose first four rows hold words and nothing else
+    // may be one of texts (textesLus), and its cells from here on keep their own text ("007",
+    // "1,50"). A row of plain numbers gives every column a number, so it never makes one.
+    void apresRangee(int r)
+    {
+        if (r == 3 && l_.nouveau)
+            for (CodeGrandeur c = 0; c < grandeurInconnue; ++c)
+                if (mots_[c] && colonneVide(l_, c)) {
+                    candidats_.set(c);
+                    textes_ = true;
+                }
+    }
+
+    void cellule(Tpage &p, CodeGrandeur c, int r, QByteArrayView champ)
+    {
+        double x;
+        if (candidats_[c]) {
+            x = ReelOuNaN(champ);
+            if (!champ.empty())
+                p.setTexteVar(c, r, DecodeTexte(champ));
+        } else {
+            x = valeur(champ, c);
+            // The text of a cell that is no number: kept while the column may be one of
+            // texts (textesLus), counted while it may be one of numbers.
+            if (std::isnan(x) && !champ.empty() && !motNumerique(champ)) {
+                ++echecs_[c];
+                if (l_.nouveau) {
+                    p.setTexteVar(c, r, DecodeTexte(champ));
+                    mots_.set(c);
+                }
+            }
+        }
+        (*p.ValeurVar[c])[r] = x;
+    }
+
+    // The display of a date or time column, given to the quantities of a new document only;
+    // a column of dates that also shows a time of day keeps the time.
     void formate(CodeGrandeur c, TnombreFormat format) const
     {
-        if (l_.nouveau)
+        if (l_.nouveau && !(format == fDate && grandeurs[c]->FormatU == fDateTime))
             grandeurs[c]->FormatU = format;
     }
 
@@ -293,37 +343,42 @@ private:
     {
         if (champ.empty())
             return NaN;
-        const bool date = champ.contains('/'), heure = champ.contains(':');
         double x = NaN;
-        bool lu;
-        if (!date && !heure) {
-            if (dateIso(champ, x)) {
-                f_.indexDate = c;
-                formate(c, fDate);
-                return x;
-            }
+        if (FormeDateIso(champ)) {
+            bool avecHeure = false;
+            if (!LitDateIso(champ, x, &avecHeure))
+                return NaN;
+            (avecHeure ? f_.indexDateTime : f_.indexDate) = c;
+            formate(c, avecHeure ? fDateTime : fDate);
+            return x;
+        }
+        const bool date = champ.contains('/'), heure = champ.contains(':');
+        if (!date && !heure)
             return ReelOuNaN(champ);
-        }
+        bool lu;
+        // Only a cell read makes the column one of dates or times: "n/a" is none.
+        TnombreFormat format;
         if (date && heure) {
-            f_.indexDateTime = c;
-            formate(c, fDateTime);
             lu = LitDateHeureCourte(champ, x);
+            format = fDateTime;
         } else if (date) {
-            f_.indexDate = c;
-            formate(c, fDate);
             lu = LitDateCourte(champ, x);
+            format = fDate;
         } else {
-            f_.indexTime = c;
-            formate(c, fTime);
             lu = LitHeureCourte(champ, x);
+            format = fTime;
         }
-        return lu ? x : NaN;
+        if (!lu)
+            return NaN;
+        (format == fDateTime ? f_.indexDateTime : format == fDate ? f_.indexDate : f_.indexTime) = c;
+        formate(c, format);
+        return x;
     }
 };
 
 // A column of texts (places, names, labels), which no row gives a number in its first rows
-// (colonneVide), is a text Variable of the new document: each row's text, a number its own
-// text. In the other columns a cell that is no number stays a missing value.
+// (colonneVide), is a text Variable of the new document: each row's text as the file wrote
+// it. In the other columns a cell that is no number stays a missing value.
 void textesLus(const TlectureCSV &l, CodeGrandeur c, bool texte)
 {
     for (Tpage *p : l.pagesLues) {
@@ -333,10 +388,8 @@ void textesLus(const TlectureCSV &l, CodeGrandeur c, bool texte)
         }
         const TVecteur &v = *p->ValeurVar[c];
         for (int r = 0; r < p->nmes(); ++r)
-            if (!std::isnan(v[r]))
-                p->setTexteVar(c, r, QString::number(v[r], 'g', 15));
-            else if (p->getTexteVar(c, r).isNull())
-                p->setTexteVar(c, r, QString());
+            if (p->getTexteVar(c, r).isNull()) // a cell of no text of its own: its number
+                p->setTexteVar(c, r, std::isnan(v[r]) ? QString() : QString::number(v[r], 'g', 15));
     }
     if (texte)
         grandeurs[c]->fonct.genreC = g_texte;
@@ -345,18 +398,6 @@ void textesLus(const TlectureCSV &l, CodeGrandeur c, bool texte)
 bool tientDesTextes(const TlectureCSV &l, CodeGrandeur c)
 {
     return std::any_of(l.pagesLues.begin(), l.pagesLues.end(), [c](const Tpage *p) { return p->FTexteVar[c] != nullptr; });
-}
-
-// The first rows (four at most) of the Variable are empty on every page read.
-bool colonneVide(const TlectureCSV &l, CodeGrandeur c)
-{
-    for (const Tpage *p : l.pagesLues) {
-        const int n = std::min(4, p->nmes());
-        for (int i = 0; i < n; ++i)
-            if (!std::isnan((*p->ValeurVar[c])[i]))
-                return false;
-    }
-    return true;
 }
 
 // The deletions at the end of the rows: the names listed, then the Variables this import
@@ -518,6 +559,7 @@ bool litNouveau(TlectureCSV &l, TFichierMesuriel &f)
         entete = champsEntete(l);
     } while (!enteteUtilisable(entete));
     l.maxChamps = MaxChampsCSV;
+    compteEntete(l, entete);
     nommeChampsVides(entete);
     // The units of a units line are known before the columns are given their quantities, so
     // that a group in other units gets its own.
@@ -596,6 +638,7 @@ bool litAjout(TlectureCSV &l, TFichierMesuriel &f)
     nommeChampsVides(entete);
     if (l.fin || entete.size() != NbreVariabExp)
         return false;
+    compteEntete(l, entete);
     bool uniteTrouvee = false;
     std::vector<TchampEntete> champs;
     for (qsizetype i = 0; i < entete.size(); ++i) {
@@ -839,10 +882,13 @@ int TlectureCSV::LitRangee(std::span<double> valeurs)
                 ++p;
             if (p == e)
                 break; // a separator ends the line: no last field
-        } else if (p == q) {
-            return -1; // the number runs on into other characters
+        } else if (p == q || (attendus > 0 && !blancsSeparent)) {
+            return -1; // the number runs on into other characters, or blanks part it from the
+                       // next where the separator parts the fields (Lit splits that line)
         }
     }
+    if (attendus > 0 && k != attendus)
+        return -1; // not the header's count: Lit says it
     ligne = l;
     position_ = suivante;
     ++numero_;
@@ -858,6 +904,7 @@ void TlectureCSV::Lit()
         cites.clear();
         apresBlanc.clear();
         donnees = false;
+        champsDifferents = false;
         return;
     }
     decoupe();
@@ -875,9 +922,35 @@ bool TlectureCSV::LitBrute(QByteArray &brute)
     return true;
 }
 
-// A field that begins with a double quote runs to the closing one, separators and blanks
-// included, and loses its quotes; without a closing quote it is an ordinary field.
 void TlectureCSV::decoupe()
+{
+    champsDifferents = false;
+    if (attendus <= 0 || (blancsSeparent && !ligne.contains(separateur))) {
+        decoupeBlancs();
+        champsDifferents = attendus > 0 && !champs.empty() && int(champs.size()) != attendus;
+        return;
+    }
+    // A separator at the end of the line gives an empty last field, counted here: the export
+    // ends a row whose last value is missing so.
+    const int brut = decoupeSeparateur();
+    const int n = int(champs.size());
+    if (n == attendus || (n < attendus && brut >= attendus) || n == 0)
+        return;
+    decoupeBlancs();
+    if (int(champs.size()) == attendus)
+        return;
+    decoupeSeparateur();
+    champsDifferents = true;
+}
+
+void TlectureCSV::ajoute(QByteArrayView champ, bool cite, bool blanc)
+{
+    champs.push_back(champ);
+    cites.push_back(cite);
+    apresBlanc.push_back(blanc);
+}
+
+void TlectureCSV::videChamps()
 {
     champs.clear();
     cites.clear();
@@ -885,16 +958,66 @@ void TlectureCSV::decoupe()
     tampon_.clear();
     // Unquoted fields never outgrow the line, so the views into the buffer stay valid.
     tampon_.reserve(size_t(ligne.size()));
+}
+
+// A field written between double quotes (blanks around them only) holds the separator and
+// loses its quotes; any other field runs to the separator, blanks around it dropped.
+int TlectureCSV::decoupeSeparateur()
+{
+    videChamps();
+    const qsizetype n = ligne.size();
+    qsizetype i = 0;
+    auto passeBlancs = [&](qsizetype k) {
+        while (k < n && estBlanc(ligne[k]))
+            ++k;
+        return k;
+    };
+    i = passeBlancs(i);
+    if (i == n)
+        return 0;
+    while (int(champs.size()) < maxChamps) {
+        const qsizetype ferme = ligne[i] == '"' ? finGuillemets(ligne, i) : -1;
+        const qsizetype apres = ferme > 0 ? passeBlancs(ferme + 1) : -1;
+        if (apres >= 0 && (apres == n || ligne[apres] == separateur)) {
+            ajoute(sansGuillemets(ligne.sliced(i + 1, ferme - i - 1)), true, false);
+            i = apres;
+        } else {
+            qsizetype k = i;
+            while (k < n && ligne[k] != separateur)
+                ++k;
+            qsizetype fin = k;
+            while (fin > i && estBlanc(ligne[fin - 1]))
+                --fin;
+            ajoute(ligne.sliced(i, fin - i), false, false);
+            i = k;
+        }
+        if (i == n)
+            break;
+        i = passeBlancs(i + 1);
+        if (i == n) {
+            ajoute({}, false, false);
+            break;
+        }
+    }
+    const int brut = int(champs.size());
+    if (!champs.empty() && champs.back().empty()) {
+        champs.pop_back();
+        cites.pop_back();
+        apresBlanc.pop_back();
+    }
+    return brut;
+}
+
+// A field that begins with a double quote runs to the closing one, separators and blanks
+// included, and loses its quotes; without a closing quote it is an ordinary field.
+void TlectureCSV::decoupeBlancs()
+{
+    videChamps();
     const qsizetype n = ligne.size();
     qsizetype i = 0;
     auto passeBlancs = [&] {
         while (i < n && estBlanc(ligne[i]))
             ++i;
-    };
-    auto ajoute = [&](QByteArrayView c, bool cite, bool blanc) {
-        champs.push_back(c);
-        cites.push_back(cite);
-        apresBlanc.push_back(blanc);
     };
     passeBlancs();
     if (i == n)

@@ -27,7 +27,12 @@ public:
 
     // The next line, split at the separator and at every run of blanks (bytes up to the
     // space) outside a field written between double quotes; at the end of the file nothing
-    // is read and fin is set.
+    // is read and fin is set. Once the header has given its count of columns (attendus), a
+    // blank splits no more where the separator splits the line into that count (a text
+    // "beau temps", a date and its time): only where blanks part the header's fields and the
+    // line holds no separator, or where the blanks give the header's count and the separator
+    // does not (a date, a blank and a time under two titles). A line that neither gives keeps
+    // the fields of its separator, and champsDifferents is set.
     void Lit();
     // The next line unsplit, bytes 0 and 1 removed and its line end dropped; false at the
     // end of the file.
@@ -50,6 +55,9 @@ public:
     std::vector<bool> cites;            // the field was written between double quotes
     std::vector<bool> apresBlanc;       // blanks alone part the field from the one before
     int maxChamps = MaxChampsCSV;
+    int attendus = 0;                   // the header's count of fields; 0 before the header
+    bool blancsSeparent = false;        // the header's fields are parted by blanks alone
+    bool champsDifferents = false;      // the line does not give the header's count
     bool fin = false;                   // the file has ended
     bool donnees = false;               // every field is a number, a date or a time
     char separateur = ',';
@@ -62,6 +70,11 @@ private:
     QByteArrayView ligneEn(qsizetype &suivante) const;
     bool ligneSuivante(QByteArrayView &ligne);
     void decoupe();
+    void decoupeBlancs();
+    // The count of fields with an empty last one.
+    int decoupeSeparateur();
+    void videChamps();
+    void ajoute(QByteArrayView champ, bool cite, bool blanc);
     QByteArrayView sansGuillemets(QByteArrayView champ);
     QByteArray texte_;
     std::string tampon_; // the quoted fields that held doubled quotes, unquoted

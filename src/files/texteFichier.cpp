@@ -5,6 +5,7 @@
 #include "numerics/saisienombre.h"
 
 #include <QDate>
+#include <QTime>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -247,6 +248,49 @@ QString EcritDateHeureCourte(double jours, bool date, bool heure)
                      .arg(secondes / 60 % 60, 2, 10, QChar(u'0'))
                      .arg(secondes % 60, 2, 10, QChar(u'0'));
     }
+    return texte;
+}
+
+bool FormeDateIso(QByteArrayView t)
+{
+    if (t.size() < 10 || t[4] != '-' || t[7] != '-')
+        return false;
+    for (const int k : {0, 1, 2, 3, 5, 6, 8, 9})
+        if (!chiffre(t[k]))
+            return false;
+    return true;
+}
+
+bool LitDateIso(QByteArrayView t, double &jours, bool *heure)
+{
+    if (!FormeDateIso(t) || (t.size() > 10 && t[10] != ' ' && t[10] != 'T'))
+        return false;
+    const QDate d = QDate::fromString(QString::fromLatin1(t.first(10)), Qt::ISODate);
+    double fraction = 0;
+    if (!d.isValid() || (t.size() > 10 && !LitHeureCourte(t.sliced(11), fraction)) || fraction >= 1)
+        return false;
+    jours = double(QDate(1899, 12, 30).daysTo(d)) + fraction;
+    if (heure != nullptr)
+        *heure = t.size() > 10;
+    return true;
+}
+
+QString EcritDateIso(double jours, bool heure)
+{
+    if (!std::isfinite(jours) || std::fabs(jours) > 3e6)
+        return {};
+    double entiers = std::floor(jours);
+    auto secondes = static_cast<int>(std::nearbyint((jours - entiers) * 86400));
+    if (secondes >= 86400) {
+        entiers += 1;
+        secondes -= 86400;
+    }
+    const QDate d = QDate(1899, 12, 30).addDays(static_cast<qint64>(entiers));
+    if (d.year() < 1 || d.year() > 9999)
+        return {};
+    QString texte = d.toString(Qt::ISODate);
+    if (heure)
+        texte += u' ' + QTime::fromMSecsSinceStartOfDay(secondes * 1000).toString(Qt::ISODate);
     return texte;
 }
 

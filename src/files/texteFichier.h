@@ -46,6 +46,16 @@ bool LitHeureCourte(QByteArrayView t, double &fraction);
 // A date and a time in one field ("12/03/2021-10:15", "12/03/2021 10:15"): the hour is the
 // run of digits before the first ':', the date what precedes it less one joining character.
 bool LitDateHeureCourte(QByteArrayView t, double &jours);
+// Day number of a date written year first, as ISO 8601 has it ("2024-03-12"), with or without
+// a time of day after a blank or a 'T' ("2024-03-12 10:15:00", "2024-03-12T10:15");
+// *heure tells the text held a time. False for any other text and for a date that no
+// calendar has (2024-02-30).
+bool LitDateIso(QByteArrayView t, double &jours, bool *heure = nullptr);
+// Whether the text begins as such a date (four digits, '-', two digits, '-', two digits).
+bool FormeDateIso(QByteArrayView t);
+// A day number as LitDateIso reads it back: the date "yyyy-MM-dd", with the time of day
+// "hh:mm:ss" after a blank when heure is set; empty beyond the years of four digits.
+QString EcritDateIso(double jours, bool heure);
 // The date, the time of day or both of a day number as the three readers above read them
 // back: the date with '/' in the order of the short date format (four-digit year), the time
 // h:mm:ss to the second, one blank between them.

@@ -282,6 +282,13 @@ inline const QString LignesHorsSection = QStringLiteral("lignes hors de toute se
 inline const QString LignesNonLues = QStringLiteral("%1 lignes au maximum par page, non lues : %2");
 inline const QString PagesNonLues = QStringLiteral("%1 pages au maximum, non lues : %2");
 inline const QString ColonnesNonLues = QStringLiteral("%1 grandeurs au maximum, colonnes non lues : %2");
+// Rows of a table that do not give the header's count of fields (%1), read at the places
+// their separator gives: %2 rows, the first one line %3 of the file.
+inline const QString LignesChampsDifferents =
+    QStringLiteral("Lignes dont le nombre de champs diffère de l'en-tête (%1) : %2, la première ligne %3");
+// Cells of a column of numbers (%1: its quantity) that are neither number, date nor time,
+// left as missing values (%2: how many).
+inline const QString CellulesNonLues = QStringLiteral("Colonne « %1 » : %2 cellules illisibles, valeurs manquantes");
 // Columns of a table's header that no quantity takes, named by their titles (each between
 // « », separated by commas): titles of no letter or digit (%1); the columns past the last
 // group of a header that starts over too often (%1: the most groups, %2: the titles).

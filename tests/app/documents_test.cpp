@@ -34,6 +34,7 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <optional>
 
@@ -228,6 +229,55 @@ TEST_F(Documents, SaveWritesXmlForAnotherFormatAndSaveAsTheNativeFile)
     EXPECT_EQ(titreNom, u"Sauvegarde au format CSV");
     EXPECT_TRUE(contenu(RepDocuments + QStringLiteral("table.csv")).startsWith("t,x"));
     EXPECT_EQ(NomFichierDonnees, natif);
+}
+
+// A CSV whose texts hold blanks and separators and whose dates are written year first opens
+// with every value in its column, and the cell that is no number is said; exported by
+// "Exporter CSV" and opened again, the page comes back whole.
+TEST_F(Documents, ACsvOfTextsAndDatesOpensAndExportsWhole)
+{
+    const QString csv = dossier->filePath(QStringLiteral("meteo.csv"));
+    {
+        QFile f(csv);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("date;remarque;T;P\n"
+                "2026-12-01;beau temps;12.5;1013\n"
+                "2026-12-02;\"vent; pluie\";9;1008\n"
+                "2026-12-03;nuages, brume;7,5;1011\n"
+                "2026-12-04;dit \"clair\";-2;1020\n"
+                "2026-12-05;007;n/a;1019\n");
+    }
+    const QStringList textes = {"beau temps", "vent; pluie", "nuages, brume", "dit \"clair\"", "007"};
+    auto verifie = [&textes] {
+        ASSERT_EQ(NbreGrandeurs, 4);
+        const CodeGrandeur remarque = IndexNom(QStringLiteral("remarque"));
+        ASSERT_NE(remarque, grandeurInconnue);
+        EXPECT_EQ(grandeurs[remarque]->fonct.genreC, g_texte);
+        EXPECT_EQ(grandeurs[IndexNom(QStringLiteral("date"))]->FormatU, fDate);
+        ASSERT_EQ(pages[1]->nmes(), 5);
+        const double T[] = {12.5, 9, 7.5, -2, std::numeric_limits<double>::quiet_NaN()}, P[] = {1013, 1008, 1011, 1020, 1019};
+        for (int r = 0; r < 5; ++r) {
+            SCOPED_TRACE(r);
+            EXPECT_EQ(pages[1]->getTexteVar(remarque, r), textes[r]);
+            EXPECT_EQ((*pages[1]->ValeurVar[IndexNom(QStringLiteral("date"))])[r], 46357 + r);
+            EXPECT_THAT((*pages[1]->ValeurVar[IndexNom(QStringLiteral("T"))])[r], ::testing::NanSensitiveDoubleEq(T[r]));
+            EXPECT_EQ((*pages[1]->ValeurVar[IndexNom(QStringLiteral("P"))])[r], P[r]);
+        }
+    };
+    ouvre(csv);
+    EXPECT_TRUE(erreurs().empty());
+    verifie();
+    ASSERT_EQ(dialogues->vus.size(), 1u);
+    EXPECT_EQ(dialogues->vus[0].message, u"Colonne « T » : 1 cellules illisibles, valeurs manquantes"_s);
+
+    repondNom(QStringLiteral("meteo2"));
+    fenetre->SaveCSVItem->trigger();
+    const QString exporte = RepDocuments + QStringLiteral("meteo2.csv");
+    EXPECT_TRUE(contenu(exporte).contains("\n2026-12-01,beau temps,12.5,1013\n")) << contenu(exporte).toStdString();
+    dialogues->vus.clear();
+    ouvre(exporte);
+    EXPECT_TRUE(dialogues->vus.empty());
+    verifie();
 }
 
 // Each save asks the name in the shared dialog, which gives the keys to the document's name,

@@ -151,6 +151,28 @@ TEST_F(Tableur, CsvQuotesAndNeutralisesTextsAndWritesTextValues)
                                 "1\t\t-3\t@a;b \n");
 }
 
+// A date, date-and-time or time column of the CSV is written as the import reads it back (the
+// date year first); a value those texts would not give back keeps its number. The text forms
+// keep the numbers.
+TEST_F(Tableur, CsvWritesDatesAndTimesAsTheImportReadsThem)
+{
+    const CodeGrandeur d = Exp("Date");
+    const CodeGrandeur i = Exp("Instant");
+    const CodeGrandeur h = Exp("Heure");
+    grandeurs[d]->FormatU = fDate;
+    grandeurs[i]->FormatU = fDateTime;
+    grandeurs[h]->FormatU = fTime;
+    Page({d, i, h}, {{46357, 45292.5, 0.4375}, {46358.25, 45293, 1.5}, {NaN, 45293.1 / 3, NaN}});
+    EXPECT_EQ(Exporte("a.csv"), "Date,Instant,Heure\n,,\n"
+                                "2026-12-01,2024-01-01 12:00:00,10:30:00\n"
+                                "2026-12-02 06:00:00,2024-01-02 00:00:00,1.5\n"
+                                "," + ReelVersChaine(45293.1 / 3).toLatin1() + ",\n");
+    EXPECT_EQ(Exporte("b.txt"), "Date\tInstant\tHeure\n\t\t\n"
+                                "46357\t45292.5\t0.4375\n"
+                                "46358.25\t45293\t1.5\n"
+                                "\t" + ReelVersChaine(45293.1 / 3).toLatin1() + "\t\n");
+}
+
 TEST_F(Tableur, AWriteThatFailsRaisesTheWriteError)
 {
     PageTX();

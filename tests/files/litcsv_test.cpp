@@ -246,6 +246,101 @@ TEST_F(LectureCSV, TextAndIsoDateColumnsAreRead)
     EXPECT_TRUE(dialogues.vus.empty());
 }
 
+// Where the separator splits a row into the header's count of fields, a blank splits no
+// more: a text keeps its blanks and a date its time of day, and the values after them stay
+// in their columns. Blanks split where they part the header's fields, or where they give the
+// header's count and the separator does not (a date, a blank and a time under two titles).
+TEST_F(LectureCSV, BlanksSplitOnlyWhereTheLayoutPartsFieldsWithThem)
+{
+    struct Cas
+    {
+        const char *texte;
+        const char *texteNom;         // a text column, and its first text
+        const char *texteAttendu;
+        std::vector<const char *> noms; // numeric columns and their first values
+        std::vector<double> valeurs;
+        TnombreFormat formatPremier;    // the format of the first numeric column
+    };
+    const std::vector<Cas> cas = {
+        {"date;remarque;T;P\n2026-12-01;beau temps;12.5;1013\n", "remarque", "beau temps",
+         {"date", "T", "P"}, {46357, 12.5, 1013}, fDate},
+        {"Lieu;T\nSaint Etienne;12\n", "Lieu", "Saint Etienne", {"T"}, {12}, fDefaut},
+        {"Date,T\n2024-01-01 10:00:00,5\n", nullptr, nullptr, {"Date", "T"}, {45292 + 10.0 / 24, 5}, fDateTime},
+        {"Date;T\n2024-01-01T12:00;5\n", nullptr, nullptr, {"Date", "T"}, {45292.5, 5}, fDateTime},
+        {"date;heure;T\n12/03/2021 06:00:00;5\n", nullptr, nullptr, {"date", "heure", "T"}, {44267, 0.25, 5}, fDate},
+        {"mesures\nt x\n0 1\n1 3\n", nullptr, nullptr, {"t", "x"}, {0, 1}, fDefaut},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.texte);
+        memo.lignes.clear();
+        ASSERT_TRUE(Ouvre(Fichier(c.texte))) << ErreurFichier.toStdString();
+        QStringList noms;
+        for (const char *n : c.noms)
+            noms.append(QString::fromUtf8(n));
+        if (c.texteNom != nullptr) {
+            EXPECT_EQ(G(QString::fromUtf8(c.texteNom)).fonct.genreC, g_texte);
+            EXPECT_EQ(pages[1]->getTexteVar(IndexNom(QString::fromUtf8(c.texteNom)), 0), QString::fromUtf8(c.texteAttendu));
+            noms.append(QString::fromUtf8(c.texteNom));
+        }
+        EXPECT_EQ(NbreGrandeurs, noms.size()) << Noms().join(u' ').toStdString();
+        for (size_t k = 0; k < c.noms.size(); ++k)
+            EXPECT_THAT(Colonne(QString::fromUtf8(c.noms[k])).at(0), ::testing::DoubleEq(c.valeurs[k])) << c.noms[k];
+        EXPECT_EQ(G(QString::fromUtf8(c.noms[0])).FormatU, c.formatPremier);
+        if (c.formatPremier == fDateTime) {
+            EXPECT_TRUE(memo.lignes.isEmpty());
+        }
+        EXPECT_TRUE(dialogues.vus.empty());
+    }
+}
+
+// A row of another count of fields than the header keeps the values its separator places
+// and is said at the end of the read; the values past the header's columns are not read.
+TEST_F(LectureCSV, RowsOfAnotherCountOfFieldsAreSaid)
+{
+    ASSERT_TRUE(Ouvre(Fichier("t;x;y\n0;1;2\n1;beau temps;3;4\n2;5\n3;6;7;\n4;8;\n")));
+    EXPECT_THAT(Colonne("t"), Valeurs({0, 1, 2, 3, 4}));
+    EXPECT_THAT(Colonne("x"), Valeurs({1, NaN, 5, 6, 8}));
+    EXPECT_THAT(Colonne("y"), Valeurs({2, 3, NaN, 7, NaN}));
+    ASSERT_EQ(dialogues.vus.size(), 1u);
+    EXPECT_EQ(dialogues.vus[0].message, u"Lignes dont le nombre de champs diffère de l'en-tête (3) : 2, la première "
+                                        u"ligne 3\nColonne « x » : 1 cellules illisibles, valeurs manquantes"_s);
+    EXPECT_TRUE(LectureAvecPertes());
+}
+
+// A column of texts keeps each cell as the file wrote it, also those that look like numbers
+// or dates; a date there makes no date column.
+TEST_F(LectureCSV, TextColumnKeepsEachCellAsWritten)
+{
+    ASSERT_TRUE(Ouvre(Fichier("code;x\nA1;1\nB2;2\nC3;3\nD4;4\n007;5\n1,50;6\n2024-03-12;7\n1e3;8\n01000;9\n;10\n")));
+    ASSERT_EQ(G("code").fonct.genreC, g_texte);
+    QStringList textes;
+    for (int r = 0; r < pages[1]->nmes(); ++r)
+        textes.append(pages[1]->getTexteVar(IndexNom("code"), r));
+    EXPECT_EQ(textes, QStringList({"A1", "B2", "C3", "D4", "007", "1,50", "2024-03-12", "1e3", "01000", ""}));
+    EXPECT_EQ(Colonne("x"), (std::vector<double>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    EXPECT_EQ(G("code").FormatU, fDefaut);
+    EXPECT_EQ(FichierMesuriel.indexDate, grandeurInconnue);
+    EXPECT_TRUE(dialogues.vus.empty());
+}
+
+// The cells of a column of numbers or dates that are none (a date no calendar has, a word)
+// are missing values, counted by column in the read's message.
+TEST_F(LectureCSV, CellsThatAreNotReadAreCountedByColumn)
+{
+    ASSERT_TRUE(Ouvre(Fichier("Date;x;y\n2024-01-01;1;1\n2024-02-30;2;2\n2024-13-01;3;3\n2024-01-04;4;4\n"
+                              "2024-01-05T12:00:00;abc;5\n2024-01-06;A5;NAN\n2024-01-07;7;n/a\n")));
+    EXPECT_THAT(Colonne("Date"), Valeurs({45292, NaN, NaN, 45295, 45296.5, 45297, 45298}));
+    EXPECT_THAT(Colonne("x"), Valeurs({1, 2, 3, 4, NaN, NaN, 7}));
+    EXPECT_THAT(Colonne("y"), Valeurs({1, 2, 3, 4, 5, NaN, NaN}));
+    EXPECT_EQ(G("Date").FormatU, fDateTime);
+    EXPECT_EQ(G("y").FormatU, fDefaut); // "n/a" read as no date
+    ASSERT_EQ(dialogues.vus.size(), 1u);
+    EXPECT_EQ(dialogues.vus[0].message, u"Colonne « Date » : 2 cellules illisibles, valeurs manquantes\n"
+                                        u"Colonne « x » : 2 cellules illisibles, valeurs manquantes\n"
+                                        u"Colonne « y » : 1 cellules illisibles, valeurs manquantes"_s);
+    EXPECT_TRUE(LectureAvecPertes());
+}
+
 // A column that no quantity takes is named in the read's message: a title without letter or
 // digit, and the columns past the last group of a header that starts over too often.
 TEST_F(LectureCSV, ColumnsThatAreNotReadAreNamed)
@@ -618,6 +713,48 @@ TEST_P(AllerRetourCSV, ExportedPageReadsBack)
         EXPECT_THAT(Colonne("x"), Valeurs({1.25, NaN, -3.5, 4e12}));
         EXPECT_THAT(Colonne("y"), Valeurs({NaN, 2, 4.75, NaN}));
     }
+}
+
+// A page with a text column whose texts hold blanks, commas, semicolons and quotes, a date
+// column and a date-and-time column, exported as CSV and opened again: every value in its place.
+TEST_P(AllerRetourCSV, TextsAndDatesReadBackInTheirColumns)
+{
+    ReglagesFichiers.VraiCSV = GetParam();
+    SeparateurDecimal = u',';
+    const CodeGrandeur d = Exp("jour");
+    const CodeGrandeur i = Exp("instant");
+    const CodeGrandeur note = Exp("remarque");
+    const CodeGrandeur T = Exp("T", Variable, "°C");
+    grandeurs[d]->FormatU = fDate;
+    grandeurs[i]->FormatU = fDateTime;
+    grandeurs[note]->fonct.genreC = g_texte;
+    const QStringList textes = {"beau temps", "vent, pluie", "nuages; brume", "dit \"clair\"", "007", "1,50",
+                                "2024-03-12", ""};
+    std::vector<std::vector<double>> rangees;
+    for (int r = 0; r < textes.size(); ++r)
+        rangees.push_back({46357.0 + r, 45292.5 + r / 4.0, NaN, r - 2.5});
+    Tpage &p = Page({}, {});
+    p.SetNmes(int(textes.size()));
+    for (int r = 0; r < textes.size(); ++r) {
+        for (const CodeGrandeur c : {d, i, note, T})
+            (*p.ValeurVar[c])[r] = rangees[size_t(r)][size_t(c)];
+        p.setTexteVar(note, r, textes[r]);
+    }
+    const QString f = chemin("export.csv");
+    FichierMesuriel.EcritTableur(f);
+    ASSERT_TRUE(Ouvre(f)) << ErreurFichier.toStdString();
+    EXPECT_EQ(Noms(), QStringList({"jour", "instant", "remarque", "T"}));
+    EXPECT_EQ(G("jour").FormatU, fDate);
+    EXPECT_EQ(G("instant").FormatU, fDateTime);
+    ASSERT_EQ(G("remarque").fonct.genreC, g_texte);
+    for (int r = 0; r < textes.size(); ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(pages[1]->getTexteVar(IndexNom("remarque"), r), textes[r]);
+        EXPECT_EQ(Colonne("jour").at(size_t(r)), rangees[size_t(r)][0]);
+        EXPECT_EQ(Colonne("instant").at(size_t(r)), rangees[size_t(r)][1]);
+        EXPECT_EQ(Colonne("T").at(size_t(r)), rangees[size_t(r)][3]);
+    }
+    EXPECT_TRUE(dialogues.vus.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Formes, AllerRetourCSV, ::testing::Bool(),
