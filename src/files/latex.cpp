@@ -161,8 +161,12 @@ void DebutDocumentLatex(const QString &titre, const QDate &date)
                << QStringLiteral("%\\title{") + TexteUtilisateurLatex(titre) + u'}'
                << QStringLiteral("%\\author{}")
                << QStringLiteral("%\\date{") + date.toString(FormatDateCourte) + u'}'
-               << QStringLiteral("\\pgfplotsset{compat=1.9}%ligne que je ne comprends pas trop")
-               << QStringLiteral("\\begin{document}") << QStringLiteral("%\\maketitle");
+               << QStringLiteral("\\pgfplotsset{compat=1.9}%ligne que je ne comprends pas trop");
+    // The graphs' tick labels take the decimal marker of the text around them; with a comma,
+    // the thousands are set apart by a thin space, as a comma would read as a decimal marker.
+    if (SeparateurDecimal == u',')
+        ListeLatex << QStringLiteral("\\pgfplotsset{/pgf/number format/use comma,/pgf/number format/1000 sep={\\,}}");
+    ListeLatex << QStringLiteral("\\begin{document}") << QStringLiteral("%\\maketitle");
 }
 
 void FinDocumentLatex() { AjouteLigneLatex(QStringLiteral("\\end{document}")); }
@@ -222,7 +226,14 @@ void AjouteModeleLatex(const Tmodele &modele, bool couleur)
     QString ligne = QStringLiteral("\\[ ");
     if (couleur)
         ligne += QStringLiteral("{\\color{") + NomCouleurLatex(modele.couleurM) + QStringLiteral("} ");
-    ligne += NomLatex(y) + u'=' + FormuleLatex(modele.calcul);
+    // A differential equation is written as typed: the derivative, then its right side, which
+    // the tree holds under its column-wide root.
+    const Pelement equation = modele.differentiel() ? racineGlb(modele.calcul) : nullptr;
+    if (equation != nullptr)
+        ligne += NomLatex(y) + QString(modele.genreC == g_diff2 ? 2 : 1, u'\'') + u'='
+                 + FormuleLatex(equation->OperandGlb);
+    else
+        ligne += NomLatex(y) + u'=' + FormuleLatex(modele.calcul);
     if (couleur)
         ligne += u'}';
     AjouteLigneLatex(ligne + QStringLiteral(" \\]"));

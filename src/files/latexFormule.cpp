@@ -136,15 +136,6 @@ QString basePuissance(Pelement t, const QString &texte)
     return seul ? texte : parentheses(texte);
 }
 
-// A parameter fitted through its inverse, which a product shows as a quotient.
-bool estParametreInverse(Pelement t)
-{
-    if (t == nullptr || t->TypeElement != Grandeur || t->Pvar == nullptr || t->Pvar->genreG != ParamNormal)
-        return false;
-    const int i = NumeroParam(IndexNom(t->Pvar->nom));
-    return i >= 1 && i <= MaxParametres && ParamInverse[std::size_t(i)];
-}
-
 QString operateurLatex(Pelement t)
 {
     const char16_t op = t->CodeOp.unicode();
@@ -170,7 +161,8 @@ QString operateurLatex(Pelement t)
     // The angle of the point (x, y), y on the left: the argument of x + jy.
     case u'&': return QStringLiteral("\\arg(") + R + QStringLiteral("+\\jmath ") + L + u')';
     case u'*':
-        if (estParametreInverse(t->OperD))
+        // A quotient by a parameter fitted through its inverse: written as typed.
+        if (t->quotientInverse)
             return QStringLiteral("\\frac{") + L + QStringLiteral("}{") + R + u'}';
         return L + QStringLiteral("\\cdot ") + R;
     default: return {};

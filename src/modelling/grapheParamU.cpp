@@ -19,6 +19,7 @@
 #include "numerics/exceptions.h"
 #include "numerics/noeudxml.h"
 #include "numerics/reglagesCalcul.h"
+#include "numerics/uniteker.h"
 
 #include <QDomElement>
 #include <QFontMetrics>
@@ -244,6 +245,24 @@ void TgrapheParam::majParametres()
     }
 }
 
+namespace {
+
+// A value and its uncertainty, this one to two significant digits and the value to the same
+// decimals: 9,8140 ± 0,0027, never 9,814 ± 0,0027. Without a usable uncertainty, or where
+// it would take more decimals than a fixed number reads well with, each as before.
+QString valeurEtIncertitude(double v, double u)
+{
+    if (!std::isfinite(u))
+        return FormatChiffres(v, ReglagesCalcul.Precision);
+    const double puissance = u > 0 && std::isfinite(v) ? std::floor(std::log10(u)) : NAN;
+    if (!(puissance <= 1 && puissance >= -8))
+        return FormatChiffres(v, ReglagesCalcul.Precision) + QStringLiteral(" ± ") + FormatChiffres(u, 2);
+    const int decimales = 1 - int(puissance);
+    return FormatValeur(v, fFixed, decimales) + QStringLiteral(" ± ") + FormatValeur(u, fFixed, decimales);
+}
+
+} // namespace
+
 void TgrapheParam::MajResultat()
 {
     if (MemoResultat == nullptr)
@@ -252,12 +271,9 @@ void TgrapheParam::MajResultat()
     if (modele.modeleCalcule && etatModele.contient(ModeleDefini))
         for (int j = 1; j <= NbreParamGlb; ++j) {
             const Tgrandeur &g = *ParametresGlb[j];
-            QString l = g.nom + u'=' + FormatChiffres(g.valCourante, ReglagesCalcul.Precision);
-            if (std::isfinite(g.IncertCourante))
-                l += QStringLiteral(" ± ") + FormatChiffres(g.IncertCourante, 2);
+            lignes << g.nom + u'=' + valeurEtIncertitude(g.valCourante, g.IncertCourante);
             if (!g.nomUnite().isEmpty())
-                l += u' ' + g.nomUnite();
-            lignes << l;
+                lignes.last() += u' ' + g.nomUnite();
         }
     MemoResultat->setPlainText(lignes.join(u'\n'));
 }

@@ -260,11 +260,11 @@ void Tunite::setNomUnite(const QString &texte)
 
 // The factors of the text: [prefix] symbol [^][sign]digit, separated by " ", "*" or ".";
 // a "/" makes this factor and every later one up to a blank a divisor. Exponent digits and signs are
-// turned into superscripts in the stored text as they are read.
+// turned into superscripts in the stored text as they are read, their caret dropped.
 void Tunite::lit()
 {
     QString &s = FnomUnite;
-    const qsizetype n = s.size();
+    qsizetype n = s.size();
     qsizetype pos = 0;
     if (s.startsWith(u"1E")) { // power-of-ten factor
         pos = 2;
@@ -317,8 +317,13 @@ void Tunite::lit()
             if (inverse)
                 facteur.InverseUnite();
         } else {
-            if (s[pos] == u'^' && ++pos >= n)
-                setErreurUnite();
+            // The caret goes with the exponent it announces, which becomes a superscript:
+            // "m/s^2" is stored "m/s²", never "m/s^²", whose caret would be written too.
+            if (s[pos] == u'^') {
+                s.remove(pos, 1);
+                if (--n <= pos)
+                    setErreurUnite();
+            }
             bool negatif = false;
             if (QStringView(u"-+\u207B\u207A").contains(s[pos])) {
                 negatif = s[pos] == u'-' || s[pos] == MoinsExposant;

@@ -14,3 +14,8 @@ void OuvreAide(const QString &rubrique)
     if (!OuvreURL(adresse.toString(QUrl::FullyEncoded)))
         AfficheErreur(constmes::AideIntrouvable);
 }
+
+QString RubriqueAide(int contexte)
+{
+    return contexte == constmes::AideUniteNonReconnue ? RubriqueFormules : QString();
+}

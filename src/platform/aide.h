@@ -5,6 +5,11 @@
 // Topics of the help file (the ids of its sections).
 inline const QString RubriqueSaisie = QStringLiteral("saisie");
 inline const QString RubriqueFichiers = QStringLiteral("fichiers");
+inline const QString RubriqueFormules = QStringLiteral("formules"); // formulas and units
+
+// The topic of a message's help context (constmes::Aide…); the start of the help for a
+// context without a topic of its own.
+QString RubriqueAide(int contexte);
 
 // Opens the HTML help at the topic; says so when the desktop cannot.
 void OuvreAide(const QString &rubrique);

@@ -1,5 +1,7 @@
 #include "platform/dialoguesQt.h"
 
+#include "platform/aide.h"
+
 #include "numerics/affichenombre.h"
 #include "numerics/protege.h"
 
@@ -80,6 +82,20 @@ QMessageBox::StandardButton montre(QMessageBox::Icon icone, const QString &messa
     boite.setDefaultButton(defaut);
     boite.exec();
     return boite.standardButton(boite.clickedButton());
+}
+
+// The box of a message with a help context: "Aide" opens the help at the context's topic,
+// and the box comes back, its question still to answer.
+QMessageBox::StandardButton montreAvecAide(QMessageBox::Icon icone, const QString &message,
+                                           QMessageBox::StandardButtons boutons, QMessageBox::StandardButton defaut,
+                                           int aide)
+{
+    for (;;) {
+        const QMessageBox::StandardButton r = montre(icone, message, boutons, defaut);
+        if (r != QMessageBox::Help)
+            return r;
+        OuvreAide(RubriqueAide(aide));
+    }
 }
 
 // A file's size in the default locale's words ("1,83 Kio" in French), with the decimal
@@ -177,7 +193,7 @@ bool TServiceDialogueQt::Question(const QString &message, int aide)
     QMessageBox::StandardButtons boutons = QMessageBox::Yes | QMessageBox::No;
     if (aide > 0)
         boutons |= QMessageBox::Help;
-    return montre(QMessageBox::Question, message, boutons, QMessageBox::Yes) == QMessageBox::Yes;
+    return montreAvecAide(QMessageBox::Question, message, boutons, QMessageBox::Yes, aide) == QMessageBox::Yes;
 }
 
 TreponseDialogue TServiceDialogueQt::QuestionAnnuler(const QString &message)
@@ -195,7 +211,7 @@ void TServiceDialogueQt::Erreur(const QString &message, int aide)
     QMessageBox::StandardButtons boutons = QMessageBox::Ok;
     if (aide != 0)
         boutons |= QMessageBox::Help;
-    montre(QMessageBox::Critical, message, boutons, QMessageBox::Ok);
+    montreAvecAide(QMessageBox::Critical, message, boutons, QMessageBox::Ok, aide);
 }
 
 void TServiceDialogueQt::Information(const QString &message)

@@ -728,6 +728,22 @@ void TgrapheVariab::choisitBornes()
 
 // --- the residual under the mouse
 
+namespace {
+
+// A residual in its quantity's unit, three digits and a prefix: "51,1 mV", never "0,0511".
+QString residuEnUnite(const TlienGrandeur &y, double v)
+{
+    Tgrandeur *g = y.get();
+    if (g == nullptr || g->nomUnite().isEmpty())
+        return FormatChiffres(v, 3);
+    QString texte = g->FormatPenteUnite(v);
+    if (!g->nom.isEmpty())
+        texte.remove(0, g->nom.size() + 1); // the "name=" FormatPenteUnite puts first
+    return texte;
+}
+
+} // namespace
+
 QString TgrapheVariab::AideResidu(QPointF P)
 {
     const Tpage *p = PageCourante();
@@ -753,7 +769,10 @@ QString TgrapheVariab::AideResidu(QPointF P)
     // used them, as computed otherwise, in the unit of the Student limit.
     const TVecteur *residus = stat == nullptr ? nullptr : stat->avecIncert ? &stat->ResidusNormalises : &stat->Residus;
     if (residus == nullptr || !stat->StatOK || j < 0 || j >= int(residus->size()))
-        return constmes::AideEcart + FormatChiffres(ecart, 3);
-    return (stat->avecIncert ? constmes::ResiduNormalise : constmes::ResiduStudentise) +
-           FormatChiffres((*residus)[std::size_t(j)], 3) + constmes::LimiteStudent + FormatChiffres(stat->t95, 3) + u')';
+        return constmes::AideEcart + residuEnUnite(c.varY, ecart);
+    if (stat->avecIncert)
+        return constmes::ResiduNormalise + FormatChiffres((*residus)[std::size_t(j)], 3) + constmes::LimiteStudent +
+               FormatChiffres(stat->t95, 3) + u')';
+    return constmes::ResiduStudentise + residuEnUnite(c.varY, (*residus)[std::size_t(j)]) + constmes::LimiteStudent +
+           residuEnUnite(c.varY, stat->t95) + u')';
 }

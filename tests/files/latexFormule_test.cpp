@@ -175,15 +175,21 @@ TEST_F(FormuleLatexTest, ColumnWideFunctions)
     }
 }
 
+// The product the model's rewrite made of t/τ, τ fitted through its inverse, is written as
+// the quotient typed, whatever the parameters' flags say since; a product typed stays one.
 TEST_F(FormuleLatexTest, ParameterFittedThroughItsInverseIsADivisor)
 {
     NbreParam = 1;
     Parametres[1]->nom = u"τ"_s;
     Parametres[1]->genreG = ParamNormal;
-    ParamInverse[1] = true;
-    EXPECT_EQ(Latex(Op('*', Q("t"), CreeGrandeur(Parametres[1]))), u"\\frac{t}{\\tau }"_s);
+    for (const bool drapeau : {true, false}) {
+        ParamInverse[1] = drapeau;
+        Pelement quotient = Op('*', Q("t"), CreeGrandeur(Parametres[1]));
+        quotient->quotientInverse = true;
+        EXPECT_EQ(Latex(quotient), u"\\frac{t}{\\tau }"_s) << drapeau;
+        EXPECT_EQ(Latex(Op('*', Q("t"), CreeGrandeur(Parametres[1]))), u"t\\cdot \\tau "_s) << drapeau;
+    }
     ParamInverse[1] = false;
-    EXPECT_EQ(Latex(Op('*', Q("t"), CreeGrandeur(Parametres[1]))), u"t\\cdot \\tau "_s);
 }
 
 TEST_F(FormuleLatexTest, CompiledFormulasReadAsTyped)

@@ -30,6 +30,7 @@ const QStringList Preambule = {
     u"%\\author{}"_s,
     u"%\\date{03/05/2024}"_s,
     u"\\pgfplotsset{compat=1.9}%ligne que je ne comprends pas trop"_s,
+    u"\\pgfplotsset{/pgf/number format/use comma,/pgf/number format/1000 sep={\\,}}"_s,
     u"\\begin{document}"_s,
     u"%\\maketitle"_s,
 };
@@ -83,7 +84,8 @@ protected:
     TcontexteLatex contexte;
 };
 
-TEST_F(Export, PreambleIsEighteenLinesDatedByTheClock)
+// The graphs' tick labels take the document's decimal comma; with a point, pgfplots' own.
+TEST_F(Export, PreambleIsNineteenLinesDatedByTheClock)
 {
     ListeLatex = {u"reste d'un document"_s};
     DebutDocumentLatex(QString(), QDate(2024, 5, 3));
@@ -92,8 +94,16 @@ TEST_F(Export, PreambleIsEighteenLinesDatedByTheClock)
     EXPECT_EQ(ListeLatex[12], u"%\\title{Titre}"_s);
     EXPECT_EQ(ListeLatex[14], u"%\\date{25/12/2023}"_s);
     FinDocumentLatex();
-    EXPECT_EQ(ListeLatex.size(), 19);
+    EXPECT_EQ(ListeLatex.size(), 20);
     EXPECT_EQ(ListeLatex.last(), u"\\end{document}"_s);
+
+    SeparateurDecimal = u'.';
+    DebutDocumentLatex(QString(), QDate(2024, 5, 3));
+    SeparateurDecimal = u',';
+    QStringList point = Preambule;
+    point[11] = u"\\sisetup{exponent-product=\\cdot,output-decimal-marker={.},separate-uncertainty}"_s;
+    point.removeAt(16);
+    EXPECT_EQ(ListeLatex, point);
 }
 
 TEST_F(Export, MemoLinesGiveCommentsAndDefinitions)
@@ -313,8 +323,8 @@ TEST_F(Export, DefaultTicksWithAModelWriteTheWholeFile)
     EXPECT_TRUE(octets.endsWith("\\end{document}\n"));
     QStringList lignes = QString::fromUtf8(octets).split(u'\n');
     ASSERT_EQ(lignes.takeLast(), QString()); // every line ends with LF
-    EXPECT_EQ(lignes.mid(0, 18), Preambule);
-    EXPECT_EQ(lignes.mid(18), (QStringList{u"Mesures du 3 mai"_s,
+    EXPECT_EQ(lignes.mid(0, Preambule.size()), Preambule);
+    EXPECT_EQ(lignes.mid(Preambule.size()), (QStringList{u"Mesures du 3 mai"_s,
                                            u"\\[ v=\\frac{ \\mathrm{d} x}{ \\mathrm{d} t} \\]"_s,
                                            u"Modélisation"_s, u"\\[ x=a\\cdot t+b \\]"_s, QString(), u"essai"_s,
                                            u"%graphe rapport.texV"_s, u"\\end{document}"_s}));

@@ -16,6 +16,7 @@
 #include <QFontMetrics>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -418,6 +419,37 @@ TEST_F(GrapheParametres, ClosedDocumentBringsBackTheExampleNeverCompiled)
     capture(fenetre->GrapheParamTab, QStringLiteral("grapheParam_exemple"));
 }
 
+// Periods timed with a few milliseconds of error: g and its uncertainty to the same
+// decimals, the uncertainty to two significant digits.
+TEST_F(GrapheParametres, GlobalResultValueHasTheDecimalsOfItsUncertainty)
+{
+    const CodeGrandeur L = Constante(QStringLiteral("L"), QString());
+    grandeurs[L]->setNomUnite(QStringLiteral("m"));
+    NbreParam = 1;
+    Parametres[1]->nom = QStringLiteral("T");
+    Parametres[1]->setNomUnite(QStringLiteral("s"));
+    const double ecarts[] = {0.0015, -0.0011, 0.0009, -0.0013, 0.0012, -0.0008};
+    for (int p = 1; p <= 6; ++p) {
+        Donnees(4, 0, 1, [](double t) { return t; });
+        pages[p]->ValeurConst[L] = 0.2 * p;
+        pages[p]->ValeurParam[1] = 2 * M_PI * std::sqrt(0.2 * p / 9.81) + ecarts[p - 1];
+        pages[p]->ParamAjustes = pages[p]->ModeleCalcule = true;
+    }
+    fenetre->show();
+    fenetre->TimerDemarrage->stop(); // this document, not the start-up's new simulation
+    fenetre->WindowTab->setCurrentWidget(fenetre->GrapheParamTab);
+    ASSERT_TRUE(OngletVisible());
+    QTest::mouseClick(O().ModeleGlbBtn, Qt::LeftButton);
+    fenetre->MemoModeleGlb->setPlainText(QStringLiteral("T=2*pi*sqrt(L/g)"));
+    QTest::mouseClick(O().AjusteGlbBtn, Qt::LeftButton);
+    ASSERT_EQ(NbreParamGlb, 1);
+    const QString resultat = fenetre->MemoResultatGlb->toPlainText();
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("^g=9\\.8(\\d*) ± 0\\.(0*)([1-9]\\d) m/s²$")).match(resultat);
+    ASSERT_TRUE(m.hasMatch()) << resultat.toStdString();
+    EXPECT_EQ(m.captured(1).size() + 1, m.captured(2).size() + 2) << resultat.toStdString();
+}
+
 // A pendulum timed for four lengths, each page's period T fitted: the global model that
 // gives g, written as a teacher writes it, gives g its unit in the results and keeps the
 // axes titled with the names, the length's description being shown only when asked for.
@@ -461,7 +493,12 @@ TEST_F(GrapheParametres, PendulumModelGivesTheGlobalParameterItsUnit)
         EXPECT_NEAR(ParametresGlb[1]->valCourante, 9.81, 1e-4); // the fit stops once χ² hardly moves
         EXPECT_EQ(ParametresGlb[1]->nomUnite(), QStringLiteral("m/s²"));
         const QString resultat = fenetre->MemoResultatGlb->toPlainText();
-        EXPECT_TRUE(resultat.startsWith(u"g=9.810 ± ") && resultat.endsWith(u" m/s²")) << resultat.toStdString();
+        // Exact periods: the value to the decimals of its tiny uncertainty, or, below what a
+        // fixed number reads well with, to the precision set, the uncertainty with its power.
+        const bool auxDecimales =
+            QRegularExpression(QStringLiteral("^g=9\\.8099\\d{3} ± 0\\.0000\\d{3} m/s²$")).match(resultat).hasMatch();
+        EXPECT_TRUE(auxDecimales || (resultat.startsWith(u"g=9.810 ± ") && resultat.endsWith(u" m/s²")))
+            << resultat.toStdString();
         EXPECT_EQ(titres(), (QStringList{QStringLiteral("L/m"), QStringLiteral("T/s")}));
     }
     capture(fenetre->GrapheParamTab, QStringLiteral("grapheParam_pendule"));

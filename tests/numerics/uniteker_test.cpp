@@ -52,7 +52,11 @@ TEST(UniteTexte, ReadsPrefixesSymbolsExponentsAndDivisors)
         {u"mm", -3, metre, u"mm"},
         {u"µm", -6, metre, u"µm"},
         {u"μm", -6, metre, u"μm"}, // Greek mu
-        {u"m^2", 0, {2, 0, 0, 0, 0, 0, 0}, u"m^²"},
+        // The caret goes with its exponent.
+        {u"m^2", 0, {2, 0, 0, 0, 0, 0, 0}, u"m²"},
+        {u"kg/m^3", 0, {-3, 1, 0, 0, 0, 0, 0}, u"kg/m³"},
+        {u"m.s^-2", 0, {1, 0, -2, 0, 0, 0, 0}, u"m.s⁻²"},
+        {u"m/s^²", 0, {1, 0, -2, 0, 0, 0, 0}, u"m/s²"},
         {u"m+3", 0, {3, 0, 0, 0, 0, 0, 0}, u"m⁺³"},
         {u"cm³", -6, {3, 0, 0, 0, 0, 0, 0}, u"cm³"},
         {u"kΩ", 3, {2, 1, -3, -2, 0, 0, 0}, u"kΩ"},
@@ -327,6 +331,12 @@ TEST(UniteLatex, SuperscriptsBecomeLatexExponents)
     EXPECT_EQ(lueTexte(QStringLiteral("m2")).UniteLatex(), QStringLiteral("m^{2}"));
     EXPECT_EQ(lueTexte(QStringLiteral("m.s-2")).UniteLatex(), QStringLiteral("m.s^{-2}"));
     EXPECT_EQ(ExposantVersLatex(QStringLiteral("kg⁺¹²/s")), QStringLiteral("kg^{12}/s"));
+    // A typed caret: the power once, in the unit and inside \si.
+    for (const auto &[texte, latex] : {std::pair{u"m/s^2", u"m/s^{2}"}, std::pair{u"kg/m^3", u"kg/m^{3}"}}) {
+        Tunite c = lueTexte(QString::fromUtf16(texte));
+        EXPECT_EQ(c.UniteLatex(), QString::fromUtf16(latex));
+        EXPECT_EQ(CommandeSi(c.UniteLatex()), QStringLiteral("\\si{") + QString::fromUtf16(latex) + u'}');
+    }
     Tunite u = lueTexte(QStringLiteral("m2"));
     u.FUniteLatex = QStringLiteral("\\metre\\squared");
     EXPECT_EQ(u.UniteLatex(), QStringLiteral("\\metre\\squared"));

@@ -2,6 +2,8 @@
 #include "platform/dialoguesQt.h"
 
 #include "numerics/constmes.h"
+#include "numerics/mesutil.h"
+#include "platform/bureauScripte.h"
 
 #include <QAbstractButton>
 #include <QPushButton>
@@ -14,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTextLayout>
 #include <QTimer>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -79,8 +82,46 @@ TEST_F(DialoguesQt, NoHelpWithoutContextAndClosingIsNotYes)
     repondra<>([](QMessageBox &b) { b.button(QMessageBox::No)->click(); });
     EXPECT_FALSE(OKformat(QStringLiteral("Supprimer %d points ?"), {4}));
 
-    repondra<>([](QMessageBox &b) { b.button(QMessageBox::Help)->click(); });
-    EXPECT_FALSE(OKMes(QStringLiteral("Aide ?"), 3));
+}
+
+// "Aide" opens the help at the topic of the message's context (the units' for a unit not
+// recognised, the start of the help for a context without a topic), then the box comes back
+// and its answer is the one given then.
+TEST_F(DialoguesQt, HelpOpensTheHelpAtItsTopicAndTheQuestionComesBack)
+{
+    TServiceBureauScripte bureau;
+    const QString aide = QUrl::fromLocalFile(FichierAideHtml).toString(QUrl::FullyEncoded);
+    const struct
+    {
+        int contexte;
+        QString adresse;
+        QMessageBox::StandardButton reponse;
+    } cas[] = {{constmes::AideUniteNonReconnue, aide + QStringLiteral("#formules"), QMessageBox::Yes},
+               {3, aide, QMessageBox::No}};
+    for (const auto &c : cas) {
+        bureau.urls.clear();
+        int montrees = 0;
+        repondra<>([&](QMessageBox &b) {
+            ++montrees;
+            b.button(QMessageBox::Help)->click();
+            repondra<>([&](QMessageBox &encore) {
+                ++montrees;
+                encore.button(c.reponse)->click();
+            });
+        });
+        EXPECT_EQ(OKMes(constmes::UniteNonReconnue.arg(QStringLiteral("furlong")), c.contexte),
+                  c.reponse == QMessageBox::Yes);
+        EXPECT_EQ(montrees, 2);
+        EXPECT_EQ(bureau.urls, QStringList{c.adresse});
+    }
+    // An error box too: its help, then its OK.
+    bureau.urls.clear();
+    repondra<>([&](QMessageBox &b) {
+        b.button(QMessageBox::Help)->click();
+        repondra<>([](QMessageBox &encore) { encore.button(QMessageBox::Ok)->click(); });
+    });
+    AfficheErreur(QStringLiteral("Unité non reconnue"), constmes::AideUniteNonReconnue);
+    EXPECT_EQ(bureau.urls, QStringList{aide + QStringLiteral("#formules")});
 }
 
 TEST_F(DialoguesQt, ErrorBoxAndThreeWayQuestion)

@@ -359,12 +359,12 @@ TEST_F(OutilsGraphe, AideDuResidu)
     TgrapheVariab &g = graphe();
     const Tpage &p = *pages[1];
     ecartsDuModele();
-    EXPECT_EQ(g.AideResidu(point(5)), constmes::AideEcart + FormatChiffres(0.1234, 3));
+    // In y's unit (m), with a prefix.
+    EXPECT_EQ(g.AideResidu(point(5)), QStringLiteral("écart = 123 mm"));
     EXPECT_TRUE(g.AideResidu(point(11)).isEmpty()); // outside the fit range
 
     statistiqueDesResidus();
-    EXPECT_EQ(g.AideResidu(point(5)), constmes::ResiduStudentise + FormatChiffres(1.5, 3) + constmes::LimiteStudent +
-                                          FormatChiffres(2.26, 3) + u')');
+    EXPECT_EQ(g.AideResidu(point(5)), QStringLiteral("Résidu studentisé 1.50 m (limite de Student à 95% : 2.26 m)"));
     EXPECT_TRUE(g.AideResidu(point(5)).contains(QStringLiteral("(limite de Student à 95% : ")));
     // A fit with uncertainties: the residual divided by its uncertainty.
     Modeles[1]->ResiduStat->avecIncert = true;

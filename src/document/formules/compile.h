@@ -93,6 +93,9 @@ struct Telement {
 
     // Operateur: + - * / ^ < > = ≤ ≥, A (AND), O (OR), X (XOR), # @ & (built internally)
     QChar CodeOp;
+    // A quotient x/p by a parameter fitted through its inverse, rewritten x*p: p holds 1/p.
+    // Kept on the node, as the parameters' flags change when the models compile again.
+    bool quotientInverse = false;
     Pelement OperG = nullptr;
     Pelement OperD = nullptr;
 

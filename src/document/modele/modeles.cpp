@@ -111,6 +111,7 @@ void inverseParametres(Pelement &t)
         if (droite != 0 && t->CodeOp == u'/' && ParamInversable[droite]) {
             ParamInverse[droite] = true;
             t->CodeOp = u'*';
+            t->quotientInverse = true;
             inverseParametres(t->OperG);
         } else {
             if (droite != 0)

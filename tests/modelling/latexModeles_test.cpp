@@ -1,0 +1,87 @@
+// The models as "Exporter Latex" writes them after a fit in the main window: each written
+// from what it means, whatever happened to the document's quantities since.
+#include "modeles_fixture.h"
+#include "app/suppression.h"
+#include "app/valeurs.h"
+#include "views/exportLatexMenu.h"
+
+#include <QFile>
+#include <QListWidget>
+#include <QTemporaryDir>
+
+#include <cmath>
+
+namespace {
+
+class LatexModeles : public ModelesDemarres
+{
+protected:
+    // The .tex "Exporter Latex" writes with the model ticked.
+    QString exporte(const QString &nom = QStringLiteral("export"))
+    {
+        ExporteLatexParLeMenu(*fenetre, dossier.filePath(nom), [](TLatexDlg &d) { d.ModeleVariabCB->setChecked(true); });
+        QFile f(dossier.filePath(nom + QStringLiteral(".tex")));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return QString::fromUtf8(f.readAll());
+    }
+    void ajuste(const QString &memo)
+    {
+        fenetre->MemoModele->setPlainText(memo);
+        service().LanceModele(true);
+        ASSERT_TRUE(PageCourante()->ParamAjustes);
+    }
+
+    QTemporaryDir dossier{QDir::home().filePath(QStringLiteral("latex-XXXXXX"))};
+};
+
+// A charge fitted with its differential equation: the derivative and its right side.
+TEST_F(LatexModeles, ADifferentialModelWritesItsDerivativeAndItsRightSide)
+{
+    Donnees(41, 0, 0.05, [](double x) { return 5 * (1 - std::exp(-x / 0.5)); });
+    ajuste(QStringLiteral("u'=(E-u)/tau"));
+    ASSERT_EQ(Modeles[1]->genreC, g_diff1);
+    const QString tex = exporte();
+    EXPECT_TRUE(tex.contains(QStringLiteral("\n\\[ u'=\\frac{E-u}{tau} \\]\n"))) << tex.toStdString();
+}
+
+// Two models fitted, then the second one's quantity deleted with "Supprimer grandeur": the
+// model left written with its quotient, never a product by the parameter.
+TEST_F(LatexModeles, AQuotientStaysAQuotientAfterAQuantityIsDeleted)
+{
+    const CodeGrandeur z = AjouteExperimentale(QStringLiteral("z"), Variable);
+    MajIndexGrandeurs();
+    Donnees(41, 0, 0.05, [](double x) { return 2 * x; });
+    for (int i = 0; i < 41; ++i)
+        (*PageCourante()->ValeurVar[z])[std::size_t(i)] = 3 * std::exp(-0.05 * i / 0.4);
+    ajuste(QStringLiteral("u=a*t\nz=b*exp(-t/c)"));
+    const QString avant = exporte();
+    EXPECT_TRUE(avant.contains(QStringLiteral("\\[ {\\color{"))) << avant.toStdString();
+    EXPECT_TRUE(avant.contains(QStringLiteral("z=b\\cdot \\exp (-\\frac{t}{c})}"))) << avant.toStdString();
+
+    // The values tab shown, as where the user deletes a quantity.
+    fenetre->resize(900, 600);
+    fenetre->show();
+    fenetre->TimerDemarrage->stop(); // this document, not the start-up's new simulation
+    fenetre->WindowTab->setCurrentWidget(fenetre->ValeursTab);
+    TFValeurs &valeurs = *FValeurs;
+    valeurs.Feuillets->setCurrentWidget(valeurs.VariabSheet);
+    valeurs.FeuilletsChange();
+    ASSERT_TRUE(QTest::qWaitFor([&valeurs] { return valeurs.DelGrandeurItem->isEnabled(); }, 5000));
+    dialogues->reponses = {TreponseDialogue::Oui};
+    repondModal<TSuppressionDlg>([](TSuppressionDlg &d) {
+        const auto trouves = d.ListeVariableBox->findItems(QStringLiteral("z"), Qt::MatchExactly);
+        ASSERT_EQ(trouves.size(), 1);
+        d.ListeVariableBox->setCurrentItem(trouves.front());
+        d.OKBtn->click();
+    });
+    valeurs.DelGrandeurItem->trigger();
+    ASSERT_EQ(IndexNom(QStringLiteral("z")), grandeurInconnue);
+    fenetre->WindowTab->setCurrentWidget(fenetre->GrapheTab);
+    QCoreApplication::processEvents();
+    fenetre->AjusteBtn->click();
+    const QString apres = exporte(QStringLiteral("apres"));
+    EXPECT_FALSE(apres.contains(QStringLiteral("\\cdot c"))) << apres.toStdString();
+    EXPECT_TRUE(apres.contains(QStringLiteral("\\exp (-\\frac{t}{c})"))) << apres.toStdString();
+}
+
+} // namespace
