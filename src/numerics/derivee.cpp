@@ -302,13 +302,106 @@ MESURIEL_TOUJOURS_EN_LIGNE void pentesCentrees(const double *x, const double *y,
     std::memcpy(s, &pente, sizeof pente);
 }
 
+// The slopes of the 2h+1 rows j = 0..2h of a group, from rows j−h..j+h each, for the groups
+// that a D holds side by side (a double, or doubles each computed as alone), the group of lane
+// l starting ecart·l rows after x, y and s. Each window is the suffix j−h..h of the first half
+// of the group's 4h+1 points plus the prefix h+1..j+h of the second, both summed without any
+// subtraction: a point only weighs on the windows that hold it. The sums are of powers of
+// x − x0 about the group's middle row x0 = x[h] (exact differences, dates keep their
+// precision), then re-centred on x[j] by the binomial shift, which only loses a few bits since
+// |x[j] − x0| stays of the window's spread; a row where it does not (uneven steps, a missing
+// value) is left NaN for the sums of its own window.
+template <int H, class D>
+MESURIEL_TOUJOURS_EN_LIGNE void pentesGroupe(const double *x, const double *y, int ecart, double *s)
+{
+    constexpr int h = H, w = 2 * H + 1;
+    auto chargeVoies = [&](D &v, const double *p) MESURIEL_LAMBDA_EN_LIGNE {
+        if constexpr (std::is_same_v<D, double>)
+            v = *p;
+        else
+            for (int l = 0; l < int(sizeof(D) / sizeof(double)); ++l)
+                v[l] = p[l * ecart];
+    };
+    D x0, y0;
+    chargeVoies(x0, x + h);
+    chargeVoies(y0, y + h);
+    // The seven sums of point p added to A1..A4 (powers of u), B0..B2 (v·u^k).
+    struct Sommes
+    {
+        D a1, a2, a3, a4, b0, b1, b2;
+    };
+    auto ajoute = [&](Sommes &m, int p) MESURIEL_LAMBDA_EN_LIGNE {
+        D xp, yp;
+        chargeVoies(xp, x + p);
+        chargeVoies(yp, y + p);
+        const D u = xp - x0, v = yp - y0, u2 = u * u;
+        m.a1 += u;
+        m.a2 += u2;
+        m.a3 += u2 * u;
+        m.a4 += u2 * u2;
+        m.b0 += v;
+        m.b1 += v * u;
+        m.b2 += v * u2;
+    };
+    Sommes suffixes[w];
+    Sommes m{};
+    for (int p = h; p >= -h; --p) {
+        ajoute(m, p);
+        suffixes[p + h] = m;
+    }
+    Sommes prefixe{};
+    const double S0 = w;
+    for (int j = 0; j < w; ++j) {
+        if (j > 0)
+            ajoute(prefixe, j + h);
+        const Sommes &f = suffixes[j];
+        const D A1 = f.a1 + prefixe.a1, A2 = f.a2 + prefixe.a2, A3 = f.a3 + prefixe.a3, A4 = f.a4 + prefixe.a4;
+        const D B0 = f.b0 + prefixe.b0, B1 = f.b1 + prefixe.b1, B2 = f.b2 + prefixe.b2;
+        D xj;
+        chargeVoies(xj, x + j);
+        const D d = xj - x0, d2 = d * d, d3 = d2 * d, d4 = d2 * d2;
+        const D S1 = A1 - S0 * d;
+        const D S2 = A2 - 2 * d * A1 + S0 * d2;
+        const D S3 = A3 - 3 * d * A2 + 3 * d2 * A1 - S0 * d3;
+        const D S4 = A4 - 4 * d * A3 + 6 * d2 * A2 - 4 * d3 * A1 + S0 * d4;
+        const D T0 = B0, T1 = B1 - d * B0, T2 = B2 - 2 * d * B1 + d2 * B0;
+        const D m11 = S2 * S4 - S3 * S3, m12 = S1 * S4 - S3 * S2, m13 = S1 * S3 - S2 * S2;
+        const D det = S0 * m11 - S1 * m12 + S2 * m13;
+        const D num = S0 * (T1 * S4 - S3 * T2) - T0 * m12 + S2 * (S1 * T2 - T1 * S2);
+        const D pente = num / det;
+        // Within the window's spread: S0·d² ≤ 4·S2 (below 3 on even steps); false for NaN.
+        const auto proche = S0 * d2 <= 4 * S2;
+        if constexpr (std::is_same_v<D, double>)
+            s[j] = proche ? pente : NaN;
+        else {
+            const D resultat = proche ? pente : D{} + NaN;
+            for (int l = 0; l < int(sizeof(D) / sizeof(double)); ++l)
+                s[l * ecart + j] = resultat[l];
+        }
+    }
+}
+
+// Below this half-width the sums of each window cost less than the groups' bookkeeping.
+constexpr int demiFenetreGroupes = 5;
+
 // The slopes of the rows of one block, as many at a time as a vector register of version V
-// holds, the last ones alone. Returns the number of values that are not finite.
+// holds, the last ones alone; a row left NaN by the groups is taken again from the sums of
+// its own window. Returns the number of values that are not finite.
 template <int H, Tversion V>
 MESURIEL_TOUJOURS_EN_LIGNE int pentesBloc(const double *x, const double *y, int m, int h, double *s)
 {
     constexpr int L = DoublesParVecteur(V);
     int i = 0;
+    if constexpr (H >= demiFenetreGroupes) {
+        constexpr int w = 2 * H + 1;
+        for (; i + L * w <= m; i += L * w)
+            pentesGroupe<H, typename TdoublesCote<L>::type>(x + i, y + i, w, s + i);
+        for (; i + w <= m; i += w)
+            pentesGroupe<H, double>(x + i, y + i, w, s + i);
+        for (int j = 0; j < i; ++j)
+            if (!(std::abs(s[j]) <= std::numeric_limits<double>::max()))
+                pentesCentrees<H, double>(x + j, y + j, h, s + j);
+    }
     for (; i + L <= m; i += L)
         pentesCentrees<H, typename TdoublesCote<L>::type>(x + i, y + i, h, s + i);
     for (; i < m; ++i)

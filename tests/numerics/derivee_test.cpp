@@ -269,3 +269,38 @@ TEST_F(Derivee, JitteredTimeStampsMatchTheFitOfEveryWindow)
             }
     }
 }
+
+TEST_F(Derivee, JitteredDatesGiveTheExactSlopeOfAParabolaOrALine)
+{
+    // Time stamps of a second's hundredths, moved by up to ±1 % of their step, about 1.7e9 s: a
+    // parabola or a line of the time since the first one has its exact slope at each row, to
+    // 1e-12 relative, about the values' own rounding (sums of powers of the dates lose all).
+    std::mt19937 gen(11);
+    std::uniform_real_distribution<double> u(-1, 1);
+    const int n = 3000;
+    const double x0 = 1.7e9;
+    V x, t;
+    for (int i = 0; i < n; ++i) {
+        x.push_back(x0 + (i + 0.01 * u(gen)) * 1e-2);
+        t.push_back(x.back() - x0); // exact: what the slope is a function of
+    }
+    const struct
+    {
+        double a, b, c;
+    } courbes[] = {{5, 3, 0.25}, {-40, 7, 0}};
+    for (const auto &k : courbes) {
+        V y;
+        for (double ti : t)
+            y.push_back(k.a + ti * (k.b + k.c * ti));
+        for (bool bouts : {true, false})
+            for (int w : {3, 5, 9, 11, 15, 31}) {
+                ReglagesCalcul.ExtrapoleDerivee = bouts;
+                V d;
+                CalculDerivee(x, y, n, d, w);
+                for (int i = bouts ? 0 : w / 2; i < (bouts ? n : n - w / 2); ++i) {
+                    const double exacte = k.b + 2 * k.c * t[i];
+                    ASSERT_NEAR(d[i], exacte, 1e-12 * exacte) << k.c << " w " << w << " i " << i;
+                }
+            }
+    }
+}
