@@ -177,7 +177,7 @@ TEST_F(LatexDlgTest, SaveWritesTheTickedPartsAndCloses)
     EXPECT_EQ(appels, QStringList{u"séance 1.texV"_s});
     const QStringList lignes = QString::fromUtf8(Octets(fichier)).split(u'\n');
     // No model: its box was hidden and unticked.
-    EXPECT_EQ(lignes.mid(18), (QStringList{u"Mesures du 3 mai"_s, u"\\end{document}"_s, QString()}));
+    EXPECT_EQ(lignes.mid(19), (QStringList{u"Mesures du 3 mai"_s, u"\\end{document}"_s, QString()}));
     EXPECT_TRUE(dialogues.vus.empty());
 }
 
