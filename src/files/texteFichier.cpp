@@ -217,21 +217,39 @@ bool LitDateHeureCourte(QByteArrayView t, double &jours)
     return true;
 }
 
-QString EcritDateHeureCourte(double jours, bool date, bool heure)
+namespace {
+
+// A serial date (days since 1899-12-30) as its day and the second of that day, rounded; false
+// when it is not finite or far beyond the years QDate writes with four digits (anneeEcrite).
+bool jourEtSecondes(double jours, QDate &d, int &secondes)
 {
-    if (!std::isfinite(jours) || std::fabs(jours) > 3e6) // beyond the years QDate writes with four digits
-        return {};
+    if (!std::isfinite(jours) || std::fabs(jours) > 3e6)
+        return false;
     double entiers = std::floor(jours);
-    auto secondes = static_cast<int>(std::nearbyint((jours - entiers) * 86400));
+    secondes = static_cast<int>(std::nearbyint((jours - entiers) * 86400));
     if (secondes >= 86400) {
         entiers += 1;
         secondes -= 86400;
     }
+    d = QDate(1899, 12, 30).addDays(static_cast<qint64>(entiers));
+    return true;
+}
+
+bool anneeEcrite(const QDate &d)
+{
+    return d.year() >= 1 && d.year() <= 9999;
+}
+
+} // namespace
+
+QString EcritDateHeureCourte(double jours, bool date, bool heure)
+{
+    QDate d;
+    int secondes = 0;
+    if (!jourEtSecondes(jours, d, secondes) || (date && !anneeEcrite(d)))
+        return {};
     QString texte;
     if (date) {
-        const QDate d = QDate(1899, 12, 30).addDays(static_cast<qint64>(entiers));
-        if (d.year() < 1 || d.year() > 9999)
-            return {};
         for (const char a : ordreDate()) {
             if (!texte.isEmpty())
                 texte += u'/';
@@ -277,16 +295,9 @@ bool LitDateIso(QByteArrayView t, double &jours, bool *heure)
 
 QString EcritDateIso(double jours, bool heure)
 {
-    if (!std::isfinite(jours) || std::fabs(jours) > 3e6)
-        return {};
-    double entiers = std::floor(jours);
-    auto secondes = static_cast<int>(std::nearbyint((jours - entiers) * 86400));
-    if (secondes >= 86400) {
-        entiers += 1;
-        secondes -= 86400;
-    }
-    const QDate d = QDate(1899, 12, 30).addDays(static_cast<qint64>(entiers));
-    if (d.year() < 1 || d.year() > 9999)
+    QDate d;
+    int secondes = 0;
+    if (!jourEtSecondes(jours, d, secondes) || !anneeEcrite(d))
         return {};
     QString texte = d.toString(Qt::ISODate);
     if (heure)
