@@ -582,6 +582,20 @@ bool TmodeleNum::itere()
     CalculModele(true); // the same values, the weights without the x term
     if (!boucle(true, false))
         return false;
+    // Not settled on the y uncertainties within the iterations: the x term taken from there
+    // would not correct but run off, down to a χ² of nothing. Stopped there, and said, as
+    // without the x term; the χ² shown is the whole one.
+    if (!converge) {
+        sansTermeX = false;
+        CalculModele(false);
+        converge = false;
+        if (erreurCalcul) {
+            messageCalcul();
+            return false;
+        }
+        message(constmes::erIterationsModele, AideIterations);
+        return true;
+    }
     const int premiers = NbreIterations;
     sansTermeX = false;
     CalculModele(true);

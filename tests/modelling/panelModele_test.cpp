@@ -10,8 +10,10 @@
 #include "views/grapheResidu.h"
 #include "graph/graphkerPaintBox.h"
 #include "numerics/statcalc.h"
+#include "modelling/optModele.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QScopedValueRollback>
@@ -886,6 +888,54 @@ TEST_F(ChargeIncertaine, AFitThatRunsOffPutsBackItsStartAndSaysItDiverged)
     EXPECT_FALSE(PageCourante()->ParamAjustes);
     EXPECT_EQ(Lignes(fenetre->MemoResultat).last(), constmes::ReglageManuel);
     EXPECT_EQ(fenetre->ParamGrid->item(0, 3)->text(), FormatChiffres(1, 3));
+}
+
+
+// A charge of τ = 0.5 s logged over 2.5 s (201 rows, a noise of 10 mV), u(uC) = 10 mV and
+// u(t) = 0.5 ms, "Valeur initiale (équa. diff.)" on, fitted from uC0 = 5, E = 2.5, τ = 0.1.
+// From there the fit does not settle within its iterations, and says so, with or without the
+// χ²: its weights' x term does not take it to where the data are no longer told (E = -10⁸ V,
+// χ²/(N-p) = 10⁻¹⁴, shown as a fit).
+TEST_F(Simulation, AChi2FitThatDoesNotSettleSaysItAsTheUnweightedOneDoes)
+{
+    demarre();
+    fenetre->resize(900, 600);
+    ModifFichier = false;
+    fenetre->OuvreFichierExterieur(QStringLiteral(MESURIEL_FIXTURES "/csv/charge_bruitee.csv"));
+    fenetre->WindowTab->setCurrentWidget(fenetre->GrapheTab);
+    Tpage &p = *PageCourante();
+    const CodeGrandeur t = IndexNom(QStringLiteral("t")), uC = IndexNom(QStringLiteral("uC"));
+    ASSERT_EQ(p.nmes(), 201);
+    for (const auto &[c, u] : {std::pair{t, 0.0005}, std::pair{uC, 0.01}}) {
+        if (!p.IncertVar[c].enMemoire())
+            p.IncertVar[c] = ColonneIncert::Nouvelle(std::size_t(p.NmesMax + 1));
+        for (int r = 0; r < p.nmes(); ++r)
+            (*p.IncertVar[c])[r] = u;
+    }
+    fenetre->ModeleBtn->click();
+    for (const bool chi2 : {false, true}) {
+        SCOPED_TRACE(chi2);
+        repondModal<TOptionModeleDlg>([chi2](TOptionModeleDlg &d) {
+            d.Chi2CB->setChecked(chi2);
+            d.AjusteOrigineCB->setChecked(true);
+            d.OKBtn->click();
+        });
+        ServiceModeles().OptionsModele->trigger();
+        fenetre->MemoModele->clear();
+        QTest::keyClicks(fenetre->MemoModele, QStringLiteral("uC'=(E-uC)/tau"));
+        ServiceModeles().LanceCompileModele();
+        ASSERT_EQ(NbreParam, 3);
+        for (int j = 1; j <= NbreParam; ++j)
+            p.ValeurParam[j] = std::map<QString, double>{{"uC0", 5}, {"E", 2.5}, {"tau", 0.1}}.at(Parametres[j]->nom);
+        dialogues->vus.clear();
+        QTest::mouseClick(fenetre->AjusteBtn, Qt::LeftButton);
+        ASSERT_EQ(dialogues->vus.size(), 1u);
+        EXPECT_EQ(dialogues->vus[0].message, constmes::erIterationsModele);
+        EXPECT_TRUE(p.ModeleCalcule);
+        EXPECT_FALSE(p.ParamAjustes);
+        EXPECT_EQ(p.chi2Actif, chi2);
+        EXPECT_EQ(Lignes(fenetre->MemoResultat).last(), constmes::ReglageManuel);
+    }
 }
 
 } // namespace
