@@ -55,16 +55,16 @@ VERSIONS_NOYAU(void, Papillons, (double *__restrict ra, double *__restrict ma, d
                 double *__restrict mb, const double *__restrict c, const double *__restrict s, int moitie),
                (ra, ma, rb, mb, c, s, moitie))
 
-// Two stages at once on groups of 4q points (quarters a, b, c, d): the stage of half-size q
-// pairs (a, b) and (c, d) with the factors w1, then the stage of half-size 2q pairs (a, c)
-// with w2 and (b, d) with w3. The same operations as the two stages one after the other, in
-// one pass over the data.
-template <Tversion>
+// Two stages at once on groups of 4q points (quarters a, b, c, d) as one radix-4 butterfly:
+// with W = w2[k] the factor of the stage of half-size 2q, the two stages give
+// a + bW² ± (cW + dW³) and a − bW² ± j(cW − dW³), j = W^q = ∓i (forward, inverse), w1 = W²
+// being the factor of the stage of half-size q and w3 = W³. Three products by a factor per
+// four points instead of four, in one pass over the data.
+template <Tversion, bool direct>
 MESURIEL_TOUJOURS_EN_LIGNE
-void EtagesDoublesCorps(double *__restrict r, double *__restrict m, int n, int q,
-                        const double *__restrict c1, const double *__restrict s1,
-                        const double *__restrict c2, const double *__restrict s2,
-                        const double *__restrict c3, const double *__restrict s3)
+void RadixQuatre(double *__restrict r, double *__restrict m, int n, int q, const double *__restrict c1,
+                 const double *__restrict s1, const double *__restrict c2, const double *__restrict s2,
+                 const double *__restrict c3, const double *__restrict s3)
 {
     for (int g = 0; g < n; g += 4 * q) {
         double *const ra = r + g, *const ma = m + g;
@@ -73,32 +73,53 @@ void EtagesDoublesCorps(double *__restrict r, double *__restrict m, int n, int q
         double *const rd = rc + q, *const md = mc + q;
         SANS_DEPENDANCE
         for (int k = 0; k < q; ++k) {
-            double tr = rb[k] * c1[k] - mb[k] * s1[k];
-            double ti = mb[k] * c1[k] + rb[k] * s1[k];
-            const double ar = ra[k] + tr, ai = ma[k] + ti, br = ra[k] - tr, bi = ma[k] - ti;
-            tr = rd[k] * c1[k] - md[k] * s1[k];
-            ti = md[k] * c1[k] + rd[k] * s1[k];
-            const double cr = rc[k] + tr, ci = mc[k] + ti, dr = rc[k] - tr, di = mc[k] - ti;
-            tr = cr * c2[k] - ci * s2[k];
-            ti = ci * c2[k] + cr * s2[k];
-            ra[k] = ar + tr;
-            ma[k] = ai + ti;
-            rc[k] = ar - tr;
-            mc[k] = ai - ti;
-            tr = dr * c3[k] - di * s3[k];
-            ti = di * c3[k] + dr * s3[k];
-            rb[k] = br + tr;
-            mb[k] = bi + ti;
-            rd[k] = br - tr;
-            md[k] = bi - ti;
+            const double br = rb[k] * c1[k] - mb[k] * s1[k], bi = mb[k] * c1[k] + rb[k] * s1[k];
+            const double cr = rc[k] * c2[k] - mc[k] * s2[k], ci = mc[k] * c2[k] + rc[k] * s2[k];
+            const double dr = rd[k] * c3[k] - md[k] * s3[k], di = md[k] * c3[k] + rd[k] * s3[k];
+            const double sr = ra[k] + br, si = ma[k] + bi, tr = ra[k] - br, ti = ma[k] - bi;
+            const double ur = cr + dr, ui = ci + di;
+            // j·(c − d): (ci − di, dr − cr) forward, (di − ci, cr − dr) inverse.
+            const double vr = direct ? ci - di : di - ci, vi = direct ? dr - cr : cr - dr;
+            ra[k] = sr + ur;
+            ma[k] = si + ui;
+            rc[k] = sr - ur;
+            mc[k] = si - ui;
+            rb[k] = tr + vr;
+            mb[k] = ti + vi;
+            rd[k] = tr - vr;
+            md[k] = ti - vi;
         }
     }
 }
 
-VERSIONS_NOYAU(void, EtagesDoubles, (double *__restrict r, double *__restrict m, int n, int q,
+template <Tversion v>
+MESURIEL_TOUJOURS_EN_LIGNE
+void RadixQuatreDirectCorps(double *__restrict r, double *__restrict m, int n, int q, const double *__restrict c1,
+                            const double *__restrict s1, const double *__restrict c2, const double *__restrict s2,
+                            const double *__restrict c3, const double *__restrict s3)
+{
+    RadixQuatre<v, true>(r, m, n, q, c1, s1, c2, s2, c3, s3);
+}
+
+template <Tversion v>
+MESURIEL_TOUJOURS_EN_LIGNE
+void RadixQuatreInverseCorps(double *__restrict r, double *__restrict m, int n, int q, const double *__restrict c1,
+                             const double *__restrict s1, const double *__restrict c2, const double *__restrict s2,
+                             const double *__restrict c3, const double *__restrict s3)
+{
+    RadixQuatre<v, false>(r, m, n, q, c1, s1, c2, s2, c3, s3);
+}
+
+VERSIONS_NOYAU(void, RadixQuatreDirect, (double *__restrict r, double *__restrict m, int n, int q,
                 const double *__restrict c1, const double *__restrict s1, const double *__restrict c2,
                 const double *__restrict s2, const double *__restrict c3, const double *__restrict s3),
                (r, m, n, q, c1, s1, c2, s2, c3, s3))
+
+VERSIONS_NOYAU(void, RadixQuatreInverse, (double *__restrict r, double *__restrict m, int n, int q,
+                const double *__restrict c1, const double *__restrict s1, const double *__restrict c2,
+                const double *__restrict s2, const double *__restrict c3, const double *__restrict s3),
+               (r, m, n, q, c1, s1, c2, s2, c3, s3))
+
 
 // The first two stages on groups of four points: factor 1 for the first, then the factors
 // (c[0], s[0]) and (c[1], s[1]) of the stage of half-size 2.
@@ -131,21 +152,23 @@ VERSIONS_NOYAU(void, DeuxPremiersEtages, (double *__restrict r, double *__restri
                (r, m, n, c, s))
 
 // The stages from half-size 4 on, by pairs, the last one alone when their number is odd.
-void EtagesSuivants(double *r, double *m, int n, const double *cosE, const double *sinE)
+void EtagesSuivants(double *r, double *m, int n, const Tfacteurs &f)
 {
     int q = 4;
     for (; 4 * q <= n; q *= 4) {
-        const double *c2 = cosE + 2 * q - 1, *s2 = sinE + 2 * q - 1;
-        EtagesDoubles(r, m, n, q, cosE + q - 1, sinE + q - 1, c2, s2, c2 + q, s2 + q);
+        const double *c1 = f.cos + q - 1, *s1 = f.sin + q - 1, *c3 = f.cos3 + q - 1, *s3 = f.sin3 + q - 1;
+        if (f.direct)
+            RadixQuatreDirect(r, m, n, q, c1, s1, c1 + q, s1 + q, c3, s3);
+        else
+            RadixQuatreInverse(r, m, n, q, c1, s1, c1 + q, s1 + q, c3, s3);
     }
     if (q < n) // one stage left, of half-size n/2
-        Papillons(r, m, r + q, m + q, cosE + q - 1, sinE + q - 1, q);
+        Papillons(r, m, r + q, m + q, f.cos + q - 1, f.sin + q - 1, q);
 }
 
 // Decimation in time on bit-reversed input of n points, unscaled: stage after stage, groups
-// of 2·moitie points are combined by butterflies whose factors, for the stage of half-size
-// moitie, are the tables' entries from moitie − 1 on (cosE, sinE). Stages go by pairs.
-void Transforme(double *r, double *m, int n, const double *cosE, const double *sinE)
+// of 2·moitie points are combined by butterflies with the factors f. Stages go by pairs.
+void Transforme(double *r, double *m, int n, const Tfacteurs &f)
 {
     if (n < 2)
         return;
@@ -157,8 +180,8 @@ void Transforme(double *r, double *m, int n, const double *cosE, const double *s
         m[0] += ti;
         return;
     }
-    DeuxPremiersEtages(r, m, n, cosE + 1, sinE + 1);
-    EtagesSuivants(r, m, n, cosE, sinE);
+    DeuxPremiersEtages(r, m, n, f.cos + 1, f.sin + 1);
+    EtagesSuivants(r, m, n, f);
 }
 
 // The first two stages of the group of four points at position j of the gather: z[p0],
@@ -256,6 +279,11 @@ VERSIONS_NOYAU(void, SpectreDesPoints, (double *__restrict rk, double *__restric
 
 } // namespace
 
+Tfacteurs Tfourier::Facteurs() const
+{
+    return {cosEtages_.data(), sinEtages_.data(), cos3Etages_.data(), sin3Etages_.data(), directTables_};
+}
+
 Tfourier &Fourier()
 {
     static Tfourier fourier;
@@ -316,11 +344,20 @@ void Tfourier::PrepareTables(int N, double signe)
     }
     Allonge(cosEtages_, N);
     Allonge(sinEtages_, N);
+    Allonge(cos3Etages_, N);
+    Allonge(sin3Etages_, N);
     for (int moitie = 1; moitie < N; moitie *= 2)
         for (int k = 0; k < moitie; ++k) {
             cosEtages_[moitie - 1 + k] = CosFFT[k * (N / (2 * moitie))];
             sinEtages_[moitie - 1 + k] = SinFFT[k * (N / (2 * moitie))];
         }
+    // W³ of the radix-4 pass at half-size q is θ of 3k·N/(4q), below N for k < q.
+    for (int q = 1; 4 * q <= N; q *= 2)
+        for (int k = 0; k < q; ++k) {
+            cos3Etages_[q - 1 + k] = CosFFT[3 * k * (N / (4 * q))];
+            sin3Etages_[q - 1 + k] = SinFFT[3 * k * (N / (4 * q))];
+        }
+    directTables_ = signe < 0;
     const int n = NbreEtages(N);
     for (int i = 0; i < N; ++i)
         PermutationFFT[i] = static_cast<int>(Renverse(static_cast<unsigned>(i), n));
@@ -412,7 +449,7 @@ void Tfourier::TransformeeFFT(int N, TVecteur &re, TVecteur &im, bool normalise)
     Allonge(im, N);
     double *const r = re.data();
     double *const m = im.data();
-    Transforme(r, m, N, cosEtages_.data(), sinEtages_.data());
+    Transforme(r, m, N, Facteurs());
     // Forward: one-sided amplitudes (a sine of amplitude A gives A at its bin, the constant
     // part stays at index 0). Inverse: halves, matching the doubling of index 0.
     double facteur = 0.5;
@@ -454,7 +491,7 @@ void Tfourier::TransformeeFenetree(const TVecteur &x, TVecteur &re, TVecteur &im
     double *const r = re.data();
     double *const m = im.data();
     RassembleDeuxEtages(x.data(), PermutationFFT.data(), r, m, n);
-    EtagesSuivants(r, m, n, cosEtages_.data(), sinEtages_.data());
+    EtagesSuivants(r, m, n, Facteurs());
     // k and n − k together: E[n−k] = conj E[k], O[n−k] = conj O[k], and the factor of n − k
     // is −conj of that of k. The scale 2/N of the forward amplitudes is applied on the way
     // (f = 1/N, E and O being taken doubled); the upper half is the conjugate of the lower.

@@ -41,6 +41,14 @@ struct Tspectre {
 // Spectrogram: 257 columns of 1025 rows (row r of column c is bin r of that column).
 using TmatriceSonagramme = std::array<std::array<float, 1025>, 257>;
 
+// The factors of one transform, stage by stage: those of the stage of half-size moitie from
+// entry moitie − 1 on (cos, sin), and W³ of the radix-4 pass that begins at half-size q from
+// entry q − 1 on (cos3, sin3); direct for a forward transform.
+struct Tfacteurs {
+    const double *cos, *sin, *cos3, *sin3;
+    bool direct;
+};
+
 class Tfourier
 {
 public:
@@ -118,7 +126,10 @@ private:
     void FenetreDepuis(const double *y, int n, double *x, int N);
     // TransformeeReelle of x windowed already (N >= 8, tables prepared for N).
     void TransformeeFenetree(const TVecteur &x, TVecteur &re, TVecteur &im, int N);
-    TVecteur cosEtages_, sinEtages_; // the twiddle factors stage by stage
+    TVecteur cosEtages_, sinEtages_;   // the twiddle factors stage by stage
+    TVecteur cos3Etages_, sin3Etages_; // W³ of each radix-4 pass
+    bool directTables_ = true;         // the tables are those of a forward transform
+    Tfacteurs Facteurs() const;
 };
 
 // The program's one Fourier object.

@@ -65,6 +65,11 @@ std::vector<V> Calculs()
             v->resize(N);
             r.push_back(*v);
         }
+        f.PrepareTablesFFTInverse(N); // the inverse butterflies are kernels of their own
+        f.PermuteInverse(re, im, N);
+        f.TransformeeFFT(N, re, im, false);
+        r.push_back(re);
+        r.push_back(im);
     }
     return r;
 }
