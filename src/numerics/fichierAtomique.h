@@ -81,9 +81,10 @@ inline constexpr QStringView FinTemporaire = u".tmp";
 // RetireTemporairesPerimes (numerics/mesutil.h) removes those of them whose writer no longer runs.
 // The write in place and its hook for tests: numerics/ecritureEnPlace.h.
 
-// The temporaries in the folder, whatever their target, whose writer no longer runs: each is
-// handed to avant (its path) while this process holds its lock, then removed. A temporary a
-// running program writes, a copy kept by a write in place and any other file stay.
+// The temporaries of this user in the folder, whatever their target, whose writer no longer
+// runs: each is handed to avant (its path) while this process holds its lock, then removed. A
+// temporary a running program writes, another user's (but for the administrator), a copy kept
+// by a write in place and any other file stay.
 void RetireTemporairesPerimesDossier(const QString &dossier,
                                      const std::function<void(const QString &temporaire)> &avant = {});
 

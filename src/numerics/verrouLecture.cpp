@@ -24,6 +24,16 @@
 
 namespace {
 
+// A dead temporary is removed only by the user who wrote it (or the administrator): another
+// user's, even in a folder where this one may remove it, is his to clean, and one planted under
+// the program's name is never taken for this user's own.
+bool temporaireAPersonne(int fd)
+{
+    struct stat s {};
+    const uid_t moi = ::geteuid();
+    return ::fstat(fd, &s) == 0 && (s.st_uid == moi || moi == 0);
+}
+
 QStringList avis;
 QSet<QString> avisDonnes; // each copy said once in the process
 
@@ -239,8 +249,10 @@ void RetireTemporairesPerimes(const QString &nom)
         }
     }
     const QFileInfo d(DebutTemporaire(cible));
-    pourChaquePerime(d.dir(), d.fileName(), FinTemporaire,
-                     [](const QString &chemin, int) { ::unlink(cheminNatif(chemin).constData()); });
+    pourChaquePerime(d.dir(), d.fileName(), FinTemporaire, [](const QString &chemin, int fd) {
+        if (temporaireAPersonne(fd))
+            ::unlink(cheminNatif(chemin).constData());
+    });
 }
 
 namespace {
@@ -335,7 +347,9 @@ bool LitOctetsVerrouille(const QString &nom, QByteArray &octets)
 
 void RetireTemporairesPerimesDossier(const QString &dossier, const std::function<void(const QString &)> &avant)
 {
-    pourChaquePerime(QDir(dossier), {}, FinTemporaire, [&](const QString &chemin, int) {
+    pourChaquePerime(QDir(dossier), {}, FinTemporaire, [&](const QString &chemin, int fd) {
+        if (!temporaireAPersonne(fd))
+            return;
         if (avant)
             avant(chemin);
         ::unlink(cheminNatif(chemin).constData());

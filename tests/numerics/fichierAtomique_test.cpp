@@ -833,6 +833,35 @@ TEST_F(FichierAtomique, OnlyTheTemporaryOfAKilledWriterIsRemoved)
     EXPECT_EQ(contenu(cible), "suite");
 }
 
+// In a folder the class shares without the sticky bit, the teacher's cleanup removes her own
+// dead temporary, never the one a pupil's killed save left, nor one he wrote under the
+// program's name: those are his.
+TEST_F(FichierAtomique, ACleanupRemovesOnlyTheUsersOwnDeadTemporaries)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "writing as other users needs the administrator";
+    const auto tue = [this](const QString &nom) {
+        return [this, nom] {
+            auto *f = new TfichierAtomique(chemin(nom)); // never destroyed: the process ends
+            return f->Ouvre() && f->write("moitié") == qint64(sizeof "moitié" - 1) && f->flush();
+        };
+    };
+    ASSERT_EQ(enEleve(tue(QStringLiteral("eleve.tex"))), 0);
+    ASSERT_EQ(enProfesseur(tue(QStringLiteral("prof.tex"))), 0);
+    ASSERT_EQ(temporaires(QStringLiteral("eleve.tex")).size(), 1);
+    ASSERT_EQ(temporaires(QStringLiteral("prof.tex")).size(), 1);
+
+    const QString dossierClasse = dossier.path();
+    EXPECT_EQ(enProfesseur([&] {
+                  RetireTemporairesPerimesDossier(dossierClasse);
+                  RetireTemporairesPerimes(chemin(QStringLiteral("eleve.tex")));
+                  return true;
+              }),
+              0);
+    EXPECT_EQ(temporaires(QStringLiteral("prof.tex")).size(), 0);
+    EXPECT_EQ(temporaires(QStringLiteral("eleve.tex")).size(), 1);
+}
+
 // A name as long as the system takes still gets a temporary of its own.
 TEST_F(FichierAtomique, ALongNameStillHasItsTemporary)
 {
