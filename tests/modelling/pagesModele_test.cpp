@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 namespace {
@@ -38,16 +39,23 @@ double Charge(int p, int i)
 class PagesModele : public FenetreModelisee
 {
 protected:
-    // A logger's file of four runs of t and u, 101 rows each, opened as "Ouvrir" opens it.
-    void ouvreQuatrePages()
+    // A logger's file of four runs of t and y (named y), 101 rows each, its values (t, y) of
+    // run p and row i, opened as "Ouvrir" opens it.
+    void ouvreQuatreRuns(const QString &nomFichier, const QByteArray &y,
+                         const std::function<std::pair<double, double>(int, int)> &valeurs)
     {
-        const QString csv = dossier.filePath(QStringLiteral("quatre.csv"));
+        const QString csv = dossier.filePath(nomFichier);
         QFile f(csv);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        QByteArray texte = "Set1;Set1;Set2;Set2;Set3;Set3;Set4;Set4\nt;u;t;u;t;u;t;u\n";
+        QByteArray texte = "Set1;Set1;Set2;Set2;Set3;Set3;Set4;Set4\n";
+        for (int p = 1; p <= 4; ++p)
+            texte += (p > 1 ? ";t;" : "t;") + y;
+        texte += '\n';
         for (int i = 0; i <= 100; ++i) {
-            for (int p = 1; p <= 4; ++p)
-                texte += (p > 1 ? ";" : "") + QByteArray::number(0.02 * i) + ';' + QByteArray::number(Signal(p, i), 'g', 12);
+            for (int p = 1; p <= 4; ++p) {
+                const auto [t, v] = valeurs(p, i);
+                texte += (p > 1 ? ";" : "") + QByteArray::number(t, 'g', 12) + ';' + QByteArray::number(v, 'g', 12);
+            }
             texte += '\n';
         }
         f.write(texte.replace('.', ','));
@@ -58,26 +66,15 @@ protected:
         fenetre->WindowTab->setCurrentWidget(fenetre->GrapheTab);
         peintGraphe();
     }
-    // A logger's file of four runs of t and uC, one charge each, opened as "Ouvrir" opens it.
+    void ouvreQuatrePages()
+    {
+        ouvreQuatreRuns(QStringLiteral("quatre.csv"), "u", [](int p, int i) { return std::pair{0.02 * i, Signal(p, i)}; });
+    }
+    // Four charges of uC, one a run.
     void ouvreQuatreCharges()
     {
-        const QString csv = dossier.filePath(QStringLiteral("charges.csv"));
-        QFile f(csv);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        QByteArray texte = "Set1;Set1;Set2;Set2;Set3;Set3;Set4;Set4\nt;uC;t;uC;t;uC;t;uC\n";
-        for (int i = 0; i <= 100; ++i) {
-            for (int p = 1; p <= 4; ++p)
-                texte += (p > 1 ? ";" : "") + QByteArray::number(TempsCharge(p, i), 'g', 12) + ';' +
-                         QByteArray::number(Charge(p, i), 'g', 12);
-            texte += '\n';
-        }
-        f.write(texte.replace('.', ','));
-        f.close();
-        ModifFichier = false;
-        fenetre->OuvreFichierExterieur(csv);
-        ASSERT_EQ(NbrePages, 4);
-        fenetre->WindowTab->setCurrentWidget(fenetre->GrapheTab);
-        peintGraphe();
+        ouvreQuatreRuns(QStringLiteral("charges.csv"), "uC",
+                        [](int p, int i) { return std::pair{TempsCharge(p, i), Charge(p, i)}; });
     }
     // uC'=(E-uC)/tau typed in the panel and "Ajuster" pressed on each page, from page 1 to 4.
     void ajusteChaqueCharge()

@@ -181,6 +181,14 @@ protected:
         EXPECT_EQ(::waitpid(pid, &etat, 0), pid);
         return WIFEXITED(etat) ? WEXITSTATUS(etat) : -1;
     }
+    // What a user runs to find the file read as attendu.
+    static std::function<bool()> litComme(const QString &cible, const QByteArray &attendu)
+    {
+        return [cible, attendu] {
+            QByteArray lu;
+            return ChargeFichier(cible, lu) && lu == attendu;
+        };
+    }
     // The owner, group and permissions of the file.
     static std::tuple<uid_t, gid_t, mode_t> proprietaire(const QString &chemin)
     {
@@ -518,11 +526,7 @@ TEST_F(FichierAtomique, ACopyOfAUserWhoCouldNotWriteTheFileIsNotObeyed)
               }),
               0);
     PrendAvisFichiers();
-    EXPECT_EQ(enAutre([&] {
-                  QByteArray lu;
-                  return ChargeFichier(cible, lu) && lu == ancienneCible;
-              }),
-              0);
+    EXPECT_EQ(enAutre(litComme(cible, ancienneCible)), 0);
     EXPECT_EQ(enProfesseur([&] {
                   QByteArray lu;
                   return ChargeFichier(cible, lu) && lu == ancienneCible && EcritAtomique(cible, nouvelleCible);
@@ -683,16 +687,8 @@ TEST_F(FichierAtomique, ATornFileReadThroughAnotherOfItsNamesIsReadWhole)
     }
     ASSERT_EQ(contenu(cible), cibleDechiree);
     ASSERT_TRUE(fichiersDuProgramme().filter(QStringLiteral(".sauve")).isEmpty()); // beside the other name
-    EXPECT_EQ(enAutre([&] {
-                  QByteArray lu;
-                  return ChargeFichier(cible, lu) && lu == ancienneCible;
-              }),
-              0);
-    EXPECT_EQ(enProfesseur([&] {
-                  QByteArray lu;
-                  return ChargeFichier(cible, lu) && lu == ancienneCible;
-              }),
-              0);
+    EXPECT_EQ(enAutre(litComme(cible, ancienneCible)), 0);
+    EXPECT_EQ(enProfesseur(litComme(cible, ancienneCible)), 0);
     EXPECT_EQ(contenu(cible), ancienneCible);
     EXPECT_TRUE(QDir(autreDossier).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".sauve")).isEmpty());
 }
