@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -604,9 +605,33 @@ void TFGrapheFFT::FrequencePaint(Tcanvas &canvas)
     FFTToolBar->setEnabled(G.grapheOK);
 }
 
-// A line's label, centred over the line, its bottom at the line's top, inside the plot area
-// (the ordinate axis on its left stays clear) and above the labels of taller lines that it
-// would cover; none for a line out of view or when no room is left above.
+// The highest point, in pixels, of the curves drawn between the abscissae x0 and x1 (pixels);
+// +inf where none is. A label over that span stays above it: a bar, or the envelope, drawn
+// across a label hides its letters (the fundamental's bar through its harmonic's first digit).
+double TFGrapheFFT::HautCourbes(double x0, double x1) const
+{
+    const TgrapheMes &G = *GrapheFrequence;
+    double haut = std::numeric_limits<double>::infinity();
+    for (const auto &c : G.courbes) {
+        if (!c->valX || !c->valY)
+            continue;
+        const TVecteur &x = *c->valX, &y = *c->valY;
+        const int fin = std::min(FinCourbe(*c), int(std::min(x.size(), y.size())) - 1);
+        for (int i = std::max(c->DebutC, 0); i <= fin; ++i) {
+            const double px = G.WindowX(x[std::size_t(i)]);
+            if (px >= x0 && px <= x1 && std::isfinite(y[std::size_t(i)]))
+                haut = std::min(haut, double(G.WindowY(y[std::size_t(i)], c->iMondeC)));
+        }
+    }
+    return haut;
+}
+
+// A line's label, inside the plot area (the ordinate axis on its left stays clear), its
+// bottom at the line's top or above: centred over the line, or else beside it, on its right
+// then on its left, wherever it sits lowest without a bar or the envelope crossing its text,
+// and above the labels of taller lines that it would cover. Where every place is crossed (a
+// curve up to the top of the plot), centred at the top. None for a line out of view or when
+// no room is left above.
 std::optional<QRectF> TFGrapheFFT::PlaceEtiquette(QPointF P, QSizeF taille, const std::vector<QRectF> &places) const
 {
     const QRectF &zone = GrapheFrequence->LimiteCourbe;
@@ -614,21 +639,35 @@ std::optional<QRectF> TFGrapheFFT::PlaceEtiquette(QPointF P, QSizeF taille, cons
         return std::nullopt;
     const double w = taille.width(), h = taille.height();
     const double gauche = zone.left() + 6; // clear of the axis and its arrow
-    QRectF r(std::clamp(P.x() - w / 2, gauche, std::max(gauche, zone.right() - w)), 0, w, h);
-    r.moveBottom(std::min(P.y(), zone.bottom()));
-    if (r.top() < zone.top())
-        r.moveTop(zone.top());
-    for (bool croise = true; croise;) {
-        croise = false;
-        for (const QRectF &q : places)
-            if (r.intersects(q)) {
-                r.moveBottom(q.top() - 1);
-                croise = true;
-            }
+    constexpr double marge = 4;            // a bar's half width and a pixel of air
+    std::optional<QRectF> choisi;
+    bool choisiLibre = false;
+    for (const double x : {P.x() - w / 2, P.x() + marge, P.x() - marge - w}) {
+        QRectF r(std::clamp(x, gauche, std::max(gauche, zone.right() - w)), 0, w, h);
+        double bas = std::min({P.y(), zone.bottom(), HautCourbes(r.left() - marge, r.right() + marge) - 1});
+        const bool libre = bas - h >= zone.top();
+        if (!libre) {
+            if (choisi || x != P.x() - w / 2)
+                continue;
+            bas = std::max(std::min(P.y(), zone.bottom()), zone.top() + h);
+        }
+        r.moveBottom(bas);
+        for (bool croise = true; croise && r.top() >= zone.top();) {
+            croise = false;
+            for (const QRectF &q : places)
+                if (r.intersects(q)) {
+                    r.moveBottom(q.top() - 1);
+                    croise = true;
+                }
+        }
         if (r.top() < zone.top())
-            return std::nullopt;
+            continue;
+        if (!choisi || (libre && !choisiLibre) || (libre && r.bottom() > choisi->bottom() + 0.5)) {
+            choisi = r;
+            choisiLibre = libre;
+        }
     }
-    return r;
+    return choisi;
 }
 
 void TFGrapheFFT::AfficheRaies()

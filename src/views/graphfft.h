@@ -147,6 +147,7 @@ private:
     void TraceSonagramme();
     void AfficheRaies();
     std::optional<QRectF> PlaceEtiquette(QPointF P, QSizeF taille, const std::vector<QRectF> &places) const;
+    double HautCourbes(double x0, double x1) const;
     void AfficheSelectionTemps();
     void AfficheReticule(QPointF P);
     void ChangeFreqSon(float y, float y0);

@@ -412,3 +412,51 @@ TEST_F(PeriodeFourier, ANoisyDecayHasNoPeriod)
         EXPECT_EQ(p.NbreFFT, transformes) << bruit;
     }
 }
+
+// Lines close to the ordinate axis, in the full view: the labels pushed right by the axis lie
+// over the neighbouring bars. No bar (nor any point of the spectrum) crosses a label's text,
+// and each line keeps its label: three harmonics of 87.89 Hz before "Période", 10, 30 and
+// 50 Hz after it.
+TEST_F(PeriodeFourier, NoBarCrossesALineLabel)
+{
+    grandeursSignal({QStringLiteral("u")});
+    struct Cas
+    {
+        const char *nom;
+        std::function<void()> prepare;
+    };
+    const Cas cas[] = {
+        {"harmonics of 87.89 Hz", [this] {
+             pageSignal(2048, 11025, {[](double t) {
+                            constexpr double pi = std::numbers::pi;
+                            return std::sin(2 * pi * 87.89 * t) + 0.6 * std::sin(2 * pi * 175.78 * t) +
+                                   0.3 * std::sin(2 * pi * 263.67 * t);
+                        }});
+             nouvelles();
+             peint();
+         }},
+        {"10, 30, 50 Hz after Période", [this] {
+             troisRaies(1000);
+             periode();
+         }},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.nom);
+        c.prepare();
+        capture(fenetre->FourierPanel, QStringLiteral("fourier_etiquettes_") + QString::number(&c - cas));
+        const TgrapheMes &G = *f->GrapheFrequence;
+        const std::vector<const TdessinText *> labels = etiquettes(G);
+        ASSERT_EQ(labels.size(), 3u);
+        for (const TdessinText *e : labels) {
+            const QRectF r(e->Position, QSizeF(e->Width, e->Height));
+            for (const auto &courbe : G.courbes)
+                for (int i = courbe->DebutC; i <= FinCourbe(*courbe); ++i) {
+                    QPointF P;
+                    G.WindowRT((*courbe->valX)[i], (*courbe->valY)[i], courbe->iMondeC, P);
+                    if (P.x() >= r.left() - 1 && P.x() <= r.right() + 1) {
+                        ASSERT_GE(P.y(), r.bottom()) << e->Text.toStdString() << " crossed at " << P.x();
+                    }
+                }
+        }
+    }
+}
