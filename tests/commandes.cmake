@@ -1,7 +1,9 @@
 # Every connection of a signal to the program's own code goes through Commande, so that no
-# exception unwinds through Qt's code. Read from the sources: the slot of each connect() (its
-# last argument, the connection type aside) must be a Commande(…), a slot of Qt's own
-# (&QDialog::reject…), or a name the same file made with "name = Commande(".
+# exception unwinds through Qt's code; so does every call that Qt's event loop makes later
+# (QMetaObject::invokeMethod, QTimer::singleShot). Read from the sources: the slot of each
+# connect() and the function of each such call (its last argument, the connection type aside)
+# must be a Commande(…), a slot of Qt's own (&QDialog::reject…), or a name the same file made
+# with "name = Commande(".
 #   cmake -DSOURCES=<src folder> -P commandes.cmake
 # Prints every other connection and fails when there is one.
 
@@ -63,16 +65,25 @@ list(SORT fichiers)
 foreach(fichier IN LISTS fichiers)
   file(RELATIVE_PATH nomFichier "${SOURCES}" "${fichier}")
   file(READ "${fichier}" texte)
-  if(NOT texte MATCHES "connect\\(")
+  if(NOT texte MATCHES "(connect|invokeMethod|singleShot)\\(")
     continue()
   endif()
   # Comments out, those of a line without quotes before them (a "//" of a text stays).
   string(REGEX REPLACE "(^|\n)([^\n\"]*)//[^\n]*" "\\1\\2" texte "${texte}")
   string(REGEX REPLACE "/\\*([^*]|\\*+[^*/])*\\*+/" "" texte "${texte}")
+  foreach(appelQt IN ITEMS connect invokeMethod singleShot)
   set(ligne 1)
   set(reste "${texte}")
+  # connect(sender, signal, receiver, slot): a call of fewer arguments is no connection;
+  # invokeMethod(context, function) and singleShot(time, function) take two at least.
+  if(appelQt STREQUAL "connect")
+    set(minimum 3)
+  else()
+    set(minimum 2)
+  endif()
+  string(LENGTH "${appelQt}" longueurNom)
   while(TRUE)
-    string(FIND "${reste}" "connect(" position)
+    string(FIND "${reste}" "${appelQt}(" position)
     if(position LESS 0)
       break()
     endif()
@@ -80,7 +91,7 @@ foreach(fichier IN LISTS fichiers)
     string(REGEX MATCHALL "\n" sauts "${avant}")
     list(LENGTH sauts nSauts)
     math(EXPR ligne "${ligne} + ${nSauts}")
-    math(EXPR debut "${position} + 7")
+    math(EXPR debut "${position} + ${longueurNom}")
     string(SUBSTRING "${reste}" ${debut} -1 reste)
     if(avant MATCHES "[A-Za-z0-9_]$")
       continue() # disconnect(), or a name that ends so
@@ -88,7 +99,7 @@ foreach(fichier IN LISTS fichiers)
     string(SUBSTRING "${reste}" 0 3000 appel)
     arguments_appel("${appel}" arguments longueur)
     list(LENGTH arguments nArguments)
-    if(nArguments LESS 3)
+    if(nArguments LESS minimum)
       continue() # not a connection of a signal
     endif()
     list(GET arguments -1 slot)
@@ -110,7 +121,9 @@ foreach(fichier IN LISTS fichiers)
     string(SUBSTRING "${court}" 0 70 court)
     list(APPEND fautes "${nomFichier}:${ligne}: ${court}")
   endwhile()
+  endforeach()
 endforeach()
+list(SORT fautes COMPARE NATURAL)
 
 if(fautes)
   list(JOIN fautes "\n" texte)

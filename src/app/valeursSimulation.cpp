@@ -203,11 +203,11 @@ void TFValeurs::GardeFocus(QWidget *champ)
     if (focusEnRetour_)
         return;
     focusEnRetour_ = true;
-    QTimer::singleShot(0, this, [this, champ = QPointer<QWidget>(champ)] {
+    QTimer::singleShot(0, this, Commande([this, champ = QPointer<QWidget>(champ)] {
         if (champ)
             champ->setFocus();
         focusEnRetour_ = false;
-    });
+    }));
 }
 
 void TFValeurs::nomXeditExit()

@@ -135,5 +135,5 @@ void TPaintBox::paintEvent(QPaintEvent *)
         }
     }
     if (!MessagesDifferes.isEmpty())
-        QMetaObject::invokeMethod(this, &AfficheMessagesDifferes, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, Commande([] { AfficheMessagesDifferes(); }), Qt::QueuedConnection);
 }

@@ -188,7 +188,7 @@ void TongletGraphe::PaintBox1Paint(Tcanvas &surface)
         graphe_.grapheOK = true;
     graphe_.PaintBoxPaint(surface, QSizeF(f_.PaintBox1->size()));
     // Widgets change after the paint, not inside it.
-    QMetaObject::invokeMethod(this, [this] { Protege([this] { MajApresPeinture(); }); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, Commande([this] { MajApresPeinture(); }), Qt::QueuedConnection);
 }
 
 void TongletGraphe::MajApresPeinture()
@@ -223,7 +223,7 @@ void TongletGraphe::PaintBoxResiduPaint(Tcanvas &surface)
     residuMaxi_ = graphe_.monde[mondeX].maxi;
     residu_->PaintBoxPaint(surface, QSizeF(f_.PaintBoxResidu->size()), residuMini_, residuMaxi_);
     // Residuals drawn: the fit's results are on screen, the parameters can be edited again.
-    QMetaObject::invokeMethod(this, [this] { f_.PanelAjuste->setEnabled(true); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, Commande([this] { f_.PanelAjuste->setEnabled(true); }), Qt::QueuedConnection);
 }
 
 // --- mouse
