@@ -3,6 +3,7 @@
 // each page's own parameters, curve and result lines.
 #include "modeles_fixture.h"
 #include "files/printPdfU.h"
+#include "graph/graphkerDessin.h"
 #include "numerics/affichenombre.h"
 #include "numerics/constmes.h"
 #include "numerics/statcalc.h"
