@@ -299,8 +299,8 @@ MESURIEL_TOUJOURS_EN_LIGNE void pentesCentrees(const double *x, const double *y,
     D xc, yc;
     charge(xc, x);
     charge(yc, y);
-    D S1{}, S2{}, S3{}, S4{}, T0{}, T1{}, T2{};
-    for (int k = 1; k <= h; ++k) {
+    // The sums of the pair of points k rows away (s1 = Σu, s2 = Σu²… t2 = Σv·u²).
+    auto paire = [&](int k, D(&s)[7]) MESURIEL_LAMBDA_EN_LIGNE {
         D xa, xb, ya, yb;
         charge(xa, x + k);
         charge(xb, x - k);
@@ -309,17 +309,27 @@ MESURIEL_TOUJOURS_EN_LIGNE void pentesCentrees(const double *x, const double *y,
         const D a = xa - xc, b = xb - xc;
         const D va = ya - yc, vb = yb - yc;
         const D a2 = a * a, b2 = b * b;
-        S1 += a + b;
-        S2 += a2 + b2;
-        S3 += a2 * a + b2 * b;
-        S4 += a2 * a2 + b2 * b2;
-        T0 += va + vb;
-        T1 += va * a + vb * b;
-        T2 += va * a2 + vb * b2;
+        s[0] = a + b;
+        s[1] = a2 + b2;
+        s[2] = a2 * a + b2 * b;
+        s[3] = a2 * a2 + b2 * b2;
+        s[4] = va + vb;
+        s[5] = va * a + vb * b;
+        s[6] = va * a2 + vb * b2;
+    };
+    // The sums start from the nearest pair: no addition to zero.
+    D S[7], t[7];
+    paire(1, S);
+    for (int k = 2; k <= h; ++k) {
+        paire(k, t);
+        for (int i = 0; i < 7; ++i)
+            S[i] += t[i];
     }
+    const D &S1 = S[0], &S2 = S[1], &S3 = S[2], &S4 = S[3], &T0 = S[4], &T1 = S[5], &T2 = S[6];
     const Tparabole2<D> p(2 * h + 1, S1, S2, S3, S4, T0, T1, T2);
-    // c − c is 0, or NaN for a missing or infinite centre.
-    const D pente = p.c1FoisDet / p.determinant + (xc - xc) + (yc - yc);
+    // A missing or infinite value of the window leaves the slope NaN (a NaN difference, an
+    // ∞ − ∞ or an ∞·0), as a window on one abscissa does, for the careful fit to decide.
+    const D pente = p.c1FoisDet / p.determinant;
     std::memcpy(s, &pente, sizeof pente);
 }
 
