@@ -299,33 +299,37 @@ MESURIEL_TOUJOURS_EN_LIGNE void pentesCentrees(const double *x, const double *y,
     D xc, yc;
     charge(xc, x);
     charge(yc, y);
-    // The sums of the pair of points k rows away (s1 = Σu, s2 = Σu²… t2 = Σv·u²).
-    auto paire = [&](int k, D(&s)[7]) MESURIEL_LAMBDA_EN_LIGNE {
+    // The sums start from the nearest pair of points, then take the others pair by pair. The
+    // sums that may cancel (those of odd powers, nearly opposite on each side, and those of v)
+    // take each pair's sum, as the careful fit's precision needs; those of u² and u⁴, of one
+    // sign, take each point as soon as it is known: fewer values live at once.
+    D S1, S2, S3, S4, T0, T1, T2;
+    auto paire = [&](int k, bool premiere) MESURIEL_LAMBDA_EN_LIGNE {
         D xa, xb, ya, yb;
         charge(xa, x + k);
         charge(xb, x - k);
         charge(ya, y + k);
         charge(yb, y - k);
-        const D a = xa - xc, b = xb - xc;
-        const D va = ya - yc, vb = yb - yc;
+        const D a = xa - xc, b = xb - xc, va = ya - yc, vb = yb - yc;
         const D a2 = a * a, b2 = b * b;
-        s[0] = a + b;
-        s[1] = a2 + b2;
-        s[2] = a2 * a + b2 * b;
-        s[3] = a2 * a2 + b2 * b2;
-        s[4] = va + vb;
-        s[5] = va * a + vb * b;
-        s[6] = va * a2 + vb * b2;
+        if (premiere) {
+            S1 = a + b, T0 = va + vb, T1 = va * a + vb * b, S2 = a2, S4 = a2 * a2;
+            S3 = a2 * a + b2 * b, T2 = va * a2 + vb * b2;
+        } else {
+            S1 += a + b;
+            T0 += va + vb;
+            T1 += va * a + vb * b;
+            S2 += a2;
+            S4 += a2 * a2;
+            S3 += a2 * a + b2 * b;
+            T2 += va * a2 + vb * b2;
+        }
+        S2 += b2;
+        S4 += b2 * b2;
     };
-    // The sums start from the nearest pair: no addition to zero.
-    D S[7], t[7];
-    paire(1, S);
-    for (int k = 2; k <= h; ++k) {
-        paire(k, t);
-        for (int i = 0; i < 7; ++i)
-            S[i] += t[i];
-    }
-    const D &S1 = S[0], &S2 = S[1], &S3 = S[2], &S4 = S[3], &T0 = S[4], &T1 = S[5], &T2 = S[6];
+    paire(1, true);
+    for (int k = 2; k <= h; ++k)
+        paire(k, false);
     const Tparabole2<D> p(2 * h + 1, S1, S2, S3, S4, T0, T1, T2);
     // A missing or infinite value of the window leaves the slope NaN (a NaN difference, an
     // ∞ − ∞ or an ∞·0), as a window on one abscissa does, for the careful fit to decide.
