@@ -446,7 +446,17 @@ MESURIEL_TOUJOURS_EN_LIGNE int pentesSommesCorps(const double *x, const double *
     return nonFinis;
 }
 
+// The slopes' kernels scheduled before register allocation, watching the registers' pressure:
+// the instructions of a row's long chain of sums and products then interleave better within
+// the plain version's sixteen registers (about a fifteenth less time there).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC push_options
+#pragma GCC optimize("schedule-insns", "sched-pressure")
+#endif
 VERSIONS_NOYAU(int, pentesSommes, (const double *x, const double *y, int m, int h, double *s), (x, y, m, h, s))
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC pop_options
+#endif
 
 // d[h..n−h−1] by blocs of rows, each by noyau(debut, m, d + debut), which counts the values
 // that are not finite; a row whose value is not finite (a missing or infinite value in its window, every abscissa alike) is handed to
