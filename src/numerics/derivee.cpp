@@ -263,10 +263,34 @@ MESURIEL_TOUJOURS_EN_LIGNE int convolutionCorps(const double *c, int m, int h, c
 
 VERSIONS_NOYAU(int, convolution, (const double *c, int m, int h, const double *poids, double *s), (c, m, h, poids, s))
 
+// From a window's S0 points and their sums about an origin, Σu^k (A1..A4) and Σv·u^k (B0..B2):
+// the least-squares parabola v ≈ c0 + c1·u + c2·u² as c1 and c2 times the determinant of the
+// 2×2 system of the centred moments that gives them (Cramer's rule): only slopes are wanted,
+// so c0 is never formed. The centred moments do not depend on the origin, whose offset from
+// the window's mean only costs the few bits of the cancellation in A2 − A1·A1/S0 and the like;
+// uu = Σ(u − ū)² is kept to tell it.
+template <class D>
+struct Tparabole2
+{
+    D uu, determinant, c1FoisDet, c2FoisDet;
+
+    MESURIEL_TOUJOURS_EN_LIGNE Tparabole2(double S0, D A1, D A2, D A3, D A4, D B0, D B1, D B2)
+    {
+        const double inverse = 1 / S0;
+        const D a = A1 * inverse, b = A2 * inverse;
+        uu = A2 - a * A1;
+        const D uq = A3 - a * A2, qq = A4 - b * A2, uv = B1 - a * B0, qv = B2 - b * B0;
+        determinant = uu * qq - uq * uq;
+        c1FoisDet = uv * qq - qv * uq;
+        c2FoisDet = qv * uu - uv * uq;
+    }
+};
+
 // Slope at the centre of the least-squares parabola of rows j−h..j+h, for the rows j of x, y
 // and s that a D holds (a double, or doubles side by side, each computed as alone): the sums
-// about xc = x[j] and yc = y[j] then Cramer's rule for the linear term, the same fit as
-// ajusteParabole without its pivoting. The sums stay in registers across the window.
+// about xc = x[j] and yc = y[j] then Cramer's rule on the centred moments for the linear term,
+// the same fit as ajusteParabole without its pivoting. The sums stay in registers across the
+// window.
 template <int H, class D>
 MESURIEL_TOUJOURS_EN_LIGNE void pentesCentrees(const double *x, const double *y, int h, double *s)
 {
@@ -275,30 +299,41 @@ MESURIEL_TOUJOURS_EN_LIGNE void pentesCentrees(const double *x, const double *y,
     D xc, yc;
     charge(xc, x);
     charge(yc, y);
-    D S1{}, S2{}, S3{}, S4{}, T0{}, T1{}, T2{};
-    for (int k = 1; k <= h; ++k) {
+    // The sums start from the nearest pair of points, then take the others pair by pair. The
+    // sums that may cancel (those of odd powers, nearly opposite on each side, and those of v)
+    // take each pair's sum, as the careful fit's precision needs; those of u² and u⁴, of one
+    // sign, take each point as soon as it is known: fewer values live at once.
+    D S1, S2, S3, S4, T0, T1, T2;
+    auto paire = [&](int k, bool premiere) MESURIEL_LAMBDA_EN_LIGNE {
         D xa, xb, ya, yb;
         charge(xa, x + k);
         charge(xb, x - k);
         charge(ya, y + k);
         charge(yb, y - k);
-        const D a = xa - xc, b = xb - xc;
-        const D va = ya - yc, vb = yb - yc;
+        const D a = xa - xc, b = xb - xc, va = ya - yc, vb = yb - yc;
         const D a2 = a * a, b2 = b * b;
-        S1 += a + b;
-        S2 += a2 + b2;
-        S3 += a2 * a + b2 * b;
-        S4 += a2 * a2 + b2 * b2;
-        T0 += va + vb;
-        T1 += va * a + vb * b;
-        T2 += va * a2 + vb * b2;
-    }
-    const double S0 = 2 * h + 1;
-    const D m11 = S2 * S4 - S3 * S3, m12 = S1 * S4 - S3 * S2, m13 = S1 * S3 - S2 * S2;
-    const D det = S0 * m11 - S1 * m12 + S2 * m13;
-    const D num = S0 * (T1 * S4 - S3 * T2) - T0 * m12 + S2 * (S1 * T2 - T1 * S2);
-    // c − c is 0, or NaN for a missing or infinite centre.
-    const D pente = num / det + (xc - xc) + (yc - yc);
+        if (premiere) {
+            S1 = a + b, T0 = va + vb, T1 = va * a + vb * b, S2 = a2, S4 = a2 * a2;
+            S3 = a2 * a + b2 * b, T2 = va * a2 + vb * b2;
+        } else {
+            S1 += a + b;
+            T0 += va + vb;
+            T1 += va * a + vb * b;
+            S2 += a2;
+            S4 += a2 * a2;
+            S3 += a2 * a + b2 * b;
+            T2 += va * a2 + vb * b2;
+        }
+        S2 += b2;
+        S4 += b2 * b2;
+    };
+    paire(1, true);
+    for (int k = 2; k <= h; ++k)
+        paire(k, false);
+    const Tparabole2<D> p(2 * h + 1, S1, S2, S3, S4, T0, T1, T2);
+    // A missing or infinite value of the window leaves the slope NaN (a NaN difference, an
+    // ∞ − ∞ or an ∞·0), as a window on one abscissa does, for the careful fit to decide.
+    const D pente = p.c1FoisDet / p.determinant;
     std::memcpy(s, &pente, sizeof pente);
 }
 
@@ -308,9 +343,9 @@ MESURIEL_TOUJOURS_EN_LIGNE void pentesCentrees(const double *x, const double *y,
 // of the group's 4h+1 points plus the prefix h+1..j+h of the second, both summed without any
 // subtraction: a point only weighs on the windows that hold it. The sums are of powers of
 // x − x0 about the group's middle row x0 = x[h] (exact differences, dates keep their
-// precision), then re-centred on x[j] by the binomial shift, which only loses a few bits since
-// |x[j] − x0| stays of the window's spread; a row where it does not (uneven steps, a missing
-// value) is left NaN for the sums of its own window.
+// precision); the parabola fitted about x0 then gives its slope at x[j], c1 + 2·c2·(x[j] − x0),
+// which only loses a few bits since |x[j] − x0| stays of the window's spread; a row where it
+// does not (uneven steps, a missing value) is left NaN for the sums of its own window.
 template <int H, class D>
 MESURIEL_TOUJOURS_EN_LIGNE void pentesGroupe(const double *x, const double *y, int ecart, double *s)
 {
@@ -355,22 +390,14 @@ MESURIEL_TOUJOURS_EN_LIGNE void pentesGroupe(const double *x, const double *y, i
         if (j > 0)
             ajoute(prefixe, j + h);
         const Sommes &f = suffixes[j];
-        const D A1 = f.a1 + prefixe.a1, A2 = f.a2 + prefixe.a2, A3 = f.a3 + prefixe.a3, A4 = f.a4 + prefixe.a4;
-        const D B0 = f.b0 + prefixe.b0, B1 = f.b1 + prefixe.b1, B2 = f.b2 + prefixe.b2;
+        const Tparabole2<D> c(S0, f.a1 + prefixe.a1, f.a2 + prefixe.a2, f.a3 + prefixe.a3, f.a4 + prefixe.a4,
+                            f.b0 + prefixe.b0, f.b1 + prefixe.b1, f.b2 + prefixe.b2);
         D xj;
         chargeVoies(xj, x + j);
-        const D d = xj - x0, d2 = d * d, d3 = d2 * d, d4 = d2 * d2;
-        const D S1 = A1 - S0 * d;
-        const D S2 = A2 - 2 * d * A1 + S0 * d2;
-        const D S3 = A3 - 3 * d * A2 + 3 * d2 * A1 - S0 * d3;
-        const D S4 = A4 - 4 * d * A3 + 6 * d2 * A2 - 4 * d3 * A1 + S0 * d4;
-        const D T0 = B0, T1 = B1 - d * B0, T2 = B2 - 2 * d * B1 + d2 * B0;
-        const D m11 = S2 * S4 - S3 * S3, m12 = S1 * S4 - S3 * S2, m13 = S1 * S3 - S2 * S2;
-        const D det = S0 * m11 - S1 * m12 + S2 * m13;
-        const D num = S0 * (T1 * S4 - S3 * T2) - T0 * m12 + S2 * (S1 * T2 - T1 * S2);
-        const D pente = num / det;
-        // Within the window's spread: S0·d² ≤ 4·S2 (below 3 on even steps); false for NaN.
-        const auto proche = S0 * d2 <= 4 * S2;
+        const D d = xj - x0;
+        const D pente = (c.c1FoisDet + (d + d) * c.c2FoisDet) / c.determinant;
+        // Within the window's spread: S0·d² ≤ 4·Σ(u − ū)² (below 3 on even steps); false for NaN.
+        const auto proche = S0 * (d * d) <= 4 * c.uu;
         if constexpr (std::is_same_v<D, double>)
             s[j] = proche ? pente : NaN;
         else {
@@ -419,7 +446,17 @@ MESURIEL_TOUJOURS_EN_LIGNE int pentesSommesCorps(const double *x, const double *
     return nonFinis;
 }
 
+// The slopes' kernels scheduled before register allocation, watching the registers' pressure:
+// the instructions of a row's long chain of sums and products then interleave better within
+// the plain version's sixteen registers (about a fifteenth less time there).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC push_options
+#pragma GCC optimize("schedule-insns", "sched-pressure")
+#endif
 VERSIONS_NOYAU(int, pentesSommes, (const double *x, const double *y, int m, int h, double *s), (x, y, m, h, s))
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC pop_options
+#endif
 
 // d[h..n−h−1] by blocs of rows, each by noyau(debut, m, d + debut), which counts the values
 // that are not finite; a row whose value is not finite (a missing or infinite value in its window, every abscissa alike) is handed to
