@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -36,6 +37,10 @@
 #include <tuple>
 #include <vector>
 #include "numerics/nan.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -815,7 +820,97 @@ bool chiffreOuPoint(char c) { return (c >= '0' && c <= '9') || c == '.'; }
 // The longest text of a number that is read (the reader of one field takes no more).
 constexpr ptrdiff_t longueurNombreMax = 400;
 
+#if defined(__SSE2__)
+// Bit i of each mask: byte i of the 64 from d is a digit, a point, a minus sign, the
+// separator, a line's end (CR or LF).
+struct Tmasques
+{
+    std::uint64_t chiffres = 0, points = 0, moins = 0, separateurs = 0, fins = 0;
+};
+
+std::uint64_t bitsAvant(int n) { return n >= 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << n) - 1; }
+
+Tmasques masques(const char *d, char separateur)
+{
+    // c - '0' below 10 as an unsigned byte: moved by 128, below -118 as a signed one.
+    const __m128i decale = _mm_set1_epi8(char('0' + 128)), borne = _mm_set1_epi8(char(-128 + 10));
+    const __m128i point = _mm_set1_epi8('.'), moins = _mm_set1_epi8('-'), sep = _mm_set1_epi8(separateur);
+    const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
+    const auto bits = [](__m128i egaux, int decalage) {
+        return std::uint64_t(unsigned(_mm_movemask_epi8(egaux))) << decalage;
+    };
+    Tmasques r;
+    for (int b = 0; b < 64; b += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(d + b));
+        r.chiffres |= bits(_mm_cmplt_epi8(_mm_sub_epi8(v, decale), borne), b);
+        r.points |= bits(_mm_cmpeq_epi8(v, point), b);
+        r.moins |= bits(_mm_cmpeq_epi8(v, moins), b);
+        r.separateurs |= bits(_mm_cmpeq_epi8(v, sep), b);
+        r.fins |= bits(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr)), b);
+    }
+    return r;
+}
+#endif
+
 } // namespace
+
+#if defined(__SSE2__)
+int TlectureCSV::litRangeeMasques(const char *d, std::span<double> valeurs, int &n) const
+{
+    Tmasques m = masques(d, separateur);
+    if (m.fins == 0)
+        return -1; // a longer line
+    n = std::countr_zero(m.fins);
+    const std::uint64_t garde = bitsAvant(n);
+    m.chiffres &= garde;
+    m.points &= garde;
+    m.moins &= garde;
+    m.separateurs &= garde;
+    if ((m.chiffres | m.points | m.moins | m.separateurs) != garde)
+        return -1; // a blank, a letter, an exponent, a decimal comma
+    const int maxi = std::min(int(valeurs.size()), maxChamps);
+    std::uint64_t separateurs = m.separateurs;
+    int k = 0;
+    // The fields' ends are known before their numbers are read: each is read apart, and
+    // the processor reads them side by side.
+    for (int debut = 0;;) {
+        const int fin = separateurs != 0 ? std::countr_zero(separateurs) : n;
+        if (fin == debut) {
+            if (fin == n && k > 0)
+                break; // a separator ends the line: no last field
+            return -1;
+        }
+        if (k == maxi)
+            return -1;
+        const bool negatif = (m.moins >> debut) & 1;
+        const int a = debut + int(negatif);
+        if (a == fin)
+            return -1;
+        const std::uint64_t champ = bitsAvant(fin) & ~bitsAvant(a);
+        const std::uint64_t point = m.points & champ;
+        if ((m.moins & champ) != 0 || (point & (point - 1)) != 0)
+            return -1;
+        int entiers = fin - a, decimales = 0;
+        if (point != 0) {
+            entiers = std::countr_zero(point) - a;
+            decimales = fin - a - entiers - 1;
+            if (decimales == 0)
+                return -1;
+        }
+        double x;
+        if (!saisienombre::lireDecimalConnu(d + a, entiers, decimales, x))
+            return -1;
+        valeurs[k++] = negatif ? -x : x;
+        if (fin == n)
+            break;
+        debut = fin + 1;
+        separateurs &= separateurs - 1;
+    }
+    if (attendus > 0 && k != attendus)
+        return -1;
+    return k;
+}
+#endif
 
 qsizetype TlectureCSV::LignesRestantes() const
 {
@@ -829,6 +924,22 @@ int TlectureCSV::LitRangee(std::span<double> valeurs)
 {
     if (position_ >= texte_.size())
         return -1;
+#if defined(__SSE2__)
+    // The commonest row, a short line of plain numbers, read from masks of the 64 bytes from
+    // its start, its end among them; the bytes read past its last number (up to 8) lie in the
+    // text too.
+    constexpr qsizetype lueApres = 72;
+    if (texte_.size() - position_ >= lueApres && (separateur == ',' || separateur == ';')) {
+        const char *const d = texte_.constData() + position_;
+        int n = 0;
+        if (const int k = litRangeeMasques(d, valeurs, n); k >= 0) {
+            ligne = QByteArrayView(d, n);
+            position_ += n + (d[n] == '\r' && d[n + 1] == '\n' ? 2 : 1); // CR LF: one line end
+            ++numero_;
+            return k;
+        }
+    }
+#endif
     qsizetype suivante;
     const QByteArrayView l = ligneEn(suivante);
     const char *p = l.data();

@@ -73,6 +73,10 @@ private:
     void decoupeBlancs();
     // The count of fields with an empty last one.
     int decoupeSeparateur();
+    // LitRangee's row from d, when its line (ended within 64 bytes, n of them) holds only
+    // plain numbers [-]digits[.digits] parted by the separator: their count; -1 for any other,
+    // which LitRangee reads the general way. The 72 bytes from d lie in the text.
+    int litRangeeMasques(const char *d, std::span<double> valeurs, int &n) const;
     void videChamps();
     void ajoute(QByteArrayView champ, bool cite, bool blanc);
     QByteArrayView sansGuillemets(QByteArrayView champ);

@@ -256,9 +256,9 @@ bool copieAttributs(const QByteArray &source, int fd)
 
 QString copieMarquee(int fd)
 {
-    QByteArray chemin(4096, Qt::Uninitialized);
-    const ssize_t n = ::fgetxattr(fd, marqueCopie, chemin.data(), std::size_t(chemin.size()));
-    return n > 0 ? QFile::decodeName(chemin.first(n)) : QString();
+    char chemin[4096]; // on the stack: every read asks, and almost no file has the mark
+    const ssize_t n = ::fgetxattr(fd, marqueCopie, chemin, sizeof chemin);
+    return n > 0 ? QFile::decodeName(QByteArray(chemin, qsizetype(n))) : QString();
 }
 
 int ouvreFichier(const QString &chemin, int acces)
@@ -289,13 +289,26 @@ bool nomDuProgramme(QStringView nom, QStringView debut, QStringView fin)
 QStringList nomsDuDossier(const QDir &dossier)
 {
     QStringList noms;
-    DIR *d = ::opendir(cheminNatif(dossier.path()).constData());
-    if (!d)
+    // The entries straight from the folder's descriptor into a buffer on the stack: opendir
+    // would also ask for the folder's state and allocate its own buffer, at every read.
+    const int fd = ::open(cheminNatif(dossier.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
         return noms;
-    while (const dirent *e = ::readdir(d))
-        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
-            noms.append(QFile::decodeName(e->d_name));
-    ::closedir(d);
+    alignas(dirent64) char tampon[16384];
+    for (;;) {
+        const ssize_t n = ::getdents64(fd, tampon, sizeof tampon);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        for (ssize_t i = 0; i < n;) {
+            const auto *e = reinterpret_cast<const dirent64 *>(tampon + i);
+            if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+                noms.append(QFile::decodeName(e->d_name));
+            i += e->d_reclen;
+        }
+    }
+    ::close(fd);
     return noms;
 }
 

@@ -271,10 +271,15 @@ bool fichiersDuProgrammeDansLeDossier(const QString &cible)
 // torn and this user may not read its copy: its torn bytes are never read as a document.
 int descripteurLecture(const QString &nom)
 {
-    const QString cible = cibleReelle(nom);
+    // A name that is no symbolic link is its own target: opened without a look at it first.
+    QString cible = QFileInfo(nom).filePath();
+    int fd = ouvreFichier(cible, O_RDONLY | O_NOFOLLOW);
+    if (fd < 0) {
+        cible = cibleReelle(nom);
+        fd = ouvreFichier(cible, O_RDONLY);
+    }
     // The usual case first: under the file's lock, which a writer in place holds while it
     // writes, a folder without any file a writer left means a file that is whole.
-    int fd = ouvreFichier(cible, O_RDONLY);
     if (fd >= 0) {
         verrouille(fd, LOCK_SH);
         if (!fichiersDuProgrammeDansLeDossier(cible) && copieMarquee(fd).isEmpty())
@@ -332,13 +337,20 @@ bool LitOctetsVerrouille(const QString &nom, QByteArray &octets)
     while (ok) {
         if (lus == octets.size())
             octets.resize(octets.size() * 2 + 4096);
-        const ssize_t n = ::read(fd, octets.data() + lus, std::size_t(octets.size() - lus));
-        if (n > 0)
+        const qsizetype demandes = octets.size() - lus;
+        const ssize_t n = ::read(fd, octets.data() + lus, std::size_t(demandes));
+        if (n > 0) {
             lus += n;
-        else if (n == 0)
+            // All the bytes its state gave, and fewer than asked: the end, without a read of
+            // nothing to learn it (a file system that gives fewer bytes before the end does
+            // so short of that size, and is read on).
+            if (n < demandes && lus == qsizetype(s.st_size))
+                break;
+        } else if (n == 0) {
             break;
-        else if (errno != EINTR)
+        } else if (errno != EINTR) {
             ok = false;
+        }
     }
     ::close(fd);
     octets.resize(ok ? lus : 0);

@@ -429,17 +429,31 @@ TEST_F(LectureCSV, EveryFormOfARowReadsTheSameFirstAndLater)
         {"a,b,c", "\"4\",5,6", {4, 5, 6}},
         {"a,b,c", "7,8,9\r", {7, 8, 9}},
         {"a,b,c", "1,2,3,4", {1, 2, 3}},
+        {"a,b,c", "-0,0.000249999958333334,4.2009999995", {-0.0, 0.000249999958333334, 4.2009999995}},
+        {"a,b,c", "-1.5,-0.25,-37", {-1.5, -0.25, -37}},
+        {"a;b;c", "12345678.87654321;-98765432109876543;1234567890123456789",
+         {12345678.87654321, -98765432109876543.0, 1234567890123456789.0}},
+        {"a,b,c", "0.00000000000000000001,5.,007", {1e-20, 5, 7}},
+        {"a,b,c", "-1-2,3,4", {NaN, 3, 4}},
+        {"a,b,c", "1.2.3,4,5", {NaN, 4, 5}},
+        {"a,b,c", "0.123456789012345678901234567890,1234567890.0987654321,0.5",
+         {0.123456789012345678901234567890, 1234567890.0987654321, 0.5}},
     };
     for (const Cas &c : cas) {
         SCOPED_TRACE(c.ligne);
         const QByteArray ligne = QByteArray(c.ligne) + '\n';
-        // A row of zeros keeps the columns that the row leaves without value.
+        // A row of zeros keeps the columns that the row leaves without value; rows of them after
+        // the last row put the rows before far enough from the end of the file to be read by
+        // the masks of their bytes.
         const QByteArray zeros = QByteArray("0,0,0\n").replace(',', c.entete[1]);
-        ASSERT_TRUE(Ouvre(Fichier(QByteArray(c.entete) + '\n' + ligne + zeros + ligne + ligne)));
+        constexpr int lignesZeros = 12;
+        ASSERT_TRUE(Ouvre(Fichier(QByteArray(c.entete) + '\n' + ligne + zeros + ligne + ligne + zeros.repeated(lignesZeros))));
         const char *noms[] = {"a", "b", "c"};
         for (int j = 0; j < 3; ++j) {
             const double v = c.valeurs[j];
-            EXPECT_THAT(Colonne(QLatin1String(noms[j])), Valeurs({v, 0, v, v})) << noms[j];
+            std::vector<double> attendues{v, 0, v, v};
+            attendues.resize(attendues.size() + lignesZeros, 0.0);
+            EXPECT_THAT(Colonne(QLatin1String(noms[j])), Valeurs(attendues)) << noms[j];
         }
     }
 }

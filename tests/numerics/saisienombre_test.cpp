@@ -241,10 +241,43 @@ TEST(ChaineVersReel, NumberThatBeginsAFieldReadsAsFromChars)
             EXPECT_EQ(std::bit_cast<std::uint64_t>(lu), std::bit_cast<std::uint64_t>(attendu)) << t;
         }
     EXPECT_GT(directs, 6 * 25000); // more than half: the shortest texts of the doubles drawn
+    // The same numbers whose digits and point a row reader has already found.
+    int connus = 0;
+    for (const std::string &nombre : nombres) {
+        const bool negatif = nombre.starts_with('-');
+        const std::string corps = nombre.substr(negatif ? 1 : 0);
+        const std::size_t point = corps.find('.');
+        const std::string entiers = corps.substr(0, point);
+        const std::string decimales = point == std::string::npos ? std::string() : corps.substr(point + 1);
+        const auto chiffres = [](const std::string &c) {
+            return std::all_of(c.begin(), c.end(), [](char h) { return h >= '0' && h <= '9'; });
+        };
+        if (!chiffres(entiers) || !chiffres(decimales) || (point != std::string::npos && decimales.empty()))
+            continue;
+        const std::string t = corps + ",12345678"; // what follows the number is read, not taken
+        double attendu = 0, lu = 0;
+        std::from_chars(nombre.data(), nombre.data() + nombre.size(), attendu);
+        if (!saisienombre::lireDecimalConnu(t.data(), int(entiers.size()), int(decimales.size()), lu))
+            continue;
+        ++connus;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(negatif ? -lu : lu), std::bit_cast<std::uint64_t>(attendu)) << nombre;
+    }
+    EXPECT_GT(connus, 25000);
     double x = 0;
     for (const char *t : {"1.5e3", "2E-2", ".5", "5.", "-", "-.5", "12e", "12345678901234567890",
                           "0.00000000000000000000001", "9007199254740993"})
         EXPECT_EQ(saisienombre::lireDebutDecimal(t, t + std::strlen(t), x), nullptr) << t;
+    // Left to from_chars: no integer digit, more than 19 digits, above 2^53.
+    const struct
+    {
+        const char *texte;
+        int entiers, decimales;
+    } refuses[] = {{".5", 0, 1}, {"12345678901234567890", 20, 0}, {"0.0000000000000000000123", 1, 22},
+                   {"9007199254740993", 16, 0}, {"900719925474099.3", 15, 1}};
+    for (const auto &r : refuses) {
+        const std::string t = std::string(r.texte) + "12345678";
+        EXPECT_FALSE(saisienombre::lireDecimalConnu(t.data(), r.entiers, r.decimales, x)) << r.texte;
+    }
 }
 
 TEST(ChaineVersReel, WrittenTextReadsBack)
