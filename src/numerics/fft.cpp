@@ -240,7 +240,9 @@ unsigned Renverse(unsigned v, int bits)
 void RassembleDeuxEtages(const double *x, const int *permutation, double *__restrict r,
                          double *__restrict m, int n)
 {
-    constexpr int t = 2, cote = 1 << t;
+    // Tiles of 8 × 8 groups: each A writes runs of 32 values, of which a line cut by the run's
+    // ends (the arrays need not start on a line) is a smaller share than with 16.
+    constexpr int t = 3, cote = 1 << t;
     const int h = n / 2, u = n / 4;
     const int bits = std::countr_zero(static_cast<unsigned>(n)) - 2; // of J
     if (bits < 2 * t) {
