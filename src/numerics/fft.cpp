@@ -2,6 +2,7 @@
 
 #include "numerics/versions.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <numbers>
@@ -60,65 +61,76 @@ VERSIONS_NOYAU(void, Papillons, (double *__restrict ra, double *__restrict ma, d
 // a + bW² ± (cW + dW³) and a − bW² ± j(cW − dW³), j = W^q = ∓i (forward, inverse), w1 = W²
 // being the factor of the stage of half-size q and w3 = W³. Three products by a factor per
 // four points instead of four, in one pass over the data.
-template <Tversion, bool direct>
+// The factors come as one stream, by blocks of `bloc` values of k: w1 (cos, sin), w2, w3, each
+// a row of `bloc` (see Tfacteurs). Six tables read side by side, a multiple of 4 KiB apart like
+// the quarters, shared the quarters' sets of the first-level cache and evicted them: a pass of
+// large q took up to 2.5 times as long per point as one of small q.
+template <bool direct>
 MESURIEL_TOUJOURS_EN_LIGNE
-void RadixQuatre(double *__restrict r, double *__restrict m, int n, int q, const double *__restrict c1,
-                 const double *__restrict s1, const double *__restrict c2, const double *__restrict s2,
-                 const double *__restrict c3, const double *__restrict s3)
+void RadixQuatreBlocs(double *__restrict r, double *__restrict m, int n, int q, const double *__restrict w,
+                      int bloc)
 {
     for (int g = 0; g < n; g += 4 * q) {
         double *const ra = r + g, *const ma = m + g;
         double *const rb = ra + q, *const mb = ma + q;
         double *const rc = rb + q, *const mc = mb + q;
         double *const rd = rc + q, *const md = mc + q;
-        SANS_DEPENDANCE
-        for (int k = 0; k < q; ++k) {
-            const double br = rb[k] * c1[k] - mb[k] * s1[k], bi = mb[k] * c1[k] + rb[k] * s1[k];
-            const double cr = rc[k] * c2[k] - mc[k] * s2[k], ci = mc[k] * c2[k] + rc[k] * s2[k];
-            const double dr = rd[k] * c3[k] - md[k] * s3[k], di = md[k] * c3[k] + rd[k] * s3[k];
-            const double sr = ra[k] + br, si = ma[k] + bi, tr = ra[k] - br, ti = ma[k] - bi;
-            const double ur = cr + dr, ui = ci + di;
-            // j·(c − d): (ci − di, dr − cr) forward, (di − ci, cr − dr) inverse.
-            const double vr = direct ? ci - di : di - ci, vi = direct ? dr - cr : cr - dr;
-            ra[k] = sr + ur;
-            ma[k] = si + ui;
-            rc[k] = sr - ur;
-            mc[k] = si - ui;
-            rb[k] = tr + vr;
-            mb[k] = ti + vi;
-            rd[k] = tr - vr;
-            md[k] = ti - vi;
+        for (int k0 = 0; k0 < q; k0 += bloc) {
+            const double *const c1 = w + 6 * k0, *const s1 = c1 + bloc, *const c2 = s1 + bloc;
+            const double *const s2 = c2 + bloc, *const c3 = s2 + bloc, *const s3 = c3 + bloc;
+            SANS_DEPENDANCE
+            for (int j = 0; j < bloc; ++j) {
+                const int k = k0 + j;
+                const double br = rb[k] * c1[j] - mb[k] * s1[j], bi = mb[k] * c1[j] + rb[k] * s1[j];
+                const double cr = rc[k] * c2[j] - mc[k] * s2[j], ci = mc[k] * c2[j] + rc[k] * s2[j];
+                const double dr = rd[k] * c3[j] - md[k] * s3[j], di = md[k] * c3[j] + rd[k] * s3[j];
+                const double sr = ra[k] + br, si = ma[k] + bi, tr = ra[k] - br, ti = ma[k] - bi;
+                const double ur = cr + dr, ui = ci + di;
+                // j·(c − d): (ci − di, dr − cr) forward, (di − ci, cr − dr) inverse.
+                const double vr = direct ? ci - di : di - ci, vi = direct ? dr - cr : cr - dr;
+                ra[k] = sr + ur;
+                ma[k] = si + ui;
+                rc[k] = sr - ur;
+                mc[k] = si - ui;
+                rb[k] = tr + vr;
+                mb[k] = ti + vi;
+                rd[k] = tr - vr;
+                md[k] = ti - vi;
+            }
         }
     }
 }
 
-template <Tversion v>
+// Blocks of 8 values of k, of 4 for the pass of q = 4 (see Tfacteurs).
+template <bool direct>
 MESURIEL_TOUJOURS_EN_LIGNE
-void RadixQuatreDirectCorps(double *__restrict r, double *__restrict m, int n, int q, const double *__restrict c1,
-                            const double *__restrict s1, const double *__restrict c2, const double *__restrict s2,
-                            const double *__restrict c3, const double *__restrict s3)
+void RadixQuatre(double *__restrict r, double *__restrict m, int n, int q, const double *__restrict w)
 {
-    RadixQuatre<v, true>(r, m, n, q, c1, s1, c2, s2, c3, s3);
+    if (q >= 8)
+        RadixQuatreBlocs<direct>(r, m, n, q, w, 8);
+    else
+        RadixQuatreBlocs<direct>(r, m, n, q, w, q);
 }
 
-template <Tversion v>
+template <Tversion>
 MESURIEL_TOUJOURS_EN_LIGNE
-void RadixQuatreInverseCorps(double *__restrict r, double *__restrict m, int n, int q, const double *__restrict c1,
-                             const double *__restrict s1, const double *__restrict c2, const double *__restrict s2,
-                             const double *__restrict c3, const double *__restrict s3)
+void RadixQuatreDirectCorps(double *__restrict r, double *__restrict m, int n, int q, const double *__restrict w)
 {
-    RadixQuatre<v, false>(r, m, n, q, c1, s1, c2, s2, c3, s3);
+    RadixQuatre<true>(r, m, n, q, w);
+}
+
+template <Tversion>
+MESURIEL_TOUJOURS_EN_LIGNE
+void RadixQuatreInverseCorps(double *__restrict r, double *__restrict m, int n, int q, const double *__restrict w)
+{
+    RadixQuatre<false>(r, m, n, q, w);
 }
 
 VERSIONS_NOYAU(void, RadixQuatreDirect, (double *__restrict r, double *__restrict m, int n, int q,
-                const double *__restrict c1, const double *__restrict s1, const double *__restrict c2,
-                const double *__restrict s2, const double *__restrict c3, const double *__restrict s3),
-               (r, m, n, q, c1, s1, c2, s2, c3, s3))
+                const double *__restrict w), (r, m, n, q, w))
 
 VERSIONS_NOYAU(void, RadixQuatreInverse, (double *__restrict r, double *__restrict m, int n, int q,
-                const double *__restrict c1, const double *__restrict s1, const double *__restrict c2,
-                const double *__restrict s2, const double *__restrict c3, const double *__restrict s3),
-               (r, m, n, q, c1, s1, c2, s2, c3, s3))
+                const double *__restrict w), (r, m, n, q, w))
 
 
 // The first two stages on groups of four points: factor 1 for the first, then the factors
@@ -151,17 +163,22 @@ VERSIONS_NOYAU(void, DeuxPremiersEtages, (double *__restrict r, double *__restri
                 const double *s),
                (r, m, n, c, s))
 
+// One radix-4 pass, half-sizes q and 2q, over the groups of the n points at r, m.
+void PasseRadixQuatre(double *r, double *m, int n, int q, const Tfacteurs &f)
+{
+    const double *const w = f.passes + 2 * (q - 4);
+    if (f.direct)
+        RadixQuatreDirect(r, m, n, q, w);
+    else
+        RadixQuatreInverse(r, m, n, q, w);
+}
+
 // The stages from half-size 4 on, by pairs, the last one alone when their number is odd.
 void EtagesSuivants(double *r, double *m, int n, const Tfacteurs &f)
 {
     int q = 4;
-    for (; 4 * q <= n; q *= 4) {
-        const double *c1 = f.cos + q - 1, *s1 = f.sin + q - 1, *c3 = f.cos3 + q - 1, *s3 = f.sin3 + q - 1;
-        if (f.direct)
-            RadixQuatreDirect(r, m, n, q, c1, s1, c1 + q, s1 + q, c3, s3);
-        else
-            RadixQuatreInverse(r, m, n, q, c1, s1, c1 + q, s1 + q, c3, s3);
-    }
+    for (; 4 * q <= n; q *= 4)
+        PasseRadixQuatre(r, m, n, q, f);
     if (q < n) // one stage left, of half-size n/2
         Papillons(r, m, r + q, m + q, f.cos + q - 1, f.sin + q - 1, q);
 }
@@ -217,11 +234,15 @@ unsigned Renverse(unsigned v, int bits)
 // Groups go by tiles: the group number J = (A, B, C), A and C of t bits each, reads from
 // rev(J) = (rev C, rev B, rev A), so that for one B the 2^t values of A read neighbouring
 // points and those of C write neighbouring groups, and a tile's lines are used up while in
-// the cache (in the order of J, each line of x came back once per point it holds).
+// the cache (in the order of J, each line of x came back once per point it holds). B goes in
+// the order of rev B, so that x is read in order, which the processor sees coming; the writes,
+// scattered then, go through a small buffer that gives each A its 4·2^t values at once.
 void RassembleDeuxEtages(const double *x, const int *permutation, double *__restrict r,
                          double *__restrict m, int n)
 {
-    constexpr int t = 2, cote = 1 << t;
+    // Tiles of 8 × 8 groups: each A writes runs of 32 values, of which a line cut by the run's
+    // ends (the arrays need not start on a line) is a smaller share than with 16.
+    constexpr int t = 3, cote = 1 << t;
     const int h = n / 2, u = n / 4;
     const int bits = std::countr_zero(static_cast<unsigned>(n)) - 2; // of J
     if (bits < 2 * t) {
@@ -233,14 +254,18 @@ void RassembleDeuxEtages(const double *x, const int *permutation, double *__rest
     int inverses[cote];
     for (int a = 0; a < cote; ++a)
         inverses[a] = static_cast<int>(Renverse(static_cast<unsigned>(a), t));
-    for (int b = 0; b < (1 << milieu); ++b) {
-        const int pB = static_cast<int>(Renverse(static_cast<unsigned>(b), milieu)) << t;
+    double tr[cote][4 * cote], tm[cote][4 * cote];
+    for (int lu = 0; lu < (1 << milieu); ++lu) {
+        const int b = static_cast<int>(Renverse(static_cast<unsigned>(lu), milieu)), pB = lu << t;
+        for (int c = 0; c < cote; ++c) {
+            const int pC = pB | (inverses[c] << (milieu + t));
+            for (int a = 0; a < cote; ++a)
+                GroupeDeQuatre(x + 2 * (pC | inverses[a]), h, u, tr[a], tm[a], 4 * c);
+        }
         for (int a = 0; a < cote; ++a) {
-            const int jA = (a << (milieu + t)) | (b << t), pA = pB | inverses[a];
-            for (int c = 0; c < cote; ++c) {
-                const int p0 = pA | (inverses[c] << (milieu + t));
-                GroupeDeQuatre(x + 2 * p0, h, u, r, m, 4 * (jA | c));
-            }
+            const int j = 4 * ((a << (milieu + t)) | (b << t));
+            std::copy_n(tr[a], 4 * cote, r + j);
+            std::copy_n(tm[a], 4 * cote, m + j);
         }
     }
 }
@@ -281,7 +306,7 @@ VERSIONS_NOYAU(void, SpectreDesPoints, (double *__restrict rk, double *__restric
 
 Tfacteurs Tfourier::Facteurs() const
 {
-    return {cosEtages_.data(), sinEtages_.data(), cos3Etages_.data(), sin3Etages_.data(), directTables_};
+    return {cosEtages_.data(), sinEtages_.data(), facteursPasses_.data(), directTables_};
 }
 
 Tfourier &Fourier()
@@ -344,19 +369,26 @@ void Tfourier::PrepareTables(int N, double signe)
     }
     Allonge(cosEtages_, N);
     Allonge(sinEtages_, N);
-    Allonge(cos3Etages_, N);
-    Allonge(sin3Etages_, N);
     for (int moitie = 1; moitie < N; moitie *= 2)
         for (int k = 0; k < moitie; ++k) {
             cosEtages_[moitie - 1 + k] = CosFFT[k * (N / (2 * moitie))];
             sinEtages_[moitie - 1 + k] = SinFFT[k * (N / (2 * moitie))];
         }
-    // W³ of the radix-4 pass at half-size q is θ of 3k·N/(4q), below N for k < q.
-    for (int q = 1; 4 * q <= N; q *= 2)
+    // The radix-4 passes of q = 4, 16, 64…, 4q ≤ N, one after the other (6q values each, from
+    // 2(q − 4) on), in the blocks of Tfacteurs. W³ at half-size q is θ of 3k·N/(4q), below N.
+    Allonge(facteursPasses_, 2 * N);
+    for (int q = 4; 4 * q <= N; q *= 4) {
+        const int bloc = q < 8 ? q : 8;
         for (int k = 0; k < q; ++k) {
-            cos3Etages_[q - 1 + k] = CosFFT[3 * k * (N / (4 * q))];
-            sin3Etages_[q - 1 + k] = SinFFT[3 * k * (N / (4 * q))];
+            double *const w = facteursPasses_.data() + 2 * (q - 4) + 6 * (k - k % bloc) + k % bloc;
+            w[0] = cosEtages_[q - 1 + k];
+            w[bloc] = sinEtages_[q - 1 + k];
+            w[2 * bloc] = cosEtages_[2 * q - 1 + k];
+            w[3 * bloc] = sinEtages_[2 * q - 1 + k];
+            w[4 * bloc] = CosFFT[3 * k * (N / (4 * q))];
+            w[5 * bloc] = SinFFT[3 * k * (N / (4 * q))];
         }
+    }
     directTables_ = signe < 0;
     const int n = NbreEtages(N);
     for (int i = 0; i < N; ++i)

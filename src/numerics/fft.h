@@ -42,10 +42,12 @@ struct Tspectre {
 using TmatriceSonagramme = std::array<std::array<float, 1025>, 257>;
 
 // The factors of one transform, stage by stage: those of the stage of half-size moitie from
-// entry moitie − 1 on (cos, sin), and W³ of the radix-4 pass that begins at half-size q from
-// entry q − 1 on (cos3, sin3); direct for a forward transform.
+// entry moitie − 1 on (cos, sin); those of the radix-4 pass of half-sizes q and 2q (q = 4, 16,
+// 64…) from entry 2(q − 4) on (passes), in the order its butterflies read them: for each
+// block of 8 values of k (4 for q = 4), the rows cos, sin of W² (stage q), of W (stage 2q),
+// and of W³; direct for a forward transform.
 struct Tfacteurs {
-    const double *cos, *sin, *cos3, *sin3;
+    const double *cos, *sin, *passes;
     bool direct;
 };
 
@@ -127,7 +129,7 @@ private:
     // TransformeeReelle of x windowed already (N >= 8, tables prepared for N).
     void TransformeeFenetree(const TVecteur &x, TVecteur &re, TVecteur &im, int N);
     TVecteur cosEtages_, sinEtages_;   // the twiddle factors stage by stage
-    TVecteur cos3Etages_, sin3Etages_; // W³ of each radix-4 pass
+    TVecteur facteursPasses_;          // the factors of each radix-4 pass
     bool directTables_ = true;         // the tables are those of a forward transform
     Tfacteurs Facteurs() const;
 };

@@ -112,25 +112,37 @@ double Interpole(const TVecteur &v, int M, double s, double d)
     return v[h] + (v[h1] - v[h]) * f / s;
 }
 
-// freq[i] = i / T and amp[i] = |re[i] + i·im[i]| for i < n, two at a time where the processor
-// allows it (the same correctly rounded square roots).
+// freq[i] = i / T and amp[i] = |re[i] + i·im[i]| for i < n, four at a time where the processor
+// allows it (the same correctly rounded square roots and quotients). The divisions and square
+// roots share one unit of the processor, which sets the pace: an even i takes 2·freq[i/2],
+// the same bits as i / T (a product by 2 is exact) as long as the quotients are not subnormal,
+// which |T| < 1e300 ensures; half the divisions.
 void Amplitudes(const double *__restrict re, const double *__restrict im, int n, double T, double *__restrict freq,
                 double *__restrict amp)
 {
+    const bool parDoublement = std::abs(T) < 1e300;
     int i = 0;
 #if defined(__SSE2__)
     const __m128d t = _mm_set1_pd(T);
-    __m128d indices = _mm_set_pd(1, 0);
-    const __m128d deux = _mm_set1_pd(2);
-    for (; i + 1 < n; i += 2) {
-        const __m128d r = _mm_loadu_pd(re + i), m = _mm_loadu_pd(im + i);
-        _mm_storeu_pd(amp + i, _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(r, r), _mm_mul_pd(m, m))));
-        _mm_storeu_pd(freq + i, _mm_div_pd(indices, t));
-        indices = _mm_add_pd(indices, deux);
+    for (; i < n && i < 4; ++i) {
+        freq[i] = i / T;
+        amp[i] = std::sqrt(re[i] * re[i] + im[i] * im[i]);
+    }
+    __m128d impairs = _mm_set_pd(7, 5);
+    const __m128d deux = _mm_set1_pd(2), quatre = _mm_set1_pd(4);
+    for (; parDoublement && i + 3 < n; i += 4) {
+        for (int j = i; j < i + 4; j += 2) {
+            const __m128d r = _mm_loadu_pd(re + j), m = _mm_loadu_pd(im + j);
+            _mm_storeu_pd(amp + j, _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(r, r), _mm_mul_pd(m, m))));
+        }
+        const __m128d pairs = _mm_mul_pd(deux, _mm_loadu_pd(freq + i / 2)), q = _mm_div_pd(impairs, t);
+        _mm_storeu_pd(freq + i, _mm_unpacklo_pd(pairs, q));
+        _mm_storeu_pd(freq + i + 2, _mm_unpackhi_pd(pairs, q));
+        impairs = _mm_add_pd(impairs, quatre);
     }
 #endif
     for (; i < n; ++i) {
-        freq[i] = i / T;
+        freq[i] = parDoublement && i % 2 == 0 && i >= 4 ? 2 * freq[i / 2] : i / T;
         amp[i] = std::sqrt(re[i] * re[i] + im[i] * im[i]);
     }
 }

@@ -358,3 +358,18 @@ TEST(Spectre, SameValuesAsItsStepsOneAfterTheOther)
         EXPECT_EQ(f.CorrectionFenetre, Tfourier::CorrectionDe(k.fenetre));
     }
 }
+
+// Each frequency is i / T to the bit, over durations from the smallest to the largest: the even
+// ones may come from doubling others, exact unless the quotients are subnormal.
+TEST(Spectre, EachFrequencyIsTheQuotientToTheBit)
+{
+    for (double dt : {1e-300, 3e-4, 1e300}) {
+        const CourbeSpectre c = Sinus(100, dt, {{1, 37.3, 0.2}});
+        Tfourier f;
+        f.FenetreFFT = Tfenetre::Hamming;
+        const Spectre s = Calcule(f, c, 0);
+        ASSERT_EQ(s.M, 128) << dt;
+        for (int i = 0; i <= s.M / 2; ++i)
+            ASSERT_EQ(s.freq[i], i / s.T) << dt << " " << i;
+    }
+}
