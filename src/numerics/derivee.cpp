@@ -448,10 +448,11 @@ MESURIEL_TOUJOURS_EN_LIGNE int pentesSommesCorps(const double *x, const double *
 
 // The slopes' kernels scheduled before register allocation, watching the registers' pressure:
 // the instructions of a row's long chain of sums and products then interleave better within
-// the plain version's sixteen registers (about a fifteenth less time there).
+// the plain version's sixteen registers (about a fifteenth less time there). The loops over
+// the rows unrolled too: on five points, about a twentieth less time again there.
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC push_options
-#pragma GCC optimize("schedule-insns", "sched-pressure")
+#pragma GCC optimize("schedule-insns", "sched-pressure", "unroll-loops")
 #endif
 VERSIONS_NOYAU(int, pentesSommes, (const double *x, const double *y, int m, int h, double *s), (x, y, m, h, s))
 #if defined(__GNUC__) && !defined(__clang__)
