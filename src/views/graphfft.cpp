@@ -605,26 +605,43 @@ void TFGrapheFFT::FrequencePaint(Tcanvas &canvas)
     FFTToolBar->setEnabled(G.grapheOK);
 }
 
-// The highest point, in pixels, of the curves drawn between the abscissae x0 and x1 (pixels);
-// +inf where none is. A label over that span stays above it: a bar, or the envelope, drawn
-// across a label hides its letters (the fundamental's bar through its harmonic's first digit).
-double TFGrapheFFT::HautCourbes(double x0, double x1) const
+// For each pixel column of the spectrum's graph, the highest point, in pixels, that its curves
+// draw there (+inf where none): one pass over the points for all the labels to be placed. A
+// label stays above the columns it spans: a bar, or the envelope, drawn across a label hides
+// its letters (the fundamental's bar through its harmonic's first digit).
+std::vector<double> TFGrapheFFT::HautColonnes() const
 {
     const TgrapheMes &G = *GrapheFrequence;
-    double haut = std::numeric_limits<double>::infinity();
+    std::vector<double> haut(std::size_t(std::max(PaintBoxFrequence->width(), 0)) + 1,
+                             std::numeric_limits<double>::infinity());
     for (const auto &c : G.courbes) {
         if (!c->valX || !c->valY)
             continue;
         const TVecteur &x = *c->valX, &y = *c->valY;
         const int fin = std::min(FinCourbe(*c), int(std::min(x.size(), y.size())) - 1);
         for (int i = std::max(c->DebutC, 0); i <= fin; ++i) {
-            const double px = G.WindowX(x[std::size_t(i)]);
-            if (px >= x0 && px <= x1 && std::isfinite(y[std::size_t(i)]))
-                haut = std::min(haut, double(G.WindowY(y[std::size_t(i)], c->iMondeC)));
+            const double px = std::round(G.WindowX(x[std::size_t(i)]));
+            if (px >= 0 && px < double(haut.size()) && std::isfinite(y[std::size_t(i)])) {
+                double &h = haut[std::size_t(px)];
+                h = std::min(h, double(G.WindowY(y[std::size_t(i)], c->iMondeC)));
+            }
         }
     }
     return haut;
 }
+
+namespace {
+
+// The highest of the columns from x0 to x1 (pixels).
+double HautEntre(const std::vector<double> &haut, double x0, double x1)
+{
+    const auto debut = std::size_t(std::clamp(std::floor(x0), 0.0, double(haut.size())));
+    const auto fin = std::size_t(std::clamp(std::ceil(x1) + 1, double(debut), double(haut.size())));
+    return debut < fin ? *std::min_element(haut.begin() + std::ptrdiff_t(debut), haut.begin() + std::ptrdiff_t(fin))
+                       : std::numeric_limits<double>::infinity();
+}
+
+} // namespace
 
 // A line's label, inside the plot area (the ordinate axis on its left stays clear), its
 // bottom at the line's top or above: centred over the line, or else beside it, on its right
@@ -632,7 +649,8 @@ double TFGrapheFFT::HautCourbes(double x0, double x1) const
 // and above the labels of taller lines that it would cover. Where every place is crossed (a
 // curve up to the top of the plot), centred at the top. None for a line out of view or when
 // no room is left above.
-std::optional<QRectF> TFGrapheFFT::PlaceEtiquette(QPointF P, QSizeF taille, const std::vector<QRectF> &places) const
+std::optional<QRectF> TFGrapheFFT::PlaceEtiquette(QPointF P, QSizeF taille, const std::vector<QRectF> &places,
+                                                   const std::vector<double> &hautColonnes) const
 {
     const QRectF &zone = GrapheFrequence->LimiteCourbe;
     if (!(P.x() >= zone.left() && P.x() <= zone.right()) || !(P.y() > 0))
@@ -644,7 +662,7 @@ std::optional<QRectF> TFGrapheFFT::PlaceEtiquette(QPointF P, QSizeF taille, cons
     bool choisiLibre = false;
     for (const double x : {P.x() - w / 2, P.x() + marge, P.x() - marge - w}) {
         QRectF r(std::clamp(x, gauche, std::max(gauche, zone.right() - w)), 0, w, h);
-        double bas = std::min({P.y(), zone.bottom(), HautCourbes(r.left() - marge, r.right() + marge) - 1});
+        double bas = std::min({P.y(), zone.bottom(), HautEntre(hautColonnes, r.left() - marge, r.right() + marge) - 1});
         const bool libre = bas - h >= zone.top();
         if (!libre) {
             if (choisi || x != P.x() - w / 2)
@@ -687,12 +705,13 @@ void TFGrapheFFT::AfficheRaies()
         }
         Tgrandeur *f = grandeurs[cFrequence];
         std::vector<QRectF> places;
+        const std::vector<double> hautColonnes = HautColonnes();
         for (int i = 0; i < std::min(NbreHarmAff, listePic.Nbre); ++i) {
             const Tpic &pic = listePic.pics[std::size_t(i)];
             QPointF P;
             G.WindowRT(pic.valeurF, pic.valeurH, 1, P);
             const QString texte = f->formatValeurEtUnite(pic.valeurF);
-            const std::optional<QRectF> r = PlaceEtiquette(P, TailleEtiquette(texte, 16), places);
+            const std::optional<QRectF> r = PlaceEtiquette(P, TailleEtiquette(texte, 16), places, hautColonnes);
             if (!r)
                 continue;
             places.push_back(*r);

@@ -146,8 +146,9 @@ private:
     void TraceTemps(TAlphaColor couleur, int p, TindiceMonde w, CodeGrandeur code);
     void TraceSonagramme();
     void AfficheRaies();
-    std::optional<QRectF> PlaceEtiquette(QPointF P, QSizeF taille, const std::vector<QRectF> &places) const;
-    double HautCourbes(double x0, double x1) const;
+    std::optional<QRectF> PlaceEtiquette(QPointF P, QSizeF taille, const std::vector<QRectF> &places,
+                                         const std::vector<double> &hautColonnes) const;
+    std::vector<double> HautColonnes() const;
     void AfficheSelectionTemps();
     void AfficheReticule(QPointF P);
     void ChangeFreqSon(float y, float y0);
