@@ -112,9 +112,15 @@ foreach(fichier IN LISTS fichiers)
   if(NOT texte MATCHES "(connect|invokeMethod|singleShot|addAction)\\(")
     continue()
   endif()
-  # What the receiver "this" overrides: the file's classes and those of its header.
+  # What the receiver "this" overrides: the file's classes, those of its header and of the
+  # headers of the sources that it includes.
   string(REGEX REPLACE "\\.cpp$" ".h" entete "${fichier}")
   set(surchargesThis ${surcharges_${fichier}} ${surcharges_${entete}})
+  string(REGEX MATCHALL "#include \"[^\"]+\"" inclus "${texte}")
+  foreach(i IN LISTS inclus)
+    string(REGEX REPLACE "#include \"([^\"]+)\"" "${SOURCES}/\\1" i "${i}")
+    list(APPEND surchargesThis ${surcharges_${i}})
+  endforeach()
   foreach(appelQt IN ITEMS connect invokeMethod singleShot addAction)
   set(ligne 1)
   set(reste "${texte}")
