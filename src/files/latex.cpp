@@ -12,6 +12,7 @@
 #include "numerics/fichierAtomique.h"
 #include "numerics/listeLatex.h"
 #include "numerics/mesutil.h"
+#include "numerics/verrouLecture.h"
 
 #include <QAbstractItemModel>
 #include <QCheckBox>

@@ -7,6 +7,7 @@
 #include "numerics/exceptions.h"
 #include "numerics/fichierAtomique.h"
 #include "numerics/mesutil.h"
+#include "numerics/verrouLecture.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -4,6 +4,7 @@
 #include "numerics/exceptions.h"
 #include "numerics/fichierSysteme.h"
 #include "numerics/mesutil.h"
+#include "numerics/verrouLecture.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 // What the file writer (fichierAtomique.h), its write in place (ecritureEnPlace.h), its
-// recovery copies (formatSauvegarde.h) and its readers (lectureVerrouillee.cpp) share: the
+// recovery copies (formatSauvegarde.h) and its readers (verrouLecture.h) share: the
 // system's calls on descriptors, each retried when a signal cuts it, and the names of the
 // program's own files beside a target.
 #include <QByteArray>
