@@ -122,6 +122,8 @@ TEST_F(ExportModele, AnOlderUnitWithACaretIsWrittenAsAUnitEverywhere)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString tex = QString::fromUtf8(f.readAll());
     SCOPED_TRACE(tex.toStdString());
+    if (const QString captures = qEnvironmentVariable("MESURIEL_CAPTURES"); !captures.isEmpty())
+        QFile::copy(f.fileName(), captures + u"/chute_ancienne.tex"_s);
     EXPECT_FALSE(tex.contains(u"textasciicircum"_s));
     EXPECT_TRUE(tex.contains(u" & \\si{m/s^2}"_s)); // the unit row of the parameters table
     EXPECT_TRUE(tex.contains(u"\\end{tabular}\n\n"_s)); // what follows is a paragraph of its own
