@@ -252,15 +252,20 @@ void AjouteTableauLatex(const TgrilleLatex &grille)
     const int c = grille.Colonnes(), r = grille.Lignes();
     if (c <= 0)
         return;
-    AjouteLigneLatex(QString());
+    if (ListeLatex.isEmpty() || !ListeLatex.last().isEmpty())
+        AjouteLigneLatex(QString());
     AjouteLigneLatex(QStringLiteral("\\begin{tabular}{") + QStringLiteral("|c").repeated(c) + QStringLiteral("|}"));
     for (int i = 0; i < r; ++i) {
         QStringList cellules;
-        for (int j = 0; j < c; ++j)
-            cellules.append(TexteUtilisateurLatex(grille.Cellule(i, j)));
+        for (int j = 0; j < c; ++j) {
+            const QString texte = grille.Cellule(i, j);
+            cellules.append(i == grille.LigneUnites() && !texte.isEmpty() ? CommandeSi(texte)
+                                                                          : TexteUtilisateurLatex(texte));
+        }
         AjouteLigneLatex(cellules.join(QStringLiteral(" & ")) + QStringLiteral("\\\\"));
     }
     AjouteLigneLatex(QStringLiteral("\\end{tabular}"));
+    AjouteLigneLatex(QString()); // what follows is not set beside the table
 }
 
 void SauveLatex(const QString &nom)

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
+#include <QLayout>
 #include <QStyle>
 
 QString NomFichierImpose(const QString &texte, const QString &extension, const QString &dossier)
@@ -84,6 +85,13 @@ void TSaveAsForm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     FormActivate();
+    // The dialog took its size before the folder was written: a folder that wraps gets the
+    // height of its lines, none of them cut.
+    if (QLayout *l = layout(); l != nullptr && l->hasHeightForWidth()) {
+        l->activate();
+        if (const int h = l->totalHeightForWidth(width()); h > height())
+            resize(width(), h);
+    }
     // Whatever had the keys when the dialog last closed, and whichever window was in front
     // (another window closed a moment ago), the user types the name first: the name field
     // takes the keys, its text selected so that typing replaces it.

@@ -113,6 +113,8 @@ inline const QString erRestaureGrandeur =
 inline const QString erEquaDiffIntervalle =
     QStringLiteral("Equation différentielle : il faut au moins deux points dans l'intervalle");
 inline const QString erSyntaxeModele = QStringLiteral("Syntaxe des fonctions : nom='expression");
+inline const QString erAucunModele = QStringLiteral(
+    "Aucun modèle à ajuster : écrire une ligne de modèle, y=a*x+b par exemple (une ligne commençant par ' ou ; est un commentaire)");
 inline const QString erOrdreEquaDiff = QStringLiteral("Equation différentielle d'ordre 1 ou 2");
 inline const QString erAbscisseEquaDiff =
     QStringLiteral("La variable explicative des équa. diff. est la première colonne");

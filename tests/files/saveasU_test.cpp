@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -70,6 +71,35 @@ TEST_F(SaveAs, CaptionsAndFolderAreShown)
     EXPECT_GE(image.height(), 121);
     if (const QByteArray dossier = qgetenv("MESURIEL_CAPTURES"); !dossier.isEmpty())
         image.save(QString::fromLocal8Bit(dossier) + u"/saveas.png"_s);
+}
+
+// A documents folder whose path wraps on two lines or more: every line shown whole, inside the
+// dialog, however often it is shown.
+TEST_F(SaveAs, AFolderThatWrapsIsShownWhole)
+{
+    QDir(documents.path()).mkpath(u"Travaux pratiques de physique et chimie/Classe de première S3/Mécanique"_s);
+    RepDocuments = documents.filePath(u"Travaux pratiques de physique et chimie/Classe de première S3/Mécanique"_s)
+                   + u'/';
+    for (int fois = 0; fois < 2; ++fois) {
+        int hauteur = 0, besoin = 0, bas = 0, interieur = 0;
+        QTimer::singleShot(0, [&] {
+            auto *f = qobject_cast<TSaveAsForm *>(QApplication::activeModalWidget());
+            ASSERT_NE(f, nullptr);
+            QCoreApplication::processEvents();
+            hauteur = f->PathLabel->height();
+            besoin = f->PathLabel->heightForWidth(f->PathLabel->width());
+            bas = f->PathLabel->geometry().bottom();
+            interieur = f->OkBtn->geometry().top();
+            if (const QByteArray dossier = qgetenv("MESURIEL_CAPTURES"); !dossier.isEmpty() && fois == 0)
+                f->grab().save(QString::fromLocal8Bit(dossier) + u"/saveas_dossier_long.png"_s);
+            f->reject();
+        });
+        QString nom;
+        DemandeNomFichier(nullptr, u"Sauvegarde au format Latex"_s, u".tex"_s, nom, u"compte rendu"_s);
+        EXPECT_GT(besoin, QFontMetrics(dialogue.PathLabel->font()).lineSpacing() * 3 / 2); // it wraps
+        EXPECT_GE(hauteur, besoin) << fois;
+        EXPECT_LT(bas, interieur) << fois;
+    }
 }
 
 TEST_F(SaveAs, NamesGetTheExtensionAndTheDocumentsFolder)
