@@ -276,6 +276,9 @@ inline const QString erFichierIncomplet =
 // The same, and the save refused for it.
 inline const QString erFichierIncompletNonEnregistre = QStringLiteral(
     "Le fichier %1 est incomplet depuis une sauvegarde interrompue et sa copie ne peut pas être remise : il n'est pas enregistré");
+// Memory ran out while a file was read or written: the document stays as it was.
+inline const QString erMemoireFichier =
+    QStringLiteral("Mémoire insuffisante pour lire ou écrire ce fichier : l'opération est abandonnée, le document reste ouvert");
 inline const QString erFormatFichier = QStringLiteral("Format fichier incorrect");
 inline const QString erDonneesFichier = QStringLiteral("Données du fichier incorrectes");
 inline const QString erLectureFichier = QStringLiteral("Erreur de lecture du fichier");

@@ -839,6 +839,35 @@ TEST_F(FichierAtomique, TheCopiesObeyedAreExactlyThoseOfTheWritersTheKernelLetWr
     }
 }
 
+// Many copies another user planted beside her file: her open says so in one short sentence,
+// their number and the first few names, never one sentence each.
+TEST_F(FichierAtomique, ManyForeignCopiesAreSaidInOneShortSentence)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "writing as other users needs the administrator";
+    const QString cible = documentDuProfesseur(QStringLiteral("TP.mw3"), ancienneCible);
+    droits(cible, 0644);
+    ASSERT_EQ(enAutre([&] {
+                  const QByteArray forgee = copieForgee(cible);
+                  for (int i = 1; i <= 7; ++i) {
+                      QFile f(DebutTemporaire(cible) + QStringLiteral("Eleve%1.sauve").arg(i));
+                      if (!f.open(QIODevice::WriteOnly) || f.write(forgee) != forgee.size())
+                          return false;
+                  }
+                  return true;
+              }),
+              0);
+    PrendAvisFichiers();
+    QByteArray lu;
+    ASSERT_TRUE(ChargeFichier(cible, lu));
+    EXPECT_TRUE(lu == ancienneCible);
+    const QStringList avis = PrendAvisFichiers();
+    ASSERT_EQ(avis.size(), 1) << avis.join(u'\n').toStdString();
+    EXPECT_TRUE(avis[0].startsWith(constmes::AvisCopiesEtrangeres.arg(cible, QStringLiteral("7"), QString()).section(u'(', 0, 0)))
+        << avis[0].toStdString();
+    EXPECT_EQ(avis[0].count(QStringLiteral(".sauve")), 5) << avis[0].toStdString();
+}
+
 // A user who may only read the teacher's file holds an exclusive lock on it for as long as
 // he likes: her open and her save each wait a few seconds at most, then say that another
 // program has the file open; the file stays as it was.
