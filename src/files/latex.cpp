@@ -336,7 +336,8 @@ namespace {
 constexpr qint64 octetsTexteMax = qint64(1) << 20;
 
 // The text of the file nom, its first octetsTexteMax bytes (entier: all of it); empty when it
-// is not a file that can be read.
+// is not a file that can be read. One that another program keeps locked, or that a killed
+// save left incomplete, is taken as one not read whole: it may name any side file.
 struct TtexteLu
 {
     QString texte;
@@ -345,8 +346,12 @@ struct TtexteLu
 TtexteLu texteFichier(const QString &nom)
 {
     QFile f(nom);
-    if (!QFileInfo(nom).isFile() || !OuvreLecture(f))
-        return {};
+    try {
+        if (!QFileInfo(nom).isFile() || !OuvreLecture(f))
+            return {};
+    } catch (const EMesuriel &) {
+        return {QString(), false};
+    }
     const QByteArray octets = f.read(octetsTexteMax + 1);
     return {QString::fromUtf8(octets.first(std::min(octets.size(), qsizetype(octetsTexteMax)))),
             octets.size() <= octetsTexteMax};
