@@ -4,6 +4,7 @@
 #include "files/mesfile.h"
 #include "numerics/constmes.h"
 #include "numerics/dialogue.h"
+#include "numerics/fichierSysteme.h"
 #include "numerics/mesutil.h"
 #include "numerics/protege.h"
 
@@ -105,7 +106,8 @@ void TSaveAsForm::FormActivate() { PathLabel->setText(QDir::toNativeSeparators(R
 void TSaveAsForm::OkBtnClick()
 {
     const QString nom = NomFichierImpose(NomEdit->text(), extension, RepDocuments);
-    if (QFileInfo::exists(nom) && !OKformat(constmes::RemplacerFichier, {nom}))
+    // Through a symbolic link, the question names the file that the save would replace.
+    if (QFileInfo::exists(nom) && !OKformat(constmes::RemplacerFichier, {cibleReelle(nom)}))
         return;
     nomFichier = nom;
     accept();

@@ -55,6 +55,7 @@ bool TfichierAtomique::Ouvre(OpenMode mode)
     echec_ = false;
     enPlace_ = false;
     unsetError();
+    cible_ = cibleEcriture(nom_); // never through a link another user planted
     refuseProtege();
     RetireTemporairesPerimes(cible_);
     struct stat existant {};

@@ -32,7 +32,9 @@
 class TfichierAtomique : public QFile
 {
 public:
-    // nom: the target; a symbolic link is followed, its target is replaced.
+    // nom: the target; a symbolic link is followed, its target is replaced, but for one that
+    // another user planted in a folder where others may create names (cibleEcriture,
+    // fichierSysteme.h): Ouvre refuses it with EMesuriel erLienEtranger.
     explicit TfichierAtomique(const QString &nom);
     // A temporary not yet put in place is removed.
     ~TfichierAtomique() override;

@@ -34,6 +34,8 @@ bool LitOctetsVerrouille(const QString &nom, QByteArray &octets);
 void RetireTemporairesPerimesDossier(const QString &dossier,
                                      const std::function<void(const QString &temporaire)> &avant = {});
 
+struct TmarqueCopie;
+
 // The copies that killed writers left of the target cible (its descriptor fd, locked by the
 // caller): a copy of the file's bytes as they are, old or new, is removed (the new ones synced
 // first); where ecriture (fd may write), the old bytes are put back over the file while it is
@@ -41,11 +43,11 @@ void RetireTemporairesPerimesDossier(const QString &dossier,
 // is still torn.
 bool RemetSauvegardes(const QString &cible, int fd, bool ecriture);
 
-// A copy beside the target is honoured (put back, or read in place of a torn file) only when
-// its owner could have written the target: the target's owner; a member of its group when the
-// group may write it; a user or a group its access list lets write. The administrator's too.
-// copie and cible: their stat; dossier, that of the copy's folder; fdCible reads the access list.
-bool CopieDeConfiance(const struct stat &copie, const struct stat &cible, const struct stat &dossier, int fdCible);
+// A copy beside the target is obeyed (put back, or read in place of a torn file) only when it
+// is a regular file of one name that the target's mark names: who set the mark could write
+// the target, as the kernel decided. Where the file system keeps no user attributes, only the
+// target owner's own copies are obeyed. copie and cible: their state; marque: the target's.
+bool CopieHonoree(const struct stat &copie, const struct stat &cible, const TmarqueCopie &marque);
 
 // A copy of a killed save beside cible (its descriptor fd, locked by the caller: no writer is
 // at it) that this user may not read, while its owner could have written the file: the file

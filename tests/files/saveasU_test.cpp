@@ -190,4 +190,20 @@ TEST_F(SaveAs, AnExistingFileIsReplacedOnlyWhenTheUserAgrees)
     EXPECT_EQ(dialogue.nomFichier, Doc(u"a.csv"_s));
 }
 
+// A name that is a symbolic link: the question names the file the save would replace.
+TEST_F(SaveAs, TheQuestionNamesTheFileALinkWouldReplace)
+{
+    const QString cible = ailleurs.filePath(u"notes.csv"_s);
+    {
+        QFile f(cible);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("mes notes");
+    }
+    ASSERT_TRUE(QFile::link(cible, Doc(u"lien.csv"_s)));
+    dialogues.reponses = {TreponseDialogue::Non};
+    EXPECT_FALSE(Choisit(u"lien"_s));
+    ASSERT_EQ(dialogues.vus.size(), 1u);
+    EXPECT_EQ(dialogues.vus[0].message, u"Le fichier "_s + cible + u" existe déjà. Le remplacer ?"_s);
+}
+
 } // namespace
