@@ -207,6 +207,10 @@ inline const QString RetourLigneRemplace = QStringLiteral("Retour à la ligne re
 // A merged table's column in another unit than the document's quantity. %1: the column's
 // title, %2: its unit, %3: the quantity's unit.
 inline const QString ColonneConvertie = QStringLiteral("Colonne « %1 » convertie de %2 en %3");
+// The column of a second header line of a table (%1: its title) in a unit (%2) that its
+// quantity (%3, in %4) cannot take: its cells (%5) are not read.
+inline const QString ColonneAutreUnite =
+    QStringLiteral("Colonne « %1 » : unité %2, la grandeur %3 en %4, %5 cellules non lues");
 inline const QString erUniteFusion =
     QStringLiteral("Fusion impossible : la colonne « %1 » est en %2, la grandeur du document en %3");
 

@@ -79,9 +79,9 @@ TEST_F(LectureCSV, NaNCellsAreMissingValues)
 
 TEST_F(LectureCSV, EmptyLinesBeforeTheRowsAndQuotesLeftOpen)
 {
-    // After a header with units, after a units line; the rows still end at an empty line.
+    // After a header with units, after a units line, and between rows: no row is lost.
     ASSERT_TRUE(Ouvre(Fichier("t (s);x (m)\r\n\r\n\r\n0;1\r\n1;2\r\n\r\n2;3\r\n")));
-    EXPECT_EQ(Colonne("x"), (std::vector<double>{1, 2}));
+    EXPECT_EQ(Colonne("x"), (std::vector<double>{1, 2, 3}));
     EXPECT_EQ(G("t").nomUnite(), u"s"_s);
     ASSERT_TRUE(Ouvre(Fichier("t,x\n\nsecond,Volt\n\n0,1\n1,2\n")));
     EXPECT_EQ(G("x").nomUnite(), u"V"_s);
@@ -305,6 +305,95 @@ TEST_F(LectureCSV, RowsOfAnotherCountOfFieldsAreSaid)
     EXPECT_EQ(dialogues.vus[0].message, u"Lignes dont le nombre de champs diffère de l'en-tête (3) : 2, la première "
                                         u"ligne 3\nColonne « x » : 1 cellules illisibles, valeurs manquantes"_s);
     EXPECT_TRUE(LectureAvecPertes());
+}
+
+// Every row of a table is read, each value in its own column, and what the read did not
+// store is counted and said in one message: a row without a number (a text and an empty or
+// unreadable cell) does not end the rows, a quoted cell runs to its closing quote across line
+// ends (a spreadsheet's Alt+Enter), a short row keeps its values from the left (blanks split
+// it only in a table whose header they split), and a second header line opens a page.
+TEST_F(LectureCSV, EveryRowIsReadAndWhatIsNotStoredIsSaid)
+{
+    using Nombres = std::vector<std::pair<const char *, std::vector<double>>>;
+    using Textes = std::vector<std::pair<const char *, QStringList>>;
+    struct Cas
+    {
+        const char *nom;
+        QByteArray texte;
+        Nombres nombres; // on page 1, and on page 2 when pages is 2
+        Textes textes;   // on page 1
+        const char16_t *message; // nullptr: none
+        TnonStockes nonStockes;
+        int pages = 1;
+        Nombres page2 = {};
+    };
+    const std::vector<Cas> cas = {
+        {"texte et cellule vide", "remarque;T\nbeau;1\npluie;\nneige;\nvent;4\n",
+         {{"T", {1, NaN, NaN, 4}}}, {{"remarque", {"beau", "pluie", "neige", "vent"}}}, nullptr, {}},
+        {"texte et cellule illisible", "remarque;T\nbeau;1\npluie;abc\nvent;4\n",
+         {{"T", {1, NaN, 4}}}, {{"remarque", {"beau", "pluie", "vent"}}},
+         u"Colonne « T » : 1 cellules illisibles, valeurs manquantes", {0, 1, 0}},
+        {"date ISO sans nombre", "jour;remarque;T\n2026-12-01;beau;1\n2026-12-02;pluie;\n2026-12-03;vent;3\n",
+         {{"jour", {46357, 46358, 46359}}, {"T", {1, NaN, 3}}}, {{"remarque", {"beau", "pluie", "vent"}}},
+         nullptr, {}},
+        {"Alt+Entrée", "Lieu;remarque;T\nParis;\"ligne\nsur deux\";12\nLyon;ok;14\n",
+         {{"T", {12, 14}}}, {{"Lieu", {"Paris", "Lyon"}}, {"remarque", {"ligne\nsur deux", "ok"}}}, nullptr, {}},
+        {"tableur français", "\xEF\xBB\xBFLieu;T (°C);remarque\r\nParis;12,5;beau\r\nLyon;14;\"vent\nfort\"\r\n"
+                             "Nice;9,5;\"dit \"\"clair\"\"\"\r\n",
+         {{"T", {12.5, 14, 9.5}}}, {{"Lieu", {"Paris", "Lyon", "Nice"}}, {"remarque", {"beau", "vent\nfort", "dit \"clair\""}}},
+         nullptr, {}},
+        {"ligne courte", "Lieu;T (°C);P (hPa)\nParis;12;1013\nLe Puy;13\n",
+         {{"T", {12, 13}}, {"P", {1013, NaN}}}, {{"Lieu", {"Paris", "Le Puy"}}},
+         u"Lignes dont le nombre de champs diffère de l'en-tête (3) : 1, la première ligne 3", {}},
+        {"date et heure seules", "Date;T\n2024-01-01 10:00:00;5\n2024-01-01 12:00:00\n2024-01-01 18:00:00;7\n",
+         {{"Date", {45292 + 10.0 / 24, 45292.5, 45292.75}}, {"T", {5, NaN, 7}}}, {},
+         u"Lignes dont le nombre de champs diffère de l'en-tête (2) : 1, la première ligne 3", {}},
+        {"ligne longue", "t;x\n0;1\n1;2;3;4\n2;5\n",
+         {{"t", {0, 1, 2}}, {"x", {1, 2, 5}}}, {},
+         u"Lignes dont le nombre de champs diffère de l'en-tête (2) : 1, la première ligne 3", {0, 2, 0}},
+        {"second en-tête", "t (s);x (m)\n0;1\n1;2\nt (s);x (cm)\n0;150\n1;250\n2;350\n",
+         {{"t", {0, 1}}, {"x", {1, 2}}}, {}, u"Colonne « x (cm) » convertie de cm en m", {}, 2,
+         {{"t", {0, 1, 2}}, {"x", {1.5, 2.5, 3.5}}}},
+        {"second en-tête, mêmes unités", "t;x\ns;m\n0;1\n\nt;x\ns;m\n0;3\n1;4\n",
+         {{"t", {0}}, {"x", {1}}}, {}, nullptr, {}, 2, {{"t", {0, 1}}, {"x", {3, 4}}}},
+        {"second en-tête, autre grandeur", "t (s);x (m)\n0;1\nt (s);x (s)\n0;5\n1;6\n",
+         {{"t", {0}}, {"x", {1}}}, {}, u"Colonne « x (s) » : unité s, la grandeur x en m, 2 cellules non lues",
+         {0, 2, 0}, 2, {{"t", {0, 1}}, {"x", {NaN, NaN}}}},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.nom);
+        dialogues.vus.clear();
+        if (!Ouvre(Fichier(c.texte))) {
+            ADD_FAILURE() << ErreurFichier.toStdString();
+            continue;
+        }
+        EXPECT_EQ(NbrePages, c.pages);
+        for (const auto &[nom, valeurs] : c.nombres)
+            EXPECT_THAT(Colonne(QString::fromUtf8(nom), 1), Valeurs(valeurs)) << nom;
+        for (const auto &[nom, valeurs] : NbrePages >= 2 ? c.page2 : Nombres())
+            EXPECT_THAT(Colonne(QString::fromUtf8(nom), 2), Valeurs(valeurs)) << nom;
+        for (const auto &[nom, textes] : c.textes) {
+            const CodeGrandeur code = IndexNom(QString::fromUtf8(nom));
+            if (code == grandeurInconnue) {
+                ADD_FAILURE() << nom;
+                continue;
+            }
+            EXPECT_EQ(grandeurs[code]->fonct.genreC, g_texte) << nom;
+            QStringList lus;
+            for (int r = 0; r < pages[1]->nmes(); ++r)
+                lus.append(pages[1]->getTexteVar(code, r));
+            EXPECT_EQ(lus, textes) << nom;
+        }
+        if (c.message == nullptr) {
+            EXPECT_TRUE(dialogues.vus.empty()) << dialogues.vus.front().message.toStdString();
+        } else {
+            EXPECT_EQ(dialogues.vus.size(), 1u);
+            EXPECT_EQ(dialogues.vus.empty() ? QString() : dialogues.vus[0].message, QString::fromUtf16(c.message));
+        }
+        EXPECT_EQ(NonStockes().rangees, c.nonStockes.rangees);
+        EXPECT_EQ(NonStockes().cellules, c.nonStockes.cellules);
+        EXPECT_EQ(NonStockes().colonnes, c.nonStockes.colonnes);
+    }
 }
 
 // A column of texts keeps each cell as the file wrote it, also those that look like numbers
@@ -768,6 +857,39 @@ TEST_P(AllerRetourCSV, TextsAndDatesReadBackInTheirColumns)
         EXPECT_EQ(Colonne("instant").at(size_t(r)), rangees[size_t(r)][1]);
         EXPECT_EQ(Colonne("T").at(size_t(r)), rangees[size_t(r)][3]);
     }
+    EXPECT_TRUE(dialogues.vus.empty());
+}
+
+// A page whose rows hold a date, a text and no number (a missing value) opens again whole:
+// such a row does not end the table.
+TEST_P(AllerRetourCSV, RowsWithoutANumberReadBack)
+{
+    ReglagesFichiers.VraiCSV = GetParam();
+    SeparateurDecimal = u',';
+    const CodeGrandeur d = Exp("jour");
+    const CodeGrandeur note = Exp("remarque");
+    const CodeGrandeur T = Exp("T", Variable, "°C");
+    grandeurs[d]->FormatU = fDate;
+    grandeurs[note]->fonct.genreC = g_texte;
+    const QStringList textes = {"beau", "pluie", "neige, vent", "ligne\nsur deux", "", "nuages"};
+    const std::vector<double> T_ = {1, NaN, NaN, 4, NaN, 6};
+    Tpage &p = Page({}, {});
+    p.SetNmes(int(textes.size()));
+    for (int r = 0; r < textes.size(); ++r) {
+        (*p.ValeurVar[d])[r] = 46357.0 + r;
+        (*p.ValeurVar[note])[r] = NaN;
+        (*p.ValeurVar[T])[r] = T_[size_t(r)];
+        p.setTexteVar(note, r, textes[r]);
+    }
+    const QString f = chemin("export.csv");
+    FichierMesuriel.EcritTableur(f);
+    ASSERT_TRUE(Ouvre(f)) << ErreurFichier.toStdString();
+    EXPECT_EQ(Noms(), QStringList({"jour", "remarque", "T"}));
+    EXPECT_THAT(Colonne("jour"), Valeurs({46357, 46358, 46359, 46360, 46361, 46362}));
+    EXPECT_THAT(Colonne("T"), Valeurs(T_));
+    ASSERT_EQ(G("remarque").fonct.genreC, g_texte);
+    for (int r = 0; r < textes.size(); ++r)
+        EXPECT_EQ(pages[1]->getTexteVar(IndexNom("remarque"), r), textes[r]) << r;
     EXPECT_TRUE(dialogues.vus.empty());
 }
 
