@@ -97,13 +97,14 @@ bool estDateHeure(QByteArrayView c)
            && (date.contains('/') || FormeDateIso(date)) && heure.contains(':') && !heure.contains('/');
 }
 
-// The line holds a number: a row of the table, whose unreadable cells are missing values.
-// A line of words alone is a units line or the end of the rows.
+// The line holds a number, a date or a time: a row of the table, whose unreadable cells are
+// missing values. A line of words alone after the header is a units line.
 bool tientUnNombre(const TlectureCSV &l)
 {
     return std::any_of(l.champs.begin(), l.champs.end(), [](QByteArrayView c) {
         double x;
-        return !c.empty() && champNumerique(c) && (LitReelCSV(c, x) || c.contains('/') || c.contains(':'));
+        return !c.empty() && champNumerique(c)
+               && (LitReelCSV(c, x) || c.contains('/') || c.contains(':') || FormeDateIso(c));
     });
 }
 

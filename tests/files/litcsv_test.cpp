@@ -3,9 +3,13 @@
 #include "lectureCSV.h"
 
 #include "files/pertesLecture.h"
+#include "files/reglagesfichier.h"
+#include "files/texteFichier.h"
 
 #include "document/modele/sauvegarde.h"
 #include "numerics/constmes.h"
+
+#include <random>
 
 namespace {
 
@@ -336,6 +340,8 @@ TEST_F(LectureCSV, EveryRowIsReadAndWhatIsNotStoredIsSaid)
         {"date ISO sans nombre", "jour;remarque;T\n2026-12-01;beau;1\n2026-12-02;pluie;\n2026-12-03;vent;3\n",
          {{"jour", {46357, 46358, 46359}}, {"T", {1, NaN, 3}}}, {{"remarque", {"beau", "pluie", "vent"}}},
          nullptr, {}},
+        {"date ISO en première ligne", "remarque;jour\nbeau temps;2026-12-01\npluie;2026-12-02\n",
+         {{"jour", {46357, 46358}}}, {{"remarque", {"beau temps", "pluie"}}}, nullptr, {}},
         {"Alt+Entrée", "Lieu;remarque;T\nParis;\"ligne\nsur deux\";12\nLyon;ok;14\n",
          {{"T", {12, 14}}}, {{"Lieu", {"Paris", "Lyon"}}, {"remarque", {"ligne\nsur deux", "ok"}}}, nullptr, {}},
         {"tableur français", "\xEF\xBB\xBFLieu;T (°C);remarque\r\nParis;12,5;beau\r\nLyon;14;\"vent\nfort\"\r\n"
@@ -895,5 +901,232 @@ TEST_P(AllerRetourCSV, RowsWithoutANumberReadBack)
 
 INSTANTIATE_TEST_SUITE_P(Formes, AllerRetourCSV, ::testing::Bool(),
                          [](const auto &info) { return info.param ? "VraiCSV" : "PointVirgule"; });
+
+} // namespace
+
+namespace {
+
+// --- random tables read back
+
+// A column of a random table: a text, a number (with a unit or none), a date, a time of day
+// or a date and time.
+enum class TgenreColonne { texte, nombre, date, heure, dateHeure };
+
+struct TcolonneAleatoire
+{
+    QString nom, unite;
+    TgenreColonne genre;
+    std::vector<double> valeurs; // NaN: an empty cell
+    QStringList textes;
+};
+
+class TablesAleatoires : public LectureCSV
+{
+protected:
+    std::mt19937 alea{20261217};
+
+    int tirage(int n) { return std::uniform_int_distribution<int>(0, n - 1)(alea); }
+    bool chance(int pourCent) { return tirage(100) < pourCent; }
+
+    // Words with blanks, quotes, both separators, accents and line breaks; never a number,
+    // never blanks at either end, never a first character a spreadsheet takes for a formula.
+    QString texte()
+    {
+        static const QStringList mots = {"beau", "pluie", "Saint-Étienne", "dit \"clair\"", "vent, fort",
+                                         "nuages; brume", "ligne\nsur deux", "été", "a  b", "n°3", "x;y,z"};
+        QString t = mots[tirage(int(mots.size()))];
+        for (int k = tirage(3); k > 0; --k)
+            t += u' ' + mots[tirage(int(mots.size()))];
+        return t;
+    }
+
+    std::vector<TcolonneAleatoire> table(int rangees)
+    {
+        static const std::vector<std::tuple<const char *, const char *, TgenreColonne>> modeles = {
+            {"remarque", "", TgenreColonne::texte},   {"T", "°C", TgenreColonne::nombre},
+            {"x", "", TgenreColonne::nombre},         {"U", "mV", TgenreColonne::nombre},
+            {"jour", "", TgenreColonne::date},        {"heure", "", TgenreColonne::heure},
+            {"instant", "", TgenreColonne::dateHeure}};
+        std::vector<TcolonneAleatoire> t;
+        for (const auto &[nom, unite, genre] : modeles)
+            if (chance(60))
+                t.push_back({QString::fromUtf8(nom), QString::fromUtf8(unite), genre, {}, {}});
+        while (t.size() < 2) {
+            const auto &[nom, unite, genre] = modeles[size_t(t.size()) + 1];
+            if (std::none_of(t.begin(), t.end(), [n = QString::fromUtf8(nom)](const auto &c) { return c.nom == n; }))
+                t.push_back({QString::fromUtf8(nom), QString::fromUtf8(unite), genre, {}, {}});
+            else
+                t.push_back({QStringLiteral("y"), {}, TgenreColonne::nombre, {}, {}});
+        }
+        std::shuffle(t.begin(), t.end(), alea);
+        for (TcolonneAleatoire &c : t)
+            for (int r = 0; r < rangees; ++r) {
+                // The first row holds every value: a column empty there could be dropped.
+                const bool vide = r > 0 && chance(20);
+                double v = NaN;
+                QString s;
+                switch (c.genre) {
+                case TgenreColonne::texte: s = vide ? QString() : texte(); break;
+                case TgenreColonne::nombre: v = (tirage(2000001) - 1000000) / 100.0; break;
+                case TgenreColonne::date: v = 45000 + tirage(2000); break;
+                case TgenreColonne::heure: v = tirage(86400) / 86400.0; break;
+                case TgenreColonne::dateHeure: v = 45000 + tirage(2000) + (1 + tirage(86399)) / 86400.0; break;
+                }
+                c.valeurs.push_back(vide || c.genre == TgenreColonne::texte ? NaN : v);
+                c.textes.append(s);
+            }
+        return t;
+    }
+
+    // "Exporter CSV" of the table as the current page of a new document.
+    void exporte(const std::vector<TcolonneAleatoire> &t, const QString &fichier)
+    {
+        ResetDocument();
+        std::vector<CodeGrandeur> codes;
+        for (const TcolonneAleatoire &c : t) {
+            codes.push_back(Exp(c.nom, Variable, c.unite));
+            Tgrandeur &g = *grandeurs[codes.back()];
+            if (c.genre == TgenreColonne::texte)
+                g.fonct.genreC = g_texte;
+            g.FormatU = c.genre == TgenreColonne::date        ? fDate
+                        : c.genre == TgenreColonne::heure     ? fTime
+                        : c.genre == TgenreColonne::dateHeure ? fDateTime
+                                                              : fDefaut;
+        }
+        Tpage &p = Page({}, {});
+        const int n = int(t.front().valeurs.size());
+        p.SetNmes(n);
+        for (size_t j = 0; j < t.size(); ++j)
+            for (int r = 0; r < n; ++r) {
+                (*p.ValeurVar[codes[j]])[r] = t[j].valeurs[size_t(r)];
+                if (t[j].genre == TgenreColonne::texte)
+                    p.setTexteVar(codes[j], r, t[j].textes[r]);
+            }
+        FichierMesuriel.EcritTableur(fichier);
+    }
+
+    // What a spreadsheet writes: a byte order mark, CR LF, ';' and the decimal comma or ','
+    // and the point, the units in the titles, quotes where a cell needs them (or around every
+    // text), dates year first. Some rows made by hand: a value short (the last ones missing) or
+    // with values past the header's columns, whose count comes back in extra.
+    QByteArray tableur(std::vector<TcolonneAleatoire> &t, int &extra, int &differentes)
+    {
+        const bool francais = chance(50), bom = chance(50), crlf = chance(50), cite = chance(30);
+        const QChar sep = francais ? u';' : u',';
+        const QString fin = crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
+        const auto champ = [&](QString s, bool texte) {
+            if ((texte && cite && !s.isEmpty()) || s.contains(sep) || s.contains(u'"') || s.contains(u'\n'))
+                s = u'"' + s.replace(u'"', QStringLiteral("\"\"")) + u'"';
+            return s;
+        };
+        QString s;
+        for (size_t j = 0; j < t.size(); ++j)
+            s += (j > 0 ? QString(sep) : QString()) + t[j].nom + (t[j].unite.isEmpty() ? QString() : QStringLiteral(" (") + t[j].unite + u')');
+        s += fin;
+        const int n = int(t.front().valeurs.size());
+        for (int r = 0; r < n; ++r) {
+            int champs = int(t.size());
+            QString suite;
+            if (r > 0 && chance(5)) { // short: the last values missing
+                champs = 1 + tirage(int(t.size()) - 1);
+                for (size_t j = size_t(champs); j < t.size(); ++j) {
+                    t[j].valeurs[size_t(r)] = NaN;
+                    t[j].textes[r].clear();
+                }
+                ++differentes;
+            } else if (chance(5)) { // longer: values past the header's columns
+                for (int k = 1 + tirage(3); k > 0; --k, ++extra)
+                    suite += sep + QString::number(tirage(100));
+                ++differentes;
+            }
+            const qsizetype debut = s.size();
+            for (int j = 0; j < champs; ++j) {
+                const TcolonneAleatoire &c = t[size_t(j)];
+                const double v = c.valeurs[size_t(r)];
+                QString cellule;
+                if (c.genre == TgenreColonne::texte)
+                    cellule = champ(c.textes[r], true);
+                else if (std::isnan(v))
+                    cellule = QString();
+                else if (c.genre == TgenreColonne::nombre)
+                    cellule = QString::number(v, 'g', 15).replace(u'.', francais ? u',' : u'.');
+                else if (c.genre == TgenreColonne::heure)
+                    cellule = EcritDateHeureCourte(v, false, true);
+                else
+                    cellule = EcritDateIso(v, c.genre == TgenreColonne::dateHeure);
+                s += (j > 0 ? QString(sep) : QString()) + cellule;
+            }
+            if (s.size() == debut)
+                s += sep; // a row of empty cells, not an empty line
+            s += suite;
+            if (r + 1 < n || chance(80))
+                s += fin;
+        }
+        return (bom ? QByteArray("\xEF\xBB\xBF") : QByteArray()) + s.toUtf8();
+    }
+
+    // The table read back: every value in its column, every text as written.
+    void compare(const std::vector<TcolonneAleatoire> &t)
+    {
+        ASSERT_EQ(NbrePages, 1);
+        ASSERT_EQ(NbreGrandeurs, int(t.size())) << Noms().join(u' ').toStdString();
+        for (const TcolonneAleatoire &c : t) {
+            SCOPED_TRACE(c.nom.toStdString());
+            const CodeGrandeur code = IndexNom(c.nom);
+            ASSERT_NE(code, grandeurInconnue);
+            EXPECT_EQ(grandeurs[code]->nomUnite(), c.unite);
+            ASSERT_EQ(pages[1]->nmes(), int(c.valeurs.size()));
+            if (c.genre == TgenreColonne::texte) {
+                ASSERT_EQ(grandeurs[code]->fonct.genreC, g_texte);
+                for (int r = 0; r < pages[1]->nmes(); ++r)
+                    EXPECT_EQ(pages[1]->getTexteVar(code, r), c.textes[r]) << r;
+                continue;
+            }
+            const std::vector<double> lues = Colonne(c.nom);
+            for (size_t r = 0; r < lues.size(); ++r)
+                if (std::isnan(c.valeurs[r]))
+                    EXPECT_TRUE(std::isnan(lues[r])) << r << " " << lues[r];
+                else
+                    EXPECT_NEAR(lues[r], c.valeurs[r], c.genre == TgenreColonne::nombre ? 0.0 : 1e-9) << r;
+        }
+    }
+};
+
+// Random tables, written by "Exporter CSV" in both its forms or by a spreadsheet, opened as
+// a new document: every cell comes back in its place, and what the reader did not store (the
+// values past the header's columns) is counted and said.
+TEST_F(TablesAleatoires, WrittenThenOpenedEveryCellStoredOrCounted)
+{
+    for (int essai = 0; essai < 240; ++essai) {
+        SCOPED_TRACE(essai);
+        std::vector<TcolonneAleatoire> t = table(1 + tirage(12));
+        const QString f = chemin(QStringLiteral("aleatoire.csv"));
+        int extra = 0, differentes = 0;
+        if (essai % 2 == 0) {
+            ReglagesFichiers.VraiCSV = chance(50);
+            exporte(t, f);
+        } else {
+            Ecrit(f, tableur(t, extra, differentes));
+        }
+        dialogues.vus.clear();
+        QFile lu(f);
+        EXPECT_TRUE(lu.open(QIODevice::ReadOnly));
+        SCOPED_TRACE(lu.readAll().toStdString());
+        ASSERT_TRUE(Ouvre(f)) << ErreurFichier.toStdString();
+        compare(t);
+        EXPECT_EQ(NonStockes().cellules, extra);
+        EXPECT_EQ(NonStockes().rangees, 0);
+        EXPECT_EQ(NonStockes().colonnes, 0);
+        if (differentes == 0) {
+            EXPECT_TRUE(dialogues.vus.empty()) << dialogues.vus.front().message.toStdString();
+        } else {
+            ASSERT_EQ(dialogues.vus.size(), 1u);
+            EXPECT_TRUE(dialogues.vus[0].message.startsWith(u"Lignes dont le nombre de champs diffère de l'en-tête"))
+                << dialogues.vus[0].message.toStdString();
+        }
+        if (HasFailure())
+            break;
+    }
+}
 
 } // namespace
