@@ -338,6 +338,7 @@ private:
     {
         TnonStockes n;
         n.rangees = nonLues + rangeesSansPage_;
+        n.pages = runsSansPage_;
         n.cellules = horsEntete_;
         if (nonLues > 0)
             PerteLimite(constmes::LignesNonLues.arg(NmesMaxAbsolu).arg(nonLues));
@@ -539,8 +540,17 @@ bool tientDesTextes(const TlectureCSV &l, CodeGrandeur c)
     return std::any_of(l.pagesLues.begin(), l.pagesLues.end(), [c](const Tpage *p) { return p->FTexteVar[c] != nullptr; });
 }
 
+// A value in some row of the Variable, on a page read.
+bool tientDesValeurs(const TlectureCSV &l, CodeGrandeur c)
+{
+    return std::any_of(l.pagesLues.begin(), l.pagesLues.end(), [c](const Tpage *p) {
+        const TVecteur &v = *p->ValeurVar[c];
+        return std::any_of(v.begin(), v.begin() + p->nmes(), [](double x) { return !std::isnan(x); });
+    });
+}
+
 // The deletions at the end of the rows: the names listed, then the Variables this import
-// created whose first four values are all missing.
+// created whose first four values are all missing (said when later rows gave some).
 void supprimeColonnes(TlectureCSV &l, TFichierMesuriel &f, const TsetGrandeur &creees)
 {
     const QString date = f.indexDate != grandeurInconnue ? grandeurs[f.indexDate]->nom : QString();
@@ -549,14 +559,22 @@ void supprimeColonnes(TlectureCSV &l, TFichierMesuriel &f, const TsetGrandeur &c
     for (const QString &nom : l.aSupprimer)
         SupprimeGrandeur(IndexNomGrandeur(nom), false); // made by the read: no undo record
     l.aSupprimer.clear();
+    QStringList perdues;
     for (CodeGrandeur c = NbreGrandeurs - 1; c >= 0; --c) {
         if (!creees[c] || grandeurs[c]->genreG != Variable)
             continue;
         const bool vide = colonneVide(l, c);
-        if (tientDesTextes(l, c))
+        if (tientDesTextes(l, c)) {
             textesLus(l, c, vide);
-        else if (vide)
+        } else if (vide) {
+            if (tientDesValeurs(l, c))
+                perdues.prepend(QStringLiteral("« ") + grandeurs[c]->nom + QStringLiteral(" »"));
             SupprimeGrandeur(c, false);
+        }
+    }
+    if (!perdues.isEmpty()) {
+        PerteLimite(constmes::ColonnesVidesAuDebut.arg(perdues.join(QStringLiteral(", "))));
+        NoteNonStockes({.colonnes = perdues.size()});
     }
     // The codes moved down with the deletions.
     f.indexDate = IndexNomGrandeur(date);
@@ -718,7 +736,7 @@ bool litNouveau(TlectureCSV &l, TFichierMesuriel &f)
         PerteLimite(constmes::ColonnesSansNom.arg(titres(c.sansNom)));
     if (!c.horsGroupes.isEmpty())
         PerteLimite(constmes::GroupesNonLus.arg(c.groupes).arg(titres(c.horsGroupes)));
-    NoteNonStockes({0, 0, c.nonLues + c.sansNom.size() + c.horsGroupes.size()});
+    NoteNonStockes({.colonnes = c.nonLues + c.sansNom.size() + c.horsGroupes.size()});
     if (!pagesDesGroupes(l, f, c))
         return false;
     Tlignes(l, f, c.groupe, entete).lit();

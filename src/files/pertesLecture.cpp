@@ -117,6 +117,7 @@ void NoteNonStockes(const TnonStockes &n)
     nonStockes.rangees += n.rangees;
     nonStockes.cellules += n.cellules;
     nonStockes.colonnes += n.colonnes;
+    nonStockes.pages += n.pages;
 }
 
 TnonStockes NonStockes() { return nonStockes; }

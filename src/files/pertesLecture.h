@@ -25,6 +25,7 @@ struct TnonStockes
     qsizetype rangees = 0;
     qsizetype cellules = 0;
     qsizetype colonnes = 0;
+    qsizetype pages = 0; // pages or runs of the file beyond the document's pages
 };
 void NoteNonStockes(const TnonStockes &n);
 TnonStockes NonStockes();

@@ -297,6 +297,10 @@ inline const QString CellulesNonLues = QStringLiteral("Colonne « %1 » : %2 cel
 // « », separated by commas): titles of no letter or digit (%1); the columns past the last
 // group of a header that starts over too often (%1: the most groups, %2: the titles).
 inline const QString ColonnesSansNom = QStringLiteral("Colonnes sans nom de grandeur, non lues : %1");
+// Columns dropped because their first four values are missing, though later rows give some
+// (%1: their titles, each between « », separated by commas).
+inline const QString ColonnesVidesAuDebut =
+    QStringLiteral("Colonnes sans valeur dans leurs quatre premières lignes, non lues : %1");
 inline const QString GroupesNonLus = QStringLiteral("%1 groupes de colonnes au maximum, colonnes non lues : %2");
 // A quantity read under a name that the formulas keep (%1), and its new name (%2)
 inline const QString NomReserveRenomme = QStringLiteral("Nom réservé aux formules : la grandeur %1 est renommée %2");

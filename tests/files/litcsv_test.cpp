@@ -133,10 +133,14 @@ TEST_F(LectureCSV, DateFollowsTheShortDateFormat)
 
 TEST_F(LectureCSV, ColumnsWithoutValuesAreDropped)
 {
-    // The first four values of y are missing: y goes, whatever comes later.
+    // The first four values of y are missing: y goes, whatever comes later, and is said.
     ASSERT_TRUE(OuvreFixture("empty_column"));
     EXPECT_EQ(Noms(), QStringList({"t", "x"}));
     EXPECT_EQ(Colonne("x"), (std::vector<double>{1, 2, 3, 4, 5}));
+    ASSERT_EQ(dialogues.vus.size(), 1u);
+    EXPECT_EQ(dialogues.vus[0].message, u"Colonnes sans valeur dans leurs quatre premières lignes, non lues : « y »"_s);
+    EXPECT_EQ(NonStockes().colonnes, 1);
+    dialogues.vus.clear();
     // With fewer than four rows only a column without any value goes.
     ASSERT_TRUE(OuvreFixture("short_rows"));
     EXPECT_EQ(Noms(), QStringList({"t", "x", "y"}));
