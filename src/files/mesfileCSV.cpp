@@ -1007,9 +1007,12 @@ bool TlectureCSV::ligneSuivante(QByteArrayView &l)
         return false;
     l = ligneEn(position_);
     avance();
-    enPlus_ = int(std::count(l.begin(), l.end(), '\n'));
-    if (enPlus_ == 0)
-        enPlus_ = int(std::count(l.begin(), l.end(), '\r'));
+    // Only a quoted field runs over line ends.
+    if (l.contains('"')) {
+        enPlus_ = int(std::count(l.begin(), l.end(), '\n'));
+        if (enPlus_ == 0)
+            enPlus_ = int(std::count(l.begin(), l.end(), '\r'));
+    }
     return true;
 }
 

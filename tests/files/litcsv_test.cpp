@@ -358,6 +358,9 @@ TEST_F(LectureCSV, EveryRowIsReadAndWhatIsNotStoredIsSaid)
         {"date et heure seules", "Date;T\n2024-01-01 10:00:00;5\n2024-01-01 12:00:00\n2024-01-01 18:00:00;7\n",
          {{"Date", {45292 + 10.0 / 24, 45292.5, 45292.75}}, {"T", {5, NaN, 7}}}, {},
          u"Lignes dont le nombre de champs diffère de l'en-tête (2) : 1, la première ligne 3", {}},
+        {"ligne courte après Alt+Entrée", "Lieu;remarque;T\nParis;\"a\nb\";12\nLyon;c;13\nLe Puy;d\n",
+         {{"T", {12, 13, NaN}}}, {{"Lieu", {"Paris", "Lyon", "Le Puy"}}, {"remarque", {"a\nb", "c", "d"}}},
+         u"Lignes dont le nombre de champs diffère de l'en-tête (3) : 1, la première ligne 5", {}},
         {"ligne longue", "t;x\n0;1\n1;2;3;4\n2;5\n",
          {{"t", {0, 1, 2}}, {"x", {1, 2, 5}}}, {},
          u"Lignes dont le nombre de champs diffère de l'en-tête (2) : 1, la première ligne 3", {0, 2, 0}},
@@ -725,6 +728,21 @@ TEST_F(AjouteCSV, ColumnsInAnotherUnitAreConvertedOrRefused)
             vus.push_back(v.message);
         EXPECT_EQ(vus, c.dit.isEmpty() ? std::vector<QString>{} : std::vector<QString>{c.dit});
     }
+}
+
+// A second header in a merged file opens a page of its own; each run's values are taken into
+// the document's units.
+TEST_F(AjouteCSV, SecondHeaderOfAMergeOpensAPage)
+{
+    DocumentTX();
+    ASSERT_TRUE(Ajoute(Fichier("t (ms);x\n0;1\n500;2\nt (s);x\n1;3\n")));
+    ASSERT_EQ(NbrePages, 3);
+    EXPECT_EQ(Colonne("t", 2), (std::vector<double>{0, 0.5}));
+    EXPECT_EQ(Colonne("x", 2), (std::vector<double>{1, 2}));
+    EXPECT_EQ(Colonne("t", 3), (std::vector<double>{1}));
+    EXPECT_EQ(Colonne("x", 3), (std::vector<double>{3}));
+    ASSERT_EQ(dialogues.vus.size(), 1u);
+    EXPECT_EQ(dialogues.vus[0].message, u"Colonne « t (ms) » convertie de ms en s"_s);
 }
 
 TEST_F(AjouteCSV, MergeDeletesNoQuantityOfTheDocument)
