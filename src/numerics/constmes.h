@@ -292,6 +292,8 @@ inline const QString LignesChampsDifferents =
     QStringLiteral("Lignes dont le nombre de champs diffère de l'en-tête (%1) : %2, la première ligne %3");
 // Cells of a column of numbers (%1: its quantity) that are neither number, date nor time,
 // left as missing values (%2: how many).
+// Values of rows longer than a text table's header, past its columns (%1: how many).
+inline const QString ValeursHorsEntete = QStringLiteral("Valeurs au-delà des colonnes de l'en-tête, non lues : %1");
 inline const QString CellulesNonLues = QStringLiteral("Colonne « %1 » : %2 cellules illisibles, valeurs manquantes");
 // Columns of a table's header that no quantity takes, named by their titles (each between
 // « », separated by commas): titles of no letter or digit (%1); the columns past the last
