@@ -368,8 +368,7 @@ private:
     // read; false leaves the line as it was.
     bool secondEntete()
     {
-        if (noms_.isEmpty() || int(l_.champs.size()) > noms_.size() + 1
-            || nomColonne(extraitUnite(DecodeTexte(l_.champs.front())).nom) != noms_.front())
+        if (noms_.isEmpty() || nomColonne(extraitUnite(DecodeTexte(l_.champs.front())).nom) != noms_.front())
             return false;
         const QStringList titres = champsEntete(l_);
         if (titres.size() != noms_.size())

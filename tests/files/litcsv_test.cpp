@@ -372,6 +372,8 @@ TEST_F(LectureCSV, EveryRowIsReadAndWhatIsNotStoredIsSaid)
          {{"t", {0, 1, 2}}, {"x", {1.5, 2.5, 3.5}}}},
         {"second en-tête, mêmes unités", "t;x\ns;m\n0;1\n\nt;x\ns;m\n0;3\n1;4\n",
          {{"t", {0}}, {"x", {1}}}, {}, nullptr, {}, 2, {{"t", {0, 1}}, {"x", {3, 4}}}},
+        {"second en-tête entre blancs", "mesures\nt (s) x (m)\n0 1\nt (s) x (mm)\n0 1500\n",
+         {{"t", {0}}, {"x", {1}}}, {}, u"Colonne « x (mm) » convertie de mm en m", {}, 2, {{"t", {0}}, {"x", {1.5}}}},
         {"second en-tête, autre grandeur", "t (s);x (m)\n0;1\nt (s);x (s)\n0;5\n1;6\n",
          {{"t", {0}}, {"x", {1}}}, {}, u"Colonne « x (s) » : unité s, la grandeur x en m, 2 cellules non lues",
          {0, 2, 0}, 2, {{"t", {0, 1}}, {"x", {NaN, NaN}}}},
