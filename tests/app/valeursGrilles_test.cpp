@@ -388,6 +388,24 @@ TEST_F(GrilleVariab, LeavingTheSheetCancelsTheEntry)
     EXPECT_FALSE(grille()->EnEdition());
 }
 
+// The program closed during an entry: the grids outlive the values window's models, and
+// the entry is dropped before these go (the editor's focus leaving then reaches nothing freed).
+TEST_F(GrilleVariab, ClosingTheProgramDuringAnEntryDropsIt)
+{
+    document(AcqClavier, {QStringLiteral("x")}, 1);
+    remplit(0, {1});
+    montre(f->VariabSheet);
+    QApplication::setActiveWindow(fenetre.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(fenetre.get()));
+    QLineEdit *editeur = ouvre(grille(), 2, 1);
+    ASSERT_NE(editeur, nullptr);
+    editeur->setFocus();
+    editeur->setText(QStringLiteral("9"));
+    garde.reset(); // its refresh goes to the main window
+    fenetre.reset();
+    EXPECT_EQ(valeur(0, 0), 1);
+}
+
 // The model keeps only its sizes: a page changed behind another tab shows empty cells
 // until the grid shows again and takes its new size.
 TEST_F(GrilleVariab, TheGridAsksTheDocumentAndKeepsNothing)
