@@ -19,6 +19,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <utility>
 
@@ -76,6 +77,11 @@ TArduinoOscilloForm::TArduinoOscilloForm(QWidget *parent) : QWidget(parent, Qt::
     uniteTemps.setNomUnite(QStringLiteral("s"));
     for (auto &p : Parser)
         p = std::make_unique<TParser>();
+    horloge = [] {
+        return qint64(std::chrono::duration_cast<std::chrono::milliseconds>(
+                          std::chrono::steady_clock::now().time_since_epoch())
+                          .count());
+    };
     TimerAcq = new QTimer(this);
     TimerAcq->setTimerType(Qt::PreciseTimer);
     TimerAcq->setInterval(1);
@@ -310,8 +316,7 @@ void TArduinoOscilloForm::startBtnClick()
     if (!seuilOK && mode != 0
         && !envoie(QStringLiteral("G") + QString::number(PleineEchelle(resolution) - triggerTB->value()), seuilOK))
         return;
-    VoieSerie->Clear();
-    chaineLue.clear();
+    VideEntree();
     TimerAcq->start();
     ProgressBar->setMaximum(NbrePointsArduino);
     ProgressBar->setValue(0);
@@ -380,7 +385,19 @@ void TArduinoOscilloForm::TimerAcqTimer()
         erreurVoie(constmes::VerifierVoieSerie);
         return;
     }
-    for (const char c : octets) {
+    if (LitOctets(octets) >= 0)
+        return; // a block ended: reading goes on only if it started the next
+    if (VoieSerie->Active())
+        TimerAcq->start();
+}
+
+qsizetype TArduinoOscilloForm::LitOctets(const QByteArray &octets)
+{
+    lecture_ = octets;
+    posLecture_ = 0;
+    coupure_ = -1;
+    while (posLecture_ < lecture_.size()) {
+        const char c = lecture_[posLecture_++];
         if (static_cast<unsigned char>(c) >= 32) {
             chaineLue.append(c);
             continue;
@@ -388,12 +405,22 @@ void TArduinoOscilloForm::TimerAcqTimer()
         if (chaineLue.isEmpty())
             continue;
         const QByteArray ligne = std::exchange(chaineLue, QByteArray());
-        if (!TraiteBloc(ligne))
-            return; // the rest of the read belongs to the finished block
+        if (!TraiteBloc(ligne)) {
+            coupure_ = posLecture_; // the rest of the read belongs to the finished block
+            break;
+        }
     }
-    if (VoieSerie->Active())
-        TimerAcq->start();
+    lecture_.clear();
+    return coupure_;
 }
+
+void TArduinoOscilloForm::VideEntree()
+{
+    VoieSerie->Clear();
+    OctetsJetes(QByteArray());
+}
+
+void TArduinoOscilloForm::OctetsJetes(const QByteArray &) { chaineLue.clear(); }
 
 bool TArduinoOscilloForm::TraiteBloc(const QByteArray &ligne)
 {

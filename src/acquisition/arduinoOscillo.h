@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -56,6 +57,14 @@ public:
     // One received line; false when it completed the block (the rest of the read is the
     // old block's).
     bool TraiteBloc(const QByteArray &ligne);
+    // The bytes of one read, cut into lines for TraiteBloc as the reading tick does: the
+    // count of bytes taken before the rest of the read was thrown away (a block ended with
+    // it), or -1.
+    qsizetype LitOctets(const QByteArray &octets);
+    // Discards the pending input: the rest of the read under way and what the port holds.
+    void VideEntree();
+    // Bytes of the link thrown away unread.
+    void OctetsJetes(const QByteArray &jetes);
     // Adds to the transfer the quantity of that name, found or made with that unit when the
     // transfer runs, filled with n rows of ValeurReal's world.
     void TrouveGrandeur(AcquisitionTransfer &transfert, const QString &nom, const QString &unite, int monde,
@@ -93,6 +102,8 @@ public:
     // After a block that started the next at once: its last time, until the next block's
     // first line (the board's sweep goes on until it reads "Start").
     std::optional<double> finBlocPrecedent;
+    // The clock (ms) that bounds how long the old sweep's tail is looked for; tests set theirs.
+    std::function<qint64()> horloge;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -106,6 +117,10 @@ private:
     bool prendLigneEnOrdre(double t);
     void SignaleLignesIgnorees();
     void convertit(const TvaleursArduino &temps, const std::array<const TvaleursArduino *, 2> &voies, int n);
+
+    QByteArray lecture_;       // the read being cut into lines
+    qsizetype posLecture_ = 0; // its next byte
+    qsizetype coupure_ = -1;   // where the input was discarded in it
 };
 
 // The window, made on first use.

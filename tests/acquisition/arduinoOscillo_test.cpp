@@ -190,26 +190,68 @@ std::vector<Point> blocDe(int s, int origine, const std::vector<std::pair<int, i
     return points;
 }
 
+// One read of the port: its bytes, then, when a block ended in it, what the port also held
+// when the window discarded its input; the clock has moved on by ms before it.
+struct Lecture
+{
+    QByteArray octets;
+    QByteArray jetes = {};
+    qint64 ms = 1;
+};
+
 class OscilloBlocs : public Oscillo
 {
 protected:
-    // The reads handed to the window as its reading tick does (a line that completes a
-    // block drops the rest of its read); every block completed, point by point.
-    std::vector<std::vector<Point>> lit(const std::vector<QByteArray> &lectures)
+    void SetUp() override
+    {
+        Oscillo::SetUp();
+        f->horloge = [this] { return maintenant; };
+    }
+    // A block begins as "Acquisition" starts it, every command already sent.
+    void commence(bool monocoup, int points = 256, int voies = 2)
+    {
+        f->singleCB->setChecked(monocoup);
+        f->NbrePointsArduino = points;
+        f->FechOK = f->NbreVoiesOK = f->synchroOK = f->seuilOK = true;
+        f->NbreVoies = voies;
+        f->grapheA->mondeMax = voies;
+        dialogues->vus.clear();
+        f->startBtnClick(); // no board: "Start" is not sent, the block begins
+    }
+    std::vector<Point> blocAffiche() const
+    {
+        std::vector<Point> b;
+        for (std::size_t j = 0; j < std::size_t(f->grapheA->NbrePoints()); ++j)
+            b.push_back({f->grapheA->monde[0]->Valeur[j], f->grapheA->monde[1]->Valeur[j],
+                         f->grapheA->monde[2]->Valeur[j]});
+        return b;
+    }
+    // The reads handed to the window's reading as its tick does; every block completed,
+    // point by point.
+    std::vector<std::vector<Point>> lit(const std::vector<Lecture> &lectures)
     {
         std::vector<std::vector<Point>> blocs;
-        for (const QByteArray &lecture : lectures)
-            for (const QByteArray &ligne : lecture.split('\n')) {
-                if (ligne.isEmpty() || f->TraiteBloc(ligne))
-                    continue;
-                std::vector<Point> &b = blocs.emplace_back();
-                for (std::size_t j = 0; j < std::size_t(f->grapheA->NbrePoints()); ++j)
-                    b.push_back({f->grapheA->monde[0]->Valeur[j], f->grapheA->monde[1]->Valeur[j],
-                                 f->grapheA->monde[2]->Valeur[j]});
-                break;
+        for (const Lecture &l : lectures) {
+            maintenant += l.ms;
+            const qsizetype coupure = f->LitOctets(l.octets);
+            if (coupure >= 0)
+                blocs.push_back(blocAffiche());
+            if (!l.jetes.isEmpty()) {
+                EXPECT_GE(coupure, 0) << "nothing discarded the input";
+                f->OctetsJetes(l.jetes);
             }
+        }
         return blocs;
     }
+    std::vector<std::vector<Point>> lit(const std::vector<QByteArray> &lectures)
+    {
+        std::vector<Lecture> l;
+        for (const QByteArray &o : lectures)
+            l.push_back({o});
+        return lit(l);
+    }
+
+    qint64 maintenant = 1000;
 };
 
 // Two channels at 2 kHz, 256 points. Every good sample is stored at its own time in the block
@@ -268,11 +310,7 @@ TEST_F(OscilloBlocs, EveryGoodSampleInItsOwnBlockAndTheBadLinesTold)
     ASSERT_EQ(f->PeriodeEchantillonnage(), 500);
     f->NbrePointsArduino = 256;
     for (const Cas &c : cas) {
-        f->singleCB->setChecked(c.monocoup);
-        dialogues->vus.clear();
-        f->startBtnClick(); // no board: nothing is sent, the block begins
-        f->NbreVoies = 2;
-        f->grapheA->mondeMax = 2;
+        commence(c.monocoup);
         const std::vector<std::vector<Point>> blocs = lit(c.lectures);
         if (!c.monocoup)
             f->StopBtnClick();
@@ -297,9 +335,7 @@ TEST_F(OscilloBlocs, OversamplingKeepsTheStepOfTheSamplesReceived)
     f->grid->item(2, 2)->setText(QString()); // raw counts
     f->NbrePointsArduino = 256;
     for (const int origine : {1000, 40}) {
-        f->startBtnClick();
-        f->NbreVoies = 2;
-        f->grapheA->mondeMax = 2;
+        commence(true);
         ASSERT_EQ(lit({balayage(0, origine, 0, 300)}).size(), 1u) << origine;
         f->grapheA->ordreSinc = 4;
         f->grapheA->avecSinc = true;
