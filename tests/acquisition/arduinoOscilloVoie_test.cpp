@@ -222,15 +222,24 @@ TEST_F(OscilloVoie, AGarbledLineIsDroppedAndTheBlockKeepsEveryGoodSample)
     EXPECT_EQ(messages(), std::vector<QString>{constmes::LignesIgnoreesOscillo.arg(6)});
     capture(f, QStringLiteral("oscilloLignesIgnorees"));
 
-    // Oversampled twice, the page spans the block's 51.2 ms at half its step.
+    // Oversampling, which weighs the samples by their index, would put every point after a
+    // line left out a step early: it is refused, and the document is left as it was.
     f->grapheA->ordreSinc = 2;
     f->grapheA->avecSinc = true;
+    const int pagesAvant = NbrePages;
     f->mesurielBtn->click();
-    ASSERT_EQ(pages[pageCourante]->nmes(), 512);
+    EXPECT_EQ(messages(),
+              (std::vector<QString>{constmes::LignesIgnoreesOscillo.arg(6), constmes::erSurechantillonnage}));
+    EXPECT_EQ(NbrePages, pagesAvant);
+    EXPECT_TRUE(f->isVisible());
+    // Without it, each sample at its own time.
+    f->grapheA->avecSinc = false;
+    f->mesurielBtn->click();
+    ASSERT_EQ(pages[pageCourante]->nmes(), 256);
     const TVecteur &t = colonne(QStringLiteral("t"));
-    EXPECT_DOUBLE_EQ(t[1], 100e-6);
-    EXPECT_DOUBLE_EQ(t[511], 511 * 100e-6);
-    EXPECT_EQ(messages().size(), 1u); // told once
+    for (std::size_t j : {std::size_t(1), std::size_t(121), std::size_t(122), std::size_t(255)})
+        EXPECT_DOUBLE_EQ(t[j], attendusTemps[j] / 1e6) << j;
+    EXPECT_EQ(messages().size(), 2u); // the lines left out told once
 }
 
 TEST_F(OscilloVoie, AnUnpluggedBoardGivesOneMessage)

@@ -111,13 +111,24 @@ TEST_F(Oscillo, FieldsThatAreNotIntegersAndLinesOfOtherLengths)
     f->TraiteBloc("40,abc,600");
     EXPECT_EQ(nouvelle(1, 1), 512);
     EXPECT_EQ(nouvelle(2, 1), 600);
-    f->TraiteBloc("4.5,7,8"); // a time that is not an integer: index x period
-    EXPECT_EQ(nouvelle(0, 2), 2 * 100);
-    EXPECT_EQ(nouvelle(1, 2), 7);
+    // Among lines that carry their time, one whose time cannot be read is a damaged line.
+    f->TraiteBloc("4.5,7,8");
+    EXPECT_EQ(f->NbrePointsCourant, 2);
     f->TraiteBloc("1,2");
     f->TraiteBloc("1,2,3,4");
-    EXPECT_EQ(f->NbrePointsCourant, 3);
+    EXPECT_EQ(f->NbrePointsCourant, 2);
     EXPECT_EQ(f->liste, QStringList({"1", "2", "3", "4"}));
+    EXPECT_EQ(f->lignesIgnorees, 3);
+    // A board that sends no time: each sample at its index times the period, after the
+    // origin made up with the first one's counts.
+    f->NbrePointsCourant = 0;
+    f->TraiteBloc("x,1,2");
+    f->TraiteBloc(",3,4");
+    ASSERT_EQ(f->NbrePointsCourant, 3);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ((std::array{nouvelle(0, k), nouvelle(1, k), nouvelle(2, k)}),
+                  (std::array<double, 3>{100.0 * k, k < 2 ? 1.0 : 3.0, k < 2 ? 2.0 : 4.0}))
+            << k;
 }
 
 TEST_F(Oscillo, ACompleteSingleShotBlockIsShownAndCanBeTransferred)
@@ -217,6 +228,7 @@ protected:
         f->grapheA->mondeMax = voies;
         dialogues->vus.clear();
         f->startBtnClick(); // no board: "Start" is not sent, the block begins
+        f->OctetsJetes("\n"); // each case's board had ended its line
     }
     std::vector<Point> blocAffiche() const
     {
@@ -319,6 +331,133 @@ TEST_F(OscilloBlocs, EveryGoodSampleInItsOwnBlockAndTheBadLinesTold)
             ASSERT_EQ(blocs[b].size(), 256u) << c.nom;
             for (std::size_t j = 0; j < 256; ++j)
                 EXPECT_EQ(blocs[b][j], c.blocs[b][j]) << c.nom << ", block " << b << ", point " << j;
+        }
+        std::vector<QString> attendus;
+        if (c.ignorees > 0)
+            attendus.push_back(constmes::LignesIgnoreesOscillo.arg(c.ignorees));
+        EXPECT_EQ(messages(), attendus) << c.nom;
+    }
+}
+
+// Repeated sweeps from the origin, the board's clock starting again at each "Start": each
+// read holds what came after the clear (the rest of the line it cut after `coupe` bytes,
+// then `queue` more lines of the old sweep), then the next sweep up to two lines past its
+// block, the second of them cut. With `suite`, the clock runs on across "Start" instead:
+// the sweep after the clear reads on from the old one, and its first `avance` lines come
+// before the old tail is given up (the clock is well past it at the next read).
+std::vector<Lecture> repetes(int origine, int queue, int coupe, bool suite = false, int avance = 0)
+{
+    std::vector<Lecture> lectures;
+    int base = origine, envoyees = 0;
+    for (int s = 0; s < 3; ++s) {
+        QByteArray avant;
+        if (s > 0) {
+            avant = ligneBalayage(s - 1, base, envoyees - 1).mid(coupe)
+                    + balayage(s - 1, base, envoyees, envoyees + queue);
+            if (suite)
+                base += 500 * (envoyees + queue);
+        }
+        const int debut = s > 0 && suite ? avance : 0;
+        if (debut > 0) {
+            lectures.push_back({avant + balayage(s, base, 0, debut)});
+            avant.clear();
+        }
+        envoyees = debut + 258;
+        const QByteArray octets = avant + balayage(s, base, debut, envoyees);
+        const qsizetype derniere = ligneBalayage(s, base, envoyees - 1).size();
+        lectures.push_back({octets.left(octets.size() - derniere + coupe), {}, debut > 0 ? 200 : 1});
+    }
+    return lectures;
+}
+
+// The faults the board's lines met on the way, each found when it was made: every block
+// holds its own sweep only, sample by sample at its own time, and every line left out is told.
+TEST_F(OscilloBlocs, WhateverComesDownTheLineEachBlockIsItsSweep)
+{
+    struct Cas
+    {
+        const char *nom;
+        bool monocoup;
+        int points;
+        std::vector<Lecture> lectures;
+        std::vector<std::vector<Point>> blocs;
+        int ignorees;
+    };
+    const auto trois = [](int origine) {
+        const int fin = origine == 0 ? 256 : 255;
+        return std::vector<std::vector<Point>>{blocDe(0, origine, {{0, fin}}), blocDe(1, origine, {{0, fin}}),
+                                               blocDe(2, origine, {{0, fin}})};
+    };
+    // The clock running on: sweep s begins where the old one and its tail ended.
+    const auto suite = [](int queue, int avance) {
+        std::vector<std::vector<Point>> b{blocDe(0, 0, {{0, 256}})};
+        int base = 0, envoyees = 258;
+        for (int s = 1; s < 3; ++s) {
+            base += 500 * (envoyees + queue);
+            envoyees = avance + 258;
+            b.push_back(blocDe(s, base, {{avance, avance + 255}}));
+        }
+        return b;
+    };
+    const QByteArray illisible = "abc,100,200\n";
+    const Cas cas[] = {
+        {"a line cut by the clear at each Start", false, 256, repetes(0, 4, 2), trois(0), 0},
+        {"a tail of 12 lines", false, 256, repetes(0, 12, 3), trois(0), 0},
+        {"a tail of 30 lines", false, 256, repetes(0, 30, 4), trois(0), 0},
+        {"a tail of 12 lines, sweeps from 1 ms", false, 256, repetes(1000, 12, 2), trois(1000), 0},
+        {"a clock that runs on across Start", false, 256, repetes(0, 4, 2, true, 10), suite(4, 10), 0},
+        {"an unreadable time before sample 60",
+         true,
+         256,
+         {{balayage(0, 0, 0, 60) + illisible + balayage(0, 0, 60, 300)}},
+         {blocDe(0, 0, {{0, 256}})},
+         1},
+        {"an unreadable time as the first line",
+         true,
+         256,
+         {{illisible + balayage(0, 0, 0, 300)}},
+         {blocDe(0, 0, {{0, 256}})},
+         1},
+        {"an unreadable time as the last line",
+         true,
+         256,
+         {{balayage(0, 0, 0, 255) + illisible + balayage(0, 0, 255, 300)}},
+         {blocDe(0, 0, {{0, 256}})},
+         1},
+        {"an unreadable time in an 8192-point block",
+         true,
+         8192,
+         {{balayage(0, 0, 0, 60) + illisible + balayage(0, 0, 60, 8200)}},
+         {blocDe(0, 0, {{0, 8192}})},
+         1},
+        {"an unreadable time, sweeps from 1 ms",
+         true,
+         256,
+         {{balayage(0, 1000, 0, 60) + illisible + balayage(0, 1000, 60, 300)}},
+         {blocDe(0, 1000, {{0, 255}})},
+         1},
+        {"a stray line far ahead before the first sample",
+         true,
+         256,
+         {{"99999,1,1\n" + balayage(0, 0, 0, 300)}},
+         {blocDe(0, 0, {{0, 256}})},
+         1},
+    };
+    ASSERT_EQ(f->PeriodeEchantillonnage(), 500);
+    for (const Cas &c : cas) {
+        commence(c.monocoup, c.points);
+        const std::vector<std::vector<Point>> blocs = lit(c.lectures);
+        if (!c.monocoup)
+            f->StopBtnClick();
+        EXPECT_EQ(blocs.size(), c.blocs.size()) << c.nom;
+        for (std::size_t b = 0; b < std::min(blocs.size(), c.blocs.size()); ++b) {
+            ASSERT_EQ(blocs[b].size(), std::size_t(c.points)) << c.nom;
+            int faux = 0;
+            for (std::size_t j = 0; j < blocs[b].size(); ++j)
+                if (blocs[b][j] != c.blocs[b][j] && ++faux <= 3)
+                    ADD_FAILURE() << c.nom << ", block " << b << ", point " << j << ": " << blocs[b][j][0] << ","
+                                  << blocs[b][j][1] << "," << blocs[b][j][2] << " instead of " << c.blocs[b][j][0]
+                                  << "," << c.blocs[b][j][1] << "," << c.blocs[b][j][2];
         }
         std::vector<QString> attendus;
         if (c.ignorees > 0)
