@@ -31,7 +31,10 @@ constexpr int CompteParDefaut = 512;  // a count that could not be read
 constexpr int PasProgression = 32;    // points between two repaints of the progress bar
 constexpr int LargeurVoie = 200;
 constexpr int LignesEgareesMax = 8;   // stray lines in a row that the line after them can undo
-constexpr qint64 DureeSuiteMs = 150;  // the old sweep's tail comes within this after "Start"
+// The old sweep's tail comes within this after "Start", and the time the link takes to carry
+// what the board and the link hold.
+constexpr qint64 DureeSuiteMs = 150;
+constexpr qint64 OctetsSuite = 512;
 
 QColor couleurQtOscillo(TAlphaColor c) { return QColor::fromRgba(c); }
 
@@ -511,7 +514,14 @@ bool TArduinoOscilloForm::TraiteBloc(const QByteArray &ligne)
         if (horloge() >= finSuite)
             finBlocPrecedent.reset();
         else if (v[0] > *finBlocPrecedent) {
-            ++lignesSuite; // the sweep the last block was cut from, sent before this block's "Start"
+            // The sweep the last block was cut from, sent before this block's "Start". What
+            // the block held before it was no sample of the next sweep.
+            ++lignesSuite;
+            if (NbrePointsCourant > 0)
+                lignesIgnorees += NbrePointsCourant - (pointZero == TpointZero::origine ? 1 : 0);
+            lignesIgnorees += rivale ? 1 : 0;
+            NbrePointsCourant = 0;
+            rivale.reset();
             return true;
         }
     }
@@ -639,7 +649,7 @@ void TArduinoOscilloForm::finDuBloc()
         const double fin = monde[0]->ValeurNew[std::size_t(NbrePointsArduino - 1)];
         startBtnClick();
         finBlocPrecedent = fin;
-        finSuite = horloge() + DureeSuiteMs;
+        finSuite = horloge() + DureeSuiteMs + OctetsSuite * 10 * 1000 / BaudDeVitesse(VoieSerie->Vitesse);
     }
 }
 

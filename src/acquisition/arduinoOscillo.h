@@ -101,7 +101,8 @@ public:
     int lignesIgnoreesDeSuite = 0;
     // After a block that started the next at once: its last time. The board's sweep goes on
     // until it reads "Start": lines after that time are its tail, until the next block has
-    // two samples in step or the clock reaches finSuite (a board whose clock runs on).
+    // two samples in step or the clock reaches finSuite (a board whose clock runs on): 150 ms
+    // and the time the link takes to carry 512 bytes after the block.
     std::optional<double> finBlocPrecedent;
     qint64 finSuite = 0;
     // Lines of an old sweep's tail passed over (a running count).
