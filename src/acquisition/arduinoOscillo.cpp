@@ -54,6 +54,18 @@ double comptage(const QString &champ)
     return ok ? v : CompteParDefaut;
 }
 
+// Whether a line d µs after another is one to n sampling periods after it (a clock read to
+// a few µs; lines lost between them): two lines of a sweep, not a stray that happens to
+// come after.
+bool auPas(double d, double periode, int n)
+{
+    const double tolerance = std::max(periode / 4, 8.0);
+    for (int k = 1; k <= n; ++k)
+        if (std::abs(d - k * periode) <= tolerance)
+            return true;
+    return false;
+}
+
 // The time of a sample field: a whole number however it is written ("40", "0.0", "0e0").
 bool litTemps(const QString &champ, double &t)
 {
@@ -554,7 +566,12 @@ bool TArduinoOscilloForm::placeLigne(const std::array<double, 7> &v)
     const TvaleursArduino &temps = grapheA->monde[0]->ValeurNew;
     const double periode = PeriodeEchantillonnage();
     const double dernier = temps[std::size_t(p - 1)];
-    const bool suit = reels == 1 ? t > dernier && t - dernier <= 2 * periode * (1 + lignesIgnoreesDeSuite)
+    // A rival one or two periods before this line beats a first sample that is not: a board
+    // whose step is not the period is still followed.
+    const bool rivalAuPas = rivale && auPas(t - (*rivale)[0], periode, 2);
+    const bool suit = reels == 1 ? (auPas(t - dernier, periode, 2 * (1 + lignesIgnoreesDeSuite))
+                                    || (!rivalAuPas && t > dernier
+                                        && t - dernier <= 2 * periode * (1 + lignesIgnoreesDeSuite)))
                                  : prendLigneEnOrdre(t);
     if (suit) {
         if (rivale) {
