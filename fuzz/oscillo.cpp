@@ -1,7 +1,7 @@
 // Fuzz target of the Arduino oscilloscope's block decoder and its conversion formulas: the
 // first two lines of the input are the conversion formulas of channels 1 and 2 (read by
-// muparser), the rest the bytes of a block as the board sends them, cut into lines as the
-// reading tick cuts them. The first byte chooses one or two channels. The block's counts
+// muparser), the rest the bytes of a block as the board sends them, read as the reading
+// tick reads them. The first byte chooses one or two channels. The block's counts
 // are then converted; a formula muparser cannot read raises the program's error.
 #include "acquisition/arduinoOscillo.h"
 #include "acquisition/grapheArduino.h"
@@ -26,19 +26,13 @@ int EssaiOscillo(const uint8_t *donnees, size_t taille)
     f.NbrePointsCourant = 0;
     f.finBlocPrecedent.reset();
     f.chaineLue.clear();
+    f.sauteLigne = false;
     const bool avecFormules = formules.size() > 2; // else the whole input is the block
     for (int i = 0; i < 2; ++i)
         f.grid->item(2, i + 2)->setText(avecFormules ? QString::fromUtf8(formules[i]) : QString());
     if (avecFormules)
         octets = octets.mid(formules[0].size() + formules[1].size() + 2);
-    for (const char c : octets) {
-        if (static_cast<unsigned char>(c) >= 32) {
-            f.chaineLue.append(c);
-            continue;
-        }
-        if (!f.chaineLue.isEmpty() && !f.TraiteBloc(std::exchange(f.chaineLue, QByteArray())))
-            break;
-    }
+    f.LitOctets(octets);
     try {
         f.ConvertitVoies();
         f.ConvertitVoiesSinc();

@@ -9,6 +9,7 @@
 #include "numerics/affichenombre.h"
 #include "numerics/constmes.h"
 #include "numerics/dialogue.h"
+#include "numerics/exceptions.h"
 #include "numerics/fichierIni.h"
 #include "numerics/protege.h"
 
@@ -19,6 +20,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <utility>
 
@@ -29,6 +31,10 @@ constexpr int CompteParDefaut = 512;  // a count that could not be read
 constexpr int PasProgression = 32;    // points between two repaints of the progress bar
 constexpr int LargeurVoie = 200;
 constexpr int LignesEgareesMax = 8;   // stray lines in a row that the line after them can undo
+// The old sweep's tail comes within this after "Start", and the time the link takes to carry
+// what the board and the link hold.
+constexpr qint64 DureeSuiteMs = 150;
+constexpr qint64 OctetsSuite = 512;
 
 QColor couleurQtOscillo(TAlphaColor c) { return QColor::fromRgba(c); }
 
@@ -46,6 +52,18 @@ double comptage(const QString &champ)
     bool ok = false;
     const int v = champ.toInt(&ok);
     return ok ? v : CompteParDefaut;
+}
+
+// Whether a line d µs after another is one to n sampling periods after it (a clock read to
+// a few µs; lines lost between them): two lines of a sweep, not a stray that happens to
+// come after.
+bool auPas(double d, double periode, int n)
+{
+    const double tolerance = std::max(periode / 4, 8.0);
+    for (int k = 1; k <= n; ++k)
+        if (std::abs(d - k * periode) <= tolerance)
+            return true;
+    return false;
 }
 
 // The time of a sample field: a whole number however it is written ("40", "0.0", "0e0").
@@ -76,6 +94,11 @@ TArduinoOscilloForm::TArduinoOscilloForm(QWidget *parent) : QWidget(parent, Qt::
     uniteTemps.setNomUnite(QStringLiteral("s"));
     for (auto &p : Parser)
         p = std::make_unique<TParser>();
+    horloge = [] {
+        return qint64(std::chrono::duration_cast<std::chrono::milliseconds>(
+                          std::chrono::steady_clock::now().time_since_epoch())
+                          .count());
+    };
     TimerAcq = new QTimer(this);
     TimerAcq->setTimerType(Qt::PreciseTimer);
     TimerAcq->setInterval(1);
@@ -213,9 +236,13 @@ void TArduinoOscilloForm::ListeVoies() { SerialDevices = SerialLink::EnumDevices
 void TArduinoOscilloForm::OuvreVoie()
 {
     if (!VoieSerie->DeviceName.isEmpty()) {
-        if (VoieSerie->Active() || VoieSerie->Ouvre()) {
-            VoieSerie->Clear();
-            chaineLue.clear();
+        const bool ouverte = VoieSerie->Active();
+        if (ouverte || VoieSerie->Ouvre()) {
+            if (!ouverte) { // a port just opened begins at a line
+                chaineLue.clear();
+                sauteLigne = false;
+            }
+            VideEntree();
             startBtn->setEnabled(true);
             StopBtn->setEnabled(false);
         } else
@@ -289,6 +316,7 @@ void TArduinoOscilloForm::startBtnClick()
     lignesIgnorees = 0;
     lignesIgnoreesDeSuite = 0;
     finBlocPrecedent.reset();
+    rivale.reset();
     startBtn->setEnabled(false);
     StopBtn->setEnabled(false);
     // A command that could not be written closed the port: the acquisition ends there.
@@ -310,8 +338,7 @@ void TArduinoOscilloForm::startBtnClick()
     if (!seuilOK && mode != 0
         && !envoie(QStringLiteral("G") + QString::number(PleineEchelle(resolution) - triggerTB->value()), seuilOK))
         return;
-    VoieSerie->Clear();
-    chaineLue.clear();
+    VideEntree();
     TimerAcq->start();
     ProgressBar->setMaximum(NbrePointsArduino);
     ProgressBar->setValue(0);
@@ -380,118 +407,284 @@ void TArduinoOscilloForm::TimerAcqTimer()
         erreurVoie(constmes::VerifierVoieSerie);
         return;
     }
-    for (const char c : octets) {
-        if (static_cast<unsigned char>(c) >= 32) {
+    if (LitOctets(octets) >= 0)
+        return; // a block ended: reading goes on only if it started the next
+    if (VoieSerie->Active())
+        TimerAcq->start();
+}
+
+qsizetype TArduinoOscilloForm::LitOctets(const QByteArray &octets)
+{
+    lecture_ = octets;
+    posLecture_ = 0;
+    coupure_ = -1;
+    enLecture_ = true;
+    while (posLecture_ < lecture_.size()) {
+        const bool finDeLigne = static_cast<unsigned char>(lecture_[posLecture_]) < 32;
+        const char c = lecture_[posLecture_++];
+        if (sauteLigne) {
+            sauteLigne = !finDeLigne;
+            continue;
+        }
+        if (!finDeLigne) {
             chaineLue.append(c);
             continue;
         }
-        if (chaineLue.isEmpty())
-            continue;
-        const QByteArray ligne = std::exchange(chaineLue, QByteArray());
-        if (!TraiteBloc(ligne))
-            return; // the rest of the read belongs to the finished block
+        if (!chaineLue.isEmpty())
+            TraiteBloc(std::exchange(chaineLue, QByteArray()));
     }
-    if (VoieSerie->Active())
-        TimerAcq->start();
+    enLecture_ = false;
+    lecture_.clear();
+    return coupure_;
+}
+
+void TArduinoOscilloForm::VideEntree()
+{
+    QByteArray jetes;
+    if (enLecture_) {
+        if (coupure_ < 0)
+            coupure_ = posLecture_;
+        jetes = lecture_.mid(posLecture_);
+        posLecture_ = lecture_.size();
+    }
+    OctetsJetes(jetes + VoieSerie->Jette());
+}
+
+// The line under way when the input was thrown away began before: what comes after it, up
+// to its end, is no line of its own (a time cut to "8500" from "128500").
+void TArduinoOscilloForm::OctetsJetes(const QByteArray &jetes)
+{
+    bool entamee = sauteLigne || !chaineLue.isEmpty();
+    chaineLue.clear();
+    qsizetype fin = jetes.size();
+    while (fin > 0 && static_cast<unsigned char>(jetes[fin - 1]) >= 32)
+        --fin;
+    if (fin > 0)
+        entamee = fin < jetes.size();
+    else
+        entamee = entamee || !jetes.isEmpty();
+    sauteLigne = entamee;
 }
 
 bool TArduinoOscilloForm::TraiteBloc(const QByteArray &ligne)
 {
     if (NbrePointsCourant >= NbrePointsArduino)
         return true; // the block is complete: nothing more is stored
+    if (NbrePointsCourant == 0) {
+        tempsRecus = false;
+        rivale.reset();
+    }
     liste = TArduinoForm::DecoupeLigne(QString::fromLatin1(ligne));
-    const int n = NbreVoies;
+    const int n = std::clamp(NbreVoies, 1, 6);
     const int m = int(liste.size());
     auto &monde = grapheA->monde;
-    const auto nouvelle = [&](int k) -> TvaleursArduino & { return monde[std::size_t(k)]->ValeurNew; };
-    if (NbrePointsCourant == 0 && m < n + 1) {
-        // A short first line: the fields are the last channels' counts.
-        nouvelle(0)[0] = 0;
-        for (int i = 1; i <= n; ++i)
-            nouvelle(i)[0] = CompteParDefaut;
-        for (int j = 0; j < m; ++j) {
-            bool ok = false;
-            const int v = liste[j].toInt(&ok);
-            if (ok)
-                nouvelle(j + n + 1 - m)[0] = v;
-        }
-        NbrePointsCourant = 1;
-        return true;
-    }
     if (m != n + 1) {
-        if (NbrePointsCourant > 0) {
-            ++lignesIgnorees;
-            ++lignesIgnoreesDeSuite;
+        if (NbrePointsCourant == 0 && m < n + 1) {
+            // A short first line: the fields are the last channels' counts.
+            monde[0]->ValeurNew[0] = 0;
+            for (int i = 1; i <= n; ++i)
+                monde[std::size_t(i)]->ValeurNew[0] = CompteParDefaut;
+            for (int j = 0; j < m; ++j) {
+                bool ok = false;
+                const int v = liste[j].toInt(&ok);
+                if (ok)
+                    monde[std::size_t(j + n + 1 - m)]->ValeurNew[0] = v;
+            }
+            pointZero = TpointZero::ligneCourte;
+            NbrePointsCourant = 1;
+            return true;
         }
+        laisse();
         return true;
     }
-    double t = 0;
-    const bool tempsLu = litTemps(liste[0], t);
-    if (tempsLu && finBlocPrecedent && t > *finBlocPrecedent)
-        return true; // the sweep the last block was cut from, sent before this block's "Start"
-    if (NbrePointsCourant > 0 && tempsLu && !prendLigneEnOrdre(t)) {
-        ++lignesIgnorees;
-        ++lignesIgnoreesDeSuite;
+    std::array<double, 7> v{};
+    for (int i = 1; i <= n; ++i)
+        v[std::size_t(i)] = comptage(liste[i]);
+    if (!litTemps(liste[0], v[0])) {
+        if (tempsRecus) {
+            laisse(); // a damaged line among lines that carry their time
+            return true;
+        }
+        // A board that sends no time: the sample's index times the period.
+        if (NbrePointsCourant == 0) {
+            v[0] = -1; // not 0: the origin is made up first
+            commenceBloc(v);
+        }
+        v[0] = double(NbrePointsCourant) * PeriodeEchantillonnage();
+        return ajoutePoint(v);
+    }
+    if (!tempsRecus) {
+        // The lines placed at their index before were damaged ones: the block has times.
+        const int garde = NbrePointsCourant > 0 && pointZero == TpointZero::ligneCourte ? 1 : 0;
+        if (NbrePointsCourant > garde) {
+            lignesIgnorees += NbrePointsCourant - 1;
+            NbrePointsCourant = garde;
+        }
+        tempsRecus = true;
+    }
+    if (finBlocPrecedent) {
+        if (horloge() >= finSuite)
+            finBlocPrecedent.reset();
+        else if (v[0] > *finBlocPrecedent) {
+            // The sweep the last block was cut from, sent before this block's "Start". What
+            // the block held before it was no sample of the next sweep.
+            ++lignesSuite;
+            if (NbrePointsCourant > 0)
+                lignesIgnorees += NbrePointsCourant - (pointZero == TpointZero::origine ? 1 : 0);
+            lignesIgnorees += rivale ? 1 : 0;
+            NbrePointsCourant = 0;
+            rivale.reset();
+            return true;
+        }
+    }
+    return placeLigne(v);
+}
+
+// Index of the block's first point that is a sample received.
+int TArduinoOscilloForm::premierReel() const { return pointZero == TpointZero::lu ? 0 : 1; }
+
+// A line left out of the block, told at the end.
+void TArduinoOscilloForm::laisse()
+{
+    ++lignesIgnorees;
+    ++lignesIgnoreesDeSuite;
+}
+
+// A line that carries its time. The block's first sample is taken on trust only until the
+// next line: a line that does not follow it is held as its rival, and the line after them
+// says which one the sweep goes on from. The same holds for a line that goes back before
+// the block's first sample (a board whose clock started again): two lines in step from there
+// begin the block anew.
+bool TArduinoOscilloForm::placeLigne(const std::array<double, 7> &v)
+{
+    const double t = v[0];
+    const int p = NbrePointsCourant;
+    const int r0 = premierReel();
+    const int reels = p == 0 ? 0 : p - r0;
+    if (reels <= 0)
+        return commenceBloc(v);
+    const TvaleursArduino &temps = grapheA->monde[0]->ValeurNew;
+    const double periode = PeriodeEchantillonnage();
+    const double dernier = temps[std::size_t(p - 1)];
+    // A rival one or two periods before this line beats a first sample that is not: a board
+    // whose step is not the period is still followed.
+    const bool rivalAuPas = rivale && auPas(t - (*rivale)[0], periode, 2);
+    const bool suit = reels == 1 ? (auPas(t - dernier, periode, 2 * (1 + lignesIgnoreesDeSuite))
+                                    || (!rivalAuPas && t > dernier
+                                        && t - dernier <= 2 * periode * (1 + lignesIgnoreesDeSuite)))
+                                 : prendLigneEnOrdre(t);
+    if (suit) {
+        if (rivale) {
+            rivale.reset();
+            ++lignesIgnorees;
+        }
+        return ajoutePoint(v);
+    }
+    if (rivale && t > (*rivale)[0] && t - (*rivale)[0] <= 2 * periode) {
+        // The rival and this line go on together: the samples before were not the sweep's.
+        lignesIgnorees += NbrePointsCourant - r0;
+        NbrePointsCourant = pointZero == TpointZero::ligneCourte ? 1 : 0;
+        const std::array<double, 7> r = *rivale;
+        rivale.reset();
+        lignesIgnoreesDeSuite = 0;
+        if (!commenceBloc(r))
+            return false;
+        return ajoutePoint(v);
+    }
+    if (reels == 1 || t < temps[std::size_t(r0)]) {
+        if (rivale)
+            laisse();
+        rivale = v;
         return true;
     }
-    finBlocPrecedent.reset();
-    lignesIgnoreesDeSuite = 0;
-    if (NbrePointsCourant == 0 && !(tempsLu && t == 0)) {
-        // The block's origin was not sent: point 0 at time 0 with this line's counts.
-        nouvelle(0)[0] = 0;
-        for (int i = 1; i <= n; ++i)
-            nouvelle(i)[0] = comptage(liste[i]);
+    laisse();
+    return true;
+}
+
+// The block's first sample: point 0 at time 0, or after an origin made up at time 0 with its
+// counts. A real sample at time 0 takes the place of a short first line.
+bool TArduinoOscilloForm::commenceBloc(const std::array<double, 7> &v)
+{
+    if (v[0] == 0) {
+        if (NbrePointsCourant > 0)
+            ++lignesIgnorees; // the short line
+        NbrePointsCourant = 0;
+        pointZero = TpointZero::lu;
+        return ajoutePoint(v);
+    }
+    if (NbrePointsCourant == 0) {
+        for (int k = 0; k <= std::clamp(NbreVoies, 1, 6); ++k)
+            grapheA->monde[std::size_t(k)]->ValeurNew[0] = k == 0 ? 0 : v[std::size_t(k)];
+        pointZero = TpointZero::origine;
         NbrePointsCourant = 1;
     }
+    if (v[0] < 0)
+        return true; // placed by the caller at its index
+    return ajoutePoint(v);
+}
+
+bool TArduinoOscilloForm::ajoutePoint(const std::array<double, 7> &v)
+{
     const std::size_t p = std::size_t(NbrePointsCourant);
-    nouvelle(0)[p] = tempsLu ? t : double(NbrePointsCourant) * PeriodeEchantillonnage();
-    for (int i = 1; i <= n; ++i)
-        nouvelle(i)[p] = comptage(liste[i]);
+    for (int k = 0; k <= std::clamp(NbreVoies, 1, 6); ++k)
+        grapheA->monde[std::size_t(k)]->ValeurNew[p] = v[std::size_t(k)];
     ++NbrePointsCourant;
+    lignesIgnoreesDeSuite = 0;
+    if (NbrePointsCourant - premierReel() >= 2)
+        finBlocPrecedent.reset(); // two samples in step: this block's sweep has begun
     if (NbrePointsCourant > ProgressBar->value() + PasProgression) {
         ProgressBar->setValue(NbrePointsCourant);
         ProgressBar->repaint();
     }
     if (NbrePointsCourant < NbrePointsArduino)
         return true;
+    finDuBloc();
+    return false;
+}
+
+void TArduinoOscilloForm::finDuBloc()
+{
+    auto &monde = grapheA->monde;
     mesurielBtn->setEnabled(true);
     lignesIgnoreesAffichees = std::exchange(lignesIgnorees, 0);
     grapheA->setNbrePoints(NbrePointsArduino);
     ProgressBar->setValue(ProgressBar->maximum());
     for (int k = 0; k <= std::clamp(grapheA->mondeMax, 0, 6); ++k)
-        std::copy_n(nouvelle(k).begin(), NbrePointsArduino, monde[std::size_t(k)]->Valeur.begin());
+        std::copy_n(monde[std::size_t(k)]->ValeurNew.begin(), NbrePointsArduino, monde[std::size_t(k)]->Valeur.begin());
     PaintBox->update();
+    // The board streams until told otherwise: what it sent after this block is no block's.
+    VideEntree();
     if (singleCB->isChecked()) {
-        // The board streams until told to stop: what it would send now is no block's.
         TimerAcq->stop();
         startBtn->setEnabled(true);
         StopBtn->setEnabled(false);
         EnvoieOrdre(QStringLiteral("Stop")); // a board that cannot be told disables "Acquisition"
         SignaleLignesIgnorees();
     } else {
-        // Not stopped, the board sends its sweep on until it reads "Start": the lines that go
-        // on from this block's last time are that sweep's, not the next block's.
-        const double fin = nouvelle(0)[std::size_t(NbrePointsArduino - 1)];
+        // Not stopped, the board sends its sweep on until it reads "Start": the lines after
+        // this block's last time are that sweep's, not the next block's, for a while.
+        const double fin = monde[0]->ValeurNew[std::size_t(NbrePointsArduino - 1)];
         startBtnClick();
         finBlocPrecedent = fin;
+        finSuite = horloge() + DureeSuiteMs + OctetsSuite * 10 * 1000 / BaudDeVitesse(VoieSerie->Vitesse);
     }
-    return false;
 }
 
-// Whether a line at time t, after the block's first point, is stored. A line not after the
-// last point is a stray one (a digit lost, a line sent twice): left out. Unless the points
-// after some point q among the last few had jumped ahead of the step the block had up to q
+// Whether a line at time t, after the block's first two samples, is stored. A line not after
+// the last point is a stray one (a digit lost, a line sent twice): left out. Unless the points
+// after some sample q among the last few had jumped ahead of the step the block had up to q
 // and this line comes after q: those points were the stray lines (a digit too many), left
 // out, and this line takes the first one's place; a run of bad lines never becomes the
 // reference. The block's last point, which nothing after it can undo, must keep to the step
 // before it or the sampling period (times the lines left out since then, so that the block
-// still ends on a board that goes on).
+// still ends on a board that goes on). An origin made up at time 0 is no sample to judge by.
 bool TArduinoOscilloForm::prendLigneEnOrdre(double t)
 {
     const TvaleursArduino &temps = grapheA->monde[0]->ValeurNew;
     const int p = NbrePointsCourant;
+    const int r0 = premierReel();
     const auto pasAvant = [&](int q) {
-        return q >= 1 ? temps[std::size_t(q)] - temps[std::size_t(q - 1)] : double(PeriodeEchantillonnage());
+        return q > r0 ? temps[std::size_t(q)] - temps[std::size_t(q - 1)] : double(PeriodeEchantillonnage());
     };
     const double dernier = temps[std::size_t(p - 1)];
     if (t > dernier) {
@@ -500,7 +693,7 @@ bool TArduinoOscilloForm::prendLigneEnOrdre(double t)
     }
     if (t == dernier)
         return false;
-    for (int q = p - 2; q >= std::max(0, p - 1 - LignesEgareesMax); --q) {
+    for (int q = p - 2; q >= std::max(r0, p - 1 - LignesEgareesMax); --q) {
         const double tq = temps[std::size_t(q)];
         if (tq == t)
             return false;
@@ -613,6 +806,10 @@ int TArduinoOscilloForm::ConvertitVoies()
 int TArduinoOscilloForm::ConvertitVoiesSinc()
 {
     const auto &monde = grapheA->monde;
+    // Interpolated by index, a block with a line left out would put every point after it
+    // a step early.
+    if (grapheA->avecSinc && grapheA->NbrePoints() >= 2 && !grapheA->PasReguliers())
+        throw EMesuriel(constmes::erSurechantillonnage);
     for (int i = 1; i <= std::clamp(grapheA->mondeMax, 1, 2) && grapheA->avecSinc; ++i)
         grapheA->InterpoleSinc(i);
     if (!grapheA->avecSinc) // too few points to oversample

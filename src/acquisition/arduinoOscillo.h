@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -56,6 +57,14 @@ public:
     // One received line; false when it completed the block (the rest of the read is the
     // old block's).
     bool TraiteBloc(const QByteArray &ligne);
+    // The bytes of one read, cut into lines for TraiteBloc as the reading tick does: the
+    // count of bytes taken before the rest of the read was thrown away (a block ended with
+    // it), or -1.
+    qsizetype LitOctets(const QByteArray &octets);
+    // Discards the pending input: the rest of the read under way and what the port holds.
+    void VideEntree();
+    // Bytes of the link thrown away unread.
+    void OctetsJetes(const QByteArray &jetes);
     // Adds to the transfer the quantity of that name, found or made with that unit when the
     // transfer runs, filled with n rows of ValeurReal's world.
     void TrouveGrandeur(AcquisitionTransfer &transfert, const QString &nom, const QString &unite, int monde,
@@ -90,9 +99,28 @@ public:
     int lignesIgnoreesAffichees = 0;
     // Lines left out since the last point stored.
     int lignesIgnoreesDeSuite = 0;
-    // After a block that started the next at once: its last time, until the next block's
-    // first line (the board's sweep goes on until it reads "Start").
+    // After a block that started the next at once: its last time. The board's sweep goes on
+    // until it reads "Start": lines after that time are its tail, until the next block has
+    // two samples in step or the clock reaches finSuite (a board whose clock runs on): 150 ms
+    // and the time the link takes to carry 512 bytes after the block.
     std::optional<double> finBlocPrecedent;
+    qint64 finSuite = 0;
+    // Lines of an old sweep's tail passed over (a running count).
+    int lignesSuite = 0;
+    // The clock (ms) that bounds how long the old sweep's tail is looked for; tests set theirs.
+    std::function<qint64()> horloge;
+    // Where point 0 of the block under way came from: a line at time 0, the origin made up
+    // before a first line at another time (with its counts), or a short first line.
+    enum class TpointZero { lu, origine, ligneCourte };
+    TpointZero pointZero = TpointZero::lu;
+    // The block under way has had a line whose time could be read: a line whose time cannot
+    // be read is then a damaged one, and no longer placed at its index.
+    bool tempsRecus = false;
+    // A line that did not follow the block's only sample, or went back before its first,
+    // held until the next line shows which of them is the stray: time, then the counts.
+    std::optional<std::array<double, 7>> rivale;
+    // A line begun before the input was discarded: its end is skipped.
+    bool sauteLigne = false;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -104,8 +132,19 @@ private:
     void erreurVoie(const QString &message);
     void relance();
     bool prendLigneEnOrdre(double t);
+    int premierReel() const;
+    void laisse();
+    bool placeLigne(const std::array<double, 7> &v);
+    bool commenceBloc(const std::array<double, 7> &v);
+    bool ajoutePoint(const std::array<double, 7> &v);
+    void finDuBloc();
     void SignaleLignesIgnorees();
     void convertit(const TvaleursArduino &temps, const std::array<const TvaleursArduino *, 2> &voies, int n);
+
+    QByteArray lecture_;       // the read being cut into lines
+    qsizetype posLecture_ = 0; // its next byte
+    qsizetype coupure_ = -1;   // where the input was discarded in it
+    bool enLecture_ = false;
 };
 
 // The window, made on first use.

@@ -199,6 +199,21 @@ double pasEchantillons(const TvaleursArduino &t, int N)
 
 } // namespace
 
+bool TgrapheArduino::PasReguliers() const
+{
+    const int N = FNbrePoints;
+    if (N < 3)
+        return N == 2;
+    const TvaleursArduino &t = monde[0]->Valeur;
+    const double pas = pasEchantillons(t, N);
+    if (!(pas > 0))
+        return false;
+    for (int k = 1; k + 1 < N; ++k)
+        if (std::abs(t[k + 1] - t[k] - pas) > pas / 4)
+            return false;
+    return true;
+}
+
 void TgrapheArduino::InterpoleSinc(int i)
 {
     const int N = FNbrePoints;
@@ -227,9 +242,13 @@ void TgrapheArduino::InterpoleSinc(int i)
         const double x = std::numbers::pi * f / R;
         w[f] = 7 * std::sin(x) * std::sin(x / 7) / (x * x);
     }
+    if (!PasReguliers()) {
+        FNbreSinc = 0;
+        return;
+    }
     const TvaleursArduino &v = monde[i]->Valeur;
     const TvaleursArduino &t = monde[0]->Valeur;
-    const double dt = pasEchantillons(t, N) / R;
+    const double pas = pasEchantillons(t, N);
     for (int p = 0; p < FNbreSinc; ++p) {
         const int c = int(std::nearbyint(double(p) / R));
         int lo = std::max(c - 7, 0);
@@ -246,7 +265,10 @@ void TgrapheArduino::InterpoleSinc(int i)
             somme += v[k] * w[d];
             poids += w[d];
         }
-        monde[0]->ValeurSinc[p] = t[1] + (p - R) * dt; // point 1 and those after it at their own times
+        // Between samples k and k + 1 at its share of their interval, after the last at the step.
+        const int k = p / R;
+        const double intervalle = k + 1 < N ? t[k + 1] - t[k] : pas;
+        monde[0]->ValeurSinc[p] = t[k] + (p % R) * intervalle / R;
         monde[i]->ValeurSinc[p] = poids != 0 ? somme / poids : v[std::min(c, N - 1)];
     }
 }
@@ -398,7 +420,7 @@ void TgrapheArduino::DrawG(Tcanvas &canvas)
             canvas.setStroke(TStrokeDash::Solid, 1, couleurVoie[i]);
             if (avecSinc)
                 InterpoleSinc(i);
-            if (avecSinc)
+            if (avecSinc && FNbreSinc > 0)
                 DrawPolyline(canvas, 0, i, 0, FNbreSinc, false);
             else if (roule)
                 DrawRoll(canvas, i);

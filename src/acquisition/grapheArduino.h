@@ -64,9 +64,13 @@ public:
     int NbreSinc() const { return FNbreSinc; }
     // Draws on the canvas into limiteCourbe.
     void DrawG(Tcanvas &canvas);
-    // Oversamples channel i and the time world by ordreSinc, at the step of the samples
-    // received over the factor; switches itself off when the factor comes down to 1.
+    // Oversamples channel i and the time world by ordreSinc, each new point between two
+    // samples at its share of their own interval; switches itself off when the factor comes
+    // down to 1, and makes no point (NbreSinc 0) when the steps are not even.
     void InterpoleSinc(int i);
+    // The samples' steps from point 1 on are even (within a quarter of their median): the
+    // interpolation, which weighs samples by their index, then holds.
+    bool PasReguliers() const;
 
     std::array<std::unique_ptr<TmondeArduino>, 7> monde;
     int mondeMax = 1;

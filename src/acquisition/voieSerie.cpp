@@ -97,6 +97,15 @@ void SerialLink::Clear()
         port_->clear();
 }
 
+QByteArray SerialLink::Jette()
+{
+    if (!port_->isOpen())
+        return {};
+    port_->clear(QSerialPort::Output);
+    port_->waitForReadyRead(0); // takes in what the device holds
+    return port_->isOpen() ? port_->readAll() : QByteArray();
+}
+
 QStringList SerialLink::EnumDevices()
 {
     QStringList noms;

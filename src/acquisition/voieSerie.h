@@ -40,6 +40,9 @@ public:
     bool Ecrit(const QByteArray &octets);
     // Discards pending input and output.
     void Clear();
+    // Discards pending output, and pending input by reading it: the bytes thrown away, so
+    // that the reader knows where the line under way stood (nothing is lost unseen).
+    QByteArray Jette();
 
     // The system's serial devices of boards (/dev/ttyACM*, /dev/ttyUSB*), then the names
     // added by tests.

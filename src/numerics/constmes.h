@@ -454,6 +454,8 @@ inline const QString VerifierVoiesSerie = QStringLiteral("Vérifier la voies sé
 // %1: the count of lines of the block that were dropped
 inline const QString LignesIgnoreesOscillo =
     QStringLiteral("Lignes reçues incomplètes ou hors d'ordre, ignorées : %1");
+inline const QString erSurechantillonnage =
+    QStringLiteral("Suréchantillonnage impossible : les points du bloc ne sont pas régulièrement espacés");
 inline const QString erConversionVoie =
     QStringLiteral("Formule de conversion incorrecte pour la voie "); // + channel + " : " + formula
 

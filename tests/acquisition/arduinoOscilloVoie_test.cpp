@@ -184,6 +184,43 @@ TEST_F(OscilloVoie, RepeatedSweepsThatDoNotStartAtZeroEachMakeTheirBlock)
     pageDUnBalayage(256);
 }
 
+// A board whose clock runs on across "Start" (its times never start again): each repeated
+// block is one sweep after the old one's tail, every sample at its own time. The window's
+// clock follows the board's lines, as if each took 10 ms.
+TEST_F(OscilloVoie, RepeatedSweepsOfABoardWhoseClockRunsOnEachMakeTheirBlock)
+{
+    board.capacite = 64;
+    board.latenceMs = 4;
+    board.Flux(1, [this](int k) {
+        return QByteArray::number(500 * qint64(board.lignes.size())) + ',' + QByteArray::number(k % 1024) + ','
+               + QByteArray::number(board.departs) + '\n';
+    });
+    f->horloge = [this] { return 10 * qint64(board.lignes.size()); };
+    for (int c = 2; c <= 3; ++c)
+        f->grid->item(2, c)->setText(QString()); // raw counts
+    f->singleCB->setChecked(false);
+    f->startBtn->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return board.departs >= 3; }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f->NbrePointsCourant >= 100; }, 30000)); // within a block
+    f->StopBtn->click();
+    EXPECT_TRUE(messages().empty());
+    f->mesurielBtn->click();
+    ASSERT_EQ(pages[pageCourante]->nmes(), 256);
+    const TVecteur &t = colonne(QStringLiteral("t")), &x = colonne(QStringLiteral("X")),
+                   &y = colonne(QStringLiteral("Y"));
+    EXPECT_EQ(t[0], 0); // the origin made up with the first sample's counts
+    EXPECT_EQ(x[0], x[1]);
+    EXPECT_GT(t[1], 0);
+    for (int j = 1; j < 256; ++j) {
+        EXPECT_EQ(y[j], y[0]) << "row " << j;
+        if (j > 1) {
+            EXPECT_NEAR(t[j] - t[j - 1], 500e-6, 1e-12) << "row " << j;
+            EXPECT_EQ(x[j], x[j - 1] + 1) << "row " << j;
+        }
+    }
+    EXPECT_EQ(board.perdus, 0);
+}
+
 // The board streams a sweep at 5 kHz from time 0; a few lines are garbled on the way, each in
 // place of its due line: a digit lost (the time goes back), a digit too many (it jumps
 // ahead), a field lost, two in a row. Each is dropped and told; the block holds every good
@@ -222,15 +259,24 @@ TEST_F(OscilloVoie, AGarbledLineIsDroppedAndTheBlockKeepsEveryGoodSample)
     EXPECT_EQ(messages(), std::vector<QString>{constmes::LignesIgnoreesOscillo.arg(6)});
     capture(f, QStringLiteral("oscilloLignesIgnorees"));
 
-    // Oversampled twice, the page spans the block's 51.2 ms at half its step.
+    // Oversampling, which weighs the samples by their index, would put every point after a
+    // line left out a step early: it is refused, and the document is left as it was.
     f->grapheA->ordreSinc = 2;
     f->grapheA->avecSinc = true;
+    const int pagesAvant = NbrePages;
     f->mesurielBtn->click();
-    ASSERT_EQ(pages[pageCourante]->nmes(), 512);
+    EXPECT_EQ(messages(),
+              (std::vector<QString>{constmes::LignesIgnoreesOscillo.arg(6), constmes::erSurechantillonnage}));
+    EXPECT_EQ(NbrePages, pagesAvant);
+    EXPECT_TRUE(f->isVisible());
+    // Without it, each sample at its own time.
+    f->grapheA->avecSinc = false;
+    f->mesurielBtn->click();
+    ASSERT_EQ(pages[pageCourante]->nmes(), 256);
     const TVecteur &t = colonne(QStringLiteral("t"));
-    EXPECT_DOUBLE_EQ(t[1], 100e-6);
-    EXPECT_DOUBLE_EQ(t[511], 511 * 100e-6);
-    EXPECT_EQ(messages().size(), 1u); // told once
+    for (std::size_t j : {std::size_t(1), std::size_t(121), std::size_t(122), std::size_t(255)})
+        EXPECT_DOUBLE_EQ(t[j], attendusTemps[j] / 1e6) << j;
+    EXPECT_EQ(messages().size(), 2u); // the lines left out told once
 }
 
 TEST_F(OscilloVoie, AnUnpluggedBoardGivesOneMessage)
