@@ -104,6 +104,7 @@ private:
     bool avecCommentaire_ = false;
     QStringList premiersNoms_; // the names line's names, as written (no default names)
     QStringList bruts_;        // the same for the last names line
+    QStringList incertains_;   // for each name "u(X)" of the last names line, X
     int auDela_ = 0;           // columns of the last names line beyond those a line is split into
     std::vector<QStringView> champs_;
     std::vector<Tcellule> rangee_;
@@ -121,6 +122,7 @@ private:
     void noms(QStringView ligne, bool defauts);
     int colonnesAuDela(QStringView ligne, std::vector<QStringView> champs) const;
     int creeQuantites(TgenreGrandeur genre);
+    CodeGrandeur incertitudeDe(int i) const;
     void unites(QStringView ligne, TgenreGrandeur genre, bool creesSeules);
     void significations(QStringView ligne, TgenreGrandeur genre, bool creesSeules);
     bool ligneMeteo(QStringView ligne) const;
@@ -296,6 +298,7 @@ void TlectureTableur::noms(QStringView ligne, bool defauts)
     f_.listeNom.clear();
     f_.listeUnite.clear();
     bruts_.clear();
+    incertains_.clear();
     std::vector<QStringView> champs;
     decoupe(ligne, champs);
     auDela_ = colonnesAuDela(ligne, champs);
@@ -317,6 +320,8 @@ void TlectureTableur::noms(QStringView ligne, bool defauts)
             SupprimeEspaces(s);
         if (f_.avecTab == sTab && s == u"Magnum")
             s = QStringLiteral("x");
+        incertains_.append(s.size() > 3 && s.startsWith(u"u(") && s.endsWith(u')') ? s.mid(2, s.size() - 3)
+                                                                                     : QString());
         QString nom = s, unite;
         const qsizetype p = s.indexOf(u'(');
         const qsizetype q = s.lastIndexOf(u')');
@@ -349,6 +354,12 @@ int TlectureTableur::creeQuantites(TgenreGrandeur genre)
         if (i >= n)
             continue;
         const QString &nom = f_.listeNom[i];
+        if (const CodeGrandeur x = incertitudeDe(i); estGenre(x, genre)) {
+            codes[i] = x;
+            prec[i] = true;
+            ++nPrec;
+            continue;
+        }
         if (nom.startsWith(PrefixeIncertitude)) {
             const CodeGrandeur x = IndexNomGrandeur(nom.mid(PrefixeIncertitude.size()));
             if (estGenre(x, genre)) {
@@ -369,6 +380,18 @@ int TlectureTableur::creeQuantites(TgenreGrandeur genre)
     if (nonLues > 0)
         PerteLimite(constmes::ColonnesNonLues.arg(MaxGrandeurs).arg(nonLues));
     return crees;
+}
+
+// Column i, headed "u(X)" as the copy of the table heads the uncertainties of X, after a
+// column of X: the quantity X; none for another name, so that a voltage u headed "u(V)"
+// stays a quantity of its own.
+CodeGrandeur TlectureTableur::incertitudeDe(int i) const
+{
+    const QString x = incertains_.value(i);
+    for (int j = 0; j < i && !x.isEmpty(); ++j)
+        if (f_.listeNom.value(j) == x && incertains_.value(j).isEmpty())
+            return IndexNomGrandeur(x);
+    return grandeurInconnue;
 }
 
 // A units line: field i sets the unit of the quantity of column i (with creesSeules, only of
@@ -827,7 +850,14 @@ void TlectureTableur::correspondance()
     for (int i = 0; i < n; ++i) {
         const QString &nom = f_.listeNom[i];
         const CodeGrandeur code = codeColonne(nom);
-        if (QuantiteExperimentale(code, Variable)) {
+        if (const CodeGrandeur x = incertitudeDe(i); x != grandeurInconnue) {
+            // A text's uncertainty column, which the copy leaves empty, reads nothing.
+            if (QuantiteExperimentale(x, Variable)) {
+                f_.DecodeVariab[i] = x;
+                f_.isPrecVariab[i] = true;
+                ++f_.NbrePrecVariab;
+            }
+        } else if (QuantiteExperimentale(code, Variable)) {
             if (!prises[code]) {
                 f_.DecodeVariab[i] = code;
                 prises.set(code);
