@@ -318,8 +318,10 @@ bool TFichierMesuriel::AjouteWin(const QString &NomFichier)
         avant.restaure();
         return false;
     }
-    if (a.pagesNonLues > 0)
+    if (a.pagesNonLues > 0) {
         PerteLimite(constmes::PagesNonLues.arg(MaxPages).arg(a.pagesNonLues));
+        NoteNonStockes({.pages = a.pagesNonLues});
+    }
     AjoutDansSimulation();
     AnnoncePertes();
     return true;

@@ -84,13 +84,27 @@ bool champNumerique(QByteArrayView c)
     return true;
 }
 
-// The line holds a number: a row of the table, whose unreadable cells are missing values.
-// A line of words alone is a units line or the end of the rows.
+// A date (with '/' or year first), blanks and a time of day: "2024-01-01 10:00:00".
+bool estDateHeure(QByteArrayView c)
+{
+    qsizetype b = 0;
+    while (b < c.size() && !estBlanc(c[b]))
+        ++b;
+    if (b == 0 || b == c.size())
+        return false;
+    const QByteArrayView date = c.first(b), heure = c.sliced(b).trimmed();
+    return !heure.empty() && champNumerique(date) && champNumerique(heure) && !date.contains(':')
+           && (date.contains('/') || FormeDateIso(date)) && heure.contains(':') && !heure.contains('/');
+}
+
+// The line holds a number, a date or a time: a row of the table, whose unreadable cells are
+// missing values. A line of words alone after the header is a units line.
 bool tientUnNombre(const TlectureCSV &l)
 {
     return std::any_of(l.champs.begin(), l.champs.end(), [](QByteArrayView c) {
         double x;
-        return !c.empty() && champNumerique(c) && (LitReelCSV(c, x) || c.contains('/') || c.contains(':'));
+        return !c.empty() && champNumerique(c)
+               && (LitReelCSV(c, x) || c.contains('/') || c.contains(':') || FormeDateIso(c));
     });
 }
 
@@ -220,59 +234,66 @@ bool colonneVide(const TlectureCSV &l, CodeGrandeur c)
     return true;
 }
 
+std::optional<int32_t> puissanceFusion(const Tgrandeur &g, const QString &titre, const QString &texte);
+
 class Tlignes
 {
 public:
-    Tlignes(TlectureCSV &l, TFichierMesuriel &f, std::span<const int> groupe)
-        : l_(l), f_(f), groupe_(groupe)
+    // entete: the header's titles, whose names a second header line repeats.
+    Tlignes(TlectureCSV &l, TFichierMesuriel &f, std::span<const int> groupe, const QStringList &entete)
+        : l_(l), f_(f), groupe_(groupe), courantes_(l.pagesLues)
     {
         f.indexDate = f.indexTime = f.indexDateTime = grandeurInconnue;
+        if (std::all_of(groupe.begin(), groupe.end(), [](int g) { return g <= 1; }))
+            for (const QString &t : entete)
+                noms_.append(nomColonne(extraitUnite(t).nom));
     }
 
-    // The rows while the current line holds a number: each one a row of every page read, a
-    // cell that is not a number a missing value. Rows beyond what a page holds are counted
-    // and said, and so are the rows of another count of fields than the header and, column by
-    // column, the cells that are neither number, date nor time where the column stays one of
-    // numbers. A merge gives formats to no existing quantity and writes nothing to the memo.
+    // Every line that holds a field, to the end of the file: a row of every page read (a cell
+    // that is not a number a missing value, a row of words or empty cells a row too), or a
+    // second header line, after which the rows go to a page of their own. Rows beyond what a
+    // page holds are counted and said, and so are the rows of another count of fields than the
+    // header, the values past its columns and, column by column, the cells that are neither
+    // number, date nor time where the column stays one of numbers. A merge gives formats to no
+    // existing quantity and writes nothing to the memo.
     void lit()
     {
-        const std::vector<Tpage *> &pg = l_.pagesLues;
         int nonLues = 0;
-        // The columns sized once for the rows the file can still hold, not row by row: grown
-        // to that count, then back to the rows they hold (their capacity stays).
-        if (!l_.fin)
-            for (Tpage *p : pg) {
-                const int r = p->nmes();
-                p->SetNmes(int(std::min<qsizetype>(r + l_.LignesRestantes(), NmesMaxAbsolu)));
-                p->SetNmes(r);
-            }
+        reserve();
         std::array<double, grandeurInconnue> nombres;
-        while (!l_.fin && (l_.donnees || tientUnNombre(l_))) {
+        while (!l_.fin) {
+            if (l_.champs.empty() || (!l_.donnees && secondEntete())) {
+                if (l_.champs.empty())
+                    l_.Lit();
+                continue;
+            }
+            if (pagesPleines_) {
+                ++rangeesSansPage_;
+                l_.Lit();
+                continue;
+            }
             if (l_.champsDifferents && differentes_++ == 0)
                 premiereDifferente_ = l_.Numero();
+            const int n = int(l_.champs.size());
+            for (int i = l_.attendus; i < n; ++i)
+                horsEntete_ += !l_.champs[size_t(i)].empty();
             if (const int r = rangee(nonLues); r >= 0) {
-                const int n = std::min<int>(int(l_.champs.size()), grandeurInconnue);
-                for (int i = 0; i < n; ++i)
+                for (int i = 0; i < std::min<int>(n, grandeurInconnue); ++i)
                     if (const CodeGrandeur c = f_.DecodeVariab[i]; c != grandeurInconnue)
-                        cellule(*pg[groupe_[i] - 1], c, r, l_.champs[i]);
+                        cellule(*courantes_[groupe_[i] - 1], c, r, i, l_.champs[size_t(i)]);
                 apresRangee(r);
             }
             // The rows of plain numbers that follow, read without splitting them into fields;
-            // not in a table with a column of texts, whose cells keep their own text.
-            for (int n; !textes_ && (n = l_.LitRangee(nombres)) >= 0;)
+            // not in a table with a column of texts, whose cells keep their own text, nor in a
+            // run whose units differ from the quantities'.
+            for (int n2; !textes_ && !convertit_ && (n2 = l_.LitRangee(nombres)) >= 0;)
                 if (const int r = rangee(nonLues); r >= 0)
-                    for (int i = 0; i < n; ++i)
+                    for (int i = 0; i < n2; ++i)
                         if (const CodeGrandeur c = f_.DecodeVariab[i]; c != grandeurInconnue)
-                            (*pg[groupe_[i] - 1]->ValeurVar[c])[r] = nombres[i];
+                            (*courantes_[groupe_[i] - 1]->ValeurVar[c])[r] = nombres[i];
             l_.Lit();
         }
-        if (nonLues > 0)
-            PerteLimite(constmes::LignesNonLues.arg(NmesMaxAbsolu).arg(nonLues));
-        if (differentes_ > 0)
-            PerteLimite(constmes::LignesChampsDifferents.arg(l_.attendus).arg(differentes_).arg(premiereDifferente_));
-        for (CodeGrandeur c = 0; c < grandeurInconnue; ++c)
-            if (echecs_[c] > 0 && (!l_.nouveau || !colonneVide(l_, c)))
-                PerteLimite(constmes::CellulesNonLues.arg(grandeurs[c]->nom).arg(echecs_[c]));
+        dit(nonLues);
         if (l_.nouveau)
             f_.MemoDateEtHeure();
     }
@@ -281,22 +302,125 @@ private:
     TlectureCSV &l_;
     TFichierMesuriel &f_;
     std::span<const int> groupe_;
+    std::vector<Tpage *> courantes_; // the pages the rows go to: those of the groups, or a run's
+    QStringList noms_;               // the header's names; none when it has several groups
     std::array<int, grandeurInconnue + 1> echecs_{}; // cells of each quantity read as missing
     TsetGrandeur mots_;      // the quantities given a word (a text that is no number)
     TsetGrandeur candidats_; // from the fifth row: those given only words before it
     bool textes_ = false;    // some are
     int differentes_ = 0;
     int premiereDifferente_ = 0;
+    qsizetype horsEntete_ = 0;     // values past the header's columns
+    // A later run's columns: the power of ten into the quantity's unit, or refused.
+    std::array<int32_t, grandeurInconnue + 1> puissances_{};
+    std::array<bool, grandeurInconnue + 1> refusees_{};
+    bool convertit_ = false;
+    std::map<std::tuple<QString, QString, CodeGrandeur>, int> refus_; // cells of each refused title and unit
+    std::array<std::pair<QString, QString>, grandeurInconnue + 1> titresRefuses_; // title and unit
+    bool pagesPleines_ = false;
+    int runsSansPage_ = 0;
+    qsizetype rangeesSansPage_ = 0;
+
+    // The columns sized once for the rows the file can still hold, not row by row: grown to
+    // that count, then back to the rows they hold (their capacity stays).
+    void reserve()
+    {
+        if (!l_.fin)
+            for (Tpage *p : courantes_) {
+                const int r = p->nmes();
+                p->SetNmes(int(std::min<qsizetype>(r + l_.LignesRestantes(), NmesMaxAbsolu)));
+                p->SetNmes(r);
+            }
+    }
+
+    // What was not stored, said and counted.
+    void dit(int nonLues)
+    {
+        TnonStockes n;
+        n.rangees = nonLues + rangeesSansPage_;
+        n.pages = runsSansPage_;
+        n.cellules = horsEntete_;
+        if (nonLues > 0)
+            PerteLimite(constmes::LignesNonLues.arg(NmesMaxAbsolu).arg(nonLues));
+        if (runsSansPage_ > 0)
+            PerteLimite(constmes::PagesNonLues.arg(MaxPages).arg(runsSansPage_));
+        if (differentes_ > 0)
+            PerteLimite(constmes::LignesChampsDifferents.arg(l_.attendus).arg(differentes_).arg(premiereDifferente_));
+        for (CodeGrandeur c = 0; c < grandeurInconnue; ++c)
+            if (echecs_[c] > 0 && (!l_.nouveau || !colonneVide(l_, c))) {
+                PerteLimite(constmes::CellulesNonLues.arg(grandeurs[c]->nom).arg(echecs_[c]));
+                n.cellules += echecs_[c];
+            }
+        for (const auto &[cle, k] : refus_) {
+            const auto &[titre, unite, c] = cle;
+            PerteLimite(constmes::ColonneAutreUnite.arg(titre, unite, grandeurs[c]->nom, grandeurs[c]->nomUnite())
+                            .arg(k));
+            n.cellules += k;
+        }
+        NoteNonStockes(n);
+    }
+
+    // The current line repeats the header's names, in its units or in others (a second run
+    // of the same quantities): the rows after it go to a new page, each value taken into its
+    // quantity's unit where only a prefix differs (said as a merge says it), the cells of a
+    // column in another unit left out and said. The line, and the units line after it, are
+    // read; false leaves the line as it was.
+    bool secondEntete()
+    {
+        if (noms_.isEmpty() || int(l_.champs.size()) > noms_.size() + 1
+            || nomColonne(extraitUnite(DecodeTexte(l_.champs.front())).nom) != noms_.front())
+            return false;
+        const QStringList titres = champsEntete(l_);
+        if (titres.size() != noms_.size())
+            return false;
+        std::vector<TchampEntete> champs;
+        bool uniteTrouvee = false;
+        for (qsizetype i = 0; i < titres.size(); ++i) {
+            champs.push_back(extraitUnite(titres[i]));
+            if (nomColonne(champs.back().nom) != noms_[i] || noms_[i].isEmpty())
+                return false;
+            uniteTrouvee = uniteTrouvee || champs.back().uniteTrouvee;
+        }
+        litApresVides(l_);
+        if (ligneUnites(l_, uniteTrouvee)) {
+            for (size_t i = 0; i < champs.size(); ++i)
+                champs[i].unite = i < l_.champs.size() ? motUnite(DecodeTexte(l_.champs[i])) : QString();
+            litApresVides(l_);
+        }
+        convertit_ = false;
+        for (qsizetype i = 0; i < titres.size() && i < grandeurInconnue; ++i) {
+            const CodeGrandeur c = f_.DecodeVariab[i];
+            puissances_[i] = 0;
+            refusees_[i] = false;
+            if (c == grandeurInconnue)
+                continue;
+            const std::optional<int32_t> p = puissanceFusion(*grandeurs[c], titres[i], champs[size_t(i)].unite);
+            refusees_[i] = !p;
+            puissances_[i] = p.value_or(0);
+            titresRefuses_[i] = {titres[i].trimmed(), champs[size_t(i)].unite};
+            convertit_ = convertit_ || refusees_[i] || puissances_[i] != 0;
+        }
+        if (pagesPleines_ || !NouvellePage()) {
+            pagesPleines_ = true;
+            ++runsSansPage_;
+            return true;
+        }
+        Tpage *page = pages[pageCourante];
+        l_.pagesLues.push_back(page);
+        courantes_ = {page};
+        reserve();
+        return true;
+    }
 
     // A new row on every page read, its index; -1, counted in nonLues, when the pages are full.
     int rangee(int &nonLues)
     {
-        const int r = l_.pagesLues.front()->nmes();
+        const int r = courantes_.front()->nmes();
         if (r >= NmesMaxAbsolu) {
             ++nonLues;
             return -1;
         }
-        for (Tpage *p : l_.pagesLues)
+        for (Tpage *p : courantes_)
             p->SetNmes(r + 1);
         return r;
     }
@@ -314,8 +438,15 @@ private:
                 }
     }
 
-    void cellule(Tpage &p, CodeGrandeur c, int r, QByteArrayView champ)
+    // The cell of column i, in row r of page p.
+    void cellule(Tpage &p, CodeGrandeur c, int r, int i, QByteArrayView champ)
     {
+        if (refusees_[i]) {
+            if (!champ.empty())
+                ++refus_[{titresRefuses_[i].first, titresRefuses_[i].second, c}];
+            (*p.ValeurVar[c])[r] = NaN;
+            return;
+        }
         double x;
         if (candidats_[c]) {
             x = ReelOuNaN(champ);
@@ -332,6 +463,10 @@ private:
                     mots_.set(c);
                 }
             }
+        }
+        if (const int32_t n = puissances_[i]; n != 0 && !std::isnan(x)) {
+            const double dix = std::pow(10.0, std::abs(n));
+            x = n > 0 ? x * dix : x / dix;
         }
         (*p.ValeurVar[c])[r] = x;
     }
@@ -405,8 +540,17 @@ bool tientDesTextes(const TlectureCSV &l, CodeGrandeur c)
     return std::any_of(l.pagesLues.begin(), l.pagesLues.end(), [c](const Tpage *p) { return p->FTexteVar[c] != nullptr; });
 }
 
+// A value in some row of the Variable, on a page read.
+bool tientDesValeurs(const TlectureCSV &l, CodeGrandeur c)
+{
+    return std::any_of(l.pagesLues.begin(), l.pagesLues.end(), [c](const Tpage *p) {
+        const TVecteur &v = *p->ValeurVar[c];
+        return std::any_of(v.begin(), v.begin() + p->nmes(), [](double x) { return !std::isnan(x); });
+    });
+}
+
 // The deletions at the end of the rows: the names listed, then the Variables this import
-// created whose first four values are all missing.
+// created whose first four values are all missing (said when later rows gave some).
 void supprimeColonnes(TlectureCSV &l, TFichierMesuriel &f, const TsetGrandeur &creees)
 {
     const QString date = f.indexDate != grandeurInconnue ? grandeurs[f.indexDate]->nom : QString();
@@ -415,14 +559,22 @@ void supprimeColonnes(TlectureCSV &l, TFichierMesuriel &f, const TsetGrandeur &c
     for (const QString &nom : l.aSupprimer)
         SupprimeGrandeur(IndexNomGrandeur(nom), false); // made by the read: no undo record
     l.aSupprimer.clear();
+    QStringList perdues;
     for (CodeGrandeur c = NbreGrandeurs - 1; c >= 0; --c) {
         if (!creees[c] || grandeurs[c]->genreG != Variable)
             continue;
         const bool vide = colonneVide(l, c);
-        if (tientDesTextes(l, c))
+        if (tientDesTextes(l, c)) {
             textesLus(l, c, vide);
-        else if (vide)
+        } else if (vide) {
+            if (tientDesValeurs(l, c))
+                perdues.prepend(QStringLiteral("« ") + grandeurs[c]->nom + QStringLiteral(" »"));
             SupprimeGrandeur(c, false);
+        }
+    }
+    if (!perdues.isEmpty()) {
+        PerteLimite(constmes::ColonnesVidesAuDebut.arg(perdues.join(QStringLiteral(", "))));
+        NoteNonStockes({.colonnes = perdues.size()});
     }
     // The codes moved down with the deletions.
     f.indexDate = IndexNomGrandeur(date);
@@ -584,9 +736,10 @@ bool litNouveau(TlectureCSV &l, TFichierMesuriel &f)
         PerteLimite(constmes::ColonnesSansNom.arg(titres(c.sansNom)));
     if (!c.horsGroupes.isEmpty())
         PerteLimite(constmes::GroupesNonLus.arg(c.groupes).arg(titres(c.horsGroupes)));
+    NoteNonStockes({.colonnes = c.nonLues + c.sansNom.size() + c.horsGroupes.size()});
     if (!pagesDesGroupes(l, f, c))
         return false;
-    Tlignes(l, f, c.groupe).lit();
+    Tlignes(l, f, c.groupe, entete).lit();
     supprimeColonnes(l, f, c.creees);
     MajIndexGrandeurs();
     return NbreGrandeurs > 0 && l.pagesLues.front()->nmes() > 0;
@@ -680,7 +833,7 @@ bool litAjout(TlectureCSV &l, TFichierMesuriel &f)
     l.pagesLues.push_back(pages[pageCourante]);
     std::array<int, grandeurInconnue + 1> groupe;
     groupe.fill(1);
-    Tlignes(l, f, groupe).lit();
+    Tlignes(l, f, groupe, entete).lit();
     for (qsizetype i = 0; i < entete.size(); ++i)
         if (puissances[std::size_t(i)] != 0)
             convertitColonne(*l.pagesLues.front(), f.DecodeVariab[i], puissances[std::size_t(i)]);
@@ -771,17 +924,76 @@ TlectureCSV::TlectureCSV(QByteArray texte, bool nouveauFichier)
     champs.reserve(MaxChampsCSV + 1);
 }
 
+namespace {
+
+// The end of the physical line from debut: its first CR or LF (LF found by memchr, then a
+// CR looked for before it), or e.
+const char *finPhysique(const char *debut, const char *e)
+{
+    const char *fin = static_cast<const char *>(std::memchr(debut, '\n', size_t(e - debut)));
+    if (fin == nullptr)
+        fin = e;
+    if (const void *cr = std::memchr(debut, '\r', size_t(fin - debut)))
+        fin = static_cast<const char *>(cr);
+    return fin;
+}
+
+} // namespace
+
+// A field that opens with a double quote (at the line's start or after a separator, blanks
+// between) runs to the quote that closes it, over line ends: a spreadsheet writes so a cell
+// holding a line break. The line then ends at the first line end after the last such field.
+// A quote that no quote closes before a separator or a line end (a stray one) is an ordinary
+// character, and the line ends where it physically does.
+const char *TlectureCSV::finCitee(const char *debut, const char *fin) const
+{
+    const char *const e = texte_.constData() + texte_.size();
+    const auto separe = [this](char c) { return c == separateur || (numero_ == 0 && (c == ',' || c == ';')); };
+    const auto blanc = [](char c) { return c == ' ' || c == '\t'; };
+    bool debutChamp = true;
+    for (const char *p = debut; p < fin; ++p) {
+        if (blanc(*p))
+            continue;
+        if (debutChamp && *p == '"') {
+            // The closing quote: the first one not doubled.
+            const char *q = p + 1;
+            for (;; q += 2) {
+                q = static_cast<const char *>(std::memchr(q, '"', size_t(e - q)));
+                if (q == nullptr || q + 1 == e || q[1] != '"')
+                    break;
+            }
+            if (q == nullptr)
+                return fin;
+            const char *a = q + 1;
+            while (a < e && blanc(*a))
+                ++a;
+            if (a < e && !separe(*a) && *a != '\n' && *a != '\r') {
+                if (q < fin) { // closed on this line, text after it: an ordinary field
+                    p = q;
+                    debutChamp = false;
+                    continue;
+                }
+                return fin;
+            }
+            if (q >= fin)
+                fin = finPhysique(q, e);
+            p = q;
+            debutChamp = false;
+            continue;
+        }
+        debutChamp = separe(*p);
+    }
+    return fin;
+}
+
 QByteArrayView TlectureCSV::ligneEn(qsizetype &suivante) const
 {
     const qsizetype n = texte_.size();
     const char *const d = texte_.constData();
-    // The line ends at the first CR or LF: LF found by memchr, then a CR looked for before it.
     const char *debut = d + position_;
-    const char *fin = static_cast<const char *>(std::memchr(debut, '\n', size_t(n - position_)));
-    if (fin == nullptr)
-        fin = d + n;
-    if (const void *cr = std::memchr(debut, '\r', size_t(fin - debut)))
-        fin = static_cast<const char *>(cr);
+    const char *fin = finPhysique(debut, d + n);
+    if (std::memchr(debut, '"', size_t(fin - debut)) != nullptr)
+        fin = finCitee(debut, fin);
     suivante = fin - d;
     if (suivante < n && d[suivante] == '\r' && suivante + 1 < n && d[suivante + 1] == '\n')
         ++suivante;
@@ -794,8 +1006,20 @@ bool TlectureCSV::ligneSuivante(QByteArrayView &l)
     if (position_ >= texte_.size())
         return false;
     l = ligneEn(position_);
-    ++numero_;
+    avance();
+    // Only a quoted field runs over line ends.
+    if (l.contains('"')) {
+        enPlus_ = int(std::count(l.begin(), l.end(), '\n'));
+        if (enPlus_ == 0)
+            enPlus_ = int(std::count(l.begin(), l.end(), '\r'));
+    }
     return true;
+}
+
+void TlectureCSV::avance()
+{
+    numero_ += 1 + enPlus_;
+    enPlus_ = 0;
 }
 
 namespace {
@@ -935,7 +1159,7 @@ int TlectureCSV::LitRangee(std::span<double> valeurs)
         if (const int k = litRangeeMasques(d, valeurs, n); k >= 0) {
             ligne = QByteArrayView(d, n);
             position_ += n + (d[n] == '\r' && d[n + 1] == '\n' ? 2 : 1); // CR LF: one line end
-            ++numero_;
+            avance();
             return k;
         }
     }
@@ -1002,7 +1226,7 @@ int TlectureCSV::LitRangee(std::span<double> valeurs)
         return -1; // not the header's count: Lit says it
     ligne = l;
     position_ = suivante;
-    ++numero_;
+    avance();
     return k;
 }
 
@@ -1045,13 +1269,59 @@ void TlectureCSV::decoupe()
     // ends a row whose last value is missing so.
     const int brut = decoupeSeparateur();
     const int n = int(champs.size());
-    if (n == attendus || (n < attendus && brut >= attendus) || n == 0)
+    if (n == attendus || (n < attendus && brut >= attendus) || n == 0) {
+        if (dateHeure_ < 0 && std::any_of(champs.begin(), champs.end(), estDateHeure))
+            dateHeure_ = 0;
         return;
-    decoupeBlancs();
-    if (int(champs.size()) == attendus)
+    }
+    if (blancsSeparent) {
+        decoupeBlancs();
+        if (int(champs.size()) == attendus)
+            return;
+        decoupeSeparateur();
+    } else if (dateHeure_ != 0 && separeDatesHeures()) {
         return;
-    decoupeSeparateur();
+    } else if (!ligne.contains(separateur)) {
+        // Numbers parted by blanks alone ("1 2 3"), as many as the header's titles: a row of
+        // them, which no text column could hold.
+        decoupeBlancs();
+        double x;
+        if (int(champs.size()) == attendus
+            && std::all_of(champs.begin(), champs.end(), [&x](QByteArrayView c) { return LitReelCSV(c, x); }))
+            return;
+        decoupeSeparateur();
+    }
     champsDifferents = true;
+}
+
+// Each field that holds a date, blanks and a time made two: kept when that gives the
+// header's count, which the first such row decides for the table.
+bool TlectureCSV::separeDatesHeures()
+{
+    std::vector<QByteArrayView> separes;
+    bool trouve = false;
+    for (size_t k = 0; k < champs.size(); ++k) {
+        const QByteArrayView c = champs[k];
+        if (cites[k] || !estDateHeure(c)) {
+            separes.push_back(c);
+            continue;
+        }
+        trouve = true;
+        const qsizetype b = c.indexOf(' ') >= 0 ? c.indexOf(' ') : c.indexOf('\t');
+        separes.push_back(c.first(b));
+        separes.push_back(c.sliced(b).trimmed());
+    }
+    if (!trouve)
+        return false;
+    if (int(separes.size()) != attendus) {
+        dateHeure_ = 0;
+        return false;
+    }
+    dateHeure_ = 1;
+    champs = std::move(separes);
+    cites.assign(champs.size(), false);
+    apresBlanc.assign(champs.size(), false);
+    return true;
 }
 
 void TlectureCSV::ajoute(QByteArrayView champ, bool cite, bool blanc)
@@ -1183,6 +1453,7 @@ void TlectureCSV::Rembobine()
 {
     position_ = 0;
     numero_ = 0;
+    enPlus_ = 0;
     fin = false;
     donnees = false;
     ligne = {};

@@ -26,13 +26,14 @@ public:
     TlectureCSV(QByteArray texte, bool nouveauFichier);
 
     // The next line, split at the separator and at every run of blanks (bytes up to the
-    // space) outside a field written between double quotes; at the end of the file nothing
-    // is read and fin is set. Once the header has given its count of columns (attendus), a
-    // blank splits no more where the separator splits the line into that count (a text
-    // "beau temps", a date and its time): only where blanks part the header's fields and the
-    // line holds no separator, or where the blanks give the header's count and the separator
-    // does not (a date, a blank and a time under two titles). A line that neither gives keeps
-    // the fields of its separator, and champsDifferents is set.
+    // space) outside a field written between double quotes, which runs to its closing quote
+    // across line ends; at the end of the file nothing is read and fin is set. Once the header
+    // has given its count of columns (attendus), blanks split a line only in a table whose
+    // header they split; elsewhere the separator alone splits it ("Le Puy", "beau temps", a
+    // date and its time stay one field), but for a date, a blank and a time that the table's
+    // first such row needs split to give the header's count (a date and a time under two
+    // titles): the table's rows are then split so. A line that does not give the header's
+    // count keeps the fields of its separator from the left, and champsDifferents is set.
     void Lit();
     // The next line unsplit, bytes 0 and 1 removed and its line end dropped; false at the
     // end of the file.
@@ -68,9 +69,14 @@ public:
 private:
     // The line from position_ (without its end) and the position after its end.
     QByteArrayView ligneEn(qsizetype &suivante) const;
+    const char *finCitee(const char *debut, const char *fin) const;
+    // The number of the next line: the line ends inside the current one's quoted fields
+    // counted too.
+    void avance();
     bool ligneSuivante(QByteArrayView &ligne);
     void decoupe();
     void decoupeBlancs();
+    bool separeDatesHeures();
     // The count of fields with an empty last one.
     int decoupeSeparateur();
     // LitRangee's row from d, when its line (ended within 64 bytes, n of them) holds only
@@ -84,6 +90,8 @@ private:
     std::string tampon_; // the quoted fields that held doubled quotes, unquoted
     qsizetype position_ = 0;
     int numero_ = 0;
+    int enPlus_ = 0; // the line ends inside the current line's quoted fields
+    int dateHeure_ = -1; // a date, a blank and a time are split into two fields: 1 yes, 0 no, -1 not known yet
 };
 
 // --- shared by the readers

@@ -3,6 +3,7 @@
 // and a multi-run data logger's, one page per run.
 #include "files/mesfileCSV.h"
 #include "files/mesfileWin.h"
+#include "files/pertesLecture.h"
 #include "files/texteFichier.h"
 
 #include "document/modele/cycledoc.h"
@@ -27,6 +28,19 @@
 namespace {
 
 bool estChiffre(char c) { return c >= '0' && c <= '9'; }
+
+// The rows past what a page holds: the lines left that hold a character, with those already
+// counted (deja), said and counted as not stored.
+void rangeesAuDela(TlectureCSV &l, qsizetype deja = 0)
+{
+    QByteArray ligne;
+    while (l.LitBrute(ligne))
+        deja += !ligne.trimmed().isEmpty();
+    if (deja > 0) {
+        PerteLimite(constmes::LignesNonLues.arg(NmesMaxAbsolu).arg(deja));
+        NoteNonStockes({.rangees = deja});
+    }
+}
 
 // --- the instruments' two columns
 
@@ -196,6 +210,7 @@ bool litComptes(TlectureCSV &l, const TdispositionComptes &d)
                                                             : echantillon.first(virgule));
         echantillons.emplace_back(int(echantillons.size()) * periode, compte * voltsParCompte + position);
     }
+    rangeesAuDela(l);
     remplit(*p, int(echantillons.size()), [&](int i) { return echantillons[i]; });
     return p->nmes() > 128;
 }
@@ -645,6 +660,7 @@ bool LitOscilloEnregistrement(TlectureCSV &l)
     bool valeursY = false;
     QByteArray source;
     std::vector<double> v;
+    qsizetype auDela = 0; // samples past what a page holds
     QByteArray ligne;
     while (l.LitBrute(ligne)) {
         if (ligne.contains("Vertical Scale"))
@@ -667,7 +683,10 @@ bool LitOscilloEnregistrement(TlectureCSV &l)
         const QByteArrayView echantillon = echantillonFinal(ligne);
         if (!echantillon.empty() && int(v.size()) < NmesMaxAbsolu)
             v.push_back(ReelOuNaN(echantillon));
+        else if (!echantillon.empty())
+            ++auDela;
     }
+    rangeesAuDela(l, auDela);
     if (valeursY) {
         if (std::isfinite(intervalle) && intervalle > 0)
             periode = intervalle;
@@ -722,6 +741,7 @@ bool LitSpectrophotometre(TlectureCSV &l)
         const QByteArrayView second = t2 < 0 ? texte.sliced(t1 + 1) : texte.sliced(t1 + 1, t2 - t1 - 1);
         lignes.emplace_back(ReelOuNaN(texte.first(t1)), ReelOuNaN(second));
     }
+    rangeesAuDela(l);
     remplit(*p, int(lignes.size()), [&](int i) { return lignes[i]; });
     return p->nmes() > 2;
 }

@@ -225,8 +225,12 @@ void LitValeursWin(Tpage &p, int n, std::span<const CodeGrandeur> codes)
         PerteEndommage(constmes::PageLigneIllisible.arg(page).arg(illisible));
     else if (lues != n)
         PerteEndommage(constmes::PageLignesLues.arg(page).arg(lues).arg(n));
-    if (lues > NmesMaxAbsolu)
+    if (illisible == 0 && lues < n)
+        NoteNonStockes({.rangees = n - lues});
+    if (lues > NmesMaxAbsolu) {
         PerteLimite(constmes::LignesNonLues.arg(NmesMaxAbsolu).arg(lues - NmesMaxAbsolu));
+        NoteNonStockes({.rangees = lues - NmesMaxAbsolu});
+    }
 }
 
 void LitIncertitudesWin(Tpage &p, int n, std::span<const CodeGrandeur> codes)

@@ -404,8 +404,10 @@ void boucleDocument()
         section(ClasseSection(LigneWin), NbreLignesSection(LigneWin));
     if (!FinFichierWin && !LigneWin.isEmpty()) // a line where a section should begin
         PerteEndommage(constmes::LignesHorsSection);
-    if (pagesNonLues > 0)
+    if (pagesNonLues > 0) {
         PerteLimite(constmes::PagesNonLues.arg(MaxPages).arg(pagesNonLues));
+        NoteNonStockes({.pages = pagesNonLues});
+    }
     if (pageCourante > 0) {
         pages[pageCourante]->affecteConstParam();
         pages[pageCourante]->affecteVariableP(false);

@@ -755,6 +755,7 @@ void finDocument(TlecteurXML &lecteur)
         PerteLimite(constmes::LignesNonLues.arg(NmesMaxAbsolu).arg(lignesNonLues));
     if (grandeursNonLues > 0)
         PerteLimite(constmes::ColonnesNonLues.arg(MaxGrandeurs).arg(grandeursNonLues));
+    NoteNonStockes({.rangees = qsizetype(lignesNonLues), .colonnes = grandeursNonLues, .pages = qsizetype(pagesXmlNonLues.size())});
     NbreParamAnim = std::max(NbreParamAnim, lecteur.nbreAnimations);
     MajIndexGrandeurs();
     if (ModeAcquisition == AcqSimulation)

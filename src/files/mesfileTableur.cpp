@@ -377,8 +377,10 @@ int TlectureTableur::creeQuantites(TgenreGrandeur genre)
         ++crees;
         donneUnite(codes[i], f_.listeUnite[i], false);
     }
-    if (nonLues > 0)
+    if (nonLues > 0) {
         PerteLimite(constmes::ColonnesNonLues.arg(MaxGrandeurs).arg(nonLues));
+        NoteNonStockes({.colonnes = nonLues});
+    }
     return crees;
 }
 
@@ -628,8 +630,10 @@ int TlectureTableur::rangees(Tpage &p, int debut, int attendu)
         ++fin;
     const int r0 = p.nmes();
     const int lignes = std::min(fin - debut, NmesMaxAbsolu - r0);
-    if (lignes < fin - debut)
+    if (lignes < fin - debut) {
         PerteLimite(constmes::LignesNonLues.arg(NmesMaxAbsolu).arg(fin - debut - lignes));
+        NoteNonStockes({.rangees = fin - debut - lignes});
+    }
     p.SetNmes(r0 + lignes);
     std::array<double *, MaxColonnes> cible{};
     for (int j = 0; j < MaxColonnes; ++j) {
@@ -902,8 +906,10 @@ void TlectureTableur::correspondance()
             prises.set(indexVariabExp[i]);
         }
     f_.NbreVariabAlire = std::max(attendu, n);
-    if (nonLues > 0)
+    if (nonLues > 0) {
         PerteLimite(constmes::ColonnesNonLues.arg(MaxGrandeurs).arg(nonLues));
+        NoteNonStockes({.colonnes = nonLues});
+    }
 }
 
 // The constants block of an append: the names of the document's experimental constants go

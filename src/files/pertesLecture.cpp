@@ -21,6 +21,7 @@ QStringList endommages;
 QStringList modifications; // the renamed quantities and the texts put on one line
 std::vector<TnomRenomme> distincts; // the names made distinct, said in one line
 bool avecPertes = false;
+TnonStockes nonStockes;
 
 // The name followed by the first number that makes it free ("pi2"), cut to 16 characters.
 QString nomNonReserve(const QString &nom)
@@ -108,7 +109,18 @@ void DebutPertes()
     modifications.clear();
     distincts.clear();
     avecPertes = false;
+    nonStockes = {};
 }
+
+void NoteNonStockes(const TnonStockes &n)
+{
+    nonStockes.rangees += n.rangees;
+    nonStockes.cellules += n.cellules;
+    nonStockes.colonnes += n.colonnes;
+    nonStockes.pages += n.pages;
+}
+
+TnonStockes NonStockes() { return nonStockes; }
 
 void PerteLimite(const QString &texte)
 {

@@ -14,6 +14,21 @@ void PerteLimite(const QString &texte);
 void PerteEndommage(const QString &texte);
 // Whether the read under way has noted a loss.
 bool PertesNotees();
+// What a read did not store, counted as it goes: rows of the file that no page holds,
+// cells whose value no quantity holds (a text in a column of numbers, a value past the
+// header's columns or in a unit its quantity cannot take), columns that no quantity takes.
+// A missing value written as one (an empty cell, NAN) is stored. The counts stay after the
+// read's message until the next read starts, so that a caller may check that every cell
+// given was stored or counted.
+struct TnonStockes
+{
+    qsizetype rangees = 0;
+    qsizetype cellules = 0;
+    qsizetype colonnes = 0;
+    qsizetype pages = 0; // pages or runs of the file beyond the document's pages
+};
+void NoteNonStockes(const TnonStockes &n);
+TnonStockes NonStockes();
 // A change the read made to what the file held (a line break of a name, a unit or a meaning
 // made a blank: the native file keeps each on one line), said at the end of the read.
 void NoteModification(const QString &texte);

@@ -207,6 +207,10 @@ inline const QString RetourLigneRemplace = QStringLiteral("Retour à la ligne re
 // A merged table's column in another unit than the document's quantity. %1: the column's
 // title, %2: its unit, %3: the quantity's unit.
 inline const QString ColonneConvertie = QStringLiteral("Colonne « %1 » convertie de %2 en %3");
+// The column of a second header line of a table (%1: its title) in a unit (%2) that its
+// quantity (%3, in %4) cannot take: its cells (%5) are not read.
+inline const QString ColonneAutreUnite =
+    QStringLiteral("Colonne « %1 » : unité %2, la grandeur %3 en %4, %5 cellules non lues");
 inline const QString erUniteFusion =
     QStringLiteral("Fusion impossible : la colonne « %1 » est en %2, la grandeur du document en %3");
 
@@ -293,6 +297,10 @@ inline const QString CellulesNonLues = QStringLiteral("Colonne « %1 » : %2 cel
 // « », separated by commas): titles of no letter or digit (%1); the columns past the last
 // group of a header that starts over too often (%1: the most groups, %2: the titles).
 inline const QString ColonnesSansNom = QStringLiteral("Colonnes sans nom de grandeur, non lues : %1");
+// Columns dropped because their first four values are missing, though later rows give some
+// (%1: their titles, each between « », separated by commas).
+inline const QString ColonnesVidesAuDebut =
+    QStringLiteral("Colonnes sans valeur dans leurs quatre premières lignes, non lues : %1");
 inline const QString GroupesNonLus = QStringLiteral("%1 groupes de colonnes au maximum, colonnes non lues : %2");
 // A quantity read under a name that the formulas keep (%1), and its new name (%2)
 inline const QString NomReserveRenomme = QStringLiteral("Nom réservé aux formules : la grandeur %1 est renommée %2");

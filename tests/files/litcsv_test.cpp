@@ -3,9 +3,13 @@
 #include "lectureCSV.h"
 
 #include "files/pertesLecture.h"
+#include "files/reglagesfichier.h"
+#include "files/texteFichier.h"
 
 #include "document/modele/sauvegarde.h"
 #include "numerics/constmes.h"
+
+#include <random>
 
 namespace {
 
@@ -79,9 +83,9 @@ TEST_F(LectureCSV, NaNCellsAreMissingValues)
 
 TEST_F(LectureCSV, EmptyLinesBeforeTheRowsAndQuotesLeftOpen)
 {
-    // After a header with units, after a units line; the rows still end at an empty line.
+    // After a header with units, after a units line, and between rows: no row is lost.
     ASSERT_TRUE(Ouvre(Fichier("t (s);x (m)\r\n\r\n\r\n0;1\r\n1;2\r\n\r\n2;3\r\n")));
-    EXPECT_EQ(Colonne("x"), (std::vector<double>{1, 2}));
+    EXPECT_EQ(Colonne("x"), (std::vector<double>{1, 2, 3}));
     EXPECT_EQ(G("t").nomUnite(), u"s"_s);
     ASSERT_TRUE(Ouvre(Fichier("t,x\n\nsecond,Volt\n\n0,1\n1,2\n")));
     EXPECT_EQ(G("x").nomUnite(), u"V"_s);
@@ -129,10 +133,14 @@ TEST_F(LectureCSV, DateFollowsTheShortDateFormat)
 
 TEST_F(LectureCSV, ColumnsWithoutValuesAreDropped)
 {
-    // The first four values of y are missing: y goes, whatever comes later.
+    // The first four values of y are missing: y goes, whatever comes later, and is said.
     ASSERT_TRUE(OuvreFixture("empty_column"));
     EXPECT_EQ(Noms(), QStringList({"t", "x"}));
     EXPECT_EQ(Colonne("x"), (std::vector<double>{1, 2, 3, 4, 5}));
+    ASSERT_EQ(dialogues.vus.size(), 1u);
+    EXPECT_EQ(dialogues.vus[0].message, u"Colonnes sans valeur dans leurs quatre premières lignes, non lues : « y »"_s);
+    EXPECT_EQ(NonStockes().colonnes, 1);
+    dialogues.vus.clear();
     // With fewer than four rows only a column without any value goes.
     ASSERT_TRUE(OuvreFixture("short_rows"));
     EXPECT_EQ(Noms(), QStringList({"t", "x", "y"}));
@@ -305,6 +313,100 @@ TEST_F(LectureCSV, RowsOfAnotherCountOfFieldsAreSaid)
     EXPECT_EQ(dialogues.vus[0].message, u"Lignes dont le nombre de champs diffère de l'en-tête (3) : 2, la première "
                                         u"ligne 3\nColonne « x » : 1 cellules illisibles, valeurs manquantes"_s);
     EXPECT_TRUE(LectureAvecPertes());
+}
+
+// Every row of a table is read, each value in its own column, and what the read did not
+// store is counted and said in one message: a row without a number (a text and an empty or
+// unreadable cell) does not end the rows, a quoted cell runs to its closing quote across line
+// ends (a spreadsheet's Alt+Enter), a short row keeps its values from the left (blanks split
+// it only in a table whose header they split), and a second header line opens a page.
+TEST_F(LectureCSV, EveryRowIsReadAndWhatIsNotStoredIsSaid)
+{
+    using Nombres = std::vector<std::pair<const char *, std::vector<double>>>;
+    using Textes = std::vector<std::pair<const char *, QStringList>>;
+    struct Cas
+    {
+        const char *nom;
+        QByteArray texte;
+        Nombres nombres; // on page 1, and on page 2 when pages is 2
+        Textes textes;   // on page 1
+        const char16_t *message; // nullptr: none
+        TnonStockes nonStockes;
+        int pages = 1;
+        Nombres page2 = {};
+    };
+    const std::vector<Cas> cas = {
+        {"texte et cellule vide", "remarque;T\nbeau;1\npluie;\nneige;\nvent;4\n",
+         {{"T", {1, NaN, NaN, 4}}}, {{"remarque", {"beau", "pluie", "neige", "vent"}}}, nullptr, {}},
+        {"texte et cellule illisible", "remarque;T\nbeau;1\npluie;abc\nvent;4\n",
+         {{"T", {1, NaN, 4}}}, {{"remarque", {"beau", "pluie", "vent"}}},
+         u"Colonne « T » : 1 cellules illisibles, valeurs manquantes", {0, 1, 0}},
+        {"date ISO sans nombre", "jour;remarque;T\n2026-12-01;beau;1\n2026-12-02;pluie;\n2026-12-03;vent;3\n",
+         {{"jour", {46357, 46358, 46359}}, {"T", {1, NaN, 3}}}, {{"remarque", {"beau", "pluie", "vent"}}},
+         nullptr, {}},
+        {"date ISO en première ligne", "remarque;jour\nbeau temps;2026-12-01\npluie;2026-12-02\n",
+         {{"jour", {46357, 46358}}}, {{"remarque", {"beau temps", "pluie"}}}, nullptr, {}},
+        {"Alt+Entrée", "Lieu;remarque;T\nParis;\"ligne\nsur deux\";12\nLyon;ok;14\n",
+         {{"T", {12, 14}}}, {{"Lieu", {"Paris", "Lyon"}}, {"remarque", {"ligne\nsur deux", "ok"}}}, nullptr, {}},
+        {"tableur français", "\xEF\xBB\xBFLieu;T (°C);remarque\r\nParis;12,5;beau\r\nLyon;14;\"vent\nfort\"\r\n"
+                             "Nice;9,5;\"dit \"\"clair\"\"\"\r\n",
+         {{"T", {12.5, 14, 9.5}}}, {{"Lieu", {"Paris", "Lyon", "Nice"}}, {"remarque", {"beau", "vent\nfort", "dit \"clair\""}}},
+         nullptr, {}},
+        {"ligne courte", "Lieu;T (°C);P (hPa)\nParis;12;1013\nLe Puy;13\n",
+         {{"T", {12, 13}}, {"P", {1013, NaN}}}, {{"Lieu", {"Paris", "Le Puy"}}},
+         u"Lignes dont le nombre de champs diffère de l'en-tête (3) : 1, la première ligne 3", {}},
+        {"date et heure seules", "Date;T\n2024-01-01 10:00:00;5\n2024-01-01 12:00:00\n2024-01-01 18:00:00;7\n",
+         {{"Date", {45292 + 10.0 / 24, 45292.5, 45292.75}}, {"T", {5, NaN, 7}}}, {},
+         u"Lignes dont le nombre de champs diffère de l'en-tête (2) : 1, la première ligne 3", {}},
+        {"ligne courte après Alt+Entrée", "Lieu;remarque;T\nParis;\"a\nb\";12\nLyon;c;13\nLe Puy;d\n",
+         {{"T", {12, 13, NaN}}}, {{"Lieu", {"Paris", "Lyon", "Le Puy"}}, {"remarque", {"a\nb", "c", "d"}}},
+         u"Lignes dont le nombre de champs diffère de l'en-tête (3) : 1, la première ligne 5", {}},
+        {"ligne longue", "t;x\n0;1\n1;2;3;4\n2;5\n",
+         {{"t", {0, 1, 2}}, {"x", {1, 2, 5}}}, {},
+         u"Lignes dont le nombre de champs diffère de l'en-tête (2) : 1, la première ligne 3", {0, 2, 0}},
+        {"second en-tête", "t (s);x (m)\n0;1\n1;2\nt (s);x (cm)\n0;150\n1;250\n2;350\n",
+         {{"t", {0, 1}}, {"x", {1, 2}}}, {}, u"Colonne « x (cm) » convertie de cm en m", {}, 2,
+         {{"t", {0, 1, 2}}, {"x", {1.5, 2.5, 3.5}}}},
+        {"second en-tête, mêmes unités", "t;x\ns;m\n0;1\n\nt;x\ns;m\n0;3\n1;4\n",
+         {{"t", {0}}, {"x", {1}}}, {}, nullptr, {}, 2, {{"t", {0, 1}}, {"x", {3, 4}}}},
+        {"second en-tête, autre grandeur", "t (s);x (m)\n0;1\nt (s);x (s)\n0;5\n1;6\n",
+         {{"t", {0}}, {"x", {1}}}, {}, u"Colonne « x (s) » : unité s, la grandeur x en m, 2 cellules non lues",
+         {0, 2, 0}, 2, {{"t", {0, 1}}, {"x", {NaN, NaN}}}},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(c.nom);
+        dialogues.vus.clear();
+        if (!Ouvre(Fichier(c.texte))) {
+            ADD_FAILURE() << ErreurFichier.toStdString();
+            continue;
+        }
+        EXPECT_EQ(NbrePages, c.pages);
+        for (const auto &[nom, valeurs] : c.nombres)
+            EXPECT_THAT(Colonne(QString::fromUtf8(nom), 1), Valeurs(valeurs)) << nom;
+        for (const auto &[nom, valeurs] : NbrePages >= 2 ? c.page2 : Nombres())
+            EXPECT_THAT(Colonne(QString::fromUtf8(nom), 2), Valeurs(valeurs)) << nom;
+        for (const auto &[nom, textes] : c.textes) {
+            const CodeGrandeur code = IndexNom(QString::fromUtf8(nom));
+            if (code == grandeurInconnue) {
+                ADD_FAILURE() << nom;
+                continue;
+            }
+            EXPECT_EQ(grandeurs[code]->fonct.genreC, g_texte) << nom;
+            QStringList lus;
+            for (int r = 0; r < pages[1]->nmes(); ++r)
+                lus.append(pages[1]->getTexteVar(code, r));
+            EXPECT_EQ(lus, textes) << nom;
+        }
+        if (c.message == nullptr) {
+            EXPECT_TRUE(dialogues.vus.empty()) << dialogues.vus.front().message.toStdString();
+        } else {
+            EXPECT_EQ(dialogues.vus.size(), 1u);
+            EXPECT_EQ(dialogues.vus.empty() ? QString() : dialogues.vus[0].message, QString::fromUtf16(c.message));
+        }
+        EXPECT_EQ(NonStockes().rangees, c.nonStockes.rangees);
+        EXPECT_EQ(NonStockes().cellules, c.nonStockes.cellules);
+        EXPECT_EQ(NonStockes().colonnes, c.nonStockes.colonnes);
+    }
 }
 
 // A column of texts keeps each cell as the file wrote it, also those that look like numbers
@@ -628,6 +730,21 @@ TEST_F(AjouteCSV, ColumnsInAnotherUnitAreConvertedOrRefused)
     }
 }
 
+// A second header in a merged file opens a page of its own; each run's values are taken into
+// the document's units.
+TEST_F(AjouteCSV, SecondHeaderOfAMergeOpensAPage)
+{
+    DocumentTX();
+    ASSERT_TRUE(Ajoute(Fichier("t (ms);x\n0;1\n500;2\nt (s);x\n1;3\n")));
+    ASSERT_EQ(NbrePages, 3);
+    EXPECT_EQ(Colonne("t", 2), (std::vector<double>{0, 0.5}));
+    EXPECT_EQ(Colonne("x", 2), (std::vector<double>{1, 2}));
+    EXPECT_EQ(Colonne("t", 3), (std::vector<double>{1}));
+    EXPECT_EQ(Colonne("x", 3), (std::vector<double>{3}));
+    ASSERT_EQ(dialogues.vus.size(), 1u);
+    EXPECT_EQ(dialogues.vus[0].message, u"Colonne « t (ms) » convertie de ms en s"_s);
+}
+
 TEST_F(AjouteCSV, MergeDeletesNoQuantityOfTheDocument)
 {
     DocumentTX();
@@ -771,7 +888,267 @@ TEST_P(AllerRetourCSV, TextsAndDatesReadBackInTheirColumns)
     EXPECT_TRUE(dialogues.vus.empty());
 }
 
+// A page whose rows hold a date, a text and no number (a missing value) opens again whole:
+// such a row does not end the table.
+TEST_P(AllerRetourCSV, RowsWithoutANumberReadBack)
+{
+    ReglagesFichiers.VraiCSV = GetParam();
+    SeparateurDecimal = u',';
+    const CodeGrandeur d = Exp("jour");
+    const CodeGrandeur note = Exp("remarque");
+    const CodeGrandeur T = Exp("T", Variable, "°C");
+    grandeurs[d]->FormatU = fDate;
+    grandeurs[note]->fonct.genreC = g_texte;
+    const QStringList textes = {"beau", "pluie", "neige, vent", "ligne\nsur deux", "", "nuages"};
+    const std::vector<double> T_ = {1, NaN, NaN, 4, NaN, 6};
+    Tpage &p = Page({}, {});
+    p.SetNmes(int(textes.size()));
+    for (int r = 0; r < textes.size(); ++r) {
+        (*p.ValeurVar[d])[r] = 46357.0 + r;
+        (*p.ValeurVar[note])[r] = NaN;
+        (*p.ValeurVar[T])[r] = T_[size_t(r)];
+        p.setTexteVar(note, r, textes[r]);
+    }
+    const QString f = chemin("export.csv");
+    FichierMesuriel.EcritTableur(f);
+    ASSERT_TRUE(Ouvre(f)) << ErreurFichier.toStdString();
+    EXPECT_EQ(Noms(), QStringList({"jour", "remarque", "T"}));
+    EXPECT_THAT(Colonne("jour"), Valeurs({46357, 46358, 46359, 46360, 46361, 46362}));
+    EXPECT_THAT(Colonne("T"), Valeurs(T_));
+    ASSERT_EQ(G("remarque").fonct.genreC, g_texte);
+    for (int r = 0; r < textes.size(); ++r)
+        EXPECT_EQ(pages[1]->getTexteVar(IndexNom("remarque"), r), textes[r]) << r;
+    EXPECT_TRUE(dialogues.vus.empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Formes, AllerRetourCSV, ::testing::Bool(),
                          [](const auto &info) { return info.param ? "VraiCSV" : "PointVirgule"; });
+
+} // namespace
+
+namespace {
+
+// --- random tables read back
+
+// A column of a random table: a text, a number (with a unit or none), a date, a time of day
+// or a date and time.
+enum class TgenreColonne { texte, nombre, date, heure, dateHeure };
+
+struct TcolonneAleatoire
+{
+    QString nom, unite;
+    TgenreColonne genre;
+    std::vector<double> valeurs; // NaN: an empty cell
+    QStringList textes;
+};
+
+class TablesAleatoires : public LectureCSV
+{
+protected:
+    std::mt19937 alea{20261217};
+
+    int tirage(int n) { return std::uniform_int_distribution<int>(0, n - 1)(alea); }
+    bool chance(int pourCent) { return tirage(100) < pourCent; }
+
+    // Words with blanks, quotes, both separators, accents and line breaks; never a number,
+    // never blanks at either end, never a first character a spreadsheet takes for a formula.
+    QString texte()
+    {
+        static const QStringList mots = {"beau", "pluie", "Saint-Étienne", "dit \"clair\"", "vent, fort",
+                                         "nuages; brume", "ligne\nsur deux", "été", "a  b", "n°3", "x;y,z"};
+        QString t = mots[tirage(int(mots.size()))];
+        for (int k = tirage(3); k > 0; --k)
+            t += u' ' + mots[tirage(int(mots.size()))];
+        return t;
+    }
+
+    std::vector<TcolonneAleatoire> table(int rangees)
+    {
+        static const std::vector<std::tuple<const char *, const char *, TgenreColonne>> modeles = {
+            {"remarque", "", TgenreColonne::texte},   {"T", "°C", TgenreColonne::nombre},
+            {"x", "", TgenreColonne::nombre},         {"U", "mV", TgenreColonne::nombre},
+            {"jour", "", TgenreColonne::date},        {"heure", "", TgenreColonne::heure},
+            {"instant", "", TgenreColonne::dateHeure}};
+        std::vector<TcolonneAleatoire> t;
+        for (const auto &[nom, unite, genre] : modeles)
+            if (chance(60))
+                t.push_back({QString::fromUtf8(nom), QString::fromUtf8(unite), genre, {}, {}});
+        while (t.size() < 2) {
+            const auto &[nom, unite, genre] = modeles[size_t(t.size()) + 1];
+            if (std::none_of(t.begin(), t.end(), [n = QString::fromUtf8(nom)](const auto &c) { return c.nom == n; }))
+                t.push_back({QString::fromUtf8(nom), QString::fromUtf8(unite), genre, {}, {}});
+            else
+                t.push_back({QStringLiteral("y"), {}, TgenreColonne::nombre, {}, {}});
+        }
+        std::shuffle(t.begin(), t.end(), alea);
+        for (TcolonneAleatoire &c : t)
+            for (int r = 0; r < rangees; ++r) {
+                // The first row holds every value: a column empty there could be dropped.
+                const bool vide = r > 0 && chance(20);
+                double v = NaN;
+                QString s;
+                switch (c.genre) {
+                case TgenreColonne::texte: s = vide ? QString() : texte(); break;
+                case TgenreColonne::nombre: v = (tirage(2000001) - 1000000) / 100.0; break;
+                case TgenreColonne::date: v = 45000 + tirage(2000); break;
+                case TgenreColonne::heure: v = tirage(86400) / 86400.0; break;
+                case TgenreColonne::dateHeure: v = 45000 + tirage(2000) + (1 + tirage(86399)) / 86400.0; break;
+                }
+                c.valeurs.push_back(vide || c.genre == TgenreColonne::texte ? NaN : v);
+                c.textes.append(s);
+            }
+        return t;
+    }
+
+    // "Exporter CSV" of the table as the current page of a new document.
+    void exporte(const std::vector<TcolonneAleatoire> &t, const QString &fichier)
+    {
+        ResetDocument();
+        std::vector<CodeGrandeur> codes;
+        for (const TcolonneAleatoire &c : t) {
+            codes.push_back(Exp(c.nom, Variable, c.unite));
+            Tgrandeur &g = *grandeurs[codes.back()];
+            if (c.genre == TgenreColonne::texte)
+                g.fonct.genreC = g_texte;
+            g.FormatU = c.genre == TgenreColonne::date        ? fDate
+                        : c.genre == TgenreColonne::heure     ? fTime
+                        : c.genre == TgenreColonne::dateHeure ? fDateTime
+                                                              : fDefaut;
+        }
+        Tpage &p = Page({}, {});
+        const int n = int(t.front().valeurs.size());
+        p.SetNmes(n);
+        for (size_t j = 0; j < t.size(); ++j)
+            for (int r = 0; r < n; ++r) {
+                (*p.ValeurVar[codes[j]])[r] = t[j].valeurs[size_t(r)];
+                if (t[j].genre == TgenreColonne::texte)
+                    p.setTexteVar(codes[j], r, t[j].textes[r]);
+            }
+        FichierMesuriel.EcritTableur(fichier);
+    }
+
+    // What a spreadsheet writes: a byte order mark, CR LF, ';' and the decimal comma or ','
+    // and the point, the units in the titles, quotes where a cell needs them (or around every
+    // text), dates year first. Some rows made by hand: a value short (the last ones missing) or
+    // with values past the header's columns, whose count comes back in extra.
+    QByteArray tableur(std::vector<TcolonneAleatoire> &t, int &extra, int &differentes)
+    {
+        const bool francais = chance(50), bom = chance(50), crlf = chance(50), cite = chance(30);
+        const QChar sep = francais ? u';' : u',';
+        const QString fin = crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
+        const auto champ = [&](QString s, bool texte) {
+            if ((texte && cite && !s.isEmpty()) || s.contains(sep) || s.contains(u'"') || s.contains(u'\n'))
+                s = u'"' + s.replace(u'"', QStringLiteral("\"\"")) + u'"';
+            return s;
+        };
+        QString s;
+        for (size_t j = 0; j < t.size(); ++j)
+            s += (j > 0 ? QString(sep) : QString()) + t[j].nom + (t[j].unite.isEmpty() ? QString() : QStringLiteral(" (") + t[j].unite + u')');
+        s += fin;
+        const int n = int(t.front().valeurs.size());
+        for (int r = 0; r < n; ++r) {
+            int champs = int(t.size());
+            QString suite;
+            if (r > 0 && chance(5)) { // short: the last values missing
+                champs = 1 + tirage(int(t.size()) - 1);
+                for (size_t j = size_t(champs); j < t.size(); ++j) {
+                    t[j].valeurs[size_t(r)] = NaN;
+                    t[j].textes[r].clear();
+                }
+                ++differentes;
+            } else if (chance(5)) { // longer: values past the header's columns
+                for (int k = 1 + tirage(3); k > 0; --k, ++extra)
+                    suite += sep + QString::number(tirage(100));
+                ++differentes;
+            }
+            const qsizetype debut = s.size();
+            for (int j = 0; j < champs; ++j) {
+                const TcolonneAleatoire &c = t[size_t(j)];
+                const double v = c.valeurs[size_t(r)];
+                QString cellule;
+                if (c.genre == TgenreColonne::texte)
+                    cellule = champ(c.textes[r], true);
+                else if (std::isnan(v))
+                    cellule = QString();
+                else if (c.genre == TgenreColonne::nombre)
+                    cellule = QString::number(v, 'g', 15).replace(u'.', francais ? u',' : u'.');
+                else if (c.genre == TgenreColonne::heure)
+                    cellule = EcritDateHeureCourte(v, false, true);
+                else
+                    cellule = EcritDateIso(v, c.genre == TgenreColonne::dateHeure);
+                s += (j > 0 ? QString(sep) : QString()) + cellule;
+            }
+            if (s.size() == debut)
+                s += sep; // a row of empty cells, not an empty line
+            s += suite;
+            if (r + 1 < n || chance(80))
+                s += fin;
+        }
+        return (bom ? QByteArray("\xEF\xBB\xBF") : QByteArray()) + s.toUtf8();
+    }
+
+    // The table read back: every value in its column, every text as written.
+    void compare(const std::vector<TcolonneAleatoire> &t)
+    {
+        ASSERT_EQ(NbrePages, 1);
+        ASSERT_EQ(NbreGrandeurs, int(t.size())) << Noms().join(u' ').toStdString();
+        for (const TcolonneAleatoire &c : t) {
+            SCOPED_TRACE(c.nom.toStdString());
+            const CodeGrandeur code = IndexNom(c.nom);
+            ASSERT_NE(code, grandeurInconnue);
+            EXPECT_EQ(grandeurs[code]->nomUnite(), c.unite);
+            ASSERT_EQ(pages[1]->nmes(), int(c.valeurs.size()));
+            if (c.genre == TgenreColonne::texte) {
+                ASSERT_EQ(grandeurs[code]->fonct.genreC, g_texte);
+                for (int r = 0; r < pages[1]->nmes(); ++r)
+                    EXPECT_EQ(pages[1]->getTexteVar(code, r), c.textes[r]) << r;
+                continue;
+            }
+            const std::vector<double> lues = Colonne(c.nom);
+            for (size_t r = 0; r < lues.size(); ++r)
+                if (std::isnan(c.valeurs[r]))
+                    EXPECT_TRUE(std::isnan(lues[r])) << r << " " << lues[r];
+                else
+                    EXPECT_NEAR(lues[r], c.valeurs[r], c.genre == TgenreColonne::nombre ? 0.0 : 1e-9) << r;
+        }
+    }
+};
+
+// Random tables, written by "Exporter CSV" in both its forms or by a spreadsheet, opened as
+// a new document: every cell comes back in its place, and what the reader did not store (the
+// values past the header's columns) is counted and said.
+TEST_F(TablesAleatoires, WrittenThenOpenedEveryCellStoredOrCounted)
+{
+    for (int essai = 0; essai < 240; ++essai) {
+        SCOPED_TRACE(essai);
+        std::vector<TcolonneAleatoire> t = table(1 + tirage(12));
+        const QString f = chemin(QStringLiteral("aleatoire.csv"));
+        int extra = 0, differentes = 0;
+        if (essai % 2 == 0) {
+            ReglagesFichiers.VraiCSV = chance(50);
+            exporte(t, f);
+        } else {
+            Ecrit(f, tableur(t, extra, differentes));
+        }
+        dialogues.vus.clear();
+        QFile lu(f);
+        EXPECT_TRUE(lu.open(QIODevice::ReadOnly));
+        SCOPED_TRACE(lu.readAll().toStdString());
+        ASSERT_TRUE(Ouvre(f)) << ErreurFichier.toStdString();
+        compare(t);
+        EXPECT_EQ(NonStockes().cellules, extra);
+        EXPECT_EQ(NonStockes().rangees, 0);
+        EXPECT_EQ(NonStockes().colonnes, 0);
+        if (differentes == 0) {
+            EXPECT_TRUE(dialogues.vus.empty()) << dialogues.vus.front().message.toStdString();
+        } else {
+            ASSERT_EQ(dialogues.vus.size(), 1u);
+            EXPECT_TRUE(dialogues.vus[0].message.startsWith(u"Lignes dont le nombre de champs diffère de l'en-tête"))
+                << dialogues.vus[0].message.toStdString();
+        }
+        if (HasFailure())
+            break;
+    }
+}
 
 } // namespace

@@ -2,6 +2,8 @@
 // file of 16-bit characters and the multi-run data logger.
 #include "lectureCSV.h"
 
+#include "files/pertesLecture.h"
+
 #include "document/modele/sauvegarde.h"
 #include "numerics/constmes.h"
 #include "numerics/dialogueScripte.h"
@@ -200,6 +202,19 @@ TEST_F(LectureCSV, SpectrophotometerFileOf16BitCharacters)
     EXPECT_EQ(G("λ").fonct.expression, u"λ [nm]"_s);
     EXPECT_EQ(Colonne("λ"), (std::vector<double>{400, 410, 420, 430}));
     EXPECT_EQ(Colonne("Absorption"), (std::vector<double>{0.12, 0.25, 0.40, 0.38}));
+}
+
+// The samples past what a page holds are said and counted, not dropped without a word.
+TEST_F(LectureCSV, SpectrophotometerRowsBeyondAPageAreSaid)
+{
+    QByteArray texte = "Spectre\r\nDate : 12/03/2021\r\nInstrument : UviLine 9400\r\nl [nm]\tAbsorption [A]\r\n";
+    for (int i = 0; i < 131073; ++i)
+        texte += "400\t0,5\r\n";
+    ASSERT_TRUE(Ouvre(Fichier(texte)));
+    EXPECT_EQ(pages[1]->nmes(), 131072);
+    ASSERT_EQ(dialogues.vus.size(), 1u);
+    EXPECT_EQ(dialogues.vus[0].message, u"131072 lignes au maximum par page, non lues : 1"_s);
+    EXPECT_EQ(NonStockes().rangees, 1);
 }
 
 // --- data logger
