@@ -165,8 +165,7 @@ double incertitude(std::mt19937 &g)
 // A document of 1 to 3 pages and 2 to 5 Variables, the first numeric and never missing (a
 // row always holds a number), maybe one text column and one of dates or times. The first
 // row of the first page is whole: a column of only missing values says nothing of dates.
-// Without sautsDeLigne, texts hold no line break: the CSV reader ends a row at one still.
-void DocumentAleatoire(std::mt19937 &g, bool sautsDeLigne)
+void DocumentAleatoire(std::mt19937 &g)
 {
     ResetDocument();
     ModeAcquisition = AcqClavier;
@@ -202,8 +201,6 @@ void DocumentAleatoire(std::mt19937 &g, bool sautsDeLigne)
                     QString t = Textes[int(g() % Textes.size())];
                     if (t.isEmpty() && p == 0 && i == 0)
                         t = Textes[1];
-                    if (!sautsDeLigne)
-                        t.replace(u'\n', u' ');
                     page.setTexteVar(CodeGrandeur(k), i, t);
                     continue;
                 }
@@ -445,7 +442,7 @@ TEST_F(Echanges, RandomDocumentsReadBackWholeThroughEveryPair)
         const unsigned graine = g();
         for (const Tpaire paire : paires) {
             std::mt19937 gd(graine);
-            DocumentAleatoire(gd, paire != Tpaire::Csv);
+            DocumentAleatoire(gd);
             const bool incert = gd() % 2 == 0;
             const Tgarde ce = garde(paire, incert);
             const QStringList attendu = Instantane(ce);
