@@ -27,6 +27,7 @@
 #include <array>
 #include <bitset>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -106,6 +107,7 @@ private:
     QStringList bruts_;        // the same for the last names line
     QStringList incertains_;   // for each name "u(X)" of the last names line, X
     int auDela_ = 0;           // columns of the last names line beyond those a line is split into
+    std::array<int32_t, MaxColonnes> puissances_{}; // an append's columns: 10^n of their quantity's unit
     std::vector<QStringView> champs_;
     std::vector<Tcellule> rangee_;
     std::array<double, MaxColonnes> nombres_;
@@ -124,6 +126,8 @@ private:
     int creeQuantites(TgenreGrandeur genre);
     CodeGrandeur incertitudeDe(int i) const;
     void unites(QStringView ligne, TgenreGrandeur genre, bool creesSeules);
+    void echelles(QStringView ligne);
+    void convertit(Tpage &p, int r0) const;
     void significations(QStringView ligne, TgenreGrandeur genre, bool creesSeules);
     bool ligneMeteo(QStringView ligne) const;
     void secondsNoms(QStringView ligne);
@@ -394,6 +398,44 @@ CodeGrandeur TlectureTableur::incertitudeDe(int i) const
         if (f_.listeNom.value(j) == x && incertains_.value(j).isEmpty())
             return IndexNomGrandeur(x);
     return grandeurInconnue;
+}
+
+// The units line of an append, for the columns of the document's quantities: a unit that
+// differs from the quantity's by its power of ten only, as the grid shows a column ("km" for
+// m, "10⁻³ J" for 10⁻⁷ J) and the copy of the table writes it, gives the power of ten that
+// takes the column's values back into the quantity's unit.
+void TlectureTableur::echelles(QStringView ligne)
+{
+    const std::vector<QStringView> champs = champsTab(ligne);
+    for (int i = 0; i < int(champs.size()) && i < MaxColonnes; ++i) {
+        const CodeGrandeur code = f_.DecodeVariab[size_t(i)];
+        const QString texte = champs[size_t(i)].trimmed().toString();
+        if (!estGenre(code, Variable) || creeIci(code) || texte.isEmpty())
+            continue;
+        const Tgrandeur &g = *grandeurs[code];
+        Tunite u;
+        if (texte != g.nomUnite() && g.Correct && LitUniteSaisie(u, texte) && u.UniteEgale(g)
+            && u.DimensionPart == g.DimensionPart && u.isCelsius == g.isCelsius)
+            puissances_[size_t(i)] = u.puissance - g.puissance;
+    }
+}
+
+// The rows appended from r0 on, values and uncertainties, into their quantity's unit: a
+// division by 10^-n for a negative n, so that 1500 mm are exactly 1.5 m.
+void TlectureTableur::convertit(Tpage &p, int r0) const
+{
+    for (int j = 0; j < MaxColonnes; ++j) {
+        const int32_t n = puissances_[size_t(j)];
+        const CodeGrandeur c = f_.DecodeVariab[size_t(j)];
+        if (n == 0 || !estGenre(c, Variable) || n < -300 || n > 300)
+            continue;
+        const PVecteur v = f_.isPrecVariab[size_t(j)] ? PVecteur(p.IncertVar[c]) : p.ValeurVar[c];
+        if (!v)
+            continue;
+        const double dix = std::pow(10.0, std::abs(n));
+        for (int r = r0; r < p.nmes() && r < int(v->size()); ++r)
+            (*v)[r] = n > 0 ? (*v)[r] * dix : (*v)[r] / dix;
+    }
 }
 
 // A units line: field i sets the unit of the quantity of column i (with creesSeules, only of
@@ -975,6 +1017,7 @@ bool TlectureTableur::ajoute()
             continue;
         if (nomsLus) {
             unites(l_[i], Variable, true);
+            echelles(l_[i]);
             unitesLues = true;
             continue;
         }
@@ -989,7 +1032,9 @@ bool TlectureTableur::ajoute()
         return false;
     Tpage &p = *pages[pageCourante];
     p.CommentaireP = commentaire_;
+    const int r0 = p.nmes();
     const int k = rangees(p, i, f_.NbreVariabAlire);
+    convertit(p, r0);
     sections(p, constantesAjout(p, k), true);
     p.ModifiedP = true;
     if (p.nmes() == 0)

@@ -433,6 +433,32 @@ TEST_F(Echanges, UnitsWithAPowerOfTenReadBackWithTheirFactor)
     EXPECT_TRUE(dialogues->vus.empty());
 }
 
+// A page copied from a document whose x is in mm, pasted as a page into one whose x is in m:
+// the values go into the quantity's unit, uncertainties too.
+TEST_F(Echanges, APageCopiedInAnotherUnitPastesBackInTheQuantitysUnit)
+{
+    auto document = [](const QString &unite) {
+        ResetDocument();
+        ModeAcquisition = AcqClavier;
+        LitUniteSaisie(*grandeurs[AjouteExperimentale(u"x"_s, Variable)], unite);
+        AjoutePage();
+        Tpage &p = *pages[1];
+        p.SetNmes(2);
+        (*p.ValeurVar[0])[0] = 1500;
+        (*p.ValeurVar[0])[1] = 25;
+        (*p.IncertVar[0])[0] = 2;
+        p.affecteVariableP(false);
+    };
+    document(u"mm"_s);
+    const QString texte = copie(1, true);
+    document(u"m"_s);
+    ASSERT_TRUE(colle(texte, true));
+    ASSERT_EQ(NbrePages, 2);
+    EXPECT_EQ(ValeursSI(u"x"_s, 2), (std::vector<double>{1.5, 0.025}));
+    EXPECT_EQ(pages[2]->IncertVar[0].valeur(0), 0.002);
+    EXPECT_TRUE(dialogues->vus.empty());
+}
+
 TEST_F(Echanges, RandomDocumentsReadBackWholeThroughEveryPair)
 {
     std::mt19937 g(20261217);
