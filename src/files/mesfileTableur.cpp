@@ -2,7 +2,8 @@
 // a new document or appended as a page. A table is a few optional comment lines, a names
 // line with optional units and meanings lines, rows of numbers, then optionally a block of
 // page constants and "&" sections of uncertainties and texts; TAB, blanks or commas
-// separate the columns.
+// separate the columns. A column headed "u(X)" after X's (as the copy of the table writes
+// them) or "sigma_X" holds X's uncertainties; a unit may begin with a power of ten.
 #include "files/mesfileTableur.h"
 
 #include "files/celluleTableur.h"
