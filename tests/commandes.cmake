@@ -1,23 +1,31 @@
 # Every connection of a signal to the program's own code goes through Commande, so that no
 # exception unwinds through Qt's code; so does every call that Qt's event loop makes later
-# (QMetaObject::invokeMethod, QTimer::singleShot). Read from the sources: the slot of each
-# connect() and the function of each such call (its last argument, the connection type aside)
-# must be a Commande(…), a slot of Qt's own (&QDialog::reject…), or a name the same file made
-# with "name = Commande(".
+# (QMetaObject::invokeMethod, QTimer::singleShot) and every menu or tool action made with its
+# function (addAction(text, receiver, member) and the other overloads that take a receiver
+# or a functor). Read from the sources: the slot of each connect() and the function of each
+# such call (its last argument, the connection type and the shortcut aside) must be a
+# Commande(…), a name the same file made with "name = Commande(", or a slot of Qt's own
+# (&QDialog::reject…) that the receiver's class does not override: &QDialog::accept on a
+# dialog whose accept() is the program's own calls the program's code.
 #   cmake -DSOURCES=<src folder> -P commandes.cmake
-# Prints every other connection and fails when there is one.
+# Prints every other connection, and every such call whose arguments do not close, and fails
+# when there is one.
 
 cmake_minimum_required(VERSION 3.25)
 
 # The arguments of the call that begins at the opening parenthesis of <texte>, in <resultat>
-# (a list, each argument with its semicolons escaped), and the length of the call in <longueur>.
-# Parentheses, brackets and braces nest; text within quotes is skipped.
-function(arguments_appel texte resultat longueur)
+# (a list, each argument with its semicolons escaped), the length of the call in <longueur>,
+# and in <ferme> whether its closing parenthesis is within <texte>.
+# Parentheses, brackets and braces nest, each closed by its own kind (a brace that closes a
+# parenthesis ends the reading, unclosed); text within quotes is skipped.
+function(arguments_appel texte resultat longueur ferme)
   string(LENGTH "${texte}" n)
   set(profondeur 0)
+  set(ouvertes "")
   set(guillemet "")
   set(courant "")
   set(liste "")
+  set(fin FALSE)
   set(i 0)
   while(i LESS n)
     string(SUBSTRING "${texte}" ${i} 1 c)
@@ -37,14 +45,21 @@ function(arguments_appel texte resultat longueur)
       set(guillemet "${c}")
     elseif(c MATCHES "[[({]")
       math(EXPR profondeur "${profondeur} + 1")
+      string(APPEND ouvertes "${c}")
       if(profondeur EQUAL 1)
         continue()
       endif()
     elseif(c MATCHES "[])}]")
       math(EXPR profondeur "${profondeur} - 1")
+      string(SUBSTRING "${ouvertes}" ${profondeur} 1 ouverte)
+      string(SUBSTRING "${ouvertes}" 0 ${profondeur} ouvertes)
+      if(NOT "${ouverte}${c}" MATCHES "^(\\(\\)|\\[\\]|{})$")
+        break()
+      endif()
       if(profondeur EQUAL 0)
         string(REPLACE ";" "\\;" courant "${courant}")
         list(APPEND liste "${courant}")
+        set(fin TRUE)
         break()
       endif()
     elseif(c STREQUAL "," AND profondeur EQUAL 1)
@@ -57,25 +72,61 @@ function(arguments_appel texte resultat longueur)
   endwhile()
   set(${resultat} "${liste}" PARENT_SCOPE)
   set(${longueur} ${i} PARENT_SCOPE)
+  set(${ferme} ${fin} PARENT_SCOPE)
 endfunction()
 
-set(fautes "")
+# The names of the member functions that <texte> declares "override" (or "virtual"), in
+# <resultat>.
+function(surcharges texte resultat)
+  set(noms "")
+  string(REGEX MATCHALL "[A-Za-z_][A-Za-z0-9_]*\\([^();{}]*\\)[^;{}()]*override" declarations "${texte}")
+  string(REGEX MATCHALL "virtual[^;{}()]*[^A-Za-z0-9_][A-Za-z_][A-Za-z0-9_]*\\(" virtuelles "${texte}")
+  foreach(d IN LISTS declarations virtuelles)
+    string(REGEX REPLACE "^virtual[^;{}()]*[^A-Za-z0-9_]([A-Za-z_][A-Za-z0-9_]*)\\($" "\\1" d "${d}")
+    string(REGEX REPLACE "\\(.*" "" d "${d}")
+    list(APPEND noms "${d}")
+  endforeach()
+  list(REMOVE_DUPLICATES noms)
+  set(${resultat} "${noms}" PARENT_SCOPE)
+endfunction()
+
+# The sources, their comments out: those of a line without quotes before them (a "//" of a
+# text stays). The member functions that each file overrides, and that any file does.
 file(GLOB_RECURSE fichiers "${SOURCES}/*.h" "${SOURCES}/*.cpp")
 list(SORT fichiers)
+set(surchargesPartout "")
 foreach(fichier IN LISTS fichiers)
-  file(RELATIVE_PATH nomFichier "${SOURCES}" "${fichier}")
   file(READ "${fichier}" texte)
-  if(NOT texte MATCHES "(connect|invokeMethod|singleShot)\\(")
-    continue()
-  endif()
-  # Comments out, those of a line without quotes before them (a "//" of a text stays).
   string(REGEX REPLACE "(^|\n)([^\n\"]*)//[^\n]*" "\\1\\2" texte "${texte}")
   string(REGEX REPLACE "/\\*([^*]|\\*+[^*/])*\\*+/" "" texte "${texte}")
-  foreach(appelQt IN ITEMS connect invokeMethod singleShot)
+  set("texte_${fichier}" "${texte}")
+  surcharges("${texte}" noms)
+  set("surcharges_${fichier}" "${noms}")
+  list(APPEND surchargesPartout ${noms})
+endforeach()
+
+set(fautes "")
+foreach(fichier IN LISTS fichiers)
+  file(RELATIVE_PATH nomFichier "${SOURCES}" "${fichier}")
+  set(texte "${texte_${fichier}}")
+  if(NOT texte MATCHES "(connect|invokeMethod|singleShot|addAction)\\(")
+    continue()
+  endif()
+  # What the receiver "this" overrides: the file's classes, those of its header and of the
+  # headers of the sources that it includes.
+  string(REGEX REPLACE "\\.cpp$" ".h" entete "${fichier}")
+  set(surchargesThis ${surcharges_${fichier}} ${surcharges_${entete}})
+  string(REGEX MATCHALL "#include \"[^\"]+\"" inclus "${texte}")
+  foreach(i IN LISTS inclus)
+    string(REGEX REPLACE "#include \"([^\"]+)\"" "${SOURCES}/\\1" i "${i}")
+    list(APPEND surchargesThis ${surcharges_${i}})
+  endforeach()
+  foreach(appelQt IN ITEMS connect invokeMethod singleShot addAction)
   set(ligne 1)
   set(reste "${texte}")
   # connect(sender, signal, receiver, slot): a call of fewer arguments is no connection;
-  # invokeMethod(context, function) and singleShot(time, function) take two at least.
+  # invokeMethod(context, function), singleShot(time, function) and addAction(text, function)
+  # take two at least.
   if(appelQt STREQUAL "connect")
     set(minimum 3)
   else()
@@ -96,24 +147,71 @@ foreach(fichier IN LISTS fichiers)
     if(avant MATCHES "[A-Za-z0-9_]$")
       continue() # disconnect(), or a name that ends so
     endif()
-    string(SUBSTRING "${reste}" 0 3000 appel)
-    arguments_appel("${appel}" arguments longueur)
+    # The call read from a window of the text, widened while the call runs to the window's
+    # end: reading the whole rest of the file for each character would take too long.
+    string(LENGTH "${reste}" longueurReste)
+    set(fenetre 3000)
+    while(TRUE)
+      string(SUBSTRING "${reste}" 0 ${fenetre} appel)
+      arguments_appel("${appel}" arguments longueur ferme)
+      if(ferme OR longueur LESS fenetre OR fenetre GREATER_EQUAL longueurReste)
+        break()
+      endif()
+      math(EXPR fenetre "${fenetre} * 2")
+    endwhile()
+    if(NOT ferme)
+      list(APPEND fautes "${nomFichier}:${ligne}: the arguments of ${appelQt}( do not close")
+      continue()
+    endif()
     list(LENGTH arguments nArguments)
     if(nArguments LESS minimum)
       continue() # not a connection of a signal
     endif()
-    list(GET arguments -1 slot)
-    string(STRIP "${slot}" slot)
-    if(slot MATCHES "^Qt::[A-Za-z]*Connection$")
-      list(GET arguments -2 slot)
+    # The slot: the last argument, the connection type and the shortcut of an action aside.
+    set(rang -1)
+    while(TRUE)
+      list(GET arguments ${rang} slot)
       string(STRIP "${slot}" slot)
-    endif()
+      math(EXPR restants "${nArguments} + ${rang}")
+      if(restants GREATER 0 AND (slot MATCHES "^Qt::[A-Za-z]*Connection$" OR
+          (appelQt STREQUAL "addAction" AND slot MATCHES "^(QKeySequence|Qt::(CTRL|ALT|SHIFT|META|Key_|[A-Za-z]*Modifier))")))
+        math(EXPR rang "${rang} - 1")
+        continue()
+      endif()
+      break()
+    endwhile()
     string(REGEX REPLACE "[ \t\n]+" " " slot "${slot}")
-    if(slot MATCHES "^Commande\\(" OR slot MATCHES "^&Q[A-Za-z0-9_]*::[A-Za-z0-9_]+$")
+    if(slot MATCHES "^Commande\\(")
       continue()
+    endif()
+    # addAction(icon, text): no function.
+    if(appelQt STREQUAL "addAction" AND
+        slot MATCHES "^(u?\"|QStringLiteral\\(|QString|tr\\(|constmes::)")
+      continue()
+    endif()
+    if(slot MATCHES "^&Q[A-Za-z0-9_]*::([A-Za-z0-9_]+)$")
+      # Qt's own slot, unless the receiver's class overrides it: the receiver "this" is one
+      # of the file's classes; of another receiver, any class of the sources might be.
+      set(membre "${CMAKE_MATCH_1}")
+      math(EXPR rangRecepteur "${rang} - 1")
+      list(GET arguments ${rangRecepteur} recepteur)
+      string(STRIP "${recepteur}" recepteur)
+      if(recepteur STREQUAL "this")
+        set(surchargesRecepteur ${surchargesThis})
+      else()
+        set(surchargesRecepteur ${surchargesPartout})
+      endif()
+      if(NOT membre IN_LIST surchargesRecepteur)
+        continue()
+      endif()
     endif()
     if(slot MATCHES "^[A-Za-z_][A-Za-z0-9_]*$")
       if(texte MATCHES "[^A-Za-z0-9_]${slot} = Commande\\(")
+        continue()
+      endif()
+      # addAction(icon, name): a name that no lambda of the file holds is the text.
+      if(appelQt STREQUAL "addAction" AND nArguments EQUAL 2 AND
+          NOT texte MATCHES "[^A-Za-z0-9_]${slot} = \\[")
         continue()
       endif()
     endif()

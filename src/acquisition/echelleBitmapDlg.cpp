@@ -9,6 +9,7 @@
 #include "numerics/fmath.h"
 #include "numerics/protege.h"
 #include "numerics/saisienombre.h"
+#include "platform/aide.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
@@ -93,10 +94,7 @@ TEchelleBitmapDlg::TEchelleBitmapDlg(TBitmapForm *form) : QDialog(form), form_(f
     GridVariab->setFixedHeight(4 * GridVariab->verticalHeader()->defaultSectionSize() + 2 * GridVariab->frameWidth());
     connect(OKBtn, &QPushButton::clicked, this, Commande(this, &TEchelleBitmapDlg::accept));
     connect(AbandonBtn, &QPushButton::clicked, this, &QDialog::reject);
-    connect(AideBtn, &QPushButton::clicked, this, Commande([] {
-                if (FMesurielMain != nullptr)
-                    FMesurielMain->AideItemClick();
-            }));
+    connect(AideBtn, &QPushButton::clicked, this, Commande([] { OuvreAide(RubriqueNumerisation); }));
     connect(PolaireCB, &QCheckBox::toggled, this, Commande([this] { PolaireCBChange(); }));
     connect(avecTCB, &QCheckBox::toggled, this, Commande([this] { avecTCBChange(); }));
     PolaireCBChange();

@@ -284,49 +284,64 @@ void TOptiqueBitmapForm::CalculIntensite()
         BornageEchelle();
     }
     TypeAxe();
-    const bool selonX = axeI == TaxeOptique::Horizontal || axeI == TaxeOptique::ObliqueX;
-    const QPointF O = PointRepere[TstyleDragOptique::Origine];
-    double x0 = O.x(), y0 = O.y();
-    double p = 1;
-    switch (mode) {
-    case TmodeEchelle::Pixel:
-        p = longueur;
-        LongueurLabel->setText(QStringLiteral("Dimension d'un pixel"));
-        break;
-    case TmodeEchelle::Index:
-        p = 1;
-        break;
-    case TmodeEchelle::Echelle: {
-        LongueurLabel->setText(QStringLiteral("Longueur de l'échelle"));
-        const QPointF E = PointRepere[TstyleDragOptique::Echelle1];
-        const double d = Distance(E, PointRepere[TstyleDragOptique::Echelle2]);
-        if (d == 0)
-            throw EMesuriel(constmes::erEchelleConfondue);
-        p = longueur / d;
-        const double s = Pente;
-        if (axeI == TaxeOptique::Horizontal)
-            x0 = E.x();
-        else if (axeI == TaxeOptique::Vertical)
-            y0 = E.y();
-        else {
-            x0 = std::nearbyint(((E.y() - O.y()) * s + s * s * O.x() + E.x()) / (s * s + 1));
-            y0 = std::nearbyint(((E.x() - O.x()) * s + s * s * E.y() + O.y()) / (s * s + 1));
-        }
-        break;
-    }
-    }
+    const TdebutProfil depart = DebutProfil(mode, longueur);
     // Nothing failed: the settings of this profile are taken.
     longueurRef = longueur;
     coeffUnite = coeff;
     Gamma = gamma;
     axeDesX.setNomUnite(mode == TmodeEchelle::Index ? QString() : UniteCB->currentText());
-    p *= invCosa;
+    const double p = depart.pas * invCosa;
+    SommeLignes(n, depart.x0, depart.y0, p);
+    BorneProfil(depart.x0, p);
+    NormaliseProfil(n);
+    IntensitePB->update();
+    MajLabels();
+}
 
+TOptiqueBitmapForm::TdebutProfil TOptiqueBitmapForm::DebutProfil(TmodeEchelle mode, double longueur)
+{
+    const QPointF O = PointRepere[TstyleDragOptique::Origine];
+    TdebutProfil d{O.x(), O.y(), 1};
+    switch (mode) {
+    case TmodeEchelle::Pixel:
+        d.pas = longueur;
+        LongueurLabel->setText(QStringLiteral("Dimension d'un pixel"));
+        break;
+    case TmodeEchelle::Index:
+        d.pas = 1;
+        break;
+    case TmodeEchelle::Echelle: {
+        LongueurLabel->setText(QStringLiteral("Longueur de l'échelle"));
+        const QPointF E = PointRepere[TstyleDragOptique::Echelle1];
+        const double distance = Distance(E, PointRepere[TstyleDragOptique::Echelle2]);
+        if (distance == 0)
+            throw EMesuriel(constmes::erEchelleConfondue);
+        d.pas = longueur / distance;
+        const double s = Pente;
+        if (axeI == TaxeOptique::Horizontal)
+            d.x0 = E.x();
+        else if (axeI == TaxeOptique::Vertical)
+            d.y0 = E.y();
+        else {
+            d.x0 = std::nearbyint(((E.y() - O.y()) * s + s * s * O.x() + E.x()) / (s * s + 1));
+            d.y0 = std::nearbyint(((E.x() - O.x()) * s + s * s * E.y() + O.y()) / (s * s + 1));
+        }
+        break;
+    }
+    }
+    return d;
+}
+
+bool TOptiqueBitmapForm::SelonX() const { return axeI == TaxeOptique::Horizontal || axeI == TaxeOptique::ObliqueX; }
+
+void TOptiqueBitmapForm::SommeLignes(int n, double x0, double y0, double p)
+{
     TgrapheOptique &g = *grapheO;
     g.Intensite.efface();
     g.rouge.efface();
     g.vert.efface();
     g.bleu.efface();
+    const bool selonX = SelonX();
     const int largeur = Image->largeur(), hauteur = Image->hauteur();
     const auto borne = [](double v) { return int(std::clamp(v, double(-IndexMaxOptique), double(IndexMaxOptique))); };
     debut = borne(std::nearbyint(selonX ? -x0 : -y0) + n);
@@ -367,6 +382,11 @@ void TOptiqueBitmapForm::CalculIntensite()
             g.vert[i] = 0;
             g.bleu[i] = 0;
         }
+}
+
+void TOptiqueBitmapForm::BorneProfil(double x0, double p)
+{
+    TgrapheOptique &g = *grapheO;
     while (debut < 0 && g.Intensite[debut] == 0 && debut < fin)
         ++debut;
     while (fin >= 1 && g.Intensite[fin] == 0 && fin > debut)
@@ -374,7 +394,7 @@ void TOptiqueBitmapForm::CalculIntensite()
     g.debutG = debut;
     g.finG = fin;
     g.dimPix = p;
-    if (selonX) {
+    if (SelonX()) {
         posDebut = debut + x0;
         posFin = fin + x0;
     } else if (axeI == TaxeOptique::ObliqueY) {
@@ -382,8 +402,13 @@ void TOptiqueBitmapForm::CalculIntensite()
         posFin = x0 + fin / Pente;
     } else {
         posDebut = 0;
-        posFin = largeur;
+        posFin = Image->largeur();
     }
+}
+
+void TOptiqueBitmapForm::NormaliseProfil(int n)
+{
+    TgrapheOptique &g = *grapheO;
     const double m = 2 * n + 1;
     double plusGrand = 0;
     for (int i = debut; i <= fin; ++i) {
@@ -396,8 +421,6 @@ void TOptiqueBitmapForm::CalculIntensite()
     if (plusGrand > 0) // an all-black profile stays at 0
         for (int i = debut; i <= fin; ++i)
             g.Intensite[i] /= plusGrand;
-    IntensitePB->update();
-    MajLabels();
 }
 
 void TOptiqueBitmapForm::RecalculeSansErreur()

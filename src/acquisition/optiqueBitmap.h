@@ -93,6 +93,20 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // Where the profile starts (x0, y0: its index 0 in the image) and its step before the
+    // slant of the line, in the scale mode; raises EMesuriel when the scale ends coincide.
+    struct TdebutProfil
+    {
+        double x0, y0, pas;
+    };
+    TdebutProfil DebutProfil(TmodeEchelle mode, double longueur);
+    bool SelonX() const; // the line's index runs along x
+    // The 2n + 1 lines about the profile's, summed; an index where one leaves the image reads 0.
+    void SommeLignes(int n, double x0, double y0, double p);
+    // The ends of the profile past its black edges, and their positions in the image.
+    void BorneProfil(double x0, double p);
+    // The mean of the lines under the gamma, the intensity brought to 1 at its maximum.
+    void NormaliseProfil(int n);
     void Dessine(QPainter &p) const;
     void LitReglages();
     void EcritReglages() const;

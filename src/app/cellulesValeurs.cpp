@@ -50,11 +50,26 @@ void remetEchelle(Tunite &u)
 
 int divisionEntiere(int a, int b) { return int(std::floor(double(a) / b)); }
 
-// The power of ten shown as a prefix of the unit for values up to d in absolute value.
+// The unit's name carries a power of ten of its own ("10⁻⁷ J" for g.cm²/s²): no prefix
+// writes it.
+bool uniteAvecFacteur(Tunite &u) { return u.NomAff(0).startsWith(QStringLiteral("10")); }
+
+// The power of ten shown as a prefix of the unit for values up to d in absolute value. In
+// the default format only for a unit that carries a power of ten, which the cells' own
+// "·10⁴" would then double: the prefix that brings the values between 1 and 999 instead.
 void Echelle(Tunite &u, double d, bool texteUnite)
 {
-    if (!(d > 0) || !std::isfinite(d) || u.FormatU == fDefaut || (texteUnite && u.nomUnite().isEmpty()))
+    if (!(d > 0) || !std::isfinite(d) || (texteUnite && u.nomUnite().isEmpty()))
         return;
+    if (u.FormatU == fDefaut) {
+        if (!uniteAvecFacteur(u))
+            return;
+        const double decades = std::log10(d * 1.001) + u.puissance;
+        const int puiss = 3 * VersEntier<int>(std::floor(decades / 3)).value_or(0) - u.puissance;
+        u.PuissAff = puiss;
+        u.CoeffAff = std::pow(10.0, -puiss);
+        return;
+    }
     int puiss = 3 * VersEntier<int>(std::floor(std::log10(d * 1.001) / 3)).value_or(0);
     if (puiss != 0 && u.puissance != 0)
         puiss = 3 * divisionEntiere(puiss + u.puissance, 3) - u.puissance;

@@ -78,6 +78,8 @@ bool estCode(TtypeMaj typeMaj, std::initializer_list<TtypeMaj> codes)
     return std::find(codes.begin(), codes.end(), typeMaj) != codes.end();
 }
 
+bool ModeleCalculeSur(const Tpage *p) { return p != nullptr && p->ModeleCalcule; }
+
 // The graph a service made, or a plain one when it made none.
 std::unique_ptr<TgrapheMes> ouGrapheSimple(std::unique_ptr<TgrapheMes> graphe, TPaintBox *paintBox)
 {
@@ -595,29 +597,28 @@ bool TFMesurielMain::MajOngletGrapheParam()
 
 void TFMesurielMain::MajParType(TtypeMaj typeMaj)
 {
+    const bool modeleEnCours = ServiceVues().ModeleEnCours();
+    GrapheVariab->modif.inclut(gmXY);
+    const bool ajusteAvant = ModeleCalculeSur(::PageCourante());
+    if (!MajSelonLeType(typeMaj, modeleEnCours))
+        return;
+    MajModeleApres(typeMaj, modeleEnCours, ajusteAvant);
+    if (!GrapheVariab->modif.vide() && !majFichierEnCours)
+        PaintBox1->update();
+    if (estCode(typeMaj, {TtypeMaj::PageCourante, TtypeMaj::NouvellePage, TtypeMaj::PageSupprimee,
+                          TtypeMaj::SelectionPages}) &&
+        WindowTab->currentWidget() == ValeursTab && FValeurs->Feuillets->currentWidget() == FValeurs->VariabSheet)
+        FValeurs->MajGraphe(typeMaj);
+}
+
+bool TFMesurielMain::MajSelonLeType(TtypeMaj typeMaj, bool modeleEnCours)
+{
     using enum TtypeMaj;
     TsetModifGraphe &modif = GrapheVariab->modif;
     TserviceModelisation &modelisation = ServiceModelisation();
-    const bool modeleEnCours = ServiceVues().ModeleEnCours();
-    modif.inclut(gmXY);
-    // When pages are drawn together, another page changes nothing on the graph unless the
-    // data cursor follows the current page.
-    const auto modifPage = [&modif] {
-        if (GrapheVariab->superposePage && GrapheVariab->curseur != curReticuleData)
-            modif = {};
-        else
-            modif.inclut(gmPage);
-    };
-    const auto estAjuste = [](const Tpage *p) { return p != nullptr && p->ModeleCalcule; };
-    const bool ajusteAvant = estAjuste(::PageCourante());
     switch (typeMaj) {
     case ModeleAjuste:
-        FValeurs->TraceGridParam();
-        if (!PanelModele->isHidden() && ResidusItem->isChecked()) {
-            ResiduVisible(true);
-            ServiceVues().SetCoordonneeResidu(GrapheVariab->monde[mondeX].mini, GrapheVariab->monde[mondeX].maxi);
-        } else if (!ResidusItem->isChecked())
-            ResiduVisible(false);
+        MajModeleAjuste();
         break;
     case ValeursRecalculees:
     case ValeurEditee:
@@ -630,51 +631,15 @@ void TFMesurielMain::MajParType(TtypeMaj typeMaj)
         MontreAide({});
         FValeurs->TraceGridVariab(); // the new document's rows, when its grid is in front
         if (!majFichierEnCours)
-            return;
+            return false;
         modelisation.ChargeModeleDocument();
         break;
-    case PageCourante: {
-        modifPage();
-        const setEtatModele etat = GrapheVariab->etatModele;
-        const bool defini = etat.contient(ModeleConstruit) && etat.contient(ModeleDefini);
-        if (modeleEnCours) {
-            modelisation.RemplitParamGrid();
-            GrapheVariab->modif.inclut(gmValeurModele);
-            // The results shown are the new page's: none when its model is not computed,
-            // rather than those of the page left.
-            if (defini || !estAjuste(::PageCourante()))
-                modelisation.MajResultat();
-        }
-        Tpage *p = ::PageCourante();
-        if (defini && p != nullptr && !p->ModeleCalcule && !p->ModeleErrone && modeleEnCours) {
-            if (modelisation.IsModeleMagnum())
-                modelisation.RecalculModeleMagnum();
-            else if (NbrePages > 0 && pages[1]->ModeleCalcule)
-                modelisation.LanceModele(true);
-        }
-        if (Tpage *courante = ::PageCourante())
-            courante->affecteVariableP(false);
-        FValeurs->TraceGridVariab();
+    case PageCourante:
+        MajPageCourante(modeleEnCours);
         break;
-    }
-    case NouvellePage: {
-        modifPage();
-        if (Tpage *p = ::PageCourante(); p != nullptr && NbrePages > 0)
-            p->ModeleErrone = pages[1]->ModeleErrone;
-        if (modeleEnCours) {
-            modelisation.RemplitParamGrid();
-            GrapheVariab->modif.inclut(gmValeurModele);
-        }
-        const setEtatModele etat = GrapheVariab->etatModele;
-        if (etat.contient(ModeleConstruit) && etat.contient(ModeleDefini) && NbrePages > 0 &&
-            !pages[1]->ModeleErrone && modeleEnCours) {
-            if (modelisation.IsModeleMagnum())
-                modelisation.RecalculModeleMagnum();
-            else if (pages[1]->ModeleCalcule)
-                modelisation.LanceModele(true);
-        }
+    case NouvellePage:
+        MajNouvellePage(modeleEnCours);
         break;
-    }
     case DocumentFerme:
         AideDocument = constmes::AideInitiale;
         MontreAide({});
@@ -683,7 +648,7 @@ void TFMesurielMain::MajParType(TtypeMaj typeMaj)
     case DocumentTrie:
         grandeurs[cDeltaT]->nom = QStringLiteral("Δ") + grandeurs[0]->nom;
         FValeurs->TraceGridVariab();
-        return;
+        return false;
     case UniteGrandeur:
         GrapheVariab->etatModele.exclut(UniteParamDefinie);
         break;
@@ -701,13 +666,7 @@ void TFMesurielMain::MajParType(TtypeMaj typeMaj)
         break;
     case LignesModifiees:
         modif = {gmValeurs};
-        if (Tpage *p = ::PageCourante()) {
-            // A fit range that covered the page before a row was added covers it again.
-            const int n = p->nmes();
-            for (int k = 1; k <= std::min(NbreModele, int(NbreIntervalles)); ++k)
-                if (p->Debut[k] == 0 && (p->Fin[k] == -1 || p->Fin[k] == n - 2))
-                    p->Fin[k] = n - 1;
-        }
+        EtendIntervallesALaPage();
         break;
     case SelectionPages:
         modif = {gmOptions, gmXY};
@@ -718,7 +677,94 @@ void TFMesurielMain::MajParType(TtypeMaj typeMaj)
     default: // the common steps only
         break;
     }
+    return true;
+}
 
+void TFMesurielMain::MajModeleAjuste()
+{
+    FValeurs->TraceGridParam();
+    if (!PanelModele->isHidden() && ResidusItem->isChecked()) {
+        ResiduVisible(true);
+        ServiceVues().SetCoordonneeResidu(GrapheVariab->monde[mondeX].mini, GrapheVariab->monde[mondeX].maxi);
+    } else if (!ResidusItem->isChecked())
+        ResiduVisible(false);
+}
+
+// When pages are drawn together, another page changes nothing on the graph unless the data
+// cursor follows the current page.
+void TFMesurielMain::ModifPage()
+{
+    TsetModifGraphe &modif = GrapheVariab->modif;
+    if (GrapheVariab->superposePage && GrapheVariab->curseur != curReticuleData)
+        modif = {};
+    else
+        modif.inclut(gmPage);
+}
+
+void TFMesurielMain::MajPageCourante(bool modeleEnCours)
+{
+    TserviceModelisation &modelisation = ServiceModelisation();
+    ModifPage();
+    const setEtatModele etat = GrapheVariab->etatModele;
+    const bool defini = etat.contient(ModeleConstruit) && etat.contient(ModeleDefini);
+    if (modeleEnCours) {
+        modelisation.RemplitParamGrid();
+        GrapheVariab->modif.inclut(gmValeurModele);
+        // The results shown are the new page's: none when its model is not computed,
+        // rather than those of the page left.
+        if (defini || !ModeleCalculeSur(::PageCourante()))
+            modelisation.MajResultat();
+    }
+    Tpage *p = ::PageCourante();
+    if (defini && p != nullptr && !p->ModeleCalcule && !p->ModeleErrone && modeleEnCours) {
+        if (modelisation.IsModeleMagnum())
+            modelisation.RecalculModeleMagnum();
+        else if (NbrePages > 0 && pages[1]->ModeleCalcule)
+            modelisation.LanceModele(true);
+    }
+    if (Tpage *courante = ::PageCourante())
+        courante->affecteVariableP(false);
+    FValeurs->TraceGridVariab();
+}
+
+void TFMesurielMain::MajNouvellePage(bool modeleEnCours)
+{
+    TserviceModelisation &modelisation = ServiceModelisation();
+    ModifPage();
+    if (Tpage *p = ::PageCourante(); p != nullptr && NbrePages > 0)
+        p->ModeleErrone = pages[1]->ModeleErrone;
+    if (modeleEnCours) {
+        modelisation.RemplitParamGrid();
+        GrapheVariab->modif.inclut(gmValeurModele);
+    }
+    const setEtatModele etat = GrapheVariab->etatModele;
+    if (etat.contient(ModeleConstruit) && etat.contient(ModeleDefini) && NbrePages > 0 &&
+        !pages[1]->ModeleErrone && modeleEnCours) {
+        if (modelisation.IsModeleMagnum())
+            modelisation.RecalculModeleMagnum();
+        else if (pages[1]->ModeleCalcule)
+            modelisation.LanceModele(true);
+    }
+}
+
+// A fit range that covered the page before a row was added covers it again.
+void TFMesurielMain::EtendIntervallesALaPage()
+{
+    Tpage *p = ::PageCourante();
+    if (p == nullptr)
+        return;
+    const int n = p->nmes();
+    for (int k = 1; k <= std::min(NbreModele, int(NbreIntervalles)); ++k)
+        if (p->Debut[k] == 0 && (p->Fin[k] == -1 || p->Fin[k] == n - 2))
+            p->Fin[k] = n - 1;
+}
+
+// What every refresh does to the animation button and the model: a change of values drops
+// the fit of the current page; a fit dropped takes its result lines with it.
+void TFMesurielMain::MajModeleApres(TtypeMaj typeMaj, bool modeleEnCours, bool ajusteAvant)
+{
+    using enum TtypeMaj;
+    TserviceModelisation &modelisation = ServiceModelisation();
     AnimationBtn->setVisible(NbreConstExp > 0);
     if (NbreConstExp == 0)
         AnimationBtn->setChecked(false);
@@ -741,16 +787,10 @@ void TFMesurielMain::MajParType(TtypeMaj typeMaj)
             p->ModeleCalcule = false;
         GrapheVariab->etatModele = {};
     }
-    // A fit dropped takes its result lines with it: they are not shown without its curve. A
-    // new or closed document brings its own.
-    if (ajusteAvant && modeleEnCours && !estAjuste(::PageCourante()) &&
+    // A new or closed document brings its own result lines.
+    if (ajusteAvant && modeleEnCours && !ModeleCalculeSur(::PageCourante()) &&
         !estCode(typeMaj, {NouvellesDonnees, DocumentFerme}))
         modelisation.MajResultat();
-    if (!GrapheVariab->modif.vide() && !majFichierEnCours)
-        PaintBox1->update();
-    if (estCode(typeMaj, {PageCourante, NouvellePage, PageSupprimee, SelectionPages}) &&
-        WindowTab->currentWidget() == ValeursTab && FValeurs->Feuillets->currentWidget() == FValeurs->VariabSheet)
-        FValeurs->MajGraphe(typeMaj);
 }
 
 void TFMesurielMain::MajBarrePage()

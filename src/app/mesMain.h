@@ -226,6 +226,15 @@ private:
     void FormResize();
     // The per-code part of WMMesMaj.
     void MajParType(TtypeMaj typeMaj);
+    // Its steps: what the code alone asks (false when nothing else is to be done), then what
+    // every code does to the model.
+    bool MajSelonLeType(TtypeMaj typeMaj, bool modeleEnCours);
+    void MajModeleAjuste();
+    void ModifPage();
+    void MajPageCourante(bool modeleEnCours);
+    void MajNouvellePage(bool modeleEnCours);
+    void EtendIntervallesALaPage();
+    void MajModeleApres(TtypeMaj typeMaj, bool modeleEnCours, bool ajusteAvant);
     void ResiduVisible(bool visible);
     // The parameters graph's tab, shown from three pages and two constants or parameters;
     // true when shown.

@@ -35,6 +35,8 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include <new>
+
 namespace {
 
 // The hourglass for the time of a read, the arrow back whatever happens.
@@ -56,6 +58,8 @@ bool litSansException(F lecture)
         return lecture();
     } catch (const Exception &e) {
         ErreurFichier = e.Message;
+    } catch (const std::bad_alloc &) {
+        ErreurFichier = constmes::erMemoireFichier;
     } catch (const std::exception &e) {
         ErreurFichier = QString::fromUtf8(e.what());
     }

@@ -16,6 +16,7 @@
 #include "numerics/mesutil.h"
 #include "numerics/saisienombre.h"
 #include "numerics/servicesPrincipal.h"
+#include "platform/aide.h"
 
 #include <QShowEvent>
 #include <QTextBlock>
@@ -162,7 +163,7 @@ TModifDlg::TModifDlg(QWidget *parent) : QDialog(parent)
     connect(RazIncertitudeBtn, &QPushButton::clicked, this, Commande([this] { RazIncertitudeBtnClick(); }));
     connect(OKBtn, &QPushButton::clicked, this, Commande([this] { OKBtnClick(); }));
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-    connect(HelpBtn, &QPushButton::clicked, this, &QDialog::reject);
+    connect(HelpBtn, &QPushButton::clicked, this, Commande([] { OuvreAide(RubriqueSaisie); }));
 }
 
 void TModifDlg::showEvent(QShowEvent *event)

@@ -8,6 +8,7 @@
 #include "numerics/constmes.h"
 #include "numerics/dialogue.h"
 #include "numerics/saisienombre.h"
+#include "platform/aide.h"
 
 #include <QButtonGroup>
 #include <QShowEvent>
@@ -37,7 +38,7 @@ TNewVarDlg::TNewVarDlg(QWidget *parent) : QDialog(parent)
     connect(ParametreDerivee, &QCheckBox::toggled, this, Commande([this] { ParametreDeriveeClick(); }));
     connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-    connect(HelpBtn, &QPushButton::clicked, this, &QDialog::reject);
+    connect(HelpBtn, &QPushButton::clicked, this, Commande([] { OuvreAide(RubriqueSaisie); }));
 }
 
 void TNewVarDlg::Initialise(int indexV)

@@ -3,6 +3,7 @@
 #include "graph/graphker.h"
 #include "graph/graphkerDefs.h"
 #include "numerics/protege.h"
+#include "platform/aide.h"
 
 #include <QShowEvent>
 
@@ -28,7 +29,7 @@ TOptionCouleurDlg::TOptionCouleurDlg(QWidget *parent) : QDialog(parent)
     setupUi(this);
     connect(OKBtn, &QPushButton::clicked, this, Commande([this] { OKBtnClick(); }));
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-    connect(HelpBtn, &QPushButton::clicked, this, &QDialog::reject);
+    connect(HelpBtn, &QPushButton::clicked, this, Commande([] { OuvreAide(RubriqueGraphes); }));
     connect(ResetBtn, &QPushButton::clicked, this, Commande([this] { ResetBtnClick(); }));
     connect(PageSE, &QSpinBox::valueChanged, this, Commande([this](int) { PageSEChange(); }));
     connect(CourbeSE, &QSpinBox::valueChanged, this, Commande([this](int) { CourbeSEClick(); }));

@@ -59,8 +59,17 @@ TFValeurs::TFValeurs(QWidget *parent) : QWidget(parent)
     FormCreate();
 }
 
-// The memo the files use goes back to the program's stand-in before the controls go.
-TFValeurs::~TFValeurs() { gardeMemo_.reset(); }
+// The memo the files use goes back to the program's stand-in before the controls go. The
+// grids sit in the main window's tab and outlive their models and this window: an entry
+// still open is cancelled now, and their editors no longer ask which sheet is shown.
+TFValeurs::~TFValeurs()
+{
+    gardeMemo_.reset();
+    for (TgrilleValeurs *grille : {GridVariab, GridParam}) {
+        grille->AnnuleEdition();
+        grille->Delegue()->actif = nullptr;
+    }
+}
 
 QStringList TFValeurs::TmemoFenetre::Lignes() const { return f_.lignes_->Lignes(); }
 

@@ -175,6 +175,7 @@ private:
         int Lignes() const override;
         int Colonnes() const override;
         QString Cellule(int ligne, int colonne) const override;
+        int LigneUnites() const override { return 1; }
 
     private:
         const bool &incertitudes_;

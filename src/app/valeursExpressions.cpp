@@ -135,9 +135,12 @@ namespace {
 
 // The memo as a file holds it: without its trailing empty lines, which the native file does
 // not keep and its reader gives back as one. An empty memo read as one empty line, then shown
-// as none, is the same memo.
+// as none, is the same memo. Nor its blank lines at the start, which its compilation removes
+// (RangeLignes): a file whose memo opens with one is unchanged by being opened.
 QStringList memoTenu(QStringList lignes)
 {
+    while (!lignes.isEmpty() && lignes.first().trimmed().isEmpty())
+        lignes.removeFirst();
     while (!lignes.isEmpty() && lignes.last().isEmpty())
         lignes.removeLast();
     return lignes;

@@ -10,8 +10,10 @@
 #include "numerics/constmes.h"
 #include "numerics/exceptions.h"
 #include "numerics/fichierAtomique.h"
+#include "numerics/fichierSysteme.h"
 #include "numerics/listeLatex.h"
 #include "numerics/mesutil.h"
+#include "numerics/verrouLecture.h"
 
 #include <QAbstractItemModel>
 #include <QCheckBox>
@@ -25,6 +27,7 @@
 #include <utility>
 
 #include <fcntl.h>
+#include <sys/xattr.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -251,15 +254,20 @@ void AjouteTableauLatex(const TgrilleLatex &grille)
     const int c = grille.Colonnes(), r = grille.Lignes();
     if (c <= 0)
         return;
-    AjouteLigneLatex(QString());
+    if (ListeLatex.isEmpty() || !ListeLatex.last().isEmpty())
+        AjouteLigneLatex(QString());
     AjouteLigneLatex(QStringLiteral("\\begin{tabular}{") + QStringLiteral("|c").repeated(c) + QStringLiteral("|}"));
     for (int i = 0; i < r; ++i) {
         QStringList cellules;
-        for (int j = 0; j < c; ++j)
-            cellules.append(TexteUtilisateurLatex(grille.Cellule(i, j)));
+        for (int j = 0; j < c; ++j) {
+            const QString texte = grille.Cellule(i, j);
+            cellules.append(i == grille.LigneUnites() && !texte.isEmpty() ? CommandeSi(texte)
+                                                                          : TexteUtilisateurLatex(texte));
+        }
         AjouteLigneLatex(cellules.join(QStringLiteral(" & ")) + QStringLiteral("\\\\"));
     }
     AjouteLigneLatex(QStringLiteral("\\end{tabular}"));
+    AjouteLigneLatex(QString()); // what follows is not set beside the table
 }
 
 void SauveLatex(const QString &nom)
@@ -329,13 +337,30 @@ void ConstruitDocumentLatex(const QString &nomFichier, const TchoixLatex &choix,
 
 namespace {
 
-// The text of the file nom; empty when it is not a file that can be read.
-QString texteFichier(const QString &nom)
+// What is read of a LaTeX file beside an export, only to look for names in it: a file that
+// another user put there may be of any size.
+constexpr qint64 octetsTexteMax = qint64(1) << 20;
+
+// The text of the file nom, its first octetsTexteMax bytes (entier: all of it); empty when it
+// is not a file that can be read. One that another program keeps locked, or that a killed
+// save left incomplete, is taken as one not read whole: it may name any side file.
+struct TtexteLu
 {
-    QByteArray octets;
-    if (!QFileInfo(nom).isFile() || !ChargeFichier(nom, octets))
-        return {};
-    return QString::fromUtf8(octets);
+    QString texte;
+    bool entier = true;
+};
+TtexteLu texteFichier(const QString &nom)
+{
+    QFile f(nom);
+    try {
+        if (!QFileInfo(nom).isFile() || !OuvreLecture(f))
+            return {};
+    } catch (const EMesuriel &) {
+        return {QString(), false};
+    }
+    const QByteArray octets = f.read(octetsTexteMax + 1);
+    return {QString::fromUtf8(octets.first(std::min(octets.size(), qsizetype(octetsTexteMax)))),
+            octets.size() <= octetsTexteMax};
 }
 
 // The side files that a LaTeX text names as the graphs name them ("{name.txt};").
@@ -464,7 +489,8 @@ struct TcotesEcrits
 };
 TcotesEcrits cotesEcrits(const QString &nom)
 {
-    const QString texte = texteFichier(nom);
+    // Of a file longer than what is read, the names read: fewer side files removed, never more.
+    const QString texte = texteFichier(nom).texte;
     TcotesEcrits c{marqueEcrite(texte), {}};
     if (c.marque.isEmpty() || c.marque == MarqueLatex)
         return {};
@@ -484,15 +510,20 @@ public:
     {
         if (!textes_) {
             textes_.emplace();
-            for (const QString &n : dossier_.entryList({QStringLiteral("*.tex")}, QDir::Files | QDir::Hidden))
-                textes_->append(texteFichier(dossier_.filePath(n)));
+            for (const QString &n : dossier_.entryList({QStringLiteral("*.tex")}, QDir::Files | QDir::Hidden)) {
+                TtexteLu t = texteFichier(dossier_.filePath(n));
+                toutNomme_ = toutNomme_ || !t.entier; // a file longer than what is read may name any
+                textes_->append(std::move(t.texte));
+            }
         }
-        return std::any_of(textes_->begin(), textes_->end(), [&](const QString &t) { return t.contains(cote); });
+        return toutNomme_
+               || std::any_of(textes_->begin(), textes_->end(), [&](const QString &t) { return t.contains(cote); });
     }
 
 private:
     QDir dossier_;
     std::optional<QStringList> textes_;
+    bool toutNomme_ = false;
 };
 
 // The side files noms beside nom, but those the user protected.
@@ -514,8 +545,10 @@ void retireCotesNonNommes(const QString &nom, QStringList noms)
     retireFichiersCote(nom, noms);
 }
 
-// The journal of an export: a temporary of its LaTeX file (TfichierAtomique), never put in
-// place, which the export holds locked while it runs: its tag and mark, the LaTeX file's name,
+// The journal of an export: a file named as a temporary of its LaTeX file (TfichierAtomique),
+// never put in place, private to the user (0600, none of the LaTeX file's attributes: a killed
+// export's journal is obeyed by the next one, which nobody else may have rewritten), which the
+// export holds locked while it runs: its tag and mark, the LaTeX file's name,
 // then the mark of the old LaTeX file's side files and those that the export removes once its
 // LaTeX file is in place. An export killed leaves it unlocked: the next export into the
 // folder removes the side files of its mark and those it lists of the old mark, but those
@@ -528,12 +561,26 @@ constexpr QByteArrayView EnteteAnciens = "%anciens ";
 class TjournalLatex
 {
 public:
-    explicit TjournalLatex(const QString &nomFichier) : fichier_(nomFichier)
+    explicit TjournalLatex(const QString &nomFichier)
     {
-        if (fichier_.Ouvre())
-            ecrit(EnteteJournal.toByteArray() + MarqueLatex.toLatin1() + '\n'
-                  + QFileInfo(nomFichier).fileName().toUtf8());
+        fd_ = creeVerrouille(DebutTemporaire(cibleEcriture(nomFichier)), FinTemporaire, 0600, nom_);
+        if (fd_ < 0)
+            return;
+        // A folder's default access list gives it nothing more: its group class masked off.
+        ::fchmod(fd_, 0600);
+        ::fremovexattr(fd_, "system.posix_acl_access");
+        ecrit(EnteteJournal.toByteArray() + MarqueLatex.toLatin1() + '\n' + QFileInfo(nomFichier).fileName().toUtf8());
     }
+    ~TjournalLatex()
+    {
+        if (fd_ < 0)
+            return;
+        if (const QByteArray natif = cheminNatif(nom_); memeFichier(fd_, natif))
+            ::unlink(natif.constData());
+        ::close(fd_);
+    }
+    TjournalLatex(const TjournalLatex &) = delete;
+    TjournalLatex &operator=(const TjournalLatex &) = delete;
     void Ajoute(const TcotesEcrits &anciens)
     {
         if (anciens.noms.isEmpty())
@@ -569,26 +616,31 @@ public:
     }
 
 private:
-    // A journal is always its exporter's own file: one that another user wrote beside the
-    // LaTeX file, in a folder that all may write, is not obeyed (nor a link to another file).
+    // A journal is always its exporter's own private file: one that another user wrote beside
+    // the LaTeX file, in a folder that all may write, is not obeyed, nor a link to another file
+    // (a symbolic one, or another name of a file of hers that others may write), nor one that
+    // others may write.
     static bool ouvrePropre(const QString &chemin, QFile &f)
     {
         const int fd = ::open(QFile::encodeName(chemin).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
             return false;
         struct stat s {};
-        if (::fstat(fd, &s) == 0 && S_ISREG(s.st_mode) && s.st_uid == ::geteuid()
-            && f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        if (::fstat(fd, &s) == 0 && S_ISREG(s.st_mode) && s.st_uid == ::geteuid() && s.st_nlink == 1
+            && (s.st_mode & (S_IWGRP | S_IWOTH)) == 0 && f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
             return true;
         ::close(fd);
         return false;
     }
     void ecrit(const QByteArray &ligne)
     {
-        if (fichier_.isOpen() && fichier_.write(ligne + '\n') == ligne.size() + 1)
-            fichier_.flush();
+        const QByteArray o = ligne + '\n';
+        if (fd_ >= 0 && ecritTout(fd_, o.constData(), std::size_t(o.size()), position_))
+            position_ += off_t(o.size());
     }
-    TfichierAtomique fichier_;
+    int fd_ = -1;
+    QString nom_;
+    off_t position_ = 0;
 };
 
 // A six-character mark, as exports draw them: an empty one would stand for any.
@@ -620,6 +672,7 @@ void retireRestesExports(const QString &nomFichier)
 
 void ExporteLatex(const QString &nomFichier, const TchoixLatex &choix, const TcontexteLatex &contexte)
 {
+    cibleEcriture(nomFichier); // a link another user planted: nothing done
     retireRestesExports(nomFichier);
     // A mark no file beside it bears: this export replaces none of the side files there.
     const QStringList presents = QFileInfo(nomFichier).dir().entryList(QDir::Files);

@@ -34,6 +34,9 @@ public:
     virtual int Lignes() const = 0;
     virtual int Colonnes() const = 0;
     virtual QString Cellule(int ligne, int colonne) const = 0;
+    // The row whose cells are units, written through siunitx as the result lines write
+    // them; none (-1) by default.
+    virtual int LigneUnites() const { return -1; }
 };
 // A grid read from an item model (the grids of the windows), cells as they are displayed.
 class TgrilleModele final : public TgrilleLatex
@@ -47,8 +50,8 @@ public:
 private:
     const QAbstractItemModel &modele_;
 };
-// The grid as a tabular environment, a column rule between cells; nothing for a grid
-// without columns.
+// The grid as a tabular environment, a column rule between cells, a paragraph of its own;
+// nothing for a grid without columns.
 void AjouteTableauLatex(const TgrilleLatex &grille);
 
 // Writes ListeLatex to the file nom, UTF-8 without byte-order mark, each line ended by LF;

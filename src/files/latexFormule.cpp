@@ -136,6 +136,19 @@ QString basePuissance(Pelement t, const QString &texte)
     return seul ? texte : parentheses(texte);
 }
 
+// A name or a plain number, which a square takes without parentheses: t^2, never (t)^2. A
+// name with an exponent or a prime of its own keeps them: a double exponent does not compile.
+bool termeSimple(Pelement t, const QString &texte)
+{
+    if (t == nullptr || texte.contains(u'^') || texte.contains(u'\''))
+        return false;
+    switch (t->TypeElement) {
+    case Grandeur: case GrandeurIndicee: case grandeurEuler: return true;
+    case Nombre: return !nombreAExposant(t, texte);
+    default: return false;
+    }
+}
+
 QString operateurLatex(Pelement t)
 {
     const char16_t op = t->CodeOp.unicode();
@@ -179,15 +192,19 @@ QString fonctionLatex(Pelement t)
     auto entoure = [&]() -> QString {
         switch (t->CodeF) {
         case oppose: return estAdditif(t->Operand) ? parentheses(A) : A;
+        case Carre:
+            if (termeSimple(t->Operand, A))
+                return A;
+            break;
         case CodeFact:
             return t->Operand != nullptr && (t->Operand->TypeElement == Operateur || estFonction(t->Operand, oppose)
                                              || estNegatif(t->Operand))
                        ? parentheses(A)
                        : A;
-        default:
-            return A.startsWith(QStringLiteral("\\frac")) ? QStringLiteral("\\left(") + A + QStringLiteral("\\right)")
-                                                          : parentheses(A);
+        default: break;
         }
+        return A.startsWith(QStringLiteral("\\frac")) ? QStringLiteral("\\left(") + A + QStringLiteral("\\right)")
+                                                      : parentheses(A);
     };
     const int code = static_cast<int>(t->CodeF);
     return developpe(motif, [&](char16_t c) -> QString {

@@ -4,6 +4,7 @@
 #include "numerics/constmes.h"
 #include "numerics/dialogue.h"
 #include "numerics/protege.h"
+#include "platform/aide.h"
 #include "platform/impression.h"
 #include "platform/imprimantes.h"
 
@@ -13,11 +14,6 @@
 #include <QPrinter>
 #include <QSignalBlocker>
 #include <QStyle>
-
-namespace {
-// Help of the calling window, as the dialog's result.
-constexpr int ResultatAide = 9;
-} // namespace
 
 TPrintDlg::TPrintDlg(TcontexteLatex contexte, QWidget *parent)
     : QDialog(parent), ui_(std::make_unique<Ui::TPrintDlg>()), contexte_(std::move(contexte)),
@@ -33,7 +29,7 @@ TPrintDlg::TPrintDlg(TcontexteLatex contexte, QWidget *parent)
     PrinterBtn->setIcon(QIcon::fromTheme(QStringLiteral("document-print")));
     connect(PrintBtn, &QPushButton::clicked, this, Commande(this, &TPrintDlg::PrintBtnClick));
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-    connect(HelpBtn, &QPushButton::clicked, this, Commande([this] { done(ResultatAide); }));
+    connect(HelpBtn, &QPushButton::clicked, this, Commande([] { OuvreAide(RubriqueFichiers); }));
     connect(PrinterBtn, &QPushButton::clicked, this, Commande(this, &TPrintDlg::PrinterBtnClick));
     connect(PrintCB, &QComboBox::currentIndexChanged, this, Commande(this, &TPrintDlg::PrintCBChange));
 }

@@ -6,7 +6,9 @@
 #include "numerics/ligneswin.h"
 #include "numerics/exceptions.h"
 #include "numerics/fichierAtomique.h"
+#include "numerics/fichierSysteme.h"
 #include "numerics/mesutil.h"
+#include "numerics/verrouLecture.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -99,7 +101,7 @@ bool RemplacementAccepte(const QString &nom, const QString &propre)
     const QFileInfo fichier(nom);
     if (!fichier.exists() || (!propre.isEmpty() && fichier == QFileInfo(propre)))
         return true;
-    return OKformat(constmes::RemplacerFichier, {nom});
+    return OKformat(constmes::RemplacerFichier, {cibleReelle(nom)}); // through a link, the file it names
 }
 
 void AjouteCaracteres(TcaracteresLieux &liste, const QString &lieu, const QString &caracteres,

@@ -103,8 +103,9 @@ bool tientUnNombre(const TlectureCSV &l)
 {
     return std::any_of(l.champs.begin(), l.champs.end(), [](QByteArrayView c) {
         double x;
-        return !c.empty() && champNumerique(c)
-               && (LitReelCSV(c, x) || c.contains('/') || c.contains(':') || FormeDateIso(c));
+        return estDateHeure(c)
+               || (!c.empty() && champNumerique(c)
+                   && (LitReelCSV(c, x) || c.contains('/') || c.contains(':') || FormeDateIso(c)));
     });
 }
 
@@ -367,8 +368,7 @@ private:
     // read; false leaves the line as it was.
     bool secondEntete()
     {
-        if (noms_.isEmpty() || int(l_.champs.size()) > noms_.size() + 1
-            || nomColonne(extraitUnite(DecodeTexte(l_.champs.front())).nom) != noms_.front())
+        if (noms_.isEmpty() || nomColonne(extraitUnite(DecodeTexte(l_.champs.front())).nom) != noms_.front())
             return false;
         const QStringList titres = champsEntete(l_);
         if (titres.size() != noms_.size())
@@ -1294,6 +1294,24 @@ void TlectureCSV::decoupe()
     champsDifferents = true;
 }
 
+// Whether one of the next lines (16 at most) gives the header's count at its separator with a
+// date and its time in one field: the table keeps them together, and a first row that the
+// split would fill is a short one.
+bool TlectureCSV::suiteGardeDatesHeures()
+{
+    const qsizetype avant = position_;
+    bool garde = false;
+    for (int k = 0; k < 16 && position_ < texte_.size() && !garde; ++k) {
+        qsizetype suivante;
+        const QByteArrayView l = ligneEn(suivante);
+        position_ = suivante;
+        const std::vector<QByteArrayView> c = DecoupeSeparateur(l, separateur, maxChamps);
+        garde = int(c.size()) == attendus && std::any_of(c.begin(), c.end(), estDateHeure);
+    }
+    position_ = avant;
+    return garde;
+}
+
 // Each field that holds a date, blanks and a time made two: kept when that gives the
 // header's count, which the first such row decides for the table.
 bool TlectureCSV::separeDatesHeures()
@@ -1313,7 +1331,7 @@ bool TlectureCSV::separeDatesHeures()
     }
     if (!trouve)
         return false;
-    if (int(separes.size()) != attendus) {
+    if (int(separes.size()) != attendus || (dateHeure_ < 0 && suiteGardeDatesHeures())) {
         dateHeure_ = 0;
         return false;
     }

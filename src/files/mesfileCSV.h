@@ -77,6 +77,7 @@ private:
     void decoupe();
     void decoupeBlancs();
     bool separeDatesHeures();
+    bool suiteGardeDatesHeures();
     // The count of fields with an empty last one.
     int decoupeSeparateur();
     // LitRangee's row from d, when its line (ended within 64 bytes, n of them) holds only

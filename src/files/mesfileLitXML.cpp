@@ -23,6 +23,7 @@
 #include "numerics/noeudxml.h"
 #include "numerics/paramanimation.h"
 #include "numerics/reglagesCalcul.h"
+#include "numerics/verrouLecture.h"
 
 #include "numerics/saisienombre.h"
 

@@ -94,6 +94,8 @@ public:
 
     bool nouveau();
     bool ajoute();
+    // What the rows gave that no quantity holds, said and counted.
+    void dit() const;
 
 private:
     TFichierMesuriel &f_;
@@ -109,11 +111,14 @@ private:
     QStringList incertains_;   // for each name "u(X)" of the last names line, X
     int auDela_ = 0;           // columns of the last names line beyond those a line is split into
     std::array<int32_t, MaxColonnes> puissances_{}; // an append's columns: 10^n of their quantity's unit
+    int champsSimples_ = 0;    // the values of the last row rangeeSimple read, past attendu too
     std::vector<QStringView> champs_;
     std::vector<Tcellule> rangee_;
     std::array<double, MaxColonnes> nombres_;
     QStringList nomsTextes_;                 // the quantities of the text sections
     std::bitset<MaxColonnes> colonnesTexte_; // the columns of the names line that they name
+    std::array<int, MaxColonnes> illisibles_{}; // cells of each column that are no value, read as missing
+    qsizetype enTrop_ = 0;                      // values of rows longer than the header, not read
 
     bool vide(QByteArrayView ligne) const;
     void nomsTextes();
@@ -588,17 +593,19 @@ void TlectureTableur::assemble(QStringView ligne, int attendu)
 {
     decoupe(ligne, champs_);
     rangee_.clear();
-    for (QStringView c : champs_) {
-        Tcellule v = LitCellule(c);
+    for (size_t k = 0; k < champs_.size(); ++k) {
+        Tcellule v = LitCellule(champs_[k]);
         if (rangee_.size() < colonnesTexte_.size() && colonnesTexte_[rangee_.size()])
             v.echec = false; // a text, which its section gives
         if (int(rangee_.size()) >= attendu) {
-            if (f_.avecTab == sBlanc)
-                break;
             const auto echec = std::find_if(rangee_.begin(), rangee_.end(), [](const Tcellule &x) { return x.echec; });
-            if (echec == rangee_.end())
+            if (f_.avecTab == sBlanc || echec == rangee_.end()) {
+                enTrop_ += std::count_if(champs_.begin() + qsizetype(k), champs_.end(),
+                                         [](QStringView c) { return !c.trimmed().isEmpty(); });
                 break;
+            }
             rangee_.erase(echec);
+            ++enTrop_;
         }
         rangee_.push_back(v);
     }
@@ -661,7 +668,23 @@ bool TlectureTableur::rangeeSimple(QByteArrayView ligne, int attendu, int &n)
     if (dernierVide) // a separator ends the line: no last cell
         --champs;
     n = std::min(champs, attendu);
+    champsSimples_ = champs;
     return true;
+}
+
+void TlectureTableur::dit() const
+{
+    TnonStockes n;
+    for (int j = 0; j < MaxColonnes; ++j)
+        if (const CodeGrandeur c = f_.DecodeVariab[j]; illisibles_[size_t(j)] > 0 && EstUtilisateur(c)) {
+            PerteLimite(constmes::CellulesNonLues.arg(grandeurs[c]->nom).arg(illisibles_[size_t(j)]));
+            n.cellules += illisibles_[size_t(j)];
+        }
+    if (enTrop_ > 0) {
+        PerteLimite(constmes::ValeursHorsEntete.arg(enTrop_));
+        n.cellules += enTrop_;
+    }
+    NoteNonStockes(n);
 }
 
 // The rows from line debut up to an empty line, a line beginning with '&' or the end: each
@@ -689,6 +712,8 @@ int TlectureTableur::rangees(Tpage &p, int debut, int attendu)
             for (int j = 0; j < n; ++j)
                 if (cible[j] != nullptr)
                     cible[j][r0 + r] = nombres_[size_t(j)];
+            for (int j = n; j < champsSimples_; ++j)
+                enTrop_ += !std::isnan(nombres_[size_t(j)]);
             continue;
         }
         assemble(l_[debut + r], attendu);
@@ -697,6 +722,7 @@ int TlectureTableur::rangees(Tpage &p, int debut, int attendu)
                 continue;
             const Tcellule &v = rangee_[j];
             cible[j][r0 + r] = v.valeur;
+            illisibles_[size_t(j)] += v.echec;
             // Only a date or a time read makes the column one: a text that looks like a
             // time ("=SOMME(A1:A2)") is no time.
             if (v.genre == Tcase::nombre || v.echec || f_.isPrecVariab[j])
@@ -1080,6 +1106,8 @@ bool LitOctetsTableur(TFichierMesuriel &f, QByteArray utf8, bool ajout)
     try {
         TlectureTableur t(f);
         ok = ajout ? t.ajoute() : t.nouveau();
+        if (ok)
+            t.dit();
     } catch (const std::exception &) {
         ok = false;
     }

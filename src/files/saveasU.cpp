@@ -4,12 +4,14 @@
 #include "files/mesfile.h"
 #include "numerics/constmes.h"
 #include "numerics/dialogue.h"
+#include "numerics/fichierSysteme.h"
 #include "numerics/mesutil.h"
 #include "numerics/protege.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
+#include <QLayout>
 #include <QStyle>
 
 QString NomFichierImpose(const QString &texte, const QString &extension, const QString &dossier)
@@ -84,6 +86,13 @@ void TSaveAsForm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     FormActivate();
+    // The dialog took its size before the folder was written: a folder that wraps gets the
+    // height of its lines, none of them cut.
+    if (QLayout *l = layout(); l != nullptr && l->hasHeightForWidth()) {
+        l->activate();
+        if (const int h = l->totalHeightForWidth(width()); h > height())
+            resize(width(), h);
+    }
     // Whatever had the keys when the dialog last closed, and whichever window was in front
     // (another window closed a moment ago), the user types the name first: the name field
     // takes the keys, its text selected so that typing replaces it.
@@ -97,7 +106,8 @@ void TSaveAsForm::FormActivate() { PathLabel->setText(QDir::toNativeSeparators(R
 void TSaveAsForm::OkBtnClick()
 {
     const QString nom = NomFichierImpose(NomEdit->text(), extension, RepDocuments);
-    if (QFileInfo::exists(nom) && !OKformat(constmes::RemplacerFichier, {nom}))
+    // Through a symbolic link, the question names the file that the save would replace.
+    if (QFileInfo::exists(nom) && !OKformat(constmes::RemplacerFichier, {cibleReelle(nom)}))
         return;
     nomFichier = nom;
     accept();

@@ -4,15 +4,11 @@
 #include "graph/graphker.h"
 #include "graph/graphkerCurseur.h"
 
+#include "platform/aide.h"
 #include "platform/boutonCouleur.h"
 #include "numerics/protege.h"
 
 #include <algorithm>
-
-namespace {
-// Help of the calling window, as the dialog's result.
-constexpr int ResultatAide = 9;
-} // namespace
 
 TReticuleDataDlg::TReticuleDataDlg(QWidget *parent)
     : QDialog(parent), ui_(std::make_unique<Ui::TReticuleDataDlg>()),
@@ -22,7 +18,7 @@ TReticuleDataDlg::TReticuleDataDlg(QWidget *parent)
 {
     connect(OKBtn, &QPushButton::clicked, this, Commande(this, &TReticuleDataDlg::OKBtnClick));
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-    connect(HelpBtn, &QPushButton::clicked, this, Commande([this] { done(ResultatAide); }));
+    connect(HelpBtn, &QPushButton::clicked, this, Commande([] { OuvreAide(RubriqueGraphes); }));
 }
 
 TReticuleDataDlg::~TReticuleDataDlg() = default;

@@ -4,6 +4,7 @@
 #include "graphkerDessin.h"
 
 #include "document/modele/pages.h"
+#include "platform/aide.h"
 #include "platform/boutonCouleur.h"
 #include "numerics/protege.h"
 
@@ -19,6 +20,7 @@ TLectureTexteDlg::TLectureTexteDlg(QWidget *parent)
 {
     connect(OKBtn, &QPushButton::clicked, this, Commande(this, &TLectureTexteDlg::OKBtnClick));
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    connect(HelpBtn, &QPushButton::clicked, this, Commande([] { OuvreAide(RubriqueGraphes); }));
     connect(Edit, &QPlainTextEdit::textChanged, this, Commande(this, &TLectureTexteDlg::limiteTexte));
 }
 

@@ -8,6 +8,7 @@
 #include "numerics/constmes.h"
 #include "numerics/dialogue.h"
 #include "numerics/protege.h"
+#include "platform/aide.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -57,10 +58,7 @@ TChoixModeleDlg::TChoixModeleDlg(QWidget *parent) : QDialog(parent)
     connect(AjouteBtn, &QPushButton::clicked, this, Commande([this] { accepteSi(AjouteBtnClick()); }));
     connect(NouveauBtn, &QPushButton::clicked, this, Commande([this] { accepteSi(NouveauBtnClick()); }));
     connect(AbandonBtn, &QPushButton::clicked, this, &QDialog::reject);
-    connect(AideBtn, &QPushButton::clicked, this, Commande([] {
-                if (FMesurielMain != nullptr)
-                    FMesurielMain->AideItemClick();
-            }));
+    connect(AideBtn, &QPushButton::clicked, this, Commande([] { OuvreAide(RubriqueModeles); }));
 }
 
 // The dialog goes with the main window, its parent.

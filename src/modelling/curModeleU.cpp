@@ -9,6 +9,7 @@
 #include "numerics/affichenombre.h"
 #include "numerics/constmes.h"
 #include "numerics/protege.h"
+#include "platform/aide.h"
 #include "platform/impression.h"
 #include "platform/imprimantes.h"
 #include "views/grapheVariabU.h"
@@ -87,10 +88,7 @@ TCurseurModeleDlg::TCurseurModeleDlg(QWidget *parent) : QDialog(parent)
     connect(CopyBtn, &QPushButton::clicked, this, Commande([this] { CopyBtnClick(); }));
     connect(PrintBtn, &QPushButton::clicked, this, Commande([this] { PrintBtnClick(); }));
     connect(PrintCB, &QComboBox::currentTextChanged, this, Commande([this] { PrintCBChange(); }));
-    connect(AideBtn, &QPushButton::clicked, this, Commande([] {
-                if (FMesurielMain != nullptr)
-                    FMesurielMain->AideItemClick();
-            }));
+    connect(AideBtn, &QPushButton::clicked, this, Commande([] { OuvreAide(RubriqueModeles); }));
 }
 
 TCurseurModeleDlg::~TCurseurModeleDlg()

@@ -178,8 +178,12 @@ void TgrapheParam::LanceCompileModele()
                && lignes[lignes.size() - 2].trimmed().isEmpty())
             lignes.removeLast();
         const QString texte = lignes.join(u'\n');
-        if (texte != MemoModele->toPlainText())
+        if (texte != MemoModele->toPlainText()) {
+            // Blank lines at the ends are not the document's: an untouched file stays unchanged.
+            const bool modifie = ModifFichier;
             MemoModele->setPlainText(texte);
+            ModifFichier = modifie;
+        }
     }
     int pos = 0, lon = 0;
     CompileModele(pos, lon);

@@ -121,8 +121,12 @@ void TserviceModeles::LanceCompileModele()
         lignes.removeFirst();
     while (lignes.size() >= 3 && lignes.last().trimmed().isEmpty() && lignes[lignes.size() - 2].trimmed().isEmpty())
         lignes.removeLast();
-    if (lignes != LignesMemo(*memo))
+    if (lignes != LignesMemo(*memo)) {
+        // Blank lines at the ends are not the document's: an untouched file stays unchanged.
+        const bool modifie = ModifFichier;
         memo->setPlainText(lignes.join(u'\n'));
+        ModifFichier = modifie;
+    }
     if (Tpage *p = PageCourante())
         p->VerifIntervalles();
     // No row of the previous model stays in the grid while an error of this text is shown.

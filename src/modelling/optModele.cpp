@@ -4,6 +4,7 @@
 #include "document/reglagesAjustement.h"
 #include "graph/graphker.h"
 #include "numerics/protege.h"
+#include "platform/aide.h"
 #include "platform/boutonCouleur.h"
 
 #include <QLabel>
@@ -36,10 +37,7 @@ TOptionModeleDlg::TOptionModeleDlg(QWidget *parent) : QDialog(parent)
                 accept();
             }));
     connect(AbandonBtn, &QPushButton::clicked, this, &QDialog::reject);
-    connect(AideBtn, &QPushButton::clicked, this, Commande([] {
-                if (FMesurielMain != nullptr)
-                    FMesurielMain->AideItemClick();
-            }));
+    connect(AideBtn, &QPushButton::clicked, this, Commande([] { OuvreAide(RubriqueModeles); }));
 }
 
 void TOptionModeleDlg::FormShow()

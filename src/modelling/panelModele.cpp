@@ -345,6 +345,10 @@ void TserviceModeles::ParamGridCellEditSetData(int ligne, const QString &texte)
 void TserviceModeles::AjusteBtnClick()
 {
     LanceModele(true);
+    // A text of comments only defines no model: the click says so rather than nothing.
+    const TFMesurielMain *f = FMesurielMain;
+    if (f != nullptr && !f->PanelModele->isHidden() && HoteModele().EtatModele().contient(TetatModeleHote::PasDeModele))
+        AfficheErreur(constmes::erAucunModele);
 }
 
 // --- the model text

@@ -113,6 +113,8 @@ inline const QString erRestaureGrandeur =
 inline const QString erEquaDiffIntervalle =
     QStringLiteral("Equation différentielle : il faut au moins deux points dans l'intervalle");
 inline const QString erSyntaxeModele = QStringLiteral("Syntaxe des fonctions : nom='expression");
+inline const QString erAucunModele = QStringLiteral(
+    "Aucun modèle à ajuster : écrire une ligne de modèle, y=a*x+b par exemple (une ligne commençant par ' ou ; est un commentaire)");
 inline const QString erOrdreEquaDiff = QStringLiteral("Equation différentielle d'ordre 1 ou 2");
 inline const QString erAbscisseEquaDiff =
     QStringLiteral("La variable explicative des équa. diff. est la première colonne");
@@ -257,19 +259,32 @@ inline const QString NomGenreCalcul[22] = {
 inline const QString erEcritureFichier = QStringLiteral("Erreur d'écriture du fichier");
 // A file the user protected against writing (%1: its name), which no save replaces.
 inline const QString erFichierProtege = QStringLiteral("Le fichier %1 est protégé en écriture : il n'est pas remplacé");
-// A recovery copy beside the file %1 (%2: the copy) whose owner could not have written the
-// file: it is neither put back nor removed.
+// A recovery copy beside the file %1 (%2: the copy) that the file's mark does not name: it is
+// neither put back nor removed.
 inline const QString AvisCopieEtrangere = QStringLiteral(
     "Une copie laissée par un autre utilisateur se trouve à côté du fichier %1 (%2) : elle n'est ni utilisée ni effacée");
+// The same for many copies beside the file %1: their number (%2) and the first few names (%3).
+inline const QString AvisCopiesEtrangeres = QStringLiteral(
+    "%2 copies laissées par d'autres utilisateurs se trouvent à côté du fichier %1 (%3) : elles ne sont ni utilisées ni effacées");
 // An in-place save that waited in vain for the programs that read the file (%1).
 inline const QString erFichierOuvertAilleurs =
     QStringLiteral("Le fichier %1 est ouvert par un autre programme : il n'est pas enregistré, réessayez une fois ce programme fermé");
+// A symbolic link (%1) that another user made in a folder where others may create names:
+// no save or export follows it to the file it names.
+inline const QString erLienEtranger = QStringLiteral(
+    "Le lien symbolique %1 a été créé par un autre utilisateur dans un dossier partagé : il n'est pas suivi et rien n'est enregistré");
+// A read that waited in vain for another program that keeps the file (%1) locked.
+inline const QString erFichierOuvertAilleursLecture =
+    QStringLiteral("Le fichier %1 est ouvert par un autre programme : il n'est pas lu, réessayez une fois ce programme fermé");
 // A file that an interrupted save left incomplete (%1), whose whole copy (%2) cannot be put back.
 inline const QString erFichierIncomplet =
     QStringLiteral("Le fichier %1 est incomplet : une sauvegarde interrompue l'a laissé ainsi, sa copie entière est %2");
 // The same, and the save refused for it.
 inline const QString erFichierIncompletNonEnregistre = QStringLiteral(
     "Le fichier %1 est incomplet depuis une sauvegarde interrompue et sa copie ne peut pas être remise : il n'est pas enregistré");
+// Memory ran out while a file was read or written: the document stays as it was.
+inline const QString erMemoireFichier =
+    QStringLiteral("Mémoire insuffisante pour lire ou écrire ce fichier : l'opération est abandonnée, le document reste ouvert");
 inline const QString erFormatFichier = QStringLiteral("Format fichier incorrect");
 inline const QString erDonneesFichier = QStringLiteral("Données du fichier incorrectes");
 inline const QString erLectureFichier = QStringLiteral("Erreur de lecture du fichier");
@@ -292,6 +307,8 @@ inline const QString LignesChampsDifferents =
     QStringLiteral("Lignes dont le nombre de champs diffère de l'en-tête (%1) : %2, la première ligne %3");
 // Cells of a column of numbers (%1: its quantity) that are neither number, date nor time,
 // left as missing values (%2: how many).
+// Values of rows longer than a text table's header, past its columns (%1: how many).
+inline const QString ValeursHorsEntete = QStringLiteral("Valeurs au-delà des colonnes de l'en-tête, non lues : %1");
 inline const QString CellulesNonLues = QStringLiteral("Colonne « %1 » : %2 cellules illisibles, valeurs manquantes");
 // Columns of a table's header that no quantity takes, named by their titles (each between
 // « », separated by commas): titles of no letter or digit (%1); the columns past the last

@@ -80,8 +80,10 @@ void ouvreAuProprietaire(int fd, uid_t proprietaire)
 // A whole copy of the target's old bytes (descriptor cible), before the target is written with
 // those of nouveau: written under a temporary name, synced, then named ".sauve", the folder
 // synced, so that a copy of that name is always whole. Those who may read the target may read
-// it (its read bits and access list). Its descriptor, locked, nom its name; -1 when it could not be made.
-int copieSauvegarde(const QString &cibleNom, int cible, int nouveau, QString &nom)
+// it (its read bits and access list). Before it takes its name, the target's mark names it
+// (marquee: whether the file system kept it). Its descriptor, locked, nom its name; -1 when
+// it could not be made.
+int copieSauvegarde(const QString &cibleNom, int cible, int nouveau, QString &nom, bool &marquee)
 {
     struct stat c {};
     TenteteSauvegarde entete;
@@ -101,8 +103,21 @@ int copieSauvegarde(const QString &cibleNom, int cible, int nouveau, QString &no
     bool ok = ecritTout(fd, o.constData(), std::size_t(o.size()), 0) && recopie(cible, 0, fd, off_t(o.size()))
               && synchronise(fd);
     marqueEtape();
-    ok = ok && renommeSansRemplacer(temporaire, debut, FinSauvegarde, nom);
+    struct stat etat {};
+    ok = ok && ::fstat(fd, &etat) == 0;
+    // The mark, which only who may write the target sets, is what makes the copy trusted; a
+    // file system without user attributes trusts only the owner's copies (verrouLecture.h).
+    marquee = false;
+    ok = ok && renommeSansRemplacer(temporaire, debut, FinSauvegarde, nom, [&](const QString &n) {
+        const QByteArray marque = octetsMarque(n, etat);
+        marquee = ::fsetxattr(cible, marqueCopie, marque.constData(), std::size_t(marque.size()), 0) == 0;
+        const bool sansAttributs = !marquee && errno == ENOTSUP;
+        marqueEtape();
+        return marquee || sansAttributs;
+    });
     if (!ok) {
+        if (marquee)
+            ::fremovexattr(cible, marqueCopie);
         ::unlink(cheminNatif(temporaire).constData());
         ::close(fd);
         return -1;
@@ -117,7 +132,8 @@ int copieSauvegarde(const QString &cibleNom, int cible, int nouveau, QString &no
 
 TecritureEnPlace EcritEnPlace(const QString &cibleNom, int nouveau)
 {
-    const int cible = ::open(cheminNatif(cibleNom).constData(), O_RDWR | O_CLOEXEC);
+    // The target's real path, its links followed already: never another link put there since.
+    const int cible = ::open(cheminNatif(cibleNom).constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
     if (cible < 0)
         return TecritureEnPlace::Echec;
     // Readers and other writers of the file wait until it is whole again; a reader that keeps
@@ -134,14 +150,12 @@ TecritureEnPlace EcritEnPlace(const QString &cibleNom, int nouveau)
         return TecritureEnPlace::Dechire;
     }
     QString nomSauvegarde;
-    const int sauvegarde = copieSauvegarde(cibleNom, cible, nouveau, nomSauvegarde);
+    bool marquee = false;
+    // The target names its copy while it is torn (synced with its bytes: the copy beside this
+    // name holds for a power cut).
+    const int sauvegarde = copieSauvegarde(cibleNom, cible, nouveau, nomSauvegarde, marquee);
     bool ok = false;
     if (sauvegarde >= 0) {
-        // The target names its copy while it is torn, for those who read it by another name
-        // (synced with its bytes: the copy beside this name holds for a power cut).
-        const QByteArray marque = cheminNatif(QFileInfo(nomSauvegarde).absoluteFilePath());
-        const bool marquee = ::fsetxattr(cible, marqueCopie, marque.constData(), std::size_t(marque.size()), 0) == 0;
-        marqueEtape();
         ok = recopie(nouveau, 0, cible) && synchronise(cible);
         marqueEtape();
         TenteteSauvegarde entete;
@@ -149,11 +163,13 @@ TecritureEnPlace EcritEnPlace(const QString &cibleNom, int nouveau)
         // read or save of the target to put back.
         const bool garde = !ok && !(LisEntete(sauvegarde, entete) && recopie(sauvegarde, entete.taille(), cible)
                                     && synchronise(cible));
+        // The copy goes before the mark: a mark without its copy is forgotten by the next
+        // save, a copy without its mark would be nobody's.
         if (!garde) {
-            if (marquee)
-                ::fremovexattr(cible, marqueCopie);
             ::unlink(cheminNatif(nomSauvegarde).constData());
             synchroniseDossier(nomSauvegarde);
+            if (marquee)
+                ::fremovexattr(cible, marqueCopie);
             marqueEtape();
         }
         ::close(sauvegarde);

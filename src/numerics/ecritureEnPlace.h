@@ -22,3 +22,10 @@ TecritureEnPlace EcritEnPlace(const QString &cible, int nouveau);
 using TetapeEcriture = void (*)();
 TetapeEcriture InstalleEtapeEcriture(TetapeEcriture etape);
 using TgardeEtapeEcriture = Tgarde<InstalleEtapeEcriture>;
+
+// Called each time a wait for another program's lock of a file finds it still held (the
+// readers' and the writers' waits, each bounded to a few seconds): tests learn that a reader
+// waits. None by default.
+using TattenteVerrou = void (*)();
+TattenteVerrou InstalleAttenteVerrou(TattenteVerrou attente);
+using TgardeAttenteVerrou = Tgarde<InstalleAttenteVerrou>;

@@ -4,6 +4,7 @@
 #include "numerics/exceptions.h"
 #include "numerics/fichierSysteme.h"
 #include "numerics/mesutil.h"
+#include "numerics/verrouLecture.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -54,6 +55,7 @@ bool TfichierAtomique::Ouvre(OpenMode mode)
     echec_ = false;
     enPlace_ = false;
     unsetError();
+    cible_ = cibleEcriture(nom_); // never through a link another user planted
     refuseProtege();
     RetireTemporairesPerimes(cible_);
     struct stat existant {};

@@ -29,12 +29,12 @@
 #include <QFile>
 #include <QString>
 
-#include <functional>
-
 class TfichierAtomique : public QFile
 {
 public:
-    // nom: the target; a symbolic link is followed, its target is replaced.
+    // nom: the target; a symbolic link is followed, its target is replaced, but for one that
+    // another user planted in a folder where others may create names (cibleEcriture,
+    // fichierSysteme.h): Ouvre refuses it with EMesuriel erLienEtranger.
     explicit TfichierAtomique(const QString &nom);
     // A temporary not yet put in place is removed.
     ~TfichierAtomique() override;
@@ -78,15 +78,9 @@ private:
 // letters, and the part after them.
 QString DebutTemporaire(const QString &nom);
 inline constexpr QStringView FinTemporaire = u".tmp";
-// RetireTemporairesPerimes (numerics/mesutil.h) removes those of them whose writer no longer runs.
+// RetireTemporairesPerimes and RetireTemporairesPerimesDossier (numerics/verrouLecture.h)
+// remove those of them whose writer no longer runs.
 // The write in place and its hook for tests: numerics/ecritureEnPlace.h.
-
-// The temporaries of this user in the folder, whatever their target, whose writer no longer
-// runs: each is handed to avant (its path) while this process holds its lock, then removed. A
-// temporary a running program writes, another user's (but for the administrator), a copy kept
-// by a write in place and any other file stay.
-void RetireTemporairesPerimesDossier(const QString &dossier,
-                                     const std::function<void(const QString &temporaire)> &avant = {});
 
 // The file nom (its symbolic links followed) exists and its owner protected it against
 // writing: this process may not write it, or, for the administrator, who may write any

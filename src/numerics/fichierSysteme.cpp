@@ -1,6 +1,8 @@
 #include "numerics/fichierSysteme.h"
 #include "numerics/ecritureEnPlace.h"
 #include "numerics/fichierAtomique.h"
+#include "numerics/constmes.h"
+#include "numerics/exceptions.h"
 #include "numerics/mesutil.h"
 
 #include <QFileInfo>
@@ -22,6 +24,7 @@ namespace {
 TsyncFichier syncFichier = ::fsync;
 TsyncFichier syncDossier = ::fsync;
 TetapeEcriture etapeEcriture = nullptr;
+TattenteVerrou attenteVerrou = nullptr;
 
 QString nomAleatoire()
 {
@@ -93,12 +96,6 @@ void marqueEtape()
         etapeEcriture();
 }
 
-void verrouille(int fd, int operation)
-{
-    while (::flock(fd, operation) != 0 && errno == EINTR) {
-    }
-}
-
 bool verrouilleSansAttendreToujours(int fd, int operation)
 {
     using namespace std::chrono;
@@ -110,6 +107,8 @@ bool verrouilleSansAttendreToujours(int fd, int operation)
             return true; // a file system without locks: as verrouille
         if (steady_clock::now() >= fin)
             return false;
+        if (attenteVerrou)
+            attenteVerrou();
         std::this_thread::sleep_for(milliseconds(20));
     }
 }
@@ -135,12 +134,15 @@ int creeVerrouille(const QString &debut, QStringView fin, mode_t mode, QString &
     return -1;
 }
 
-bool renommeSansRemplacer(const QString &de, const QString &debut, QStringView fin, QString &nom)
+bool renommeSansRemplacer(const QString &de, const QString &debut, QStringView fin, QString &nom,
+                          const std::function<bool(const QString &)> &avant)
 {
     const QByteArray source = cheminNatif(de);
     for (int essai = 0; essai < 64; ++essai) {
         nom = debut + nomAleatoire() + fin.toString();
         const QByteArray natif = cheminNatif(nom);
+        if (avant && !avant(nom))
+            return false;
         if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, natif.constData(), RENAME_NOREPLACE) == 0)
             return true;
         if (errno == EEXIST)
@@ -254,11 +256,55 @@ bool copieAttributs(const QByteArray &source, int fd)
     return ok;
 }
 
-QString copieMarquee(int fd)
+TmarqueCopie copieMarquee(int fd)
 {
-    char chemin[4096]; // on the stack: every read asks, and almost no file has the mark
-    const ssize_t n = ::fgetxattr(fd, marqueCopie, chemin, sizeof chemin);
-    return n > 0 ? QFile::decodeName(QByteArray(chemin, qsizetype(n))) : QString();
+    char valeur[4200]; // on the stack: every read asks, and almost no file has the mark
+    const ssize_t n = ::fgetxattr(fd, marqueCopie, valeur, sizeof valeur);
+    TmarqueCopie m;
+    if (n < 0) {
+        m.etat = errno == ENOTSUP ? TmarqueCopie::NonGeree : TmarqueCopie::Absente;
+        return m;
+    }
+    m.etat = TmarqueCopie::Presente;
+    const QByteArray o(valeur, qsizetype(n));
+    const qsizetype a = o.indexOf(' '), b = a < 0 ? -1 : o.indexOf(' ', a + 1);
+    bool okP = false, okI = false;
+    if (b > a + 1) {
+        m.peripherique = o.first(a).toULongLong(&okP);
+        m.inode = o.sliced(a + 1, b - a - 1).toULongLong(&okI);
+    }
+    if (okP && okI && b + 1 < o.size())
+        m.chemin = QFile::decodeName(o.sliced(b + 1));
+    return m;
+}
+
+QByteArray octetsMarque(const QString &chemin, const struct stat &s)
+{
+    return QByteArray::number(quint64(s.st_dev)) + ' ' + QByteArray::number(quint64(s.st_ino)) + ' '
+           + cheminNatif(QFileInfo(chemin).absoluteFilePath());
+}
+
+bool marqueNomme(const TmarqueCopie &m, const struct stat &s)
+{
+    struct stat nomme {};
+    return m.etat == TmarqueCopie::Presente && !m.chemin.isEmpty() && m.peripherique == quint64(s.st_dev)
+           && m.inode == quint64(s.st_ino) && ::lstat(cheminNatif(m.chemin).constData(), &nomme) == 0
+           && nomme.st_dev == s.st_dev && nomme.st_ino == s.st_ino;
+}
+
+QString cibleEcriture(const QString &nom)
+{
+    QFileInfo f(nom);
+    for (int profondeur = 0; profondeur < 40 && f.isSymLink(); ++profondeur) {
+        struct stat lien {}, dossier {};
+        if (::lstat(cheminNatif(f.filePath()).constData(), &lien) == 0
+            && ::stat(cheminNatif(f.path()).constData(), &dossier) == 0
+            && (dossier.st_mode & (S_ISVTX | S_IWGRP | S_IWOTH)) != 0 && lien.st_uid != ::geteuid()
+            && lien.st_uid != dossier.st_uid)
+            throw EMesuriel(constmes::erLienEtranger.arg(QDir::toNativeSeparators(f.filePath())));
+        f.setFile(f.symLinkTarget());
+    }
+    return f.filePath();
 }
 
 int ouvreFichier(const QString &chemin, int acces)
@@ -316,3 +362,4 @@ TsyncFichier InstalleSyncFichier(TsyncFichier sync) { return std::exchange(syncF
 TsyncFichier InstalleSyncDossier(TsyncFichier sync) { return std::exchange(syncDossier, sync ? sync : ::fsync); }
 
 TetapeEcriture InstalleEtapeEcriture(TetapeEcriture etape) { return std::exchange(etapeEcriture, etape); }
+TattenteVerrou InstalleAttenteVerrou(TattenteVerrou attente) { return std::exchange(attenteVerrou, attente); }

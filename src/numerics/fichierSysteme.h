@@ -1,6 +1,6 @@
 #pragma once
 // What the file writer (fichierAtomique.h), its write in place (ecritureEnPlace.h), its
-// recovery copies (formatSauvegarde.h) and its readers (lectureVerrouillee.cpp) share: the
+// recovery copies (formatSauvegarde.h) and its readers (verrouLecture.h) share: the
 // system's calls on descriptors, each retried when a signal cuts it, and the names of the
 // program's own files beside a target.
 #include <QByteArray>
@@ -10,6 +10,7 @@
 #include <QStringView>
 
 #include <cstddef>
+#include <functional>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -40,11 +41,10 @@ void synchroniseDossier(const QString &chemin);
 // writer there (InstalleEtapeEcriture).
 void marqueEtape();
 
-// The lock of the file fd, waiting for whoever holds it. A file system without locks leaves the
-// file unlocked: its readers and writers then go on as they would without one.
-void verrouille(int fd, int operation);
-// The same, waiting no longer than the few seconds a save may wait for the programs that read
-// the file (a reader may hold it for ever): false when it is still held then.
+// The lock of the file fd, waiting no longer than a few seconds for whoever holds it (any user
+// who may read a file may hold it for ever): false when it is still held then. A file system
+// without locks leaves the file unlocked: its readers and writers then go on as they would
+// without one.
 bool verrouilleSansAttendreToujours(int fd, int operation);
 
 // A new file debut + six random letters and digits + fin, created with mode and locked for as
@@ -53,8 +53,10 @@ bool verrouilleSansAttendreToujours(int fd, int operation);
 // name. On a file system without locks it is written unlocked, and no cleaner removes it.
 int creeVerrouille(const QString &debut, QStringView fin, mode_t mode, QString &nom);
 // The file de renamed debut + six random letters and digits + fin, a name that no file had:
-// nom its new name; false when it could not be.
-bool renommeSansRemplacer(const QString &de, const QString &debut, QStringView fin, QString &nom);
+// nom its new name; false when it could not be. avant, when given, is called with each name
+// before the file takes it (false stops).
+bool renommeSansRemplacer(const QString &de, const QString &debut, QStringView fin, QString &nom,
+                          const std::function<bool(const QString &)> &avant = {});
 
 // All the bytes at position in the file fd.
 bool ecritTout(int fd, const char *octets, std::size_t longueur, off_t position);
@@ -75,8 +77,28 @@ bool copieAttributs(const QByteArray &source, int fd);
 // read through another name of the file (a hard link in another folder) finds it. Never
 // copied to another file.
 inline constexpr char marqueCopie[] = "user.mesuriel.copie";
-// The path of the copy that the mark of the file fd names; empty when it has none.
-QString copieMarquee(int fd);
+// Only who may write the file can set it (the kernel applies its mode bits, its access list
+// and its mask), which is what lets a copy be trusted: it names the copy by its path, device
+// and inode ("<device> <inode> <path>").
+struct TmarqueCopie
+{
+    // The file has no mark; one; or its file system keeps no user attributes.
+    enum Tetat { Absente, Presente, NonGeree } etat = Absente;
+    QString chemin;
+    quint64 peripherique = 0, inode = 0;
+};
+// The mark of the file fd (one of another form counts as one that names no copy).
+TmarqueCopie copieMarquee(int fd);
+// The mark's bytes that name the copy of path chemin and state s.
+QByteArray octetsMarque(const QString &chemin, const struct stat &s);
+// The copy of state s is the one the mark names: its device and inode, and the mark's path
+// still names that file.
+bool marqueNomme(const TmarqueCopie &m, const struct stat &s);
+// The file nom with its symbolic links followed, for a save or an export: EMesuriel
+// erLienEtranger when one of them lies in a folder where others may create names (sticky,
+// or that its group or others may write) and belongs neither to this user nor to the
+// folder's owner: another user planted it, and it is never followed.
+QString cibleEcriture(const QString &nom);
 
 // A regular file opened to be read without waiting (a pipe would hold the open): -1 else.
 int ouvreFichier(const QString &chemin, int acces);
@@ -89,16 +111,13 @@ bool nomDuProgramme(QStringView nom, QStringView debut, QStringView fin);
 // more than reading a small table. Each name is checked by its caller.
 QStringList nomsDuDossier(const QDir &dossier);
 
-// f(path, descriptor) for each file of the folder named debut, six random letters and digits,
-// then fin (nomDuProgramme), that no writer holds, while this process holds its lock (verrou:
-// LOCK_EX to remove it; LOCK_SH to read it beside others who read it too).
+// f(path, descriptor) for each regular file of the paths given (never through a symbolic
+// link) that no writer holds, while this process holds its lock (verrou: LOCK_EX to remove it;
+// LOCK_SH to read it beside others who read it too).
 template <class F>
-void pourChaquePerime(const QDir &dossier, QStringView debut, QStringView fin, F f, int verrou = LOCK_EX)
+void pourChaqueLibre(const QStringList &chemins, F f, int verrou = LOCK_EX)
 {
-    for (const QString &n : nomsDuDossier(dossier)) {
-        if (!nomDuProgramme(n, debut, fin))
-            continue;
-        const QString chemin = dossier.filePath(n);
+    for (const QString &chemin : chemins) {
         const QByteArray natif = cheminNatif(chemin);
         const int fd = ::open(natif.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
@@ -110,4 +129,16 @@ void pourChaquePerime(const QDir &dossier, QStringView debut, QStringView fin, F
             f(chemin, fd);
         ::close(fd);
     }
+}
+
+// The same for each file of the folder named debut, six random letters and digits, then fin
+// (nomDuProgramme).
+template <class F>
+void pourChaquePerime(const QDir &dossier, QStringView debut, QStringView fin, F f, int verrou = LOCK_EX)
+{
+    QStringList chemins;
+    for (const QString &n : nomsDuDossier(dossier))
+        if (nomDuProgramme(n, debut, fin))
+            chemins.append(dossier.filePath(n));
+    pourChaqueLibre(chemins, f, verrou);
 }

@@ -1,5 +1,6 @@
 #include "numerics/mesutil.h"
 #include "numerics/fichierAtomique.h"
+#include "numerics/verrouLecture.h"
 
 #include <QDir>
 #include <QFile>

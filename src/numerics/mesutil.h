@@ -8,8 +8,6 @@
 #include <array>
 #include <cstdint>
 
-class QFile;
-
 // --- Enumerations (values in this order; files store their ordinal numbers)
 
 enum TnombreFormat : uint8_t {
@@ -157,20 +155,6 @@ void ConstruitChemins();
 // table, export and preferences writer goes through it). False when the file could not be written;
 // EMesuriel erFichierProtege, the file left as it was, when the user protected it (FichierProtege).
 bool EcritAtomique(const QString &nom, const QByteArray &octets);
-// The temporaries of nom (TfichierAtomique's, numerics/fichierAtomique.h) whose writer no
-// longer runs: every save, and the read of a document, removes them, after putting back over
-// nom the whole copy of its old bytes that a writer killed while it wrote nom in place left.
-// A file of any other name beside nom, or a temporary a running program is writing, stays.
-void RetireTemporairesPerimes(const QString &nom);
-// Opens fichier (its name set) to read it, after RetireTemporairesPerimes: it waits while a
-// program writes the file in place, and holds a shared lock of it while open, so that no
-// reader takes a half-written file for a document. A file that a killed writer left torn and
-// that this user may not put back is read from the whole copy of its old bytes instead; one
-// whose copy this user may not read is refused with EMesuriel erFichierIncomplet (the copy named).
-bool OuvreLecture(QFile &fichier);
-// The same checks and lock, then the whole file into octets straight from the descriptor;
-// false when it could not be read.
-bool LitOctetsVerrouille(const QString &nom, QByteArray &octets);
 // The whole file into octets (every reader that takes a file at once goes through it).
 // False when the file could not be read.
 bool ChargeFichier(const QString &nom, QByteArray &octets);

@@ -2,11 +2,13 @@
 // The handlers of the windows run their command through Protege: an error the command
 // raises is shown in the error box and the program goes on, so that no exception leaves
 // an event handler.
+#include "numerics/constmes.h"
 #include "numerics/dialogue.h"
 #include "numerics/exceptions.h"
 
 #include <cstddef>
 #include <exception>
+#include <new>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -20,6 +22,8 @@ bool Protege(F &&commande)
         return true;
     } catch (const Exception &e) {
         AfficheErreur(e.Message);
+    } catch (const std::bad_alloc &) { // a read or an export of a file too large for the memory
+        AfficheErreur(constmes::erMemoireFichier);
     } catch (const std::exception &e) {
         AfficheErreur(QString::fromUtf8(e.what()));
     }

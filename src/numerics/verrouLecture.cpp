@@ -17,8 +17,6 @@
 
 #include <cstring>
 
-#include <grp.h>
-#include <pwd.h>
 #include <sys/mman.h>
 #include <sys/xattr.h>
 
@@ -34,61 +32,19 @@ bool temporaireAPersonne(int fd)
     return ::fstat(fd, &s) == 0 && (s.st_uid == moi || moi == 0);
 }
 
-QStringList avis;
-QSet<QString> avisDonnes; // each copy said once in the process
+// The copies of other users met beside each target, each said once in the process.
+std::vector<std::pair<QString, QStringList>> etrangeres;
+QSet<QString> avisDonnes;
 
 void noteCopieEtrangere(const QString &cible, const QString &copie)
 {
     if (avisDonnes.contains(copie))
         return;
     avisDonnes.insert(copie);
-    avis.append(constmes::AvisCopieEtrangere.arg(QDir::toNativeSeparators(cible), QDir::toNativeSeparators(copie)));
-}
-
-// The user uid belongs to the group gid: as the system's users say, or, for a user it does not
-// know, as the copy's group shows it: a file takes a group its writer is not in only from a
-// folder that gives its own group (set-group-id) to what is made in it.
-bool membre(uid_t uid, gid_t gid, const struct stat &dossier)
-{
-    if (const passwd *p = ::getpwuid(uid)) {
-        int n = 64;
-        std::vector<gid_t> groupes(64);
-        if (::getgrouplist(p->pw_name, p->pw_gid, groupes.data(), &n) < 0) {
-            groupes.resize(std::size_t(n));
-            if (::getgrouplist(p->pw_name, p->pw_gid, groupes.data(), &n) < 0)
-                return false;
-        }
-        groupes.resize(std::size_t(n));
-        return std::find(groupes.begin(), groupes.end(), gid) != groupes.end();
-    }
-    return !((dossier.st_mode & S_ISGID) && dossier.st_gid == gid);
-}
-
-// Whether the access list of the file fd lets the user uid, or the group gid, write it
-// (entries of tag, rights and id after a 4-byte version; the mask limits them).
-bool listeLaisseEcrire(int fd, uid_t uid, gid_t gid, bool membreGroupe, bool &avecListe)
-{
-    QByteArray liste(4096, Qt::Uninitialized);
-    const ssize_t n = ::fgetxattr(fd, "system.posix_acl_access", liste.data(), std::size_t(liste.size()));
-    avecListe = n >= 4;
-    if (!avecListe)
-        return false;
-    constexpr quint16 utilisateur = 0x02, groupeProprietaire = 0x04, groupe = 0x08, masque = 0x10, ecriture = 2;
-    bool permis = false, masqueEcrit = true;
-    for (ssize_t i = 4; i + 8 <= n; i += 8) {
-        quint16 tag = 0, droits = 0;
-        quint32 id = 0;
-        std::memcpy(&tag, liste.constData() + i, 2);
-        std::memcpy(&droits, liste.constData() + i + 2, 2);
-        std::memcpy(&id, liste.constData() + i + 4, 4);
-        const bool ecrit = droits & ecriture;
-        if (tag == masque)
-            masqueEcrit = ecrit;
-        else if ((tag == utilisateur && id == uid) || (tag == groupe && id == gid && membreGroupe)
-                 || (tag == groupeProprietaire && membreGroupe))
-            permis = permis || ecrit;
-    }
-    return permis && masqueEcrit;
+    auto it = std::find_if(etrangeres.begin(), etrangeres.end(), [&](const auto &e) { return e.first == cible; });
+    if (it == etrangeres.end())
+        it = etrangeres.insert(etrangeres.end(), {cible, {}});
+    it->second.append(copie);
 }
 
 // A copy of the target's old bytes: its path, its descriptor, locked by this process, its header.
@@ -99,45 +55,44 @@ struct Tsauvegarde
     TenteteSauvegarde entete;
 };
 
-// The names under which the copies of the target cible (its descriptor fd) lie: its own, and
-// the other name of the file (a hard link) that its mark names, where a save wrote it.
-QStringList nomsDeLaCible(const QString &cible, int fd)
+// Where copies of the target cible lie: the program's copies beside its name, and the one its
+// mark m names, beside another name of the file (a hard link), perhaps in a folder this user
+// may not list.
+QStringList cheminsDesCopies(const QString &cible, const TmarqueCopie &m)
 {
-    QStringList noms{cible};
-    const QFileInfo copie(copieMarquee(fd));
-    const QString n = copie.fileName();
-    if (!nomDuProgramme(n, {}, FinSauvegarde))
-        return noms;
-    const QString autre = copie.dir().filePath(n.mid(1, n.size() - 1 - marqueTemporaire.size() - lettresAleatoires
-                                                            - FinSauvegarde.size()));
-    if (DebutTemporaire(autre) != DebutTemporaire(cible))
-        noms.append(autre);
-    return noms;
+    const QFileInfo d(DebutTemporaire(cible));
+    QStringList chemins;
+    for (const QString &n : nomsDuDossier(d.dir()))
+        if (nomDuProgramme(n, d.fileName(), FinSauvegarde))
+            chemins.append(d.absoluteDir().filePath(n));
+    if (m.etat == TmarqueCopie::Presente && nomDuProgramme(QFileInfo(m.chemin).fileName(), {}, FinSauvegarde)
+        && !chemins.contains(m.chemin))
+        chemins.append(m.chemin);
+    return chemins;
 }
 
 // f for each whole copy of the old bytes of the target cible (its descriptor fd, which the
-// caller locked) that a writer killed while it wrote cible in place left, with the target's state.
+// caller locked) that a writer killed while it wrote cible in place left, with the target's
+// state; the copies not obeyed are said.
 template <class F>
-void pourChaqueSauvegarde(const QString &cibleNommee, int fd, F f)
+void pourChaqueSauvegarde(const QString &cible, int fd, F f)
 {
-    for (const QString &cible : nomsDeLaCible(cibleNommee, fd)) {
-        const QFileInfo d(DebutTemporaire(cible));
-        struct stat c {}, dossier {};
-        if (::fstat(fd, &c) != 0 || ::stat(cheminNatif(d.path()).constData(), &dossier) != 0)
-            continue;
-        pourChaquePerime(d.dir(), d.fileName(), FinSauvegarde, [&](const QString &chemin, int copie) {
-            struct stat s0 {};
-            if (::fstat(copie, &s0) != 0)
-                return;
-            if (!CopieDeConfiance(s0, c, dossier, fd)) {
-                noteCopieEtrangere(cible, chemin);
-                return;
-            }
-            Tsauvegarde s{chemin, copie, {}};
-            if (LisEntete(copie, s.entete))
-                f(s, EtatCible(s.entete, copie, fd));
-        }, LOCK_SH); // the target's lock keeps apart those who put it back and those who read it
-    }
+    struct stat c {};
+    if (::fstat(fd, &c) != 0)
+        return;
+    const TmarqueCopie m = copieMarquee(fd);
+    pourChaqueLibre(cheminsDesCopies(cible, m), [&](const QString &chemin, int copie) {
+        struct stat s0 {};
+        if (::fstat(copie, &s0) != 0)
+            return;
+        if (!CopieHonoree(s0, c, m)) {
+            noteCopieEtrangere(cible, chemin);
+            return;
+        }
+        Tsauvegarde s{chemin, copie, {}};
+        if (LisEntete(copie, s.entete))
+            f(s, EtatCible(s.entete, copie, fd));
+    }, LOCK_SH); // the target's lock keeps apart those who put it back and those who read it
 }
 
 // The copy removed, and its removal on the disk.
@@ -149,47 +104,62 @@ void retire(const Tsauvegarde &s)
 
 } // namespace
 
-bool CopieDeConfiance(const struct stat &copie, const struct stat &cible, const struct stat &dossier, int fdCible)
+bool CopieHonoree(const struct stat &copie, const struct stat &cible, const TmarqueCopie &marque)
 {
-    if (copie.st_uid == cible.st_uid || copie.st_uid == 0)
-        return true;
-    // The copy's group is the target's only for a member (see membre), who may write the
-    // target when its group may.
-    const bool membreGroupe = copie.st_gid == cible.st_gid && membre(copie.st_uid, cible.st_gid, dossier);
-    bool avecListe = false;
-    if (listeLaisseEcrire(fdCible, copie.st_uid, copie.st_gid, membreGroupe, avecListe))
-        return true;
-    return !avecListe && membreGroupe && (cible.st_mode & S_IWGRP);
+    if (!S_ISREG(copie.st_mode) || copie.st_nlink != 1)
+        return false;
+    if (marque.etat == TmarqueCopie::NonGeree)
+        return copie.st_uid == cible.st_uid;
+    return marqueNomme(marque, copie);
 }
 
-QString CopieIllisible(const QString &cibleNommee, int fd)
+QString CopieIllisible(const QString &cible, int fd)
 {
-    for (const QString &cible : nomsDeLaCible(cibleNommee, fd)) {
-        const QFileInfo d(DebutTemporaire(cible));
-        struct stat c {}, dossier {};
-        if (::fstat(fd, &c) != 0 || ::stat(cheminNatif(d.path()).constData(), &dossier) != 0)
+    struct stat c {};
+    if (::fstat(fd, &c) != 0)
+        return {};
+    const TmarqueCopie m = copieMarquee(fd);
+    for (const QString &chemin : cheminsDesCopies(cible, m)) {
+        const QByteArray natif = cheminNatif(chemin);
+        if (const int copie = ::open(natif.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC); copie >= 0) {
+            ::close(copie);
             continue;
-        for (const QString &n : nomsDuDossier(d.dir())) {
-            if (!nomDuProgramme(n, d.fileName(), FinSauvegarde))
-                continue;
-            const QString chemin = d.dir().filePath(n);
-            const QByteArray natif = cheminNatif(chemin);
-            struct stat s {};
-            const int copie = ::open(natif.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-            if (copie >= 0)
-                ::close(copie);
-            else if (errno == EACCES && ::lstat(natif.constData(), &s) == 0 && S_ISREG(s.st_mode)) {
-                if (CopieDeConfiance(s, c, dossier, fd))
-                    return chemin;
-                noteCopieEtrangere(cible, chemin);
-            }
         }
+        if (errno != EACCES)
+            continue;
+        struct stat s {};
+        if (::lstat(natif.constData(), &s) != 0) {
+            // In a folder this user may not enter: the copy that the mark names, which only who
+            // may write the file set, may be the file's.
+            if (errno == EACCES && m.etat == TmarqueCopie::Presente && chemin == m.chemin)
+                return chemin;
+            continue;
+        }
+        if (CopieHonoree(s, c, m))
+            return chemin;
+        noteCopieEtrangere(cible, chemin);
     }
     return {};
 }
 
-
-QStringList PrendAvisFichiers() { return std::exchange(avis, {}); }
+QStringList PrendAvisFichiers()
+{
+    // Beyond one copy, one sentence for the target: their number and the first few names.
+    constexpr qsizetype copiesNommees = 5;
+    QStringList avis;
+    for (const auto &[cible, copies] : std::exchange(etrangeres, {})) {
+        QStringList noms;
+        for (const QString &c : copies.first(std::min(copies.size(), copiesNommees)))
+            noms.append(QDir::toNativeSeparators(c));
+        if (copies.size() == 1)
+            avis.append(constmes::AvisCopieEtrangere.arg(QDir::toNativeSeparators(cible), noms[0]));
+        else
+            avis.append(constmes::AvisCopiesEtrangeres.arg(QDir::toNativeSeparators(cible), QString::number(copies.size()),
+                                                           noms.join(QStringLiteral(", "))
+                                                               + (copies.size() > copiesNommees ? QStringLiteral("…") : QString())));
+    }
+    return avis;
+}
 
 bool RemetSauvegardes(const QString &cible, int fd, bool ecriture)
 {
@@ -204,8 +174,11 @@ bool RemetSauvegardes(const QString &cible, int fd, bool ecriture)
         if (etat != Tetat::Etranger)
             retire(s);
     });
-    // A mark whose copy is gone (put back or removed, through either name) is forgotten.
-    if (const QString copie = copieMarquee(fd); ecriture && !copie.isEmpty() && !QFileInfo::exists(copie))
+    // A mark whose copy is gone (put back or removed, through either name) is forgotten; not
+    // one whose copy lies where this user may not look.
+    struct stat s {};
+    if (const TmarqueCopie m = copieMarquee(fd); ecriture && m.etat == TmarqueCopie::Presente
+                                                && (m.chemin.isEmpty() || (::lstat(cheminNatif(m.chemin).constData(), &s) != 0 && errno == ENOENT)))
         ::fremovexattr(fd, marqueCopie);
     return dechire;
 }
@@ -231,13 +204,26 @@ int anciensOctets(const QString &cible, int fd)
 
 } // namespace
 
-void RetireTemporairesPerimes(const QString &nom)
+namespace {
+
+// The lock of the file fd (then closed) that another program keeps beyond a few seconds:
+// EMesuriel message, the file named nom.
+void verrouilleOuRefuse(int fd, int operation, const QString &message, const QString &nom)
+{
+    if (verrouilleSansAttendreToujours(fd, operation))
+        return;
+    ::close(fd);
+    throw EMesuriel(message.arg(QDir::toNativeSeparators(nom)));
+}
+
+// RetireTemporairesPerimes, message said when another program keeps the file locked.
+void retirePerimes(const QString &nom, const QString &message)
 {
     const QString cible = cibleReelle(nom);
     // A copy is put back under the lock of the file, once no writer is at it, only where it
     // is needed: the file is opened for writing only then.
     if (const int fd = ouvreFichier(cible, O_RDONLY); fd >= 0) {
-        verrouille(fd, LOCK_SH);
+        verrouilleOuRefuse(fd, LOCK_SH, message, nom);
         const bool aRemettre = RemetSauvegardes(cible, fd, false);
         ::close(fd);
         // A program that keeps the file open for reading holds it back: the read then takes
@@ -254,6 +240,10 @@ void RetireTemporairesPerimes(const QString &nom)
             ::unlink(cheminNatif(chemin).constData());
     });
 }
+
+} // namespace
+
+void RetireTemporairesPerimes(const QString &nom) { retirePerimes(nom, constmes::erFichierOuvertAilleurs); }
 
 namespace {
 
@@ -280,17 +270,19 @@ int descripteurLecture(const QString &nom)
     }
     // The usual case first: under the file's lock, which a writer in place holds while it
     // writes, a folder without any file a writer left means a file that is whole.
+    // Another program that keeps the file locked stops the read within seconds.
+    const QString &occupe = constmes::erFichierOuvertAilleursLecture;
     if (fd >= 0) {
-        verrouille(fd, LOCK_SH);
-        if (!fichiersDuProgrammeDansLeDossier(cible) && copieMarquee(fd).isEmpty())
+        verrouilleOuRefuse(fd, LOCK_SH, occupe, nom);
+        if (!fichiersDuProgrammeDansLeDossier(cible) && copieMarquee(fd).etat != TmarqueCopie::Presente)
             return fd;
         ::close(fd);
     }
-    RetireTemporairesPerimes(nom);
+    retirePerimes(nom, occupe);
     fd = ouvreFichier(cible, O_RDONLY);
     if (fd < 0)
         return -1;
-    verrouille(fd, LOCK_SH);
+    verrouilleOuRefuse(fd, LOCK_SH, occupe, nom);
     // Still torn: this user may not put its old bytes back, and reads them instead.
     if (const int anciens = anciensOctets(cible, fd); anciens >= 0) {
         ::close(fd);

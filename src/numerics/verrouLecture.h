@@ -1,12 +1,40 @@
 #pragma once
 // The readers' side of the write in place: a reader shares the lock of the target that a writer
 // in place holds alone, and under it the copies that killed writers left are put back or
-// removed. The readers' functions (OuvreLecture, LitOctetsVerrouille, RetireTemporairesPerimes)
-// are declared in mesutil.h; these serve the writer.
+// removed. The readers' functions come first; those that serve the writer follow.
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 #include <sys/stat.h>
+
+class QFile;
+
+// The temporaries of nom (TfichierAtomique's, numerics/fichierAtomique.h) whose writer no
+// longer runs: every save, and the read of a document, removes them, after putting back over
+// nom the whole copy of its old bytes that a writer killed while it wrote nom in place left.
+// A file of any other name beside nom, or a temporary a running program is writing, stays.
+void RetireTemporairesPerimes(const QString &nom);
+// Opens fichier (its name set) to read it, after RetireTemporairesPerimes: it waits while a
+// program writes the file in place, and holds a shared lock of it while open, so that no
+// reader takes a half-written file for a document. A file that a killed writer left torn and
+// that this user may not put back is read from the whole copy of its old bytes instead; one
+// whose copy this user may not read is refused with EMesuriel erFichierIncomplet (the copy named).
+bool OuvreLecture(QFile &fichier);
+// The same checks and lock, then the whole file into octets straight from the descriptor;
+// false when it could not be read.
+bool LitOctetsVerrouille(const QString &nom, QByteArray &octets);
+
+// The temporaries of this user in the folder, whatever their target, whose writer no longer
+// runs: each is handed to avant (its path) while this process holds its lock, then removed. A
+// temporary a running program writes, another user's (but for the administrator), a copy kept
+// by a write in place and any other file stay.
+void RetireTemporairesPerimesDossier(const QString &dossier,
+                                     const std::function<void(const QString &temporaire)> &avant = {});
+
+struct TmarqueCopie;
 
 // The copies that killed writers left of the target cible (its descriptor fd, locked by the
 // caller): a copy of the file's bytes as they are, old or new, is removed (the new ones synced
@@ -15,11 +43,11 @@
 // is still torn.
 bool RemetSauvegardes(const QString &cible, int fd, bool ecriture);
 
-// A copy beside the target is honoured (put back, or read in place of a torn file) only when
-// its owner could have written the target: the target's owner; a member of its group when the
-// group may write it; a user or a group its access list lets write. The administrator's too.
-// copie and cible: their stat; dossier, that of the copy's folder; fdCible reads the access list.
-bool CopieDeConfiance(const struct stat &copie, const struct stat &cible, const struct stat &dossier, int fdCible);
+// A copy beside the target is obeyed (put back, or read in place of a torn file) only when it
+// is a regular file of one name that the target's mark names: who set the mark could write
+// the target, as the kernel decided. Where the file system keeps no user attributes, only the
+// target owner's own copies are obeyed. copie and cible: their state; marque: the target's.
+bool CopieHonoree(const struct stat &copie, const struct stat &cible, const TmarqueCopie &marque);
 
 // A copy of a killed save beside cible (its descriptor fd, locked by the caller: no writer is
 // at it) that this user may not read, while its owner could have written the file: the file

@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLocale>
@@ -16,6 +18,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpacerItem>
+#include <QStyle>
 #include <QTreeView>
 #include <QWindow>
 
@@ -49,6 +53,13 @@ void suitActivations()
 
 } // namespace
 
+int LargeurTitreBoite(const QString &titre, const QWidget &boite)
+{
+    const QFont police = QApplication::font("QMdiSubWindowTitleBar");
+    const int barre = boite.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &boite);
+    return QFontMetrics(police).horizontalAdvance(titre) + 4 * std::max(barre, 32);
+}
+
 QWidget *FenetreDesDialogues()
 {
     if (QWidget *w = QApplication::activeWindow(); w != nullptr && w->isVisible())
@@ -73,6 +84,18 @@ QString guillemetsInsecables(QString texte)
     return texte;
 }
 
+// The box at least as wide as its title beside the window's icon and three buttons: the
+// desktop would cut it otherwise, "M…" over the box of "Manque )".
+void largeurDuTitre(QMessageBox &boite)
+{
+    auto *grille = qobject_cast<QGridLayout *>(boite.layout());
+    if (grille == nullptr)
+        return;
+    const int largeur = LargeurTitreBoite(boite.windowTitle(), boite);
+    grille->addItem(new QSpacerItem(largeur, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grille->rowCount(), 0, 1,
+                    grille->columnCount());
+}
+
 // Modal: returns once the user answered; closing the box gives NoButton (or Cancel).
 QMessageBox::StandardButton montre(QMessageBox::Icon icone, const QString &message,
                                    QMessageBox::StandardButtons boutons, QMessageBox::StandardButton defaut)
@@ -80,6 +103,7 @@ QMessageBox::StandardButton montre(QMessageBox::Icon icone, const QString &messa
     QMessageBox boite(icone, QApplication::applicationDisplayName(), guillemetsInsecables(message), boutons,
                       FenetreDesDialogues());
     boite.setDefaultButton(defaut);
+    largeurDuTitre(boite);
     boite.exec();
     return boite.standardButton(boite.clickedButton());
 }

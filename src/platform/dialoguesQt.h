@@ -22,6 +22,10 @@ class QWidget;
 // window that had the focus last. Null when there is none.
 QWidget *FenetreDesDialogues();
 
+// The width a box needs for its whole title beside the window's icon and three buttons of
+// the title bar.
+int LargeurTitreBoite(const QString &titre, const QWidget &boite);
+
 // Installs the Qt service for the rest of the run (and follows which windows take the focus);
 // returns the one it replaces.
 TServiceDialogue *InstalleDialoguesQt();

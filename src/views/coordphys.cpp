@@ -11,6 +11,7 @@
 #include "numerics/constmes.h"
 #include "numerics/mesutil.h"
 #include "numerics/protege.h"
+#include "platform/aide.h"
 #include "platform/fiche.h"
 
 #include <QButtonGroup>
@@ -21,7 +22,6 @@
 
 namespace {
 
-constexpr int ResultatAideCoord = 9;
 // Entries of the line kind list.
 constexpr int ligneSegments = LiDroite, ligneModele = LiModele, ligneSpline = LiSpline;
 // A spline goes through at most this many points.
@@ -108,7 +108,7 @@ void TFcoordonneesPhys::connecte()
                 done(QDialog::Accepted);
             }));
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-    connect(HelpBtn, &QPushButton::clicked, this, Commande([this] { done(ResultatAideCoord); }));
+    connect(HelpBtn, &QPushButton::clicked, this, Commande([] { OuvreAide(RubriqueGraphes); }));
     clic(FinModeleBtn, &TFcoordonneesPhys::FinModeleBtnClick);
     clic(AddBtn, &TFcoordonneesPhys::AddBtnClick);
     clic(DeleteBtn, &TFcoordonneesPhys::DeleteBtnClick);

@@ -127,8 +127,10 @@ void TgrapheResidu::PaintBoxPaint(Tcanvas &surface, QSizeF taille, double mini, 
     // The variables graph may have been zoomed or panned since the curve was built.
     if (grapheOK && !courbes.empty())
         PlaceAbscisse(mini, maxi);
-    if (grapheOK)
+    if (grapheOK) {
         ChercheMonde();
+        placeOrdonnee(surface, taille);
+    }
     // A graph that lost its model is emptied, its 95 % lines with its curve.
     if (!grapheOK && (!courbes.empty() || !DessinLines.empty())) {
         Reset();
@@ -159,6 +161,7 @@ void TgrapheResidu::PlaceAbscisse(double mini, double maxi)
 
 void TgrapheResidu::SetCoordonnee(double mini, double maxi)
 {
+    etendue_ = 0;
     const Tmodele *modele = NbreModele >= 1 ? Modeles[1] : nullptr;
     // Nothing until model 1's residuals have their statistics.
     if (modele == nullptr || !modele->ResiduStat || !modele->ResiduStat->StatOK)
@@ -211,9 +214,9 @@ void TgrapheResidu::SetCoordonnee(double mini, double maxi)
         c->incertX = dXresidu;
         c->incertY = dYresidu;
     }
-    const double etendue = demiEtendueResidus(*vy, ellipse ? dYresidu.get() : nullptr, stat.t95);
-    monde[1].mini = -etendue;
-    monde[1].maxi = etendue;
+    etendue_ = demiEtendueResidus(*vy, ellipse ? dYresidu.get() : nullptr, stat.t95);
+    monde[1].mini = -etendue_;
+    monde[1].maxi = etendue_;
     monde[1].Axe = grandeurs[std::size_t(Y)];
     courbes.push_back(c);
     monde[0].defini = true;
@@ -222,6 +225,22 @@ void TgrapheResidu::SetCoordonnee(double mini, double maxi)
     penCouleur = 0xFF000000;
     ajouteLignes95(std::abs(stat.t95), mini, maxi);
     modif = {};
+}
+
+void TgrapheResidu::placeOrdonnee(Tcanvas &surface, QSizeF taille)
+{
+    if (!(etendue_ > 0))
+        return;
+    // The axes draw no tick at the very end of a range, nor a label within the arrow's three
+    // margins of the top: a residual at -20 mV made the range ±20 mV and lost the label 20.
+    // Room for a label and the arrow at each end, as a share of the curves' height (the
+    // graph less the abscissa's labels).
+    const double texte = surface.textHeight(QStringLiteral("A"));
+    const double hauteur = taille.height() - 3 * texte;
+    const double place = 1.5 * texte;
+    const double facteur = hauteur > 4 * place ? hauteur / (hauteur - 2 * place) : 2.0;
+    monde[1].mini = -etendue_ * facteur;
+    monde[1].maxi = etendue_ * facteur;
 }
 
 void TgrapheResidu::ajouteLignes95(double t95, double mini, double maxi)

@@ -18,6 +18,9 @@ public:
     // What is drawn is no longer the current page's residuals for its model as it stands:
     // another page, another fit, or a model that is no longer computed.
     bool Perime() const;
+    // Half the residuals' range, symmetric about zero; world 1 shows a little more, for the
+    // labels at its ends.
+    double Etendue() const { return etendue_; }
 
     TVecteurPartage dXresidu, dYresidu;
 
@@ -39,4 +42,8 @@ private:
     // The "95%" lines at -t95 and +t95 on world 1, across the box, and their labels at a third
     // and two thirds of the abscissa range mini..maxi.
     void ajouteLignes95(double t95, double mini, double maxi);
+    // World 1 on ±etendue_ widened so that the end ticks keep their labels on this surface.
+    void placeOrdonnee(Tcanvas &surface, QSizeF taille);
+
+    double etendue_ = 0; // half the residuals' range, symmetric about zero
 };

@@ -187,193 +187,256 @@ void TgrapheVariab::ajouteFallbackSimulation()
     }
 }
 
+// What the curves of one coordinate on one page are made of, as the steps of
+// SetCourbesCoordonnee hand it on.
+struct TgrapheVariab::TcourbesCoordonnee
+{
+    TindiceMonde m;
+    int p;
+    Tpage &page;
+    TCoordonnee &co;
+    CodeGrandeur X, Y;
+    Tgrandeur *gX, *gY;
+    int n;
+    TsetTrace trace;
+    Tligne ligne;
+    TAlphaColor couleur; // the coordinate's, then that of the last model drawn
+    TStrokeDash style;
+    Tmotif motif;
+    TAlphaColor couleurCoord = 0;   // the coordinate's own
+    std::shared_ptr<TCourbe> c;     // the curve of the data
+    bool courbeAjoutee = false;     // a computed model curve was added
+};
+
 void TgrapheVariab::SetCourbesCoordonnee(TindiceMonde m, int k, int p)
 {
     if (m > 9 || m < 1 || p < 1 || p > NbrePages)
         return;
     TCoordonnee &co = coordonnee[k];
-    Tpage &page = *pages[std::size_t(p)];
-    const CodeGrandeur X = co.codeX, Y = co.codeY;
-    Tgrandeur *gX = grandeurs[std::size_t(X)], *gY = grandeurs[std::size_t(Y)];
-    const int n = page.nmes();
     co.Trace.exclut(trSonagramme);
-    TsetTrace trace = co.Trace;
-    Tligne ligne = co.Ligne;
-    // The model's curve is drawn through the points; without a model the points stay as the
-    // coordinate draws them, not joined.
-    if (traceAjustement_ && NbreModele > 0) {
-        trace.inclut(trLigne);
-        trace.inclut(trPoint);
-        ligne = LiModele;
-    }
-    if (ligne == LiModele && NbreModele == 0)
-        ligne = LiDroite;
-    TAlphaColor couleur = co.couleur;
-    // Superposed pages are told apart by their colour, pen or marker.
-    TStrokeDash style = co.styleT;
-    Tmotif motif = co.Motif;
-    if (superposePage) {
-        switch (ReglagesGraphe.ReperePage) {
-        case SPcouleur: couleur = GetCouleurPage(p); break;
-        case SPstyle: style = ReglagesGraphe.StylePages[IndexPage(p)]; break;
-        case SPmotif: motif = ReglagesGraphe.MotifPages[IndexPage(p)]; break;
-        }
-    }
-    const TAlphaColor couleurCoord = couleur;
-
-    if (estConstante(gX) || estConstante(gY)) {
-        auto c = AjouteCourbe(colonneConstante(page, X), colonneConstante(page, Y), m, n, gX, gY, p);
-        c->trace = estConstante(gX) && estConstante(gY) ? TsetTrace{trPoint} : TsetTrace{trLigne};
+    TcourbesCoordonnee d = DessinCoordonnee(m, co, p);
+    if (estConstante(d.gX) || estConstante(d.gY)) {
+        auto c = AjouteCourbe(colonneConstante(d.page, d.X), colonneConstante(d.page, d.Y), m, d.n, d.gX, d.gY, p);
+        c->trace = estConstante(d.gX) && estConstante(d.gY) ? TsetTrace{trPoint} : TsetTrace{trLigne};
         c->Adetruire = true;
-        c->setStyle(couleur, style, motif);
+        c->setStyle(d.couleur, d.style, d.motif);
         return;
     }
-
-    auto c = AjouteCourbe(page.ValeurVar[std::size_t(X)], page.ValeurVar[std::size_t(Y)], m, n, gX, gY, p);
-    c->setStyle(couleur, style, motif);
-    c->incertX = page.IncertVar[std::size_t(X)];
-    c->incertY = page.IncertVar[std::size_t(Y)];
-    if (trace.vide())
-        trace = {trPoint};
-    c->trace = trace;
-    bool courbeAjoutee = false;
-    if (trace.contient(trLigne)) {
-        if (ligne == LiModele) {
-            c->trace.exclut(trLigne);
-            trace.exclut(trLigne);
-            trace.exclut(trPoint);
-            if (etatModele.contient(ModeleDefini)) {
-                const bool partageY = YPartage();
-                for (int i = 1; i <= NbreModele; ++i) {
-                    Tmodele *mod = Modeles[std::size_t(i)];
-                    // Each model drawing this coordinate's quantities, whether or not it reads
-                    // more than its abscissa; an equation's curve is its generator's (below).
-                    if (!modeleSurCoordonnee(mod, X, Y) || mod->genreC == g_equation)
-                        continue;
-                    if (page.Debut[std::size_t(i)] < 1 && page.Fin[std::size_t(i)] >= n - 1 && !partageY) {
-                        c->CourbeExp = true;
-                        c->IndexModele = i;
-                        modeleAjoute_ = true;
-                        c->setStyle(couleurCoord, style, motif);
-                        if (NbreModele >= 2)
-                            couleur = ReglagesGraphe.CouleurModele[i];
-                    } else {
-                        auto copie = AjouteCourbe(c->valX, c->valY, m, n, gX, gY, p);
-                        copie->DebutC = page.Debut[std::size_t(i)];
-                        copie->finC = page.Fin[std::size_t(i)];
-                        copie->trace = {trPoint};
-                        copie->CourbeExp = true;
-                        copie->IndexModele = i;
-                        copie->incertX = c->incertX;
-                        copie->incertY = c->incertY;
-                        modeleAjoute_ = true;
-                        couleur = ReglagesGraphe.CouleurModele[i];
-                        mod->couleurM = couleur;
-                        copie->setStyle(couleur, style, motif);
-                    }
-                    mod->couleurM = couleur;
-                    if (page.ModeleCalcule) {
-                        const int avant = int(courbes.size()) - 1;
-                        auto mc = AjouteCourbe(nouveauVecteur(page.NmesMax + 1), nouveauVecteur(page.NmesMax + 1), m, 0,
-                                               gX, gY, p);
-                        mc->IndexModele = i;
-                        mc->Adetruire = true;
-                        if (i == 1)
-                            indexCourbeModele = avant;
-                        if (co.Motif == mIncert) {
-                            mc->trace = {trPoint};
-                            mc->setStyle(ReglagesGraphe.CouleurModele[i], TStrokeDash::Solid, mIncert);
-                            couleur = mc->Couleur;
-                        } else {
-                            mc->trace = {trLigne};
-                            mc->setStyle(couleur, style, motif);
-                        }
-                        mod->couleurM = couleur;
-                        if (i == 1)
-                            courbeModele = mc;
-                        courbeAjoutee = true;
-                    }
-                }
-            }
-            if (!courbeAjoutee && page.ModeleCalcule && NbreModele == 2 && Modeles[1] != nullptr &&
-                Modeles[2] != nullptr && Modeles[1]->genreC == g_fonction && Modeles[1]->indexX == 0 &&
-                Modeles[2]->indexX == 0 &&
-                ((Modeles[1]->indexY == X && Modeles[2]->indexY == Y) ||
-                 (Modeles[1]->indexY == Y && Modeles[2]->indexY == X))) {
-                auto mc = AjouteCourbe(nouveauVecteur(page.NmesMax + 1), nouveauVecteur(page.NmesMax + 1), m, 0, gX,
-                                       gY, p);
-                mc->IndexModele = 1;
-                mc->ModeleParametrique = true;
-                mc->ModeleParamX1 = Modeles[1]->indexY == X;
-                mc->trace = {trLigne};
-                mc->Adetruire = true;
-                mc->setStyle(couleur, style, motif);
-                Modeles[1]->couleurM = Modeles[2]->couleurM = couleur;
-                courbeAjoutee = true;
-            } else if (!courbeAjoutee && page.ModeleCalcule && NbreModele == 1 && Modeles[1] != nullptr &&
-                       Modeles[1]->indexX == 0 &&
-                       (Modeles[1]->genreC == g_fonction || Modeles[1]->genreC == g_diff2) &&
-                       ((Modeles[1]->indexY == X && Modeles[1]->indexYp == Y) ||
-                        (Modeles[1]->indexY == Y && Modeles[1]->indexYp == X))) {
-                auto mc = AjouteCourbe(nouveauVecteur(page.NmesMax + 1), nouveauVecteur(page.NmesMax + 1), m, 0, gX,
-                                       gY, p);
-                mc->IndexModele = 1;
-                mc->PortraitDePhase = true;
-                mc->ModeleParamX1 = Modeles[1]->indexY == X;
-                mc->trace = {trLigne};
-                mc->Adetruire = true;
-                mc->setStyle(couleur, style, motif);
-                Modeles[1]->couleurM = couleur;
-                courbeAjoutee = true;
-            }
-            // Only on the coordinate of model 1's own quantities: on another ordinate its
-            // values would be drawn in that ordinate's scale.
-            if (!courbeAjoutee && NbreModele >= 1 && Modeles[1] != nullptr && Modeles[1]->Implicite &&
-                modeleSurCoordonnee(Modeles[1], X, Y)) {
-                auto mc = AjouteCourbe(nouveauVecteur(1), nouveauVecteur(1), m, 0, gX, gY, p);
-                mc->IndexModele = 1;
-                mc->trace = {trLigne};
-                mc->Adetruire = true;
-                mc->setStyle(ReglagesGraphe.CouleurModele[1], style, motif);
-                courbeModele = mc;
-            } else if (!courbeAjoutee && page.ModeleCalcule &&
-                       (page.ValeurLisse[std::size_t(X)] != page.ValeurVar[std::size_t(X)] ||
-                        page.ValeurLisse[std::size_t(Y)] != page.ValeurVar[std::size_t(Y)])) {
-                // The smoothed columns hold what the fit made of the quantities (a model's
-                // values, a formula computed from them): drawn only while that fit stands.
-                auto lisse = AjouteCourbe(page.ValeurLisse[std::size_t(X)], page.ValeurLisse[std::size_t(Y)], m, n, gX,
-                                          gY, p);
-                lisse->trace = {trLigne};
-                lisse->IndexModele = 6;
-                lisse->setStyle(couleurCoord, style, motif);
-            }
-        } else if ((ligne == LiSpline || ligne == LiSinc) && n < 1024) {
-            c->CourbeExp = true;
-            c->optionLigne = ligne;
+    CourbeDesDonnees(d);
+    if (d.trace.contient(trLigne)) {
+        if (d.ligne == LiModele)
+            CourbesDesModeles(d);
+        else if ((d.ligne == LiSpline || d.ligne == LiSinc) && d.n < 1024) {
+            d.c->CourbeExp = true;
+            d.c->optionLigne = d.ligne;
         }
     }
     if (etatModele.contient(SimulationDefinie) && enCours_)
-        for (int i = 1; i <= NbreFonctionSuperposee; ++i) {
-            if (!modeleSurCoordonnee(FonctionsSuperposees[std::size_t(i)], X, Y))
-                continue;
-            auto s = AjouteCourbe(nouveauVecteur(1), nouveauVecteur(1), m, 0, gX, gY, p);
-            s->IndexModele = -i;
-            s->trace = {trLigne};
-            s->Adetruire = true;
-            s->setStyle(ReglagesGraphe.CouleurModele[-i], style, motif);
-            simulationAjoutee_ = true;
-        }
-    if (!trace.vide())
-        c->trace.bits |= trace.bits;
-    if (courbeAjoutee && (trace.contient(trVitesse) || trace.contient(trAcceleration))) {
-        auto v = AjouteCourbe(page.ValeurLisse[std::size_t(X)], page.ValeurLisse[std::size_t(Y)], m, n, gX, gY, p);
-        v->setStyle(couleurCoord, style, motif);
-        v->trace = {};
-        for (Ttrace t : {trVitesse, trAcceleration})
-            if (trace.contient(t)) {
-                v->trace.inclut(t);
-                c->trace.exclut(t);
-            }
+        CourbesDesSimulations(d);
+    if (!d.trace.vide())
+        d.c->trace.bits |= d.trace.bits;
+    if (d.courbeAjoutee && (d.trace.contient(trVitesse) || d.trace.contient(trAcceleration)))
+        CourbeDesVitesses(d);
+    enCours_ = enCours_ || d.courbeAjoutee;
+}
+
+TgrapheVariab::TcourbesCoordonnee TgrapheVariab::DessinCoordonnee(TindiceMonde m, TCoordonnee &co, int p)
+{
+    Tpage &page = *pages[std::size_t(p)];
+    const CodeGrandeur X = co.codeX, Y = co.codeY;
+    TcourbesCoordonnee d{m, p, page, co, X, Y, grandeurs[std::size_t(X)], grandeurs[std::size_t(Y)], page.nmes(),
+                         co.Trace, co.Ligne, co.couleur, co.styleT, co.Motif, 0, nullptr, false};
+    // The model's curve is drawn through the points; without a model the points stay as the
+    // coordinate draws them, not joined.
+    if (traceAjustement_ && NbreModele > 0) {
+        d.trace.inclut(trLigne);
+        d.trace.inclut(trPoint);
+        d.ligne = LiModele;
     }
-    enCours_ = enCours_ || courbeAjoutee;
+    if (d.ligne == LiModele && NbreModele == 0)
+        d.ligne = LiDroite;
+    // Superposed pages are told apart by their colour, pen or marker.
+    if (superposePage) {
+        switch (ReglagesGraphe.ReperePage) {
+        case SPcouleur: d.couleur = GetCouleurPage(p); break;
+        case SPstyle: d.style = ReglagesGraphe.StylePages[IndexPage(p)]; break;
+        case SPmotif: d.motif = ReglagesGraphe.MotifPages[IndexPage(p)]; break;
+        }
+    }
+    d.couleurCoord = d.couleur;
+    return d;
+}
+
+void TgrapheVariab::CourbeDesDonnees(TcourbesCoordonnee &d)
+{
+    const auto X = std::size_t(d.X), Y = std::size_t(d.Y);
+    d.c = AjouteCourbe(d.page.ValeurVar[X], d.page.ValeurVar[Y], d.m, d.n, d.gX, d.gY, d.p);
+    d.c->setStyle(d.couleur, d.style, d.motif);
+    d.c->incertX = d.page.IncertVar[X];
+    d.c->incertY = d.page.IncertVar[Y];
+    if (d.trace.vide())
+        d.trace = {trPoint};
+    d.c->trace = d.trace;
+}
+
+// The data drawn as the models see them: each model's curve on its fit range, or a curve of
+// two modelled quantities against each other, else the implicit model or the smoothed columns.
+void TgrapheVariab::CourbesDesModeles(TcourbesCoordonnee &d)
+{
+    d.c->trace.exclut(trLigne);
+    d.trace.exclut(trLigne);
+    d.trace.exclut(trPoint);
+    if (etatModele.contient(ModeleDefini)) {
+        const bool partageY = YPartage();
+        for (int i = 1; i <= NbreModele; ++i) {
+            const Tmodele *mod = Modeles[std::size_t(i)];
+            // Each model drawing this coordinate's quantities, whether or not it reads more
+            // than its abscissa; an equation's curve is its generator's (below).
+            if (modeleSurCoordonnee(mod, d.X, d.Y) && mod->genreC != g_equation)
+                CourbeDUnModele(d, i, partageY);
+        }
+    }
+    if (!d.courbeAjoutee)
+        CourbeDeDeuxGrandeursModelisees(d);
+    if (!d.courbeAjoutee)
+        CourbeImpliciteOuLissee(d);
+}
+
+// Model i's fit range: the data curve itself when the range is the whole page, else a copy
+// of the data on the range; then the model's computed curve.
+void TgrapheVariab::CourbeDUnModele(TcourbesCoordonnee &d, int i, bool partageY)
+{
+    Tmodele *mod = Modeles[std::size_t(i)];
+    if (d.page.Debut[std::size_t(i)] < 1 && d.page.Fin[std::size_t(i)] >= d.n - 1 && !partageY) {
+        d.c->CourbeExp = true;
+        d.c->IndexModele = i;
+        modeleAjoute_ = true;
+        d.c->setStyle(d.couleurCoord, d.style, d.motif);
+        if (NbreModele >= 2)
+            d.couleur = ReglagesGraphe.CouleurModele[i];
+    } else {
+        auto copie = AjouteCourbe(d.c->valX, d.c->valY, d.m, d.n, d.gX, d.gY, d.p);
+        copie->DebutC = d.page.Debut[std::size_t(i)];
+        copie->finC = d.page.Fin[std::size_t(i)];
+        copie->trace = {trPoint};
+        copie->CourbeExp = true;
+        copie->IndexModele = i;
+        copie->incertX = d.c->incertX;
+        copie->incertY = d.c->incertY;
+        modeleAjoute_ = true;
+        d.couleur = ReglagesGraphe.CouleurModele[i];
+        mod->couleurM = d.couleur;
+        copie->setStyle(d.couleur, d.style, d.motif);
+    }
+    mod->couleurM = d.couleur;
+    if (d.page.ModeleCalcule)
+        CourbeCalculeeDUnModele(d, i);
+}
+
+void TgrapheVariab::CourbeCalculeeDUnModele(TcourbesCoordonnee &d, int i)
+{
+    Tmodele *mod = Modeles[std::size_t(i)];
+    const int avant = int(courbes.size()) - 1;
+    auto mc = AjouteCourbe(nouveauVecteur(d.page.NmesMax + 1), nouveauVecteur(d.page.NmesMax + 1), d.m, 0, d.gX,
+                           d.gY, d.p);
+    mc->IndexModele = i;
+    mc->Adetruire = true;
+    if (i == 1)
+        indexCourbeModele = avant;
+    if (d.co.Motif == mIncert) {
+        mc->trace = {trPoint};
+        mc->setStyle(ReglagesGraphe.CouleurModele[i], TStrokeDash::Solid, mIncert);
+        d.couleur = mc->Couleur;
+    } else {
+        mc->trace = {trLigne};
+        mc->setStyle(d.couleur, d.style, d.motif);
+    }
+    mod->couleurM = d.couleur;
+    if (i == 1)
+        courbeModele = mc;
+    d.courbeAjoutee = true;
+}
+
+// Two modelled quantities against each other: the parametric curve of two models of the same
+// abscissa, or the phase portrait (y, y') of one.
+void TgrapheVariab::CourbeDeDeuxGrandeursModelisees(TcourbesCoordonnee &d)
+{
+    if (!d.page.ModeleCalcule)
+        return;
+    const CodeGrandeur X = d.X, Y = d.Y;
+    const bool parametrique = NbreModele == 2 && Modeles[1] != nullptr && Modeles[2] != nullptr &&
+                              Modeles[1]->genreC == g_fonction && Modeles[1]->indexX == 0 &&
+                              Modeles[2]->indexX == 0 &&
+                              ((Modeles[1]->indexY == X && Modeles[2]->indexY == Y) ||
+                               (Modeles[1]->indexY == Y && Modeles[2]->indexY == X));
+    const bool portrait = !parametrique && NbreModele == 1 && Modeles[1] != nullptr && Modeles[1]->indexX == 0 &&
+                          (Modeles[1]->genreC == g_fonction || Modeles[1]->genreC == g_diff2) &&
+                          ((Modeles[1]->indexY == X && Modeles[1]->indexYp == Y) ||
+                           (Modeles[1]->indexY == Y && Modeles[1]->indexYp == X));
+    if (!parametrique && !portrait)
+        return;
+    auto mc = AjouteCourbe(nouveauVecteur(d.page.NmesMax + 1), nouveauVecteur(d.page.NmesMax + 1), d.m, 0, d.gX,
+                           d.gY, d.p);
+    mc->IndexModele = 1;
+    mc->ModeleParametrique = parametrique;
+    mc->PortraitDePhase = portrait;
+    mc->ModeleParamX1 = Modeles[1]->indexY == X;
+    mc->trace = {trLigne};
+    mc->Adetruire = true;
+    mc->setStyle(d.couleur, d.style, d.motif);
+    Modeles[1]->couleurM = d.couleur;
+    if (parametrique)
+        Modeles[2]->couleurM = d.couleur;
+    d.courbeAjoutee = true;
+}
+
+void TgrapheVariab::CourbeImpliciteOuLissee(TcourbesCoordonnee &d)
+{
+    const auto X = std::size_t(d.X), Y = std::size_t(d.Y);
+    // Only on the coordinate of model 1's own quantities: on another ordinate its values
+    // would be drawn in that ordinate's scale.
+    if (NbreModele >= 1 && Modeles[1] != nullptr && Modeles[1]->Implicite && modeleSurCoordonnee(Modeles[1], d.X, d.Y)) {
+        auto mc = AjouteCourbe(nouveauVecteur(1), nouveauVecteur(1), d.m, 0, d.gX, d.gY, d.p);
+        mc->IndexModele = 1;
+        mc->trace = {trLigne};
+        mc->Adetruire = true;
+        mc->setStyle(ReglagesGraphe.CouleurModele[1], d.style, d.motif);
+        courbeModele = mc;
+    } else if (d.page.ModeleCalcule &&
+               (d.page.ValeurLisse[X] != d.page.ValeurVar[X] || d.page.ValeurLisse[Y] != d.page.ValeurVar[Y])) {
+        // The smoothed columns hold what the fit made of the quantities (a model's values, a
+        // formula computed from them): drawn only while that fit stands.
+        auto lisse = AjouteCourbe(d.page.ValeurLisse[X], d.page.ValeurLisse[Y], d.m, d.n, d.gX, d.gY, d.p);
+        lisse->trace = {trLigne};
+        lisse->IndexModele = 6;
+        lisse->setStyle(d.couleurCoord, d.style, d.motif);
+    }
+}
+
+void TgrapheVariab::CourbesDesSimulations(TcourbesCoordonnee &d)
+{
+    for (int i = 1; i <= NbreFonctionSuperposee; ++i) {
+        if (!modeleSurCoordonnee(FonctionsSuperposees[std::size_t(i)], d.X, d.Y))
+            continue;
+        auto s = AjouteCourbe(nouveauVecteur(1), nouveauVecteur(1), d.m, 0, d.gX, d.gY, d.p);
+        s->IndexModele = -i;
+        s->trace = {trLigne};
+        s->Adetruire = true;
+        s->setStyle(ReglagesGraphe.CouleurModele[-i], d.style, d.motif);
+        simulationAjoutee_ = true;
+    }
+}
+
+// Velocities and accelerations drawn from the smoothed columns rather than the data's.
+void TgrapheVariab::CourbeDesVitesses(TcourbesCoordonnee &d)
+{
+    auto v = AjouteCourbe(d.page.ValeurLisse[std::size_t(d.X)], d.page.ValeurLisse[std::size_t(d.Y)], d.m, d.n, d.gX,
+                          d.gY, d.p);
+    v->setStyle(d.couleurCoord, d.style, d.motif);
+    v->trace = {};
+    for (Ttrace t : {trVitesse, trAcceleration})
+        if (d.trace.contient(t)) {
+            v->trace.inclut(t);
+            d.c->trace.exclut(t);
+        }
 }

@@ -162,6 +162,17 @@ public:
     void TitreAnimation(bool avec);
 
 private:
+    // --- the steps of SetCourbesCoordonnee (grapheVariabCourbes.cpp)
+    struct TcourbesCoordonnee;
+    TcourbesCoordonnee DessinCoordonnee(TindiceMonde m, TCoordonnee &co, int p);
+    void CourbeDesDonnees(TcourbesCoordonnee &d);
+    void CourbesDesModeles(TcourbesCoordonnee &d);
+    void CourbeDUnModele(TcourbesCoordonnee &d, int i, bool partageY);
+    void CourbeCalculeeDUnModele(TcourbesCoordonnee &d, int i);
+    void CourbeDeDeuxGrandeursModelisees(TcourbesCoordonnee &d);
+    void CourbeImpliciteOuLissee(TcourbesCoordonnee &d);
+    void CourbesDesSimulations(TcourbesCoordonnee &d);
+    void CourbeDesVitesses(TcourbesCoordonnee &d);
     void effaceRectangle();
     void changeOrigine();
     void choisitBornes();

@@ -181,17 +181,21 @@ void TFGrapheFFT::creeMenus()
     ReticuleItem = outil(QStringLiteral("Reticule"), &TFGrapheFFT::ReticuleBtnClick);
     StandardItem->setChecked(true);
 
+    // The actions of the graphs' own menus run their command under Commande.
+    auto action = [this](QMenu *menu, const QString &texte, void (TFGrapheFFT::*f)()) {
+        return menu->addAction(texte, this, Commande(this, f));
+    };
     PopupMenuFFT = new QMenu();
-    ImprimeItemFFT = PopupMenuFFT->addAction(QStringLiteral("Imprimer"), this, &TFGrapheFFT::ImprimeBtnClick);
-    SaveItemFFT = PopupMenuFFT->addAction(QStringLiteral("Enregistrer graphe"), this, &TFGrapheFFT::SaveGraphItemClick);
-    CopierItemFFT = PopupMenuFFT->addAction(QStringLiteral("Copier graphe"), this, &TFGrapheFFT::CopierItemClick);
+    ImprimeItemFFT = action(PopupMenuFFT, QStringLiteral("Imprimer"), &TFGrapheFFT::ImprimeBtnClick);
+    SaveItemFFT = action(PopupMenuFFT, QStringLiteral("Enregistrer graphe"), &TFGrapheFFT::SaveGraphItemClick);
+    CopierItemFFT = action(PopupMenuFFT, QStringLiteral("Copier graphe"), &TFGrapheFFT::CopierItemClick);
     CopierItemFFT->setShortcut(QKeySequence::Copy);
-    CouleursItem = PopupMenuFFT->addAction(QStringLiteral("Options graphiques"), this, &TFGrapheFFT::CouleursItemClick);
+    CouleursItem = action(PopupMenuFFT, QStringLiteral("Options graphiques"), &TFGrapheFFT::CouleursItemClick);
 
     PopupMenuTemps = new QMenu();
-    ImprimeItemTemps = PopupMenuTemps->addAction(QStringLiteral("Imprimer"), this, &TFGrapheFFT::ImprimeBtnClick);
-    PopupMenuTemps->addAction(QStringLiteral("Enregistrer graphe"), this, &TFGrapheFFT::SaveGraphItemClick);
-    PopupMenuTemps->addAction(QStringLiteral("Copier graphe"), this, &TFGrapheFFT::CopierItemClick);
+    ImprimeItemTemps = action(PopupMenuTemps, QStringLiteral("Imprimer"), &TFGrapheFFT::ImprimeBtnClick);
+    action(PopupMenuTemps, QStringLiteral("Enregistrer graphe"), &TFGrapheFFT::SaveGraphItemClick);
+    action(PopupMenuTemps, QStringLiteral("Copier graphe"), &TFGrapheFFT::CopierItemClick);
 }
 
 void TFGrapheFFT::MajFenetreBtn()

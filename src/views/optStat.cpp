@@ -13,6 +13,7 @@
 #include "numerics/mesutil.h"
 #include "numerics/noeudxml.h"
 #include "numerics/saisienombre.h"
+#include "platform/aide.h"
 #include "platform/impression.h"
 #include "platform/imprimantes.h"
 #include "views/grapheStat.h"
@@ -26,8 +27,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr int ResultatAide = 9;
 
 // A grid of the tab as the line printing reads it.
 class TmodeleTableau final : public QAbstractTableModel
@@ -102,7 +101,7 @@ TStatOptDlg::TStatOptDlg(QWidget *parent) : QDialog(parent)
                 done(QDialog::Accepted);
             }));
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-    connect(HelpBtn, &QPushButton::clicked, this, Commande([this] { done(ResultatAide); }));
+    connect(HelpBtn, &QPushButton::clicked, this, Commande([] { OuvreAide(RubriqueStatistique); }));
     FormCreate();
 }
 

@@ -6,18 +6,13 @@
 #include "graph/graphker.h"
 #include "numerics/constmes.h"
 #include "numerics/entiers.h"
+#include "platform/aide.h"
 #include "platform/fiche.h"
 #include "views/graphfft.h"
 #include "numerics/protege.h"
 
 
 #include <cmath>
-
-namespace {
-
-constexpr int ResultatAideFourier = 2; // closed by "Aide": nothing is applied
-
-} // namespace
 
 TOptionsFFTDlg::TOptionsFFTDlg(QWidget *parent) : QDialog(parent)
 {
@@ -28,7 +23,7 @@ TOptionsFFTDlg::TOptionsFFTDlg(QWidget *parent) : QDialog(parent)
         accept();
     }));
     connect(BtnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(BtnHelp, &QPushButton::clicked, this, Commande([this] { done(ResultatAideFourier); }));
+    connect(BtnHelp, &QPushButton::clicked, this, Commande([] { OuvreAide(RubriqueFourier); }));
     connect(DecibelCB, &QCheckBox::clicked, this, Commande(this, &TOptionsFFTDlg::dBCheckBoxClick));
     connect(SuperPagesCB, &QCheckBox::clicked, this, Commande(this, &TOptionsFFTDlg::SuperPagesCBClick));
     connect(PagesBtn, &QToolButton::clicked, this, Commande(this, &TOptionsFFTDlg::PagesBtnClick));

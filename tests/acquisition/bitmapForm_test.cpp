@@ -2,6 +2,8 @@
 // logarithmic, polar), the dialog's checks, the transfer and the "Bitmap" settings.
 #include "image_fixture.h"
 
+#include "commun/boutonAide.h"
+
 #include "acquisition/bitmapForm.h"
 #include "acquisition/echelleBitmapDlg.h"
 #include "acquisition/imageCanvas.h"
@@ -126,6 +128,26 @@ TEST_F(Digitalisation, LinearAxesReadTheWorkedExample)
     f.CalculPente();
     EXPECT_DOUBLE_EQ(f.Conversion(0).x(), 4);
     EXPECT_DOUBLE_EQ(f.Conversion(0).y(), 3);
+}
+
+// "Echelle", then "Aide": the help at the digitising topic, the axes typed kept for OK.
+TEST_F(Digitalisation, HelpOfTheAxesDialogKeepsWhatWasTyped)
+{
+    TBitmapForm &f = ouvre();
+    axes(f, false);
+    QString lu;
+    const TclicAide aide = ClicAide<TEchelleBitmapDlg>(
+        [&f] { f.EchelleBtn->click(); }, QStringLiteral("AideBtn"),
+        [](TEchelleBitmapDlg &d) { cellule(d, 2, 5, QStringLiteral("20")); },
+        [&lu](TEchelleBitmapDlg &d) {
+            lu = d.GridVariab->item(2, 5)->text();
+            d.OKBtn->click();
+        });
+    EXPECT_TRUE(aide.ouvert);
+    EXPECT_TRUE(aide.resteOuvert);
+    EXPECT_EQ(lu, QStringLiteral("20"));
+    EXPECT_EQ(aide.urls, QStringList{AdresseAide(QStringLiteral("numerisation"))});
+    EXPECT_EQ(f.MaxiX, 20);
 }
 
 TEST_F(Digitalisation, ALogarithmicAxisSurvivesTheClicks)

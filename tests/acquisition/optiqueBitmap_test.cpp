@@ -14,6 +14,7 @@
 #include <QButtonGroup>
 
 #include <cmath>
+#include <ios>
 
 namespace {
 
@@ -173,6 +174,64 @@ TEST_F(Profil, FringesOfPeriodPGiveMaximaPTimesTheStepApart)
     ASSERT_GE(maxima.size(), 8U);
     for (std::size_t k = 1; k < maxima.size(); ++k)
         EXPECT_NEAR(maxima[k] - maxima[k - 1], P * 5e-6, 1e-15);
+}
+
+// A coloured picture read along steep and shallow oblique lines, in each scale mode, averaged
+// over five lines, with a gamma: the profile as the window has always computed it, to the bit
+// (its ends, positions, step, and the sums of its four curves).
+TEST_F(Profil, ColouredObliqueProfilesKeepTheirValuesToTheBit)
+{
+    const QString chemin = image(QStringLiteral("couleurs.png"), 160, 120, [](QPainter &p) {
+        for (int x = 0; x < 160; ++x)
+            for (int y = 0; y < 120; y += 3) {
+                p.setPen(QColor((7 * x + 3 * y) % 256, (x * y) % 256, (5 * y + x / 2) % 256));
+                p.drawLine(x, y, x, y + 2);
+            }
+    });
+    struct Cas
+    {
+        TmodeEchelle mode;
+        QPointF origine, direction;
+        int debut, fin;
+        double posDebut, posFin, dimPix, intensite, rouge, vert, bleu;
+    };
+    const Cas cas[] = {
+        {TmodeEchelle::Pixel, {80, 60}, {120, 75}, -78, 78, 0x1p+1, 0x1.3cp+7, 0x1.665c8aaa1290ep-18,
+         0x1.4c99f252b2629p+16, 0x1.06d55b3411e59p+16, 0x1.0541a06c053f6p+16, 0x1.3508104798cc7p+16},
+        {TmodeEchelle::Echelle, {80, 60}, {95, 110}, -14, 102, 0x1.f666666666666p+5, 0x1.8666666666666p+6,
+         0x1.4e3930fb8b46bp-25, 0x1.3ccfe42f416eep+16, 0x1.b852a7834fa57p+15, 0x1.8a6cb74c63d1ep+15,
+         0x1.8a00496c27d08p+15},
+        {TmodeEchelle::Index, {30, 100}, {70, 10}, -98, 18, 0x1.2638e38e38e39p+6, 0x1.6p+4, 0x1.182531a1f693bp+0,
+         0x1.20c05612bf4fep+16, 0x1.6cc18ccffb07p+15, 0x1.6e8353038e778p+15, 0x1.77eadddd47efcp+15},
+    };
+    for (const Cas &c : cas) {
+        TOptiqueBitmapForm &f = ouvre(chemin, c.mode, 2);
+        f.GammaSE->setValue(1.3);
+        f.PointRepere[TstyleDragOptique::Echelle1] = {20, 30};
+        f.PointRepere[TstyleDragOptique::Echelle2] = {140, 90};
+        ligne(f, c.origine, c.direction);
+        const TgrapheOptique &g = *f.grapheO;
+        double intensite = 0, rouge = 0, vert = 0, bleu = 0;
+        for (int i = f.debut; i <= f.fin; ++i) {
+            intensite += g.Intensite[i] * (i + 1000);
+            rouge += g.rouge[i] * (i + 1000);
+            vert += g.vert[i] * (i + 1000);
+            bleu += g.bleu[i] * (i + 1000);
+        }
+        // On a failure, the values as they can be written back into the table.
+        const auto voir = ::testing::Message() << "mode " << int(c.mode) << std::hexfloat << " : " << f.posDebut
+                                               << ", " << f.posFin << ", " << g.dimPix << ", " << intensite << ", "
+                                               << rouge << ", " << vert << ", " << bleu;
+        EXPECT_EQ(f.debut, c.debut) << voir;
+        EXPECT_EQ(f.fin, c.fin) << voir;
+        EXPECT_EQ(f.posDebut, c.posDebut) << voir;
+        EXPECT_EQ(f.posFin, c.posFin) << voir;
+        EXPECT_EQ(g.dimPix, c.dimPix) << voir;
+        EXPECT_EQ(intensite, c.intensite) << voir;
+        EXPECT_EQ(rouge, c.rouge) << voir;
+        EXPECT_EQ(vert, c.vert) << voir;
+        EXPECT_EQ(bleu, c.bleu) << voir;
+    }
 }
 
 TEST_F(Profil, InScaleModeTheZeroIsTheFootOfThePerpendicularFromTheFirstEnd)

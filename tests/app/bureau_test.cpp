@@ -1,4 +1,5 @@
 // The desktop's entry for the program and its document types, as installed beside it.
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QMimeDatabase>
@@ -49,15 +50,29 @@ TEST(Bureau, TheDocumentTypesAreKnownByNameAndContents)
     EXPECT_TRUE(globs.filter(QStringLiteral(":application/x-mesuriel:*.mw3")).size() == 1);
     EXPECT_TRUE(globs.filter(QStringLiteral(":application/x-mesuriel+xml:*.mxml")).size() == 1);
 
-    // Qt reads the database of the data folders named before its first use.
+    // Qt reads the database of the data folders named at its first use in the process, and an
+    // earlier test of a run may have used it: the names and contents are asked of a process of
+    // this program that runs this test alone, its data folders the compiled package first.
     qputenv("XDG_DATA_DIRS", donnees.path().toUtf8() + ":/usr/local/share:/usr/share");
-    const QMimeDatabase base;
-    EXPECT_EQ(base.mimeTypeForFile(QStringLiteral("/d/essai.MW3"), QMimeDatabase::MatchExtension).name(),
-              u"application/x-mesuriel");
-    EXPECT_EQ(base.mimeTypeForFile(QStringLiteral("/d/essai.mxml"), QMimeDatabase::MatchExtension).name(),
-              u"application/x-mesuriel+xml");
-    EXPECT_EQ(base.mimeTypeForData(QByteArray("ORBELINE MESURIEL WINDOWS 1.0\n\xA3" "2 NOM VAR\nt\nx\n")).name(),
-              u"application/x-mesuriel");
+    if (qEnvironmentVariableIsSet("MESURIEL_BASE_SEULE")) {
+        const QMimeDatabase base;
+        EXPECT_EQ(base.mimeTypeForFile(QStringLiteral("/d/essai.MW3"), QMimeDatabase::MatchExtension).name(),
+                  u"application/x-mesuriel");
+        EXPECT_EQ(base.mimeTypeForFile(QStringLiteral("/d/essai.mxml"), QMimeDatabase::MatchExtension).name(),
+                  u"application/x-mesuriel+xml");
+        EXPECT_EQ(base.mimeTypeForData(QByteArray("ORBELINE MESURIEL WINDOWS 1.0\n\xA3" "2 NOM VAR\nt\nx\n")).name(),
+                  u"application/x-mesuriel");
+    } else {
+        QProcess seul;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("MESURIEL_BASE_SEULE"), QStringLiteral("1"));
+        seul.setProcessEnvironment(env);
+        seul.setProcessChannelMode(QProcess::MergedChannels);
+        seul.start(QCoreApplication::applicationFilePath(),
+                   {QStringLiteral("--gtest_filter=Bureau.TheDocumentTypesAreKnownByNameAndContents")});
+        ASSERT_TRUE(seul.waitForFinished(120000));
+        EXPECT_EQ(seul.exitCode(), 0) << seul.readAll().toStdString();
+    }
     // The XML documents by their root element, which Qt does not look at: the desktop's table.
     EXPECT_TRUE(lignes(mime + QStringLiteral("/XMLnamespaces")).contains(QStringLiteral(" Mesuriel application/x-mesuriel+xml")));
 }

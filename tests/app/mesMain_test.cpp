@@ -119,7 +119,10 @@ TEST_F(FenetreDemarree, ShortcutsReachTheirItems)
     for (const auto &c : cas) {
         QApplication::setActiveWindow(fenetre.get()); // again, after the dialog
         QSignalSpy declenche(c.item, &QAction::triggered);
-        QTimer::singleShot(0, [] { // Save As opens the file-name dialog: cancelled
+        // Save As opens the file-name dialog: cancelled. The other keys open none, and their
+        // call must not outlive this key: left queued, it would close the next test's dialog.
+        QObject pourCetteTouche;
+        QTimer::singleShot(0, &pourCetteTouche, [] {
             if (QWidget *modal = QApplication::activeModalWidget())
                 modal->close();
         });

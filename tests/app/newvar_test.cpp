@@ -5,6 +5,7 @@
 #include "app/newvar.h"
 #include "document/modele/sauvegarde.h"
 #include "numerics/constmes.h"
+#include "platform/bureauScripte.h"
 
 #include <QButtonGroup>
 
@@ -238,9 +239,11 @@ TEST_F(CreationGrandeur, AtAHundredQuantitiesNothingIsAdded)
 
 TEST_F(CreationGrandeur, CancelAndHelpAddNothing)
 {
+    TServiceBureauScripte bureau;
     prepare(TNewVarDlg::VariableExp, QStringLiteral("w"));
-    dlg.CancelBtn->click();
     dlg.HelpBtn->click();
+    EXPECT_EQ(bureau.urls.size(), 1);
+    dlg.CancelBtn->click();
     EXPECT_EQ(NbreGrandeurs, 3);
     EXPECT_EQ(dlg.result(), QDialog::Rejected);
 }

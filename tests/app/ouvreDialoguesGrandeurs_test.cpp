@@ -2,6 +2,8 @@
 // user would, and what the window does with the answer.
 #include "valeurs_fixture.h"
 
+#include "commun/boutonAide.h"
+
 #include "app/modif.h"
 #include "app/newvar.h"
 #include "app/suppression.h"
@@ -127,6 +129,42 @@ TEST_F(OuvreDialogues, TheColumnHeaderRenamesEverywhere)
                                   }));
     EXPECT_EQ(grandeurs[1]->nom, u"xx");
     EXPECT_EQ(questions().vus.back().message, constmes::erNomExistant);
+}
+
+// "Aide" of the quantity dialogs: the help at the data entry topic, the dialog kept with
+// what was typed, which OK then applies.
+TEST_F(OuvreDialogues, HelpKeepsWhatWasTyped)
+{
+    QString incertitude;
+    const TclicAide modif = ClicAide<TModifDlg>(
+        [&] { emit f->GridVariab->horizontalHeader()->sectionClicked(1); }, QStringLiteral("HelpBtn"),
+        [](TModifDlg &d) { d.EditIncertitude->setText(QStringLiteral("0.1")); },
+        [&](TModifDlg &d) {
+            incertitude = d.EditIncertitude->text();
+            d.OKBtn->click();
+        });
+    EXPECT_TRUE(modif.ouvert);
+    EXPECT_TRUE(modif.resteOuvert);
+    EXPECT_EQ(incertitude, u"0.1");
+    EXPECT_EQ(modif.urls, QStringList{AdresseAide(QStringLiteral("saisie"))});
+    EXPECT_EQ(grandeurs[1]->IncertCalc.expression, u"0.1");
+
+    QString nom;
+    const TclicAide creation = ClicAide<TNewVarDlg>(
+        [&] { f->Button1->click(); }, QStringLiteral("HelpBtn"),
+        [](TNewVarDlg &d) {
+            d.GenreGrandeurRG->button(TNewVarDlg::Fonction)->click();
+            d.NomEdit->setText(QStringLiteral("z"));
+            d.FonctionEdit->setText(QStringLiteral("x+t"));
+        },
+        [&](TNewVarDlg &d) {
+            nom = d.NomEdit->text() + u'=' + d.FonctionEdit->text();
+            d.OKBtn->click();
+        });
+    EXPECT_TRUE(creation.resteOuvert);
+    EXPECT_EQ(nom, u"z=x+t");
+    EXPECT_EQ(creation.urls, QStringList{AdresseAide(QStringLiteral("saisie"))});
+    EXPECT_EQ(memo(), (QStringList{"y=2*x", "z=x+t"}));
 }
 
 TEST_F(OuvreDialogues, SortingFromTheTableSheet)

@@ -95,6 +95,10 @@ protected:
     }
     void TearDown() override
     {
+        // What the test left queued (a call waiting for a dialog that never opened) runs now,
+        // under this test, not in the middle of the next one.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
         fenetre.reset();
         dialogues.reset();
         ProgrammeDemarre::TearDown();

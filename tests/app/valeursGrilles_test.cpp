@@ -157,6 +157,35 @@ TEST_F(GrilleVariab, DisplayScalingOfComputedQuantities)
     EXPECT_EQ(grandeurs[y]->CoeffAff, 1.0);
 }
 
+// A computed unit that no prefix writes, as g.cm²/s² is 10⁻⁷ J: in the default format the
+// heading takes the prefix that brings the values between 1 and 999, and no cell carries a
+// second power of ten.
+TEST_F(GrilleVariab, OneValueShowsOnePowerOfTen)
+{
+    const struct
+    {
+        QStringList variables;
+        std::initializer_list<double> a, b;
+        QString formule, unite, premiere;
+    } cas[] = {
+        {{"m:g", "v:cm/s"}, {100, 100, 2}, {34.29, 10, 1}, "Ec=0.5*m*v^2", "mJ", "5,879"},
+        {{"m:g", "v:cm/s"}, {1000, 2000, 3000}, {100, 100, 100}, "p=m*v", "m.kg.s⁻¹", "1,000"},
+    };
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.formule.toStdString());
+        document(AcqClavier, c.variables);
+        remplit(0, c.a);
+        remplit(1, c.b);
+        compile({c.formule});
+        montre(f->VariabSheet);
+        EXPECT_EQ(cellule(grille(), 1, 3), c.unite);
+        EXPECT_EQ(cellule(grille(), 2, 3), c.premiere);
+        for (int r = 2; r < 5; ++r)
+            EXPECT_FALSE(cellule(grille(), r, 3).contains(u"·10")) << cellule(grille(), r, 3).toStdString();
+        f->Memo->clear();
+    }
+}
+
 TEST_F(GrilleVariab, TheEditorTakesNumbersAndTheFormatReadsThem)
 {
     document(AcqClavier, {QStringLiteral("x"), QStringLiteral("a:°")}, 2);
@@ -357,6 +386,24 @@ TEST_F(GrilleVariab, LeavingTheSheetCancelsTheEntry)
     montre(f->ExpSheet);
     EXPECT_EQ(valeur(0, 0), 1);
     EXPECT_FALSE(grille()->EnEdition());
+}
+
+// The program closed during an entry: the grids outlive the values window's models, and
+// the entry is dropped before these go (the editor's focus leaving then reaches nothing freed).
+TEST_F(GrilleVariab, ClosingTheProgramDuringAnEntryDropsIt)
+{
+    document(AcqClavier, {QStringLiteral("x")}, 1);
+    remplit(0, {1});
+    montre(f->VariabSheet);
+    QApplication::setActiveWindow(fenetre.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(fenetre.get()));
+    QLineEdit *editeur = ouvre(grille(), 2, 1);
+    ASSERT_NE(editeur, nullptr);
+    editeur->setFocus();
+    editeur->setText(QStringLiteral("9"));
+    garde.reset(); // its refresh goes to the main window
+    fenetre.reset();
+    EXPECT_EQ(valeur(0, 0), 1);
 }
 
 // The model keeps only its sizes: a page changed behind another tab shows empty cells

@@ -1,11 +1,14 @@
 // Pages: capacity and rows, deletions with their undo record, sorting, loading into the
 // quantities, two-variable statistics, parameter texts, Fourier window and fit intervals.
+#include "document/formules/affichage.h"
 #include "document/formules/evalue.h"
 #include "document/modele/sauvegarde.h"
 #include "document_fixture.h"
 #include "numerics/dialogueScripte.h"
 #include "numerics/mesutil.h"
 #include "numerics/statcalc.h"
+
+#include <random>
 
 namespace {
 
@@ -415,6 +418,71 @@ TEST_F(Pages, ParameterTexts)
     p->ValeurParam[1] = -4567.8;
     p->incertParam[1] = 1e-3;
     EXPECT_EQ(p->ParamEtPrec(1, true), QStringLiteral("a=(-4,5678000 ±0,0000010) 10³ "));
+}
+
+// A result keeps at most two significant digits of its uncertainty, and its value the same
+// decimals, even when the uncertainty is larger than the value; exact data show ±0.
+TEST_F(Pages, AResultKeepsTwoDigitsOfItsUncertainty)
+{
+    NbreParam = 1;
+    p->ParamAjustes = true;
+    const struct
+    {
+        const char *nom, *unite;
+        double v, u;
+        const char *texte;
+    } cas[] = {
+        {"b", "m", 46.7e-3, 0.42, "b=(47 ±420) mm"},
+        {"v0", "m/s", -30.7e-3, 69e-3, "v0=(-31 ±69) mm/s"},
+        {"a", "", 2.5, 0, "a=(2,500000 ±0) "},
+        {"a", "", 2.5, 1e-9, "a=(2,500000 ±0) "},
+        {"a", "", 1.23456, 0.012, "a=(1,235 ±0,012) "},
+        {"a", "", 9.814, 0.0027, "a=(9,8140 ±0,0027) "},
+    };
+    for (const auto &c : cas) {
+        Parametres[1]->nom = QString::fromUtf8(c.nom);
+        Parametres[1]->setNomUnite(QString::fromUtf8(c.unite));
+        p->ValeurParam[1] = c.v;
+        p->incertParam[1] = c.u;
+        EXPECT_EQ(p->ParamEtPrec(1, true), QString::fromUtf8(c.texte)) << c.texte;
+    }
+}
+
+// Over values and uncertainties of every size: the value and the uncertainty shown with the
+// same decimals, the uncertainty to two significant digits at most, each the number rounded.
+TEST_F(Pages, EveryResultReadsBackToItsValueAndUncertainty)
+{
+    NbreParam = 1;
+    p->ParamAjustes = true;
+    Parametres[1]->nom = QStringLiteral("a");
+    Parametres[1]->setNomUnite(QStringLiteral("m"));
+    std::mt19937 alea(11);
+    std::uniform_real_distribution<double> decade(-7, 7), rapport(-0.9, 6), signe(-1, 1);
+    for (int i = 0; i < 400; ++i) {
+        const double u = std::pow(10.0, decade(alea));
+        const double v = std::copysign(u * std::pow(10.0, rapport(alea)), signe(alea));
+        p->ValeurParam[1] = v;
+        p->incertParam[1] = u;
+        const QString texte = p->ParamEtPrec(1, true);
+        SCOPED_TRACE(texte.toStdString());
+        const qsizetype ouvre = texte.indexOf(u'('), ferme = texte.indexOf(u')');
+        const QStringList parties = texte.mid(ouvre + 1, ferme - ouvre - 1).split(QStringLiteral(" ±"));
+        ASSERT_EQ(parties.size(), 2);
+        const auto decimales = [](const QString &t) {
+            const qsizetype virgule = t.indexOf(u',');
+            return virgule < 0 ? 0 : int(t.size() - virgule - 1);
+        };
+        const int d = decimales(parties[1]);
+        EXPECT_EQ(decimales(parties[0]), d);
+        const double us = QString(parties[1]).replace(u',', u'.').toDouble();
+        ASSERT_GT(us, 0);
+        EXPECT_LE(d, std::max(0, 1 - int(std::floor(std::log10(us) + 1e-9))));
+        // The prefix of the unit gives the power of ten of both numbers.
+        const int e = ExposantIngenieur(v).value_or(0);
+        const double pas = std::pow(10.0, -d) / 2 * (1 + 1e-9);
+        EXPECT_LE(std::abs(us - u / std::pow(10.0, e)), std::max(pas, 0.5));
+        EXPECT_LE(std::abs(QString(parties[0]).replace(u',', u'.').toDouble() - v / std::pow(10.0, e)), pas);
+    }
 }
 
 TEST_F(Pages, FourierWindowOfThePage)

@@ -6,6 +6,8 @@
 #include "numerics/mesutil.h"
 #include "recalcul_fixture.h"
 
+#include <ios>
+
 namespace {
 
 using enum CodeFonction;
@@ -147,6 +149,52 @@ TEST_F(Systemes, SecondOrderEquationFollowsTheSine)
     p.RecalculP();
     EXPECT_EQ(Col(1, y)[0], 0);
     EXPECT_EQ(Col(1, yp)[0], 1);
+}
+
+// z' = w - z and y'' = w - y - y'/5, with w = y·z a formula tied to both: each value as the
+// solver has always given it, to the bit (the stages of a formula member, the mean slope of a
+// first-order y', the second-order y' carried from row to row).
+CodeGrandeur CodeW = grandeurInconnue;
+
+TEST_F(Systemes, MixedSystemGivesItsValuesToTheBit)
+{
+    const CodeGrandeur w = Calculee(QStringLiteral("w"), Variable, g_fonction, nullptr);
+    CodeW = w;
+    const CodeGrandeur z = Equation(QStringLiteral("z"), 1, [](CodeGrandeur z, CodeGrandeur) {
+        return Op(u'-', Q(CodeW), Q(z));
+    });
+    const CodeGrandeur y = Equation(QStringLiteral("y"), 2, [](CodeGrandeur y, CodeGrandeur yp) {
+        return Op(u'-', Op(u'-', Q(CodeW), Q(y)), Op(u'/', Q(yp), N(5)));
+    });
+    grandeurs[w]->fonct.calcul = Op(u'*', Q(y), Q(z));
+    grandeurs[w]->fonct.depend.set(y);
+    grandeurs[w]->fonct.depend.set(z);
+    grandeurs[y]->fonct.depend.set(w);
+    grandeurs[z]->fonct.depend.set(w);
+    Tpage &p = *pages[1];
+    RemplitAvec(p, t, 21, [](int r) { return 0.1 * r + 0.01 * (r % 3); });
+    p.ValeurConst[IndexNom(QStringLiteral("z0"))] = 0.5;
+    p.ValeurConst[IndexNom(QStringLiteral("y0"))] = 1;
+    p.ValeurConst[IndexNom(QStringLiteral("y'0"))] = -0.25;
+    p.RecalculP();
+    EXPECT_TRUE(MessageErreurCalcul.isEmpty());
+    EXPECT_TRUE(grandeurs[w]->fonct.isSysteme);
+    const CodeGrandeur colonnes[] = {w, z, IndexNom(QStringLiteral("z'")), y, IndexNom(QStringLiteral("y'")),
+                                     IndexNom(QStringLiteral("y''"))};
+    const double attendu[][6] = {
+        {0x1p-1, 0x1p-1, 0, 0x1p+0, -0x1p-2, -0x1.ccccccccccccdp-2},
+        {0x1.f83ca47fbb068p-2, 0x1.ff2d043a481fbp-2, -0x1.df82072d8966p-8, 0x1.f08cf99578f1ep-1,
+         -0x1.315833a8a76bap-2, -0x1.c09632b7665ddp-2},
+        {0x1.64e707ed4de04p-2, 0x1.d517f07269d8fp-2, -0x1.dbc38014c8a2fp-4, 0x1.71cefffadaccap-1,
+         -0x1.06ca92193450bp-1, -0x1.353f620d8b2dep-2},
+        {-0x1.5142415f7424cp-7, 0x1.862cd531e58d6p-3, -0x1.b2f9fda553511p-3, -0x1.5f5bad9d7355ep-4,
+         -0x1.3aeb942a8bf94p-1, 0x1.54744d4f27af9p-3},
+    };
+    const int lignes[] = {0, 1, 7, 20};
+    for (std::size_t i = 0; i < std::size(lignes); ++i)
+        for (std::size_t j = 0; j < std::size(colonnes); ++j)
+            EXPECT_EQ(Col(1, colonnes[j])[lignes[i]], attendu[i][j])
+                << "ligne " << lignes[i] << ", colonne " << j << std::hexfloat << " : " << Col(1, colonnes[j])[lignes[i]];
 }
 
 TEST_F(Systemes, FullSystemIsRefusedWithItsMessage)

@@ -19,10 +19,12 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
 #include <map>
 
 #include <grp.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -301,7 +303,18 @@ TEST_F(Identique, TheRecoveryCopyHoldsWhatTheReadUsed)
     for (qsizetype i = 4096; i < dechire.size(); i += 4096)
         hashs += QByteArray(8, 'x');
     const TenteteSauvegarde e{quint64(s.st_dev), quint64(s.st_ino), quint64(ancien.size()), quint64(dechire.size()), hashs};
-    Ecrit(DebutTemporaire(nom) + QStringLiteral("Admin1.sauve"), OctetsEntete(e) + ancien);
+    const QString copie = DebutTemporaire(nom) + QStringLiteral("Admin1.sauve");
+    Ecrit(copie, OctetsEntete(e) + ancien);
+    // The file's mark names its copy, as the save that tore it set it (a file system without
+    // user attributes trusts the owner's copy).
+    struct stat c {};
+    ASSERT_EQ(::stat(QFile::encodeName(copie).constData(), &c), 0);
+    const QByteArray marque = QByteArray::number(quint64(c.st_dev)) + ' ' + QByteArray::number(quint64(c.st_ino)) + ' '
+                              + QFile::encodeName(QFileInfo(copie).absoluteFilePath());
+    ASSERT_TRUE(::setxattr(QFile::encodeName(nom).constData(), "user.mesuriel.copie", marque.constData(),
+                           std::size_t(marque.size()), 0)
+                    == 0
+                || errno == ENOTSUP);
     ASSERT_EQ(::chmod(QFile::encodeName(dossier.path()).constData(), 0777), 0);
     ResetDocument();
     const pid_t pid = ::fork();

@@ -185,7 +185,7 @@ TEST_F(Export, TwoModelsAreColouredOneIsNot)
     Corps(Seulement(&TchoixLatex::modele), contexte);
     EXPECT_EQ(ListeLatex.mid(Preambule.size(), 4),
               (QStringList{u"Modélisation"_s, u"\\[ {\\color{red} x=a\\cdot t+b} \\]"_s,
-                           u"\\[ {\\color{blue} y=c\\cdot (t)^2} \\]"_s, QString()}));
+                           u"\\[ {\\color{blue} y=c\\cdot t^2} \\]"_s, QString()}));
     // A model and a superposed function count as two.
     NbreModele = 1;
     NbreFonctionSuperposee = 1;
@@ -274,9 +274,9 @@ TEST_F(Export, TablesAndGraphsOfTheTickedParts)
     TchoixLatex tout{false, false, true, true, true, true};
     EXPECT_EQ(Corps(tout, contexte),
               (QStringList{QString(), u"\\begin{tabular}{|c|c|c|}"_s, u"Page & a\\_0 & $\\sigma$$^{2}$\\\\"_s,
-                           u"1 & 2,5 & 50 \\%\\\\"_s, u"\\end{tabular}"_s, u"%graphe V"_s, u"%graphe F"_s,
+                           u"1 & 2,5 & 50 \\%\\\\"_s, u"\\end{tabular}"_s, QString(), u"%graphe V"_s, u"%graphe F"_s,
                            u"%graphe S"_s, QString(), u"\\begin{tabular}{|c|c|}"_s, u"Moyenne & 3\\\\"_s,
-                           u"\\end{tabular}"_s, u"\\end{document}"_s}));
+                           u"\\end{tabular}"_s, QString(), u"\\end{document}"_s}));
     EXPECT_EQ(appels, (std::vector<QString>{u"/tmp/essai.tex V"_s, u"/tmp/essai.tex F"_s, u"/tmp/essai.tex S"_s}));
     // Unticked parts, and parts that do not exist, write nothing.
     appels.clear();
@@ -296,7 +296,7 @@ TEST_F(Export, ItemModelGridsAreReadAsDisplayed)
     const TgrilleModele g(m);
     AjouteTableauLatex(g);
     EXPECT_EQ(ListeLatex, (QStringList{QString(), u"\\begin{tabular}{|c|c|c|}"_s, u"0 & 1 & 2\\\\"_s,
-                                       u"10 & 11 & 12\\\\"_s, u"\\end{tabular}"_s}));
+                                       u"10 & 11 & 12\\\\"_s, u"\\end{tabular}"_s, QString()}));
 }
 
 TEST_F(Export, DefaultTicksWithAModelWriteTheWholeFile)

@@ -4,6 +4,7 @@
 #include "lectureTableur.h"
 
 #include "files/coordonneesfichier.h"
+#include "files/pertesLecture.h"
 #include "numerics/constmes.h"
 
 namespace {
@@ -182,6 +183,27 @@ TEST_F(LectureTableur, RowsWithCharactersBeyondAsciiReadAlikeInEitherCoding)
 
 // The columns past the hundredth read nothing and are said, as the CSV import says them,
 // also those past what a line is split into.
+// A cell that is no value, and the values of a row longer than the header, are said in the
+// read's one message and counted: none goes without a word.
+TEST_F(LectureTableur, CellsNotStoredAreSaidAndCounted)
+{
+    const std::vector<std::pair<QByteArray, const char16_t *>> cas = {
+        {"t\tx\n0\t1\n1\tabc\n2\t3\t9\n3\t4\n",
+         u"Colonne « x » : 1 cellules illisibles, valeurs manquantes\n"
+         u"Valeurs au-delà des colonnes de l'en-tête, non lues : 1"},
+        {"t x\n0 1\n1 2 5 6\n", u"Valeurs au-delà des colonnes de l'en-tête, non lues : 2"},
+    };
+    for (const auto &[texte, message] : cas) {
+        SCOPED_TRACE(texte.toStdString());
+        dialogues.vus.clear();
+        ASSERT_TRUE(OuvreTexte(texte)) << ErreurFichier.toStdString();
+        EXPECT_EQ(Colonne("t").size(), texte.count('\n') - 1u);
+        ASSERT_EQ(dialogues.vus.size(), 1u);
+        EXPECT_EQ(dialogues.vus[0].message, QString::fromUtf16(message));
+        EXPECT_EQ(NonStockes().cellules, 2);
+    }
+}
+
 TEST_F(LectureTableur, ColumnsBeyondTheQuantityTableReadNothingAndAreSaid)
 {
     for (const char separateur : {'\t', ' '})

@@ -2,6 +2,8 @@
 // shows, the printer list, and the job it prints through a printer that records it.
 #include "impression_fixture.h"
 
+#include "commun/boutonAide.h"
+
 #include "files/mesPrint.h"
 #include "numerics/constmes.h"
 #include "numerics/exceptions.h"
@@ -85,9 +87,22 @@ TEST_F(PrintDlgTest, CaptionsAndDefaultTicks)
     EXPECT_FALSE(dlg.PrinterBtn->isVisible());
     QCoreApplication::processEvents();
     Capture(dlg.grab().toImage(), u"impression.png"_s);
+}
 
-    dlg.HelpBtn->click();
-    EXPECT_EQ(dlg.result(), 9);
+// "Aide" opens the help at the files' topic and keeps the dialog with the heading typed.
+TEST_F(PrintDlgTest, HelpKeepsTheDialogAndWhatWasTyped)
+{
+    Imprimantes({u"Salle 12"_s, u"Laboratoire"_s});
+    TPrintDlg dlg(contexte);
+    const QString entete = u"TP de physique : chute libre (groupe 3)"_s;
+    QString lu;
+    const TclicAide aide = ClicAide<TPrintDlg>(
+        [&] { dlg.exec(); }, u"HelpBtn"_s, [&](TPrintDlg &d) { d.EnteteEdit->setText(entete); },
+        [&](TPrintDlg &d) { lu = d.EnteteEdit->text(); });
+    EXPECT_TRUE(aide.ouvert);
+    EXPECT_TRUE(aide.resteOuvert);
+    EXPECT_EQ(lu, entete);
+    EXPECT_EQ(aide.urls, QStringList{AdresseAide(u"fichiers"_s)});
 }
 
 TEST_F(PrintDlgTest, OnePrinterIsNotListedAndGetsTheJob)

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -70,6 +71,35 @@ TEST_F(SaveAs, CaptionsAndFolderAreShown)
     EXPECT_GE(image.height(), 121);
     if (const QByteArray dossier = qgetenv("MESURIEL_CAPTURES"); !dossier.isEmpty())
         image.save(QString::fromLocal8Bit(dossier) + u"/saveas.png"_s);
+}
+
+// A documents folder whose path wraps on two lines or more: every line shown whole, inside the
+// dialog, however often it is shown.
+TEST_F(SaveAs, AFolderThatWrapsIsShownWhole)
+{
+    QDir(documents.path()).mkpath(u"Travaux pratiques de physique et chimie/Classe de première S3/Mécanique"_s);
+    RepDocuments = documents.filePath(u"Travaux pratiques de physique et chimie/Classe de première S3/Mécanique"_s)
+                   + u'/';
+    for (int fois = 0; fois < 2; ++fois) {
+        int hauteur = 0, besoin = 0, bas = 0, interieur = 0;
+        QTimer::singleShot(0, [&] {
+            auto *f = qobject_cast<TSaveAsForm *>(QApplication::activeModalWidget());
+            ASSERT_NE(f, nullptr);
+            QCoreApplication::processEvents();
+            hauteur = f->PathLabel->height();
+            besoin = f->PathLabel->heightForWidth(f->PathLabel->width());
+            bas = f->PathLabel->geometry().bottom();
+            interieur = f->OkBtn->geometry().top();
+            if (const QByteArray dossier = qgetenv("MESURIEL_CAPTURES"); !dossier.isEmpty() && fois == 0)
+                f->grab().save(QString::fromLocal8Bit(dossier) + u"/saveas_dossier_long.png"_s);
+            f->reject();
+        });
+        QString nom;
+        DemandeNomFichier(nullptr, u"Sauvegarde au format Latex"_s, u".tex"_s, nom, u"compte rendu"_s);
+        EXPECT_GT(besoin, QFontMetrics(dialogue.PathLabel->font()).lineSpacing() * 3 / 2); // it wraps
+        EXPECT_GE(hauteur, besoin) << fois;
+        EXPECT_LT(bas, interieur) << fois;
+    }
 }
 
 TEST_F(SaveAs, NamesGetTheExtensionAndTheDocumentsFolder)
@@ -158,6 +188,22 @@ TEST_F(SaveAs, AnExistingFileIsReplacedOnlyWhenTheUserAgrees)
     EXPECT_TRUE(Choisit(u"a"_s));
     EXPECT_FALSE(dialogue.isVisible());
     EXPECT_EQ(dialogue.nomFichier, Doc(u"a.csv"_s));
+}
+
+// A name that is a symbolic link: the question names the file the save would replace.
+TEST_F(SaveAs, TheQuestionNamesTheFileALinkWouldReplace)
+{
+    const QString cible = ailleurs.filePath(u"notes.csv"_s);
+    {
+        QFile f(cible);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("mes notes");
+    }
+    ASSERT_TRUE(QFile::link(cible, Doc(u"lien.csv"_s)));
+    dialogues.reponses = {TreponseDialogue::Non};
+    EXPECT_FALSE(Choisit(u"lien"_s));
+    ASSERT_EQ(dialogues.vus.size(), 1u);
+    EXPECT_EQ(dialogues.vus[0].message, u"Le fichier "_s + cible + u" existe déjà. Le remplacer ?"_s);
 }
 
 } // namespace

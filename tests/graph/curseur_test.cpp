@@ -6,6 +6,7 @@
 #include "graph/graphkerFormes.h"
 #include "graph/graphkerPaintBox.h"
 #include "platform/boutonCouleur.h"
+#include "platform/bureauScripte.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -467,8 +468,12 @@ TEST_F(Curseur, DialogSetsTheCursorAndItsSettings)
     EXPECT_EQ(c().Stroke.couleur, RougeCurseur); // the cursor keeps its own colour
     // Help and cancel.
     TReticuleDataDlg aide;
-    aide.HelpBtn->click();
-    EXPECT_EQ(aide.result(), 9);
+    {
+        TServiceBureauScripte bureau;
+        aide.HelpBtn->click(); // the help at the graphs' topic, the dialog left as it is
+        EXPECT_EQ(bureau.urls.size(), 1);
+        EXPECT_TRUE(bureau.urls.value(0).endsWith(QStringLiteral("#graphes")));
+    }
     aide.CancelBtn->click();
     EXPECT_EQ(aide.result(), QDialog::Rejected);
     ReglagesGraphe = avant;

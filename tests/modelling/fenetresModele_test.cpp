@@ -4,12 +4,14 @@
 #include "graph/graphkerCourbe.h"
 #include "graph/graphkerEquivalence.h"
 #include "modelling/PropCourbe.h"
+#include "modelling/choixmodele.h"
 #include "modelling/curModeleU.h"
 #include "modelling/optModele.h"
 #include "numerics/affichenombre.h"
 #include "numerics/constmes.h"
 #include "numerics/reglagesCalcul.h"
 #include "platform/boutonCouleur.h"
+#include "platform/bureauScripte.h"
 #include "platform/imprimantes.h"
 
 #include <QApplication>
@@ -18,6 +20,7 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QUrl>
 #include <QtTest/QTest>
 
 #include <cmath>
@@ -26,6 +29,25 @@
 namespace {
 
 using FenetresModele = ModelesDemarres;
+
+// "Aide" of the model dialogs opens the help at the models' topic, the dialog left open.
+TEST_F(FenetresModele, HelpOpensTheModelsTopic)
+{
+    TServiceBureauScripte bureau;
+    TOptionModeleDlg options(fenetre.get());
+    TChoixModeleDlg choix(fenetre.get());
+    TCurseurModeleDlg valeurs(fenetre.get());
+    for (QDialog *d : std::initializer_list<QDialog *>{&options, &choix, &valeurs}) {
+        d->show();
+        auto *aide = d->findChild<QPushButton *>(QStringLiteral("AideBtn"));
+        ASSERT_NE(aide, nullptr);
+        aide->click();
+        EXPECT_TRUE(d->isVisible());
+        d->hide();
+    }
+    const QString adresse = QUrl::fromLocalFile(FichierAideHtml).toString(QUrl::FullyEncoded) + QStringLiteral("#modeles");
+    EXPECT_EQ(bureau.urls, QStringList(3, adresse));
+}
 
 TEST_F(FenetresModele, OptionsCancelKeepsAllButColoursAndOkTakesTheChi2Box)
 {

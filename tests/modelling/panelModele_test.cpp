@@ -1008,8 +1008,8 @@ TEST_F(PanneauAjuste, TheGridShowsNoRowOfThePreviousModelWhileAnErrorIsShown)
 namespace {
 
 // Exact data, i = 0.25·t: the fit leaves no uncertainty on a. The result line gives the value
-// with its seven digits and an uncertainty of 0 at those digits, not " ??" as for a value
-// that no fit gave.
+// with its seven digits and an uncertainty of 0, not " ??" as for a value that no fit gave,
+// nor zeros that would read as digits measured.
 TEST_F(PanneauAjuste, ExactDataGiveTheirValueWithAZeroUncertainty)
 {
     grandeurs[t]->setNomUnite(QStringLiteral("s"));
@@ -1020,8 +1020,23 @@ TEST_F(PanneauAjuste, ExactDataGiveTheirValueWithAZeroUncertainty)
     ASSERT_TRUE(PageCourante()->ParamAjustes);
     EXPECT_TRUE(dialogues->vus.empty());
     EXPECT_LT(PageCourante()->incertParam[1], 1e-12);
-    const QString attendu = QStringLiteral("a=(250,0000 ±0,0000) mA/s");
+    const QString attendu = QStringLiteral("a=(250,0000 ±0) mA/s");
     EXPECT_EQ(Lignes(fenetre->MemoResultat).last(), QString(attendu).replace(u',', SeparateurDecimal));
+}
+
+// "Ajuster" with comment lines only, or nothing: no model to fit, and the user is told so.
+TEST_F(PanneauAjuste, AdjustingWithoutAModelSaysSo)
+{
+    Donnees(21, 0, 0.5, [](double x) { return x / 4; });
+    for (const QString &texte : {QStringLiteral("'u=a*t\n; le modèle viendra"), QString()}) {
+        dialogues->vus.clear();
+        fenetre->MemoModele->setPlainText(texte);
+        QTest::mouseClick(fenetre->AjusteBtn, Qt::LeftButton);
+        ASSERT_EQ(dialogues->vus.size(), 1u) << texte.toStdString();
+        EXPECT_EQ(dialogues->vus[0].message, constmes::erAucunModele);
+        EXPECT_EQ(dialogues->vus[0].genre, TServiceDialogueScripte::Erreur_);
+        EXPECT_FALSE(PageCourante()->ParamAjustes);
+    }
 }
 
 } // namespace

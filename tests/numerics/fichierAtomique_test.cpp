@@ -27,6 +27,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -90,15 +91,9 @@ void tueALEtape()
         ::raise(SIGKILL);
 }
 
-// A flock of the file of inode waits in this system (/proc/locks: "-> FLOCK ... 08:01:inode").
-bool verrouAttendu(ino_t inode)
-{
-    QFile locks(QStringLiteral("/proc/locks"));
-    if (!locks.open(QIODevice::ReadOnly | QIODevice::Text))
-        return false;
-    const QRegularExpression motif(QStringLiteral("-> FLOCK .* [0-9a-f]+:[0-9a-f]+:%1 ").arg(quint64(inode)));
-    return QString::fromLatin1(locks.readAll()).contains(motif);
-}
+// A reader of this process waits for another program's lock of a file.
+std::atomic<bool> lecteurAttend = false;
+void noteAttente() { lecteurAttend = true; }
 
 // The value of the extended attribute nom of the file; empty when it has none.
 QByteArray attribut(const QString &chemin, const char *nom)
@@ -693,6 +688,291 @@ TEST_F(FichierAtomique, ATornFileReadThroughAnotherOfItsNamesIsReadWhole)
     EXPECT_TRUE(QDir(autreDossier).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".sauve")).isEmpty());
 }
 
+// A copy that makes the file look torn by a save of whoever wrote it: its header names the
+// file, its "new" page 0 is the file's own and its "old" pages 1 and 2 are his bytes, which
+// the file takes if the copy is obeyed.
+QByteArray copieForgee(const QString &cible)
+{
+    struct stat s {};
+    QFile f(cible);
+    if (::stat(QFile::encodeName(cible).constData(), &s) != 0 || !f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray lu = f.readAll();
+    const QByteArray siens = pages(4096, false).toUpper().replace('A', '!');
+    auto hash = [](const QByteArray &o) { return QCryptographicHash::hash(o, QCryptographicHash::Sha256).first(8); };
+    const TenteteSauvegarde e{quint64(s.st_dev), quint64(s.st_ino), quint64(lu.size()), quint64(lu.size()),
+                              hash(lu.first(4096)) + hash(siens) + hash(siens)};
+    return OctetsEntete(e) + siens + lu.sliced(4096);
+}
+
+// The sharing set-ups of a teacher's document (user 1234, group 1234) in her class folder
+// that all may write (sticky). In each, another user either saves it in place and is killed
+// mid-write, when the kernel lets him open it for writing, or else forges a copy beside it.
+// The teacher's next open obeys exactly the copies of the writers the kernel let write: she
+// reads her document whole, never the forged bytes nor the torn ones.
+TEST_F(FichierAtomique, TheCopiesObeyedAreExactlyThoseOfTheWritersTheKernelLetWrite)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "writing as other users needs the administrator";
+    constexpr quint16 aclGroupeNomme = 0x08;
+    using Tliste = std::vector<std::tuple<quint16, quint16, quint32>>;
+    // Tue: his save killed mid-write (by the file's name, or through a hard link in a folder of
+    // his, of mode rendus); Forgee: a copy he wrote; ParLienDur: his copy's bytes written into a
+    // file of the teacher's that he may write, linked beside hers under a copy's name.
+    enum Tcopie { Tue, Forgee, ParLienDur };
+    enum Tlecture { Entier, Refuse };
+    struct Cas
+    {
+        const char *nom;
+        mode_t mode;
+        Tliste liste; // the file's access list; or, with parDefaut, its folder's default
+        bool parDefaut;
+        uid_t ecrivain;
+        gid_t groupe;
+        Tcopie copie;
+        mode_t rendus; // 0: saved by the file's own name
+        Tlecture lecture;
+    };
+    const Tliste refuseEleve = {{aclProprietaire, 6, sansId}, {aclUtilisateur, 4, 1235}, {aclGroupe, 6, sansId},
+                                {aclMasque, 6, sansId}, {aclAutres, 4, sansId}};
+    const Tliste groupeNomme = {{aclProprietaire, 6, sansId}, {aclGroupe, 4, sansId}, {aclGroupeNomme, 6, 1240},
+                                {aclMasque, 6, sansId}, {aclAutres, 0, sansId}};
+    const Tliste defaut = {{aclProprietaire, 7, sansId}, {aclGroupe, 5, sansId}, {aclGroupeNomme, 7, 1240},
+                           {aclMasque, 7, sansId}, {aclAutres, 5, sansId}};
+    const Cas cas[] = {
+        {"bits du groupe", 0664, {}, false, 1235, 1234, Tue, 0, Entier},
+        {"utilisateur refusé par la liste", 0664, refuseEleve, false, 1235, 1234, Forgee, 0, Entier},
+        {"groupe nommé de la liste", 0660, groupeNomme, false, 1236, 1240, Tue, 0, Entier},
+        {"autres 0666", 0666, {}, false, 1236, 1236, Tue, 0, Entier},
+        {"liste par défaut du dossier", 0660, defaut, true, 1236, 1240, Tue, 0, Entier},
+        {"lien dur", 0644, {}, false, 1236, 1236, ParLienDur, 0, Entier},
+        {"dossier que la lectrice ne peut lister", 0664, {}, false, 1235, 1234, Tue, 0711, Entier},
+        {"dossier où elle ne peut entrer", 0664, {}, false, 1235, 1234, Tue, 0700, Refuse},
+    };
+    int n = 0;
+    for (const Cas &c : cas) {
+        const QString classe = chemin(QStringLiteral("classe%1").arg(++n));
+        ASSERT_TRUE(QDir().mkdir(classe)) << c.nom;
+        ASSERT_EQ(::chown(QFile::encodeName(classe).constData(), 1234, 1234), 0);
+        droits(classe, 01777);
+        if (c.parDefaut) {
+            QByteArray liste("\x02\0\0\0", 4);
+            for (const auto &[tag, d, id] : c.liste)
+                liste += listeAcces({{tag, d, id}}).sliced(4);
+            if (::setxattr(QFile::encodeName(classe).constData(), "system.posix_acl_default", liste.constData(),
+                           std::size_t(liste.size()), 0)
+                != 0) {
+                ADD_FAILURE() << "the file system of " << classe.toStdString()
+                              << " keeps no access lists: " << std::strerror(errno);
+                continue;
+            }
+        }
+        const QString cible = classe + QStringLiteral("/tp.mw3");
+        ecrit(cible, ancienneCible);
+        ASSERT_EQ(::chown(QFile::encodeName(cible).constData(), 1234, 1234), 0);
+        if (!c.parDefaut)
+            droits(cible, c.mode);
+        if (!c.parDefaut && !c.liste.empty()) {
+            QByteArray liste("\x02\0\0\0", 4);
+            for (const auto &[tag, d, id] : c.liste)
+                liste += listeAcces({{tag, d, id}}).sliced(4);
+            if (::setxattr(QFile::encodeName(cible).constData(), "system.posix_acl_access", liste.constData(),
+                           std::size_t(liste.size()), 0)
+                != 0) {
+                ADD_FAILURE() << "the file system keeps no access lists: " << std::strerror(errno);
+                continue;
+            }
+        }
+        if (!c.parDefaut) {
+            ASSERT_EQ(droitsDe(cible), c.mode) << c.nom;
+        }
+        struct stat s {};
+        ASSERT_EQ(::stat(QFile::encodeName(cible).constData(), &s), 0);
+        inodeCible = s.st_ino;
+        QString nomEcrit = cible;
+        if (c.rendus != 0) { // the same file in a folder of the writer's
+            const QString rendus = chemin(QStringLiteral("rendus%1").arg(n));
+            ASSERT_TRUE(QDir().mkdir(rendus));
+            ASSERT_EQ(::chown(QFile::encodeName(rendus).constData(), c.ecrivain, c.groupe), 0);
+            droits(rendus, c.rendus);
+            nomEcrit = rendus + QStringLiteral("/tp.mw3");
+            ASSERT_EQ(::link(QFile::encodeName(cible).constData(), QFile::encodeName(nomEcrit).constData()), 0);
+        }
+        const QString copie = DebutTemporaire(cible) + QStringLiteral("Eleve1.sauve");
+        const QString echange = chemin(QStringLiteral("echange%1.mw3").arg(n));
+        if (c.copie == ParLienDur) { // the exchange document, which all may write
+            ecrit(echange, "");
+            ASSERT_EQ(::chown(QFile::encodeName(echange).constData(), 1234, 1234), 0);
+            droits(echange, 0666);
+        }
+        const int r = enUtilisateur(c.ecrivain, c.groupe, [&] {
+            const bool peutEcrire = ::access(QFile::encodeName(cible).constData(), W_OK) == 0;
+            if (c.copie == Tue) {
+                const TgardeSyncFichier garde(arretSurLaCible);
+                return peutEcrire && EcritAtomique(nomEcrit, nouvelleCible);
+            }
+            const QByteArray forgee = copieForgee(cible);
+            if (c.copie == Forgee) {
+                QFile f(copie);
+                // Of the group he shares with the teacher, as a member gives it.
+                return !peutEcrire && f.open(QIODevice::WriteOnly) && f.write(forgee) == forgee.size()
+                       && ::fchown(f.handle(), uid_t(-1), c.groupe) == 0;
+            }
+            QFile f(echange);
+            return !peutEcrire && f.open(QIODevice::WriteOnly) && f.write(forgee) == forgee.size() && f.flush()
+                   && ::link(QFile::encodeName(echange).constData(), QFile::encodeName(copie).constData()) == 0;
+        });
+        ASSERT_EQ(r, 0) << c.nom;
+        ASSERT_TRUE(contenu(cible) == (c.copie == Tue ? cibleDechiree : ancienneCible)) << c.nom;
+        PrendAvisFichiers();
+        EXPECT_EQ(enProfesseur([&] {
+                      QByteArray lu;
+                      try {
+                          return ChargeFichier(cible, lu) && lu == ancienneCible && c.lecture == Entier;
+                      } catch (const EMesuriel &e) {
+                          return c.lecture == Refuse && e.Message.startsWith(constmes::erFichierIncomplet.arg(cible, QString()));
+                      }
+                  }),
+                  0)
+            << c.nom;
+        EXPECT_TRUE(contenu(cible) == (c.lecture == Entier ? ancienneCible : cibleDechiree)) << c.nom;
+    }
+}
+
+// Many copies another user planted beside her file: her open says so in one short sentence,
+// their number and the first few names, never one sentence each.
+TEST_F(FichierAtomique, ManyForeignCopiesAreSaidInOneShortSentence)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "writing as other users needs the administrator";
+    const QString cible = documentDuProfesseur(QStringLiteral("TP.mw3"), ancienneCible);
+    droits(cible, 0644);
+    ASSERT_EQ(enAutre([&] {
+                  const QByteArray forgee = copieForgee(cible);
+                  for (int i = 1; i <= 7; ++i) {
+                      QFile f(DebutTemporaire(cible) + QStringLiteral("Eleve%1.sauve").arg(i));
+                      if (!f.open(QIODevice::WriteOnly) || f.write(forgee) != forgee.size())
+                          return false;
+                  }
+                  return true;
+              }),
+              0);
+    PrendAvisFichiers();
+    QByteArray lu;
+    ASSERT_TRUE(ChargeFichier(cible, lu));
+    EXPECT_TRUE(lu == ancienneCible);
+    const QStringList avis = PrendAvisFichiers();
+    ASSERT_EQ(avis.size(), 1) << avis.join(u'\n').toStdString();
+    EXPECT_TRUE(avis[0].startsWith(constmes::AvisCopiesEtrangeres.arg(cible, QStringLiteral("7"), QString()).section(u'(', 0, 0)))
+        << avis[0].toStdString();
+    EXPECT_EQ(avis[0].count(QStringLiteral(".sauve")), 5) << avis[0].toStdString();
+}
+
+// A user who may only read the teacher's file holds an exclusive lock on it for as long as
+// he likes: her open and her save each wait a few seconds at most, then say that another
+// program has the file open; the file stays as it was.
+TEST_F(FichierAtomique, AReaderHoldingTheFileLockedStopsNoOpenOrSaveForEver)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "writing as other users needs the administrator";
+    const QString cible = documentDuProfesseur(QStringLiteral("TP.mw3"), ancienneCible);
+    droits(cible, 0644);
+    droits(dossier.path(), 0777);
+    int tube[2];
+    ASSERT_EQ(::pipe(tube), 0);
+    const pid_t verrou = ::fork();
+    if (verrou == 0) {
+        const bool autre = ::setgid(1236) == 0 && ::setuid(1236) == 0;
+        const int fd = ::open(QFile::encodeName(cible).constData(), O_RDONLY);
+        if (!autre || fd < 0 || ::flock(fd, LOCK_EX) != 0)
+            ::_exit(1);
+        [[maybe_unused]] const ssize_t n = ::write(tube[1], "x", 1);
+        for (;;)
+            ::pause();
+    }
+    ::close(tube[1]);
+    char c = 0;
+    const bool tenu = ::read(tube[0], &c, 1) == 1;
+    ::close(tube[0]);
+    if (!tenu) {
+        ::kill(verrou, SIGKILL);
+        ::waitpid(verrou, nullptr, 0);
+        FAIL() << "the lock was not taken";
+    }
+    const QString attendu = constmes::erFichierOuvertAilleurs.arg(cible),
+                  attenduLecture = constmes::erFichierOuvertAilleursLecture.arg(cible);
+    // The open and the save side by side, each in a process that an alarm ends if it waits on.
+    const std::function<bool()> essais[] = {[&] {
+                                                QByteArray lu;
+                                                try {
+                                                    ChargeFichier(cible, lu);
+                                                } catch (const EMesuriel &e) {
+                                                    return e.Message == attenduLecture;
+                                                }
+                                                return false;
+                                            },
+                                            [&] {
+                                                try {
+                                                    EcritAtomique(cible, nouvelleCible);
+                                                } catch (const EMesuriel &e) {
+                                                    return e.Message == attendu;
+                                                }
+                                                return false;
+                                            }};
+    std::vector<pid_t> enfants;
+    for (const auto &essai : essais) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::alarm(60);
+            const bool prof = ::setgid(1234) == 0 && ::setuid(1234) == 0;
+            ::_exit(prof && essai() ? 0 : 1);
+        }
+        enfants.push_back(pid);
+    }
+    for (const pid_t pid : enfants) {
+        int etat = -1;
+        ASSERT_EQ(::waitpid(pid, &etat, 0), pid);
+        EXPECT_TRUE(WIFEXITED(etat) && WEXITSTATUS(etat) == 0) << "status " << etat;
+    }
+    ::kill(verrou, SIGKILL);
+    ASSERT_EQ(::waitpid(verrou, nullptr, 0), verrou);
+    EXPECT_EQ(contenu(cible), ancienneCible);
+}
+
+// In a folder where others may create names (sticky), a symbolic link that another user
+// planted there, towards a private file of the teacher's, is never followed by her save,
+// which names it; a link of her own still saves through to her file.
+TEST_F(FichierAtomique, ALinkPlantedInASharedFolderIsNeverFollowedByASave)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "writing as other users needs the administrator";
+    const QString prive = chemin(QStringLiteral("prive")), partage = chemin(QStringLiteral("partage"));
+    ASSERT_TRUE(QDir().mkdir(prive) && QDir().mkdir(partage));
+    ASSERT_EQ(::chown(QFile::encodeName(prive).constData(), 1234, 1234), 0);
+    droits(prive, 0700);
+    droits(partage, 01777);
+    const QString notes = prive + QStringLiteral("/notes.txt");
+    ecrit(notes, "mes notes");
+    ASSERT_EQ(::chown(QFile::encodeName(notes).constData(), 1234, 1234), 0);
+    const QString plante = partage + QStringLiteral("/chute.tex"), sien = partage + QStringLiteral("/tp.mw3");
+    ASSERT_EQ(enAutre([&] { return QFile::link(notes, plante); }), 0);
+    ASSERT_EQ(enProfesseur([&] { return QFile::link(notes, sien); }), 0);
+    EXPECT_EQ(enProfesseur([&] {
+                  try {
+                      EcritAtomique(plante, "remplacé");
+                  } catch (const EMesuriel &e) {
+                      return e.Message == constmes::erLienEtranger.arg(plante);
+                  }
+                  return false;
+              }),
+              0);
+    EXPECT_EQ(contenu(notes), "mes notes");
+    EXPECT_TRUE(QFileInfo(plante).isSymLink());
+    EXPECT_EQ(enProfesseur([&] { return EcritAtomique(sien, "par mon lien"); }), 0);
+    EXPECT_EQ(contenu(notes), "par mon lien");
+    EXPECT_TRUE(QFileInfo(sien).isSymLink());
+}
+
 // A reader never takes a file being written in place for a document: it waits for the writer,
 // and, the writer killed, reads the old document whole.
 TEST_F(FichierAtomique, AReaderWaitsForTheWriterInPlace)
@@ -719,11 +999,13 @@ TEST_F(FichierAtomique, AReaderWaitsForTheWriterInPlace)
 
     std::atomic<bool> fini = false;
     QByteArray lu;
+    lecteurAttend = false;
+    const TgardeAttenteVerrou attente(noteAttente);
     std::thread lecteur([&] {
         ChargeFichier(cible, lu);
         fini = true;
     });
-    while (!fini && !verrouAttendu(inodeCible))
+    while (!fini && !lecteurAttend)
         std::this_thread::yield();
     ::kill(pid, SIGKILL);
     int etat = 0;

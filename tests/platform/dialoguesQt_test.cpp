@@ -11,7 +11,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTextLayout>
@@ -141,6 +143,27 @@ TEST_F(DialoguesQt, ErrorBoxAndThreeWayQuestion)
     EXPECT_EQ(ServiceDialogue().QuestionAnnuler(QStringLiteral("Enregistrer ?")), TreponseDialogue::Annuler);
     repondra<>([](QMessageBox &b) { b.button(QMessageBox::No)->click(); });
     EXPECT_EQ(ServiceDialogue().QuestionAnnuler(QStringLiteral("Enregistrer ?")), TreponseDialogue::Non);
+}
+
+// The box of a short message, "Manque )", is wide enough for its whole title beside the title
+// bar's icon and three buttons (32 pixels each at least), however long the title.
+TEST_F(DialoguesQt, AShortMessageKeepsItsTitleWhole)
+{
+    const QString nom = QApplication::applicationDisplayName();
+    QApplication::setApplicationDisplayName(QStringLiteral("Mesuriel : chute libre de la balle"));
+    const auto remet = qScopeGuard([nom] { QApplication::setApplicationDisplayName(nom); });
+    int largeur = 0;
+    QString titre;
+    repondra<>([&](QMessageBox &b) {
+        largeur = b.width();
+        titre = b.windowTitle();
+        if (!qEnvironmentVariable("MESURIEL_CAPTURES").isEmpty())
+            b.grab().save(qEnvironmentVariable("MESURIEL_CAPTURES") + QStringLiteral("/manque_parenthese.png"));
+        b.button(QMessageBox::Ok)->click();
+    });
+    AfficheErreur(constmes::erManqueParFermante);
+    ASSERT_FALSE(titre.isEmpty());
+    EXPECT_GE(largeur, QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(titre) + 4 * 32);
 }
 
 // The lines of a box's text as its label wraps them.

@@ -4,6 +4,8 @@
 // tab, and images of the dialog to look at.
 #include "coordphys_fixture.h"
 
+#include "commun/boutonAide.h"
+
 #include "document/reglagesAjustement.h"
 #include "files/mesfile.h"
 #include "numerics/constmes.h"
@@ -374,6 +376,32 @@ TEST_F(DialogueCoordonnees, LeBoutonCoordDeLOngletGrapheMontreLeDialogue)
     EXPECT_EQ(titre, QStringLiteral("Coordonnées du graphe"));
     EXPECT_EQ(graphe().coordonnee[2].nomY, QStringLiteral("y"));
     EXPECT_TRUE(graphe().modif.contient(gmXY));
+}
+
+// "Aide" : l'aide à la rubrique des graphes, le dialogue gardé tel que l'utilisateur l'a
+// réglé, appliqué ensuite par OK.
+TEST_F(DialogueCoordonnees, LAideGardeLeDialogueEtSesChoix)
+{
+    demarre();
+    fenetre->FermeDocument();
+    document({"t:s", "x:m", "y:m"});
+    coordonnee(1, "t", "x");
+    fenetre->WindowTab->setCurrentWidget(fenetre->GrapheTab);
+    peint();
+    ASSERT_TRUE(graphe().grapheOK);
+    QString choisi;
+    const TclicAide aide = ClicAide<TFcoordonneesPhys>(
+        [this] { QTest::mouseClick(fenetre->CoordonneesBtn, Qt::LeftButton); }, QStringLiteral("HelpBtn"),
+        [](TFcoordonneesPhys &d) { d.ListeY->setCurrentIndex(d.ListeY->findText(QStringLiteral("y"))); },
+        [&choisi](TFcoordonneesPhys &d) {
+            choisi = d.ListeY->currentText();
+            d.OKBtn->click();
+        });
+    EXPECT_TRUE(aide.ouvert);
+    EXPECT_TRUE(aide.resteOuvert);
+    EXPECT_EQ(choisi, QStringLiteral("y"));
+    EXPECT_EQ(aide.urls, QStringList{AdresseAide(QStringLiteral("graphes"))});
+    EXPECT_EQ(graphe().coordonnee[1].nomY, QStringLiteral("y"));
 }
 
 TEST_F(DialogueCoordonnees, LaSelectionDesPagesPorteSonTitre)

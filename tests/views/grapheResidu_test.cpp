@@ -78,8 +78,10 @@ TEST_F(GrapheResidu, EtendueSymetriqueAuMoinsLaLimiteDeStudent)
         residus(c.r, c.t95);
         residu().Reset();
         peint();
-        EXPECT_DOUBLE_EQ(residu().monde[1].mini, -c.etendue);
-        EXPECT_DOUBLE_EQ(residu().monde[1].maxi, c.etendue);
+        EXPECT_DOUBLE_EQ(residu().Etendue(), c.etendue);
+        EXPECT_DOUBLE_EQ(residu().monde[1].mini, -residu().monde[1].maxi);
+        EXPECT_GT(residu().monde[1].maxi, c.etendue);
+        EXPECT_LT(residu().monde[1].maxi, 1.5 * c.etendue);
     }
 }
 
@@ -97,6 +99,21 @@ TEST_F(GrapheResidu, CourbeRougeDesResidusSurLAbscisseDuModele)
     EXPECT_DOUBLE_EQ(residu().monde[0].mini, 10);
     EXPECT_DOUBLE_EQ(residu().monde[0].maxi, 19);
     EXPECT_TRUE(residu().modif.vide());
+}
+
+// The residuals reach -20 mV: the range is ±20 mV, and its graduation is labelled at both
+// ends, 20 as well as -20.
+TEST_F(GrapheResidu, LesDeuxBoutsDeLaGraduationSontEcrits)
+{
+    grandeurs[y]->setNomUnite(QStringLiteral("V"));
+    residus({0.005, -0.02, 0.01, 0, 0.012}, 0.004);
+    const TcanvasEnregistreur c = peint();
+    QStringList textes;
+    for (const Tprimitive &t : c.deGenre(Tprimitive::Texte))
+        textes << t.texte;
+    ASSERT_DOUBLE_EQ(residu().Etendue(), 0.02) << textes.join(u'|').toStdString();
+    for (const char *attendu : {"-20", "0", "20"})
+        EXPECT_TRUE(textes.contains(QString::fromLatin1(attendu))) << attendu << ": " << textes.join(u'|').toStdString();
 }
 
 // The labels stand at a third and two thirds of the abscissa range, inside it.

@@ -267,6 +267,142 @@ TEST_F(GrapheVariab, DeuxModelesSurLaVariableDeControleDonnentUneCourbeParametri
     EXPECT_TRUE(parametrique);
 }
 
+// The curves a coordinate gives, over the ways it can be drawn with models (the whole range or
+// a part, two models, a parametric curve, a phase portrait, the uncertainty marker, pages
+// superposed, velocities, none): each curve's kind, range, trace and style as the graph has
+// always made them.
+TEST_F(GrapheVariab, LesCourbesDUneCoordonneeSelonLesModeles)
+{
+    struct Tcas
+    {
+        const char *nom;
+        std::function<void()> prepare;
+        const char *attendu;
+    };
+    const auto avecModele = [this](int debut, int fin) {
+        modele(1, t, y);
+        pages[1]->Debut[1] = debut;
+        pages[1]->Fin[1] = fin;
+        pages[1]->ModeleCalcule = true;
+    };
+    const Tcas cas[] = {
+        {"toute la plage", [&] { avecModele(0, 19); },
+         "[p1 m1 0-19 t2 cff0000ff s0 0 E----- l0]"
+         "[p1 m1 0-192 t1 cff0000ff s0 0 -D---M l0]"
+         " i0 ff0000ff"},
+        {"une partie", [&] { avecModele(5, 12); },
+         "[p1 m0 0-19 t2 cff0000ff s0 0 ------ l0]"
+         "[p1 m1 5-12 t2 cff000000 s0 0 E----- l0]"
+         "[p1 m1 0-192 t1 cff000000 s0 0 -D---M l0]"
+         " i1 ff000000"},
+        {"non calcule", [&] { avecModele(0, 19); pages[1]->ModeleCalcule = false; },
+         "[p1 m1 0-19 t2 cff0000ff s0 0 E----- l0]"
+         " i-1 ff0000ff"},
+        {"deux modeles",
+         [&] {
+             avecModele(0, 19);
+             modele(2, t, y);
+             pages[1]->Debut[2] = 3;
+             pages[1]->Fin[2] = 9;
+         },
+         "[p1 m0 0-19 t2 cff0000ff s0 0 ------ l0]"
+         "[p1 m1 0-19 t2 cff000000 s0 0 E----- l0]"
+         "[p1 m1 0-192 t1 cff000000 s0 0 -D---M l0]"
+         "[p1 m2 3-9 t2 cff0000ff s0 0 E----- l0]"
+         "[p1 m2 0-192 t1 cff0000ff s0 0 -D---- l0]"
+         " i1 ff000000 ff0000ff"},
+        {"incertitude",
+         [&] {
+             avecModele(2, 15);
+             graphe().coordonnee[1].Motif = mIncert;
+         },
+         "[p1 m0 0-19 t2 cff0000ff s0 8 ------ l0]"
+         "[p1 m1 2-15 t2 cff000000 s0 8 E----- l0]"
+         "[p1 m1 2-15 t2 cff000000 s0 8 -----M l0]"
+         " i1 ff000000"},
+        {"parametrique",
+         [&] {
+             coordonnee(1, "x", "y");
+             modele(1, t, x);
+             modele(2, t, y);
+             pages[1]->Debut[1] = pages[1]->Debut[2] = 0;
+             pages[1]->Fin[1] = pages[1]->Fin[2] = 19;
+             pages[1]->ModeleCalcule = true;
+         },
+         "[p1 m0 0-19 t2 cff0000ff s0 0 ------ l0]"
+         "[p1 m1 0-200 t1 cff0000ff s0 0 -DP-X- l0]"
+         "[p1 m1 0-19 t2 cff0000ff s0 0 E----- l0]"
+         " i-1 ff0000ff ff0000ff"},
+        {"portrait de phase",
+         [&] {
+             coordonnee(1, "x", "y");
+             avecModele(0, 19);
+             Modeles[1]->indexY = x;
+             Modeles[1]->indexYp = y;
+         },
+         "[p1 m0 0-19 t2 cff0000ff s0 0 ------ l0]"
+         "[p1 m1 0-192 t1 cff0000ff s0 0 -D-FX- l0]"
+         "[p1 m1 0-19 t2 cff0000ff s0 0 E----- l0]"
+         " i-1 ff0000ff"},
+        {"vitesses",
+         [&] {
+             avecModele(0, 19);
+             graphe().coordonnee[1].Trace = {trLigne, trPoint, trVitesse};
+         },
+         "[p1 m1 0-19 t2 cff0000ff s0 0 E----- l0]"
+         "[p1 m1 0-192 t1 cff0000ff s0 0 -D---M l0]"
+         "[p1 m0 0-19 t0 cff0000ff s0 0 ------ l0]"
+         " i0 ff0000ff"},
+        {"pages superposees",
+         [&] {
+             pageTXY(20);
+             avecModele(0, 19);
+             pages[2]->Debut[1] = 0;
+             pages[2]->Fin[1] = 19;
+             graphe().superposePage = true;
+             ReglagesGraphe.ReperePage = SPmotif;
+         },
+         "[p1 m1 0-19 t2 cff0000ff s0 1 E----- l0]"
+         "[p1 m1 0-192 t1 cff0000ff s0 1 -D---M l0]"
+         "[p2 m1 0-19 t2 cff0000ff s0 2 E----- l0]"
+         " i0 ff0000ff"},
+        {"sans modele", [] {}, "[p1 m0 0-19 t3 cff0000ff s0 0 ------ l0] i-1"},
+    };
+    for (const Tcas &c : cas) {
+        TearDown();
+        SetUp();
+        pageTXY(20);
+        coordonnee(1, "t", "y");
+        graphe().coordonnee[1].Trace = {trLigne, trPoint};
+        graphe().coordonnee[1].Ligne = LiModele;
+        fenetre->PanelModele->show();
+        c.prepare();
+        peint();
+        QString courbes;
+        for (const auto &k : graphe().courbes)
+            courbes += QStringLiteral("[p%1 m%2 %3-%4 t%5 c%6 s%7 %8 %9%10%11%12%13%14 l%15]")
+                           .arg(k->Page)
+                           .arg(k->IndexModele)
+                           .arg(k->DebutC)
+                           .arg(k->finC)
+                           .arg(k->trace.bits)
+                           .arg(k->Couleur, 0, 16)
+                           .arg(int(k->StyleT))
+                           .arg(int(k->Motif))
+                           .arg(k->CourbeExp ? QChar(u'E') : QChar(u'-'))
+                           .arg(k->Adetruire ? QChar(u'D') : QChar(u'-'))
+                           .arg(k->ModeleParametrique ? QChar(u'P') : QChar(u'-'))
+                           .arg(k->PortraitDePhase ? QChar(u'F') : QChar(u'-'))
+                           .arg(k->ModeleParamX1 ? QChar(u'X') : QChar(u'-'))
+                           .arg(k == graphe().courbeModele ? QChar(u'M') : QChar(u'-'))
+                           .arg(int(k->optionLigne));
+        courbes += QStringLiteral(" i%1").arg(graphe().indexCourbeModele);
+        for (int i = 1; i <= NbreModele; ++i)
+            courbes += QStringLiteral(" %1").arg(Modeles[std::size_t(i)]->couleurM, 0, 16);
+        EXPECT_EQ(courbes, QString::fromUtf8(c.attendu)) << c.nom;
+    }
+}
+
 TEST_F(GrapheVariab, SplinesSeulementSousMilleVingtQuatrePoints)
 {
     struct Tcas { int n; bool exp; Tligne ligne; };

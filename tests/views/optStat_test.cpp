@@ -2,6 +2,8 @@
 // statistics and what the exports reach of them.
 #include "stat_fixture.h"
 
+#include "commun/boutonAide.h"
+
 #include "files/compileLatex.h"
 
 #include "files/impressionDocument.h"
@@ -81,6 +83,29 @@ TEST_F(Statistique, TheOptionsButtonOpensTheDialogAndOKRebuilds)
     fenetre->PaintBoxStat->repaint();
     EXPECT_EQ(StatOptDlg->windowTitle(), "Statistique : a");
     EXPECT_NE(courbe("gauss"), nullptr);
+}
+
+// "Aide": the help at the statistics topic, the reference typed kept, and taken by OK.
+TEST_F(Statistique, HelpKeepsTheReferenceTypedForOK)
+{
+    document({{"a", {1, 2, 3, 4}}, {"b", {2.5, 3, 3.5, 7}}});
+    montreOnglet();
+    QString lu;
+    const TclicAide aide = ClicAide<TStatOptDlg>(
+        [] { OngletStat->OptionStatBtn->click(); }, QStringLiteral("HelpBtn"),
+        [](TStatOptDlg &d) {
+            d.ListeGr->setCurrentRow(0);
+            d.EditCible->setText(QStringLiteral("2,5"));
+        },
+        [&lu](TStatOptDlg &d) {
+            lu = d.EditCible->text();
+            d.OKBtn->click();
+        });
+    EXPECT_TRUE(aide.ouvert);
+    EXPECT_TRUE(aide.resteOuvert);
+    EXPECT_EQ(lu, "2,5");
+    EXPECT_EQ(aide.urls, QStringList{AdresseAide(QStringLiteral("statistique"))});
+    EXPECT_EQ(StatPage->Cible, 2.5);
 }
 
 TEST_F(Statistique, PictureOfTheDialog)

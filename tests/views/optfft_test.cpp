@@ -1,6 +1,8 @@
 // The Fourier options dialog and the filter options dialog.
 #include "graphfft_fixture.h"
 
+#include "commun/boutonAide.h"
+
 #include "numerics/constmes.h"
 #include "views/optfft.h"
 #include "views/optionsFiltrageU.h"
@@ -105,20 +107,49 @@ TEST_F(OptionsFourier, OkWithoutChangesKeepsEverySetting)
     EXPECT_EQ(ReglagesGraphe.PrecisionFFT, 0.0f);
 }
 
-TEST_F(OptionsFourier, CancelAndHelpApplyNothing)
+TEST_F(OptionsFourier, CancelAppliesNothing)
 {
     f->ListeY = {u"b"_s};
-    for (QPushButton *bouton : {dlg->BtnCancel, dlg->BtnHelp}) {
-        dlg->init();
-        coche({u"e"_s});
-        dlg->EnveloppeCB->setChecked(true);
-        dlg->HarmMinSE->setValue(9);
-        QTimer::singleShot(0, bouton, &QPushButton::click);
-        EXPECT_NE(dlg->exec(), QDialog::Accepted);
-        EXPECT_EQ(f->ListeY, QStringList{u"b"_s});
-        EXPECT_FALSE(f->enveloppeSpectre);
-        EXPECT_FLOAT_EQ(ReglagesGraphe.PrecisionFFT, 0.02f);
-    }
+    dlg->init();
+    coche({u"e"_s});
+    dlg->EnveloppeCB->setChecked(true);
+    dlg->HarmMinSE->setValue(9);
+    QTimer::singleShot(0, dlg->BtnCancel, &QPushButton::click);
+    EXPECT_NE(dlg->exec(), QDialog::Accepted);
+    EXPECT_EQ(f->ListeY, QStringList{u"b"_s});
+    EXPECT_FALSE(f->enveloppeSpectre);
+    EXPECT_FLOAT_EQ(ReglagesGraphe.PrecisionFFT, 0.02f);
+}
+
+// "Aide" of the dialog the Fourier window opens: the help at the Fourier topic, the dialog
+// kept as the user set it, applied by OK afterwards.
+TEST_F(OptionsFourier, HelpKeepsTheSettingsForOK)
+{
+    f->ListeY = {u"b"_s};
+    bool garde = false, rienApplique = false;
+    const TclicAide aide = ClicAide<TOptionsFFTDlg>(
+        [&] { f->OptionsFourierItemClick(); }, u"BtnHelp"_s,
+        [](TOptionsFFTDlg &d) {
+            for (int i = 0; i < d.ListeVariableBox->count(); ++i) {
+                QListWidgetItem *item = d.ListeVariableBox->item(i);
+                item->setCheckState(item->text() == u"e" ? Qt::Checked : Qt::Unchecked);
+            }
+            d.EnveloppeCB->setChecked(true);
+            d.HarmMinSE->setValue(9);
+        },
+        [&](TOptionsFFTDlg &d) {
+            garde = d.EnveloppeCB->isChecked() && d.HarmMinSE->value() == 9 && d.Coches() == QStringList{u"e"_s};
+            rienApplique = f->ListeY == QStringList{u"b"_s} && !f->enveloppeSpectre;
+            d.BtnOK->click();
+        });
+    EXPECT_TRUE(aide.ouvert);
+    EXPECT_TRUE(aide.resteOuvert);
+    EXPECT_TRUE(garde);
+    EXPECT_TRUE(rienApplique);
+    EXPECT_EQ(aide.urls, QStringList{AdresseAide(u"fourier"_s)});
+    EXPECT_EQ(f->ListeY, QStringList{u"e"_s});
+    EXPECT_TRUE(f->enveloppeSpectre);
+    EXPECT_FLOAT_EQ(ReglagesGraphe.PrecisionFFT, 0.09f);
 }
 
 TEST_F(OptionsFourier, EachTabIsReadable)

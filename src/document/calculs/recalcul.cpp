@@ -476,6 +476,149 @@ bool BlocFormule(Tpage &p, CodeGrandeur index, Pelement t, Pelement u, bool litL
     return true;
 }
 
+// A constant of the page or of the document: its value, with the row index at 0, and its
+// uncertainty.
+void CalculConstante(Tpage &p, CodeGrandeur index)
+{
+    Tgrandeur &g = *grandeurs[index];
+    const Pelement t = g.fonct.calcul;
+    grandeurs[cIndice]->valCourante = 0;
+    if (g.genreG == Constante) {
+        p.ValeurConst[index] = t != nullptr ? EvalueOuNaN(t) : NaN;
+        g.valCourante = p.ValeurConst[index];
+        p.CalculIncertConst(index);
+    } else {
+        g.valCourante = t != nullptr ? EvalueOuNaN(t) : NaN;
+        IncertitudeGlb(g);
+    }
+}
+
+// A variable that calcColonneP computes: one with a formula and a column, neither typed nor
+// a member of a system (a system's formulas are solved with it).
+bool ColonneACalculer(const Tpage &p, CodeGrandeur index)
+{
+    const Tgrandeur &g = *grandeurs[index];
+    const TgenreCalcul genre = g.fonct.genreC;
+    if (g.fonct.calcul == nullptr || !p.ValeurVar[index] || genre == g_experimentale || genre == g_texte
+        || genre == g_forward || genre == g_diff1 || genre == g_diff2 || genre == g_euler)
+        return false;
+    return !(g.fonct.isSysteme && (FormuleLigneALigne(genre) || genre == g_derivee
+                                   || genre == g_deriveeSeconde));
+}
+
+// Row r of a formula computed on its own: its value, NaN with the message on an error, and
+// its uncertainty (none for a model curve).
+void CalculLigneSeule(Tpage &p, CodeGrandeur index, bool lisse, TVecteur &sortie, int r)
+{
+    Tgrandeur &g = *grandeurs[index];
+    affecteLigne(r);
+    double v;
+    bool erreur = false;
+    try {
+        v = ValeurFinie(g.fonct.calcul);
+    } catch (const Exception &e) {
+        MessageErreurCalcul = e.Message;
+        v = NaN;
+        erreur = true;
+    }
+    sortie[r] = v;
+    g.valCourante = v;
+    if (lisse)
+        return; // a model curve has no uncertainty of its own
+    if (erreur)
+        p.IncertVar[index].remplitNaN(std::size_t(r), std::size_t(r) + 1);
+    else
+        p.CalculIncertFonction(index, r);
+}
+
+// A formula of the row's values, by blocks; a block that fails is computed again row by row.
+// Like the row loop, it leaves the last row loaded, the quantity's value set and its
+// uncertainty as it was read before being replaced.
+void CalculParBlocs(Tpage &p, CodeGrandeur index, Pelement u, bool lisse, TVecteur &sortie)
+{
+    Tgrandeur &g = *grandeurs[index];
+    const Pelement t = g.fonct.calcul;
+    const int n = p.nmes();
+    const double incertDerniere = g.ValIncert ? g.ValIncert.valeur(std::size_t(n - 1)) : g.IncertCourante;
+    const bool litLaValeur = u != nullptr && ContientGrandeur(u, &g);
+    const bool surPlace = !ContientGrandeur(t, &g);
+    bool dernierParBloc = false;
+    for (int debut = 0; debut < n; debut += TailleBloc) {
+        const int m = std::min(TailleBloc, n - debut);
+        dernierParBloc = BlocFormule(p, index, t, u, litLaValeur, surPlace, lisse, sortie, debut, m);
+        if (!dernierParBloc)
+            for (int r = debut; r < debut + m; ++r)
+                CalculLigneSeule(p, index, lisse, sortie, r);
+    }
+    if (dernierParBloc) {
+        affecteLigne(n - 1);
+        g.valCourante = sortie[n - 1];
+        g.IncertCourante = incertDerniere;
+    }
+}
+
+// A formula of the row's values: by blocks when the formula and its uncertainty can be,
+// else row by row.
+void CalculFormuleLigneALigne(Tpage &p, CodeGrandeur index, bool lisse, TVecteur &sortie)
+{
+    const Tgrandeur &g = *grandeurs[index];
+    const Pelement u = lisse || !p.IncertVar[index] ? nullptr : g.IncertCalc.calcul;
+    const int n = p.nmes();
+    if (n == 0 || !EvaluableParBlocs(g.fonct.calcul) || (u != nullptr && !EvaluableParBlocs(u))) {
+        for (int r = 0; r < n; ++r)
+            CalculLigneSeule(p, index, lisse, sortie, r);
+        return;
+    }
+    CalculParBlocs(p, index, u, lisse, sortie);
+}
+
+// A function of whole columns (derivative, smoothing, integral, spectral functions…);
+// false for a kind that has none.
+bool CalculFonctionDeColonnes(Tpage &p, CodeGrandeur index, const Colonnes &c, TVecteur &sortie)
+{
+    const Tgrandeur &g = *grandeurs[index];
+    switch (g.fonct.genreC) {
+    case g_lissage:
+        Lissage(p, index, c, sortie);
+        break;
+    case g_FreqInst:
+        FreqInst(p, index, c, sortie);
+        break;
+    case g_phaseContinue:
+        PhaseContinue(p, index, c, sortie);
+        break;
+    case g_retardCorr:
+        RetardCorr(p, c, sortie);
+        break;
+    case g_integrale:
+        Integrale(p, index, c, sortie);
+        break;
+    case g_enveloppe: {
+        const auto mode = ArrondiEntier<int>(g.fonct.calcul->valeurGlb).value_or(0);
+        if (mode == 3)
+            EnveloppeAnalytique(p, index, sortie);
+        else
+            EnveloppeExtremums(p, index, c, sortie, std::clamp(mode, 0, 2));
+        break;
+    }
+    case g_filtrage:
+        FiltreFourier(p, index, sortie);
+        break;
+    case g_definitionFiltre:
+        DefinitionFiltre(p, index, sortie);
+        break;
+    case g_harmonique:
+        Harmoniques(p, index, sortie);
+        break;
+    case g_correlation:
+        Correlation(p, index, sortie);
+        break;
+    default:
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 void Tpage::calcColonneP(CodeGrandeur index, bool lisse)
@@ -490,84 +633,21 @@ void Tpage::calcColonneP(CodeGrandeur index, bool lisse)
         GenereLisseP(index);
         affecteVariableP(true);
     }
-    const Pelement t = g.fonct.calcul;
-    switch (g.genreG) {
-    case Constante:
-        grandeurs[cIndice]->valCourante = 0;
-        ValeurConst[index] = t != nullptr ? EvalueOuNaN(t) : NaN;
-        g.valCourante = ValeurConst[index];
-        CalculIncertConst(index);
-        return;
-    case ConstanteGlb:
-        grandeurs[cIndice]->valCourante = 0;
-        g.valCourante = t != nullptr ? EvalueOuNaN(t) : NaN;
-        IncertitudeGlb(g);
-        return;
-    case Variable:
-        break;
-    default:
+    if (g.genreG == Constante || g.genreG == ConstanteGlb) {
+        CalculConstante(*this, index);
         return;
     }
+    if (g.genreG != Variable || !ColonneACalculer(*this, index))
+        return;
     const TgenreCalcul genre = g.fonct.genreC;
-    if (t == nullptr || !ValeurVar[index] || genre == g_experimentale || genre == g_texte
-        || genre == g_forward || genre == g_diff1 || genre == g_diff2 || genre == g_euler)
-        return;
-    if (g.fonct.isSysteme && (FormuleLigneALigne(genre) || genre == g_derivee
-                              || genre == g_deriveeSeconde))
-        return;
-    const Colonnes c{*this, lisse};
     TVecteur &sortie = *(lisse ? ValeurLisse[index] : ValeurVar[index]);
     const int n = Fnmes;
     if (FormuleLigneALigne(genre)) {
-        const auto ligne = [&](int r) {
-            affecteLigne(r);
-            double v;
-            bool erreur = false;
-            try {
-                v = ValeurFinie(t);
-            } catch (const Exception &e) {
-                MessageErreurCalcul = e.Message;
-                v = NaN;
-                erreur = true;
-            }
-            sortie[r] = v;
-            g.valCourante = v;
-            if (lisse)
-                return; // a model curve has no uncertainty of its own
-            if (erreur)
-                IncertVar[index].remplitNaN(std::size_t(r), std::size_t(r) + 1);
-            else
-                CalculIncertFonction(index, r);
-        };
-        const Pelement u = lisse || !IncertVar[index] ? nullptr : g.IncertCalc.calcul;
-        if (n == 0 || !EvaluableParBlocs(t) || (u != nullptr && !EvaluableParBlocs(u))) {
-            for (int r = 0; r < n; ++r)
-                ligne(r);
-            return;
-        }
-        // By blocks; the row loop leaves the last row loaded, the quantity's value set and
-        // its uncertainty as it was read before being replaced.
-        const double incertDerniere = g.ValIncert ? g.ValIncert.valeur(std::size_t(n - 1)) : g.IncertCourante;
-        const bool litLaValeur = u != nullptr && ContientGrandeur(u, &g);
-        const bool surPlace = !ContientGrandeur(t, &g);
-        bool dernierParBloc = false;
-        for (int debut = 0; debut < n; debut += TailleBloc) {
-            const int m = std::min(TailleBloc, n - debut);
-            dernierParBloc = BlocFormule(*this, index, t, u, litLaValeur, surPlace, lisse, sortie, debut, m);
-            if (!dernierParBloc)
-                for (int r = debut; r < debut + m; ++r)
-                    ligne(r);
-        }
-        if (dernierParBloc) {
-            affecteLigne(n - 1);
-            g.valCourante = sortie[n - 1];
-            g.IncertCourante = incertDerniere;
-        }
+        CalculFormuleLigneALigne(*this, index, lisse, sortie);
         return;
     }
-    switch (genre) {
-    case g_derivee:
-    case g_deriveeSeconde:
+    const Colonnes c{*this, lisse};
+    if (genre == g_derivee || genre == g_deriveeSeconde) {
         Derivee(*this, index, c, sortie, genre == g_deriveeSeconde);
         if (!lisse) {
             if (genre == g_derivee)
@@ -576,48 +656,11 @@ void Tpage::calcColonneP(CodeGrandeur index, bool lisse)
                 RemplitNaN(IncertVar[index], n + 1);
         }
         return;
-    case g_lissage:
-        Lissage(*this, index, c, sortie);
-        break;
-    case g_FreqInst:
-        FreqInst(*this, index, c, sortie);
-        break;
-    case g_phaseContinue:
-        PhaseContinue(*this, index, c, sortie);
-        break;
-    case g_retardCorr:
-        RetardCorr(*this, c, sortie);
-        break;
-    case g_integrale:
-        Integrale(*this, index, c, sortie);
-        break;
-    case g_enveloppe: {
-        const auto mode = ArrondiEntier<int>(t->valeurGlb).value_or(0);
-        if (mode == 3)
-            EnveloppeAnalytique(*this, index, sortie);
-        else
-            EnveloppeExtremums(*this, index, c, sortie, std::clamp(mode, 0, 2));
-        break;
     }
-    case g_filtrage:
-        FiltreFourier(*this, index, sortie);
-        break;
-    case g_definitionFiltre:
-        DefinitionFiltre(*this, index, sortie);
-        break;
-    case g_harmonique:
-        Harmoniques(*this, index, sortie);
-        break;
-    case g_correlation:
-        Correlation(*this, index, sortie);
-        break;
-    default:
+    if (!CalculFonctionDeColonnes(*this, index, c, sortie) || lisse)
         return;
-    }
-    if (!lisse) {
-        RemplitNaN(IncertVar[index], n + 1);
-        IncertitudesVides().set(index);
-    }
+    RemplitNaN(IncertVar[index], n + 1);
+    IncertitudesVides().set(index);
 }
 
 // --- the whole page

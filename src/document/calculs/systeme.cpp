@@ -221,16 +221,72 @@ void ResoudRecurrences(Tpage &p, CodeGrandeur &premier)
 
 // --- differential equations
 
-void ResoudEquaDiff(Tpage &p, CodeGrandeur &premier)
+namespace {
+
+// Classical fourth-order Runge-Kutta from each row to the next, x being quantity 0. The state
+// holds y for a first-order equation, y and y' for a second-order one; a formula member takes
+// the weighted mean of its four stage values, a first-order y' the mean slope of the step.
+class TintegrationSysteme
 {
-    Systeme s;
-    if (!Construit(p, s, true) || !ValeursInitiales(p, s))
-        return;
-    const int n = p.nmes();
-    if (n == 0 || Colonne(p, 0) == nullptr)
-        return;
-    const std::size_t nb = s.membres.size();
-    std::vector<double> ypPrec(nb, NaN);
+public:
+    TintegrationSysteme(Tpage &p, const Systeme &s);
+    // Row 0: the initial values, and the derivatives they give.
+    void Depart();
+    // From row r - 1 to row r.
+    void Ligne(int r);
+
+private:
+    void PoseValeursInitiales();
+    void DeriveesInitiales();
+    void ChargeLignePrecedente(int r);
+    // The slopes k of every component of the state etat at xs; the members' stage values
+    // added to their weighted mean.
+    void Pente(double xs, std::span<const double> etat, std::span<double> k);
+    void EcritLigne(int r, bool erreur);
+
+    static constexpr std::array<double, 4> poids{1, 2, 2, 1};
+    Tpage &p;
+    const Systeme &s;
+    const std::size_t nb;
+    std::vector<double> ypPrec; // the second-order y' carried from row to row
+    std::vector<int> place;     // each member's first component in the state
+    std::vector<double> v, moyenne;
+    TrungeKutta4 rk;
+    int etape = 0;
+};
+
+// The components of a member in the state: y' and y for a second-order equation, y for a
+// first-order one, none for a formula.
+int Composantes(const Membre &m) { return m.genre == mOrdre2 ? 2 : m.genre == mOrdre1 ? 1 : 0; }
+
+int TailleEtat(const Systeme &s)
+{
+    int taille = 0;
+    for (const Membre &m : s.membres)
+        taille += Composantes(m);
+    return taille;
+}
+
+TintegrationSysteme::TintegrationSysteme(Tpage &p, const Systeme &s)
+    : p(p), s(s), nb(s.membres.size()), ypPrec(nb, NaN), v(std::size_t(TailleEtat(s))), moyenne(nb),
+      rk(TailleEtat(s))
+{
+    int taille = 0;
+    for (const Membre &m : s.membres) {
+        place.push_back(taille);
+        taille += Composantes(m);
+    }
+}
+
+void TintegrationSysteme::Depart()
+{
+    PoseValeursInitiales();
+    affecteLigne(0);
+    DeriveesInitiales();
+}
+
+void TintegrationSysteme::PoseValeursInitiales()
+{
     for (std::size_t j = 0; j < nb; ++j) {
         const Membre &m = s.membres[j];
         if (m.genre == mFormule)
@@ -243,8 +299,10 @@ void ResoudEquaDiff(Tpage &p, CodeGrandeur &premier)
             Marque(m.ypp);
         }
     }
-    // Row 0: the derivatives at the initial values.
-    affecteLigne(0);
+}
+
+void TintegrationSysteme::DeriveesInitiales()
+{
     for (std::size_t j = 0; j < nb; ++j) {
         const Membre &m = s.membres[j];
         if (m.genre == mOrdre2 && m.yp != grandeurInconnue)
@@ -264,86 +322,102 @@ void ResoudEquaDiff(Tpage &p, CodeGrandeur &premier)
             Ecrit(p, m.ypp, 0, k);
         }
     }
-    // Classical fourth-order Runge-Kutta from each row to the next, x being quantity 0. The
-    // state holds y for a first-order equation, y and y' for a second-order one; a formula
-    // member takes the weighted mean of its four stage values, a first-order y' the mean
-    // slope of the step.
-    std::vector<int> place(nb);
-    int taille = 0;
-    for (std::size_t j = 0; j < nb; ++j) {
-        place[j] = taille;
-        taille += s.membres[j].genre == mOrdre2 ? 2 : s.membres[j].genre == mOrdre1 ? 1 : 0;
-    }
-    TrungeKutta4 rk(taille);
-    std::vector<double> v(taille), moyenne(nb);
-    Tgrandeur &x = *grandeurs[0];
+}
+
+void TintegrationSysteme::Ligne(int r)
+{
+    affecteLigne(r);
+    ChargeLignePrecedente(r);
+    etape = 0;
+    bool erreur = false;
     const TVecteur &X = *Colonne(p, 0);
-    constexpr std::array<double, 4> poids{1, 2, 2, 1};
-    int etape = 0;
-    const auto pente = [&](double xs, std::span<const double> etat, std::span<double> k) {
-        x.valCourante = xs;
-        for (std::size_t j = 0; j < nb; ++j) {
-            const Membre &m = s.membres[j];
-            if (m.genre == mFormule)
-                continue;
-            grandeurs[m.code]->valCourante = etat[place[j]];
-            if (m.genre == mOrdre2 && m.yp != grandeurInconnue)
-                grandeurs[m.yp]->valCourante = etat[place[j] + 1];
-        }
-        for (std::size_t j = 0; j < nb; ++j) {
-            const Membre &m = s.membres[j];
-            const double f = Evalue(m.arbre);
-            moyenne[j] += poids[etape] * f;
-            if (m.genre == mFormule) {
-                grandeurs[m.code]->valCourante = f; // the members after it read this stage
-            } else if (m.genre == mOrdre1) {
-                k[place[j]] = f;
-            } else {
-                k[place[j]] = etat[place[j] + 1];
-                k[place[j] + 1] = f;
-            }
-        }
-        ++etape;
-    };
-    for (int r = 1; r < n; ++r) {
-        affecteLigne(r);
-        for (std::size_t j = 0; j < nb; ++j) {
-            const Membre &m = s.membres[j];
-            moyenne[j] = 0;
-            grandeurs[m.code]->valCourante = (*Colonne(p, m.code))[r - 1];
-            if (m.genre != mFormule)
-                v[place[j]] = (*Colonne(p, m.code))[r - 1];
-            if (m.genre == mOrdre2)
-                v[place[j] + 1] = ypPrec[j];
-        }
-        etape = 0;
-        bool erreur = false;
-        try {
-            rk.Pas(X[r - 1], X[r] - X[r - 1], v, pente);
-        } catch (const Exception &e) {
-            MessageErreurCalcul = e.Message;
-            erreur = true;
-        }
-        for (std::size_t j = 0; j < nb; ++j) {
-            const Membre &m = s.membres[j];
-            TVecteur &y = *Colonne(p, m.code);
-            const double k = erreur ? NaN : moyenne[j] / 6;
-            switch (m.genre) {
-            case mFormule:
-                y[r] = k;
-                break;
-            case mOrdre1:
-                y[r] = erreur ? NaN : v[place[j]];
-                Ecrit(p, m.yp, r, k);
-                break;
-            default:
-                y[r] = erreur ? NaN : v[place[j]];
-                ypPrec[j] = erreur ? NaN : v[place[j] + 1];
-                Ecrit(p, m.yp, r, ypPrec[j]);
-                Ecrit(p, m.ypp, r, k);
-            }
+    try {
+        rk.Pas(X[r - 1], X[r] - X[r - 1], v,
+               [this](double xs, std::span<const double> etat, std::span<double> k) { Pente(xs, etat, k); });
+    } catch (const Exception &e) {
+        MessageErreurCalcul = e.Message;
+        erreur = true;
+    }
+    EcritLigne(r, erreur);
+}
+
+void TintegrationSysteme::ChargeLignePrecedente(int r)
+{
+    for (std::size_t j = 0; j < nb; ++j) {
+        const Membre &m = s.membres[j];
+        moyenne[j] = 0;
+        grandeurs[m.code]->valCourante = (*Colonne(p, m.code))[r - 1];
+        if (m.genre != mFormule)
+            v[place[j]] = (*Colonne(p, m.code))[r - 1];
+        if (m.genre == mOrdre2)
+            v[place[j] + 1] = ypPrec[j];
+    }
+}
+
+void TintegrationSysteme::Pente(double xs, std::span<const double> etat, std::span<double> k)
+{
+    grandeurs[0]->valCourante = xs;
+    for (std::size_t j = 0; j < nb; ++j) {
+        const Membre &m = s.membres[j];
+        if (m.genre == mFormule)
+            continue;
+        grandeurs[m.code]->valCourante = etat[place[j]];
+        if (m.genre == mOrdre2 && m.yp != grandeurInconnue)
+            grandeurs[m.yp]->valCourante = etat[place[j] + 1];
+    }
+    for (std::size_t j = 0; j < nb; ++j) {
+        const Membre &m = s.membres[j];
+        const double f = Evalue(m.arbre);
+        moyenne[j] += poids[etape] * f;
+        if (m.genre == mFormule) {
+            grandeurs[m.code]->valCourante = f; // the members after it read this stage
+        } else if (m.genre == mOrdre1) {
+            k[place[j]] = f;
+        } else {
+            k[place[j]] = etat[place[j] + 1];
+            k[place[j] + 1] = f;
         }
     }
+    ++etape;
+}
+
+void TintegrationSysteme::EcritLigne(int r, bool erreur)
+{
+    for (std::size_t j = 0; j < nb; ++j) {
+        const Membre &m = s.membres[j];
+        TVecteur &y = *Colonne(p, m.code);
+        const double k = erreur ? NaN : moyenne[j] / 6;
+        switch (m.genre) {
+        case mFormule:
+            y[r] = k;
+            break;
+        case mOrdre1:
+            y[r] = erreur ? NaN : v[place[j]];
+            Ecrit(p, m.yp, r, k);
+            break;
+        default:
+            y[r] = erreur ? NaN : v[place[j]];
+            ypPrec[j] = erreur ? NaN : v[place[j] + 1];
+            Ecrit(p, m.yp, r, ypPrec[j]);
+            Ecrit(p, m.ypp, r, k);
+        }
+    }
+}
+
+} // namespace
+
+void ResoudEquaDiff(Tpage &p, CodeGrandeur &premier)
+{
+    Systeme s;
+    if (!Construit(p, s, true) || !ValeursInitiales(p, s))
+        return;
+    const int n = p.nmes();
+    if (n == 0 || Colonne(p, 0) == nullptr)
+        return;
+    TintegrationSysteme integration(p, s);
+    integration.Depart();
+    for (int r = 1; r < n; ++r)
+        integration.Ligne(r);
     premier = std::min(premier, s.membres.front().code);
 }
 

@@ -439,24 +439,27 @@ QString Tpage::ParamEtPrec(int k, bool avecPrecision) const
         ecriture.chiffres = ChiffresUtiles(n);
         ecriture.exposant = ExposantIngenieur(v).value_or(0);
     }
-    QString texte = MantisseSignif(v, ecriture, false);
+    // The uncertainty shows two significant digits at most, and the value no more decimals
+    // than it: a value smaller than its uncertainty keeps no digit that the clamp to three
+    // digits would invent ("47 ±420", not "46,7 ±420,0").
+    const double w = SansExposant(v, ecriture.exposant);
+    const double us = SansExposant(u, ecriture.exposant);
+    int decimales = DecimalesSignif(w, ecriture.chiffres);
+    if (utilisable)
+        decimales = std::min(decimales, std::max(0, 1 - int(std::floor(std::log10(us)))));
+    const auto fixe = [&](double x) {
+        QString t = ReelVersChaineFixe(x, ecriture.chiffres, decimales);
+        t.replace(u'.', SeparateurDecimal);
+        return t;
+    };
+    QString texte = fixe(w);
     if (avecPrecision) {
-        if (utilisable || negligeable) {
-            const double us = SansExposant(u, ecriture.exposant);
-            texte += QStringLiteral(" ±");
-            if (us >= 1000) {
-                texte += ReelVersChaineFixe(std::nearbyint(us), 17, 0);
-            } else {
-                EcritureSignif ecritureU{ecriture.chiffres, 0};
-                // the same digits and decimals as the value
-                const int d = DecimalesSignif(SansExposant(v, ecriture.exposant), ecriture.chiffres);
-                QString t = ReelVersChaineFixe(us, ecritureU.chiffres, d);
-                t.replace(u'.', SeparateurDecimal);
-                texte += t;
-            }
-        } else {
+        if (utilisable)
+            texte += QStringLiteral(" ±") + (us >= 1000 ? ReelVersChaineFixe(std::nearbyint(us), 17, 0) : fixe(us));
+        else if (negligeable)
+            texte += QStringLiteral(" ±0"); // no digit of the value is uncertain
+        else
             texte += QStringLiteral(" ??");
-        }
     }
     texte = u'(' + texte + u')';
     if (ModeLatex) { // ready for the document: the name in math, the unit through siunitx

@@ -4,6 +4,7 @@
 #include "commun/etatGlobal.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QLocale>
 
 #include <array>
@@ -42,6 +43,8 @@ void rendDroits(const std::optional<Tdroits> &d)
 
 const bool gardes = gardeEnvironnement("HOME") && gardeEnvironnement("XDG_CONFIG_HOME")
                     && gardeEnvironnement("XDG_DATA_DIRS")
+                    && etatGlobal::garde([] { return QDir::currentPath(); },
+                                         [](const QString &d) { QDir::setCurrent(d); })
                     && etatGlobal::garde([] { return QLocale(); }, [](const QLocale &l) { QLocale::setDefault(l); })
                     && etatGlobal::garde(droits, rendDroits);
 

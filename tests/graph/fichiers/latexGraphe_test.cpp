@@ -567,6 +567,72 @@ TEST_F(LatexGraphe, AJournalOfAnotherUserIsNotObeyed)
     EXPECT_EQ(Octets(aMoi), "0\t1\n");
 }
 
+// A journal of the user's that others may have written is not obeyed: another name (a hard
+// link) of a file of hers that others may write, or one its group may write; her data stay.
+// The journal an export keeps is private, whatever the LaTeX file's mode.
+mode_t modeJournal = 0;
+QString dossierJournal;
+int noteJournal(int fd)
+{
+    if (temporaireTex(fd)) {
+        const QDir d(dossierJournal);
+        for (const QString &n : d.entryList(QDir::Files | QDir::Hidden)) {
+            QFile f(d.filePath(n));
+            struct stat s {};
+            if (n.endsWith(u".tmp"_s) && f.open(QIODevice::ReadOnly) && f.read(15) == "%mesuriel-latex"
+                && ::stat(QFile::encodeName(d.filePath(n)).constData(), &s) == 0)
+                modeJournal = s.st_mode & 07777;
+        }
+    }
+    return ::fsync(fd);
+}
+TEST_F(LatexGraphe, AJournalOthersMayHaveWrittenIsNotObeyed)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a file to another user needs the administrator";
+    const TcontexteLatex contexte = DroiteDixPoints();
+    ASSERT_EQ(::chmod(QFile::encodeName(dossier.path()).constData(), 01777), 0);
+    const QString aMoi = chemin(u"chute-mesures1.txt"_s), echange = chemin(u"echange.txt"_s);
+    const QString journal = DebutTemporaire(chemin(u"chute.tex"_s)) + u"Ab12cD"_s + FinTemporaire.toString();
+    for (const bool parLien : {true, false}) {
+        EcritFichier(aMoi, "0\t1\n");
+        ASSERT_EQ(::chown(QFile::encodeName(aMoi).constData(), 1000, 1000), 0);
+        const QString ecrit = parLien ? echange : journal;
+        EcritFichier(ecrit, "%mesuriel-latex mesure\nchute.tex\n");
+        ASSERT_EQ(::chown(QFile::encodeName(ecrit).constData(), 1000, 1000), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(ecrit).constData(), parLien ? 0666 : 0620), 0);
+        if (parLien) {
+            ASSERT_EQ(::link(QFile::encodeName(echange).constData(), QFile::encodeName(journal).constData()), 0);
+        }
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            if (::setgid(1000) != 0 || ::setuid(1000) != 0)
+                ::_exit(2);
+            try {
+                ExporteLatex(chemin(u"autre.tex"_s), TchoixLatex{}, contexte);
+            } catch (...) {
+                ::_exit(1);
+            }
+            ::_exit(0);
+        }
+        int etat = 0;
+        ASSERT_EQ(::waitpid(pid, &etat, 0), pid);
+        ASSERT_TRUE(WIFEXITED(etat) && WEXITSTATUS(etat) == 0) << etat;
+        EXPECT_EQ(Octets(aMoi), "0\t1\n") << parLien;
+        QFile::remove(journal);
+        QFile::remove(echange);
+    }
+
+    const QString tex = chemin(u"chute.tex"_s);
+    EcritFichier(tex, "%!TEX\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(tex).constData(), 0664), 0);
+    dossierJournal = dossier.path();
+    const TgardeSyncFichier garde(noteJournal);
+    ExporteLatex(tex, TchoixLatex{}, contexte);
+    EXPECT_EQ(modeJournal, mode_t(0600));
+}
+
 // The sync of the LaTeX file, held until the test lets it go: an export that runs meanwhile
 // in another process.
 int tubeArrive[2] = {-1, -1};
