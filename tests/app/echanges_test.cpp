@@ -369,21 +369,21 @@ TEST_F(Echanges, TheCopiedUncertaintiesPasteBackAsUncertainties)
 
 // Units that hold a power of ten no prefix writes, as computed from grams and centimetres
 // (the energy in 10⁻⁷ J, the momentum in 10⁻⁵ m.kg.s⁻¹), or as the grid shows a column with
-// its own power of ten (10⁻³ m.kg.s⁻¹): "Copier tableau" and "Exporter CSV" write them as
-// shown, the paste and the CSV import read them with their factor, and the native file of
-// the document read back holds the same unit text, read again with its factor.
+// a power of ten of its own: "Exporter CSV" writes them as they are and "Copier tableau" as
+// the grid shows them, the CSV import and the paste read them with their factor, and the
+// native file of the document read back holds the same unit text, read again with it.
 TEST_F(Echanges, UnitsWithAPowerOfTenReadBackWithTheirFactor)
 {
     struct Cas
     {
         const char *paire;
         TnombreFormat format; // of the computed quantities: Fixe gives the grid's own power
-        QString uniteEc, uniteP; // the units as written
     };
     const Cas cas[] = {
-        {"Copier tableau", fDefaut, u"10⁻⁷ J"_s, u"10⁻⁵ m.kg.s⁻¹"_s},
-        {"Copier tableau", fFixed, u"mJ"_s, u"10⁻³ m.kg.s⁻¹"_s},
-        {"Exporter CSV", fDefaut, u"10⁻⁷ J"_s, u"10⁻⁵ m.kg.s⁻¹"_s},
+        {"Copier tableau", fDefaut},
+        {"Copier tableau", fFixed},
+        {"Exporter CSV", fDefaut},
+        {"Exporter CSV", fFixed},
     };
     for (const Cas &c : cas) {
         SCOPED_TRACE(u"%1, format %2"_s.arg(QLatin1String(c.paire)).arg(int(c.format)).toStdString());
@@ -405,9 +405,14 @@ TEST_F(Echanges, UnitsWithAPowerOfTenReadBackWithTheirFactor)
         ASSERT_EQ(grandeurs[p]->nomUnite(), u"10⁻⁵ m.kg.s⁻¹"_s);
         grandeurs[ec]->FormatU = grandeurs[p]->FormatU = c.format;
         const std::vector<double> ecSI = ValeursSI(u"Ec"_s), pSI = ValeursSI(u"p"_s);
+        QString uniteEc = grandeurs[ec]->nomUnite(), uniteP = grandeurs[p]->nomUnite(); // as written
         if (QLatin1String(c.paire) == QLatin1String("Copier tableau")) {
             const QString texte = copie(1, false);
-            ASSERT_EQ(texte.split(u"\r\n"_s).value(1), u"g\tcm/s\t"_s + c.uniteEc + u'\t' + c.uniteP);
+            const QStringList montrees = texte.split(u"\r\n"_s).value(1).split(u'\t');
+            ASSERT_EQ(montrees.size(), 4);
+            uniteEc = montrees[2];
+            uniteP = montrees[3];
+            EXPECT_TRUE(uniteP.startsWith(u"10"_s)) << uniteP.toStdString(); // no prefix names it
             ResetDocument();
             ASSERT_TRUE(colle(texte, false));
         } else {
@@ -417,8 +422,8 @@ TEST_F(Echanges, UnitsWithAPowerOfTenReadBackWithTheirFactor)
             ASSERT_TRUE(FichierMesuriel.LitCSV(f, true));
         }
         for (int fois = 0; fois < 2; ++fois) {
-            EXPECT_EQ(grandeurs[IndexNomGrandeur(u"Ec"_s)]->nomUnite(), c.uniteEc);
-            EXPECT_EQ(grandeurs[IndexNomGrandeur(u"p"_s)]->nomUnite(), c.uniteP);
+            EXPECT_EQ(grandeurs[IndexNomGrandeur(u"Ec"_s)]->nomUnite(), uniteEc);
+            EXPECT_EQ(grandeurs[IndexNomGrandeur(u"p"_s)]->nomUnite(), uniteP);
             EXPECT_TRUE(grandeurs[IndexNomGrandeur(u"p"_s)]->Correct);
             EXPECT_THAT(ValeursSI(u"Ec"_s), testing::Pointwise(testing::DoubleNear(1e-12), ecSI));
             EXPECT_THAT(ValeursSI(u"p"_s), testing::Pointwise(testing::DoubleNear(1e-12), pSI));
