@@ -50,7 +50,9 @@ struct TeditionVariab
 TeditionVariab EditeVariab(int c, int r, const QString &s, bool incert, int derniereCol, int lignesGrille);
 
 // The names, the units and every row of the current page, TAB between cells, CR LF between
-// rows (none after the last); the blank entry row is not copied. Values are written with the
+// rows (none after the last); the blank entry row is not copied. Shown uncertainties are
+// columns headed "u(x)" after x's, and a unit keeps the power of ten the grid shows
+// ("10⁻⁷ J"): the paste reads both back. Values are written with the
 // digits shown, in forms the paste and spreadsheets read back: a power of ten as "E4", dates
 // and times with '/' and ':', durations, angles and binary or hexadecimal words as numbers.
 // Texts are written as the CSV export writes them (an apostrophe before a text that a

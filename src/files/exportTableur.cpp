@@ -45,15 +45,17 @@ public:
 
     // A name, a unit, a meaning or a text value as one cell. CSV: a text that a spreadsheet
     // would take for a formula (=, +, -, @, TAB or CR first) begins with an apostrophe
-    // (CelluleNeutre), and a field holding the separator, a quote or a line end is quoted,
-    // its quotes doubled. Tab-separated forms: TAB and line ends become blanks, so that a
+    // (CelluleNeutre), and a field holding the separator, a quote or a line end, or with
+    // blanks around it, is quoted, its quotes doubled. Tab-separated forms: TAB and line ends become blanks, so that a
     // line never breaks inside a field.
     QString texte(QString t) const
     {
         if (!csv_)
             return CelluleTabulee(std::move(t));
         t = CelluleNeutre(std::move(t));
-        if (t.contains(sep_) || t.contains(u'"') || t.contains(u'\n') || t.contains(u'\r'))
+        // Blanks around a text are its own: the reader drops them around an unquoted field.
+        const bool blancs = !t.isEmpty() && (t.front().isSpace() || t.back().isSpace());
+        if (blancs || t.contains(sep_) || t.contains(u'"') || t.contains(u'\n') || t.contains(u'\r'))
             t = u'"' + t.replace(u'"', QStringLiteral("\"\"")) + u'"';
         return t;
     }

@@ -451,7 +451,7 @@ private:
         if (candidats_[c]) {
             x = ReelOuNaN(champ);
             if (!champ.empty())
-                p.setTexteVar(c, r, DecodeTexte(champ));
+                p.setTexteVar(c, r, TexteCellule(DecodeTexte(champ)));
         } else {
             x = valeur(champ, c);
             // The text of a cell that is no number: kept while the column may be one of
@@ -459,7 +459,7 @@ private:
             if (std::isnan(x) && !champ.empty() && !motNumerique(champ)) {
                 ++echecs_[c];
                 if (l_.nouveau) {
-                    p.setTexteVar(c, r, DecodeTexte(champ));
+                    p.setTexteVar(c, r, TexteCellule(DecodeTexte(champ)));
                     mots_.set(c);
                 }
             }

@@ -2,7 +2,8 @@
 // a new document or appended as a page. A table is a few optional comment lines, a names
 // line with optional units and meanings lines, rows of numbers, then optionally a block of
 // page constants and "&" sections of uncertainties and texts; TAB, blanks or commas
-// separate the columns.
+// separate the columns. A column headed "u(X)" after X's (as the copy of the table writes
+// them) or "sigma_X" holds X's uncertainties; a unit may begin with a power of ten.
 #include "files/mesfileTableur.h"
 
 #include "files/celluleTableur.h"
@@ -27,6 +28,7 @@
 #include <array>
 #include <bitset>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -106,7 +108,9 @@ private:
     bool avecCommentaire_ = false;
     QStringList premiersNoms_; // the names line's names, as written (no default names)
     QStringList bruts_;        // the same for the last names line
+    QStringList incertains_;   // for each name "u(X)" of the last names line, X
     int auDela_ = 0;           // columns of the last names line beyond those a line is split into
+    std::array<int32_t, MaxColonnes> puissances_{}; // an append's columns: 10^n of their quantity's unit
     int champsSimples_ = 0;    // the values of the last row rangeeSimple read, past attendu too
     std::vector<QStringView> champs_;
     std::vector<Tcellule> rangee_;
@@ -126,7 +130,10 @@ private:
     void noms(QStringView ligne, bool defauts);
     int colonnesAuDela(QStringView ligne, std::vector<QStringView> champs) const;
     int creeQuantites(TgenreGrandeur genre);
+    CodeGrandeur incertitudeDe(int i) const;
     void unites(QStringView ligne, TgenreGrandeur genre, bool creesSeules);
+    void echelles(QStringView ligne);
+    void convertit(Tpage &p, int r0) const;
     void significations(QStringView ligne, TgenreGrandeur genre, bool creesSeules);
     bool ligneMeteo(QStringView ligne) const;
     void secondsNoms(QStringView ligne);
@@ -301,6 +308,7 @@ void TlectureTableur::noms(QStringView ligne, bool defauts)
     f_.listeNom.clear();
     f_.listeUnite.clear();
     bruts_.clear();
+    incertains_.clear();
     std::vector<QStringView> champs;
     decoupe(ligne, champs);
     auDela_ = colonnesAuDela(ligne, champs);
@@ -322,6 +330,8 @@ void TlectureTableur::noms(QStringView ligne, bool defauts)
             SupprimeEspaces(s);
         if (f_.avecTab == sTab && s == u"Magnum")
             s = QStringLiteral("x");
+        incertains_.append(s.size() > 3 && s.startsWith(u"u(") && s.endsWith(u')') ? s.mid(2, s.size() - 3)
+                                                                                     : QString());
         QString nom = s, unite;
         const qsizetype p = s.indexOf(u'(');
         const qsizetype q = s.lastIndexOf(u')');
@@ -354,6 +364,12 @@ int TlectureTableur::creeQuantites(TgenreGrandeur genre)
         if (i >= n)
             continue;
         const QString &nom = f_.listeNom[i];
+        if (const CodeGrandeur x = incertitudeDe(i); estGenre(x, genre)) {
+            codes[i] = x;
+            prec[i] = true;
+            ++nPrec;
+            continue;
+        }
         if (nom.startsWith(PrefixeIncertitude)) {
             const CodeGrandeur x = IndexNomGrandeur(nom.mid(PrefixeIncertitude.size()));
             if (estGenre(x, genre)) {
@@ -376,6 +392,56 @@ int TlectureTableur::creeQuantites(TgenreGrandeur genre)
         NoteNonStockes({.colonnes = nonLues});
     }
     return crees;
+}
+
+// Column i, headed "u(X)" as the copy of the table heads the uncertainties of X, after a
+// column of X: the quantity X; none for another name, so that a voltage u headed "u(V)"
+// stays a quantity of its own.
+CodeGrandeur TlectureTableur::incertitudeDe(int i) const
+{
+    const QString x = incertains_.value(i);
+    for (int j = 0; j < i && !x.isEmpty(); ++j)
+        if (f_.listeNom.value(j) == x && incertains_.value(j).isEmpty())
+            return IndexNomGrandeur(x);
+    return grandeurInconnue;
+}
+
+// The units line of an append, for the columns of the document's quantities: a unit that
+// differs from the quantity's by its power of ten only, as the grid shows a column ("km" for
+// m, "10⁻³ J" for 10⁻⁷ J) and the copy of the table writes it, gives the power of ten that
+// takes the column's values back into the quantity's unit.
+void TlectureTableur::echelles(QStringView ligne)
+{
+    const std::vector<QStringView> champs = champsTab(ligne);
+    for (int i = 0; i < int(champs.size()) && i < MaxColonnes; ++i) {
+        const CodeGrandeur code = f_.DecodeVariab[size_t(i)];
+        const QString texte = champs[size_t(i)].trimmed().toString();
+        if (!estGenre(code, Variable) || creeIci(code) || texte.isEmpty())
+            continue;
+        const Tgrandeur &g = *grandeurs[code];
+        Tunite u;
+        if (texte != g.nomUnite() && g.Correct && LitUniteSaisie(u, texte) && u.UniteEgale(g)
+            && u.DimensionPart == g.DimensionPart && u.isCelsius == g.isCelsius)
+            puissances_[size_t(i)] = u.puissance - g.puissance;
+    }
+}
+
+// The rows appended from r0 on, values and uncertainties, into their quantity's unit: a
+// division by 10^-n for a negative n, so that 1500 mm are exactly 1.5 m.
+void TlectureTableur::convertit(Tpage &p, int r0) const
+{
+    for (int j = 0; j < MaxColonnes; ++j) {
+        const int32_t n = puissances_[size_t(j)];
+        const CodeGrandeur c = f_.DecodeVariab[size_t(j)];
+        if (n == 0 || !estGenre(c, Variable) || n < -300 || n > 300)
+            continue;
+        const PVecteur v = f_.isPrecVariab[size_t(j)] ? PVecteur(p.IncertVar[c]) : p.ValeurVar[c];
+        if (!v)
+            continue;
+        const double dix = std::pow(10.0, std::abs(n));
+        for (int r = r0; r < p.nmes() && r < int(v->size()); ++r)
+            (*v)[r] = n > 0 ? (*v)[r] * dix : (*v)[r] / dix;
+    }
 }
 
 // A units line: field i sets the unit of the quantity of column i (with creesSeules, only of
@@ -857,7 +923,14 @@ void TlectureTableur::correspondance()
     for (int i = 0; i < n; ++i) {
         const QString &nom = f_.listeNom[i];
         const CodeGrandeur code = codeColonne(nom);
-        if (QuantiteExperimentale(code, Variable)) {
+        if (const CodeGrandeur x = incertitudeDe(i); x != grandeurInconnue) {
+            // A text's uncertainty column, which the copy leaves empty, reads nothing.
+            if (QuantiteExperimentale(x, Variable)) {
+                f_.DecodeVariab[i] = x;
+                f_.isPrecVariab[i] = true;
+                ++f_.NbrePrecVariab;
+            }
+        } else if (QuantiteExperimentale(code, Variable)) {
             if (!prises[code]) {
                 f_.DecodeVariab[i] = code;
                 prises.set(code);
@@ -971,6 +1044,7 @@ bool TlectureTableur::ajoute()
             continue;
         if (nomsLus) {
             unites(l_[i], Variable, true);
+            echelles(l_[i]);
             unitesLues = true;
             continue;
         }
@@ -985,7 +1059,9 @@ bool TlectureTableur::ajoute()
         return false;
     Tpage &p = *pages[pageCourante];
     p.CommentaireP = commentaire_;
+    const int r0 = p.nmes();
     const int k = rangees(p, i, f_.NbreVariabAlire);
+    convertit(p, r0);
     sections(p, constantesAjout(p, k), true);
     p.ModifiedP = true;
     if (p.nmes() == 0)

@@ -190,6 +190,42 @@ QString normaliseBlancs(const QString &texte)
     return r;
 }
 
+// The power of ten in front of a unit as the display writes it ("10⁻⁷ J", "10 m", "10⁻⁵"
+// alone), or typed with a caret ("10^-7 J", stored with superscripts as every exponent is):
+// its exponent into p, the position of the unit after its blank; -1 for no such factor.
+qsizetype puissanceDixEnTete(QString &s, int32_t &p)
+{
+    qsizetype pos = 2;
+    // After a caret, plain digits and signs; else only superscripts ("100 m" is no factor).
+    const bool caret = pos < s.size() && s[pos] == u'^';
+    if (caret)
+        s.remove(pos, 1);
+    const QStringView signes = caret ? QStringView(u"-+\u207B\u207A") : QStringView(u"\u207B\u207A");
+    const qsizetype debut = pos;
+    bool negatif = false;
+    if (pos < s.size() && signes.contains(s[pos])) {
+        negatif = s[pos] == u'-' || s[pos] == MoinsExposant;
+        s[pos] = negatif ? QChar(MoinsExposant) : QChar(PlusExposant);
+        ++pos;
+    }
+    int64_t valeur = 0;
+    const qsizetype chiffres = pos;
+    for (; pos < s.size() && pos - chiffres < 9; ++pos) {
+        const char16_t c = s[pos].unicode();
+        const qsizetype k = caret && c >= u'0' && c <= u'9' ? c - u'0' : ChiffreExposant.indexOf(QChar(c));
+        if (k < 0)
+            break;
+        s[pos] = ChiffreExposant[k];
+        valeur = valeur * 10 + k;
+    }
+    if (pos == chiffres && (caret || pos > debut))
+        return -1; // a caret or a sign without digits
+    if (pos < s.size() && s[pos] != u' ')
+        return -1;
+    p = pos == debut ? 1 : static_cast<int32_t>(negatif ? -valeur : valeur);
+    return pos < s.size() ? pos + 1 : pos;
+}
+
 } // namespace
 
 namespace uniteker {
@@ -283,6 +319,11 @@ void Tunite::lit()
         puissance = static_cast<int32_t>(negatif ? -valeur : valeur);
         if (pos < n - 1 && s[pos] == u' ')
             ++pos;
+    } else if (s.startsWith(u"10")) {
+        pos = puissanceDixEnTete(s, puissance);
+        if (pos < 0)
+            setErreurUnite();
+        n = s.size();
     }
     bool inverse = false;
     while (pos < n) {

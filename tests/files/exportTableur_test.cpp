@@ -138,7 +138,7 @@ TEST_F(Tableur, CsvQuotesAndNeutralisesTextsAndWritesTextValues)
     EXPECT_EQ(Exporte("a.csv"), "t,\"x\"\"y\",\"'=a\nb\",note\n"
                                 "\"a,b\",'-,,\n"
                                 "0,-1.5,2,'=1+1\n"
-                                "1,,-3,'@a;b\t\n");
+                                "1,,-3,\"'@a;b\t\"\n"); // its last blank quoted, not dropped
     ReglagesFichiers.VraiCSV = false;
     EXPECT_EQ(Exporte("b.csv"), "t;\"x\"\"y\";\"'=a\nb\";note\n"
                                 "a,b;'-;;\n"

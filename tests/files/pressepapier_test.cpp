@@ -143,4 +143,49 @@ TEST_F(PressePapier, AFormulaCellLeavesADateColumnDates)
     EXPECT_EQ(Colonne("x"), (std::vector<double>{1, 2}));
 }
 
+// The table the program copies with the uncertainties shown heads them "u(x)" after the
+// values of x: they are x's uncertainties, pasted as a document or as a page, not one
+// quantity "u" holding the last column. A voltage headed "u(V)" after no column V stays a
+// quantity u in volts.
+TEST_F(PressePapier, UncertaintyColumnsOfTheCopiedTableAreUncertainties)
+{
+    const QString copie = u"t\tu(t)\tx\tu(x)\r\ns\ts\tm\tm\r\n0\t0,01\t1,5\t0,02\r\n1\t0,01\t2,5\t\r\n"_s;
+    Colle(copie);
+    ASSERT_TRUE(FichierMesuriel.LitPressePapier());
+    EXPECT_EQ(Noms(), QStringList({"t", "x"}));
+    EXPECT_EQ(Unites(), QStringList({"s", "m"}));
+    EXPECT_EQ(Colonne("x"), (std::vector<double>{1.5, 2.5}));
+    EXPECT_THAT(Incertitudes("t"), Valeurs({0.01, 0.01}));
+    EXPECT_THAT(Incertitudes("x"), Valeurs({0.02, NaN}));
+
+    Colle(u"x\tu(x)\tt\tu(t)\r\nm\tm\ts\ts\r\n7\t0,5\t3\t0,25\r\n"_s);
+    ASSERT_TRUE(FichierMesuriel.AjoutePressePapier());
+    ASSERT_EQ(NbrePages, 2);
+    EXPECT_EQ(Noms(), QStringList({"t", "x"}));
+    EXPECT_EQ(Colonne("x", 2), (std::vector<double>{7}));
+    EXPECT_EQ(Incertitudes("x", 2), (std::vector<double>{0.5}));
+    EXPECT_EQ(Incertitudes("t", 2), (std::vector<double>{0.25}));
+    EXPECT_TRUE(dialogues.vus.empty());
+
+    ResetDocument();
+    Colle(u"t\tu(V)\r\n0\t1,5\r\n"_s);
+    ASSERT_TRUE(FichierMesuriel.LitPressePapier());
+    EXPECT_EQ(Noms(), QStringList({"t", "u"}));
+    EXPECT_EQ(Unites(), QStringList({"", "V"}));
+    EXPECT_EQ(Colonne("u"), (std::vector<double>{1.5}));
+}
+
+// A unit that the grid shows with a power of ten is pasted with its factor, and keeps the
+// text it was shown with.
+TEST_F(PressePapier, AUnitWithAPowerOfTenReadsWithItsFactor)
+{
+    Colle(u"p\tEc\r\n10⁻⁵ m.kg.s⁻¹\t10⁻⁷ J\r\n2\t3\r\n"_s);
+    ASSERT_TRUE(FichierMesuriel.LitPressePapier());
+    EXPECT_EQ(Unites(), QStringList({u"10⁻⁵ m.kg.s⁻¹"_s, u"10⁻⁷ J"_s}));
+    EXPECT_TRUE(G("p").Correct);
+    EXPECT_EQ(G("p").puissance, -5);
+    EXPECT_EQ(G("Ec").puissance, -7);
+    EXPECT_TRUE(G("Ec").UniteEgale(UnitesStandard[17])); // the joule
+}
+
 } // namespace

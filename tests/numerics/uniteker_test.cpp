@@ -47,6 +47,14 @@ TEST(UniteTexte, ReadsPrefixesSymbolsExponentsAndDivisors)
         {u"m/s.K", 0, {1, 0, -1, 0, -1, 0, 0}, u"m/s.K"},
         {u"1E3m", 3, metre, u"1E3m"},
         {u"1E-2 m", -2, metre, u"1E-2 m"},
+        // The power of ten as the grid and the exports write it, or typed with a caret.
+        {u"10⁻⁷ J", -7, {2, 1, -2, 0, 0, 0, 0}, u"10⁻⁷ J"},
+        {u"10⁻⁵ m.kg.s⁻¹", -5, {1, 1, -1, 0, 0, 0, 0}, u"10⁻⁵ m.kg.s⁻¹"},
+        {u"10^-7 J", -7, {2, 1, -2, 0, 0, 0, 0}, u"10⁻⁷ J"},
+        {u"10^4 m", 4, metre, u"10⁴ m"},
+        {u"10 m", 1, metre, u"10 m"},
+        {u"10⁻¹² m.s⁻¹", -12, {1, 0, -1, 0, 0, 0, 0}, u"10⁻¹² m.s⁻¹"},
+        {u"10⁻⁵", -5, {}, u"10⁻⁵"},
         {u"Pa", 0, {-1, 1, -2, 0, 0, 0, 0}, u"Pa"},
         {u"PW", 15, {2, 1, -3, 0, 0, 0, 0}, u"PW"},
         {u"mm", -3, metre, u"mm"},
@@ -133,6 +141,7 @@ TEST(UniteTexte, UnreadableTextsRaiseAndMarkTheUnitIncorrect)
         u"cd.m",   // c is taken as centi before d
         u"1E-3.m", // a separator cannot begin a factor
         u"m^", u"m-", u"m.", u"m/", u"1Em", u"xyz", u"k m",
+        u"10m", u"10⁻ m", u"10^", u"10⁻⁵m", u"100 m",
     };
     for (const char16_t *t : textes) {
         Tunite u;

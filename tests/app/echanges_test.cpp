@@ -1,0 +1,495 @@
+// What the program writes reads back whole, through every pair of a writer and a reader a
+// user has: "Exporter CSV" then "Ouvrir", "Copier tableau" then "Coller document" or
+// "Coller page", the text table, the native and the XML files. Random documents (seeded) of
+// several pages, Greek and accented names, units with prefixes, powers of ten and typed
+// carets, uncertainties, texts with blanks, quotes, separators and line breaks, dates,
+// times, empty cells; and the fixed cases that failed: the uncertainty columns of the
+// copied table, a unit with a power of ten.
+#include "programme_fixture.h"
+
+#include "app/cellulesValeurs.h"
+#include "document/formules/grandeurs.h"
+#include "document/modele/cycledoc.h"
+#include "document/modele/pages.h"
+#include "document/modele/registre.h"
+#include "numerics/qstringprint.h"
+#include "numerics/uniteker.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <gmock/gmock.h>
+
+#include <cmath>
+#include <random>
+
+using namespace Qt::StringLiterals;
+
+namespace echanges {
+
+constexpr double Manque = std::numeric_limits<double>::quiet_NaN();
+
+// The pairs of a writer and a reader.
+enum class Tpaire : std::uint8_t { Csv, CopieDocument, CopiePage, Txt, Natif, Xml };
+
+const char *nomPaire(Tpaire p)
+{
+    switch (p) {
+    case Tpaire::Csv: return "Exporter CSV, Ouvrir";
+    case Tpaire::CopieDocument: return "Copier tableau, Coller document";
+    case Tpaire::CopiePage: return "Copier tableau, Coller page";
+    case Tpaire::Txt: return "Copier tableau, texte enregistré, Ouvrir";
+    case Tpaire::Natif: return "fichier natif";
+    default: return "XML";
+    }
+}
+
+// What a pair keeps of a document, beyond names, units, values and texts.
+struct Tgarde
+{
+    bool toutesPages = false;  // every page (else the current one, the first)
+    bool incertitudes = false; // the uncertainties
+    bool formats = false;      // dates, date-times and times read as such
+    // What becomes of TAB and line ends in texts: kept; each a blank (the tab-separated
+    // forms); line ends "?" (the native file, whose save names them first).
+    enum : std::uint8_t { Gardes, Blancs, Interrogation } sauts = Gardes;
+};
+
+Tgarde garde(Tpaire p, bool incertitudesMontrees)
+{
+    switch (p) {
+    case Tpaire::Csv: return {false, false, true, Tgarde::Gardes};
+    case Tpaire::CopieDocument: return {false, incertitudesMontrees, true, Tgarde::Blancs};
+    case Tpaire::CopiePage: return {true, incertitudesMontrees, true, Tgarde::Blancs};
+    case Tpaire::Txt: return {false, incertitudesMontrees, true, Tgarde::Blancs};
+    case Tpaire::Natif: return {true, true, true, Tgarde::Interrogation};
+    default: return {true, true, true, Tgarde::Gardes};
+    }
+}
+
+QString nombre(double v) { return std::isnan(v) ? u"—"_s : QString::number(v, 'g', 17); }
+
+// The document as compared: its Variables (name, unit, kind, format) and the pages kept,
+// one line each, so that a difference shows as the line it is.
+QStringList Instantane(const Tgarde &g)
+{
+    QStringList l;
+    for (CodeGrandeur c = 0; c < NbreGrandeurs; ++c) {
+        const Tgrandeur &q = *grandeurs[c];
+        if (q.genreG != Variable)
+            continue;
+        const bool texte = q.fonct.genreC == g_texte;
+        const int format = g.formats && !texte ? int(q.FormatU) : 0;
+        l << u"%1 [%2] %3 %4"_s.arg(q.nom, q.nomUnite(), texte ? u"texte"_s : u"nombre"_s).arg(format);
+    }
+    for (int p = 1; p <= (g.toutesPages ? NbrePages : std::min(NbrePages, 1)); ++p) {
+        const Tpage &page = *pages[p];
+        l << u"page %1 : %2 lignes"_s.arg(p).arg(page.nmes());
+        for (CodeGrandeur c = 0; c < NbreGrandeurs; ++c) {
+            const Tgrandeur &q = *grandeurs[c];
+            if (q.genreG != Variable)
+                continue;
+            QStringList v, u;
+            for (int i = 0; i < page.nmes(); ++i) {
+                if (q.fonct.genreC == g_texte) {
+                    QString t = page.getTexteVar(c, i);
+                    for (QChar &ch : t)
+                        if (g.sauts == Tgarde::Blancs && (ch == u'\t' || ch == u'\r' || ch == u'\n'))
+                            ch = u' ';
+                        else if (g.sauts == Tgarde::Interrogation && (ch == u'\r' || ch == u'\n'))
+                            ch = u'?';
+                    v << u'«' + t + u'»';
+                    continue;
+                }
+                v << nombre(page.ValeurVar[c] && i < int(page.ValeurVar[c]->size()) ? (*page.ValeurVar[c])[i] : Manque);
+                u << nombre(page.IncertVar[c].valeur(std::size_t(i)));
+            }
+            l << q.nom + u" : "_s + v.join(u' ');
+            if (g.incertitudes && q.fonct.genreC != g_texte)
+                l << u"u("_s + q.nom + u") : "_s + u.join(u' ');
+        }
+    }
+    return l;
+}
+
+// --- the random documents
+
+const QStringList Noms{u"t"_s,  u"x"_s,     u"θ"_s,      u"λ"_s,     u"Δt"_s,      u"vitesse"_s, u"énergie"_s,
+                       u"Ω"_s,  u"ρ2"_s,    u"α"_s,      u"masse"_s, u"σ"_s,       u"Uc"_s,      u"ψ"_s,
+                       u"hauteur"_s, u"débit"_s, u"température"_s, u"ζ"_s};
+// Units as typed: prefixes, powers of ten as the grid shows them, carets.
+const QStringList Unites{u""_s,       u"s"_s,          u"m"_s,       u"km/h"_s,         u"mmol/L"_s,
+                         u"10⁻⁷ J"_s, u"10⁻⁵ m.kg.s⁻¹"_s, u"m/s^2"_s, u"kg/m^3"_s,       u"kΩ"_s,
+                         u"°C"_s,     u"µs"_s,         u"g/cm3"_s,   u"10^-3 mol"_s,    u"1E-2 m"_s,
+                         u"10⁴ Pa"_s, u"hPa"_s,        u"°"_s};
+const QStringList Textes{u""_s,
+                         u"Ω 5 µm ± 2 %"_s,
+                         u"pluie"_s,
+                         u"Le Puy"_s,
+                         u"dit \"oui\""_s,
+                         u"a;b,c"_s,
+                         u"ligne\nsur deux"_s,
+                         u"tab\tici"_s,
+                         u"=SOMME(A1:A2)"_s,
+                         u"-3 essais"_s,
+                         u"élève « ÉTÉ »"_s,
+                         u"  blancs  "_s,
+                         u"'cité"_s};
+
+enum class Tsorte : std::uint8_t { Nombre, Texte, Date, DateHeure, Heure };
+
+// A value of few digits (every writer writes it whole) or, now and then, a missing one.
+double valeur(std::mt19937 &g, Tsorte s, bool manquePermis)
+{
+    if (manquePermis && g() % 7 == 0)
+        return Manque;
+    switch (s) {
+    case Tsorte::Date: return 45000 + double(g() % 2000);
+    case Tsorte::DateHeure: return 45000 + double(g() % 2000) + double(g() % 64) / 64;
+    case Tsorte::Heure: return double(g() % 64) / 64;
+    default: break;
+    }
+    const int chiffres = int(g() % 999) + 1;
+    const int exposant = int(g() % 9) - 5;
+    const bool negatif = g() % 4 == 0;
+    return (u"%1%2e%3"_s.arg(negatif ? u"-"_s : QString()).arg(chiffres).arg(exposant)).toDouble();
+}
+
+// An uncertainty of two digits, or missing.
+double incertitude(std::mt19937 &g)
+{
+    if (g() % 5 == 0)
+        return Manque;
+    return (u"%1e%2"_s.arg(int(g() % 90) + 10).arg(int(g() % 5) - 4)).toDouble();
+}
+
+// A document of 1 to 3 pages and 2 to 5 Variables, the first numeric and never missing (a
+// row always holds a number), maybe one text column and one of dates or times. The first
+// row of the first page is whole: a column of only missing values says nothing of dates.
+void DocumentAleatoire(std::mt19937 &g)
+{
+    ResetDocument();
+    ModeAcquisition = AcqClavier;
+    QStringList noms = Noms;
+    std::shuffle(noms.begin(), noms.end(), g);
+    const int n = 2 + int(g() % 4);
+    std::vector<Tsorte> sortes(std::size_t(n), Tsorte::Nombre);
+    if (g() % 2 == 0)
+        sortes[1 + g() % std::size_t(n - 1)] = Tsorte::Texte;
+    if (g() % 2 == 0)
+        sortes[1 + g() % std::size_t(n - 1)] = Tsorte(2 + g() % 3);
+    for (int k = 0; k < n; ++k) {
+        const CodeGrandeur c = AjouteExperimentale(noms[k], Variable);
+        Tgrandeur &q = *grandeurs[c];
+        switch (sortes[std::size_t(k)]) {
+        case Tsorte::Texte: q.fonct.genreC = g_texte; break;
+        case Tsorte::Date: q.FormatU = fDate; break;
+        case Tsorte::DateHeure: q.FormatU = fDateTime; break;
+        case Tsorte::Heure: q.FormatU = fTime; break;
+        default: LitUniteSaisie(q, Unites[int(g() % Unites.size())]); break;
+        }
+    }
+    MajIndexGrandeurs();
+    const int nPages = 1 + int(g() % 3);
+    for (int p = 0; p < nPages; ++p) {
+        AjoutePage();
+        Tpage &page = *pages[pageCourante];
+        const int lignes = 1 + int(g() % 6);
+        page.SetNmes(lignes);
+        for (int k = 0; k < n; ++k)
+            for (int i = 0; i < lignes; ++i) {
+                if (sortes[std::size_t(k)] == Tsorte::Texte) {
+                    QString t = Textes[int(g() % Textes.size())];
+                    if (t.isEmpty() && p == 0 && i == 0)
+                        t = Textes[1];
+                    page.setTexteVar(CodeGrandeur(k), i, t);
+                    continue;
+                }
+                (*page.ValeurVar[k])[i] = valeur(g, sortes[std::size_t(k)], k > 0 && (p > 0 || i > 0));
+                if (sortes[std::size_t(k)] == Tsorte::Nombre)
+                    (*page.IncertVar[k])[i] = incertitude(g);
+            }
+        page.affecteVariableP(false);
+    }
+    pageCourante = 1;
+}
+
+class Echanges : public ProgrammeDemarre
+{
+protected:
+    void SetUp() override
+    {
+        ProgrammeDemarre::SetUp();
+        dialogues = std::make_unique<TServiceDialogueScripte>(); // over the start-up's service
+        FormatDateCourte = u"dd/MM/yyyy"_s;
+        SeparateurDecimal = u',';
+    }
+    void TearDown() override
+    {
+        SeparateurDecimal = separateurAvant;
+        dialogues.reset();
+        ProgrammeDemarre::TearDown();
+    }
+
+    QString fichier(const QString &nom) const { return dossier.filePath(nom); }
+
+    // "Copier tableau" of page p, as the grid shows it.
+    static QString copie(int p, bool incert)
+    {
+        pageCourante = p;
+        TsetColonnes permises;
+        int derniere = 0;
+        PermisVariab(incert, permises, derniere);
+        return CopieTableau(incert);
+    }
+    static bool colle(const QString &texte, bool page)
+    {
+        QGuiApplication::clipboard()->setText(texte);
+        return page ? FichierMesuriel.AjoutePressePapier() : FichierMesuriel.LitPressePapier();
+    }
+
+    // The document written by the pair's writer and read back by its reader.
+    bool allerRetour(Tpaire paire, bool incert)
+    {
+        switch (paire) {
+        case Tpaire::Csv: {
+            const QString f = fichier(u"doc.csv"_s);
+            FichierMesuriel.EcritTableur(f);
+            ResetDocument();
+            return FichierMesuriel.LitCSV(f, true);
+        }
+        case Tpaire::Txt: {
+            // The copied table saved by the user as a text file, opened as a table.
+            const QString f = fichier(u"doc.txt"_s);
+            QFile texte(f);
+            if (!texte.open(QIODevice::WriteOnly) || texte.write(copie(1, incert).toUtf8()) < 0)
+                return false;
+            texte.close();
+            ResetDocument();
+            return FichierMesuriel.LitTableur(f);
+        }
+        case Tpaire::CopieDocument: {
+            const QString texte = copie(1, incert);
+            ResetDocument();
+            return colle(texte, false);
+        }
+        case Tpaire::CopiePage: {
+            QStringList textes;
+            for (int p = 1; p <= NbrePages; ++p)
+                textes << copie(p, incert);
+            ResetDocument();
+            for (const QString &t : textes)
+                if (!colle(t, true))
+                    return false;
+            return true;
+        }
+        case Tpaire::Natif: {
+            const QString f = fichier(u"doc.mw3"_s);
+            if (!FichierMesuriel.EcritWin(f))
+                return false;
+            ResetDocument();
+            NomFichierDonnees = f;
+            return FichierMesuriel.LitWin();
+        }
+        default: {
+            const QString f = fichier(u"doc.mxml"_s);
+            if (!FichierMesuriel.EcritXML(f))
+                return false;
+            ResetDocument();
+            return FichierMesuriel.LitXML(f, true);
+        }
+        }
+    }
+
+    std::unique_ptr<TServiceDialogueScripte> dialogues;
+    QChar separateurAvant = SeparateurDecimal;
+    QTemporaryDir temporaire;
+    QDir dossier{temporaire.path()};
+};
+
+// A Variable computed from formule, as the memo makes it, on every page.
+CodeGrandeur Calculee(const QString &nom, const QString &formule)
+{
+    auto *g = new Tgrandeur;
+    g->init(nom, QString(), formule, Variable);
+    int position = 0, longueur = 0;
+    EXPECT_TRUE(g->CompileG(position, longueur, 0)) << MessageErreurCompile.toStdString();
+    g->fonct.SetDependF();
+    const CodeGrandeur c = AjouteGrandeur(g);
+    g->indexG = c;
+    if (!g->UniteDonnee)
+        g->SetUnite();
+    RecalculToutesPages();
+    return c;
+}
+
+// The values of a Variable in the coherent SI unit, its power of ten applied.
+std::vector<double> ValeursSI(const QString &nom, int p = 1)
+{
+    const CodeGrandeur c = IndexNomGrandeur(nom);
+    std::vector<double> v;
+    if (c == grandeurInconnue || pages[p]->ValeurVar[c] == nullptr)
+        return v;
+    for (int i = 0; i < pages[p]->nmes(); ++i)
+        v.push_back((*pages[p]->ValeurVar[c])[i] * std::pow(10.0, grandeurs[c]->puissance));
+    return v;
+}
+
+// The table copied with the uncertainties shown heads them "u(t)", "u(x)": pasted as a
+// document or as a page, they are the uncertainties of t and x again, and no quantity "u".
+TEST_F(Echanges, TheCopiedUncertaintiesPasteBackAsUncertainties)
+{
+    ResetDocument();
+    ModeAcquisition = AcqClavier;
+    LitUniteSaisie(*grandeurs[AjouteExperimentale(u"t"_s, Variable)], u"s"_s);
+    LitUniteSaisie(*grandeurs[AjouteExperimentale(u"x"_s, Variable)], u"m"_s);
+    AjoutePage();
+    Tpage &p = *pages[1];
+    p.SetNmes(3);
+    const std::vector<std::vector<double>> valeurs{{0, 0.5, 1}, {1.25, 2.5, 3.75}, {0.01, 0.01, 0.02}, {0.1, Manque, 0.3}};
+    for (int i = 0; i < 3; ++i) {
+        (*p.ValeurVar[0])[i] = valeurs[0][std::size_t(i)];
+        (*p.ValeurVar[1])[i] = valeurs[1][std::size_t(i)];
+        (*p.IncertVar[0])[i] = valeurs[2][std::size_t(i)];
+        (*p.IncertVar[1])[i] = valeurs[3][std::size_t(i)];
+    }
+    p.affecteVariableP(false);
+    const QString texte = copie(1, true);
+    ASSERT_TRUE(texte.startsWith(u"t\tu(t)\tx\tu(x)\r\n"_s)) << texte.toStdString();
+    const Tgarde tout{true, true, true, Tgarde::Blancs};
+    const QStringList attendu = Instantane(tout);
+    for (const bool page : {false, true}) {
+        SCOPED_TRACE(page ? "Coller page" : "Coller document");
+        ResetDocument();
+        ASSERT_TRUE(colle(texte, page));
+        EXPECT_EQ(Instantane(tout), attendu);
+        EXPECT_EQ(IndexNomGrandeur(u"u"_s), grandeurInconnue);
+    }
+    EXPECT_TRUE(dialogues->vus.empty());
+}
+
+// Units that hold a power of ten no prefix writes, as computed from grams and centimetres
+// (the energy in 10⁻⁷ J, the momentum in 10⁻⁵ m.kg.s⁻¹), or as the grid shows a column with
+// a power of ten of its own: "Exporter CSV" writes them as they are and "Copier tableau" as
+// the grid shows them, the CSV import and the paste read them with their factor, and the
+// native file of the document read back holds the same unit text, read again with it.
+TEST_F(Echanges, UnitsWithAPowerOfTenReadBackWithTheirFactor)
+{
+    struct Cas
+    {
+        const char *paire;
+        TnombreFormat format; // of the computed quantities: Fixe gives the grid's own power
+    };
+    const Cas cas[] = {
+        {"Copier tableau", fDefaut},
+        {"Copier tableau", fFixed},
+        {"Exporter CSV", fDefaut},
+        {"Exporter CSV", fFixed},
+    };
+    for (const Cas &c : cas) {
+        SCOPED_TRACE(u"%1, format %2"_s.arg(QLatin1String(c.paire)).arg(int(c.format)).toStdString());
+        ResetDocument();
+        ModeAcquisition = AcqFichier;
+        LitUniteSaisie(*grandeurs[AjouteExperimentale(u"m"_s, Variable)], u"g"_s);
+        LitUniteSaisie(*grandeurs[AjouteExperimentale(u"v"_s, Variable)], u"cm/s"_s);
+        AjoutePage();
+        Tpage &page = *pages[1];
+        page.SetNmes(2);
+        (*page.ValeurVar[0])[0] = 250;
+        (*page.ValeurVar[0])[1] = 500;
+        (*page.ValeurVar[1])[0] = 120;
+        (*page.ValeurVar[1])[1] = 40;
+        page.affecteVariableP(false);
+        const CodeGrandeur ec = Calculee(u"Ec"_s, u"0.5*m*v^2"_s);
+        const CodeGrandeur p = Calculee(u"p"_s, u"m*v"_s);
+        ASSERT_EQ(grandeurs[ec]->nomUnite(), u"10⁻⁷ J"_s);
+        ASSERT_EQ(grandeurs[p]->nomUnite(), u"10⁻⁵ m.kg.s⁻¹"_s);
+        grandeurs[ec]->FormatU = grandeurs[p]->FormatU = c.format;
+        const std::vector<double> ecSI = ValeursSI(u"Ec"_s), pSI = ValeursSI(u"p"_s);
+        QString uniteEc = grandeurs[ec]->nomUnite(), uniteP = grandeurs[p]->nomUnite(); // as written
+        if (QLatin1String(c.paire) == QLatin1String("Copier tableau")) {
+            const QString texte = copie(1, false);
+            const QStringList montrees = texte.split(u"\r\n"_s).value(1).split(u'\t');
+            ASSERT_EQ(montrees.size(), 4);
+            uniteEc = montrees[2];
+            uniteP = montrees[3];
+            EXPECT_TRUE(uniteP.startsWith(u"10"_s)) << uniteP.toStdString(); // no prefix names it
+            ResetDocument();
+            ASSERT_TRUE(colle(texte, false));
+        } else {
+            const QString f = fichier(u"energie.csv"_s);
+            FichierMesuriel.EcritTableur(f);
+            ResetDocument();
+            ASSERT_TRUE(FichierMesuriel.LitCSV(f, true));
+        }
+        for (int fois = 0; fois < 2; ++fois) {
+            EXPECT_EQ(grandeurs[IndexNomGrandeur(u"Ec"_s)]->nomUnite(), uniteEc);
+            EXPECT_EQ(grandeurs[IndexNomGrandeur(u"p"_s)]->nomUnite(), uniteP);
+            EXPECT_TRUE(grandeurs[IndexNomGrandeur(u"p"_s)]->Correct);
+            EXPECT_THAT(ValeursSI(u"Ec"_s), testing::Pointwise(testing::DoubleNear(1e-12), ecSI));
+            EXPECT_THAT(ValeursSI(u"p"_s), testing::Pointwise(testing::DoubleNear(1e-12), pSI));
+            // The document read back, saved natively and read again.
+            const QString f = fichier(u"energie.mw3"_s);
+            ASSERT_TRUE(FichierMesuriel.EcritWin(f));
+            ResetDocument();
+            NomFichierDonnees = f;
+            ASSERT_TRUE(FichierMesuriel.LitWin());
+        }
+    }
+    EXPECT_TRUE(dialogues->vus.empty());
+}
+
+// A page copied from a document whose x is in mm, pasted as a page into one whose x is in m:
+// the values go into the quantity's unit, uncertainties too.
+TEST_F(Echanges, APageCopiedInAnotherUnitPastesBackInTheQuantitysUnit)
+{
+    auto document = [](const QString &unite) {
+        ResetDocument();
+        ModeAcquisition = AcqClavier;
+        LitUniteSaisie(*grandeurs[AjouteExperimentale(u"x"_s, Variable)], unite);
+        AjoutePage();
+        Tpage &p = *pages[1];
+        p.SetNmes(2);
+        (*p.ValeurVar[0])[0] = 1500;
+        (*p.ValeurVar[0])[1] = 25;
+        (*p.IncertVar[0])[0] = 2;
+        p.affecteVariableP(false);
+    };
+    document(u"mm"_s);
+    const QString texte = copie(1, true);
+    document(u"m"_s);
+    ASSERT_TRUE(colle(texte, true));
+    ASSERT_EQ(NbrePages, 2);
+    EXPECT_EQ(ValeursSI(u"x"_s, 2), (std::vector<double>{1.5, 0.025}));
+    EXPECT_EQ(pages[2]->IncertVar[0].valeur(0), 0.002);
+    EXPECT_TRUE(dialogues->vus.empty());
+}
+
+TEST_F(Echanges, RandomDocumentsReadBackWholeThroughEveryPair)
+{
+    std::mt19937 g(20261217);
+    const Tpaire paires[] = {Tpaire::Csv, Tpaire::CopieDocument, Tpaire::CopiePage,
+                             Tpaire::Txt, Tpaire::Natif,         Tpaire::Xml};
+    for (int d = 0; d < 60; ++d) {
+        const unsigned graine = g();
+        for (const Tpaire paire : paires) {
+            std::mt19937 gd(graine);
+            DocumentAleatoire(gd);
+            const bool incert = gd() % 2 == 0;
+            const Tgarde ce = garde(paire, incert);
+            const QStringList attendu = Instantane(ce);
+            if (paire == Tpaire::Natif && attendu != Instantane(garde(Tpaire::Xml, incert))) {
+                EXPECT_FALSE(CaracteresNonTenusWin().empty()); // the save asks first
+            }
+            SCOPED_TRACE(u"document %1, %2, incertitudes %3"_s.arg(graine).arg(QLatin1String(nomPaire(paire)))
+                             .arg(incert).toStdString());
+            dialogues->vus.clear();
+            ASSERT_TRUE(allerRetour(paire, incert)) << ErreurFichier.toStdString() << '\n'
+                                                    << attendu.join(u'\n').toStdString();
+            EXPECT_EQ(Instantane(ce), attendu);
+            for (const auto &vu : dialogues->vus)
+                ADD_FAILURE() << vu.message.toStdString();
+        }
+    }
+}
+
+} // namespace echanges
