@@ -122,6 +122,11 @@ protected:
         SerialLink::DevicesAjoutes = {board.nom};
         this->demarre();
     }
+    void TearDown() override
+    {
+        board.Eteint();
+        Demarre::TearDown();
+    }
 
     FakeBoard board;
 };

@@ -129,6 +129,16 @@ public:
     // A board that streams from its start, as a sketch without commands does.
     void DemarreFlux() { demarre(); }
     void ArreteFlux() { flux_.stop(); }
+    // The test is over: its generators may hold its body's locals, so the board sends nothing
+    // more, whatever the events still queued for the window ask of it.
+    void Eteint()
+    {
+        cadence_.stop();
+        flux_.stop();
+        genere_ = {};
+        genereFlux_ = {};
+        retenue = {};
+    }
     // The unplugged board.
     void FermeMaitre()
     {
@@ -218,7 +228,7 @@ private:
     }
     void envoieLigneFlux()
     {
-        if (retenue && retenue())
+        if (!genereFlux_ || (retenue && retenue()))
             return;
         const QByteArray l = genereFlux_(kFlux_++);
         lignes.push_back(l);
@@ -234,7 +244,7 @@ private:
     }
     void envoieLigneCadencee()
     {
-        if (restantes_ == 0) {
+        if (restantes_ == 0 || !genere_) {
             cadence_.stop();
             return;
         }
