@@ -5,7 +5,7 @@
 // carets, uncertainties, texts with blanks, quotes, separators and line breaks, dates,
 // times, empty cells; and the fixed cases that failed: the uncertainty columns of the
 // copied table, a unit with a power of ten.
-#include "programme_fixture.h"
+#include "grandeurs_fixture.h"
 
 #include "app/cellulesValeurs.h"
 #include "document/formules/grandeurs.h"
@@ -306,22 +306,6 @@ protected:
     QDir dossier{temporaire.path()};
 };
 
-// A Variable computed from formule, as the memo makes it, on every page.
-CodeGrandeur Calculee(const QString &nom, const QString &formule)
-{
-    auto *g = new Tgrandeur;
-    g->init(nom, QString(), formule, Variable);
-    int position = 0, longueur = 0;
-    EXPECT_TRUE(g->CompileG(position, longueur, 0)) << MessageErreurCompile.toStdString();
-    g->fonct.SetDependF();
-    const CodeGrandeur c = AjouteGrandeur(g);
-    g->indexG = c;
-    if (!g->UniteDonnee)
-        g->SetUnite();
-    RecalculToutesPages();
-    return c;
-}
-
 // The values of a Variable in the coherent SI unit, its power of ten applied.
 std::vector<double> ValeursSI(const QString &nom, int p = 1)
 {
@@ -399,8 +383,8 @@ TEST_F(Echanges, UnitsWithAPowerOfTenReadBackWithTheirFactor)
         (*page.ValeurVar[1])[0] = 120;
         (*page.ValeurVar[1])[1] = 40;
         page.affecteVariableP(false);
-        const CodeGrandeur ec = Calculee(u"Ec"_s, u"0.5*m*v^2"_s);
-        const CodeGrandeur p = Calculee(u"p"_s, u"m*v"_s);
+        const CodeGrandeur ec = GrandeurCalculee(u"Ec"_s, u"0.5*m*v^2"_s);
+        const CodeGrandeur p = GrandeurCalculee(u"p"_s, u"m*v"_s);
         ASSERT_EQ(grandeurs[ec]->nomUnite(), u"10⁻⁷ J"_s);
         ASSERT_EQ(grandeurs[p]->nomUnite(), u"10⁻⁵ m.kg.s⁻¹"_s);
         grandeurs[ec]->FormatU = grandeurs[p]->FormatU = c.format;

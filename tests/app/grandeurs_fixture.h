@@ -15,6 +15,23 @@
 #include <initializer_list>
 #include <vector>
 
+// A Variable computed from formule, as the memo makes it: compiled, added and computed on
+// every page.
+inline CodeGrandeur GrandeurCalculee(const QString &nom, const QString &formule)
+{
+    auto *g = new Tgrandeur;
+    g->init(nom, QString(), formule, Variable);
+    int position = 0, longueur = 0;
+    EXPECT_TRUE(g->CompileG(position, longueur, 0)) << MessageErreurCompile.toStdString();
+    g->fonct.SetDependF();
+    const CodeGrandeur c = AjouteGrandeur(g);
+    g->indexG = c;
+    if (!g->UniteDonnee)
+        g->SetUnite();
+    RecalculToutesPages();
+    return c;
+}
+
 class DocumentGrandeurs : public FenetreDemarree
 {
 protected:
@@ -47,20 +64,7 @@ protected:
         return c;
     }
     // A Variable computed from formule, compiled, added and computed on every page.
-    static CodeGrandeur calculee(const QString &nom, const QString &formule)
-    {
-        auto *g = new Tgrandeur;
-        g->init(nom, QString(), formule, Variable);
-        int position = 0, longueur = 0;
-        EXPECT_TRUE(g->CompileG(position, longueur, 0)) << MessageErreurCompile.toStdString();
-        g->fonct.SetDependF();
-        const CodeGrandeur c = AjouteGrandeur(g);
-        g->indexG = c;
-        if (!g->UniteDonnee)
-            g->SetUnite();
-        RecalculToutesPages();
-        return c;
-    }
+    static CodeGrandeur calculee(const QString &nom, const QString &formule) { return GrandeurCalculee(nom, formule); }
     // A new current page whose columns take the values given, in code order.
     static void page(std::initializer_list<std::vector<double>> colonnes)
     {

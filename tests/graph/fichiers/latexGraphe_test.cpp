@@ -397,6 +397,27 @@ void EcritFichier(const QString &chemin, const QByteArray &octets)
     f.write(octets);
 }
 
+// The export into tex by the user 1000 (the files' owner in these tests), in a child process
+// of that user's rights; it must end without an error.
+void ExporteEnUtilisateur(const QString &tex, const TcontexteLatex &contexte)
+{
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (::setgid(1000) != 0 || ::setuid(1000) != 0)
+            ::_exit(2);
+        try {
+            ExporteLatex(tex, TchoixLatex{}, contexte);
+        } catch (...) {
+            ::_exit(1);
+        }
+        ::_exit(0);
+    }
+    int etat = 0;
+    ASSERT_EQ(::waitpid(pid, &etat, 0), pid);
+    ASSERT_TRUE(WIFEXITED(etat) && WEXITSTATUS(etat) == 0) << etat;
+}
+
 // An export replaces the LaTeX file, never the user's data: it removes only the side files
 // that the old LaTeX file says it wrote, in its mark line, and names; and none that a LaTeX
 // file of the folder names, a copy the user kept or notes of the user's own.
@@ -545,21 +566,7 @@ TEST_F(LatexGraphe, AJournalOfAnotherUserIsNotObeyed)
     EcritFichier(journal, "%mesuriel-latex mesure\nchute.tex\n");
     ASSERT_EQ(::chown(QFile::encodeName(journal).constData(), 1234, 1234), 0);
 
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        if (::setgid(1000) != 0 || ::setuid(1000) != 0)
-            ::_exit(2);
-        try {
-            ExporteLatex(chemin(u"autre.tex"_s), TchoixLatex{}, contexte);
-        } catch (...) {
-            ::_exit(1);
-        }
-        ::_exit(0);
-    }
-    int etat = 0;
-    ASSERT_EQ(::waitpid(pid, &etat, 0), pid);
-    ASSERT_TRUE(WIFEXITED(etat) && WEXITSTATUS(etat) == 0) << etat;
+    ExporteEnUtilisateur(chemin(u"autre.tex"_s), contexte);
     EXPECT_EQ(Octets(aMoi), "0\t1\n");
     EXPECT_EQ(Octets(journal), "%mesuriel-latex mesure\nchute.tex\n");
 
@@ -604,21 +611,7 @@ TEST_F(LatexGraphe, AJournalOthersMayHaveWrittenIsNotObeyed)
         if (parLien) {
             ASSERT_EQ(::link(QFile::encodeName(echange).constData(), QFile::encodeName(journal).constData()), 0);
         }
-        const pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            if (::setgid(1000) != 0 || ::setuid(1000) != 0)
-                ::_exit(2);
-            try {
-                ExporteLatex(chemin(u"autre.tex"_s), TchoixLatex{}, contexte);
-            } catch (...) {
-                ::_exit(1);
-            }
-            ::_exit(0);
-        }
-        int etat = 0;
-        ASSERT_EQ(::waitpid(pid, &etat, 0), pid);
-        ASSERT_TRUE(WIFEXITED(etat) && WEXITSTATUS(etat) == 0) << etat;
+        ExporteEnUtilisateur(chemin(u"autre.tex"_s), contexte);
         EXPECT_EQ(Octets(aMoi), "0\t1\n") << parLien;
         QFile::remove(journal);
         QFile::remove(echange);
