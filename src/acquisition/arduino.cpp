@@ -463,9 +463,7 @@ void TArduinoForm::TraiteLigne(const QString &ligne)
     liste = DecoupeLigne(ligne);
     if (liste.isEmpty())
         return;
-    // With the board's clock, the first field of a temporal line is its time, no channel.
-    const bool champTemps = tempsArduino && !pointparpoint;
-    NbreColonnes = std::min(int(liste.size()) - (champTemps ? 1 : 0), 6);
+    NbreColonnes = std::min(int(liste.size()) - (champTemps() ? 1 : 0), 6);
     if (pointparpoint) {
         grapheA->monde[0]->valeurC = indiceCourant;
         for (int i = 1; i <= 6; ++i)
@@ -487,7 +485,7 @@ void TArduinoForm::AjoutePointTemporel()
         return;
     std::array<double, 7> valeurs{};
     try {
-        if (tempsArduino) {
+        if (champTemps()) {
             NbreColonnes = std::min(int(liste.size()) - 1, 6);
             for (int k = 0; k <= NbreColonnes; ++k)
                 valeurs[std::size_t(k)] = ChaineVersReel(liste[k]);
@@ -737,7 +735,7 @@ void TArduinoForm::TimerGrapheTimer()
 {
     for (int i = 1; i <= 6; ++i) {
         QString texte;
-        const int champ = tempsArduino ? i : i - 1;
+        const int champ = champTemps() ? i : i - 1;
         if (i <= NbreColonnes && champ < liste.size()) {
             const TmondeArduino &m = *grapheA->monde[std::size_t(i)];
             texte = m.nom + u'=' + liste[champ] + u' ' + m.unite;

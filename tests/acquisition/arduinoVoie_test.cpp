@@ -498,6 +498,26 @@ TEST_F(ArduinoVoie, EveryTransferIsDrawnAtOnceOnTheGraphInFront)
     capture(fenetre.get(), QStringLiteral("arduinoTroisTransferts"));
 }
 
+// Point by point after the board's clock was chosen: that temporal option, hidden in point
+// mode, does not act; each field shows under its channel, as it is recorded.
+TEST_F(ArduinoVoie, PointByPointShowsEachFieldAsRecordedWhateverTheHiddenClockOption)
+{
+    TArduinoForm &f = ouvre();
+    options(f, [](TArduinoDlg &dlg) { dlg.ExTempsArduinoBtn->click(); });
+    options(f, [](TArduinoDlg &dlg) { dlg.PointRB->setChecked(true); });
+    ASSERT_TRUE(f.pointparpoint);
+    ASSERT_TRUE(f.tempsArduino);
+    board.Cadence(10, [](int) { return QByteArray("77,88\r\n"); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.NbreColonnes == 2 && f.grapheA->monde[2]->valeurC == 88; }, 30000));
+    f.StartBtn->click();
+    f.TimerGrapheTimer();
+    EXPECT_EQ(f.labelVoie[1]->text(), QStringLiteral("X=77 "));
+    EXPECT_EQ(f.labelVoie[2]->text(), QStringLiteral("Y=88 "));
+    EXPECT_EQ(f.grapheA->monde[1]->Valeur[0], 77);
+    EXPECT_EQ(f.grapheA->monde[2]->Valeur[0], 88);
+    capture(&f, QStringLiteral("arduinoPointApresTempsCarte"));
+}
+
 // The example sketches run at the speed their settings give the window: a window at its
 // default speed, or at the speed an oscilloscope preset left (115200), on each example of
 // the options, reads its sketch at the sketch's speed.
