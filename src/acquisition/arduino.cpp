@@ -247,9 +247,8 @@ void TArduinoForm::FormClose()
     if (tempsActif)
         StopBtnClick(); // the sweep ends as "Stop" ends it: shown again, the window offers a new one
     tempsActif = false;
-    TimerAcq->stop();
     TimerGraphe->stop();
-    VoieSerie->Ferme();
+    fermeVoie();
     EcritReglages();
     DocumentApresAcquisition();
 }
@@ -288,10 +287,17 @@ void TArduinoForm::AppliqueMode()
 
 void TArduinoForm::OuvreVoie()
 {
-    if (!VoieSerie->Active() && !VoieSerie->DeviceName.isEmpty() && !VoieSerie->Ouvre())
-        AfficheErreur(constmes::ProblemeVoieSerie);
-    if (!VoieSerie->Active())
+    if (!VoieSerie->Active()) {
+        // A port opened again reads a new board's values, or none: nothing read before is
+        // current any more.
+        oublieLigne();
+        if (!VoieSerie->DeviceName.isEmpty() && !VoieSerie->Ouvre())
+            AfficheErreur(constmes::ProblemeVoieSerie);
+    }
+    if (!VoieSerie->Active()) {
+        StartBtn->setEnabled(false);
         return;
+    }
     chaineLue.clear();
     enAttente_.clear();
     VoieSerie->Clear();
@@ -359,13 +365,30 @@ void TArduinoForm::repaint_() { PaintBox->update(); }
 
 void TArduinoForm::intervalleLecture() { TimerAcq->setInterval(VoieSerie->Vitesse == VitesseLente ? 20 : 2); }
 
-void TArduinoForm::erreurLecture()
+void TArduinoForm::fermeVoie()
 {
     TimerAcq->stop();
-    tempsActif = false;
     VoieSerie->Ferme();
-    StopBtn->setEnabled(false);
     StartBtn->setEnabled(false);
+    StopBtn->setEnabled(false);
+    oublieLigne();
+}
+
+void TArduinoForm::oublieLigne()
+{
+    liste.clear();
+    NbreColonnes = -1;
+    chaineLue.clear();
+    enAttente_.clear();
+    for (int k = 1; k < int(grapheA->monde.size()); ++k)
+        grapheA->monde[std::size_t(k)]->valeurC = NAN;
+    TimerGrapheTimer(); // no label keeps a value of the line forgotten
+}
+
+void TArduinoForm::erreurLecture()
+{
+    tempsActif = false;
+    fermeVoie();
     ToolsBtn->setEnabled(true);
     AfficheErreur(constmes::VerifierVoieSerie);
 }
@@ -381,8 +404,6 @@ void TArduinoForm::TimerAcqTimer()
             throw EMesuriel(constmes::VerifierVoieSerie);
         DecodeOctets(octets);
     } catch (const Exception &) {
-        enAttente_.clear();
-        chaineLue.clear();
         erreurLecture();
         return;
     }
@@ -660,7 +681,10 @@ void TArduinoForm::StartBtnClick()
     grapheA->indexRoll = 0;
     if (pointparpoint) {
         grapheA->monde[0]->valeurC = indiceCourant;
-        if (indiceCourant < NbreMaxPointsArduino) {
+        // Only the values of a line the open port brought are recorded.
+        if (NbreColonnes < 1)
+            AfficheErreur(constmes::AucuneLigneRecue);
+        else if (indiceCourant < NbreMaxPointsArduino) {
             rangePoint(indiceCourant, false);
             ++indiceCourant;
             nonTransferes_ = true;
@@ -790,10 +814,8 @@ void TArduinoForm::PaintBoxPaint(Tcanvas &canvas)
 void TArduinoForm::ToolsBtnClick()
 {
     tempsActif = false;
-    StopBtn->setEnabled(false);
-    TimerAcq->stop();
     TimerGraphe->stop();
-    VoieSerie->Ferme();
+    fermeVoie();
     ListeVoies();
     if (SerialDevices.isEmpty()) {
         AfficheErreur(constmes::PasDeVoieSerie);
