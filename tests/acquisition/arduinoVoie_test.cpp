@@ -565,6 +565,32 @@ TEST_F(ArduinoVoie, PointByPointShowsEachFieldAsRecordedWhateverTheHiddenClockOp
     capture(&f, QStringLiteral("arduinoPointApresTempsCarte"));
 }
 
+// A first window's options show its defaults: point by point, and, once "Temporel" is
+// chosen, the triggered mode on a rising threshold, single shot.
+TEST_F(ArduinoVoie, AFreshWindowsOptionsShowItsDefaults)
+{
+    TArduinoForm &f = ouvre();
+    ASSERT_EQ(f.modeTemps, mDeclenche);
+    QString mode, declenchement;
+    bool point = false, monocoup = false;
+    QTimer::singleShot(0, [&] {
+        auto *dlg = qobject_cast<TArduinoDlg *>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        point = dlg->PointRB->isChecked();
+        dlg->TempsRB->setChecked(true);
+        mode = dlg->tempsCB->currentText();
+        declenchement = dlg->TriggerCB->currentText();
+        monocoup = dlg->MonocoupCB->isChecked();
+        capture(dlg, QStringLiteral("arduinoDlgDefaut"));
+        dlg->EscapeBtn->click();
+    });
+    f.ToolsBtn->click();
+    EXPECT_TRUE(point);
+    EXPECT_EQ(mode, QStringLiteral("Déclenché"));
+    EXPECT_EQ(declenchement, QStringLiteral("seuil montant"));
+    EXPECT_TRUE(monocoup);
+}
+
 // The example sketches run at the speed their settings give the window: a window at its
 // default speed, or at the speed an oscilloscope preset left (115200), on each example of
 // the options, reads its sketch at the sketch's speed.
