@@ -414,6 +414,7 @@ inline const QString PasDeVoieSerie = QStringLiteral("Pas de voie série");
 inline const QString ProblemeVoieSerie = QStringLiteral("Problème voie série");
 inline const QString VerifierVoieSerie = QStringLiteral("Vérifier la voie série");
 inline const QString VerifierVitesseSerie = QStringLiteral("Vérifier la vitesse de la voie série");
+inline const QString AucuneLigneRecue = QStringLiteral("Aucune ligne reçue de la carte : rien à enregistrer");
 // %1: the watched channel's name, value and unit; %2: the threshold and its unit
 inline const QString AttenteDeclenchement = QStringLiteral("Attente du déclenchement : %1 (seuil %2)");
 inline const QString PointsNonTransferesPerdus =
