@@ -109,7 +109,7 @@ bool TfichierAtomique::Valide()
     refuseProtege(); // protected while it was written
     const QByteArray natif = cheminNatif(temporaire_);
     ok = ok && memeFichier(handle(), natif)
-         && (enPlace_ ? ecritEnPlace() : remplace(temporaire_, cible_));
+         && (enPlace_ ? ecritEnPlace() : renommeParDessus(temporaire_, cible_));
     if (!ok || enPlace_) { // written in place, the temporary has served
         Abandonne();
         return ok;

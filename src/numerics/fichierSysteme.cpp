@@ -202,7 +202,7 @@ bool renommeSansRemplacer(const QString &de, const QString &debut, QStringView f
     return ok;
 }
 
-bool remplace(const QString &de, const QString &vers)
+bool renommeParDessus(const QString &de, const QString &vers)
 {
     const int dossier = ouvreSansLien(QFileInfo(vers).path(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (dossier < 0)

@@ -78,7 +78,7 @@ bool renommeSansRemplacer(const QString &de, const QString &debut, QStringView f
 
 // The file de renamed vers, which it replaces, in their folder (both names are in the same
 // one) as ouvreSansLien opens it; false when it could not be.
-bool remplace(const QString &de, const QString &vers);
+bool renommeParDessus(const QString &de, const QString &vers);
 
 // All the bytes at position in the file fd.
 bool ecritTout(int fd, const char *octets, std::size_t longueur, off_t position);

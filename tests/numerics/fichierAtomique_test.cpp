@@ -171,7 +171,11 @@ protected:
         const pid_t pid = ::fork();
         if (pid == 0) {
             const bool change = ::setgroups(1, &groupe) == 0 && ::setgid(uid) == 0 && ::setuid(uid) == 0;
-            ::_exit(!change ? 2 : f() ? 0 : 1);
+            try {
+                ::_exit(!change ? 2 : f() ? 0 : 1);
+            } catch (...) { // never back into the test's own run
+                ::_exit(3);
+            }
         }
         int etat = -1;
         EXPECT_EQ(::waitpid(pid, &etat, 0), pid);
