@@ -162,6 +162,7 @@ void TStatOptDlg::FormShow()
         EditAmplitude->setText(FormatPrecision(s.EcartDist));
         EditDebut->setText(FormatPrecision(s.DebutDist));
         EditCible->setText(std::isnan(s.Cible) ? QString() : FormatPrecision(s.Cible));
+        editIncertCible->setText(s.ecartTypeCible == 0 ? QString() : FormatPrecision(s.ecartTypeCible));
         const QSignalBlocker bloque(ClasseGroupe);
         ClasseGroupe->setCurrentRow(std::clamp(int(s.ClasseStat), 0, ClasseGroupe->count() - 1));
         NombreSpin->setValue(s.NbreClasse);
@@ -237,6 +238,9 @@ void TStatOptDlg::OKBtnClick()
             s.DebutDist = debut;
     }
     s.Cible = nombre(EditCible->text());
+    // The reference's standard uncertainty weighs in the Z-score; none typed is none.
+    const double incertitude = nombre(editIncertCible->text());
+    s.ecartTypeCible = std::isfinite(incertitude) ? std::abs(incertitude) : 0;
 }
 
 TchoixStat TStatOptDlg::Choix() const

@@ -108,6 +108,51 @@ TEST_F(Statistique, HelpKeepsTheReferenceTypedForOK)
     EXPECT_EQ(StatPage->Cible, 2.5);
 }
 
+// "Incertitude-type référence" typed in the options weighs in the Z-score, |reference − m| /
+// √(u(m)² + u²), shown in the grid; the dialog shows it again for the page.
+TEST_F(Statistique, TheZScoreTakesTheReferenceUncertaintyTyped)
+{
+    const TVecteur longueurs{9.8, 10.1, 10.3, 9.9, 10.4};
+    document({{"L", longueurs}}, "cm");
+    montreOnglet();
+    double m = 0, s2 = 0;
+    for (double x : longueurs)
+        m += x;
+    m /= double(longueurs.size());
+    for (double x : longueurs)
+        s2 += (x - m) * (x - m);
+    const double um2 = s2 / double(longueurs.size() - 1) / double(longueurs.size()); // u(m)²
+    const struct
+    {
+        QString texte;
+        double u;
+    } cas[] = {{QString(), 0}, {QStringLiteral("0,5"), 0.5}, {QStringLiteral("3"), 3}};
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.texte.toStdString());
+        QTimer::singleShot(0, [&c] {
+            auto *dlg = qobject_cast<TStatOptDlg *>(QApplication::activeModalWidget());
+            ASSERT_NE(dlg, nullptr);
+            dlg->EditCible->setText(QStringLiteral("10"));
+            dlg->editIncertCible->setText(c.texte);
+            dlg->OKBtn->click();
+        });
+        OngletStat->OptionStatBtn->click();
+        fenetre->PaintBoxStat->repaint();
+        const double z = std::abs(10 - m) / std::sqrt(um2 + c.u * c.u);
+        EXPECT_NEAR(StatPage->Zscore, z, 1e-12 * z);
+        ASSERT_EQ(OngletStat->StatGrid->rowCount(), 12);
+        EXPECT_EQ(OngletStat->StatGrid->item(10, 0)->text(), "Z-score");
+        EXPECT_EQ(OngletStat->StatGrid->item(10, 1)->text(), FormatPrecision(z));
+    }
+    capture(fenetre.get(), QStringLiteral("statistique_zscore"));
+    StatOptDlg->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(StatOptDlg->EditCible->text(), FormatPrecision(10));
+    EXPECT_EQ(StatOptDlg->editIncertCible->text(), FormatPrecision(3));
+    capture(StatOptDlg, QStringLiteral("statistique_options_incertitude"));
+    StatOptDlg->hide();
+}
+
 TEST_F(Statistique, PictureOfTheDialog)
 {
     document({{"x", {1, 2, 3, 4}}, {"n", {4, 3, 2, 1}}});
