@@ -839,11 +839,15 @@ bool TFMesurielMain::DemandeSauvegarde()
 }
 
 // The expressions typed since the document was read or saved are changes too, before any
-// compilation counts them.
+// compilation counts them; so is a value typed in a grid and not yet entered, which is
+// entered first.
 bool TFMesurielMain::documentModifie()
 {
-    if (FValeurs != nullptr && FValeurs->MemoDiffere())
-        ModifFichier = true;
+    if (FValeurs != nullptr) {
+        FValeurs->TermineSaisies();
+        if (FValeurs->MemoDiffere())
+            ModifFichier = true;
+    }
     return ModifFichier;
 }
 
