@@ -577,7 +577,8 @@ void TFMesurielMain::WMMesMaj(TtypeMaj typeMaj)
     }
     if (estCode(typeMaj, {ListeGrandeurs, NouvellesDonnees, NomGrandeur}))
         FValeurs->RemplitListeGrandeurs();
-    if (WindowTab->currentWidget() == StatTab)
+    // A closed document's statistics settings go with it, whichever tab is in front.
+    if (WindowTab->currentWidget() == StatTab || typeMaj == TtypeMaj::DocumentFerme)
         ServiceVues().MajStatistique(typeMaj);
     ServiceVues().MajFourier(typeMaj);
     // A closed document leaves nothing in the parameters graph, shown or not: its annotations

@@ -457,7 +457,16 @@ void TongletStat::StatistiqueOpen()
 
 void TongletStat::MajStatistique(TtypeMaj code)
 {
-    if (StatOptDlg == nullptr || pageCourante <= 0 || GrapheStat == nullptr)
+    if (StatOptDlg == nullptr || GrapheStat == nullptr)
+        return;
+    if (code == TtypeMaj::DocumentFerme) { // its pages are gone with their statistics
+        if (StatPageValide())
+            StatPage->StatOK = false;
+        StatOptDlg->NouveauDocument();
+        GrapheStat->modif = {gmXY};
+        return;
+    }
+    if (pageCourante <= 0)
         return;
     GrapheStat->modif = {gmXY};
     using enum TtypeMaj;
@@ -480,12 +489,6 @@ void TongletStat::MajStatistique(TtypeMaj code)
     case LignesModifiees:
     case SelectionPages:
     case ParametresEdites: FMesurielMain->PaintBoxStat->update(); break;
-    case DocumentFerme: // its pages are gone with their statistics
-        StatOptDlg->NomStat.clear();
-        if (StatPageValide())
-            StatPage->StatOK = false;
-        StatPage = nullptr;
-        break;
     default: break;
     }
 }

@@ -153,6 +153,52 @@ TEST_F(Statistique, TheZScoreTakesTheReferenceUncertaintyTyped)
     StatOptDlg->hide();
 }
 
+// One document after another: the quantity chosen in the list, the curves and marks ticked
+// and the grid of the statistics graph are the document's. The same table opened again
+// without saving shows its own statistics again: its second variable, no curve, no grid.
+TEST_F(Statistique, TheSettingsOfADocumentDoNotStayForTheNext)
+{
+    const QString csv = home.path() + QStringLiteral("/mesures.csv");
+    {
+        QFile f(csv);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x;y\n0,5;1,25\n1,5;2,5\n2,5;3,75\n3,5;4,4\n");
+    }
+    const auto ouvre = [&] {
+        dialogues->noms = {csv};
+        dialogues->reponses = {TreponseDialogue::Non};
+        fenetre->FileOpenItem->trigger();
+        ASSERT_EQ(NomFichierDonnees, csv);
+        montreOnglet();
+    };
+    ouvre();
+    ASSERT_EQ(StatOptDlg->NomStat, "y");
+    fenetre->ListeNom->setCurrentIndex(0);
+    ASSERT_EQ(StatOptDlg->NomStat, "x");
+    QTimer::singleShot(0, [] {
+        auto *dlg = qobject_cast<TStatOptDlg *>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        dlg->CourbeGaussCB->setChecked(true);
+        dlg->int2SigmaCB->setChecked(true);
+        dlg->GrilleCB->setChecked(true);
+        dlg->OKBtn->click();
+    });
+    OngletStat->OptionStatBtn->click();
+    fenetre->PaintBoxStat->repaint();
+    ASSERT_NE(courbe("gauss"), nullptr);
+    ASSERT_TRUE(GrapheStat->OptionGraphe.contient(OgQuadrillage));
+
+    ouvre();
+    EXPECT_EQ(StatOptDlg->NomStat, "y");
+    EXPECT_EQ(fenetre->ListeNom->currentText(), "y");
+    EXPECT_EQ(StatOptDlg->construction.titre, "Statistique : y");
+    for (const QCheckBox *c : {StatOptDlg->CourbeGaussCB, StatOptDlg->int2SigmaCB, StatOptDlg->GrilleCB})
+        EXPECT_FALSE(c->isChecked()) << c->objectName().toStdString();
+    EXPECT_EQ(courbe("gauss"), nullptr);
+    EXPECT_TRUE(StatOptDlg->construction.marques.empty());
+    EXPECT_FALSE(GrapheStat->OptionGraphe.contient(OgQuadrillage));
+}
+
 TEST_F(Statistique, PictureOfTheDialog)
 {
     document({{"x", {1, 2, 3, 4}}, {"n", {4, 3, 2, 1}}});
