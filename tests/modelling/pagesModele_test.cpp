@@ -504,3 +504,55 @@ TEST_F(PagesModele, EachPageShowsItsOwnFitRangeMarkers)
 }
 
 } // namespace
+
+namespace {
+
+// Four charges fitted one a page and saved as a native document ("Enregistrer"), opened
+// again: the model text and each page's parameters come back, and the panel says on every
+// page, before and after a page trip, that the fit is to be made; "Ajuster" makes it, and the
+// next page is fitted as it is shown.
+TEST_F(PagesModele, ANativeDocumentSavedAfterAFitOpensReadyToFit)
+{
+    ouvreQuatreCharges();
+    ajusteChaqueCharge();
+    while (pageCourante > 1)
+        fenetre->PagePrecBtn->click();
+    const double tau1 = Param(QStringLiteral("tau"));
+    const QString nom = dossier.filePath(QStringLiteral("charges.mw3"));
+    NomFichierDonnees = nom;
+    ASSERT_TRUE(fenetre->FileSaveItemClick());
+    ModifFichier = false;
+    fenetre->OuvreFichierExterieur(nom);
+    ASSERT_EQ(NomFichierDonnees, nom);
+    fenetre->WindowTab->setCurrentWidget(fenetre->GrapheTab);
+    peintGraphe();
+    ASSERT_EQ(NbrePages, 4);
+    ASSERT_FALSE(fenetre->PanelModele->isHidden());
+    EXPECT_EQ(fenetre->MemoModele->toPlainText(), QStringLiteral("uC'=(E-uC)/tau"));
+    EXPECT_DOUBLE_EQ(Param(QStringLiteral("tau")), tau1);
+    const QString attente = constmes::OptimisationAfaire;
+    EXPECT_EQ(fenetre->MemoResultat->toPlainText(), attente);
+    for (int p = 2; p <= NbrePages; ++p) {
+        fenetre->PageSuivBtn->click();
+        peintGraphe();
+        EXPECT_EQ(fenetre->MemoResultat->toPlainText(), attente) << p;
+    }
+    while (pageCourante > 1)
+        fenetre->PagePrecBtn->click();
+    EXPECT_EQ(fenetre->MemoResultat->toPlainText(), attente);
+    EXPECT_FALSE(ModifFichier);
+    capture(fenetre->GraphePanel, QStringLiteral("ouvertPretAAjuster"));
+
+    QTest::mouseClick(fenetre->AjusteBtn, Qt::LeftButton);
+    ASSERT_TRUE(PageCourante()->ModeleCalcule);
+    EXPECT_NEAR(Param(QStringLiteral("tau")), tau1, 1e-6 * tau1);
+    EXPECT_TRUE(fenetre->MemoResultat->toPlainText().contains(constmes::IncertSur));
+    fenetre->PageSuivBtn->click();
+    ASSERT_TRUE(PageCourante()->ModeleCalcule);
+    EXPECT_NEAR(Param(QStringLiteral("tau")), Tau(2), 0.02 * Tau(2));
+    EXPECT_TRUE(fenetre->MemoResultat->toPlainText().contains(constmes::IncertSur));
+    peintGraphe();
+    EXPECT_EQ(CourbesModeleAffichees().size(), 1u);
+}
+
+} // namespace
