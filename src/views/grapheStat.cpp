@@ -420,6 +420,11 @@ void TongletStat::OptionsStatItemClick()
     if (dlg.exec() == QDialog::Accepted) {
         if (GrapheStat != nullptr)
             GrapheStat->modif.inclut(gmXY);
+        // The tab's list names the quantity the options chose, as the graph will.
+        QComboBox *liste = FMesurielMain->ListeNom;
+        const QSignalBlocker bloque(liste);
+        if (const int i = liste->findText(dlg.NomStat); i >= 0)
+            liste->setCurrentIndex(i);
         FMesurielMain->PaintBoxStat->update();
     }
 }

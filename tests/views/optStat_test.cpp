@@ -199,6 +199,31 @@ TEST_F(Statistique, TheSettingsOfADocumentDoNotStayForTheNext)
     EXPECT_FALSE(GrapheStat->OptionGraphe.contient(OgQuadrillage));
 }
 
+// Another quantity chosen in the options: the tab's list and the dialog's title name it at
+// once, as the graph and the grids do.
+TEST_F(Statistique, TheListAndTheTitleFollowTheQuantityTheOptionsChose)
+{
+    document({{"a", {1, 2, 3, 4}}, {"b", {5, 7, 7, 9}}, {"c", {1, 1, 2, 3}}});
+    montreOnglet();
+    ASSERT_EQ(fenetre->ListeNom->currentText(), "b");
+    QTimer::singleShot(0, [] {
+        auto *dlg = qobject_cast<TStatOptDlg *>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        dlg->ListeGr->setCurrentRow(2);
+        dlg->OKBtn->click();
+    });
+    OngletStat->OptionStatBtn->click();
+    ASSERT_EQ(StatOptDlg->NomStat, "c");
+    EXPECT_EQ(fenetre->ListeNom->currentText(), "c");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(StatOptDlg->windowTitle(), "Statistique : c");
+    EXPECT_EQ(OngletStat->StatGrid->item(2, 1)->text().left(1), "3");
+    // Chosen back in the list: the dialog's title follows too.
+    fenetre->ListeNom->setCurrentIndex(0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(StatOptDlg->windowTitle(), "Statistique : a");
+}
+
 TEST_F(Statistique, PictureOfTheDialog)
 {
     document({{"x", {1, 2, 3, 4}}, {"n", {4, 3, 2, 1}}});
