@@ -177,6 +177,8 @@ private:
     void changeOrigine();
     void choisitBornes();
     void relacheBorne(TBorneShape &b);
+    // The marker held by the mouse let go where its row is, its range unchanged.
+    void lacheBorne();
     void basculePointVecteur();
     void placeReticule(QPointF P);
     void deplaceReticuleDonnees(QPointF P);

@@ -17,6 +17,7 @@
 #include "../files/reponseNomFichier.h"
 
 #include <QClipboard>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -319,6 +320,32 @@ TEST_F(OngletGraphe, OKDuDialogueDesCoordonnees)
     EXPECT_TRUE(graphe().etatModele.vide());
     EXPECT_TRUE(fenetre->PanelModele->isHidden());
     EXPECT_EQ(graphe().curseur, curSelect);
+}
+
+// A document whose file gives its graph the grid, then a table pasted as a new document
+// ("Presse-papiers"): the grid was that document's, the new graph has the user's options.
+TEST_F(OngletGraphe, LaGrilleDUnDocumentNeResteNiPourLeSuivant)
+{
+    ASSERT_FALSE(ReglagesGraphe.OptionGrapheDefaut.contient(OgQuadrillage));
+    document();
+    peintEcran();
+    graphe().OptionGraphe.inclut(OgQuadrillage);
+    const QString fichier = dossier.filePath(QStringLiteral("grille.mw3"));
+    ASSERT_TRUE(FichierMesuriel.EcritWin(fichier));
+    ModifFichier = false;
+    dialogues->noms = {fichier};
+    fenetre->FileOpenItem->trigger();
+    ASSERT_EQ(NomFichierDonnees, fichier);
+    peintEcran();
+    ASSERT_TRUE(graphe().OptionGraphe.contient(OgQuadrillage)); // the file's
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("t\tx\r\n0\t1,5\r\n1\t2,5\r\n2\t4\r\n"));
+    dialogues->reponses = {TreponseDialogue::Non};
+    fenetre->FileNewClipItem->trigger();
+    ASSERT_EQ(ModeAcquisition, AcqClipBoard);
+    fenetre->WindowTab->setCurrentWidget(fenetre->GrapheTab);
+    peintEcran(QStringLiteral("documentColleSansGrille"));
+    EXPECT_EQ(graphe().OptionGraphe, ReglagesGraphe.OptionGrapheDefaut);
 }
 
 TEST_F(OngletGraphe, EnregistrerCopierImprimer)
