@@ -107,7 +107,11 @@ void modelisation()
         Tpage *page = pages[std::size_t(j)];
         if (page == nullptr || !page->Active)
             continue;
-        AjouteTexteLatex(EchappeLatex(page->TitrePage()));
+        // Each title starts a paragraph of its own, none indented: the first one no more than
+        // those that follow a list.
+        if (!ListeLatex.last().isEmpty())
+            AjouteLigneLatex(QString());
+        AjouteLigneLatex(QStringLiteral("\\noindent ") + TexteUtilisateurLatex(page->TitrePage()));
         // The results in LaTeX form from modelling; else the display lines, as plain text.
         const bool latex = MajResultatLatex(j);
         if (page->TexteResultatModele.isEmpty())

@@ -491,4 +491,56 @@ TEST_F(OngletGraphe, Captures)
     EXPECT_TRUE(graphe().BorneDebut[1]->Visible);
 }
 
+// x = 2t plotted, model 1 fitted on rows 2 to 10, with residuals of several sizes, then y on a
+// right axis of the graph as well: both abscissas line up, an abscissa at the same pixel in
+// both graphs, the graph giving the residuals' labels their room.
+TEST_F(OngletGraphe, TheResidualsAbscissaLinesUpWithTheGraphs)
+{
+    document(1);
+    coordonnee(1, "t", "x");
+    Tpage &p = *pages[1];
+    Tmodele &m = *Modeles[1];
+    m.indexX = t;
+    m.indexY = x;
+    m.genreC = g_fonction;
+    m.calcul = CreeOperateur(u'*', CreeNombre(20), CreeGrandeur(grandeurs[t]));
+    NbreModele = 1;
+    p.Debut[1] = 2;
+    p.Fin[1] = 10;
+    p.ModeleCalcule = true;
+    for (int i = 0; i < p.nmes(); ++i)
+        p.Theorique(1)[std::size_t(i)] = 2.0 * i;
+    graphe().etatModele = {ModeleDefini, ModeleConstruit};
+    fenetre->PanelModele->show();
+    fenetre->ResidusItem->setChecked(true);
+    ASSERT_FALSE(fenetre->PaintBoxResidu->isHidden());
+    auto &stat = m.ResiduStat;
+    if (!stat)
+        stat = std::make_unique<TcalculStatistiqueResidu>();
+    // y on the right axis too: the graph's curve area ends before its labels.
+    for (const auto &[droite, ecart] : std::initializer_list<std::pair<bool, double>>{
+             {false, 0.3}, {false, 0.0012}, {false, 2.5e5}, {true, 0.3}, {true, 1500}}) {
+        SCOPED_TRACE(std::to_string(droite) + ' ' + std::to_string(ecart));
+        if (droite)
+            coordonnee(2, "t", "y", 2);
+        stat->SetValeur(9, 2);
+        for (int i = 0; i < 9; ++i)
+            stat->Residus[std::size_t(i)] = ecart * std::sin(i);
+        stat->t95 = std::abs(ecart) * 1.5;
+        stat->StatOK = true;
+        peintEcran();
+        service.SetCoordonneeResidu(graphe().monde[0].mini, graphe().monde[0].maxi);
+        const auto alignees = [this] {
+            const Tmonde &a = graphe().monde[0], &b = residu().monde[0];
+            return residu().courbes.size() == 1 && std::abs(a.affecte(a.mini) - b.affecte(a.mini)) < 0.5 &&
+                   std::abs(a.affecte(a.maxi) - b.affecte(a.maxi)) < 0.5;
+        };
+        EXPECT_TRUE(QTest::qWaitFor(alignees, 5000))
+            << graphe().LimiteCourbe.left() << ' ' << residu().LimiteCourbe.left() << ' '
+            << graphe().LimiteCourbe.right() << ' ' << residu().LimiteCourbe.right();
+        if (droite)
+            capture(fenetre->GraphePanel, QStringLiteral("graphe_residus_alignes"));
+    }
+}
+
 } // namespace
