@@ -988,6 +988,44 @@ TEST_F(Documents, MergeAddsThePagesAndMarksTheDocument)
     EXPECT_TRUE(erreurs().empty());
 }
 
+// "Fusionner" of a native document whose memo defines quantities the open one lacks: they
+// are added to the memo and computed on the merged page at once; "Mise à jour" then runs.
+TEST_F(Documents, MergedDefinitionsAreComputed)
+{
+    const QString csv = dossier->filePath(QStringLiteral("pendule.csv"));
+    {
+        QFile f(csv);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("t (s);theta (rad)\n0;0,2\n0,1;0,19\n0,2;0,17\n");
+    }
+    ouvre(csv);
+    ASSERT_EQ(NbrePages, 1);
+    dialogues->noms = {RepExemples + QStringLiteral("Pendule.mw3")};
+    fenetre->FileAddItem->trigger();
+    ASSERT_EQ(NbrePages, 2);
+    EXPECT_TRUE(erreurs().empty());
+    EXPECT_TRUE(FValeurs->Memo->toPlainText().contains(u"omega=d(theta)/d(t)"_s));
+    const Tpage &p = *pages[2];
+    for (const QString &nom : {u"omega"_s, u"Ep"_s, u"Ec"_s, u"E"_s}) {
+        const CodeGrandeur c = IndexNom(nom);
+        ASSERT_NE(c, grandeurInconnue) << nom.toStdString();
+        ASSERT_TRUE(p.ValeurVar[c]) << nom.toStdString();
+        EXPECT_TRUE(std::isfinite((*p.ValeurVar[c])[5])) << nom.toStdString();
+    }
+    // E = Ep + Ec, each from the page's constants m, L and g.
+    const auto val = [&p](const QString &nom, int i) { return (*p.ValeurVar[IndexNom(nom)])[i]; };
+    EXPECT_DOUBLE_EQ(val(u"E"_s, 5), val(u"Ep"_s, 5) + val(u"Ec"_s, 5));
+    EXPECT_FALSE(CompileAfaire);
+
+    // A line typed after the merge: "Mise à jour" computes it.
+    FValeurs->Memo->appendPlainText(QStringLiteral("E2=2*E"));
+    fenetre->WindowTab->setCurrentWidget(fenetre->ValeursTab);
+    FValeurs->MajBtn->click();
+    const CodeGrandeur e2 = IndexNom(u"E2"_s);
+    ASSERT_NE(e2, grandeurInconnue);
+    EXPECT_DOUBLE_EQ((*pages[2]->ValeurVar[e2])[5], 2 * val(u"E"_s, 5));
+}
+
 // A simulation merged with a native file (itself a simulation) keeps the merged pages' rows
 // as read: their abscissa is not made again, nor their row count raised to 8.
 TEST_F(Documents, AMergeIntoASimulationKeepsTheRowsRead)
