@@ -126,14 +126,27 @@ void TgrapheMes::Draw(Tcanvas &surface, QSizeF taille)
 void TgrapheMes::EmpileTitresY()
 {
     const float espace = canvas ? canvas->textWidth(QStringLiteral("  ")) : 2 * LargCarac;
-    double L = 0;
-    for (const TtitreY &t : TitreY)
-        L += espace + t.Width;
-    double y = LimiteFenetre.bottom() - std::max(0.0, (LimiteFenetre.height() - L) / 2);
-    for (TtitreY &t : TitreY) {
-        t.Position.setY(y); // turned texts extend upwards
-        y -= t.Width + espace;
+    // The titles of one column, centred on the height from haut to bas.
+    const auto centre = [&](double haut, double bas, auto &&dansColonne) {
+        double L = 0;
+        for (const TtitreY &t : TitreY)
+            if (dansColonne(t))
+                L += espace + t.Width;
+        double y = bas - std::max(0.0, (bas - haut - L) / 2);
+        for (TtitreY &t : TitreY)
+            if (dansColonne(t)) {
+                t.Position.setY(y); // turned texts extend upwards
+                y -= t.Width + espace;
+            }
+    };
+    // Stacked bands: each band's titles beside it; otherwise one column along the side.
+    if (OptionGraphe.contient(OgAnalyseurLogique) && !estPolaire()) {
+        for (int m = 1; m <= mondeMax; ++m)
+            if (monde[m].defini)
+                centre(monde[m].courbeTop, monde[m].courbeBottom, [m](const TtitreY &t) { return t.monde == m; });
+        return;
     }
+    centre(LimiteFenetre.top(), LimiteFenetre.bottom(), [](const TtitreY &) { return true; });
 }
 
 void TgrapheMes::peintTitresY()

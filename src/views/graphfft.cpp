@@ -104,6 +104,7 @@ void TFGrapheFFT::FormCreate()
     PaintBoxFrequence->OnPaint = [this](Tcanvas &c) { FrequencePaint(c); };
     PaintBoxTemps->OnPaint = [this](Tcanvas &c) { TempsPaint(c); };
     G.OptionGraphe = {OgPseudo3D};
+    G.margeDecibel = true; // a line at the top of its panel would touch the axis's arrow
     G.modif = {gmXY};
     G.curseur = curSelect;
     majRaiesAfaire = true;
