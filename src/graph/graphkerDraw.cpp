@@ -197,7 +197,8 @@ void TgrapheMes::TraceCourbe(int index)
         return;
     // Superposed pages told apart by colour take their page's.
     const bool parPage = superposePage && c.Page != 0;
-    const TAlphaColor couleur = parPage && ReglagesGraphe.ReperePage == SPcouleur ? GetCouleurPage(c.Page) : c.Couleur;
+    const TAlphaColor couleur =
+        parPage && ReglagesGraphe.ReperePage == SPcouleur && !c.couleurPropre ? GetCouleurPage(c.Page) : c.Couleur;
     // A sonagram is all the curve draws.
     if (c.trace.contient(trSonagramme)) {
         TraceSonagramme(*this, c);

@@ -473,6 +473,7 @@ void TFGrapheFFT::TraceEnveloppe(TAlphaColor couleur, int p, TindiceMonde w, Cod
     c->decalage = decalage_;
     c->Adetruire = true;
     c->traceFin = true;
+    c->couleurPropre = true; // lighter than its page's lines, superposed or not
     const TVecteur &e = *E;
     int i = 1;
     while (!(i > demi / 64 || e[std::size_t(i)] > e[std::size_t(i - 1)] || e[std::size_t(i)] < a1))

@@ -424,6 +424,33 @@ TEST_F(TraceFourier, LineLabelsOverlapNeitherOneAnotherNorTheAxes)
     capture(fenetre->FourierPanel, QStringLiteral("fourier_etiquette_axe"));
 }
 
+// Superposed pages with the envelope: each page's envelope is drawn thin, in its page's
+// colour lightened, whatever the offset of its curve.
+TEST_F(TraceFourier, TheEnvelopesOfSuperposedPagesAreThinAndLighterThanTheirLines)
+{
+    grandeursSignal({u"y"_s});
+    for (double freq : {10.0, 20.0, 30.0})
+        pageSignal(256, 256, {[freq](double t) { return std::exp(-3 * t) * std::sin(DeuxPi * freq * t); }});
+    nouvelles();
+    f->enveloppeSpectre = true;
+    G().superposePage = true;
+    G().modif = {gmXY};
+    peint();
+    const TcanvasEnregistreur rec = enregistre();
+    for (int p = 1; p <= 3; ++p) {
+        int claires = 0;
+        for (const Tprimitive &l : rec.deGenre(Tprimitive::Polyligne)) {
+            EXPECT_NE(l.couleur, GetCouleurPage(p)) << "page " << p; // the lines are its markers
+            if (l.couleur == EclaircitCouleur(GetCouleurPage(p))) {
+                ++claires;
+                EXPECT_EQ(l.epaisseur, 1) << "page " << p;
+            }
+        }
+        EXPECT_GT(claires, 0) << "page " << p;
+    }
+    capture(f->PaintBoxFrequence, u"fourier_enveloppes_pages"_s);
+}
+
 // Separated spectra in decibels: each panel has its title beside it, room above its line,
 // and its 0 dB label; the peaks' labels stand in the current quantity's panel.
 TEST_F(TraceFourier, SeparatedSpectraInDecibelsHaveTheirTitleRoomAndZeroLabel)
