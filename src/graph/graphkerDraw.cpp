@@ -1,6 +1,7 @@
 // Painting of a whole graph: measures, scaling, axes, every curve, the Y titles and the
 // overlay layer; or the no-data message.
 #include "graphker.h"
+#include "graphkerCurseur.h"
 #include "graphkerFormes.h"
 #include "graphkerTrace.h"
 
@@ -80,9 +81,17 @@ void TgrapheMes::Draw(Tcanvas &surface, QSizeF taille)
     if (grapheOK)
         ChercheMonde();
     if (grapheOK)
-        if (auto *liste = EquivalencesPage(pageCourante))
+        if (auto *liste = EquivalencesPage(pageCourante)) {
+            // The marks' labels placed so far: none covers another, nor the crosshair's
+            // readings, which are painted over them.
+            std::vector<QRectF> etiquettes;
+            if (CurseurOsc != nullptr && CurseurOsc->Visible && !liste->empty()) {
+                CurseurOsc->MajTextes();
+                etiquettes = CurseurOsc->BoitesLectures(*canvas);
+            }
             for (const auto &e : *liste)
-                e->Paint();
+                e->Paint(etiquettes);
+        }
     if (!grapheOK) {
         SetTextAlign(TTextAlign::Center, TTextAlign::Center);
         MyDrawText(LimiteFenetre.center(), raisonSansDonnees.isEmpty() ? constmes::PasDeDonnees : raisonSansDonnees);
