@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLibraryInfo>
+#include <QListWidget>
 #include <QLocale>
 #include <QPointer>
 #include <QTabBar>
@@ -20,6 +21,9 @@ namespace {
 // The French text a translated control showed, kept on the control itself.
 constexpr char TexteFrancais[] = "texteFrancais";
 constexpr char OngletsFrancais[] = "ongletsFrancais";
+// A list whose items are texts of the interface (not names the user gave) says so in its form.
+constexpr char ElementsTraduits[] = "elementsTraduits";
+constexpr int RoleFrancais = Qt::UserRole + 1000; // an item's French text, beside its own data
 
 bool anglais() { return ReglagesProgramme.LanguePstCirc == TLanguagePstCirc::en; }
 
@@ -71,6 +75,28 @@ void changeOnglets(QTabBar *onglets, bool versAnglais)
             onglets->setTabText(i, francais[i]);
 }
 
+// The items of a list of the interface's own texts.
+void changeElements(QListWidget *liste, bool versAnglais)
+{
+    for (int i = 0; i < liste->count(); ++i) {
+        QListWidgetItem &e = *liste->item(i);
+        if (versAnglais) {
+            const auto traduction = tableAnglaise().constFind(e.text());
+            if (traduction == tableAnglaise().cend())
+                continue;
+            e.setData(RoleFrancais, e.text());
+            e.setText(*traduction);
+            continue;
+        }
+        const QVariant francais = e.data(RoleFrancais);
+        if (!francais.isValid())
+            continue;
+        e.setData(RoleFrancais, QVariant());
+        if (e.text() == tableAnglaise().value(francais.toString()))
+            e.setText(francais.toString());
+    }
+}
+
 // The texts of one widget and of its actions (a menu's items, a menu bar's menus).
 void changeWidget(QWidget *w, bool versAnglais)
 {
@@ -83,6 +109,8 @@ void changeWidget(QWidget *w, bool versAnglais)
         changeTexte(w, versAnglais, [groupe] { return groupe->title(); }, [groupe](const QString &t) { groupe->setTitle(t); });
     else if (auto *onglets = qobject_cast<QTabBar *>(w))
         changeOnglets(onglets, versAnglais);
+    else if (auto *liste = qobject_cast<QListWidget *>(w); liste != nullptr && liste->property(ElementsTraduits).toBool())
+        changeElements(liste, versAnglais);
     for (QAction *action : w->actions())
         changeTexte(action, versAnglais, [action] { return action->text(); },
                     [action](const QString &t) { action->setText(t); });
@@ -123,7 +151,7 @@ const QHash<QString, QString> &Lang1(TLanguagePstCirc langue)
         {QStringLiteral("Loupe"), QStringLiteral("Magnifier")},
         {QStringLiteral("Bornes"), QStringLiteral("Boundaries")},
         {QStringLiteral("Statistique"), QStringLiteral("Statistics")},
-        {QStringLiteral("Ajuster"), QStringLiteral("Boundary")},
+        {QStringLiteral("Ajuster"), QStringLiteral("Fit")},
         {QStringLiteral("Aide"), QStringLiteral("Help")},
         {QStringLiteral("Vecteurs"), QStringLiteral("Vectors")},
         {QStringLiteral("Dodgerblue"), QStringLiteral("Boundary")},

@@ -1,8 +1,10 @@
 #pragma once
 // The language of the interface for this run: French, in which every text is written, or
 // English. In English, every widget, action and tab text equal to an entry of the English
-// table shows its translation, in the windows open at the switch and in the windows shown
-// later; back in French, the texts it changed come back. Every start is in French.
+// table shows its translation, and so does every item of a list whose form gives it the
+// property "elementsTraduits" (a list of the interface's own texts, not of names the user
+// gave), in the windows open at the switch and in the windows shown later; back in
+// French, the texts it changed come back. Every start is in French.
 #include "numerics/mesutil.h"
 
 #include <QHash>

@@ -362,9 +362,14 @@ void TFMesurielMain::FileAddItemClick()
     TdemandeFichier demande = OpenDialog;
     demande.titre = constmes::TitreFusionner;
     AjoutEnCours = true;
+    const QString memoAvant = FValeurs->Memo->toPlainText();
     for (const QString &nom : NomsFichiersOuvrir(demande))
         FusionneFichier(nom);
     WMMesMaj(TtypeMaj::NouvellesDonnees);
+    // The definitions a native file brought are computed at once, as those of a document
+    // opened are: no edit of the memo will ask for it.
+    if (FValeurs->Memo->toPlainText() != memoAvant)
+        ServiceModelisation().GardeAjustement([] { FValeurs->Recalculer(); });
     ModifFichier = true;
 }
 

@@ -46,6 +46,7 @@ struct TtitreY
     float taille = 12;          // font size
     float Width = 0, Height = 0; // of the text plus Marge, along and across the text
     int tag = 0;                 // index of the curve it was made for
+    TindiceMonde monde = 1;      // the world it names
 };
 
 class TgrapheMes : public TcanvasGraphe
@@ -206,6 +207,9 @@ public:
     bool AutoTick = true;
     bool GraduationZeroX = false, GraduationZeroY = false;
     bool useDefaut = false, useDefautX = false;
+    // The decibel worlds whose range the curves give get head room above their highest line
+    // (Tmonde::MargeDecibel): spectra, whose lines would otherwise touch the top.
+    bool margeDecibel = false;
     // The graph's settings are in place (from a file, an acquisition, the default document):
     // when false, the new-data refresh gives the graph default coordinates.
     bool configCharge = false;

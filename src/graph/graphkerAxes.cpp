@@ -131,8 +131,10 @@ void TtraceAxes::initialise()
     g.monde[0].PTitre = QPointF((F.left() + F.right()) / 2, yAxeX + g.HautCarac + g.Marge);
     for (int m = 1; m <= mondeMax; ++m)
         g.monde[m].PTitre = QPointF(F.left() + LargeurEchelleSonagramme(g), F.center().y());
-    g.monde[2].PTitre.setX(F.right() - g.HautCarac - g.Marge);
-    if (empile && !g.superposePage)
+    // Stacked bands have all their axes on the left, each title beside its band.
+    if (!empile)
+        g.monde[2].PTitre.setX(F.right() - g.HautCarac - g.Marge);
+    else
         for (int m = 1; m <= mondeMax; ++m)
             if (g.monde[m].defini)
                 g.monde[m].PTitre.setY((g.monde[m].courbeTop + g.monde[m].courbeBottom) / 2.0);
@@ -629,6 +631,7 @@ void TgrapheMes::TraceTitreAxeY(Tgrandeur *g, TindiceMonde m, int indexCourbe)
     t.Width = canvas->textWidth(t.texte) + Marge;
     t.Height = canvas->textHeight(t.texte) + Marge;
     t.tag = indexCourbe;
+    t.monde = m;
     TitreY.push_back(t);
     w.PTitre.ry() -= t.Width + canvas->textWidth(QStringLiteral("  ")); // the next one above
 }

@@ -63,6 +63,9 @@ public:
     float decalage = 0;
     std::bitset<256> PointSelect;
     bool traceFin = false;
+    // Its own colour even among superposed pages told apart by colour (a spectrum's
+    // envelope, lighter than its page's lines).
+    bool couleurPropre = false;
     Tligne optionLigne = LiDroite;
 };
 

@@ -46,15 +46,14 @@ static QString valeurMonde(Tmonde &w, double x)
     return nombre.formatValeurEtUnite(x);
 }
 
-void TcurseurDonnees::Paint(TcanvasGraphe &g)
+void TcurseurDonnees::MajTextes()
 {
-    if (!graphe || mondeC < 1 || mondeC > mondeMax || !graphe->grapheOK)
+    if (!graphe || mondeC < 1 || mondeC > mondeMax)
         return;
     Width = float(graphe->LimiteFenetre.width());
     Height = float(graphe->LimiteFenetre.height());
     if (textesImposes) {
         Pc = Fcentre;
-        TReticuleShape::Paint(g);
         return;
     }
     if (isData)
@@ -70,6 +69,13 @@ void TcurseurDonnees::Paint(TcanvasGraphe &g)
     }
     FTexteX = valeurMonde(graphe->monde[0], xr);
     Fcentre = Pc;
+}
+
+void TcurseurDonnees::Paint(TcanvasGraphe &g)
+{
+    if (!graphe || mondeC < 1 || mondeC > mondeMax || !graphe->grapheOK)
+        return;
+    MajTextes();
     TReticuleShape::Paint(g);
 }
 

@@ -16,6 +16,9 @@ public:
     void Maj() override;
     // Moves to point ic of curve indexCourbe; false (nothing changed) without that curve.
     bool Accroche();
+    // Its values and their texts where it stands (on its point when it holds to the data);
+    // unchanged when its owner writes them.
+    void MajTextes();
 
     QPointF Pc;            // screen point of the cursor
     int ic = -1;           // index of the data point in its curve

@@ -1,6 +1,7 @@
 // Painting of a whole graph: measures, scaling, axes, every curve, the Y titles and the
 // overlay layer; or the no-data message.
 #include "graphker.h"
+#include "graphkerCurseur.h"
 #include "graphkerFormes.h"
 #include "graphkerTrace.h"
 
@@ -80,9 +81,17 @@ void TgrapheMes::Draw(Tcanvas &surface, QSizeF taille)
     if (grapheOK)
         ChercheMonde();
     if (grapheOK)
-        if (auto *liste = EquivalencesPage(pageCourante))
+        if (auto *liste = EquivalencesPage(pageCourante)) {
+            // The marks' labels placed so far: none covers another, nor the crosshair's
+            // readings, which are painted over them.
+            std::vector<QRectF> etiquettes;
+            if (CurseurOsc != nullptr && CurseurOsc->Visible && !liste->empty()) {
+                CurseurOsc->MajTextes();
+                etiquettes = CurseurOsc->BoitesLectures(*canvas);
+            }
             for (const auto &e : *liste)
-                e->Paint();
+                e->Paint(etiquettes);
+        }
     if (!grapheOK) {
         SetTextAlign(TTextAlign::Center, TTextAlign::Center);
         MyDrawText(LimiteFenetre.center(), raisonSansDonnees.isEmpty() ? constmes::PasDeDonnees : raisonSansDonnees);
@@ -126,29 +135,44 @@ void TgrapheMes::Draw(Tcanvas &surface, QSizeF taille)
 void TgrapheMes::EmpileTitresY()
 {
     const float espace = canvas ? canvas->textWidth(QStringLiteral("  ")) : 2 * LargCarac;
-    const double espaces = espace * double(TitreY.size());
-    double textes = 0;
-    for (const TtitreY &t : TitreY)
-        textes += t.Width;
-    // Centred on the window's height, never below the abscissa axis, where the X labels are:
-    // titles longer than the height above the axis are written smaller to fit there.
-    const double bas =
-        LimiteCourbe.height() > 0 ? std::min(LimiteFenetre.bottom(), LimiteCourbe.bottom()) : LimiteFenetre.bottom();
-    const double place = bas - LimiteFenetre.top() - espaces;
-    if (textes > place && place > 0) {
-        const double f = place / textes;
-        for (TtitreY &t : TitreY) {
-            t.taille = float(t.taille * f);
-            t.Width = float(t.Width * f);
+    // The titles of one column, centred on the height from haut to bas, never below limite
+    // (the abscissa axis, where the X labels are); when reduits, titles longer than the height
+    // above it are written smaller to fit there.
+    const auto centre = [&](double haut, double bas, double limite, bool reduits, auto &&dansColonne) {
+        double textes = 0, espaces = 0;
+        for (const TtitreY &t : TitreY)
+            if (dansColonne(t)) {
+                textes += t.Width;
+                espaces += espace;
+            }
+        const double place = std::min(bas, limite) - haut - espaces;
+        if (reduits && textes > place && place > 0) {
+            const double f = place / textes;
+            for (TtitreY &t : TitreY)
+                if (dansColonne(t)) {
+                    t.taille = float(t.taille * f);
+                    t.Width = float(t.Width * f);
+                }
+            textes = place;
         }
-        textes = place;
+        double y = std::min(bas - std::max(0.0, (bas - haut - textes - espaces) / 2), limite);
+        for (TtitreY &t : TitreY)
+            if (dansColonne(t)) {
+                t.Position.setY(y); // turned texts extend upwards
+                y -= t.Width + espace;
+            }
+    };
+    // Stacked bands: each band's titles beside it; otherwise one column along the side.
+    if (OptionGraphe.contient(OgAnalyseurLogique) && !estPolaire()) {
+        for (int m = 1; m <= mondeMax; ++m)
+            if (monde[m].defini)
+                centre(monde[m].courbeTop, monde[m].courbeBottom, monde[m].courbeBottom, false,
+                       [m](const TtitreY &t) { return t.monde == m; });
+        return;
     }
-    const double L = textes + espaces;
-    double y = std::min(LimiteFenetre.bottom() - std::max(0.0, (LimiteFenetre.height() - L) / 2), bas);
-    for (TtitreY &t : TitreY) {
-        t.Position.setY(y); // turned texts extend upwards
-        y -= t.Width + espace;
-    }
+    const double axe =
+        LimiteCourbe.height() > 0 ? std::min(LimiteFenetre.bottom(), LimiteCourbe.bottom()) : LimiteFenetre.bottom();
+    centre(LimiteFenetre.top(), LimiteFenetre.bottom(), axe, true, [](const TtitreY &) { return true; });
 }
 
 void TgrapheMes::peintTitresY()
@@ -199,7 +223,8 @@ void TgrapheMes::TraceCourbe(int index)
         return;
     // Superposed pages told apart by colour take their page's.
     const bool parPage = superposePage && c.Page != 0;
-    const TAlphaColor couleur = parPage && ReglagesGraphe.ReperePage == SPcouleur ? GetCouleurPage(c.Page) : c.Couleur;
+    const TAlphaColor couleur =
+        parPage && ReglagesGraphe.ReperePage == SPcouleur && !c.couleurPropre ? GetCouleurPage(c.Page) : c.Couleur;
     // A sonagram is all the curve draws.
     if (c.trace.contient(trSonagramme)) {
         TraceSonagramme(*this, c);

@@ -338,6 +338,7 @@ void TgrapheMes::ChercheMonde()
     // Ranges from the curves, unless a zoom or a user range holds world 0.
     // A logarithmic or decibel world that turns linear on a curve's values already holds
     // the earlier curves' range as logarithms: the scan starts again, the world linear.
+    const bool desCourbes = margeDecibel && !monde[0].defini && !useDefaut;
     for (int passe = 0; passe < 2 && !monde[0].defini; ++passe) {
         Tgraduation avant[mondeMax + 1];
         for (int m = 0; m <= mondeMax; ++m)
@@ -371,6 +372,9 @@ void TgrapheMes::ChercheMonde()
         for (int m = 0; m <= mondeMax; ++m)
             monde[m].defini = false;
     }
+    if (desCourbes)
+        for (int m = 1; m <= mondeMax; ++m)
+            monde[m].MargeDecibel();
     // The vectors' ranges; a world's range widened where it is empty or too narrow.
     chercheVecteurs();
     for (int m = 0; m <= mondeMax; ++m)

@@ -495,15 +495,35 @@ static QString nomEtValeur(const TgrapheMes &g, TindiceMonde m, double v)
     return (u ? u->nom : QString()) + u'=' + valeur + u' ';
 }
 
-void Tequivalence::etiquettes(QPointF P)
+// A label's box moved up, a line at a time, until it covers none of places, which it joins.
+static QRectF placeLibre(QRectF r, std::vector<QRectF> &places)
+{
+    for (bool couvre = true; couvre;) {
+        couvre = false;
+        for (const QRectF &q : places)
+            if (r.intersects(q)) {
+                r.moveBottom(q.top() - 1);
+                couvre = true;
+            }
+    }
+    places.push_back(r);
+    return r;
+}
+
+void Tequivalence::etiquettes(QPointF P, std::vector<QRectF> &places)
 {
     TgrapheMes &g = *aGraphe;
     const QRectF &L = g.LimiteCourbe;
-    const QString sX = nomEtValeur(g, 0, ve), sY = nomEtValeur(g, mondepH, phe);
-    const double hX = g.canvas->textHeight(sX), hY = g.canvas->textHeight(sY);
-    g.MyFillText(QPointF(P.x() - g.canvas->textWidth(sX) / 2, L.bottom() - 3 - hX), sX,
-                 ReglagesGraphe.CouleurFondReticule);
-    g.MyFillText(QPointF(L.left() + 3, P.y() - hY / 2), sY, ReglagesGraphe.CouleurFondReticule);
+    const auto etiquette = [&](const QString &s, bool abscisse) {
+        const QSizeF t(g.canvas->textWidth(s), g.canvas->textHeight(s));
+        const QPointF coin = abscisse ? QPointF(P.x() - t.width() / 2, L.bottom() - 3 - t.height())
+                                      : QPointF(L.left() + 3, P.y() - t.height() / 2);
+        // What stands there already would show beside this label's text, or be hidden by
+        // it: the label stands clear, above.
+        g.MyFillText(placeLibre(QRectF(coin, t), places).topLeft(), s, ReglagesGraphe.CouleurFondReticule);
+    };
+    etiquette(nomEtValeur(g, 0, ve), true);
+    etiquette(nomEtValeur(g, mondepH, phe), false);
 }
 
 // The line of slope c through (a, b) over the abscissas where the parallel through the point
@@ -558,7 +578,7 @@ Tequivalence::Tboite Tequivalence::boiteTangente() const
             std::min(phe + 25 * RY, ymax)};
 }
 
-void Tequivalence::Paint()
+void Tequivalence::Paint(std::vector<QRectF> &places)
 {
     if (!aGraphe || !aGraphe->canvas || mondepH < 0 || mondepH > mondeMax)
         return;
@@ -572,7 +592,7 @@ void Tequivalence::Paint()
     case lrReticule:
         g.CreatePen(TStrokeDash::Solid, 1, ReglagesGraphe.CouleurReticule);
         rappels(P);
-        etiquettes(P);
+        etiquettes(P, places);
         break;
     case lrEquivalence: {
         g.CreatePen(TStrokeDash::Solid, 1, CouleurEquivalence);
@@ -586,7 +606,7 @@ void Tequivalence::Paint()
             g.CreatePen(TStrokeDash::Solid, 1, CouleurEquivalence);
             droite(ve, phe, pente, boite);
         }
-        etiquettes(P);
+        etiquettes(P, places);
         break;
     }
     case lrTangente:

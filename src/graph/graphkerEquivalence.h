@@ -6,10 +6,12 @@
 #include "graphkerDefs.h"
 
 #include <QPointF>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 
 #include <utility>
+#include <vector>
 
 class QDomElement;
 class TgrapheMes;
@@ -27,7 +29,9 @@ public:
 
     // Moves the point to data index i (the arrow keys).
     void SetValeurEquivalence(int i);
-    void Paint();
+    // Painted with its labels clear of those in places (the labels of the marks painted
+    // before it), which its own join.
+    void Paint(std::vector<QRectF> &places);
     // The point's lines of the graph's LaTeX export, in place of what latexStr held.
     void DrawLatex(QStringList &latexStr);
     // The child elements of an "Index" node; LoadXML raises the reader's error on a world
@@ -64,7 +68,7 @@ private:
     };
     void recalcule();
     void rappels(QPointF P);
-    void etiquettes(QPointF P);
+    void etiquettes(QPointF P, std::vector<QRectF> &places);
     void droite(double a, double b, double c, const Tboite &boite);
     void etiquettePente();
     Tboite boiteTangente() const;

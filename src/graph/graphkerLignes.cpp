@@ -200,6 +200,8 @@ void LigneDecalee(TgrapheMes &g, TCourbe &c)
     const float off = g.OptionGraphe.contient(OgAnalyseurLogique) ? 0 : c.decalage;
     const QPointF decal(off, -off);
     const TbandeCourbe b = BandeCourbe(g, c);
+    if (c.traceFin) // as thin as the curve's line without offset
+        g.SetStrokeThickness(1);
     int i = std::max(c.DebutC, 0), j = FinCourbe(c);
     if (!g.OptionGraphe.contient(OgPolaire)) {
         while (i < j && g.WindowX((*c.valX)[std::size_t(i)]) < 0)

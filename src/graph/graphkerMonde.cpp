@@ -175,6 +175,13 @@ void Tmonde::Trouve(std::span<const double> V, int Debut, int Fin)
     }
 }
 
+void Tmonde::MargeDecibel()
+{
+    if (Graduation != gdB || !std::isfinite(mini) || !std::isfinite(maxi))
+        return;
+    maxi = 10 * (std::floor((maxi + 5) / 10) + 1);
+}
+
 float Tmonde::affecte(double r) const
 {
     // In double: on date axes (values near 45,000 days over minutes) single precision

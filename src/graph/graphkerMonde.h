@@ -50,6 +50,10 @@ public:
     void affecteMinMax(double x);
     // Widens the range to V[Debut..Fin]; NaN and infinities are missing values.
     void Trouve(std::span<const double> V, int Debut, int Fin);
+    // A decibel world's range found on its curves gets head room: its top becomes the first
+    // multiple of 10 dB more than 5 dB above its highest value, so that the lines stay
+    // below the axis's arrow and the labels reach the highest tens. Others unchanged.
+    void MargeDecibel();
     float affecte(double r) const;
     void setDefaut();
     void setDelta(bool grandAxe);

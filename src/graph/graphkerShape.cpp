@@ -293,31 +293,54 @@ QRectF TReticuleShape::zoneLectures() const
     return graphe->LimiteCourbe.translated(-Position);
 }
 
+QRectF TReticuleShape::boiteLecture(Tcanvas &c, bool abscisse) const
+{
+    const QString &s = abscisse ? FTexteX : FTexteY;
+    if (s.isEmpty() || !(abscisse ? FisHoriz : FisVert))
+        return {};
+    const double x = Fcentre.x(), y = Fcentre.y();
+    const QRectF zone = zoneLectures();
+    const QSizeF taille(c.textWidth(s), c.textHeight(s));
+    if (abscisse) {
+        const bool gauche = positionX == Xgauche || (positionX == Xauto && x > Width / 2.0);
+        return QRectF(QPointF(gauche ? x - taille.width() : x + 4, zone.bottom() - taille.height() - 4), taille);
+    }
+    const bool dessus = positionY == Yhaut || (positionY == Yauto && y > Height / 2.0);
+    return QRectF(QPointF(zone.left() + 4, dessus ? y - taille.height() : y + 4), taille);
+}
+
+std::vector<QRectF> TReticuleShape::BoitesLectures(Tcanvas &c) const
+{
+    std::vector<QRectF> r;
+    if (FisPolaire)
+        return r;
+    c.setFontSize(tailleTexte);
+    for (bool abscisse : {true, false})
+        if (const QRectF b = boiteLecture(c, abscisse); !b.isEmpty())
+            r.push_back(Repere().mapRect(b));
+    if (const TgrapheMes *g = Graphe())
+        c.setFontSize(g->fontSize);
+    return r;
+}
+
 void TReticuleShape::peintCartesien(TcanvasGraphe &g)
 {
     const double x = Fcentre.x(), y = Fcentre.y();
-    const QRectF zone = zoneLectures();
     if (FisVert) {
         if (FComplet)
             g.Segment(QPointF(x, 0), QPointF(x, Height));
         else
             g.Segment(QPointF(x, y - 8), QPointF(x, y + 8));
-        if (!FTexteY.isEmpty()) {
-            const bool dessus = positionY == Yhaut || (positionY == Yauto && y > Height / 2.0);
-            const double d = dessus ? -double(g.canvas->textHeight(FTexteY)) : 4;
-            texte(g, QPointF(zone.left() + 4, y + d), FTexteY);
-        }
+        if (const QRectF b = boiteLecture(*g.canvas, false); !b.isEmpty())
+            texte(g, b.topLeft(), FTexteY);
     }
     if (FisHoriz) {
         if (FComplet)
             g.Segment(QPointF(0, y), QPointF(Width, y));
         else
             g.Segment(QPointF(x - 8, y), QPointF(x + 8, y));
-        if (!FTexteX.isEmpty()) {
-            const bool gauche = positionX == Xgauche || (positionX == Xauto && x > Width / 2.0);
-            const double d = gauche ? -double(g.canvas->textWidth(FTexteX)) : 4;
-            texte(g, QPointF(x + d, zone.bottom() - g.canvas->textHeight(FTexteX) - 4), FTexteX);
-        }
+        if (const QRectF b = boiteLecture(*g.canvas, true); !b.isEmpty())
+            texte(g, b.topLeft(), FTexteX);
     }
 }
 

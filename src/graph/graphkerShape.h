@@ -4,8 +4,10 @@
 // views move them with the mouse through the handlers they install (SetMoveDown).
 #include "graphkerCalque.h"
 
+#include <QRectF>
 #include <QString>
 #include <functional>
+#include <vector>
 
 enum TgenreBorne { bsDebut, bsFin };     // start or end of a fit range
 enum TpositionX { Xgauche, Xdroit, Xauto }; // side of the abscissa text
@@ -108,6 +110,9 @@ public:
     void SetTexteX(const QString &s) { FTexteX = s; }
     const QString &texteY() const { return FTexteY; }
     void SetTexteY(const QString &s) { FTexteY = s; }
+    // The boxes of its readings on the paint box, where its painting puts them (none for a
+    // polar crosshair, whose readings stand along its arc).
+    std::vector<QRectF> BoitesLectures(Tcanvas &c) const;
 
     int IndexModele = 0, IndexCourbe = 0; // for the owners' use
     TpositionX positionX = Xgauche;
@@ -127,6 +132,9 @@ private:
     void peintPolaire(TcanvasGraphe &g);
     // Where the readings of the cartesian crosshair stand, in its own coordinates.
     QRectF zoneLectures() const;
+    // The box of its X (abscisse) or Y reading in its own coordinates, at the font of its
+    // texts; empty without that reading.
+    QRectF boiteLecture(Tcanvas &c, bool abscisse) const;
     // s over an opaque yellow rectangle, top-left corner at P.
     void texte(TcanvasGraphe &g, QPointF P, const QString &s);
 };

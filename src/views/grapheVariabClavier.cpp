@@ -164,6 +164,20 @@ void TgrapheVariab::BarreEspace()
             m = mk;
         if (m >= 1 && m <= mondeMax)
             MondeRT(c.Pc, m, x, y);
+    } else if (curseur == curReticuleModele) {
+        // What is marked, and listed as a modelled value, is the model's value at the
+        // crosshair's abscissa, however far from the curve the mouse left the crosshair.
+        const int k = CourbeValeurModele();
+        if (k < 0)
+            return;
+        m = courbes[std::size_t(k)]->iMondeC;
+        if (m < 1 || m > mondeMax)
+            return;
+        MondeRT(c.Pc, m, x, y);
+        const std::optional<double> modele = ValeurCourbeEn(k, x, y);
+        if (!modele)
+            return; // no model there: nothing to mark
+        y = *modele;
     }
     if (m < 1 || m > mondeMax)
         return;

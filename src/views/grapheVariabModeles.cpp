@@ -5,6 +5,7 @@
 #include "document/formules/grandeurs.h"
 #include "document/modele/modeles.h"
 #include "document/modele/pages.h"
+#include "graph/graphkerCurseur.h"
 #include "graph/graphkerEquivalence.h"
 #include "numerics/derivee.h"
 #include "numerics/reglagesCalcul.h"
@@ -396,4 +397,61 @@ void TgrapheVariab::PlaceBornes()
             b->BringToFront();
         }
     }
+}
+
+int TgrapheVariab::CourbeValeurModele() const
+{
+    const auto valide = [this](int k) { return k >= 0 && k < int(courbes.size()); };
+    // A model's or a simulation's curve of the current page, its uncertainty band apart.
+    const auto deModele = [this](int k) {
+        const TCourbe &c = *courbes[std::size_t(k)];
+        return c.Page == pageCourante && c.IndexModele != 0 && c.IndexModele <= NbreIntervalles && !c.CourbeExp &&
+               c.Motif != mIncert;
+    };
+    const int propre = CurseurOsc != nullptr ? CurseurOsc->indexCourbe : -1;
+    if (valide(propre) && deModele(propre))
+        return propre;
+    for (bool modele : {true, false})
+        for (int k = 0; k < int(courbes.size()); ++k)
+            if (deModele(k) && (courbes[std::size_t(k)]->IndexModele > 0) == modele)
+                return k;
+    return valide(propre) ? propre : -1;
+}
+
+std::optional<double> TgrapheVariab::ValeurCourbeEn(int k, double x, double proche)
+{
+    if (k < 0 || k >= int(courbes.size()) || !std::isfinite(x))
+        return std::nullopt;
+    const TCourbe &c = *courbes[std::size_t(k)];
+    // A model or a simulation of the abscissa: its own value, computed.
+    Tmodele *f = nullptr;
+    if (modeleValide(c.IndexModele))
+        f = Modeles[std::size_t(c.IndexModele)];
+    else if (c.IndexModele < 0 && -c.IndexModele <= NbreFonctionSuperposee)
+        f = FonctionsSuperposees[std::size_t(-c.IndexModele)];
+    const bool explicite = f != nullptr && !c.CourbeExp && !c.ModeleParametrique && !c.PortraitDePhase &&
+                           !f->differentiel() && f->genreC != g_equation && c.varX != nullptr &&
+                           CodeGrandeurDe(c.varX.get()) == f->indexX;
+    if (explicite) {
+        if (Tpage *p = PageCourante())
+            p->affecteConstParam();
+        const double y = f->ValeurEn(x);
+        return std::isfinite(y) ? std::optional<double>(y) : std::nullopt;
+    }
+    // Otherwise the line drawn (an integrated model, a data line): where it crosses x.
+    if (!c.valX || !c.valY)
+        return std::nullopt;
+    const TVecteur &X = *c.valX, &Y = *c.valY;
+    const int fin = std::min(FinCourbe(c), int(std::min(X.size(), Y.size())) - 1);
+    std::optional<double> meilleur;
+    for (int i = std::max(c.DebutC, 0); i < fin; ++i) {
+        const double x0 = X[std::size_t(i)], x1 = X[std::size_t(i + 1)];
+        const double y0 = Y[std::size_t(i)], y1 = Y[std::size_t(i + 1)];
+        if (!(std::isfinite(y0) && std::isfinite(y1)) || !((x0 <= x && x <= x1) || (x1 <= x && x <= x0)))
+            continue;
+        const double y = x1 == x0 ? y0 : y0 + (y1 - y0) * (x - x0) / (x1 - x0);
+        if (!meilleur || std::fabs(y - proche) < std::fabs(*meilleur - proche))
+            meilleur = y;
+    }
+    return meilleur;
 }

@@ -56,6 +56,15 @@ public:
     void PaintBoxPaint(Tcanvas &surface, QSizeF taille);
     // Index of the curve that model values are read on; -1 when none.
     int ChercheCourbeModele() const;
+    // The curve whose values the model crosshair marks: its own curve when that is a model
+    // or simulation curve of the current page, else the first such curve (a model's before
+    // a simulation's), else its own curve (the data line it follows when there is no
+    // model); -1 when none.
+    int CourbeValeurModele() const;
+    // The value of curve k at abscissa x: the model's own value for a model or simulation
+    // of x, else the curve's line at x (of its segments that reach x, the one nearest to
+    // proche); none where the curve has no value.
+    std::optional<double> ValeurCourbeEn(int k, double x, double proche);
     // The graph area on the open print job at y.
     void ImprimerGraphe(float &y);
     // After "Impression du graphe": the graph, the model text and the fit results.

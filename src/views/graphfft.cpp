@@ -105,6 +105,7 @@ void TFGrapheFFT::FormCreate()
     PaintBoxFrequence->OnPaint = [this](Tcanvas &c) { FrequencePaint(c); };
     PaintBoxTemps->OnPaint = [this](Tcanvas &c) { TempsPaint(c); };
     G.OptionGraphe = {OgPseudo3D};
+    G.margeDecibel = true; // a line at the top of its panel would touch the axis's arrow
     G.modif = {gmXY};
     G.curseur = curSelect;
     majRaiesAfaire = true;
@@ -265,6 +266,7 @@ void TFGrapheFFT::TraceSpectres()
     G.NbreOrdonnee = int(std::min<qsizetype>(ListeY.size(), 6));
     fMax_ = 0;
     decalage_ = 0;
+    raiesPages_.clear();
     TindiceMonde w = 1;
     const bool separees = G.OptionGraphe.contient(OgAnalyseurLogique);
     // Separated curves beyond the last world share it.
@@ -291,6 +293,7 @@ void TFGrapheFFT::TraceSpectres()
             suivant();
         }
     }
+    RaiesDeLaPage();
     G.grapheOK = true;
     if (fMax_ > 0) {
         Tmonde &X = G.monde[0];
@@ -342,13 +345,16 @@ void TFGrapheFFT::TraceSpectreP(TAlphaColor couleur, int p, TindiceMonde w, Code
     TraceTemps(couleur, p, w, code);
     // Over one period the envelope's maxima lie between the lines (their lobes are as wide as
     // the lines are apart): the labels stay on the lines.
-    const bool unePeriode = p == pageCourante && page.FFTunePeriode;
+    const bool unePeriode = page.FFTunePeriode;
     if (enveloppe)
         TraceEnveloppe(couleur, p, w, code, a1, !unePeriode);
-    if (p == pageCourante && (!avecEnveloppe || unePeriode))
-        CherchePics(N2, code);
-    else if (p == pageCourante && !enveloppe) // too many points for the envelope: neither it nor the labels
+    if (!avecEnveloppe || unePeriode)
+        CherchePics(N2, code, page);
+    else if (!enveloppe) // too many points for the envelope: neither it nor the labels
         listePic.Clear();
+    // Every page drawn keeps its peaks, those of its last quantity: superposed pages show
+    // the current one's, whichever it becomes.
+    raiesPages_[p] = {listePic, w};
     decalage_ += ReglagesGraphe.DecalageCourbes;
 }
 
@@ -384,12 +390,11 @@ void TFGrapheFFT::EchelleFrequenceAuto(TAlphaColor couleur, int p, TindiceMonde 
     }
 }
 
-void TFGrapheFFT::CherchePics(int N2, CodeGrandeur code)
+void TFGrapheFFT::CherchePics(int N2, CodeGrandeur code, const Tpage &page)
 {
-    // Called for the current page, whose analysed interval may be one period of its signal:
-    // its lines are then the harmonics, each on its own bin, however close they lie.
-    const Tpage *page = PageCourante();
-    if (page != nullptr && page->FFTunePeriode) {
+    // The page's analysed interval may be one period of its signal: its lines are then the
+    // harmonics, each on its own bin, however close they lie.
+    if (page.FFTunePeriode) {
         RemplitRaiesPeriode(*A_, *F_, N2, code);
         listePic.Tri();
         return;
@@ -492,12 +497,13 @@ void TFGrapheFFT::TraceEnveloppe(TAlphaColor couleur, int p, TindiceMonde w, Cod
     c->decalage = decalage_;
     c->Adetruire = true;
     c->traceFin = true;
+    c->couleurPropre = true; // lighter than its page's lines, superposed or not
     const TVecteur &e = *E;
     int i = 1;
     while (!(i > demi / 64 || e[std::size_t(i)] > e[std::size_t(i - 1)] || e[std::size_t(i)] < a1))
         ++i;
     c->DebutC = i;
-    if (p != pageCourante || !pics)
+    if (!pics)
         return;
     // The peaks of the envelope, by the rule of the lines' peaks.
     RemplitPics(e, *freq, demi, code);
@@ -642,8 +648,9 @@ std::vector<double> TFGrapheFFT::HautColonnes() const
     const TgrapheMes &G = *GrapheFrequence;
     std::vector<double> haut(std::size_t(std::max(PaintBoxFrequence->width(), 0)) + 1,
                              std::numeric_limits<double>::infinity());
+    const bool separees = G.OptionGraphe.contient(OgAnalyseurLogique);
     for (const auto &c : G.courbes) {
-        if (!c->valX || !c->valY)
+        if (!c->valX || !c->valY || (separees && c->iMondeC != mondeRaies_)) // another panel
             continue;
         const TVecteur &x = *c->valX, &y = *c->valY;
         const int fin = std::min(FinCourbe(*c), int(std::min(x.size(), y.size())) - 1);
@@ -671,7 +678,8 @@ double HautEntre(const std::vector<double> &haut, double x0, double x1)
 
 } // namespace
 
-// A line's label, inside the plot area (the ordinate axis on its left stays clear), its
+// A line's label, inside the plot area (the panel of its spectrum and the gap above it when
+// the curves are separated; the ordinate axis on its left stays clear), its
 // bottom at the line's top or above: centred over the line, or else beside it, on its right
 // then on its left, wherever it sits lowest without a bar or the envelope crossing its text,
 // and above the labels of taller lines that it would cover. Where every place is crossed (a
@@ -680,7 +688,17 @@ double HautEntre(const std::vector<double> &haut, double x0, double x1)
 std::optional<QRectF> TFGrapheFFT::PlaceEtiquette(QPointF P, QSizeF taille, const std::vector<QRectF> &places,
                                                    const std::vector<double> &hautColonnes) const
 {
-    const QRectF &zone = GrapheFrequence->LimiteCourbe;
+    const TgrapheMes &G = *GrapheFrequence;
+    QRectF zone = G.LimiteCourbe;
+    if (G.OptionGraphe.contient(OgAnalyseurLogique)) {
+        // Separated curves: the spectrum's own panel, and the gap above it up to the panel
+        // over it, where the label of a line near the top stands.
+        const Tmonde &w = G.monde[mondeRaies_];
+        zone.setBottom(w.courbeBottom);
+        for (int m = 1; m <= mondeMax; ++m)
+            if (G.monde[m].defini && G.monde[m].courbeBottom < w.courbeTop)
+                zone.setTop(std::max(zone.top(), double(G.monde[m].courbeBottom)));
+    }
     if (!(P.x() >= zone.left() && P.x() <= zone.right()) || !(P.y() > 0))
         return std::nullopt;
     const double w = taille.width(), h = taille.height();
@@ -716,6 +734,18 @@ std::optional<QRectF> TFGrapheFFT::PlaceEtiquette(QPointF P, QSizeF taille, cons
     return choisi;
 }
 
+void TFGrapheFFT::RaiesDeLaPage()
+{
+    const auto r = raiesPages_.find(pageCourante);
+    if (r == raiesPages_.end()) {
+        listePic.Clear();
+        mondeRaies_ = 1;
+        return;
+    }
+    listePic = r->second.pics;
+    mondeRaies_ = r->second.monde;
+}
+
 void TFGrapheFFT::AfficheRaies()
 {
     TgrapheMes &G = *GrapheFrequence;
@@ -737,7 +767,7 @@ void TFGrapheFFT::AfficheRaies()
         for (int i = 0; i < std::min(NbreHarmAff, listePic.Nbre); ++i) {
             const Tpic &pic = listePic.pics[std::size_t(i)];
             QPointF P;
-            G.WindowRT(pic.valeurF, pic.valeurH, 1, P);
+            G.WindowRT(pic.valeurF, pic.valeurH, mondeRaies_, P);
             const QString texte = f->formatValeurEtUnite(pic.valeurF);
             const std::optional<QRectF> r = PlaceEtiquette(P, TailleEtiquette(texte, 16), places, hautColonnes);
             if (!r)
@@ -750,6 +780,7 @@ void TFGrapheFFT::AfficheRaies()
             etiquette->Text = texte;
             etiquette->Width = float(r->width());
             etiquette->Height = float(r->height());
+            etiquette->iMonde = mondeRaies_;
             etiquette->affecteXY(float(r->left()), float(r->top()));
             etiquette->identification = identRaie;
             G.DessinTexts.Add(std::move(etiquette));
@@ -855,8 +886,16 @@ void TFGrapheFFT::WMMesMaj(TtypeMaj typeMaj)
         break;
     }
     case PageCourante:
-        if (!G.superposePage)
-            G.modif = {gmValeurs};
+    case NouvellePage:
+        if (!G.superposePage) {
+            if (typeMaj == PageCourante)
+                G.modif = {gmValeurs};
+        } else {
+            // Every active page's spectrum stays drawn; the labels become the new page's.
+            RaiesDeLaPage();
+            majRaiesAfaire = true;
+            Repeint();
+        }
         break;
     case DocumentFerme:
         G.Reset();

@@ -14,9 +14,12 @@
 #include <QWidget>
 
 #include <array>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
+
+class Tpage;
 
 class QAction;
 class QActionGroup;
@@ -138,7 +141,7 @@ private:
     void TraceSpectres();
     void TraceSpectreP(TAlphaColor couleur, int p, TindiceMonde w, CodeGrandeur code);
     void EchelleFrequenceAuto(TAlphaColor couleur, int p, TindiceMonde w, CodeGrandeur code, int &N2, double a1);
-    void CherchePics(int N2, CodeGrandeur code);
+    void CherchePics(int N2, CodeGrandeur code, const Tpage &page);
     void RemplitPics(const TVecteur &A, const TVecteur &F, int N2, CodeGrandeur code);
     void RemplitRaiesPeriode(const TVecteur &A, const TVecteur &F, int N2, CodeGrandeur code);
     const TVecteur &PeriodeSansFenetre(CodeGrandeur code, TVecteur &amp) const;
@@ -147,6 +150,8 @@ private:
     void TraceTemps(TAlphaColor couleur, int p, TindiceMonde w, CodeGrandeur code);
     void TraceSonagramme();
     void AfficheRaies();
+    // The peaks of the current page's spectrum become the list (none when it has none).
+    void RaiesDeLaPage();
     std::optional<QRectF> PlaceEtiquette(QPointF P, QSizeF taille, const std::vector<QRectF> &places,
                                          const std::vector<double> &hautColonnes) const;
     std::vector<double> HautColonnes() const;
@@ -163,6 +168,15 @@ private:
     float decalage_ = 0;
     // A page chosen with superposed pages: CourbeCourante holds through the paints.
     bool courbeFixee_ = false;
+    // The peaks of each page's spectrum drawn, with the world of its curve: when superposed
+    // pages are drawn, another current page shows its own at once.
+    struct TraiesPage
+    {
+        TlistePic pics;
+        TindiceMonde monde = 1;
+    };
+    std::map<int, TraiesPage> raiesPages_;
+    TindiceMonde mondeRaies_ = 1; // the world of the spectrum the list belongs to
     std::unique_ptr<TdessinText> texteCourant_;
     std::unique_ptr<TdessinLine> ligneCourante_;
 };

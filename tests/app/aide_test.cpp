@@ -176,6 +176,8 @@ TEST_F(Aide, EnglishAndBackToFrench)
     EXPECT_EQ(fenetre->WindowTab->tabText(fenetre->WindowTab->indexOf(fenetre->StatTab)), u"Statistics");
     EXPECT_EQ(fenetre->ZoomBtn->text(), u"Magnifier");
     EXPECT_EQ(fenetre->CurseurBtn->text(), u"Tools");
+    EXPECT_EQ(fenetre->AjusteBtn->text(), u"Fit");
+    EXPECT_EQ(fenetre->BornesBtn->text(), u"Boundaries");
     EXPECT_EQ(fenetre->Aide->text(), u"Help");
     EXPECT_EQ(fenetre->LatexMenu->text(), u"Exporter Latex"); // not in the tables
     fenetre->resize(962, 574);

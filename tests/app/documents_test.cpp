@@ -130,6 +130,14 @@ protected:
         dialogues->noms = {nom};
         fenetre->FileOpenItem->trigger();
     }
+    // The file nom of the test's folder holding texte; its path.
+    QString ecrit(const QString &nom, const QByteArray &texte) const
+    {
+        const QString chemin = dossier->filePath(nom);
+        QFile f(chemin);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly) && f.write(texte) == texte.size()) << chemin.toStdString();
+        return chemin;
+    }
 
     std::unique_ptr<QTemporaryDir> dossier; // under the test's HOME
     QString titreNom;
@@ -899,12 +907,6 @@ TEST_F(Documents, AnEntryOutsideTheHomeFolderIsDroppedAtStart)
 // says so; a table in hours is refused with its column named, and the document keeps its page.
 TEST_F(Documents, MergingATableInOtherUnitsConvertsOrRefuses)
 {
-    auto ecrit = [this](const QString &nom, const QByteArray &texte) {
-        const QString chemin = dossier->filePath(nom);
-        QFile f(chemin);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly) && f.write(texte) == texte.size());
-        return chemin;
-    };
     ouvre(ecrit(QStringLiteral("m.csv"), "t (s);x (m)\n0;1\n1;2\n"));
     ASSERT_EQ(NbrePages, 1);
     dialogues->vus.clear();
@@ -927,12 +929,6 @@ TEST_F(Documents, MergingATableInOtherUnitsConvertsOrRefuses)
 // refused with the column named, never read as femto-tonnes nor as a quantity xmin.
 TEST_F(Documents, MergingAColumnInFeetOrMinutesIsRefusedWithTheColumnNamed)
 {
-    auto ecrit = [this](const QString &nom, const QByteArray &texte) {
-        const QString chemin = dossier->filePath(nom);
-        QFile f(chemin);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly) && f.write(texte) == texte.size());
-        return chemin;
-    };
     ouvre(ecrit(QStringLiteral("t.csv"), "t (s);x (t)\n0;1\n1;2\n"));
     ASSERT_EQ(NbrePages, 1);
     const struct
@@ -986,6 +982,38 @@ TEST_F(Documents, MergeAddsThePagesAndMarksTheDocument)
     EXPECT_EQ(pages[4]->nmes(), pages[2]->nmes());
     EXPECT_EQ(pages[3]->getTexteVar(IndexNom(QStringLiteral("nom")), 3), u"fin");
     EXPECT_TRUE(erreurs().empty());
+}
+
+// "Fusionner" of a native document whose memo defines quantities the open one lacks: they
+// are added to the memo and computed on the merged page at once; "Mise à jour" then runs.
+TEST_F(Documents, MergedDefinitionsAreComputed)
+{
+    ouvre(ecrit(QStringLiteral("pendule.csv"), "t (s);theta (rad)\n0;0,2\n0,1;0,19\n0,2;0,17\n"));
+    ASSERT_EQ(NbrePages, 1);
+    dialogues->noms = {RepExemples + QStringLiteral("Pendule.mw3")};
+    fenetre->FileAddItem->trigger();
+    ASSERT_EQ(NbrePages, 2);
+    EXPECT_TRUE(erreurs().empty());
+    EXPECT_TRUE(FValeurs->Memo->toPlainText().contains(u"omega=d(theta)/d(t)"_s));
+    const Tpage &p = *pages[2];
+    for (const QString &nom : {u"omega"_s, u"Ep"_s, u"Ec"_s, u"E"_s}) {
+        const CodeGrandeur c = IndexNom(nom);
+        ASSERT_NE(c, grandeurInconnue) << nom.toStdString();
+        ASSERT_TRUE(p.ValeurVar[c]) << nom.toStdString();
+        EXPECT_TRUE(std::isfinite((*p.ValeurVar[c])[5])) << nom.toStdString();
+    }
+    // E = Ep + Ec, each from the page's constants m, L and g.
+    const auto val = [&p](const QString &nom, int i) { return (*p.ValeurVar[IndexNom(nom)])[i]; };
+    EXPECT_DOUBLE_EQ(val(u"E"_s, 5), val(u"Ep"_s, 5) + val(u"Ec"_s, 5));
+    EXPECT_FALSE(CompileAfaire);
+
+    // A line typed after the merge: "Mise à jour" computes it.
+    FValeurs->Memo->appendPlainText(QStringLiteral("E2=2*E"));
+    fenetre->WindowTab->setCurrentWidget(fenetre->ValeursTab);
+    FValeurs->MajBtn->click();
+    const CodeGrandeur e2 = IndexNom(u"E2"_s);
+    ASSERT_NE(e2, grandeurInconnue);
+    EXPECT_DOUBLE_EQ((*pages[2]->ValeurVar[e2])[5], 2 * val(u"E"_s, 5));
 }
 
 // A simulation merged with a native file (itself a simulation) keeps the merged pages' rows
@@ -1085,12 +1113,7 @@ TEST_F(Documents, TheClipboardDocumentHasNoFile)
 // Npoints2.
 TEST_F(Documents, ColumnsNamedLikeFormulaValuesSurviveSaveAndOpen)
 {
-    const QString csv = dossier->filePath(QStringLiteral("decharge.csv"));
-    {
-        QFile f(csv);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("t;i;u;pi;Npoints\n0;0,5;2;1;7\n1;0,25;4;2;8\n");
-    }
+    const QString csv = ecrit(QStringLiteral("decharge.csv"), "t;i;u;pi;Npoints\n0;0,5;2;1;7\n1;0,25;4;2;8\n");
     ouvre(csv);
     ASSERT_EQ(NbrePages, 1);
     ASSERT_EQ(dialogues->vus.size(), 1u);

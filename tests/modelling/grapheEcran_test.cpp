@@ -4,6 +4,9 @@
 // tab, the invitation to open a document only while none is open.
 #include "modeles_fixture.h"
 
+#include "graph/graphkerEquivalence.h"
+#include "modelling/curModeleU.h"
+#include "numerics/affichenombre.h"
 #include "numerics/constmes.h"
 #include "views/menuVecteurs.h"
 #include "views/ongletGraphe.h"
@@ -153,6 +156,54 @@ TEST_F(GrapheEcran, ToolHintsShowWhileTheirToolIsInUseOnItsTab)
     EXPECT_TRUE(aide(constmes::AideEquivalence));
     choisit(fenetre->SelectItem);
     EXPECT_TRUE(aide(QString())) << "after Standard: " << fenetre->Aide->text().toStdString();
+}
+
+// "Réticule modèle" far from the curve: the crosshair follows the mouse, but the space bar
+// marks, and "Valeurs modélisées" lists, the model's value at the crosshair's abscissa;
+// near the curve too, the model's own value.
+TEST_F(GrapheEcran, TheModelCrosshairMarksTheModelsValueWhereverTheMouseIs)
+{
+    ouvreExemple(QStringLiteral("ChargeRC.mw3"));
+    QTest::mouseClick(fenetre->AjusteBtn, Qt::LeftButton);
+    ASSERT_TRUE(PageCourante()->ParamAjustes);
+    const auto param = [](const QString &nom) -> double {
+        for (int i = 1; i <= NbreParam; ++i)
+            if (Parametres[std::size_t(i)]->nom == nom)
+                return PageCourante()->ValeurParam[std::size_t(i)];
+        ADD_FAILURE() << "no parameter " << nom.toStdString();
+        return NAN;
+    };
+    const double E = param(QStringLiteral("E")), tau = param(QStringLiteral("tau"));
+    const auto modele = [&](double t) { return E * (1 - std::exp(-t / tau)); };
+    onglet().CurModeleItem->trigger();
+    ASSERT_NE(CurseurModeleDlg, nullptr);
+    ASSERT_TRUE(CurseurModeleDlg->isVisible());
+    fenetre->CurseurMenu->aboutToShow();
+    onglet().ReticuleModeleItem->trigger();
+    ASSERT_EQ(GrapheVariab->curseur, curReticuleModele);
+    ecran(QStringLiteral("reticule_modele"));
+    const QRectF zone = GrapheVariab->LimiteCourbe;
+    QPointF surCourbe;
+    GrapheVariab->WindowXY(2, modele(2), 1, surCourbe);
+    // Far below the curve at 3 s (the data lie near 4.75 V there), then on the curve at 2 s.
+    QPointF loin;
+    GrapheVariab->WindowXY(3, 0, 1, loin);
+    loin.setY(zone.bottom() - 10);
+    int rangee = 2;
+    for (const QPointF &P : {loin, surCourbe}) {
+        QTest::mouseMove(fenetre->PaintBox1, P.toPoint());
+        QTest::keyClick(fenetre->PanelCentral, Qt::Key_Space);
+        const auto &marques = *GrapheVariab->EquivalencesPage(1);
+        ASSERT_EQ(int(marques.size()), rangee - 1) << P.x() << ", " << P.y();
+        const Tequivalence &e = *marques.back();
+        EXPECT_NEAR(e.ve, P == loin ? 3 : 2, 0.05);
+        EXPECT_NEAR(e.phe, modele(e.ve), 1e-9 * E) << e.ve;
+        EXPECT_EQ(CurseurModeleDlg->tableau->item(rangee, 1)->text(), FormatPrecision(modele(e.ve)));
+        ++rangee;
+    }
+    capture(CurseurModeleDlg, QStringLiteral("reticule_modele_valeurs"));
+    ecran(QStringLiteral("reticule_modele_marques"));
+    CurseurModeleDlg->close();
 }
 
 } // namespace

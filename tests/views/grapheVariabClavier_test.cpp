@@ -5,6 +5,7 @@
 #include "document/modele/cycledoc.h"
 #include "graph/graphkerCurseur.h"
 #include "graph/graphkerDessin.h"
+#include "graph/graphkerEnregistreur.h"
 #include "graph/graphkerEquivalence.h"
 #include "graph/graphkerPaintBox.h"
 #include "numerics/constmes.h"
@@ -105,6 +106,53 @@ TEST_F(ClavierGraphe, LaBarreDEspacePresDUneMarqueLaRetire)
     EXPECT_EQ(marques[0]->LigneRappel, lrReticule);
     touche(Qt::Key_Space, QStringLiteral(" "));
     EXPECT_TRUE(marques.empty());
+}
+
+// Marks placed side by side: the labels of their values, at the bottom and on the left,
+// never cover one another (an older one showing beside a newer one's text).
+TEST_F(ClavierGraphe, LesEtiquettesDesMarquesNeSeCouvrentPas)
+{
+    document();
+    onglet().ReticuleItem->trigger();
+    ASSERT_EQ(graphe().curseur, curReticule);
+    const QPoint depart = point(5);
+    for (int k = 0; k < 3; ++k) {
+        QTest::mouseMove(fenetre->PaintBox1, depart + QPoint(15 * k, -15 * k));
+        touche(Qt::Key_Space, QStringLiteral(" "));
+    }
+    ASSERT_EQ(graphe().Equivalences[1].size(), 3u);
+    TcanvasEnregistreur rec;
+    const auto etiquettes = [this, &rec] {
+        rec.primitives.clear();
+        graphe().PaintBoxPaint(rec, QSizeF(fenetre->PaintBox1->size()));
+        std::vector<QRectF> r;
+        for (const Tprimitive &p : rec.deGenre(Tprimitive::Texte))
+            if (p.texte.startsWith(u"t=") || p.texte.startsWith(u"y="))
+                r.push_back(p.rect);
+        return r;
+    };
+    // The crosshair away from them: the six labels, none over another. (The recording's
+    // letters have their own sizes: the crosshair is placed in its pixels.)
+    etiquettes();
+    TcurseurDonnees &c = *graphe().CurseurOsc;
+    c.Pc = graphe().LimiteCourbe.topRight() + QPointF(-5, 5);
+    const std::vector<QRectF> six = etiquettes();
+    ASSERT_EQ(six.size(), 6u);
+    for (std::size_t i = 0; i < six.size(); ++i)
+        for (std::size_t j = i + 1; j < six.size(); ++j)
+            EXPECT_FALSE(six[i].intersects(six[j])) << i << ", " << j;
+    // On the last mark, the crosshair's readings, painted over the graph, cover none of them.
+    const Tequivalence &e = *graphe().Equivalences[1].back();
+    graphe().WindowRT(e.ve, e.phe, e.mondepH, c.Pc);
+    const std::vector<QRectF> dessous = etiquettes();
+    const std::vector<QRectF> lectures = c.BoitesLectures(rec);
+    ASSERT_EQ(dessous.size(), 6u);
+    ASSERT_EQ(lectures.size(), 2u);
+    for (const QRectF &l : lectures)
+        for (const QRectF &r : dessous)
+            EXPECT_FALSE(l.intersects(r));
+    fenetre->SelectItem->trigger();
+    capture(fenetre->PaintBox1, QStringLiteral("marques_etiquettes"));
 }
 
 TEST_F(ClavierGraphe, SupprSansPointCourantRetireLAnnotationSeule)

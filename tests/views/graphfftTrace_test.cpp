@@ -423,3 +423,74 @@ TEST_F(TraceFourier, LineLabelsOverlapNeitherOneAnotherNorTheAxes)
     verifie(1, "49,97 Hz");
     capture(fenetre->FourierPanel, QStringLiteral("fourier_etiquette_axe"));
 }
+
+// Superposed pages with the envelope: each page's envelope is drawn thin, in its page's
+// colour lightened, whatever the offset of its curve.
+TEST_F(TraceFourier, TheEnvelopesOfSuperposedPagesAreThinAndLighterThanTheirLines)
+{
+    grandeursSignal({u"y"_s});
+    for (double freq : {10.0, 20.0, 30.0})
+        pageSignal(256, 256, {[freq](double t) { return std::exp(-3 * t) * std::sin(DeuxPi * freq * t); }});
+    nouvelles();
+    f->enveloppeSpectre = true;
+    G().superposePage = true;
+    G().modif = {gmXY};
+    peint();
+    const TcanvasEnregistreur rec = enregistre();
+    for (int p = 1; p <= 3; ++p) {
+        int claires = 0;
+        for (const Tprimitive &l : rec.deGenre(Tprimitive::Polyligne)) {
+            EXPECT_NE(l.couleur, GetCouleurPage(p)) << "page " << p; // the lines are its markers
+            if (l.couleur == EclaircitCouleur(GetCouleurPage(p))) {
+                ++claires;
+                EXPECT_EQ(l.epaisseur, 1) << "page " << p;
+            }
+        }
+        EXPECT_GT(claires, 0) << "page " << p;
+    }
+    capture(f->PaintBoxFrequence, u"fourier_enveloppes_pages"_s);
+}
+
+// Separated spectra in decibels: each panel has its title beside it, room above its line,
+// and its 0 dB label; the peaks' labels stand in the current quantity's panel.
+TEST_F(TraceFourier, SeparatedSpectraInDecibelsHaveTheirTitleRoomAndZeroLabel)
+{
+    grandeursSignal({u"a"_s, u"b"_s, u"c"_s});
+    pageSignal(256, 256, {sinus(1, 10), sinus(2, 20), sinus(1.5, 40)});
+    f->ListeY = QStringList{u"a"_s, u"b"_s, u"c"_s};
+    NbreHarmAff = 1;
+    nouvelles();
+    G().OptionGraphe.inclut(OgAnalyseurLogique);
+    G().monde[1].Graduation = gdB;
+    G().monde[1].MinidB = 1e-4;
+    G().modif = {gmXY};
+    peint();
+    const TcanvasEnregistreur rec = enregistre();
+    const double freqs[] = {10, 20, 40};
+    for (int k = 1; k <= 3; ++k) {
+        SCOPED_TRACE(k);
+        const Tmonde &w = G().monde[k];
+        const TAlphaColor couleur = ReglagesGraphe.CouleurCoord[k];
+        int titres = 0;
+        for (const Tprimitive &t : rec.deGenre(Tprimitive::TexteVertical))
+            if (t.texte.startsWith(f->ListeY[k - 1] + u'/')) {
+                ++titres;
+                EXPECT_GE(t.rect.top(), w.courbeTop) << t.texte.toStdString();
+                EXPECT_LE(t.rect.bottom(), w.courbeBottom) << t.texte.toStdString();
+                EXPECT_LT(t.rect.right(), G().LimiteCourbe.left()) << t.texte.toStdString();
+            }
+        EXPECT_EQ(titres, 1);
+        EXPECT_GT(sommet(rec, couleur, pixelX(freqs[k - 1])), w.courbeTop + 3 * G().Marge);
+        bool zero = false;
+        for (const Tprimitive &t : rec.deGenre(Tprimitive::Texte))
+            zero = zero || (t.texte == u"0" && t.rect.center().y() > w.courbeTop && t.rect.center().y() < w.courbeBottom &&
+                            t.rect.right() <= G().LimiteCourbe.left());
+        EXPECT_TRUE(zero);
+    }
+    const auto l = etiquettes(G());
+    ASSERT_EQ(l.size(), 1u);
+    EXPECT_EQ(l[0]->Text, grandeurs[cFrequence]->formatValeurEtUnite(40));
+    EXPECT_GT(l[0]->Position.y() + l[0]->Height, G().monde[3].courbeTop); // in the gap above at most
+    EXPECT_GE(l[0]->Position.y(), G().monde[2].courbeBottom);
+    capture(f->PaintBoxFrequence, u"fourier_separes_dB"_s);
+}

@@ -182,6 +182,48 @@ TEST_F(FenetreFourier, SeparatedCurvesOfSuperposedPagesTakeOneWorldEach)
     }
 }
 
+// Superposed pages, with or without the envelope, together or separated: the labels are the
+// current page's peaks, as soon as another page becomes current, and stand in its panel.
+TEST_F(FenetreFourier, TheLabelsOfSuperposedPagesFollowTheCurrentPage)
+{
+    grandeursSignal({QStringLiteral("y")});
+    for (double freq : {10.0, 20.0, 30.0})
+        pageSignal(256, 256, {sinus(1, freq)});
+    NbreHarmAff = 1;
+    nouvelles();
+    TgrapheMes &G = *f->GrapheFrequence;
+    for (const bool enveloppe : {false, true})
+        for (const bool separees : {false, true}) {
+            SCOPED_TRACE(std::string(enveloppe ? "envelope" : "lines") + (separees ? ", separated" : ""));
+            f->enveloppeSpectre = enveloppe;
+            G.superposePage = true;
+            if (separees)
+                G.OptionGraphe.inclut(OgAnalyseurLogique);
+            else
+                G.OptionGraphe.exclut(OgAnalyseurLogique);
+            pageCourante = 1;
+            fenetre->WMMesMaj(TtypeMaj::ValeursRecalculees);
+            peint();
+            for (int p : {1, 3, 2}) {
+                pageCourante = p;
+                fenetre->WMMesMaj(TtypeMaj::PageCourante);
+                peint();
+                const auto l = etiquettes(G);
+                ASSERT_EQ(l.size(), 1u) << "page " << p;
+                EXPECT_EQ(l[0]->Text, grandeurs[cFrequence]->formatValeurEtUnite(10.0 * p)) << "page " << p;
+                // Its bottom in the page's panel, its top at most up to the panel above.
+                const int m = separees ? p : 1;
+                const double bas = l[0]->Position.y() + l[0]->Height;
+                EXPECT_GT(bas, G.monde[m].courbeTop) << "page " << p;
+                EXPECT_LE(bas, G.monde[m].courbeBottom) << "page " << p;
+                EXPECT_GE(l[0]->Position.y(), m > 1 ? G.monde[m - 1].courbeBottom : G.LimiteCourbe.top()) << "page " << p;
+            }
+            capture(f->PaintBoxFrequence, QStringLiteral("fourier_pages_%1%2")
+                                              .arg(enveloppe ? QStringLiteral("enveloppe") : QStringLiteral("raies"),
+                                                   separees ? QStringLiteral("_separees") : QString()));
+        }
+}
+
 TEST_F(FenetreFourier, ASuperposedPageChosenStaysTheCrosshairsCurve)
 {
     grandeursSignal({QStringLiteral("y")});

@@ -4,6 +4,7 @@
 
 #include "commun/boutonAide.h"
 
+#include "app/langue.h"
 #include "files/compileLatex.h"
 
 #include "files/impressionDocument.h"
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QListWidget>
 #include <QPrinter>
 #include <QTimer>
 
@@ -235,6 +237,34 @@ TEST_F(Statistique, PictureOfTheDialog)
     EXPECT_FALSE(StatOptDlg->EffectifGB->isHidden());
     capture(StatOptDlg, QStringLiteral("statistique_options"));
     StatOptDlg->hide();
+}
+
+// In English the choices of classes read as the translation table has them, the others stay;
+// back in French, the French ones again. A list of quantity names is never translated.
+TEST_F(Statistique, TheClassChoicesFollowTheLanguage)
+{
+    document({{"x", {1, 2, 3, 4}}, {"n", {4, 3, 2, 1}}});
+    reconstruit();
+    QListWidget &choix = *StatOptDlg->ClasseGroupe;
+    QListWidget noms;
+    noms.addItem(QStringLiteral("Temps")); // a quantity of that name
+    noms.show();
+    const auto textes = [&choix] {
+        QStringList t;
+        for (int i = 0; i < choix.count(); ++i)
+            t.append(choix.item(i)->text());
+        return t;
+    };
+    const QStringList francais = textes();
+    ChoisitLangue(TLanguagePstCirc::en);
+    StatOptDlg->show(); // shown after the switch
+    EXPECT_EQ(textes(), (QStringList{u"Automatic"_s, u"number of classes imposed"_s, u"imposed class amplitude"_s,
+                                     u"Effectif et moyenne donnés"_s, u"Fréquence et moyenne données"_s}));
+    EXPECT_EQ(noms.item(0)->text(), u"Temps");
+    capture(StatOptDlg, QStringLiteral("statistique_options_anglais"));
+    StatOptDlg->hide();
+    ChoisitLangue(TLanguagePstCirc::fr);
+    EXPECT_EQ(textes(), francais);
 }
 
 class ReglagesStatistique : public Statistique

@@ -578,6 +578,15 @@ double Tmodele::valeurModele()
     return evalueSansErreur(calcul);
 }
 
+double Tmodele::ValeurEn(double x)
+{
+    if (!EstUtilisateur(indexX) || calcul == nullptr)
+        return std::numeric_limits<double>::quiet_NaN();
+    const TlecteurLignes lecteur(*this);
+    lecteur.place(x);
+    return valeurModele();
+}
+
 void Tmodele::GenereM(TVecteur &X, TVecteur &Y, double miniX, double maxiX, bool logX, int &PointFinal)
 {
     constexpr int NbrePoints = 193;

@@ -37,6 +37,9 @@ public:
     // least 193 values (grown when shorter); their length bounds the refinement.
     // PointFinal: index of the last point, -1 when none.
     void GenereM(TVecteur &X, TVecteur &Y, double miniX, double maxiX, bool logX, int &PointFinal);
+    // The model at abscissa x, with the current page's columns, constants and parameters,
+    // as GenereM computes its points; NaN where it has no value.
+    double ValeurEn(double x);
     // A model of the parameters graph: 257 points, no refinement; PointFinal 256.
     void GenereMGlb(TVecteur &X, TVecteur &Y, double miniX, double maxiX, bool logX, int &PointFinal);
     // An implicit model for the axes axeX, axeY of a graph of page `page`: 341 points.
