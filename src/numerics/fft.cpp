@@ -173,14 +173,42 @@ void PasseRadixQuatre(double *r, double *m, int n, int q, const Tfacteurs &f)
         RadixQuatreInverse(r, m, n, q, w);
 }
 
+// The radix-4 passes of a group of `taille` points, a power of four: the passes of each of
+// its quarters first, then its own pass, so that a group goes through its passes while it is
+// in the cache rather than each pass going over the whole transform. Groups of at most
+// f.bloc points go through their passes one after the other. A butterfly only reads what
+// the passes before it wrote in its own group: these are the butterflies of the passes taken
+// one after the other over the whole transform, in another order, with the same bits.
+void PassesGroupe(double *r, double *m, int taille, const Tfacteurs &f)
+{
+    if (taille <= 16 || taille <= f.bloc) {
+        for (int q = 4; 4 * q <= taille; q *= 4)
+            PasseRadixQuatre(r, m, taille, q, f);
+        return;
+    }
+    const int quart = taille / 4;
+    for (int i = 0; i < 4; ++i)
+        PassesGroupe(r + i * quart, m + i * quart, quart, f);
+    // q = quart, reached from 4 as above: the compiler then knows q to be a multiple of 4,
+    // and compiles the passes' kernels as it did when every q came from such a loop (the
+    // block of q = 4 one AVX2 vector; with q = taille / 4 it added loops for q = 5 to 7).
+    int q = 4;
+    while (4 * q < taille)
+        q *= 4;
+    PasseRadixQuatre(r, m, taille, q, f);
+}
+
 // The stages from half-size 4 on, by pairs, the last one alone when their number is odd.
 void EtagesSuivants(double *r, double *m, int n, const Tfacteurs &f)
 {
-    int q = 4;
-    for (; 4 * q <= n; q *= 4)
-        PasseRadixQuatre(r, m, n, q, f);
-    if (q < n) // one stage left, of half-size n/2
-        Papillons(r, m, r + q, m + q, f.cos + q - 1, f.sin + q - 1, q);
+    if (std::countr_zero(static_cast<unsigned>(n)) % 2 == 0) {
+        PassesGroupe(r, m, n, f);
+        return;
+    }
+    const int q = n / 2; // two halves, then the stage of half-size n/2
+    PassesGroupe(r, m, q, f);
+    PassesGroupe(r + q, m + q, q, f);
+    Papillons(r, m, r + q, m + q, f.cos + q - 1, f.sin + q - 1, q);
 }
 
 // Decimation in time on bit-reversed input of n points, unscaled: stage after stage, groups
@@ -306,7 +334,7 @@ VERSIONS_NOYAU(void, SpectreDesPoints, (double *__restrict rk, double *__restric
 
 Tfacteurs Tfourier::Facteurs() const
 {
-    return {cosEtages_.data(), sinEtages_.data(), facteursPasses_.data(), directTables_};
+    return {cosEtages_.data(), sinEtages_.data(), facteursPasses_.data(), directTables_, PointsBlocPasses};
 }
 
 Tfourier &Fourier()
