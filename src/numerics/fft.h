@@ -134,6 +134,7 @@ private:
     void TransformeeFenetree(const TVecteur &x, TVecteur &re, TVecteur &im, int N);
     TVecteur cosEtages_, sinEtages_;   // the twiddle factors stage by stage
     TVecteur facteursPasses_;          // the factors of each radix-4 pass
+    TVecteur travailFFT_;              // the points of a real transform (TransformeeFenetree)
     bool directTables_ = true;         // the tables are those of a forward transform
     Tfacteurs Facteurs() const;
 };
