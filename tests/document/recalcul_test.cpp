@@ -297,6 +297,41 @@ bool memes(double a, double b)
     return (std::isnan(a) && std::isnan(b)) || std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
 }
 
+// Two trees evaluated together by blocks over the n rows of the page loaded, against the row
+// walk of each: a block raises exactly when one of its rows does, and gives their bits.
+void BlocsCommeLeParcours(const Pelement (&arbres)[2], int n)
+{
+    std::vector<double> ligne[2] = {std::vector<double>(n), std::vector<double>(n)};
+    std::vector<bool> erreur(n);
+    for (int r = 0; r < n; ++r) {
+        affecteLigne(r);
+        try {
+            for (int k = 0; k < 2; ++k)
+                ligne[k][r] = Evalue(arbres[k]);
+        } catch (const Exception &) {
+            erreur[r] = true;
+        }
+    }
+    for (int debut = 0; debut < n; debut += TailleBloc) {
+        const int m = std::min(TailleBloc, n - debut);
+        double v[2][TailleBloc];
+        double *const sorties[] = {v[0], v[1]};
+        bool levee = false, attendue = false;
+        for (int r = debut; r < debut + m; ++r)
+            attendue = attendue || erreur[r];
+        try {
+            EvalueBlocs(arbres, debut, m, sorties);
+        } catch (const Exception &) {
+            levee = true;
+        }
+        ASSERT_EQ(levee, attendue) << formule::TexteArbre(arbres[0]).toStdString() << " block " << debut;
+        for (int k = 0; k < 2 && !levee; ++k)
+            for (int j = 0; j < m; ++j)
+                ASSERT_TRUE(memes(v[k][j], ligne[k][debut + j]))
+                    << formule::TexteArbre(arbres[k]).toStdString() << " row " << debut + j;
+    }
+}
+
 // Blocks of rows against the row walk on random columns with missing values: every block
 // gives the values of its rows, and raises exactly when one of its rows does.
 TEST_F(Page, BlocksGiveTheValuesOfTheRowWalk)
@@ -498,36 +533,7 @@ TEST_F(Page, TreesEvaluatedTogetherGiveTheValuesOfTheRowWalk)
         AngleEnDegre = degres;
         for (const auto &[f, g] : paires) {
             const Pelement arbres[] = {f, g};
-            std::vector<double> ligne[2] = {std::vector<double>(n), std::vector<double>(n)};
-            std::vector<bool> erreur(n);
-            for (int r = 0; r < n; ++r) {
-                affecteLigne(r);
-                try {
-                    for (int k = 0; k < 2; ++k)
-                        ligne[k][r] = Evalue(arbres[k]);
-                } catch (const Exception &) {
-                    erreur[r] = true;
-                }
-            }
-            for (int debut = 0; debut < n; debut += TailleBloc) {
-                const int m = std::min(TailleBloc, n - debut);
-                double v[2][TailleBloc];
-                double *const sorties[] = {v[0], v[1]};
-                bool levee = false, attendue = false;
-                for (int r = debut; r < debut + m; ++r)
-                    attendue = attendue || erreur[r];
-                try {
-                    EvalueBlocs(arbres, debut, m, sorties);
-                } catch (const Exception &) {
-                    levee = true;
-                }
-                ASSERT_EQ(levee, attendue) << formule::TexteArbre(f).toStdString() << " block " << debut;
-                for (int k = 0; k < 2 && !levee; ++k)
-                    for (int j = 0; j < m; ++j)
-                        ASSERT_TRUE(memes(v[k][j], ligne[k][debut + j]))
-                            << formule::TexteArbre(arbres[k]).toStdString() << " row " << debut + j << " degrees "
-                            << degres;
-            }
+            ASSERT_NO_FATAL_FAILURE(BlocsCommeLeParcours(arbres, n)) << "degrees " << degres;
         }
     }
     AngleEnDegre = false;
@@ -631,38 +637,8 @@ TEST_F(Page, SharedSubtreesEvaluatedTogetherInAnyOrderGiveTheValuesOfTheRowWalk)
         for (bool degres : {false, true}) {
             AngleEnDegre = degres;
             const Pelement ordres[2][2] = {{f, g}, {g, f}};
-            for (const auto &arbres : ordres) {
-                std::vector<double> ligne[2] = {std::vector<double>(n), std::vector<double>(n)};
-                std::vector<bool> erreur(n);
-                for (int r = 0; r < n; ++r) {
-                    affecteLigne(r);
-                    try {
-                        for (int k = 0; k < 2; ++k)
-                            ligne[k][r] = Evalue(arbres[k]);
-                    } catch (const Exception &) {
-                        erreur[r] = true;
-                    }
-                }
-                for (int debut = 0; debut < n; debut += TailleBloc) {
-                    const int m = std::min(TailleBloc, n - debut);
-                    double v[2][TailleBloc];
-                    double *const sorties[] = {v[0], v[1]};
-                    bool levee = false, attendue = false;
-                    for (int r = debut; r < debut + m; ++r)
-                        attendue = attendue || erreur[r];
-                    try {
-                        EvalueBlocs(arbres, debut, m, sorties);
-                    } catch (const Exception &) {
-                        levee = true;
-                    }
-                    ASSERT_EQ(levee, attendue) << essai << " block " << debut;
-                    for (int k = 0; k < 2 && !levee; ++k)
-                        for (int j = 0; j < m; ++j)
-                            ASSERT_TRUE(memes(v[k][j], ligne[k][debut + j]))
-                                << essai << ": " << formule::TexteArbre(arbres[k]).toStdString() << " row "
-                                << debut + j << " degrees " << degres;
-                }
-            }
+            for (const auto &arbres : ordres)
+                ASSERT_NO_FATAL_FAILURE(BlocsCommeLeParcours(arbres, n)) << "trees " << essai << ", degrees " << degres;
         }
         AngleEnDegre = false;
         LibereArbre(f);
