@@ -301,10 +301,11 @@ void RassembleDeuxEtages(const double *x, const int *permutation, double *__rest
 }
 
 // The spectrum of the real samples from that of the complex points, for 0 < k < n/2 (the
-// transform of n points, read from zk, zl, into arrays of 2n): bin k and its mirror n − k of
-// the lower half, and their conjugates N − k and n + k in the upper half. Each quarter has a
-// pointer of its own at its first bin (k = 1), the mirrors going down, so that the loop
-// vectorises; c and s are the factors from k = 1 on. See TransformeeFenetree for the formulas.
+// transform of n points, read at k from zrk, zmk and at n − k from zrl, zml, written into
+// arrays of 2n): bin k and its mirror n − k of the lower half, and their conjugates N − k and
+// n + k in the upper half. Each quarter has a pointer of its own at its first bin (k = 1), the
+// mirrors going down, so that the loop vectorises; c and s are the factors from k = 1 on. See
+// TransformeeFenetree for the formulas.
 template <Tversion>
 MESURIEL_TOUJOURS_EN_LIGNE
 void SpectreDesPointsCorps(const double *__restrict zrk, const double *__restrict zmk, const double *__restrict zrl,
