@@ -274,7 +274,8 @@ struct Tparabole2
 {
     D uu, determinant, c1FoisDet, c2FoisDet;
 
-    MESURIEL_TOUJOURS_EN_LIGNE Tparabole2(double S0, D A1, D A2, D A3, D A4, D B0, D B1, D B2)
+    MESURIEL_TOUJOURS_EN_LIGNE Tparabole2(double S0, const D &A1, const D &A2, const D &A3, const D &A4,
+                                          const D &B0, const D &B1, const D &B2)
     {
         const double inverse = 1 / S0;
         const D a = A1 * inverse, b = A2 * inverse;

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
+#include <utility>
 
 namespace {
 
@@ -173,14 +175,42 @@ void PasseRadixQuatre(double *r, double *m, int n, int q, const Tfacteurs &f)
         RadixQuatreInverse(r, m, n, q, w);
 }
 
+// The radix-4 passes of a group of `taille` points, a power of four: the passes of each of
+// its quarters first, then its own pass, so that a group goes through its passes while it is
+// in the cache rather than each pass going over the whole transform. Groups of at most
+// f.bloc points go through their passes one after the other. A butterfly only reads what
+// the passes before it wrote in its own group: these are the butterflies of the passes taken
+// one after the other over the whole transform, in another order, with the same bits.
+void PassesGroupe(double *r, double *m, int taille, const Tfacteurs &f)
+{
+    if (taille <= 16 || taille <= f.bloc) {
+        for (int q = 4; 4 * q <= taille; q *= 4)
+            PasseRadixQuatre(r, m, taille, q, f);
+        return;
+    }
+    const int quart = taille / 4;
+    for (int i = 0; i < 4; ++i)
+        PassesGroupe(r + i * quart, m + i * quart, quart, f);
+    // q = quart, reached from 4 as above: the compiler then knows q to be a multiple of 4,
+    // and compiles the passes' kernels as it did when every q came from such a loop (the
+    // block of q = 4 one AVX2 vector; with q = taille / 4 it added loops for q = 5 to 7).
+    int q = 4;
+    while (4 * q < taille)
+        q *= 4;
+    PasseRadixQuatre(r, m, taille, q, f);
+}
+
 // The stages from half-size 4 on, by pairs, the last one alone when their number is odd.
 void EtagesSuivants(double *r, double *m, int n, const Tfacteurs &f)
 {
-    int q = 4;
-    for (; 4 * q <= n; q *= 4)
-        PasseRadixQuatre(r, m, n, q, f);
-    if (q < n) // one stage left, of half-size n/2
-        Papillons(r, m, r + q, m + q, f.cos + q - 1, f.sin + q - 1, q);
+    if (std::countr_zero(static_cast<unsigned>(n)) % 2 == 0) {
+        PassesGroupe(r, m, n, f);
+        return;
+    }
+    const int q = n / 2; // two halves, then the stage of half-size n/2
+    PassesGroupe(r, m, q, f);
+    PassesGroupe(r + q, m + q, q, f);
+    Papillons(r, m, r + q, m + q, f.cos + q - 1, f.sin + q - 1, q);
 }
 
 // Decimation in time on bit-reversed input of n points, unscaled: stage after stage, groups
@@ -271,19 +301,21 @@ void RassembleDeuxEtages(const double *x, const int *permutation, double *__rest
 }
 
 // The spectrum of the real samples from that of the complex points, for 0 < k < n/2 (the
-// transform of n points in r, m, of arrays of 2n): bin k and its mirror n − k of the lower
-// half, and their conjugates N − k and n + k in the upper half. Each quarter has a pointer
-// of its own at its first bin (k = 1), the mirrors going down, so that the loop vectorises;
-// c and s are the factors from k = 1 on. See TransformeeFenetree for the formulas.
+// transform of n points, read at k from zrk, zmk and at n − k from zrl, zml, written into
+// arrays of 2n): bin k and its mirror n − k of the lower half, and their conjugates N − k and
+// n + k in the upper half. Each quarter has a pointer of its own at its first bin (k = 1), the
+// mirrors going down, so that the loop vectorises; c and s are the factors from k = 1 on. See
+// TransformeeFenetree for the formulas.
 template <Tversion>
 MESURIEL_TOUJOURS_EN_LIGNE
-void SpectreDesPointsCorps(double *__restrict rk, double *__restrict mk, double *__restrict rl, double *__restrict ml,
-                           double *__restrict rNk, double *__restrict mNk, double *__restrict rNl,
-                           double *__restrict mNl, const double *__restrict c, const double *__restrict s, int q,
-                           double f)
+void SpectreDesPointsCorps(const double *__restrict zrk, const double *__restrict zmk, const double *__restrict zrl,
+                           const double *__restrict zml, double *__restrict rk, double *__restrict mk,
+                           double *__restrict rl, double *__restrict ml, double *__restrict rNk,
+                           double *__restrict mNk, double *__restrict rNl, double *__restrict mNl,
+                           const double *__restrict c, const double *__restrict s, int q, double f)
 {
     for (int i = 0; i < q - 1; ++i) {
-        const double ar = rk[i], ai = mk[i], br = rl[-i], bi = ml[-i];
+        const double ar = zrk[i], ai = zmk[i], br = zrl[-i], bi = zml[-i];
         const double er = ar + br, ei = ai - bi, or_ = ai + bi, oi = br - ar;
         const double tr = c[i] * or_ - s[i] * oi, ti = c[i] * oi + s[i] * or_;
         const double xr = f * (er + tr), xi = f * (ei + ti), yr = f * (er - tr), yi = f * (ti - ei);
@@ -296,17 +328,31 @@ void SpectreDesPointsCorps(double *__restrict rk, double *__restrict mk, double 
     }
 }
 
-VERSIONS_NOYAU(void, SpectreDesPoints, (double *__restrict rk, double *__restrict mk, double *__restrict rl,
-                double *__restrict ml, double *__restrict rNk, double *__restrict mNk, double *__restrict rNl,
-                double *__restrict mNl, const double *__restrict c, const double *__restrict s, int q,
-                double f),
-               (rk, mk, rl, ml, rNk, mNk, rNl, mNl, c, s, q, f))
+VERSIONS_NOYAU(void, SpectreDesPoints, (const double *__restrict zrk, const double *__restrict zmk,
+                const double *__restrict zrl, const double *__restrict zml, double *__restrict rk,
+                double *__restrict mk, double *__restrict rl, double *__restrict ml, double *__restrict rNk,
+                double *__restrict mNk, double *__restrict rNl, double *__restrict mNl,
+                const double *__restrict c, const double *__restrict s, int q, double f),
+               (zrk, zmk, zrl, zml, rk, mk, rl, ml, rNk, mNk, rNl, mNl, c, s, q, f))
+
+// Where a transform's points go in `travail`: r and m half a page apart and a quarter page
+// from re, modulo 4 KiB (see TransformeeFenetree); travail is lengthened to hold them.
+std::pair<double *, double *> PointsDecales(TVecteur &travail, const double *re, int n)
+{
+    constexpr std::uintptr_t page = 4096;
+    Allonge(travail, 2 * n + 2 * static_cast<int>(page / sizeof(double)));
+    const auto adresse = [](const double *p) { return reinterpret_cast<std::uintptr_t>(p); };
+    double *const debut = travail.data();
+    double *const r = debut + ((adresse(re) + page / 4 - adresse(debut)) % page) / sizeof(double);
+    double *const m = r + n + ((page / 2 + page - (adresse(r + n) - adresse(r)) % page) % page) / sizeof(double);
+    return {r, m};
+}
 
 } // namespace
 
 Tfacteurs Tfourier::Facteurs() const
 {
-    return {cosEtages_.data(), sinEtages_.data(), facteursPasses_.data(), directTables_};
+    return {cosEtages_.data(), sinEtages_.data(), facteursPasses_.data(), directTables_, PointsBlocPasses};
 }
 
 Tfourier &Fourier()
@@ -520,26 +566,35 @@ void Tfourier::TransformeeFenetree(const TVecteur &x, TVecteur &re, TVecteur &im
     Allonge(re, N);
     Allonge(im, N);
     const int n = N / 2;
-    double *const r = re.data();
-    double *const m = im.data();
+    // The complex points are transformed in a buffer of the object's own, then the bins
+    // written from them into re and im. re and im, made by the caller, often lie a few bytes
+    // apart modulo 4 KiB (16 bytes when allocated one after the other): a processor then sees
+    // a read of one at the address, modulo 4 KiB, of a write just made to the other, and
+    // holds the read until the write is done, at every step of every pass: with r and m 16
+    // bytes apart rather than 2 KiB, the spectrum of 4,096 or 8,192 points took 7 % longer
+    // here (AMD EPYC with AVX-512, AVX2 version). In the buffer, r and m lie half a page apart
+    // and a quarter page from re.
+    const auto [r, m] = PointsDecales(travailFFT_, re.data(), n);
     RassembleDeuxEtages(x.data(), PermutationFFT.data(), r, m, n);
     EtagesSuivants(r, m, n, Facteurs());
+    double *const R = re.data();
+    double *const M = im.data();
     // k and n − k together: E[n−k] = conj E[k], O[n−k] = conj O[k], and the factor of n − k
     // is −conj of that of k. The scale 2/N of the forward amplitudes is applied on the way
     // (f = 1/N, E and O being taken doubled); the upper half is the conjugate of the lower.
     const double f = 1.0 / N;
     const double z0r = r[0], z0i = m[0];
     const double *const c = CosFFT.data(), *const s = SinFFT.data();
-    SpectreDesPoints(r + 1, m + 1, r + n - 1, m + n - 1, r + N - 1, m + N - 1, r + n + 1, m + n + 1, c + 1, s + 1,
-                     n / 2, f);
+    SpectreDesPoints(r + 1, m + 1, r + n - 1, m + n - 1, R + 1, M + 1, R + n - 1, M + n - 1, R + N - 1, M + N - 1,
+                     R + n + 1, M + n + 1, c + 1, s + 1, n / 2, f);
     const int k = n / 2; // its own mirror: of the two pairs of values, the second stands
     const double er = r[k] + r[k], ei = m[k] - m[k], or_ = m[k] + m[k], oi = r[k] - r[k];
     const double tr = c[k] * or_ - s[k] * oi, ti = c[k] * oi + s[k] * or_;
-    r[k] = r[N - k] = f * (er - tr);
-    m[k] = f * (ti - ei);
-    m[N - k] = -m[k];
-    r[0] = f * (z0r + z0i); // the mean
-    m[0] = 0;
-    r[n] = 2 * f * (z0r - z0i);
-    m[n] = 0;
+    R[k] = R[N - k] = f * (er - tr);
+    M[k] = f * (ti - ei);
+    M[N - k] = -M[k];
+    R[0] = f * (z0r + z0i); // the mean
+    M[0] = 0;
+    R[n] = 2 * f * (z0r - z0i);
+    M[n] = 0;
 }

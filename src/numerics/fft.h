@@ -49,6 +49,7 @@ using TmatriceSonagramme = std::array<std::array<float, 1025>, 257>;
 struct Tfacteurs {
     const double *cos, *sin, *passes;
     bool direct;
+    int bloc; // Tfourier::PointsBlocPasses
 };
 
 class Tfourier
@@ -66,6 +67,9 @@ public:
     double CorrectionFenetre = 1;                  // amplitude correction of the window
     double CorrectionZeros = 0;                    // amplitude correction of the last padding
     bool SignalComplete = false;                   // last signal padded (true) or resampled
+    // The radix-4 passes go group by group, each group of this many points or fewer through
+    // all of its passes while it stays in the first-level cache; any value gives the same bits.
+    int PointsBlocPasses = 1024;
 
     void PrepareTablesFFT(int N);
     void PrepareTablesFFTInverse(int N);
@@ -130,6 +134,7 @@ private:
     void TransformeeFenetree(const TVecteur &x, TVecteur &re, TVecteur &im, int N);
     TVecteur cosEtages_, sinEtages_;   // the twiddle factors stage by stage
     TVecteur facteursPasses_;          // the factors of each radix-4 pass
+    TVecteur travailFFT_;              // the points of a real transform (TransformeeFenetree)
     bool directTables_ = true;         // the tables are those of a forward transform
     Tfacteurs Facteurs() const;
 };

@@ -1,6 +1,7 @@
 // Recalculation of a page: formulas row by row, derivatives, smoothing, phase, integral,
 // lag axis, envelopes; the uncertainties; one row; the column-wide quantities after a
 // deletion; the model curves as smoothed columns.
+#include "document/formules/compileIncert.h"
 #include "document/modele/modeles.h"
 #include "numerics/constmes.h"
 #include "numerics/derivee.h"
@@ -296,6 +297,41 @@ bool memes(double a, double b)
     return (std::isnan(a) && std::isnan(b)) || std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
 }
 
+// Two trees evaluated together by blocks over the n rows of the page loaded, against the row
+// walk of each: a block raises exactly when one of its rows does, and gives their bits.
+void BlocsCommeLeParcours(const Pelement (&arbres)[2], int n)
+{
+    std::vector<double> ligne[2] = {std::vector<double>(n), std::vector<double>(n)};
+    std::vector<bool> erreur(n);
+    for (int r = 0; r < n; ++r) {
+        affecteLigne(r);
+        try {
+            for (int k = 0; k < 2; ++k)
+                ligne[k][r] = Evalue(arbres[k]);
+        } catch (const Exception &) {
+            erreur[r] = true;
+        }
+    }
+    for (int debut = 0; debut < n; debut += TailleBloc) {
+        const int m = std::min(TailleBloc, n - debut);
+        double v[2][TailleBloc];
+        double *const sorties[] = {v[0], v[1]};
+        bool levee = false, attendue = false;
+        for (int r = debut; r < debut + m; ++r)
+            attendue = attendue || erreur[r];
+        try {
+            EvalueBlocs(arbres, debut, m, sorties);
+        } catch (const Exception &) {
+            levee = true;
+        }
+        ASSERT_EQ(levee, attendue) << formule::TexteArbre(arbres[0]).toStdString() << " block " << debut;
+        for (int k = 0; k < 2 && !levee; ++k)
+            for (int j = 0; j < m; ++j)
+                ASSERT_TRUE(memes(v[k][j], ligne[k][debut + j]))
+                    << formule::TexteArbre(arbres[k]).toStdString() << " row " << debut + j;
+    }
+}
+
 // Blocks of rows against the row walk on random columns with missing values: every block
 // gives the values of its rows, and raises exactly when one of its rows does.
 TEST_F(Page, BlocksGiveTheValuesOfTheRowWalk)
@@ -497,40 +533,114 @@ TEST_F(Page, TreesEvaluatedTogetherGiveTheValuesOfTheRowWalk)
         AngleEnDegre = degres;
         for (const auto &[f, g] : paires) {
             const Pelement arbres[] = {f, g};
-            std::vector<double> ligne[2] = {std::vector<double>(n), std::vector<double>(n)};
-            std::vector<bool> erreur(n);
-            for (int r = 0; r < n; ++r) {
-                affecteLigne(r);
-                try {
-                    for (int k = 0; k < 2; ++k)
-                        ligne[k][r] = Evalue(arbres[k]);
-                } catch (const Exception &) {
-                    erreur[r] = true;
-                }
-            }
-            for (int debut = 0; debut < n; debut += TailleBloc) {
-                const int m = std::min(TailleBloc, n - debut);
-                double v[2][TailleBloc];
-                double *const sorties[] = {v[0], v[1]};
-                bool levee = false, attendue = false;
-                for (int r = debut; r < debut + m; ++r)
-                    attendue = attendue || erreur[r];
-                try {
-                    EvalueBlocs(arbres, debut, m, sorties);
-                } catch (const Exception &) {
-                    levee = true;
-                }
-                ASSERT_EQ(levee, attendue) << formule::TexteArbre(f).toStdString() << " block " << debut;
-                for (int k = 0; k < 2 && !levee; ++k)
-                    for (int j = 0; j < m; ++j)
-                        ASSERT_TRUE(memes(v[k][j], ligne[k][debut + j]))
-                            << formule::TexteArbre(arbres[k]).toStdString() << " row " << debut + j << " degrees "
-                            << degres;
-            }
+            ASSERT_NO_FATAL_FAILURE(BlocsCommeLeParcours(arbres, n)) << "degrees " << degres;
         }
     }
     AngleEnDegre = false;
     for (const auto &[f, g] : paires) {
+        LibereArbre(f);
+        LibereArbre(g);
+    }
+}
+
+// A long chain whose every link its propagated uncertainty reads too (u ← (u² + 1)/2, as
+// x^2^…^2 of a pasted formula): by blocks, the formula and its uncertainty give the bits of
+// the row walk, and the values of the links, each read by the next one and by the
+// derivative beside it, take a few buffers of a block rather than one a link (8 MB a block
+// for 4,000 links, which went out to the memory and back).
+TEST_F(Page, ALongChainAndItsUncertaintyTakeAFewBuffersAndTheBitsOfTheRowWalk)
+{
+    const int n = 600, maillons = 800;
+    std::mt19937 gen(8);
+    std::uniform_real_distribution<double> u(-1, 1);
+    RemplitAvec(*p, x, n, [&](int r) { return r % 97 == 11 ? NaN : u(gen); });
+    for (int r = 0; r < n; ++r)
+        (*p->IncertVar[x])[r] = r % 41 == 3 ? NaN : 0.01 + 0.001 * (r % 7);
+    const auto chaine = [&] {
+        Pelement c = Q(x);
+        for (int i = 0; i < maillons; ++i)
+            c = Op(u'+', Op(u'*', N(0.5), CreeFonction(CodeFonction::Carre, c)), N(0.5));
+        return c;
+    };
+    const CodeGrandeur y = Calculee(QStringLiteral("y"), Variable, g_fonction, chaine(), {x});
+    CalculeIncertitude(grandeurs[y]->fonct, grandeurs[y]->IncertCalc.calcul);
+    ASSERT_NE(grandeurs[y]->IncertCalc.calcul, nullptr);
+    // The same formula behind a test that always holds, with the same uncertainty tree: the
+    // row walk.
+    const CodeGrandeur z = Calculee(QStringLiteral("z"), Variable, g_fonction, CreeIfThenElse(N(1), chaine(), N(0)),
+                                    {x});
+    grandeurs[z]->IncertCalc.calcul = PartageElement(grandeurs[y]->IncertCalc.calcul);
+    MajIndexGrandeurs();
+    p->RecalculP();
+    for (int r = 0; r < n; ++r) {
+        ASSERT_TRUE(memes(Col(1, y)[r], Col(1, z)[r])) << r;
+        ASSERT_TRUE(memes(Inc(1, y)[r], Inc(1, z)[r])) << r;
+    }
+    EXPECT_FALSE(std::isnan(Inc(1, y)[0]));
+    // y is the last quantity computed by blocks (z has a test, so goes row by row).
+    EXPECT_LE(TamponsPartagesDuDernierBloc(), 8);
+}
+
+// Trees that share subtrees, held two or three times within one tree and across two,
+// evaluated together by blocks in both orders, against the row walk of each: a buffer that
+// serves again once its holders have read it must never be written while a holder still
+// needs it. Random trees of operators and functions (sines and cosines of the same operand
+// among them, computed by one call), with missing values and values out of the domains.
+TEST_F(Page, SharedSubtreesEvaluatedTogetherInAnyOrderGiveTheValuesOfTheRowWalk)
+{
+    const int n = 300;
+    std::mt19937 gen(12);
+    std::uniform_real_distribution<double> u(-2, 2);
+    RemplitAvec(*p, t, n, [&](int r) { return r % 71 == 4 ? NaN : u(gen); });
+    RemplitAvec(*p, x, n, [&](int r) { return r % 37 == 9 ? NaN : u(gen); });
+    MajIndexGrandeurs();
+    p->affecteConstParam();
+    p->affecteVariableP(false);
+    const CodeFonction fonctions[] = {CodeFonction::Carre, CodeFonction::exponentielle, CodeFonction::racine,
+                                      CodeFonction::inverse, CodeFonction::oppose, CodeFonction::sinus,
+                                      CodeFonction::cosinus};
+    const char16_t operateurs[] = {u'+', u'-', u'*', u'/'};
+    for (int essai = 0; essai < 40; ++essai) {
+        // Nodes built bottom up; each new one takes earlier ones as operands, shared when
+        // already held, so that a node has one to three holders.
+        std::vector<Pelement> noeuds = {Q(t), Q(x)};
+        std::vector<int> tenus = {0, 0};
+        const auto prends = [&](int plusRecents) {
+            const int k = int(noeuds.size()) - 1 - int(gen() % std::uint32_t(std::min<int>(plusRecents, int(noeuds.size()))));
+            if (tenus[std::size_t(k)]++ == 0)
+                return noeuds[std::size_t(k)];
+            if (tenus[std::size_t(k)] > 3)
+                return gen() % 2 ? Q(t) : N(0.7);
+            return PartageElement(noeuds[std::size_t(k)]);
+        };
+        for (int i = 0; i < 30; ++i) {
+            const std::uint32_t genre = gen() % 3;
+            Pelement e;
+            if (genre == 0)
+                e = CreeFonction(fonctions[gen() % std::size(fonctions)], prends(6));
+            else {
+                Pelement a = prends(6);
+                e = Op(operateurs[gen() % std::size(operateurs)], a, genre == 1 ? prends(6) : N(1.25));
+            }
+            noeuds.push_back(e);
+            tenus.push_back(0);
+        }
+        // Two roots among the nodes no one holds; the others are let go.
+        std::vector<Pelement> libres;
+        for (std::size_t k = 0; k < noeuds.size(); ++k)
+            if (tenus[k] == 0)
+                libres.push_back(noeuds[k]);
+        ASSERT_GE(libres.size(), 2u);
+        const Pelement f = libres[libres.size() - 1], g = libres[libres.size() - 2];
+        for (std::size_t k = 0; k + 2 < libres.size(); ++k)
+            LibereArbre(libres[k]);
+        for (bool degres : {false, true}) {
+            AngleEnDegre = degres;
+            const Pelement ordres[2][2] = {{f, g}, {g, f}};
+            for (const auto &arbres : ordres)
+                ASSERT_NO_FATAL_FAILURE(BlocsCommeLeParcours(arbres, n)) << "trees " << essai << ", degrees " << degres;
+        }
+        AngleEnDegre = false;
         LibereArbre(f);
         LibereArbre(g);
     }

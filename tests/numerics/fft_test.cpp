@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -254,4 +255,39 @@ TEST(FFT, RealTransformMatchesTheComplexOne)
                 ASSERT_NEAR(imR[k], im[k], 1e-13 * (std::abs(re[0]) + 1)) << N << " " << k;
             }
         }
+}
+
+// The radix-4 passes go group by group rather than pass by pass: the same butterflies in
+// another order, which must give the same bits whatever the size of the groups taken through
+// all their passes at once (each pass over the whole transform, or groups of 16 points),
+// for lengths with an odd and an even number of stages, forward, inverse and real.
+TEST(FFT, PassesGroupByGroupGiveTheBitsOfPassesOneAfterTheOther)
+{
+    std::mt19937 gen(7);
+    std::uniform_real_distribution<double> u(-1, 1);
+    for (int N : {64, 4096, 8192, 131072}) {
+        std::vector<double> x(N);
+        for (double &v : x)
+            v = u(gen);
+        auto calcule = [&](int bloc) {
+            Tfourier f;
+            f.PointsBlocPasses = bloc;
+            f.FenetreFFT = Tfenetre::Hamming;
+            std::vector<double> xc = x, xr = x, re, im, reR, imR;
+            Directe(f, xc, re, im);
+            f.TransformeeReelle(xr, reR, imR, N);
+            std::vector<double> reI = re, imI = im;
+            f.PrepareTablesFFTInverse(N);
+            f.PermuteInverse(reI, imI, N);
+            f.TransformeeFFT(N, reI, imI, false);
+            std::vector<std::uint64_t> bits;
+            for (const auto *v : {&re, &im, &reR, &imR, &reI, &imI})
+                for (int k = 0; k < N; ++k)
+                    bits.push_back(std::bit_cast<std::uint64_t>((*v)[k]));
+            return bits;
+        };
+        const auto uneParUne = calcule(1 << 30);
+        for (int bloc : {16, 1024})
+            ASSERT_EQ(calcule(bloc), uneParUne) << N << " points, groups of " << bloc;
+    }
 }

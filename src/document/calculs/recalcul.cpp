@@ -454,8 +454,11 @@ bool BlocFormule(Tpage &p, CodeGrandeur index, Pelement t, Pelement u, bool litL
         std::fill_n(incertitudes, m, NaN);
     try {
         if (ensemble) {
-            const Pelement arbres[] = {t, u};
-            double *const sorties[] = {v, incertitudes};
+            // The uncertainty first: its derivatives then ask for the formula's subtrees in
+            // the order they read them, each as its holders are about to read it, which lets
+            // the evaluator's buffers serve again (the formula, after, finds them computed).
+            const Pelement arbres[] = {u, t};
+            double *const sorties[] = {incertitudes, v};
             EvalueBlocs(arbres, debut, m, sorties);
         } else
             EvalueBloc(t, debut, m, v);

@@ -117,6 +117,10 @@ struct Telement {
     const double *valeursGroupe = nullptr;
     double valeurGroupe = 0;
     std::uint64_t groupeMemo = 0;
+    // The evaluator's buffer that holds valeursGroupe (−1: none of its own), and the holders
+    // that have still to read them in this group, after which the buffer serves again.
+    int copieGroupe = -1;
+    int lecturesGroupe = 0;
 
     // IfThenElse
     Pelement test = nullptr;

@@ -49,6 +49,10 @@ void EvalueBloc(Pelement t, int debut, int n, double *v);
 // The same for several trees at once (a formula and its uncertainty), into sorties[i]: a
 // subtree they share is computed once per block.
 void EvalueBlocs(std::span<const Pelement> arbres, int debut, int n, std::span<double *const> sorties);
+// The buffers of a block that the last EvalueBlocs took for the values of shared subtrees: a
+// buffer whose holders have all read it serves again, so that a long chain whose links its
+// derivative reads too takes a few, not one a link.
+int TamponsPartagesDuDernierBloc();
 // Whether v[0..n-1] holds an infinity (a block whose rows the row walk must compute again).
 bool ContientInfini(const double *v, int n);
 // The column a quantity node reads row by row (a Variable that affecteLigne loads), or none.

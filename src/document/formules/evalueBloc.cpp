@@ -125,8 +125,12 @@ struct Travail
     std::vector<std::vector<double>> copies; // the shared values, each in a buffer of its own
     // A value per shared node, for the whole block: smaller groups of rows would keep them in
     // the caches, but each node's cost per group would make a long formula's rows cost more
-    // than in proportion to its size.
+    // than in proportion to its size. A buffer whose node's holders have all read it serves
+    // again (libres): x^2^…^2 and its derivative, each square read by the next one and by
+    // the derivative's product beside it, then take a few buffers instead of one a square
+    // (8 MB a group of rows for 4,000 of them, which went out to the memory and back).
     std::size_t copiesUtilisees = 0;
+    std::vector<int> libres;
 
     double *tampon(int profondeur)
     {
@@ -136,12 +140,20 @@ struct Travail
         b.resize(TailleBloc);
         return b.data();
     }
-    double *copie()
+    // A buffer for one node's values: one given back, else one more.
+    int prend()
     {
+        if (!libres.empty()) {
+            const int i = libres.back();
+            libres.pop_back();
+            return i;
+        }
         if (copiesUtilisees == copies.size())
             copies.emplace_back(TailleBloc);
-        return copies[copiesUtilisees++].data();
+        return int(copiesUtilisees++);
     }
+    double *copie() { return copies[std::size_t(prend())].data(); }
+    void rend(int i) { libres.push_back(i); }
 };
 
 Travail &travail()
@@ -157,11 +169,28 @@ bool dejaCalcule(Pelement t) { return t->groupeMemo == travail().partages.genera
 
 Valeurs connues(Pelement t) { return {t->valeursGroupe, t->valeurGroupe}; }
 
-void retient(Pelement t, Valeurs v)
+// The values of shared node t for this group, in its buffer `copie` (−1 when they lie
+// elsewhere); the holder that computed them has them, the others are still to read them.
+void retient(Pelement t, Valeurs v, int copie)
 {
     t->valeursGroupe = v.p;
     t->valeurGroupe = v.c;
     t->groupeMemo = travail().partages.generation();
+    t->copieGroupe = copie;
+    t->lecturesGroupe = t->detenteurs;
+}
+
+// A holder of t has done with the values it read (the operation that took them is over): the
+// last one gives t's buffer back. A holder that never reads them (one outside the trees
+// evaluated) only keeps the buffer taken to the end of the group.
+void lu(Pelement t)
+{
+    if (t->detenteurs <= 1 || t->copieGroupe < 0)
+        return;
+    if (--t->lecturesGroupe == 0) {
+        travail().rend(t->copieGroupe);
+        t->copieGroupe = -1;
+    }
 }
 
 Valeurs feuille(Pelement t, int debut, int n, double *v)
@@ -452,33 +481,43 @@ Valeurs calcul(Pelement t, int debut, int n, double *v, int profondeur)
     case Operateur: {
         const auto [a, b] = operandes(t, debut, n, v, profondeur);
         const char16_t op = t->CodeOp.unicode();
+        Valeurs r{v, 0};
         if (a.constante() && b.constante())
-            return {nullptr, OperationReelle(op, a.c, b.c)};
-        operation(op, a, b, n, v);
-        return {v, 0};
+            r = {nullptr, OperationReelle(op, a.c, b.c)};
+        else
+            operation(op, a, b, n, v);
+        lu(t->OperG);
+        lu(t->OperD);
+        return r;
     }
     case Fonction: {
         if (fusionnable(t)) { // the operation's operands at the depths they would have had
             const Pelement o = t->Operand;
             const auto [a, b] = operandes(o, debut, n, v, profondeur + 1);
             const char16_t op = o->CodeOp.unicode();
+            Valeurs r{v, 0};
             if (a.constante() && b.constante())
-                return {nullptr, appel(t->AdresseF, OperationReelle(op, a.c, b.c))};
-            operationPuisFonction(op, t->AdresseF, a, b, n, v);
-            return {v, 0};
+                r = {nullptr, appel(t->AdresseF, OperationReelle(op, a.c, b.c))};
+            else
+                operationPuisFonction(op, t->AdresseF, a, b, n, v);
+            lu(o->OperG);
+            lu(o->OperD);
+            return r;
         }
         const bool trigo = jumelable(t);
         if (trigo) // its twin over the same operand may have left its values
             if (const Valeurs *deja = travail().partages.trouve(jumeau(t->Operand, t->AdresseF)))
                 return *deja;
         const Valeurs a = valeurs(t->Operand, debut, n, v, profondeur + 1);
+        Valeurs r{v, 0};
         if (a.constante())
-            return {nullptr, appel(t->AdresseF, a.c)};
-        if (trigo)
+            r = {nullptr, appel(t->AdresseF, a.c)};
+        else if (trigo)
             sinusCosinus(t, a.p, n, v);
         else
             fonction(t->AdresseF, a.p, n, v);
-        return {v, 0};
+        lu(t->Operand);
+        return r;
     }
     default:
         throw EMathError(constmes::erOperationInvalide); // not reached: EvaluableParBlocs
@@ -495,14 +534,15 @@ Valeurs valeurs(Pelement t, int debut, int n, double *v, int profondeur)
     Travail &w = travail();
     if (dejaCalcule(t))
         return connues(t);
-    // Computed straight into a buffer of its own, which later nodes do not write over; given
-    // back when the values are had elsewhere and no buffer was taken since.
-    const std::size_t copie = w.copiesUtilisees;
-    double *const c = w.copie();
+    // Computed straight into a buffer of its own, which later nodes do not write over until
+    // its holders have read it; given back at once when the values are had elsewhere.
+    const int copie = w.prend();
+    double *const c = w.copies[std::size_t(copie)].data();
     const Valeurs r = calcul(t, debut, n, c, profondeur);
-    if (r.p != c && w.copiesUtilisees == copie + 1)
-        w.copiesUtilisees = copie;
-    retient(t, r);
+    const bool propre = r.p == c;
+    if (!propre)
+        w.rend(copie);
+    retient(t, r, propre ? copie : -1);
     return r;
 }
 
@@ -561,6 +601,7 @@ void EvalueBlocs(std::span<const Pelement> arbres, int debut, int n, std::span<d
     Travail &w = travail();
     w.partages.vide();
     w.copiesUtilisees = 0;
+    w.libres.clear();
     for (std::size_t i = 0; i < arbres.size(); ++i) {
         double *const v = sorties[i];
         const Valeurs r = valeurs(arbres[i], debut, n, v, 0);
@@ -570,6 +611,8 @@ void EvalueBlocs(std::span<const Pelement> arbres, int debut, int n, std::span<d
             std::copy_n(r.p, n, v);
     }
 }
+
+int TamponsPartagesDuDernierBloc() { return int(travail().copiesUtilisees); }
 
 bool ContientInfini(const double *v, int n) { return contientInfini(v, n); }
 
