@@ -1012,6 +1012,38 @@ TEST_P(AllerRetourCSV, RowsWithoutANumberReadBack)
     EXPECT_TRUE(dialogues.vus.empty());
 }
 
+// A text column whose first texts read as numbers, dates or a missing value ("007", "1e3",
+// "12/03/2024", "NaN") is written so that it opens again as the same texts; a quantity with
+// no value on the page cannot be read back from the file, and its loss is said.
+TEST_P(AllerRetourCSV, TextsThatLookLikeValuesReadBackAndEmptyColumnsAreSaid)
+{
+    ReglagesFichiers.VraiCSV = GetParam();
+    SeparateurDecimal = u',';
+    const CodeGrandeur t = Exp("t", Variable, "s");
+    const CodeGrandeur note = Exp("remarque");
+    const CodeGrandeur y = Exp("y", Variable, "m");
+    grandeurs[note]->fonct.genreC = g_texte;
+    const QStringList textes = {"007", "1e3", "12/03/2024", "NaN", "Lyon", "'007", "=A1", "10:15", "-2,5"};
+    Tpage &p = Page({}, {});
+    p.SetNmes(int(textes.size()));
+    for (int r = 0; r < textes.size(); ++r) {
+        (*p.ValeurVar[t])[r] = r;
+        (*p.ValeurVar[y])[r] = NaN;
+        p.setTexteVar(note, r, textes[r]);
+    }
+    const QString f = chemin("export.csv");
+    FichierMesuriel.EcritTableur(f);
+    ASSERT_TRUE(Ouvre(f)) << ErreurFichier.toStdString();
+    EXPECT_EQ(Noms(), QStringList({"t", "remarque"}));
+    ASSERT_EQ(G("remarque").fonct.genreC, g_texte);
+    EXPECT_EQ(G("remarque").FormatU, fDefaut);
+    for (int r = 0; r < textes.size(); ++r)
+        EXPECT_EQ(pages[1]->getTexteVar(IndexNom("remarque"), r), textes[r]) << r;
+    ASSERT_EQ(dialogues.vus.size(), 1u);
+    EXPECT_EQ(dialogues.vus[0].message, u"Colonnes sans aucune valeur, non lues : « y »"_s);
+    EXPECT_EQ(NonStockes().colonnes, 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Formes, AllerRetourCSV, ::testing::Bool(),
                          [](const auto &info) { return info.param ? "VraiCSV" : "PointVirgule"; });
 
