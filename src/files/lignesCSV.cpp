@@ -392,30 +392,14 @@ int TrangeesCSV::litNombres()
     return k;
 }
 
-void TrangeesCSV::Lit()
+void TrangeesCSV::litChamps()
 {
-    if (nombresPermis) {
-        nNombres_ = litNombres();
-        enNombres = nNombres_ >= 0;
-        if (enNombres) {
-            champs.clear();
-            cites.clear();
-            apresBlanc.clear();
-            donnees = true;
-            champsDifferents = false;
-            return;
-        }
-    }
     enNombres = false;
     nNombres_ = 0;
     if (!ligneSuivante(ligne)) {
         fin = true;
         ligne = {};
-        champs.clear();
-        cites.clear();
-        apresBlanc.clear();
-        donnees = false;
-        champsDifferents = false;
+        sansChamps(false);
         return;
     }
     decoupe();
@@ -531,6 +515,16 @@ bool TrangeesCSV::separeDatesHeures()
     cites.assign(champs.size(), false);
     apresBlanc.assign(champs.size(), false);
     return true;
+}
+
+// A line of no fields: the end of the file, or a row read as its numbers (donnees).
+void TrangeesCSV::sansChamps(bool donneesLues)
+{
+    champs.clear();
+    cites.clear();
+    apresBlanc.clear();
+    donnees = donneesLues;
+    champsDifferents = false;
 }
 
 void TrangeesCSV::ajoute(QByteArrayView champ, bool cite, bool blanc)

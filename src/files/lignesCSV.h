@@ -52,7 +52,18 @@ public:
     // count (a date and a time under two titles), and for numbers parted by blanks alone, as
     // many as the titles. A line that does not give the header's count keeps the fields of
     // its separator from the left, and champsDifferents is set.
-    void Lit();
+    void Lit()
+    {
+        // Inline: the commonest row, read as its numbers, costs no call more.
+        if (nombresPermis && (nNombres_ = litNombres()) >= 0) {
+            enNombres = donnees = true;
+            champsDifferents = false;
+            if (!champs.empty()) // a row of fields before it
+                sansChamps(true);
+            return;
+        }
+        litChamps();
+    }
     // The next line unsplit, bytes 0 and 1 removed and its line end dropped; false at the
     // end of the file.
     bool LitBrute(QByteArray &ligne);
@@ -96,6 +107,8 @@ private:
     // The line from position_ read as plain numbers into nombres_: their count, or -1 (the
     // line left unread) for any other line.
     int litNombres();
+    // The line from position_ split into its fields.
+    void litChamps();
     // litNombres's row from d, when its line (ended within 64 bytes, n of them) holds only
     // plain numbers [-]digits[.digits] parted by the separator: their count; -1 for any other,
     // which litNombres reads the general way. The 72 bytes from d lie in the text.
@@ -110,6 +123,7 @@ private:
     bool separeDatesHeures();
     bool suiteGardeDatesHeures();
     void videChamps();
+    void sansChamps(bool donneesLues);
     void ajoute(QByteArrayView champ, bool cite, bool blanc);
     void retireDernierVide();
     QByteArrayView sansGuillemets(QByteArrayView champ);

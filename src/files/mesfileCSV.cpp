@@ -202,13 +202,13 @@ TtitresLus litTitres(TlectureCSV &l, QStringList titres)
     return r;
 }
 
-// Titles of columns for a message: each between « », separated by commas.
-QString titres(const QStringList &champs)
+// The names of the document's experimental Variables, for a message.
+QString nomsExperimentaux()
 {
-    QStringList t;
-    for (const QString &c : champs)
-        t.append(QStringLiteral("« ") + c.trimmed() + QStringLiteral(" »"));
-    return t.join(QStringLiteral(", "));
+    QStringList noms;
+    for (int j = 0; j < NbreVariabExp; ++j)
+        noms.append(grandeurs[indexVariabExp[j]]->nom);
+    return TitresColonnes(noms);
 }
 
 // --- the columns
@@ -222,6 +222,7 @@ struct TcolonneCSV
     bool incertitude = false; // the column holds its quantity's uncertainties
     int32_t puissance = 0;    // its values times 10^puissance are in the quantity's unit
     bool refusee = false;     // in a unit its quantity cannot take: read as missing, counted
+    bool simple = true;       // values stored as read: none of the above
     QString titre, unite;     // of a refused column, for its message
 };
 
@@ -261,6 +262,7 @@ void uniteColonne(TcolonneCSV &col, const QString &titre, const QString &unite)
     const std::optional<int32_t> p = puissanceFusion(*grandeurs[col.code], titre, unite);
     col.refusee = !p;
     col.puissance = p.value_or(0);
+    col.simple = !col.incertitude && !col.refusee && col.puissance == 0;
     col.titre = titre.trimmed();
     col.unite = unite;
 }
@@ -467,6 +469,7 @@ public:
     {
         f.indexDate = f.indexTime = f.indexDateTime = grandeurInconnue;
         retientTitres(entete);
+        prepareColonnes();
     }
 
     // Rows beyond what a page holds are counted and said, and so are the rows of another
@@ -495,6 +498,11 @@ public:
             }
             ++rangeesRun_;
             suivante();
+            // The rows of plain numbers that follow, the commonest, stored as they come.
+            while (l_.enNombres && !refusee_ && pagesAOuvrir_ == 0 && rangeeNombres()) {
+                ++rangeesRun_;
+                l_.Lit();
+            }
         }
         l_.nombresPermis = false;
         dit();
@@ -516,6 +524,10 @@ private:
     TFichierMesuriel &f_;
     TcolonnesEntete &entetes_;
     std::vector<TcolonneCSV> colonnes_;  // the columns of the run's header
+    // The same where each stores its values as read (simples_), for the rows of numbers.
+    bool simples_ = true;
+    std::array<CodeGrandeur, MaxChampsCSV> codes_{};
+    std::array<int, MaxChampsCSV> pages_{};
     std::vector<Tpage *> courantes_;  // the pages the rows go to: those of the run's groups
     int pagesAOuvrir_ = 0;            // a later header's groups, whose pages its first row opens
     QHash<QString, bool> nomsLus_;    // the names of every header read
@@ -596,20 +608,11 @@ private:
             n.cellules += k;
         }
         for (const TenteteRefuse &e : refus_) {
-            PerteLimite(constmes::EnteteNonLu.arg(e.ligne).arg(titres(e.inconnues), documentExperimental())
+            PerteLimite(constmes::EnteteNonLu.arg(e.ligne).arg(TitresColonnes(e.inconnues), nomsExperimentaux())
                             .arg(e.rangees));
             n.rangees += e.rangees;
         }
         NoteNonStockes(n);
-    }
-
-    // The titles of the document's experimental Variables, for a message.
-    static QString documentExperimental()
-    {
-        QStringList noms;
-        for (int j = 0; j < NbreVariabExp; ++j)
-            noms.append(grandeurs[indexVariabExp[j]]->nom);
-        return titres(noms);
     }
 
     // The current line may head a later run: two fields at least, each a title (a name with
@@ -656,6 +659,7 @@ private:
         notePertesEntete(r);
         refusee_ = false;
         colonnes_ = std::move(r.colonnes);
+        prepareColonnes();
         pagesAOuvrir_ = r.groupes;
     }
 
@@ -706,15 +710,12 @@ private:
             ++nonLues_;
             return;
         }
-        for (Tpage *p : courantes_)
-            p->SetNmes(r + 1);
         if (l_.enNombres) {
-            const std::span<const double> v = l_.Nombres();
-            for (size_t i = 0; i < v.size() && i < colonnes_.size(); ++i)
-                if (const TcolonneCSV &col = colonnes_[i]; col.code != grandeurInconnue)
-                    nombre(*courantes_[size_t(col.page)], col, r, v[i]);
+            rangeeNombres();
             return;
         }
+        for (Tpage *p : courantes_)
+            p->SetNmes(r + 1);
         if (l_.champsDifferents && differentes_++ == 0)
             premiereDifferente_ = l_.Numero();
         const int n = int(l_.champs.size());
@@ -724,6 +725,41 @@ private:
             if (const TcolonneCSV &col = colonnes_[i]; col.code != grandeurInconnue && size_t(col.page) < courantes_.size())
                 cellule(*courantes_[size_t(col.page)], col, r, l_.champs[i]);
         apresRangee(r);
+    }
+
+    void prepareColonnes()
+    {
+        simples_ = true;
+        codes_.fill(grandeurInconnue);
+        for (size_t i = 0; i < colonnes_.size() && i < codes_.size(); ++i) {
+            codes_[i] = colonnes_[i].code;
+            pages_[i] = colonnes_[i].page;
+            simples_ = simples_ && (colonnes_[i].code == grandeurInconnue || colonnes_[i].simple);
+        }
+    }
+
+    // A row read as plain numbers on the run's pages, which hold it: false leaves it to rangee.
+    bool rangeeNombres()
+    {
+        if (courantes_.empty())
+            return false;
+        const int r = courantes_.front()->nmes();
+        if (r >= NmesMaxAbsolu)
+            return false;
+        for (Tpage *p : courantes_)
+            p->SetNmes(r + 1);
+        const std::span<const double> v = l_.Nombres();
+        const size_t n = std::min(v.size(), colonnes_.size());
+        if (simples_) {
+            for (size_t i = 0; i < n; ++i)
+                if (const CodeGrandeur c = codes_[i]; c != grandeurInconnue)
+                    (*courantes_[size_t(pages_[i])]->ValeurVar[c])[r] = v[i];
+            return true;
+        }
+        for (size_t i = 0; i < n; ++i)
+            if (const TcolonneCSV &col = colonnes_[i]; col.code != grandeurInconnue)
+                nombre(*courantes_[size_t(col.page)], col, r, v[i]);
+        return true;
     }
 
     // Once the fourth row is read: a column whose first four rows hold words and nothing else
@@ -849,13 +885,13 @@ public:
         if (c.nonLues > 0)
             PerteLimite(constmes::ColonnesNonLues.arg(MaxGrandeurs).arg(c.nonLues));
         if (!c.sansNom.isEmpty())
-            PerteLimite(constmes::ColonnesSansNom.arg(titres(c.sansNom)));
+            PerteLimite(constmes::ColonnesSansNom.arg(TitresColonnes(c.sansNom)));
         if (!c.horsGroupes.isEmpty())
-            PerteLimite(constmes::GroupesNonLus.arg(c.groupes).arg(titres(c.horsGroupes)));
+            PerteLimite(constmes::GroupesNonLus.arg(c.groupes).arg(TitresColonnes(c.horsGroupes)));
         if (!c.sansGrandeur.isEmpty())
-            PerteLimite(constmes::IncertitudesSansGrandeur.arg(titres(c.sansGrandeur)));
+            PerteLimite(constmes::IncertitudesSansGrandeur.arg(TitresColonnes(c.sansGrandeur)));
         if (!c.unitesIllisibles.isEmpty())
-            NoteModification(constmes::UnitesIllisibles.arg(titres(c.unitesIllisibles)));
+            NoteModification(constmes::UnitesIllisibles.arg(TitresColonnes(c.unitesIllisibles)));
         NoteNonStockes({.colonnes = c.nonLues + c.sansNom.size() + c.horsGroupes.size() + c.sansGrandeur.size()});
     }
 };
@@ -920,9 +956,9 @@ void supprimeColonnes(TlectureCSV &l, TFichierMesuriel &f, const TsetGrandeur &c
         }
     }
     if (!perdues.isEmpty())
-        PerteLimite(constmes::ColonnesVidesAuDebut.arg(titres(perdues)));
+        PerteLimite(constmes::ColonnesVidesAuDebut.arg(TitresColonnes(perdues)));
     if (!sansValeur.isEmpty())
-        PerteLimite(constmes::ColonnesSansValeur.arg(titres(sansValeur)));
+        PerteLimite(constmes::ColonnesSansValeur.arg(TitresColonnes(sansValeur)));
     NoteNonStockes({.colonnes = perdues.size() + sansValeur.size()});
     // The codes moved down with the deletions.
     f.indexDate = IndexNomGrandeur(date);
@@ -999,10 +1035,7 @@ bool enMinutes(const QString &titre)
 // titles and the names said.
 void refusNoms(const QStringList &entete)
 {
-    QStringList noms;
-    for (int j = 0; j < NbreVariabExp; ++j)
-        noms.append(grandeurs[indexVariabExp[j]]->nom);
-    ErreurFichier = constmes::erNomsFusion.arg(titres(entete), titres(noms));
+    ErreurFichier = constmes::erNomsFusion.arg(TitresColonnes(entete), nomsExperimentaux());
 }
 
 bool litAjout(TlectureCSV &l, TFichierMesuriel &f)

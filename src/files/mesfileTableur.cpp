@@ -762,22 +762,16 @@ void TlectureTableur::dit() const
         PerteLimite(constmes::LignesTexte.arg(lignesTexte_).arg(premiereTexte_));
         n.rangees += lignesTexte_;
     }
-    const auto titres = [](const QStringList &l) {
-        QStringList t;
-        for (const QString &c : l)
-            t.append(QStringLiteral("« ") + c + QStringLiteral(" »"));
-        return t.join(QStringLiteral(", "));
-    };
     if (!incertitudesNonLues_.isEmpty()) {
-        PerteLimite(constmes::IncertitudesSansGrandeur.arg(titres(incertitudesNonLues_)));
+        PerteLimite(constmes::IncertitudesSansGrandeur.arg(TitresColonnes(incertitudesNonLues_)));
         n.colonnes += incertitudesNonLues_.size();
     }
     if (!calculees_.isEmpty()) {
-        PerteLimite(constmes::ColonnesCalculees.arg(titres(calculees_)));
+        PerteLimite(constmes::ColonnesCalculees.arg(TitresColonnes(calculees_)));
         n.colonnes += calculees_.size();
     }
     if (!unitesIllisibles_.isEmpty())
-        NoteModification(constmes::UnitesIllisibles.arg(titres(unitesIllisibles_)));
+        NoteModification(constmes::UnitesIllisibles.arg(TitresColonnes(unitesIllisibles_)));
     NoteNonStockes(n);
 }
 

@@ -143,6 +143,14 @@ QString NomLuDistinct(const QString &nom)
     return nouveau;
 }
 
+QString TitresColonnes(const QStringList &titres)
+{
+    QStringList t;
+    for (const QString &c : titres)
+        t.append(QStringLiteral("« ") + c.trimmed() + QStringLiteral(" »"));
+    return t.join(QStringLiteral(", "));
+}
+
 QString TexteCellulesNonLues(const QString &nom, qsizetype n)
 {
     return n == 1 ? constmes::CelluleNonLue.arg(nom) : constmes::CellulesNonLues.arg(nom).arg(n);
