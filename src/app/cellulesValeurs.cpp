@@ -1,6 +1,7 @@
 #include "app/cellulesValeurs.h"
 
 #include "files/celluleTableur.h"
+#include "files/mesfileTableur.h"
 #include "files/texteFichier.h"
 
 #include "document/formules/grandeurs.h"
@@ -14,6 +15,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 #include "numerics/nan.h"
 
 namespace {
@@ -375,17 +377,6 @@ QString texteCopie(int c, int r, bool incert)
     }
 }
 
-// The texts of a text column after the rows, as the text tables hold them: a section tag
-// with the count of lines, the name, then one line a row. The paste reads the column back as
-// texts from there; the cells of the rows are for a spreadsheet.
-QString sectionTextes(const Tgrandeur &g, CodeGrandeur code, const Tpage &page)
-{
-    QString texte = QStringLiteral("\r\n&%1 VARIAB_TEXTE\r\n").arg(page.nmes() + 1) + celluleTexte(g.nom);
-    for (int i = 0; i < page.nmes(); ++i)
-        texte += QStringLiteral("\r\n") + celluleTexte(page.getTexteVar(code, i));
-    return texte;
-}
-
 } // namespace
 
 QString CopieTableau(bool incert)
@@ -394,19 +385,27 @@ QString CopieTableau(bool incert)
     const int colonnes = ColonnesGrilleVariab(incert);
     const int lignes = (page != nullptr ? page->nmes() : 0) + 2;
     QString texte;
+    // A text has no uncertainty: its grid column of them is not copied.
+    std::vector<int> copiees;
+    for (int c = 1; c < colonnes; ++c)
+        if (const TcolonneVariab col = ColonneVariab(c, incert);
+            !(col.incertitude && col.code != grandeurInconnue && grandeurs[col.code]->fonct.genreC == g_texte))
+            copiees.push_back(c);
     for (int r = 0; r < lignes; ++r) {
         if (r > 0)
             texte += QStringLiteral("\r\n");
-        for (int c = 1; c < colonnes; ++c) {
-            if (c > 1)
+        for (size_t j = 0; j < copiees.size(); ++j) {
+            if (j > 0)
                 texte += u'\t';
-            texte += texteCopie(c, r, incert);
+            texte += texteCopie(copiees[j], r, incert);
         }
     }
+    // The texts of a text column after the rows, as the text tables hold them: the paste
+    // reads the column back as texts from there; the cells of the rows are for a spreadsheet.
     for (int c = 1; page != nullptr && c < colonnes; ++c)
         if (const TcolonneVariab col = ColonneVariab(c, incert);
             col.code != grandeurInconnue && !col.incertitude && grandeurs[col.code]->fonct.genreC == g_texte)
-            texte += sectionTextes(*grandeurs[col.code], col.code, *page);
+            texte += QStringLiteral("\r\n") + SectionTextes(col.code, *page, QStringLiteral("\r\n"));
     return texte;
 }
 

@@ -35,6 +35,18 @@ QString reduitNom(QStringView mot)
     return r;
 }
 
+// The text of t from its first character after a '(' at position k to the matching ')':
+// false when none closes it or a '(' opens inside.
+bool entreParentheses(QStringView t, qsizetype k, QStringView &dedans, qsizetype &apres)
+{
+    const qsizetype ferme = t.indexOf(u')', k);
+    if (ferme < 0 || t.sliced(k, ferme - k).contains(u'('))
+        return false;
+    dedans = t.sliced(k, ferme - k).trimmed();
+    apres = ferme + 1;
+    return true;
+}
+
 bool motNaN(QStringView champ) { return champ.trimmed().compare(u"NAN", Qt::CaseInsensitive) == 0; }
 
 } // namespace
@@ -71,6 +83,23 @@ bool LigneNombre(QStringView ligne, bool pur)
 bool LigneExe(QStringView ligne)
 {
     return ligne.size() >= 5 && ligne.last(4).compare(u".EXE", Qt::CaseInsensitive) == 0;
+}
+
+QString IncertitudeTitre(QStringView titre, QString *unite)
+{
+    titre = titre.trimmed();
+    if (!titre.startsWith(u'u'))
+        return {};
+    QStringView t = titre.sliced(1).trimmed(), x, u;
+    qsizetype apres = 0;
+    if (!t.startsWith(u'(') || !entreParentheses(t, 1, x, apres) || x.isEmpty() || x.contains(u' '))
+        return {};
+    t = t.sliced(apres).trimmed();
+    if (!t.isEmpty() && (!t.startsWith(u'(') || !entreParentheses(t, 1, u, apres) || !t.sliced(apres).trimmed().isEmpty()))
+        return {};
+    if (unite != nullptr)
+        *unite = u.toString();
+    return x.toString();
 }
 
 QString MotMeteo(QStringView mot, bool *connu)

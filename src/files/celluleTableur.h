@@ -45,6 +45,14 @@ QString MotMeteo(QStringView mot, bool *connu = nullptr);
 // The unit of an abridged word: V m/s, T °C, P hPa, Hum %; empty for any other.
 QString UniteMeteo(const QString &abrege);
 
+// --- titles
+// A column's title "u(X)", or "u(X) (unit)", as the copy of the table heads the
+// uncertainties of X (blanks allowed around each part): X, and the unit (empty without one)
+// in *unite; empty for any other title. Whether the column is X's uncertainties or a
+// quantity u in the unit X (a voltage "u(V)") is the reader's choice: X must head a column
+// before it.
+QString IncertitudeTitre(QStringView titre, QString *unite = nullptr);
+
 // --- cells
 enum class Tcase : std::uint8_t { nombre, date, heure, dateHeure };
 

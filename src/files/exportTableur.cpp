@@ -1,6 +1,7 @@
 // The table export of the current page: CSV for spreadsheets, a tab-separated text, or a
 // fuller tab-separated form with the page title, the meanings and the constants.
 #include "files/mesfile.h"
+#include "files/mesfileTableur.h"
 #include "files/mesfileWin.h"
 #include "files/texteFichier.h"
 
@@ -43,16 +44,22 @@ public:
     {
     }
 
-    // A name, a unit, a meaning or a text value as one cell. CSV: a text that a spreadsheet
-    // would take for a formula (=, +, -, @, TAB or CR first) begins with an apostrophe
-    // (CelluleNeutre), and a field holding the separator, a quote or a line end, or with
-    // blanks around it, is quoted, its quotes doubled. Tab-separated forms: TAB and line ends become blanks, so that a
-    // line never breaks inside a field.
-    QString texte(QString t) const
+    // A text value as one cell: a text that a spreadsheet or a reader would take for a
+    // formula or a value ("=A1", "007", "12/03/2024", "NaN") begins with an apostrophe
+    // (CelluleNeutre).
+    QString valeurTexte(const QString &t) const { return champ(CelluleNeutre(t)); }
+
+    // A name, a unit or a meaning as one cell; in a CSV file, an apostrophe before one that
+    // a spreadsheet would take for a formula (=, +, -, @, TAB or CR first).
+    QString texte(const QString &t) const { return csv_ ? champ(CelluleSansFormule(t)) : CelluleTabulee(t); }
+
+    // CSV: a field holding the separator, a quote or a line end, or with blanks around it,
+    // is quoted, its quotes doubled. Tab-separated forms: TAB and line ends become blanks,
+    // so that a line never breaks inside a field.
+    QString champ(QString t) const
     {
         if (!csv_)
             return CelluleTabulee(std::move(t));
-        t = CelluleNeutre(std::move(t));
         // Blanks around a text are its own: the reader drops them around an unquoted field.
         const bool blancs = !t.isEmpty() && (t.front().isSpace() || t.back().isSpace());
         if (blancs || t.contains(sep_) || t.contains(u'"') || t.contains(u'\n') || t.contains(u'\r'))
@@ -74,6 +81,7 @@ public:
         texte_ += u'\n';
     }
     void ligne(const QString &t) { texte_ += t + u'\n'; }
+    void ajoute(const QString &t) { texte_ += t; }
 
     // A value: '.' as decimal point, or the program's separator for a CSV whose columns are
     // split by ';'. A missing value is an empty cell.
@@ -84,20 +92,28 @@ public:
         return affichage_ ? affichenombre::Generale(x, 15, 0, SeparateurDecimal) : ReelVersChaine(x);
     }
 
-    // A value of a date or time column as the CSV import reads it back (2024-03-12, with the
-    // time of day for a column that shows it; 10:15:00 for a time of day), so that a column
-    // the import read as dates opens again as dates; its number where those texts would read
-    // back another value (a fraction of a second, a year beyond four digits).
+    // A value of a date or time column as the import reads it back, so that a column read
+    // as dates opens again as dates: for the CSV import 2024-03-12 (with the time of day for
+    // a column that shows it) or 10:15:00 for a time of day; for the text tables the short
+    // date and the time as the copy of the table writes them. Its number where those texts
+    // would read back another value (a fraction of a second, a year beyond four digits).
     QString nombre(double x, TnombreFormat format) const
     {
-        if (!csv_ || std::isnan(x) || (format != fDate && format != fDateTime && format != fTime))
+        if (std::isnan(x) || (format != fDate && format != fDateTime && format != fTime))
             return nombre(x);
-        const bool date = format != fTime;
-        const QString t = date ? EcritDateIso(x, format == fDateTime || x != std::floor(x))
-                               : EcritDateHeureCourte(x, false, true);
-        const QByteArray octets = t.toLatin1();
+        const bool date = format != fTime, heure = format != fDate || x != std::floor(x);
+        QString t;
         double relu = NaN;
-        const bool lu = date ? LitDateIso(octets, relu) : LitHeureCourte(octets, relu);
+        bool lu;
+        if (csv_) {
+            t = date ? EcritDateIso(x, heure) : EcritDateHeureCourte(x, false, true);
+            const QByteArray octets = t.toLatin1();
+            lu = date ? LitDateIso(octets, relu) : LitHeureCourte(octets, relu);
+        } else {
+            t = EcritDateHeureCourte(x, date, heure);
+            const QByteArray octets = t.toLatin1();
+            lu = date && heure ? LitDateHeureCourte(octets, relu) : date ? LitDateCourte(octets, relu) : LitHeureCourte(octets, relu);
+        }
         return lu && relu == x ? t : nombre(x);
     }
 
@@ -115,7 +131,7 @@ QString valeur(const Tpage *p, CodeGrandeur code, int ligne, const TtexteTableur
     if (p == nullptr)
         return {};
     if (grandeurs[code]->fonct.genreC == g_texte)
-        return t.texte(p->getTexteVar(code, ligne));
+        return t.valeurTexte(p->getTexteVar(code, ligne));
     if (!p->ValeurVar[code])
         return {};
     return t.nombre((*p->ValeurVar[code])[ligne], grandeurs[code]->FormatU);
@@ -151,6 +167,12 @@ void TFichierMesuriel::EcritTableur(const QString &NomFichier)
             constantes, [&](CodeGrandeur c) { return p != nullptr ? ReelVersChaine(p->ValeurConst[c]) : QString(); },
             true);
     }
+    // The tab-separated forms end with the sections of the text columns, which the text
+    // table reader takes their texts from (a spreadsheet shows them under the rows).
+    if (!csv && p != nullptr)
+        for (const CodeGrandeur c : codes)
+            if (grandeurs[c]->fonct.genreC == g_texte)
+                t.ajoute(SectionTextes(c, *p, QStringLiteral("\n")) + u'\n');
     if (!EcritAtomique(NomFichier, t.octets()))
         throw EMesuriel(constmes::erEcritureFichier);
 }

@@ -1,8 +1,11 @@
 // The CSV import: the choice between the instrument and data-logger layouts and the
-// ordinary table (a header line of names with optional "(unit)", an optional line of unit
-// words, rows of numbers, dates or times), read into a new document or merged as a page.
+// ordinary table, whose builder is here: a header line of names with optional "(unit)", an
+// optional line of unit words, rows of numbers, dates or times, and later headers that map
+// their columns by name, read into a new document or merged as pages. The lines come from
+// the row scanner (lignesCSV.h).
 #include "files/mesfileCSV.h"
 
+#include "files/celluleTableur.h"
 #include "files/memovaleurs.h"
 #include "files/mesfile.h"
 #include "files/mesfileWin.h"
@@ -14,99 +17,39 @@
 #include "document/modele/registre.h"
 #include "document/modele/pages.h"
 #include "document/modele/sauvegarde.h"
-#include "numerics/affichenombre.h"
 #include "numerics/constmes.h"
 #include "numerics/exceptions.h"
 #include "numerics/ligneswin.h"
 #include "numerics/mesutil.h"
-#include "numerics/saisienombre.h"
 
 #include <QHash>
 
 #include <algorithm>
 #include <array>
-#include <bit>
-#include <charconv>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <map>
 #include <optional>
 #include <span>
-#include <string_view>
 #include <tuple>
 #include <vector>
 #include "numerics/nan.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace {
 
-bool estBlanc(char c) { return static_cast<unsigned char>(c) <= ' '; }
-
-// The position of the quote that closes the one at `ouvre` (a doubled quote inside is one
-// character of the field); -1 when none closes it.
-qsizetype finGuillemets(QByteArrayView ligne, qsizetype ouvre)
+// A cell that holds a number, a date or a time.
+bool celluleValeur(QByteArrayView c)
 {
-    for (qsizetype k = ouvre + 1; k < ligne.size(); ++k)
-        if (ligne[k] == '"') {
-            if (k + 1 < ligne.size() && ligne[k + 1] == '"')
-                ++k;
-            else
-                return k;
-        }
-    return -1;
-}
-
-// The characters a number, a date or a time is written with.
-constexpr std::array<bool, 256> caracteresNumeriques = [] {
-    std::array<bool, 256> t{};
-    for (char c : std::string_view("+,-./0123456789:Ee"))
-        t[static_cast<unsigned char>(c)] = true;
-    return t;
-}();
-
-// A missing value written as a word (NAN) or an infinity (INF), as other exports write them.
-bool motNumerique(QByteArrayView c)
-{
-    if (!c.empty() && (c.front() == '+' || c.front() == '-'))
-        c = c.sliced(1);
-    return c.compare("nan", Qt::CaseInsensitive) == 0 || c.compare("inf", Qt::CaseInsensitive) == 0;
-}
-
-bool champNumerique(QByteArrayView c)
-{
-    for (char b : c)
-        if (!caracteresNumeriques[static_cast<unsigned char>(b)])
-            return motNumerique(c);
-    return true;
-}
-
-// A date (with '/' or year first), blanks and a time of day: "2024-01-01 10:00:00".
-bool estDateHeure(QByteArrayView c)
-{
-    qsizetype b = 0;
-    while (b < c.size() && !estBlanc(c[b]))
-        ++b;
-    if (b == 0 || b == c.size())
-        return false;
-    const QByteArrayView date = c.first(b), heure = c.sliced(b).trimmed();
-    return !heure.empty() && champNumerique(date) && champNumerique(heure) && !date.contains(':')
-           && (date.contains('/') || FormeDateIso(date)) && heure.contains(':') && !heure.contains('/');
+    double x;
+    return EstDateHeure(c)
+           || (!c.empty() && ChampNumerique(c) && (LitReelCSV(c, x) || c.contains('/') || c.contains(':') || FormeDateIso(c)));
 }
 
 // The line holds a number, a date or a time: a row of the table, whose unreadable cells are
 // missing values. A line of words alone after the header is a units line.
 bool tientUnNombre(const TlectureCSV &l)
 {
-    return std::any_of(l.champs.begin(), l.champs.end(), [](QByteArrayView c) {
-        double x;
-        return estDateHeure(c)
-               || (!c.empty() && champNumerique(c)
-                   && (LitReelCSV(c, x) || c.contains('/') || c.contains(':') || FormeDateIso(c)));
-    });
+    return l.enNombres || std::any_of(l.champs.begin(), l.champs.end(), celluleValeur);
 }
 
 // --- the header
@@ -116,15 +59,26 @@ struct TchampEntete
     QString nom;
     QString unite;
     bool uniteTrouvee = false;
+    // "u(X)" or "u(X) (unit)": X, whose uncertainties the column holds when X heads a column
+    // before it (the unit is then the text of the second parentheses).
+    QString incertitudeDe;
+    QString uniteIncertitude;
 };
 
-// "Temps(s)" gives Temps and s; "T(max)" gives Tmax with no unit.
+// "Temps(s)" gives Temps and s; "T(max)" gives Tmax with no unit. "u(X)" gives u in the unit
+// X, which a units line may still give (the unit of the uncertainties of X when X heads a
+// column before it).
 TchampEntete extraitUnite(QString champ)
 {
+    TchampEntete r;
+    r.incertitudeDe = IncertitudeTitre(champ, &r.uniteIncertitude);
+    const bool incertitudeSeule = !r.incertitudeDe.isEmpty() && r.uniteIncertitude.isEmpty();
     const qsizetype ouvre = champ.indexOf(u'(');
     const qsizetype ferme = ouvre >= 1 ? champ.indexOf(u')', ouvre + 1) : -1;
-    if (ferme < 0)
-        return {champ, {}, false};
+    if (ferme < 0) {
+        r.nom = champ;
+        return r;
+    }
     QString unite = champ.mid(ouvre + 1, ferme - ouvre - 1);
     champ.truncate(ouvre);
     static const std::array<std::pair<QStringView, QStringView>, 4> reecritures{{
@@ -142,13 +96,18 @@ TchampEntete extraitUnite(QString champ)
             unite.remove(k, 1);
         else
             ++k;
-    if (unite == u"max" || unite == u"min")
-        return {champ + unite, {}, false};
-    return {champ, unite, true};
+    if (unite == u"max" || unite == u"min") {
+        r.nom = champ + unite;
+        return r;
+    }
+    r.nom = champ;
+    r.unite = unite;
+    r.uniteTrouvee = !incertitudeSeule;
+    return r;
 }
 
 // The decoded fields of the current line as a header: a bare "(unit)" that only blanks
-// part from a name joins it, so that "Temps (s)" stays one column.
+// part from a name joins it, so that "Temps (s)" and "u(x) (m)" stay one column.
 QStringList champsEntete(const TlectureCSV &l)
 {
     QStringList r;
@@ -160,8 +119,9 @@ QStringList champsEntete(const TlectureCSV &l)
     }
     for (size_t k = 0; k < l.champs.size(); ++k) {
         const QString texte = DecodeTexte(l.champs[k]);
-        if (l.apresBlanc[k] && !l.cites[k] && texte.startsWith(u'(') && texte.endsWith(u')')
-            && !r.last().isEmpty() && !r.last().contains(u'('))
+        const bool joint = !r.isEmpty() && !r.last().isEmpty()
+                           && (!r.last().contains(u'(') || (!IncertitudeTitre(r.last()).isEmpty() && r.last().count(u'(') == 1));
+        if (l.apresBlanc[k] && !l.cites[k] && texte.startsWith(u'(') && texte.endsWith(u')') && joint)
             r.last() += u' ' + texte;
         else
             r.append(texte);
@@ -173,8 +133,7 @@ QStringList champsEntete(const TlectureCSV &l)
 // blanks alone part them.
 void compteEntete(TlectureCSV &l, const QStringList &entete)
 {
-    l.attendus = int(std::min<qsizetype>(entete.size(), MaxChampsCSV));
-    l.blancsSeparent = !l.ligne.contains(l.separateur);
+    l.Disposition(int(std::min<qsizetype>(entete.size(), MaxChampsCSV)), !l.ligne.contains(l.separateur));
 }
 
 bool enteteUtilisable(const QStringList &champs)
@@ -207,7 +166,7 @@ void litApresVides(TlectureCSV &l)
 {
     do
         l.Lit();
-    while (!l.fin && l.champs.empty());
+    while (!l.fin && l.Vide());
 }
 
 QString motUnite(const QString &mot)
@@ -221,7 +180,51 @@ QString motUnite(const QString &mot)
     return mot;
 }
 
-// --- the rows
+// The titles of a header and the units of the units line after it (empty without one); the
+// line after them is read.
+struct TtitresLus
+{
+    QStringList titres;
+    QStringList unites;
+};
+
+TtitresLus litTitres(TlectureCSV &l, QStringList titres)
+{
+    TtitresLus r{std::move(titres), {}};
+    const bool uniteTrouvee =
+        std::any_of(r.titres.begin(), r.titres.end(), [](const QString &t) { return extraitUnite(t).uniteTrouvee; });
+    litApresVides(l);
+    if (ligneUnites(l, uniteTrouvee)) {
+        for (size_t i = 0; i < l.champs.size() && i < grandeurInconnue; ++i)
+            r.unites.append(motUnite(DecodeTexte(l.champs[i])));
+        litApresVides(l);
+    }
+    return r;
+}
+
+// The names of the document's experimental Variables, for a message.
+QString nomsExperimentaux()
+{
+    QStringList noms;
+    for (int j = 0; j < NbreVariabExp; ++j)
+        noms.append(grandeurs[indexVariabExp[j]]->nom);
+    return TitresColonnes(noms);
+}
+
+// --- the columns
+
+// What a column of the table gives: the quantity it fills, on which page of its run, its
+// values or its uncertainties, taken into the quantity's unit or refused.
+struct TcolonneCSV
+{
+    CodeGrandeur code = grandeurInconnue;
+    int page = 0;             // among the pages of the run, from 0
+    bool incertitude = false; // the column holds its quantity's uncertainties
+    int32_t puissance = 0;    // its values times 10^puissance are in the quantity's unit
+    bool refusee = false;     // in a unit its quantity cannot take: read as missing, counted
+    bool simple = true;       // values stored as read: none of the above
+    QString titre, unite;     // of a refused column, for its message
+};
 
 // The first rows (four at most) of the Variable are empty on every page read.
 bool colonneVide(const TlectureCSV &l, CodeGrandeur c)
@@ -235,92 +238,332 @@ bool colonneVide(const TlectureCSV &l, CodeGrandeur c)
     return true;
 }
 
-std::optional<int32_t> puissanceFusion(const Tgrandeur &g, const QString &titre, const QString &texte);
+// The power of ten that takes a column's values into the unit of the document's quantity g:
+// 0 when the column gives no unit, g none or its own; the difference of their powers when
+// the units differ by a prefix only (cm into m), which the end of the read says. Any other
+// unit (another dimension, hours for seconds, °C for K, feet for tonnes) gives nothing: no
+// value is read in another unit than its quantity's.
+std::optional<int32_t> puissanceFusion(const Tgrandeur &g, const QString &titre, const QString &texte)
+{
+    if (texte.isEmpty() || g.nomUnite().isEmpty() || texte == g.nomUnite())
+        return 0;
+    Tunite u;
+    if (!LitUniteSaisie(u, texte) || !g.Correct || !u.UniteEgale(g) || u.DimensionPart != g.DimensionPart ||
+        u.isCelsius != g.isCelsius || uniteker::SansPrefixe(u.nomUnite()) != uniteker::SansPrefixe(g.nomUnite()))
+        return std::nullopt;
+    if (u.puissance != g.puissance)
+        NoteModification(constmes::ColonneConvertie.arg(titre.trimmed(), texte, g.nomUnite()));
+    return u.puissance - g.puissance;
+}
 
-class Tlignes
+// The column of quantity c in the unit `unite` of its title: converted, or refused.
+void uniteColonne(TcolonneCSV &col, const QString &titre, const QString &unite)
+{
+    const std::optional<int32_t> p = puissanceFusion(*grandeurs[col.code], titre, unite);
+    col.refusee = !p;
+    col.puissance = p.value_or(0);
+    col.simple = !col.incertitude && !col.refusee && col.puissance == 0;
+    col.titre = titre.trimmed();
+    col.unite = unite;
+}
+
+double enUnite(double x, int32_t n)
+{
+    if (n == 0 || std::isnan(x))
+        return x;
+    const double dix = std::pow(10.0, std::abs(n));
+    return n > 0 ? x * dix : x / dix;
+}
+
+// The columns of a header: the quantity, the page and the kind of each. Where the header
+// starts over (its first title again, unit included) the next group opens (at most 8), read
+// into a page of its own, so that t;x;t;x gives two pages of t and x. "u(X)" after a column
+// of X in the group holds X's uncertainties. In a new document the first header makes a
+// Variable of each new name: any other title met again within a group (U(V);U(mV), or titles
+// that differ but are equal once cut to 16 characters) is a column of its own, under the
+// name followed by a number (U2, "LinearAccelera2"), the same in every group; so is a title
+// of a later group whose unit differs from the first group's (x (m) then x (cm)). A later
+// header maps its titles to those quantities by name (the k-th title of a name in a group to
+// the k-th quantity of that name, in its unit first), its units converted when only a prefix
+// differs and refused otherwise; a new document makes Variables of its other names, a merge
+// reads only the document's experimental Variables.
+class TcolonnesEntete
 {
 public:
-    // entete: the header's titles, whose names a second header line repeats.
-    Tlignes(TlectureCSV &l, TFichierMesuriel &f, std::span<const int> groupe, const QStringList &entete)
-        : l_(l), f_(f), groupe_(groupe), courantes_(l.pagesLues)
+    TcolonnesEntete(TFichierMesuriel &f, bool nouveau) : f_(f), nouveau_(nouveau) {}
+
+    struct Tresultat
     {
-        f.indexDate = f.indexTime = f.indexDateTime = grandeurInconnue;
-        if (std::all_of(groupe.begin(), groupe.end(), [](int g) { return g <= 1; }))
-            for (const QString &t : entete)
-                noms_.append(nomColonne(extraitUnite(t).nom));
+        std::vector<TcolonneCSV> colonnes;
+        int groupes = 1;
+        int nonLues = 0;           // columns beyond what the quantity table holds
+        QStringList sansNom;       // titles of no letter or digit
+        QStringList horsGroupes;   // titles of the groups beyond the last
+        QStringList sansGrandeur;  // "u(X) (unit)" with no column of X before it
+        QStringList inconnues;     // a merge's titles that name no experimental Variable
+        QStringList unitesIllisibles; // "name (unit)" of the units a new Variable could not read
+    };
+
+    // The columns of a header's titles (bruts: as the file wrote them, before the empty ones
+    // were named); unites: the units of its units line (empty without). premier: the first
+    // header, which makes the quantities of a new document.
+    Tresultat colonnes(const QStringList &entete, const QStringList &bruts, const QStringList &unites, bool premier)
+    {
+        constexpr int maxGroupes = 8;
+        const TsetGrandeur avant = creees;
+        Tresultat r;
+        int &g = r.groupes;
+        std::pair<QString, QString> premierTitre; // the header's first title: its name and unit
+        QHash<QString, int> vus;                  // the titles of the group so far, by full name
+        QHash<QString, CodeGrandeur> duGroupe;    // the quantity of each name in the group
+        for (qsizetype i = 0; i < entete.size(); ++i) {
+            r.colonnes.emplace_back();
+            if (i >= grandeurInconnue) { // beyond the columns a file can map
+                r.nonLues += !nomColonne(extraitUnite(entete[i]).nom).isEmpty();
+                continue;
+            }
+            if (!r.horsGroupes.isEmpty()) { // past the last group
+                r.horsGroupes.append(entete[i]);
+                continue;
+            }
+            TchampEntete champ = extraitUnite(entete[i]);
+            const bool formeIncertitude = !champ.uniteIncertitude.isEmpty(); // "u(X) (unit)"
+            if (!unites.isEmpty())
+                champ.unite = champ.uniteIncertitude = unites.value(i);
+            TcolonneCSV &col = r.colonnes.back();
+            col.page = g - 1;
+            if (!champ.incertitudeDe.isEmpty()) {
+                if (const auto x = duGroupe.constFind(FiltreAlphaNum(champ.incertitudeDe)); x != duGroupe.cend()) {
+                    col.code = *x;
+                    col.incertitude = true;
+                    uniteColonne(col, entete[i], champ.uniteIncertitude);
+                    continue;
+                }
+                if (formeIncertitude) { // no X before "u(X) (unit)"
+                    r.sansGrandeur.append(entete[i]);
+                    continue;
+                }
+            }
+            const QString complet = FiltreAlphaNum(champ.nom);
+            if (complet.isEmpty()) {
+                r.sansNom.append(entete[i]);
+                continue;
+            }
+            const std::pair<QString, QString> titre{complet, champ.unite};
+            if (premierTitre.first.isEmpty()) {
+                premierTitre = titre;
+            } else if (titre == premierTitre && vus.contains(complet)) {
+                if (g == maxGroupes) {
+                    r.horsGroupes.append(entete[i]);
+                    continue;
+                }
+                ++g;
+                col.page = g - 1;
+                vus.clear();
+                duGroupe.clear();
+            }
+            const int k = vus[complet]++;
+            col.code = premier && nouveau_ ? cree(complet, champ, k, entete[i], r) : suivante(complet, champ, k, entete[i], r);
+            if (col.code == grandeurInconnue)
+                continue;
+            if (creees[col.code] && !bruts.value(i).trimmed().isEmpty())
+                nommees.set(col.code);
+            if (!premier && !(creees[col.code] && !avant[col.code])) // not made here in the title's unit
+                uniteColonne(col, entete[i], champ.unite);
+            if (!duGroupe.contains(complet))
+                duGroupe.insert(complet, col.code);
+        }
+        for (size_t i = 0; i < r.colonnes.size() && i < grandeurInconnue; ++i)
+            if (premier)
+                f_.DecodeVariab[i] = r.colonnes[i].code;
+        return r;
     }
 
-    // Every line that holds a field, to the end of the file: a row of every page read (a cell
-    // that is not a number a missing value, a row of words or empty cells a row too), or a
-    // second header line, after which the rows go to a page of their own. Rows beyond what a
-    // page holds are counted and said, and so are the rows of another count of fields than the
-    // header, the values past its columns and, column by column, the cells that are neither
-    // number, date nor time where the column stays one of numbers. A merge gives formats to no
-    // existing quantity and writes nothing to the memo.
+    TsetGrandeur creees;  // the Variables this import made
+    TsetGrandeur nommees; // those of a title the file wrote (not of an empty one)
+
+private:
+    TFichierMesuriel &f_;
+    const bool nouveau_;
+    std::map<std::tuple<QString, QString, int>, CodeGrandeur> parTitre_; // by name, unit and rank in a group
+    std::map<std::pair<QString, int>, CodeGrandeur> parRang_;            // by name and rank: the first made
+    QStringList pris_;
+
+    // A name free in the document and among the names given: the name cut to make room for a
+    // number, from 2 on ("LinearAccelera2").
+    QString nomLibre(const QString &nom) const
+    {
+        for (int k = 2;; ++k) {
+            const QString n = QString::number(k);
+            const QString candidat = nom.left(16 - n.size()) + n;
+            if (IndexNom(candidat) == grandeurInconnue && !pris_.contains(candidat))
+                return candidat;
+        }
+    }
+
+    void retient(const QString &complet, const QString &unite, int k, CodeGrandeur code)
+    {
+        parTitre_[{complet, unite, k}] = code;
+        parRang_.try_emplace({complet, k}, code);
+    }
+
+    // A Variable of a new document for the k-th title of that name and unit in a group: the
+    // same in every group.
+    CodeGrandeur cree(const QString &complet, const TchampEntete &champ, int k, const QString &titre, Tresultat &r)
+    {
+        if (const auto vu = parTitre_.find({complet, champ.unite, k}); vu != parTitre_.end())
+            return vu->second;
+        QString nom = complet.left(16);
+        if (pris_.contains(nom))
+            nom = nomLibre(nom);
+        pris_.append(nom);
+        CodeGrandeur code = IndexNom(nom);
+        if (code >= MaxGrandeurs) {
+            // Unknown, or the name of a special quantity or a parameter: a Variable of its own.
+            code = AjouteExperimentale(nom, Variable);
+            if (code == grandeurInconnue) { // the table is full
+                ++r.nonLues;
+                return code;
+            }
+            creees.set(code);
+            if (!LitUniteSaisie(*grandeurs[code], champ.unite) && !champ.unite.isEmpty())
+                r.unitesIllisibles.append(nom + QStringLiteral(" (") + champ.unite + u')');
+            grandeurs[code]->fonct.expression = titre;
+        } else if (!QuantiteExperimentale(code, Variable)) {
+            return grandeurInconnue;
+        }
+        retient(complet, champ.unite, k, code);
+        return code;
+    }
+
+    // The quantity of a later header's title: the one of that name, unit and rank, or of that
+    // name and rank; a new one in a new document.
+    CodeGrandeur suivante(const QString &complet, const TchampEntete &champ, int k, const QString &titre, Tresultat &r)
+    {
+        if (!nouveau_) {
+            const CodeGrandeur code = IndexNom(nomColonne(champ.nom));
+            if (QuantiteExperimentale(code, Variable))
+                return code;
+            r.inconnues.append(titre);
+            return grandeurInconnue;
+        }
+        if (const auto vu = parTitre_.find({complet, champ.unite, k}); vu != parTitre_.end())
+            return vu->second;
+        if (const auto vu = parRang_.find({complet, k}); vu != parRang_.end())
+            return vu->second;
+        return cree(complet, champ, k, titre, r);
+    }
+};
+
+// --- the rows
+
+// Every line that holds a field, to the end of the file: a row of every page of its run (a
+// cell that is not a number a missing value, a row of words or empty cells a row too), or
+// a later header, after which the rows go to pages of their own.
+class TtableCSV
+{
+public:
+    TtableCSV(TlectureCSV &l, TFichierMesuriel &f, TcolonnesEntete &entetes, TcolonnesEntete::Tresultat premier,
+              const QStringList &entete)
+        : l_(l), f_(f), entetes_(entetes), colonnes_(std::move(premier.colonnes)), courantes_(l.pagesLues)
+    {
+        f.indexDate = f.indexTime = f.indexDateTime = grandeurInconnue;
+        retientTitres(entete);
+        prepareColonnes();
+    }
+
+    // Rows beyond what a page holds are counted and said, and so are the rows of another
+    // count of fields than the header, the values past its columns and, column by column,
+    // the cells that are neither number, date nor time where the column stays one of
+    // numbers. A merge gives formats to no existing quantity and writes nothing to the memo.
     void lit()
     {
-        int nonLues = 0;
         reserve();
-        std::array<double, grandeurInconnue> nombres;
         while (!l_.fin) {
-            if (l_.champs.empty() || (!l_.donnees && secondEntete())) {
-                if (l_.champs.empty())
-                    l_.Lit();
+            if (l_.Vide()) {
+                suivante();
                 continue;
             }
-            if (pagesPleines_) {
-                ++rangeesSansPage_;
+            if (!l_.enNombres && rangeesRun_ > 0 && enTete()) {
+                litEntete();
+                continue;
+            }
+            if (ligneDeTexte()) {
+                if (lignesTexte_++ == 0)
+                    premiereTexte_ = l_.Numero();
+            } else if (refusee_) {
+                ++refus_.back().rangees;
+            } else {
+                rangee();
+            }
+            ++rangeesRun_;
+            suivante();
+            // The rows of plain numbers that follow, the commonest, stored as they come.
+            while (l_.enNombres && !refusee_ && pagesAOuvrir_ == 0 && rangeeNombres()) {
+                ++rangeesRun_;
                 l_.Lit();
-                continue;
             }
-            if (l_.champsDifferents && differentes_++ == 0)
-                premiereDifferente_ = l_.Numero();
-            const int n = int(l_.champs.size());
-            for (int i = l_.attendus; i < n; ++i)
-                horsEntete_ += !l_.champs[size_t(i)].empty();
-            if (const int r = rangee(nonLues); r >= 0) {
-                for (int i = 0; i < std::min<int>(n, grandeurInconnue); ++i)
-                    if (const CodeGrandeur c = f_.DecodeVariab[i]; c != grandeurInconnue)
-                        cellule(*courantes_[groupe_[i] - 1], c, r, i, l_.champs[size_t(i)]);
-                apresRangee(r);
-            }
-            // The rows of plain numbers that follow, read without splitting them into fields;
-            // not in a table with a column of texts, whose cells keep their own text, nor in a
-            // run whose units differ from the quantities'.
-            for (int n2; !textes_ && !convertit_ && (n2 = l_.LitRangee(nombres)) >= 0;)
-                if (const int r = rangee(nonLues); r >= 0)
-                    for (int i = 0; i < n2; ++i)
-                        if (const CodeGrandeur c = f_.DecodeVariab[i]; c != grandeurInconnue)
-                            (*courantes_[groupe_[i] - 1]->ValeurVar[c])[r] = nombres[i];
-            l_.Lit();
         }
-        dit(nonLues);
+        l_.nombresPermis = false;
+        dit();
         if (l_.nouveau)
             f_.MemoDateEtHeure();
     }
 
 private:
+    // A later header whose columns a merge cannot read: its line, titles and rows not read.
+    struct TenteteRefuse
+    {
+        int ligne;
+        QStringList titres;
+        QStringList inconnues;
+        qsizetype rangees = 0;
+    };
+
     TlectureCSV &l_;
     TFichierMesuriel &f_;
-    std::span<const int> groupe_;
-    std::vector<Tpage *> courantes_; // the pages the rows go to: those of the groups, or a run's
-    QStringList noms_;               // the header's names; none when it has several groups
+    TcolonnesEntete &entetes_;
+    std::vector<TcolonneCSV> colonnes_;  // the columns of the run's header
+    // The same where each stores its values as read (simples_), for the rows of numbers.
+    bool simples_ = true;
+    std::array<CodeGrandeur, MaxChampsCSV> codes_{};
+    std::array<int, MaxChampsCSV> pages_{};
+    std::vector<Tpage *> courantes_;  // the pages the rows go to: those of the run's groups
+    int pagesAOuvrir_ = 0;            // a later header's groups, whose pages its first row opens
+    QHash<QString, bool> nomsLus_;    // the names of every header read
     std::array<int, grandeurInconnue + 1> echecs_{}; // cells of each quantity read as missing
+    std::array<int, grandeurInconnue + 1> echecsIncertitudes_{};
     TsetGrandeur mots_;      // the quantities given a word (a text that is no number)
     TsetGrandeur candidats_; // from the fifth row: those given only words before it
     bool textes_ = false;    // some are
     int differentes_ = 0;
     int premiereDifferente_ = 0;
-    qsizetype horsEntete_ = 0;     // values past the header's columns
-    // A later run's columns: the power of ten into the quantity's unit, or refused.
-    std::array<int32_t, grandeurInconnue + 1> puissances_{};
-    std::array<bool, grandeurInconnue + 1> refusees_{};
-    bool convertit_ = false;
-    std::map<std::tuple<QString, QString, CodeGrandeur>, int> refus_; // cells of each refused title and unit
-    std::array<std::pair<QString, QString>, grandeurInconnue + 1> titresRefuses_; // title and unit
-    bool pagesPleines_ = false;
+    int lignesTexte_ = 0;
+    int premiereTexte_ = 0;
+    qsizetype horsEntete_ = 0; // values past the header's columns
+    std::map<std::tuple<QString, QString, CodeGrandeur>, int> refusees_; // cells of each refused title and unit
+    std::vector<TenteteRefuse> refus_;
+    bool refusee_ = false; // the rows of the current run are not read
+    int rangeesRun_ = 0;   // lines read since the run's header
+    bool pagesPleines_ = false; // the document has all its pages
     int runsSansPage_ = 0;
+    int nonLues_ = 0; // rows past the most a page holds
     qsizetype rangeesSansPage_ = 0;
+
+    // The next line: read as plain numbers where it is one, but in a table with a column of
+    // texts, whose cells keep their own text ("007").
+    void suivante()
+    {
+        l_.nombresPermis = !textes_;
+        l_.Lit();
+    }
+
+    void retientTitres(const QStringList &titres)
+    {
+        for (const QString &t : titres)
+            if (const QString n = FiltreAlphaNum(extraitUnite(t).nom); !n.isEmpty())
+                nomsLus_.insert(n, true);
+    }
 
     // The columns sized once for the rows the file can still hold, not row by row: grown to
     // that count, then back to the rows they hold (their capacity stays).
@@ -335,94 +578,188 @@ private:
     }
 
     // What was not stored, said and counted.
-    void dit(int nonLues)
+    void dit()
     {
         TnonStockes n;
-        n.rangees = nonLues + rangeesSansPage_;
+        n.rangees = nonLues_ + rangeesSansPage_ + lignesTexte_;
         n.pages = runsSansPage_;
         n.cellules = horsEntete_;
-        if (nonLues > 0)
-            PerteLimite(constmes::LignesNonLues.arg(NmesMaxAbsolu).arg(nonLues));
+        if (nonLues_ > 0)
+            PerteLimite(constmes::LignesNonLues.arg(NmesMaxAbsolu).arg(nonLues_));
         if (runsSansPage_ > 0)
             PerteLimite(constmes::PagesNonLues.arg(MaxPages).arg(runsSansPage_));
         if (differentes_ > 0)
             PerteLimite(constmes::LignesChampsDifferents.arg(l_.attendus).arg(differentes_).arg(premiereDifferente_));
-        for (CodeGrandeur c = 0; c < grandeurInconnue; ++c)
+        if (lignesTexte_ > 0)
+            PerteLimite(constmes::LignesTexte.arg(lignesTexte_).arg(premiereTexte_));
+        for (CodeGrandeur c = 0; c < grandeurInconnue; ++c) {
             if (echecs_[c] > 0 && (!l_.nouveau || !colonneVide(l_, c))) {
-                PerteLimite(constmes::CellulesNonLues.arg(grandeurs[c]->nom).arg(echecs_[c]));
+                PerteLimite(TexteCellulesNonLues(grandeurs[c]->nom, echecs_[c]));
                 n.cellules += echecs_[c];
             }
-        for (const auto &[cle, k] : refus_) {
+            if (echecsIncertitudes_[c] > 0) {
+                PerteLimite(TexteCellulesNonLues(QStringLiteral("u(") + grandeurs[c]->nom + u')', echecsIncertitudes_[c]));
+                n.cellules += echecsIncertitudes_[c];
+            }
+        }
+        for (const auto &[cle, k] : refusees_) {
             const auto &[titre, unite, c] = cle;
-            PerteLimite(constmes::ColonneAutreUnite.arg(titre, unite, grandeurs[c]->nom, grandeurs[c]->nomUnite())
-                            .arg(k));
+            PerteLimite(TexteColonneAutreUnite(titre, unite, grandeurs[c]->nom, grandeurs[c]->nomUnite(), k));
             n.cellules += k;
+        }
+        for (const TenteteRefuse &e : refus_) {
+            PerteLimite(constmes::EnteteNonLu.arg(e.ligne).arg(TitresColonnes(e.inconnues), nomsExperimentaux())
+                            .arg(e.rangees));
+            n.rangees += e.rangees;
         }
         NoteNonStockes(n);
     }
 
-    // The current line repeats the header's names, in its units or in others (a second run
-    // of the same quantities): the rows after it go to a new page, each value taken into its
-    // quantity's unit where only a prefix differs (said as a merge says it), the cells of a
-    // column in another unit left out and said. The line, and the units line after it, are
-    // read; false leaves the line as it was.
-    bool secondEntete()
+    // The current line may head a later run: two fields at least, each a title (a name with
+    // its unit, never a number, a date or a time); and one of its names is a name of a header
+    // read, or, no name twice ("NA;NA" is a row), no column of the table holds words (where a
+    // row of words could be a row of texts).
+    bool enTete() const
     {
-        if (noms_.isEmpty() || nomColonne(extraitUnite(DecodeTexte(l_.champs.front())).nom) != noms_.front())
+        if (l_.champs.size() < 2)
             return false;
-        const QStringList titres = champsEntete(l_);
-        if (titres.size() != noms_.size())
-            return false;
-        std::vector<TchampEntete> champs;
-        bool uniteTrouvee = false;
-        for (qsizetype i = 0; i < titres.size(); ++i) {
-            champs.push_back(extraitUnite(titres[i]));
-            if (nomColonne(champs.back().nom) != noms_[i] || noms_[i].isEmpty())
+        for (QByteArrayView c : l_.champs)
+            if (c.trimmed().isEmpty() || celluleValeur(c) || MotNumerique(c))
                 return false;
-            uniteTrouvee = uniteTrouvee || champs.back().uniteTrouvee;
+        bool connu = false, doublon = false;
+        QHash<QString, bool> vus;
+        for (const QString &t : champsEntete(l_)) {
+            const TchampEntete champ = extraitUnite(t);
+            const QString nom = FiltreAlphaNum(champ.nom);
+            if (nom.isEmpty())
+                return false;
+            doublon = doublon || vus.contains(t.trimmed());
+            vus.insert(t.trimmed(), true);
+            connu = connu || nomsLus_.contains(nom) || nomsLus_.contains(FiltreAlphaNum(champ.incertitudeDe));
         }
-        litApresVides(l_);
-        if (ligneUnites(l_, uniteTrouvee)) {
-            for (size_t i = 0; i < champs.size(); ++i)
-                champs[i].unite = i < l_.champs.size() ? motUnite(DecodeTexte(l_.champs[i])) : QString();
-            litApresVides(l_);
-        }
-        convertit_ = false;
-        for (qsizetype i = 0; i < titres.size() && i < grandeurInconnue; ++i) {
-            const CodeGrandeur c = f_.DecodeVariab[i];
-            puissances_[i] = 0;
-            refusees_[i] = false;
-            if (c == grandeurInconnue)
-                continue;
-            const std::optional<int32_t> p = puissanceFusion(*grandeurs[c], titres[i], champs[size_t(i)].unite);
-            refusees_[i] = !p;
-            puissances_[i] = p.value_or(0);
-            titresRefuses_[i] = {titres[i].trimmed(), champs[size_t(i)].unite};
-            convertit_ = convertit_ || refusees_[i] || puissances_[i] != 0;
-        }
-        if (pagesPleines_ || !NouvellePage()) {
-            pagesPleines_ = true;
-            ++runsSansPage_;
-            return true;
-        }
-        Tpage *page = pages[pageCourante];
-        l_.pagesLues.push_back(page);
-        courantes_ = {page};
-        reserve();
-        return true;
+        return connu || (!doublon && mots_.none() && candidats_.none());
     }
 
-    // A new row on every page read, its index; -1, counted in nonLues, when the pages are full.
-    int rangee(int &nonLues)
+    // The later header: its columns by name, its rows to pages of their own once one comes.
+    // The line, and the units line after it, are read.
+    void litEntete()
     {
+        const int ligne = l_.Numero();
+        const QStringList t = champsEntete(l_);
+        compteEntete(l_, t);
+        retientTitres(t);
+        const TtitresLus lus = litTitres(l_, t);
+        TcolonnesEntete::Tresultat r = entetes_.colonnes(lus.titres, lus.titres, lus.unites, false);
+        rangeesRun_ = 0;
+        if (!r.inconnues.isEmpty()) {
+            refus_.push_back({ligne, lus.titres, r.inconnues});
+            refusee_ = true;
+            return;
+        }
+        notePertesEntete(r);
+        refusee_ = false;
+        colonnes_ = std::move(r.colonnes);
+        prepareColonnes();
+        pagesAOuvrir_ = r.groupes;
+    }
+
+    // The pages of a later header's groups, opened by its first row; none once the document
+    // cannot hold them all, and the run's rows are counted.
+    void ouvrePages()
+    {
+        courantes_.clear();
+        pagesPleines_ = pagesPleines_ || NbrePages + pagesAOuvrir_ > MaxPages;
+        for (int k = 0; k < pagesAOuvrir_ && !pagesPleines_; ++k) {
+            pagesPleines_ = !NouvellePage();
+            if (!pagesPleines_) {
+                courantes_.push_back(pages[pageCourante]);
+                l_.pagesLues.push_back(pages[pageCourante]);
+            }
+        }
+        if (pagesPleines_) {
+            ++runsSansPage_;
+            courantes_.clear();
+        }
+        pagesAOuvrir_ = 0;
+        reserve();
+    }
+
+    // A line of words alone among the rows (a remark, a message of the instrument) where the
+    // first column holds numbers: no row.
+    bool ligneDeTexte() const
+    {
+        if (l_.enNombres || !l_.champsDifferents || l_.attendus < 2 || tientUnNombre(l_) || colonnes_.empty())
+            return false;
+        const CodeGrandeur c = colonnes_.front().code;
+        return c != grandeurInconnue && !mots_[c] && !candidats_[c]
+               && std::any_of(l_.champs.begin(), l_.champs.end(), [](QByteArrayView v) { return !v.empty(); })
+               && std::any_of(l_.pagesLues.begin(), l_.pagesLues.end(), [](const Tpage *p) { return p->nmes() > 0; });
+    }
+
+    // A new row on every page of the run, its cells stored.
+    void rangee()
+    {
+        if (pagesAOuvrir_ > 0)
+            ouvrePages();
+        if (courantes_.empty()) {
+            ++rangeesSansPage_;
+            return;
+        }
         const int r = courantes_.front()->nmes();
         if (r >= NmesMaxAbsolu) {
-            ++nonLues;
-            return -1;
+            ++nonLues_;
+            return;
+        }
+        if (l_.enNombres) {
+            rangeeNombres();
+            return;
         }
         for (Tpage *p : courantes_)
             p->SetNmes(r + 1);
-        return r;
+        if (l_.champsDifferents && differentes_++ == 0)
+            premiereDifferente_ = l_.Numero();
+        const int n = int(l_.champs.size());
+        for (int i = l_.attendus; i < n; ++i)
+            horsEntete_ += !l_.champs[size_t(i)].empty();
+        for (size_t i = 0; i < size_t(n) && i < colonnes_.size(); ++i)
+            if (const TcolonneCSV &col = colonnes_[i]; col.code != grandeurInconnue && size_t(col.page) < courantes_.size())
+                cellule(*courantes_[size_t(col.page)], col, r, l_.champs[i]);
+        apresRangee(r);
+    }
+
+    void prepareColonnes()
+    {
+        simples_ = true;
+        codes_.fill(grandeurInconnue);
+        for (size_t i = 0; i < colonnes_.size() && i < codes_.size(); ++i) {
+            codes_[i] = colonnes_[i].code;
+            pages_[i] = colonnes_[i].page;
+            simples_ = simples_ && (colonnes_[i].code == grandeurInconnue || colonnes_[i].simple);
+        }
+    }
+
+    // A row read as plain numbers on the run's pages, which hold it: false leaves it to rangee.
+    bool rangeeNombres()
+    {
+        if (courantes_.empty())
+            return false;
+        const int r = courantes_.front()->nmes();
+        if (r >= NmesMaxAbsolu)
+            return false;
+        for (Tpage *p : courantes_)
+            p->SetNmes(r + 1);
+        const std::span<const double> v = l_.Nombres();
+        const size_t n = std::min(v.size(), colonnes_.size());
+        if (simples_) {
+            for (size_t i = 0; i < n; ++i)
+                if (const CodeGrandeur c = codes_[i]; c != grandeurInconnue)
+                    (*courantes_[size_t(pages_[i])]->ValeurVar[c])[r] = v[i];
+            return true;
+        }
+        for (size_t i = 0; i < n; ++i)
+            if (const TcolonneCSV &col = colonnes_[i]; col.code != grandeurInconnue)
+                nombre(*courantes_[size_t(col.page)], col, r, v[i]);
+        return true;
     }
 
     // Once the fourth row is read: a column whose first four rows hold words and nothing else
@@ -438,13 +775,40 @@ private:
                 }
     }
 
-    // The cell of column i, in row r of page p.
-    void cellule(Tpage &p, CodeGrandeur c, int r, int i, QByteArrayView champ)
+    // Row r of column col on page p: its value or its uncertainty, in its quantity's unit.
+    static void ecrit(Tpage &p, const TcolonneCSV &col, int r, double x)
     {
-        if (refusees_[i]) {
+        x = enUnite(x, col.puissance);
+        if (col.incertitude)
+            p.IncertVar[col.code].ecrit(std::size_t(r), x);
+        else
+            (*p.ValeurVar[col.code])[r] = x;
+    }
+
+    // A value of column col in row r of page p: a refused column's counted.
+    void nombre(Tpage &p, const TcolonneCSV &col, int r, double x)
+    {
+        if (col.refusee) {
+            ++refusees_[{col.titre, col.unite, col.code}];
+            x = NaN;
+        }
+        ecrit(p, col, r, x);
+    }
+
+    // The cell of column col, in row r of page p.
+    void cellule(Tpage &p, const TcolonneCSV &col, int r, QByteArrayView champ)
+    {
+        const CodeGrandeur c = col.code;
+        if (col.refusee) {
             if (!champ.empty())
-                ++refus_[{titresRefuses_[i].first, titresRefuses_[i].second, c}];
-            (*p.ValeurVar[c])[r] = NaN;
+                ++refusees_[{col.titre, col.unite, c}];
+            ecrit(p, col, r, NaN);
+            return;
+        }
+        if (col.incertitude) {
+            const double x = ReelOuNaN(champ);
+            echecsIncertitudes_[c] += std::isnan(x) && !champ.empty() && !MotNumerique(champ);
+            ecrit(p, col, r, x);
             return;
         }
         double x;
@@ -455,20 +819,19 @@ private:
         } else {
             x = valeur(champ, c);
             // The text of a cell that is no number: kept while the column may be one of
-            // texts (textesLus), counted while it may be one of numbers.
-            if (std::isnan(x) && !champ.empty() && !motNumerique(champ)) {
+            // texts (textesLus), counted while it may be one of numbers. A missing value's
+            // word in a column of words is one of its texts.
+            if (std::isnan(x) && !champ.empty() && !MotNumerique(champ)) {
                 ++echecs_[c];
                 if (l_.nouveau) {
                     p.setTexteVar(c, r, TexteCellule(DecodeTexte(champ)));
                     mots_.set(c);
                 }
+            } else if (l_.nouveau && mots_[c] && MotNumerique(champ)) {
+                p.setTexteVar(c, r, DecodeTexte(champ));
             }
         }
-        if (const int32_t n = puissances_[i]; n != 0 && !std::isnan(x)) {
-            const double dix = std::pow(10.0, std::abs(n));
-            x = n > 0 ? x * dix : x / dix;
-        }
-        (*p.ValeurVar[c])[r] = x;
+        ecrit(p, col, r, x);
     }
 
     // The display of a date or time column, given to the quantities of a new document only;
@@ -514,6 +877,23 @@ private:
         formate(c, format);
         return x;
     }
+
+public:
+    // The columns a header could not read, said and counted.
+    static void notePertesEntete(const TcolonnesEntete::Tresultat &c)
+    {
+        if (c.nonLues > 0)
+            PerteLimite(constmes::ColonnesNonLues.arg(MaxGrandeurs).arg(c.nonLues));
+        if (!c.sansNom.isEmpty())
+            PerteLimite(constmes::ColonnesSansNom.arg(TitresColonnes(c.sansNom)));
+        if (!c.horsGroupes.isEmpty())
+            PerteLimite(constmes::GroupesNonLus.arg(c.groupes).arg(TitresColonnes(c.horsGroupes)));
+        if (!c.sansGrandeur.isEmpty())
+            PerteLimite(constmes::IncertitudesSansGrandeur.arg(TitresColonnes(c.sansGrandeur)));
+        if (!c.unitesIllisibles.isEmpty())
+            NoteModification(constmes::UnitesIllisibles.arg(TitresColonnes(c.unitesIllisibles)));
+        NoteNonStockes({.colonnes = c.nonLues + c.sansNom.size() + c.horsGroupes.size() + c.sansGrandeur.size()});
+    }
 };
 
 // A column of texts (places, names, labels), which no row gives a number in its first rows
@@ -550,8 +930,9 @@ bool tientDesValeurs(const TlectureCSV &l, CodeGrandeur c)
 }
 
 // The deletions at the end of the rows: the names listed, then the Variables this import
-// created whose first four values are all missing (said when later rows gave some).
-void supprimeColonnes(TlectureCSV &l, TFichierMesuriel &f, const TsetGrandeur &creees)
+// created whose first four values are all missing: said when later rows gave some, or when
+// a title of the file named the column (nommees) and no row gave it a value.
+void supprimeColonnes(TlectureCSV &l, TFichierMesuriel &f, const TsetGrandeur &creees, const TsetGrandeur &nommees)
 {
     const QString date = f.indexDate != grandeurInconnue ? grandeurs[f.indexDate]->nom : QString();
     const QString heure = f.indexTime != grandeurInconnue ? grandeurs[f.indexTime]->nom : QString();
@@ -559,7 +940,7 @@ void supprimeColonnes(TlectureCSV &l, TFichierMesuriel &f, const TsetGrandeur &c
     for (const QString &nom : l.aSupprimer)
         SupprimeGrandeur(IndexNomGrandeur(nom), false); // made by the read: no undo record
     l.aSupprimer.clear();
-    QStringList perdues;
+    QStringList perdues, sansValeur;
     for (CodeGrandeur c = NbreGrandeurs - 1; c >= 0; --c) {
         if (!creees[c] || grandeurs[c]->genreG != Variable)
             continue;
@@ -568,14 +949,17 @@ void supprimeColonnes(TlectureCSV &l, TFichierMesuriel &f, const TsetGrandeur &c
             textesLus(l, c, vide);
         } else if (vide) {
             if (tientDesValeurs(l, c))
-                perdues.prepend(QStringLiteral("« ") + grandeurs[c]->nom + QStringLiteral(" »"));
+                perdues.prepend(grandeurs[c]->nom);
+            else if (nommees[c])
+                sansValeur.prepend(grandeurs[c]->nom);
             SupprimeGrandeur(c, false);
         }
     }
-    if (!perdues.isEmpty()) {
-        PerteLimite(constmes::ColonnesVidesAuDebut.arg(perdues.join(QStringLiteral(", "))));
-        NoteNonStockes({.colonnes = perdues.size()});
-    }
+    if (!perdues.isEmpty())
+        PerteLimite(constmes::ColonnesVidesAuDebut.arg(TitresColonnes(perdues)));
+    if (!sansValeur.isEmpty())
+        PerteLimite(constmes::ColonnesSansValeur.arg(TitresColonnes(sansValeur)));
+    NoteNonStockes({.colonnes = perdues.size() + sansValeur.size()});
     // The codes moved down with the deletions.
     f.indexDate = IndexNomGrandeur(date);
     f.indexTime = IndexNomGrandeur(heure);
@@ -584,121 +968,19 @@ void supprimeColonnes(TlectureCSV &l, TFichierMesuriel &f, const TsetGrandeur &c
 
 // --- new document
 
-// The columns of a new document's header: the quantity and the group of each.
-struct TcolonnesNouvelles
-{
-    std::array<int, grandeurInconnue + 1> groupe{}; // of each column, from 1; 0: none
-    int groupes = 1;
-    TsetGrandeur creees;
-    int nonLues = 0;         // columns beyond what the quantity table holds
-    QStringList sansNom;     // titles of no letter or digit
-    QStringList horsGroupes; // titles of the groups beyond the last
-};
-
-// A name free in the document and among the names given: the name cut to make room for a
-// number, from 2 on ("LinearAccelera2").
-QString nomLibre(const QString &nom, const QStringList &pris)
-{
-    for (int k = 2;; ++k) {
-        const QString n = QString::number(k);
-        const QString candidat = nom.left(16 - n.size()) + n;
-        if (IndexNom(candidat) == grandeurInconnue && !pris.contains(candidat))
-            return candidat;
-    }
-}
-
-// A new name is a new Variable. Where the header starts over (its first title again, unit
-// included) the next group opens (at most 8), read into a page of its own, so that t;x;t;x
-// gives two pages of t and x. Any other title met again within a group (U(V);U(mV), or titles
-// that differ but are equal once cut to 16 characters) is a column of its own, under the name
-// followed by a number (U2, "LinearAccelera2"), the same in every group; so is a title of a
-// later group whose unit differs from the first group's (x (m) then x (cm)): a value is never
-// read in another unit. unites: the units of a units line, when the header gives none.
-TcolonnesNouvelles colonnesNouvelles(const QStringList &entete, const QStringList &unites, TFichierMesuriel &f)
-{
-    constexpr int maxGroupes = 8;
-    TcolonnesNouvelles r;
-    int &g = r.groupes;
-    std::pair<QString, QString> premier; // the header's first title: its name and unit
-    QHash<QString, int> vus;             // the titles of the group so far, by full name
-    std::map<std::tuple<QString, QString, int>, QString> noms; // the k-th title of a full name and unit in a group: its name
-    QStringList pris;
-    for (qsizetype i = 0; i < entete.size(); ++i) {
-        if (i >= grandeurInconnue) { // beyond the columns a file can map
-            r.nonLues += !nomColonne(extraitUnite(entete[i]).nom).isEmpty();
-            continue;
-        }
-        if (!r.horsGroupes.isEmpty()) { // past the last group
-            r.horsGroupes.append(entete[i]);
-            continue;
-        }
-        TchampEntete champ = extraitUnite(entete[i]);
-        if (!unites.isEmpty())
-            champ.unite = unites.value(i);
-        const QString complet = FiltreAlphaNum(champ.nom);
-        if (complet.isEmpty()) {
-            r.sansNom.append(entete[i]);
-            continue;
-        }
-        const std::pair<QString, QString> titre{complet, champ.unite};
-        if (premier.first.isEmpty()) {
-            premier = titre;
-        } else if (titre == premier && vus.contains(complet)) {
-            if (g == maxGroupes) {
-                r.horsGroupes.append(entete[i]);
-                continue;
-            }
-            ++g;
-            vus.clear();
-        }
-        QString &nom = noms[{complet, champ.unite, vus[complet]++}];
-        if (nom.isEmpty()) {
-            nom = complet.left(16);
-            if (pris.contains(nom))
-                nom = nomLibre(nom, pris);
-            pris.append(nom);
-        }
-        CodeGrandeur code = IndexNom(nom);
-        if (code >= MaxGrandeurs) {
-            // Unknown, or the name of a special quantity or a parameter: a Variable of its own.
-            code = AjouteExperimentale(nom, Variable);
-            if (code == grandeurInconnue) { // the table is full
-                ++r.nonLues;
-                continue;
-            }
-            r.creees.set(code);
-            LitUniteSaisie(*grandeurs[code], champ.unite);
-            grandeurs[code]->fonct.expression = entete[i];
-        } else if (!QuantiteExperimentale(code, Variable)) {
-            continue;
-        }
-        f.DecodeVariab[i] = code;
-        r.groupe[i] = g;
-    }
-    return r;
-}
-
-// Titles of columns for a message: each between « », separated by commas.
-QString titres(const QStringList &champs)
-{
-    QStringList t;
-    for (const QString &c : champs)
-        t.append(QStringLiteral("« ") + c.trimmed() + QStringLiteral(" »"));
-    return t.join(QStringLiteral(", "));
-}
-
 // One page a group; the columns of a group that gets none read nothing.
-bool pagesDesGroupes(TlectureCSV &l, TFichierMesuriel &f, TcolonnesNouvelles &c)
+bool pagesDesGroupes(TlectureCSV &l, TFichierMesuriel &f, TcolonnesEntete::Tresultat &c)
 {
     if (!AjoutePage())
         return false;
     l.pagesLues.push_back(pages[pageCourante]);
     for (int k = 2; k <= c.groupes && NouvellePage(); ++k)
         l.pagesLues.push_back(pages[pageCourante]);
-    for (size_t i = 0; i < c.groupe.size(); ++i)
-        if (c.groupe[i] > int(l.pagesLues.size())) {
-            c.groupe[i] = 0;
-            f.DecodeVariab[i] = grandeurInconnue;
+    for (size_t i = 0; i < c.colonnes.size(); ++i)
+        if (c.colonnes[i].page >= int(l.pagesLues.size())) {
+            c.colonnes[i].code = grandeurInconnue;
+            if (i < grandeurInconnue)
+                f.DecodeVariab[i] = grandeurInconnue;
         }
     return true;
 }
@@ -717,75 +999,43 @@ bool litNouveau(TlectureCSV &l, TFichierMesuriel &f)
     } while (!enteteUtilisable(entete));
     l.maxChamps = MaxChampsCSV;
     compteEntete(l, entete);
+    const QStringList bruts = entete;
     nommeChampsVides(entete);
     // The units of a units line are known before the columns are given their quantities, so
     // that a group in other units gets its own.
-    const bool uniteTrouvee = std::any_of(entete.begin(), entete.end(),
-                                          [](const QString &champ) { return extraitUnite(champ).uniteTrouvee; });
-    litApresVides(l);
-    QStringList unites;
-    if (ligneUnites(l, uniteTrouvee)) {
-        for (size_t i = 0; i < l.champs.size() && i < grandeurInconnue; ++i)
-            unites.append(motUnite(DecodeTexte(l.champs[i])));
-        litApresVides(l);
-    }
-    TcolonnesNouvelles c = colonnesNouvelles(entete, unites, f);
-    if (c.nonLues > 0)
-        PerteLimite(constmes::ColonnesNonLues.arg(MaxGrandeurs).arg(c.nonLues));
-    if (!c.sansNom.isEmpty())
-        PerteLimite(constmes::ColonnesSansNom.arg(titres(c.sansNom)));
-    if (!c.horsGroupes.isEmpty())
-        PerteLimite(constmes::GroupesNonLus.arg(c.groupes).arg(titres(c.horsGroupes)));
-    NoteNonStockes({.colonnes = c.nonLues + c.sansNom.size() + c.horsGroupes.size()});
+    const TtitresLus lus = litTitres(l, entete);
+    TcolonnesEntete entetes(f, true);
+    TcolonnesEntete::Tresultat c = entetes.colonnes(lus.titres, bruts, lus.unites, true);
+    TtableCSV::notePertesEntete(c);
     if (!pagesDesGroupes(l, f, c))
         return false;
-    Tlignes(l, f, c.groupe, entete).lit();
-    supprimeColonnes(l, f, c.creees);
+    TtableCSV(l, f, entetes, std::move(c), lus.titres).lit();
+    supprimeColonnes(l, f, entetes.creees, entetes.nommees);
     MajIndexGrandeurs();
     return NbreGrandeurs > 0 && l.pagesLues.front()->nmes() > 0;
 }
 
 // --- merge
 
-// The power of ten that takes a merged column's values into the unit of the document's
-// quantity g: 0 when the column gives no unit, g none or its own; the difference of their
-// powers when the units differ by a prefix only (cm into m), which the end of the read says.
-// Any other unit (another dimension, hours for seconds, °C for K, feet for tonnes) gives
-// nothing: no value is read in another unit than its quantity's.
-std::optional<int32_t> puissanceFusion(const Tgrandeur &g, const QString &titre, const QString &texte)
-{
-    if (texte.isEmpty() || g.nomUnite().isEmpty() || texte == g.nomUnite())
-        return 0;
-    Tunite u;
-    if (!LitUniteSaisie(u, texte) || !g.Correct || !u.UniteEgale(g) || u.DimensionPart != g.DimensionPart ||
-        u.isCelsius != g.isCelsius || uniteker::SansPrefixe(u.nomUnite()) != uniteker::SansPrefixe(g.nomUnite()))
-        return std::nullopt;
-    if (u.puissance != g.puissance)
-        NoteModification(constmes::ColonneConvertie.arg(titre.trimmed(), texte, g.nomUnite()));
-    return u.puissance - g.puissance;
-}
-
-// The values of the column of code c on page p multiplied by 10^n: a division by 10^-n for a
-// negative n, so that 100 cm are exactly 1 m.
-void convertitColonne(Tpage &p, CodeGrandeur c, int32_t n)
-{
-    const double dix = std::pow(10.0, std::abs(n));
-    std::vector<double> &v = *p.ValeurVar[c];
-    for (int r = 0; r < p.nmes(); ++r)
-        v[std::size_t(r)] = n > 0 ? v[std::size_t(r)] * dix : v[std::size_t(r)] / dix;
-}
-
 // "x (min)" names the quantity xmin: where the document has none but has x, with a unit,
 // the column is x in minutes, refused as a column in another unit.
-void enMinutes(const QString &titre)
+bool enMinutes(const QString &titre)
 {
     const qsizetype ouvre = titre.indexOf(u'(');
     if (ouvre < 1 || !QStringView(titre).sliced(ouvre).startsWith(u"(min)"))
-        return;
+        return false;
     const CodeGrandeur code = IndexNom(nomColonne(titre.left(ouvre)));
-    if (QuantiteExperimentale(code, Variable) && !grandeurs[code]->nomUnite().isEmpty())
-        ErreurFichier =
-            constmes::erUniteFusion.arg(titre.trimmed(), QStringLiteral("min"), grandeurs[code]->nomUnite());
+    if (!QuantiteExperimentale(code, Variable) || grandeurs[code]->nomUnite().isEmpty())
+        return false;
+    ErreurFichier = constmes::erUniteFusion.arg(titre.trimmed(), QStringLiteral("min"), grandeurs[code]->nomUnite());
+    return true;
+}
+
+// A merge whose header does not name the document's experimental Variables, each once: the
+// titles and the names said.
+void refusNoms(const QStringList &entete)
+{
+    ErreurFichier = constmes::erNomsFusion.arg(TitresColonnes(entete), nomsExperimentaux());
 }
 
 bool litAjout(TlectureCSV &l, TFichierMesuriel &f)
@@ -794,50 +1044,40 @@ bool litAjout(TlectureCSV &l, TFichierMesuriel &f)
     l.Lit();
     QStringList entete = champsEntete(l);
     nommeChampsVides(entete);
-    if (l.fin || entete.size() != NbreVariabExp)
+    if (l.fin)
         return false;
-    compteEntete(l, entete);
-    bool uniteTrouvee = false;
-    std::vector<TchampEntete> champs;
-    for (qsizetype i = 0; i < entete.size(); ++i) {
-        champs.push_back(extraitUnite(entete[i]));
-        uniteTrouvee = uniteTrouvee || champs.back().uniteTrouvee;
-        const CodeGrandeur code = IndexNom(nomColonne(champs.back().nom));
+    TsetGrandeur prises;
+    bool autres = entete.size() != NbreVariabExp;
+    for (qsizetype i = 0; i < entete.size() && !autres; ++i) {
+        const CodeGrandeur code = IndexNom(nomColonne(extraitUnite(entete[i]).nom));
         // Only the document's experimental Variables take values.
-        if (!QuantiteExperimentale(code, Variable)) {
-            enMinutes(entete[i]);
-            return false;
+        if (!QuantiteExperimentale(code, Variable) || prises[code]) {
+            if (enMinutes(entete[i]))
+                return false;
+            autres = true;
+            break;
         }
+        prises.set(code);
         f.DecodeVariab[i] = code;
     }
-    litApresVides(l);
-    if (ligneUnites(l, uniteTrouvee)) {
-        for (qsizetype i = 0; i < entete.size(); ++i)
-            champs[std::size_t(i)].unite =
-                std::size_t(i) < l.champs.size() ? motUnite(DecodeTexte(l.champs[std::size_t(i)])) : QString();
-        litApresVides(l);
+    if (autres) {
+        refusNoms(entete);
+        return false;
     }
-    std::vector<int32_t> puissances;
-    for (qsizetype i = 0; i < entete.size(); ++i) {
-        const Tgrandeur &g = *grandeurs[f.DecodeVariab[i]];
-        const std::optional<int32_t> n = puissanceFusion(g, entete[i], champs[std::size_t(i)].unite);
-        if (!n) {
-            ErreurFichier =
-                constmes::erUniteFusion.arg(entete[i].trimmed(), champs[std::size_t(i)].unite, g.nomUnite());
+    compteEntete(l, entete);
+    const TtitresLus lus = litTitres(l, entete);
+    TcolonnesEntete entetes(f, false);
+    TcolonnesEntete::Tresultat c = entetes.colonnes(lus.titres, lus.titres, lus.unites, false);
+    for (const TcolonneCSV &col : c.colonnes)
+        if (col.refusee) {
+            ErreurFichier = constmes::erUniteFusion.arg(col.titre, col.unite, grandeurs[col.code]->nomUnite());
             return false;
         }
-        puissances.push_back(*n);
-    }
     if (!AjoutePage())
         return false;
     l.pagesLues.push_back(pages[pageCourante]);
-    std::array<int, grandeurInconnue + 1> groupe;
-    groupe.fill(1);
-    Tlignes(l, f, groupe, entete).lit();
-    for (qsizetype i = 0; i < entete.size(); ++i)
-        if (puissances[std::size_t(i)] != 0)
-            convertitColonne(*l.pagesLues.front(), f.DecodeVariab[i], puissances[std::size_t(i)]);
-    supprimeColonnes(l, f, TsetGrandeur());
+    TtableCSV(l, f, entetes, std::move(c), lus.titres).lit();
+    supprimeColonnes(l, f, TsetGrandeur(), TsetGrandeur());
     return l.pagesLues.front()->nmes() > 0;
 }
 
@@ -913,618 +1153,6 @@ bool TFichierMesuriel::MemoDateEtHeure() const
     MemoValeurs().Ajoute(QStringLiteral("t=") + grandeurs[indexDate]->nom + u'+' + grandeurs[indexTime]->nom);
     MemoValeurs().Ajoute(QStringLiteral("'t=date et heure"));
     return true;
-}
-
-// --- the reading state
-
-TlectureCSV::TlectureCSV(QByteArray texte, bool nouveauFichier)
-    : nouveau(nouveauFichier), texte_(Utf8SansMarque(std::move(texte)))
-{
-    // A file of 16-bit characters with its byte order mark is read as its UTF-8 text.
-    champs.reserve(MaxChampsCSV + 1);
-}
-
-namespace {
-
-// The end of the physical line from debut: its first CR or LF (LF found by memchr, then a
-// CR looked for before it), or e.
-const char *finPhysique(const char *debut, const char *e)
-{
-    const char *fin = static_cast<const char *>(std::memchr(debut, '\n', size_t(e - debut)));
-    if (fin == nullptr)
-        fin = e;
-    if (const void *cr = std::memchr(debut, '\r', size_t(fin - debut)))
-        fin = static_cast<const char *>(cr);
-    return fin;
-}
-
-} // namespace
-
-// A field that opens with a double quote (at the line's start or after a separator, blanks
-// between) runs to the quote that closes it, over line ends: a spreadsheet writes so a cell
-// holding a line break. The line then ends at the first line end after the last such field.
-// A quote that no quote closes before a separator or a line end (a stray one) is an ordinary
-// character, and the line ends where it physically does.
-const char *TlectureCSV::finCitee(const char *debut, const char *fin) const
-{
-    const char *const e = texte_.constData() + texte_.size();
-    const auto separe = [this](char c) { return c == separateur || (numero_ == 0 && (c == ',' || c == ';')); };
-    const auto blanc = [](char c) { return c == ' ' || c == '\t'; };
-    bool debutChamp = true;
-    for (const char *p = debut; p < fin; ++p) {
-        if (blanc(*p))
-            continue;
-        if (debutChamp && *p == '"') {
-            // The closing quote: the first one not doubled.
-            const char *q = p + 1;
-            for (;; q += 2) {
-                q = static_cast<const char *>(std::memchr(q, '"', size_t(e - q)));
-                if (q == nullptr || q + 1 == e || q[1] != '"')
-                    break;
-            }
-            if (q == nullptr)
-                return fin;
-            const char *a = q + 1;
-            while (a < e && blanc(*a))
-                ++a;
-            if (a < e && !separe(*a) && *a != '\n' && *a != '\r') {
-                if (q < fin) { // closed on this line, text after it: an ordinary field
-                    p = q;
-                    debutChamp = false;
-                    continue;
-                }
-                return fin;
-            }
-            if (q >= fin)
-                fin = finPhysique(q, e);
-            p = q;
-            debutChamp = false;
-            continue;
-        }
-        debutChamp = separe(*p);
-    }
-    return fin;
-}
-
-QByteArrayView TlectureCSV::ligneEn(qsizetype &suivante) const
-{
-    const qsizetype n = texte_.size();
-    const char *const d = texte_.constData();
-    const char *debut = d + position_;
-    const char *fin = finPhysique(debut, d + n);
-    if (std::memchr(debut, '"', size_t(fin - debut)) != nullptr)
-        fin = finCitee(debut, fin);
-    suivante = fin - d;
-    if (suivante < n && d[suivante] == '\r' && suivante + 1 < n && d[suivante + 1] == '\n')
-        ++suivante;
-    ++suivante;
-    return QByteArrayView(debut, fin);
-}
-
-bool TlectureCSV::ligneSuivante(QByteArrayView &l)
-{
-    if (position_ >= texte_.size())
-        return false;
-    l = ligneEn(position_);
-    avance();
-    // Only a quoted field runs over line ends.
-    if (l.contains('"')) {
-        enPlus_ = int(std::count(l.begin(), l.end(), '\n'));
-        if (enPlus_ == 0)
-            enPlus_ = int(std::count(l.begin(), l.end(), '\r'));
-    }
-    return true;
-}
-
-void TlectureCSV::avance()
-{
-    numero_ += 1 + enPlus_;
-    enPlus_ = 0;
-}
-
-namespace {
-
-// Occurrences of c, counted by blocks of byte counters (which the compiler vectorizes).
-qsizetype compte(const char *d, const char *const e, char c)
-{
-    qsizetype n = 0;
-    while (d < e) {
-        const ptrdiff_t bloc = std::min<ptrdiff_t>(e - d, 255);
-        unsigned char k = 0;
-        for (ptrdiff_t i = 0; i < bloc; ++i)
-            k += d[i] == c;
-        n += k;
-        d += bloc;
-    }
-    return n;
-}
-
-bool chiffreOuPoint(char c) { return (c >= '0' && c <= '9') || c == '.'; }
-
-// The longest text of a number that is read (the reader of one field takes no more).
-constexpr ptrdiff_t longueurNombreMax = 400;
-
-#if defined(__SSE2__)
-// Bit i of each mask: byte i of the 64 from d is a digit, a point, a minus sign, the
-// separator, a line's end (CR or LF).
-struct Tmasques
-{
-    std::uint64_t chiffres = 0, points = 0, moins = 0, separateurs = 0, fins = 0;
-};
-
-std::uint64_t bitsAvant(int n) { return n >= 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << n) - 1; }
-
-Tmasques masques(const char *d, char separateur)
-{
-    // c - '0' below 10 as an unsigned byte: moved by 128, below -118 as a signed one.
-    const __m128i decale = _mm_set1_epi8(char('0' + 128)), borne = _mm_set1_epi8(char(-128 + 10));
-    const __m128i point = _mm_set1_epi8('.'), moins = _mm_set1_epi8('-'), sep = _mm_set1_epi8(separateur);
-    const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
-    const auto bits = [](__m128i egaux, int decalage) {
-        return std::uint64_t(unsigned(_mm_movemask_epi8(egaux))) << decalage;
-    };
-    Tmasques r;
-    for (int b = 0; b < 64; b += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(d + b));
-        r.chiffres |= bits(_mm_cmplt_epi8(_mm_sub_epi8(v, decale), borne), b);
-        r.points |= bits(_mm_cmpeq_epi8(v, point), b);
-        r.moins |= bits(_mm_cmpeq_epi8(v, moins), b);
-        r.separateurs |= bits(_mm_cmpeq_epi8(v, sep), b);
-        r.fins |= bits(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr)), b);
-    }
-    return r;
-}
-#endif
-
-} // namespace
-
-#if defined(__SSE2__)
-int TlectureCSV::litRangeeMasques(const char *d, std::span<double> valeurs, int &n) const
-{
-    Tmasques m = masques(d, separateur);
-    if (m.fins == 0)
-        return -1; // a longer line
-    n = std::countr_zero(m.fins);
-    const std::uint64_t garde = bitsAvant(n);
-    m.chiffres &= garde;
-    m.points &= garde;
-    m.moins &= garde;
-    m.separateurs &= garde;
-    if ((m.chiffres | m.points | m.moins | m.separateurs) != garde)
-        return -1; // a blank, a letter, an exponent, a decimal comma
-    const int maxi = std::min(int(valeurs.size()), maxChamps);
-    std::uint64_t separateurs = m.separateurs;
-    int k = 0;
-    // The fields' ends are known before their numbers are read: each is read apart, and
-    // the processor reads them side by side.
-    for (int debut = 0;;) {
-        const int fin = separateurs != 0 ? std::countr_zero(separateurs) : n;
-        if (fin == debut) {
-            if (fin == n && k > 0)
-                break; // a separator ends the line: no last field
-            return -1;
-        }
-        if (k == maxi)
-            return -1;
-        const bool negatif = (m.moins >> debut) & 1;
-        const int a = debut + int(negatif);
-        if (a == fin)
-            return -1;
-        const std::uint64_t champ = bitsAvant(fin) & ~bitsAvant(a);
-        const std::uint64_t point = m.points & champ;
-        if ((m.moins & champ) != 0 || (point & (point - 1)) != 0)
-            return -1;
-        int entiers = fin - a, decimales = 0;
-        if (point != 0) {
-            entiers = std::countr_zero(point) - a;
-            decimales = fin - a - entiers - 1;
-            if (decimales == 0)
-                return -1;
-        }
-        double x;
-        if (!saisienombre::lireDecimalConnu(d + a, entiers, decimales, x))
-            return -1;
-        valeurs[k++] = negatif ? -x : x;
-        if (fin == n)
-            break;
-        debut = fin + 1;
-        separateurs &= separateurs - 1;
-    }
-    if (attendus > 0 && k != attendus)
-        return -1;
-    return k;
-}
-#endif
-
-qsizetype TlectureCSV::LignesRestantes() const
-{
-    const char *d = texte_.constData() + position_;
-    const char *const e = texte_.constData() + texte_.size();
-    const qsizetype lf = compte(d, e, '\n');
-    return (lf > 0 ? lf : compte(d, e, '\r')) + 1;
-}
-
-int TlectureCSV::LitRangee(std::span<double> valeurs)
-{
-    if (position_ >= texte_.size())
-        return -1;
-#if defined(__SSE2__)
-    // The commonest row, a short line of plain numbers, read from masks of the 64 bytes from
-    // its start, its end among them; the bytes read past its last number (up to 8) lie in the
-    // text too.
-    constexpr qsizetype lueApres = 72;
-    if (texte_.size() - position_ >= lueApres && (separateur == ',' || separateur == ';')) {
-        const char *const d = texte_.constData() + position_;
-        int n = 0;
-        if (const int k = litRangeeMasques(d, valeurs, n); k >= 0) {
-            ligne = QByteArrayView(d, n);
-            position_ += n + (d[n] == '\r' && d[n + 1] == '\n' ? 2 : 1); // CR LF: one line end
-            avance();
-            return k;
-        }
-    }
-#endif
-    qsizetype suivante;
-    const QByteArrayView l = ligneEn(suivante);
-    const char *p = l.data();
-    const char *const e = p + l.size();
-    while (p < e && estBlanc(*p))
-        ++p;
-    if (p == e)
-        return -1;
-    const int maxi = std::min(int(valeurs.size()), maxChamps);
-    int k = 0;
-    for (;;) {
-        if (k == maxi)
-            return -1;
-        if (!chiffreOuPoint(*p) && !(*p == '-' && p + 1 < e && chiffreOuPoint(p[1])))
-            return -1;
-        const char *const champ = p;
-        double x;
-        // The commonest fields read directly, the others by from_chars: the same doubles.
-        const char *q = saisienombre::lireDebutDecimal(p, e, x);
-        std::errc ec{};
-        if (q == nullptr) {
-            const auto lu = std::from_chars(p, e, x);
-            q = lu.ptr;
-            ec = lu.ec;
-        }
-        if (q < e && *q == ',' && separateur != ',') {
-            // A decimal comma: the field read again with its first comma as a point.
-            while (q < e && *q != separateur && !estBlanc(*q))
-                ++q;
-            char tampon[longueurNombreMax];
-            if (q - champ > longueurNombreMax)
-                return -1;
-            char *const t = std::copy(champ, q, tampon);
-            *std::find(tampon, t, ',') = '.';
-            const auto lu = std::from_chars(tampon, t, x);
-            if (lu.ptr != t)
-                return -1;
-            ec = lu.ec;
-        }
-        if (ec != std::errc() || q - champ > longueurNombreMax)
-            return -1;
-        valeurs[k++] = x;
-        p = q;
-        while (p < e && estBlanc(*p))
-            ++p;
-        if (p == e)
-            break;
-        if (*p == separateur) {
-            ++p;
-            while (p < e && estBlanc(*p))
-                ++p;
-            if (p == e)
-                break; // a separator ends the line: no last field
-        } else if (p == q || (attendus > 0 && !blancsSeparent)) {
-            return -1; // the number runs on into other characters, or blanks part it from the
-                       // next where the separator parts the fields (Lit splits that line)
-        }
-    }
-    if (attendus > 0 && k != attendus)
-        return -1; // not the header's count: Lit says it
-    ligne = l;
-    position_ = suivante;
-    avance();
-    return k;
-}
-
-void TlectureCSV::Lit()
-{
-    if (!ligneSuivante(ligne)) {
-        fin = true;
-        ligne = {};
-        champs.clear();
-        cites.clear();
-        apresBlanc.clear();
-        donnees = false;
-        champsDifferents = false;
-        return;
-    }
-    decoupe();
-    donnees = !champs.empty() && std::all_of(champs.begin(), champs.end(), champNumerique);
-}
-
-bool TlectureCSV::LitBrute(QByteArray &brute)
-{
-    if (!ligneSuivante(ligne)) {
-        fin = true;
-        return false;
-    }
-    brute = ligne.toByteArray();
-    brute.removeIf([](char c) { return c == 0 || c == 1; });
-    return true;
-}
-
-void TlectureCSV::decoupe()
-{
-    champsDifferents = false;
-    if (attendus <= 0 || (blancsSeparent && !ligne.contains(separateur))) {
-        decoupeBlancs();
-        champsDifferents = attendus > 0 && !champs.empty() && int(champs.size()) != attendus;
-        return;
-    }
-    // A separator at the end of the line gives an empty last field, counted here: the export
-    // ends a row whose last value is missing so.
-    const int brut = decoupeSeparateur();
-    const int n = int(champs.size());
-    if (n == attendus || (n < attendus && brut >= attendus) || n == 0) {
-        if (dateHeure_ < 0 && std::any_of(champs.begin(), champs.end(), estDateHeure))
-            dateHeure_ = 0;
-        return;
-    }
-    if (blancsSeparent) {
-        decoupeBlancs();
-        if (int(champs.size()) == attendus)
-            return;
-        decoupeSeparateur();
-    } else if (dateHeure_ != 0 && separeDatesHeures()) {
-        return;
-    } else if (!ligne.contains(separateur)) {
-        // Numbers parted by blanks alone ("1 2 3"), as many as the header's titles: a row of
-        // them, which no text column could hold.
-        decoupeBlancs();
-        double x;
-        if (int(champs.size()) == attendus
-            && std::all_of(champs.begin(), champs.end(), [&x](QByteArrayView c) { return LitReelCSV(c, x); }))
-            return;
-        decoupeSeparateur();
-    }
-    champsDifferents = true;
-}
-
-// Whether one of the next lines (16 at most) gives the header's count at its separator with a
-// date and its time in one field: the table keeps them together, and a first row that the
-// split would fill is a short one.
-bool TlectureCSV::suiteGardeDatesHeures()
-{
-    const qsizetype avant = position_;
-    bool garde = false;
-    for (int k = 0; k < 16 && position_ < texte_.size() && !garde; ++k) {
-        qsizetype suivante;
-        const QByteArrayView l = ligneEn(suivante);
-        position_ = suivante;
-        const std::vector<QByteArrayView> c = DecoupeSeparateur(l, separateur, maxChamps);
-        garde = int(c.size()) == attendus && std::any_of(c.begin(), c.end(), estDateHeure);
-    }
-    position_ = avant;
-    return garde;
-}
-
-// Each field that holds a date, blanks and a time made two: kept when that gives the
-// header's count, which the first such row decides for the table.
-bool TlectureCSV::separeDatesHeures()
-{
-    std::vector<QByteArrayView> separes;
-    bool trouve = false;
-    for (size_t k = 0; k < champs.size(); ++k) {
-        const QByteArrayView c = champs[k];
-        if (cites[k] || !estDateHeure(c)) {
-            separes.push_back(c);
-            continue;
-        }
-        trouve = true;
-        const qsizetype b = c.indexOf(' ') >= 0 ? c.indexOf(' ') : c.indexOf('\t');
-        separes.push_back(c.first(b));
-        separes.push_back(c.sliced(b).trimmed());
-    }
-    if (!trouve)
-        return false;
-    if (int(separes.size()) != attendus || (dateHeure_ < 0 && suiteGardeDatesHeures())) {
-        dateHeure_ = 0;
-        return false;
-    }
-    dateHeure_ = 1;
-    champs = std::move(separes);
-    cites.assign(champs.size(), false);
-    apresBlanc.assign(champs.size(), false);
-    return true;
-}
-
-void TlectureCSV::ajoute(QByteArrayView champ, bool cite, bool blanc)
-{
-    champs.push_back(champ);
-    cites.push_back(cite);
-    apresBlanc.push_back(blanc);
-}
-
-void TlectureCSV::videChamps()
-{
-    champs.clear();
-    cites.clear();
-    apresBlanc.clear();
-    tampon_.clear();
-    // Unquoted fields never outgrow the line, so the views into the buffer stay valid.
-    tampon_.reserve(size_t(ligne.size()));
-}
-
-// A field written between double quotes (blanks around them only) holds the separator and
-// loses its quotes; any other field runs to the separator, blanks around it dropped.
-int TlectureCSV::decoupeSeparateur()
-{
-    videChamps();
-    const qsizetype n = ligne.size();
-    qsizetype i = 0;
-    auto passeBlancs = [&](qsizetype k) {
-        while (k < n && estBlanc(ligne[k]))
-            ++k;
-        return k;
-    };
-    i = passeBlancs(i);
-    if (i == n)
-        return 0;
-    while (int(champs.size()) < maxChamps) {
-        const qsizetype ferme = ligne[i] == '"' ? finGuillemets(ligne, i) : -1;
-        const qsizetype apres = ferme > 0 ? passeBlancs(ferme + 1) : -1;
-        if (apres >= 0 && (apres == n || ligne[apres] == separateur)) {
-            ajoute(sansGuillemets(ligne.sliced(i + 1, ferme - i - 1)), true, false);
-            i = apres;
-        } else {
-            qsizetype k = i;
-            while (k < n && ligne[k] != separateur)
-                ++k;
-            qsizetype fin = k;
-            while (fin > i && estBlanc(ligne[fin - 1]))
-                --fin;
-            ajoute(ligne.sliced(i, fin - i), false, false);
-            i = k;
-        }
-        if (i == n)
-            break;
-        i = passeBlancs(i + 1);
-        if (i == n) {
-            ajoute({}, false, false);
-            break;
-        }
-    }
-    const int brut = int(champs.size());
-    if (!champs.empty() && champs.back().empty()) {
-        champs.pop_back();
-        cites.pop_back();
-        apresBlanc.pop_back();
-    }
-    return brut;
-}
-
-// A field that begins with a double quote runs to the closing one, separators and blanks
-// included, and loses its quotes; without a closing quote it is an ordinary field.
-void TlectureCSV::decoupeBlancs()
-{
-    videChamps();
-    const qsizetype n = ligne.size();
-    qsizetype i = 0;
-    auto passeBlancs = [&] {
-        while (i < n && estBlanc(ligne[i]))
-            ++i;
-    };
-    passeBlancs();
-    if (i == n)
-        return;
-    bool blanc = false; // the next field follows blanks alone
-    while (int(champs.size()) < maxChamps) {
-        const qsizetype ferme = ligne[i] == '"' ? finGuillemets(ligne, i) : -1;
-        if (ferme > 0) {
-            ajoute(sansGuillemets(ligne.sliced(i + 1, ferme - i - 1)), true, blanc);
-            i = ferme + 1;
-        } else {
-            const qsizetype debut = i;
-            while (i < n && ligne[i] != separateur && !estBlanc(ligne[i]))
-                ++i;
-            ajoute(ligne.sliced(debut, i - debut), false, blanc);
-        }
-        passeBlancs();
-        blanc = true;
-        if (i < n && ligne[i] == separateur) {
-            ++i;
-            passeBlancs();
-            blanc = false;
-            if (i == n) {
-                ajoute({}, false, false); // a separator ends the line: an empty last field
-                break;
-            }
-        } else if (i == n) {
-            break;
-        }
-    }
-    if (!champs.empty() && champs.back().empty()) {
-        champs.pop_back();
-        cites.pop_back();
-        apresBlanc.pop_back();
-    }
-}
-
-QByteArrayView TlectureCSV::sansGuillemets(QByteArrayView c)
-{
-    if (!c.contains("\"\""))
-        return c;
-    const size_t debut = tampon_.size();
-    for (qsizetype k = 0; k < c.size(); ++k) {
-        tampon_.push_back(c[k]);
-        if (c[k] == '"')
-            ++k; // the second quote of a doubled one
-    }
-    return QByteArrayView(tampon_.data() + debut, qsizetype(tampon_.size() - debut));
-}
-
-void TlectureCSV::Rembobine()
-{
-    position_ = 0;
-    numero_ = 0;
-    enPlus_ = 0;
-    fin = false;
-    donnees = false;
-    ligne = {};
-    champs.clear();
-    cites.clear();
-    apresBlanc.clear();
-}
-
-// --- shared routines
-
-std::vector<QByteArrayView> DecoupeSeparateur(QByteArrayView ligne, char separateur, int maxChamps)
-{
-    std::vector<QByteArrayView> champs;
-    while (int(champs.size()) < maxChamps) {
-        ligne = ligne.trimmed();
-        if (!ligne.empty() && ligne.front() == '"') {
-            if (const qsizetype ferme = finGuillemets(ligne, 0); ferme > 0) {
-                champs.push_back(ligne.sliced(1, ferme - 1));
-                const qsizetype s = ligne.indexOf(separateur, ferme + 1);
-                if (s < 0)
-                    break;
-                ligne = ligne.sliced(s + 1);
-                continue;
-            }
-        }
-        const qsizetype s = ligne.indexOf(separateur);
-        champs.push_back(ligne.first(s < 0 ? ligne.size() : s).trimmed());
-        if (s < 0)
-            break;
-        ligne = ligne.sliced(s + 1);
-    }
-    if (!champs.empty() && champs.back().empty())
-        champs.pop_back();
-    return champs;
-}
-
-bool LitReelCSV(QByteArrayView texte, double &x)
-{
-    return saisienombre::lireReel(texte.data(), texte.data() + texte.size(), x);
-}
-
-double ReelCSV(QByteArrayView texte)
-{
-    double x;
-    if (!LitReelCSV(texte, x))
-        throw EGetFloatError(constmes::erNombreMalEcrit);
-    return x;
-}
-
-double ReelOuNaN(QByteArrayView texte)
-{
-    double x;
-    return LitReelCSV(texte, x) ? x : std::numeric_limits<double>::quiet_NaN();
 }
 
 int OccurrencesCSV(QByteArrayView texte, QByteArrayView mot)

@@ -10,7 +10,6 @@
 #include "files/coordonneesfichier.h"
 #include "files/memovaleurs.h"
 #include "files/mesfile.h"
-#include "files/mesfileCSV.h"
 #include "files/mesfileWin.h"
 #include "files/pertesLecture.h"
 #include "files/texteFichier.h"
@@ -69,17 +68,18 @@ CodeGrandeur codeColonne(const QString &nom)
     return code >= cFrequence && code <= cNpoints ? grandeurInconnue : code;
 }
 
-// The unit of a column; "°" and "rad" alone are also the document's angle unit.
-void donneUnite(CodeGrandeur code, QStringView texte, bool angle)
+// The unit of a column; "°" and "rad" alone are also the document's angle unit. False for a
+// unit that no unit of the program reads (kept as written).
+bool donneUnite(CodeGrandeur code, QStringView texte, bool angle)
 {
     const QString t = texte.trimmed().toString();
     if (t.isEmpty())
-        return;
+        return true;
     if (angle && t == u"°")
         ChangeUniteAngle(true);
     else if (angle && t == u"rad")
         ChangeUniteAngle(false);
-    LitUniteSaisie(*grandeurs[code], t);
+    return LitUniteSaisie(*grandeurs[code], t);
 }
 
 // --- the reader
@@ -102,6 +102,7 @@ private:
     const TlignesTexte &l_;
     const int n_;
     const int nbreGrandeursAvant_ = NbreGrandeurs;
+    const TsetGrandeur sansValeur_ = sansValeur();
     bool entete_ = false;      // the header gave the Variables
     int colonnes_ = 0;         // columns of values of a row
     QString commentaire_;
@@ -109,8 +110,13 @@ private:
     QStringList premiersNoms_; // the names line's names, as written (no default names)
     QStringList bruts_;        // the same for the last names line
     QStringList incertains_;   // for each name "u(X)" of the last names line, X
+    QStringList uniteIncertains_; // and for "u(X)(unit)", the unit
     int auDela_ = 0;           // columns of the last names line beyond those a line is split into
-    std::array<int32_t, MaxColonnes> puissances_{}; // an append's columns: 10^n of their quantity's unit
+    std::array<int32_t, MaxColonnes> puissances_{}; // columns whose values times 10^n are in their quantity's unit
+    QStringList brutsComplets_;       // the titles of the last names line, units included
+    QStringList incertitudesNonLues_; // "u(X) (unit)" after no column of X, or in a unit X cannot take
+    QStringList calculees_;           // an append's titles of quantities that no row fills
+    QStringList unitesIllisibles_;    // "name (unit)" of the units no unit of the program reads
     int champsSimples_ = 0;    // the values of the last row rangeeSimple read, past attendu too
     std::vector<QStringView> champs_;
     std::vector<Tcellule> rangee_;
@@ -119,6 +125,8 @@ private:
     std::bitset<MaxColonnes> colonnesTexte_; // the columns of the names line that they name
     std::array<int, MaxColonnes> illisibles_{}; // cells of each column that are no value, read as missing
     qsizetype enTrop_ = 0;                      // values of rows longer than the header, not read
+    int lignesTexte_ = 0;                       // lines of words alone among the rows, not read
+    int premiereTexte_ = 0;
 
     bool vide(QByteArrayView ligne) const;
     void nomsTextes();
@@ -131,8 +139,13 @@ private:
     int colonnesAuDela(QStringView ligne, std::vector<QStringView> champs) const;
     int creeQuantites(TgenreGrandeur genre);
     CodeGrandeur incertitudeDe(int i) const;
+    // Column i is headed "u(X)" after a column of X.
+    bool colonneIncertitude(int i) const;
     void unites(QStringView ligne, TgenreGrandeur genre, bool creesSeules);
     void echelles(QStringView ligne);
+    void unite(CodeGrandeur code, QStringView texte, bool angle);
+    void unitesIncertitudes();
+    bool echelle(int i, const Tgrandeur &g, const QString &texte);
     void convertit(Tpage &p, int r0) const;
     void significations(QStringView ligne, TgenreGrandeur genre, bool creesSeules);
     bool ligneMeteo(QStringView ligne) const;
@@ -141,6 +154,7 @@ private:
     void sansEntete(QStringView ligne);
     void assemble(QStringView ligne, int attendu);
     bool rangeeSimple(QByteArrayView ligne, int attendu, int &n);
+    bool ligneDeTexte(int attendu, bool chiffres) const;
     int rangees(Tpage &p, int debut, int attendu);
     void valeursConstantes(Tpage &p, QStringView ligne);
     void dateEtHeure() const;
@@ -153,6 +167,20 @@ private:
     int textes(Tpage &p, int debut, int n, bool ajout);
 
     bool creeIci(CodeGrandeur code) const { return code >= nbreGrandeursAvant_ && code < NbreGrandeurs; }
+    // The Variables of the document before the read that hold no value on any page, in the
+    // default display.
+    static TsetGrandeur sansValeur()
+    {
+        TsetGrandeur r;
+        for (CodeGrandeur c = 0; c < NbreGrandeurs; ++c) {
+            bool vide = grandeurs[c]->genreG == Variable && grandeurs[c]->FormatU == fDefaut;
+            for (int p = 1; p <= NbrePages && vide; ++p)
+                for (int i = 0; i < pages[p]->nmes() && vide; ++i)
+                    vide = pages[p]->ValeurVar[c] && std::isnan((*pages[p]->ValeurVar[c])[i]);
+            r[c] = vide;
+        }
+        return r;
+    }
     int finSection(int debut, int n) const
     {
         return int(std::clamp<qint64>(qint64(debut) + std::max(n, 0), 0, n_));
@@ -184,7 +212,8 @@ void TlectureTableur::colonnesTexte()
 {
     colonnesTexte_.reset();
     for (int i = 0; i < int(f_.listeNom.size()) && i < MaxColonnes; ++i)
-        colonnesTexte_[size_t(i)] = !f_.listeNom[i].isEmpty() && nomsTextes_.contains(f_.listeNom[i]);
+        colonnesTexte_[size_t(i)] = !f_.listeNom[i].isEmpty() && nomsTextes_.contains(f_.listeNom[i])
+                                    && !colonneIncertitude(i); // "u(t)" holds no text of a u
 }
 
 // Line i is a row of values: its cells, those of the text columns left out, are numbers,
@@ -308,15 +337,18 @@ void TlectureTableur::noms(QStringView ligne, bool defauts)
     f_.listeNom.clear();
     f_.listeUnite.clear();
     bruts_.clear();
+    brutsComplets_.clear();
     incertains_.clear();
+    uniteIncertains_.clear();
     std::vector<QStringView> champs;
     decoupe(ligne, champs);
     auDela_ = colonnesAuDela(ligne, champs);
     QStringList textes;
     for (QStringView c : champs) {
-        // Blank separation: "(s)" after a name is its unit, not a column of its own.
+        // Blank separation: "(s)" after a name is its unit, not a column of its own; so is
+        // "(m)" after "u(x)".
         if (f_.avecTab == sBlanc && c.startsWith(u'(') && c.endsWith(u')') && !textes.isEmpty()
-            && !textes.last().contains(u'('))
+            && (!textes.last().contains(u'(') || (textes.last().count(u'(') == 1 && !IncertitudeTitre(textes.last()).isEmpty())))
             textes.last() += c;
         else
             textes.append(c.toString());
@@ -330,16 +362,22 @@ void TlectureTableur::noms(QStringView ligne, bool defauts)
             SupprimeEspaces(s);
         if (f_.avecTab == sTab && s == u"Magnum")
             s = QStringLiteral("x");
-        incertains_.append(s.size() > 3 && s.startsWith(u"u(") && s.endsWith(u')') ? s.mid(2, s.size() - 3)
-                                                                                     : QString());
         QString nom = s, unite;
+        // "u(x)(m)": the uncertainties of x in m, or a quantity u in the unit x(m).
+        QString uniteIncertitude;
+        incertains_.append(IncertitudeTitre(s, &uniteIncertitude));
+        uniteIncertains_.append(uniteIncertitude);
         const qsizetype p = s.indexOf(u'(');
         const qsizetype q = s.lastIndexOf(u')');
-        if (p > 0 && (f_.avecTab == sBlanc ? q > p : q > p + 1)) {
+        if (!uniteIncertitude.isEmpty()) {
+            nom = s.left(p);
+            unite = uniteIncertitude;
+        } else if (p > 0 && (f_.avecTab == sBlanc ? q > p : q > p + 1)) {
             unite = s.mid(p + 1, q - p - 1);
             nom = s.left(p);
         }
         bruts_.append(nom);
+        brutsComplets_.append(s);
         if (defauts && nom.isEmpty())
             nom = QStringLiteral("x") + QString::number(f_.listeNom.size());
         f_.listeNom.append(nom);
@@ -370,6 +408,10 @@ int TlectureTableur::creeQuantites(TgenreGrandeur genre)
             ++nPrec;
             continue;
         }
+        if (!uniteIncertains_.value(i).isEmpty()) { // "u(X)(unit)" after no column of X
+            incertitudesNonLues_.append(brutsComplets_.value(i));
+            continue;
+        }
         if (nom.startsWith(PrefixeIncertitude)) {
             const CodeGrandeur x = IndexNomGrandeur(nom.mid(PrefixeIncertitude.size()));
             if (estGenre(x, genre)) {
@@ -385,7 +427,7 @@ int TlectureTableur::creeQuantites(TgenreGrandeur genre)
             continue;
         }
         ++crees;
-        donneUnite(codes[i], f_.listeUnite[i], false);
+        unite(codes[i], f_.listeUnite[i], false);
     }
     if (nonLues > 0) {
         PerteLimite(constmes::ColonnesNonLues.arg(MaxGrandeurs).arg(nonLues));
@@ -399,11 +441,35 @@ int TlectureTableur::creeQuantites(TgenreGrandeur genre)
 // stays a quantity of its own.
 CodeGrandeur TlectureTableur::incertitudeDe(int i) const
 {
+    return colonneIncertitude(i) ? IndexNomGrandeur(incertains_.value(i)) : grandeurInconnue;
+}
+
+bool TlectureTableur::colonneIncertitude(int i) const
+{
     const QString x = incertains_.value(i);
     for (int j = 0; j < i && !x.isEmpty(); ++j)
         if (f_.listeNom.value(j) == x && incertains_.value(j).isEmpty())
-            return IndexNomGrandeur(x);
-    return grandeurInconnue;
+            return true;
+    return false;
+}
+
+// The unit of quantity code, noted when the program reads none in it.
+void TlectureTableur::unite(CodeGrandeur code, QStringView texte, bool angle)
+{
+    if (!donneUnite(code, texte, angle))
+        unitesIllisibles_.append(grandeurs[code]->nom + QStringLiteral(" (") + texte.trimmed().toString() + u')');
+}
+
+// The uncertainty columns "u(X)(unit)" of a new document's header, once its units line gave
+// X its unit: converted into it, or not read.
+void TlectureTableur::unitesIncertitudes()
+{
+    for (int i = 0; i < std::min(int(uniteIncertains_.size()), MaxColonnes); ++i)
+        if (const CodeGrandeur x = f_.DecodeVariab[size_t(i)]; f_.isPrecVariab[size_t(i)] && estGenre(x, Variable)
+                                                                && !echelle(i, *grandeurs[x], uniteIncertains_[i])) {
+            incertitudesNonLues_.append(brutsComplets_.value(i));
+            f_.DecodeVariab[size_t(i)] = grandeurInconnue;
+        }
 }
 
 // The units line of an append, for the columns of the document's quantities: a unit that
@@ -415,15 +481,23 @@ void TlectureTableur::echelles(QStringView ligne)
     const std::vector<QStringView> champs = champsTab(ligne);
     for (int i = 0; i < int(champs.size()) && i < MaxColonnes; ++i) {
         const CodeGrandeur code = f_.DecodeVariab[size_t(i)];
-        const QString texte = champs[size_t(i)].trimmed().toString();
-        if (!estGenre(code, Variable) || creeIci(code) || texte.isEmpty())
-            continue;
-        const Tgrandeur &g = *grandeurs[code];
-        Tunite u;
-        if (texte != g.nomUnite() && g.Correct && LitUniteSaisie(u, texte) && u.UniteEgale(g)
-            && u.DimensionPart == g.DimensionPart && u.isCelsius == g.isCelsius)
-            puissances_[size_t(i)] = u.puissance - g.puissance;
+        if (estGenre(code, Variable) && !creeIci(code))
+            echelle(i, *grandeurs[code], champs[size_t(i)].trimmed().toString());
     }
+}
+
+// Column i in the unit texte, for the quantity g: the power of ten that takes its values
+// into g's unit when only that differs; false for a unit of another dimension. A quantity
+// without a unit, or with one no unit of the program reads, takes the values as they are.
+bool TlectureTableur::echelle(int i, const Tgrandeur &g, const QString &texte)
+{
+    if (texte.isEmpty() || g.nomUnite().isEmpty() || texte == g.nomUnite() || !g.Correct)
+        return true;
+    Tunite u;
+    if (!LitUniteSaisie(u, texte) || !u.UniteEgale(g) || u.DimensionPart != g.DimensionPart || u.isCelsius != g.isCelsius)
+        return false;
+    puissances_[size_t(i)] = u.puissance - g.puissance;
+    return true;
 }
 
 // The rows appended from r0 on, values and uncertainties, into their quantity's unit: a
@@ -452,7 +526,7 @@ void TlectureTableur::unites(QStringView ligne, TgenreGrandeur genre, bool crees
     for (int i = 0; i < int(champs.size()); ++i) {
         const CodeGrandeur code = decode(genre)[i];
         if (!precision(genre)[i] && estGenre(code, genre) && (!creesSeules || creeIci(code)))
-            donneUnite(code, champs[i], true);
+            unite(code, champs[i], true);
     }
 }
 
@@ -677,13 +751,27 @@ void TlectureTableur::dit() const
     TnonStockes n;
     for (int j = 0; j < MaxColonnes; ++j)
         if (const CodeGrandeur c = f_.DecodeVariab[j]; illisibles_[size_t(j)] > 0 && EstUtilisateur(c)) {
-            PerteLimite(constmes::CellulesNonLues.arg(grandeurs[c]->nom).arg(illisibles_[size_t(j)]));
+            PerteLimite(TexteCellulesNonLues(grandeurs[c]->nom, illisibles_[size_t(j)]));
             n.cellules += illisibles_[size_t(j)];
         }
     if (enTrop_ > 0) {
         PerteLimite(constmes::ValeursHorsEntete.arg(enTrop_));
         n.cellules += enTrop_;
     }
+    if (lignesTexte_ > 0) {
+        PerteLimite(constmes::LignesTexte.arg(lignesTexte_).arg(premiereTexte_));
+        n.rangees += lignesTexte_;
+    }
+    if (!incertitudesNonLues_.isEmpty()) {
+        PerteLimite(constmes::IncertitudesSansGrandeur.arg(TitresColonnes(incertitudesNonLues_)));
+        n.colonnes += incertitudesNonLues_.size();
+    }
+    if (!calculees_.isEmpty()) {
+        PerteLimite(constmes::ColonnesCalculees.arg(TitresColonnes(calculees_)));
+        n.colonnes += calculees_.size();
+    }
+    if (!unitesIllisibles_.isEmpty())
+        NoteModification(constmes::UnitesIllisibles.arg(TitresColonnes(unitesIllisibles_)));
     NoteNonStockes(n);
 }
 
@@ -707,28 +795,37 @@ int TlectureTableur::rangees(Tpage &p, int debut, int attendu)
         if (estGenre(c, Variable) && p.ValeurVar[c] && p.IncertVar[c] && !colonnesTexte_[size_t(j)])
             cible[j] = (f_.isPrecVariab[j] ? p.IncertVar[c] : p.ValeurVar[c])->data();
     }
+    int k = 0; // the rows stored: the lines of text among them are none
     for (int r = 0; r < lignes; ++r) {
         if (int n; rangeeSimple(l_.octets(debut + r), attendu, n)) {
             for (int j = 0; j < n; ++j)
                 if (cible[j] != nullptr)
-                    cible[j][r0 + r] = nombres_[size_t(j)];
+                    cible[j][r0 + k] = nombres_[size_t(j)];
             for (int j = n; j < champsSimples_; ++j)
                 enTrop_ += !std::isnan(nombres_[size_t(j)]);
+            ++k;
             continue;
         }
         assemble(l_[debut + r], attendu);
+        if (ligneDeTexte(attendu, cible[0] != nullptr)) {
+            if (lignesTexte_++ == 0)
+                premiereTexte_ = debut + r + 1;
+            continue;
+        }
         for (int j = 0; j < int(rangee_.size()); ++j) {
             if (cible[j] == nullptr)
                 continue;
             const Tcellule &v = rangee_[j];
-            cible[j][r0 + r] = v.valeur;
+            cible[j][r0 + k] = v.valeur;
             illisibles_[size_t(j)] += v.echec;
             // Only a date or a time read makes the column one: a text that looks like a
             // time ("=SOMME(A1:A2)") is no time.
             if (v.genre == Tcase::nombre || v.echec || f_.isPrecVariab[j])
                 continue;
             const CodeGrandeur c = f_.DecodeVariab[j];
-            if (!creeIci(c)) // an append changes only what it adds: the display stays
+            // An append changes only what it adds, and the display of a quantity that shows
+            // no value yet: the display of the others stays.
+            if (!creeIci(c) && !sansValeur_[c])
                 continue;
             switch (v.genre) {
             case Tcase::date: f_.indexDate = c; grandeurs[c]->FormatU = fDate; break;
@@ -736,8 +833,26 @@ int TlectureTableur::rangees(Tpage &p, int debut, int attendu)
             default: f_.indexDateTime = c; grandeurs[c]->FormatU = fDateTime; break;
             }
         }
+        ++k;
     }
+    p.SetNmes(r0 + k);
     return fin;
+}
+
+// The row just assembled is a line of words alone among the rows (a remark, a message of the
+// instrument): not the header's count of cells, none a value, where the first column holds
+// numbers (chiffres).
+bool TlectureTableur::ligneDeTexte(int attendu, bool chiffres) const
+{
+    if (!chiffres || attendu < 2 || int(champs_.size()) == attendu || colonnesTexte_[0])
+        return false;
+    bool texte = false;
+    for (size_t j = 0; j < rangee_.size(); ++j) {
+        if (!rangee_[j].echec && !std::isnan(rangee_[j].valeur))
+            return false;
+        texte = texte || rangee_[j].echec;
+    }
+    return texte;
 }
 
 // The constants row: the page's values of the constants of its columns, or their
@@ -884,6 +999,7 @@ bool TlectureTableur::nouveau()
     const int premiere = entete();
     if (premiere >= n_)
         return false;
+    unitesIncertitudes();
     if (!entete_) {
         sansEntete(l_[premiere]);
         if (colonnes_ == 0)
@@ -895,6 +1011,7 @@ bool TlectureTableur::nouveau()
     if (avecCommentaire_)
         p.CommentaireP = commentaire_;
     const int k = rangees(p, premiere, colonnes_);
+    convertit(p, 0);
     if (entete_) {
         dateEtHeure();
         sections(p, constantes(p, k), false);
@@ -924,12 +1041,18 @@ void TlectureTableur::correspondance()
         const QString &nom = f_.listeNom[i];
         const CodeGrandeur code = codeColonne(nom);
         if (const CodeGrandeur x = incertitudeDe(i); x != grandeurInconnue) {
-            // A text's uncertainty column, which the copy leaves empty, reads nothing.
-            if (QuantiteExperimentale(x, Variable)) {
-                f_.DecodeVariab[i] = x;
-                f_.isPrecVariab[i] = true;
-                ++f_.NbrePrecVariab;
+            // A text's uncertainty column, which older copies left empty, reads nothing.
+            if (!QuantiteExperimentale(x, Variable))
+                continue;
+            if (!echelle(i, *grandeurs[x], uniteIncertains_.value(i))) {
+                incertitudesNonLues_.append(brutsComplets_.value(i));
+                continue;
             }
+            f_.DecodeVariab[i] = x;
+            f_.isPrecVariab[i] = true;
+            ++f_.NbrePrecVariab;
+        } else if (!uniteIncertains_.value(i).isEmpty()) { // "u(X)(unit)" after no column of X
+            incertitudesNonLues_.append(brutsComplets_.value(i));
         } else if (QuantiteExperimentale(code, Variable)) {
             if (!prises[code]) {
                 f_.DecodeVariab[i] = code;
@@ -943,9 +1066,15 @@ void TlectureTableur::correspondance()
                 ++f_.NbrePrecVariab;
             } else if (code == grandeurInconnue) {
                 inconnues.push_back(i);
+            } else {
+                calculees_.append(f_.listeNom[i]);
             }
         } else if (code == grandeurInconnue) {
             inconnues.push_back(i);
+        } else if (!estGenre(code, Variable) || grandeurs[code]->fonct.genreC != g_texte) {
+            // A name of the document that no row fills (a computed quantity, a constant); a
+            // text Variable takes its texts from its section.
+            calculees_.append(nom);
         }
     }
     auto premiereLibre = [&prises]() -> CodeGrandeur {
@@ -960,7 +1089,7 @@ void TlectureTableur::correspondance()
         if (code == grandeurInconnue && n > attendu) {
             code = quantite(f_.listeNom[i], Variable);
             if (code != grandeurInconnue)
-                donneUnite(code, f_.listeUnite[i], false);
+                unite(code, f_.listeUnite[i], false);
             else
                 nonLues += !f_.listeNom[i].isEmpty() && !EstUtilisateur(IndexNomGrandeur(f_.listeNom[i]));
         }
@@ -1012,7 +1141,7 @@ int TlectureTableur::constantesAjout(Tpage &p, int k)
         } else if (i >= connues && code == grandeurInconnue) {
             f_.DecodeConst[i] = quantite(nom, Constante);
             if (f_.DecodeConst[i] != grandeurInconnue)
-                donneUnite(f_.DecodeConst[i], f_.listeUnite[i], false);
+                unite(f_.DecodeConst[i], f_.listeUnite[i], false);
         }
     }
     return suiteConstantes(p, k, true);
@@ -1088,6 +1217,15 @@ bool chargeTexte(const QString &nom, QByteArray &texte)
 }
 
 } // namespace
+
+QString SectionTextes(CodeGrandeur code, const Tpage &p, const QString &fin)
+{
+    QString texte = QString(CarSousSection) + QStringLiteral("%1 VARIAB_TEXTE").arg(p.nmes() + 1) + fin
+                    + CelluleTabulee(grandeurs[code]->nom);
+    for (int i = 0; i < p.nmes(); ++i)
+        texte += fin + CelluleTabulee(CelluleNeutre(p.getTexteVar(code, i)));
+    return texte;
+}
 
 bool LitTexteTableur(TFichierMesuriel &f, const QString &texte, bool ajout)
 {

@@ -143,6 +143,26 @@ QString NomLuDistinct(const QString &nom)
     return nouveau;
 }
 
+QString TitresColonnes(const QStringList &titres)
+{
+    QStringList t;
+    for (const QString &c : titres)
+        t.append(QStringLiteral("« ") + c.trimmed() + QStringLiteral(" »"));
+    return t.join(QStringLiteral(", "));
+}
+
+QString TexteCellulesNonLues(const QString &nom, qsizetype n)
+{
+    return n == 1 ? constmes::CelluleNonLue.arg(nom) : constmes::CellulesNonLues.arg(nom).arg(n);
+}
+
+QString TexteColonneAutreUnite(const QString &titre, const QString &unite, const QString &nom,
+                               const QString &uniteGrandeur, qsizetype n)
+{
+    return n == 1 ? constmes::ColonneAutreUniteUne.arg(titre, unite, nom, uniteGrandeur)
+                  : constmes::ColonneAutreUnite.arg(titre, unite, nom, uniteGrandeur).arg(n);
+}
+
 bool PertesNotees() { return !limites.isEmpty() || !endommages.isEmpty(); }
 
 void NoteModification(const QString &texte)

@@ -5,6 +5,7 @@
 // changed (names, line breaks). A document read with a loss keeps no file name (the
 // application forgets it), so that saving it never writes over the whole file it came from.
 #include <QString>
+#include <QStringList>
 
 // Forgets the losses of the previous read (the start of every read).
 void DebutPertes();
@@ -29,6 +30,14 @@ struct TnonStockes
 };
 void NoteNonStockes(const TnonStockes &n);
 TnonStockes NonStockes();
+// Titles of columns for a message: each between « », separated by commas.
+QString TitresColonnes(const QStringList &titres);
+// The message of n cells of a column of numbers (its quantity nom) that are no value.
+QString TexteCellulesNonLues(const QString &nom, qsizetype n);
+// The message of n cells of a table's column (titre, in unite) refused for a quantity nom in
+// uniteGrandeur.
+QString TexteColonneAutreUnite(const QString &titre, const QString &unite, const QString &nom,
+                               const QString &uniteGrandeur, qsizetype n);
 // A change the read made to what the file held (a line break of a name, a unit or a meaning
 // made a blank: the native file keeps each on one line), said at the end of the read.
 void NoteModification(const QString &texte);

@@ -307,27 +307,56 @@ QString EcritDateIso(double jours, bool heure)
 
 namespace {
 
-// Whether the text, past its leading apostrophes, begins as a spreadsheet's formula.
-bool commeFormule(QStringView texte)
+// A text that a table's reader would take for a value: made only of the characters of
+// numbers, dates and times (blanks between a date and its time) with a digit among them
+// ("007", "1e3", "12/03/2024", "10:15"), or a missing value's word (NaN, INF, signed).
+bool commeValeur(QStringView texte)
+{
+    texte = texte.trimmed();
+    QStringView mot = texte;
+    if (!mot.isEmpty() && (mot.front() == u'+' || mot.front() == u'-'))
+        mot = mot.sliced(1);
+    if (mot.compare(u"nan", Qt::CaseInsensitive) == 0 || mot.compare(u"inf", Qt::CaseInsensitive) == 0)
+        return true;
+    bool chiffre = false;
+    for (const QChar c : texte) {
+        if (c.isDigit() && c.unicode() < 128)
+            chiffre = true;
+        else if (!QStringView(u"+,-./:Ee \t").contains(c))
+            return false;
+    }
+    return chiffre;
+}
+
+// Whether the text, past its leading apostrophes, begins as a spreadsheet's formula or, with
+// valeur, reads whole as a value.
+bool commeFormule(QStringView texte, bool valeur)
 {
     qsizetype k = 0;
     while (k < texte.size() && texte[k] == u'\'')
         ++k;
-    return k < texte.size() && QStringView(u"=+-@\t\r").contains(texte[k]);
+    return k < texte.size() && (QStringView(u"=+-@\t\r").contains(texte[k]) || (valeur && commeValeur(texte.sliced(k))));
 }
 
 } // namespace
 
 QString CelluleNeutre(QString texte)
 {
-    if (commeFormule(texte))
+    if (commeFormule(texte, true))
+        texte.prepend(u'\'');
+    return texte;
+}
+
+QString CelluleSansFormule(QString texte)
+{
+    if (commeFormule(texte, false))
         texte.prepend(u'\'');
     return texte;
 }
 
 QString TexteCellule(QString cellule)
 {
-    if (cellule.startsWith(u'\'') && commeFormule(QStringView(cellule).sliced(1)))
+    if (cellule.startsWith(u'\'') && commeFormule(QStringView(cellule).sliced(1), true))
         cellule.remove(0, 1);
     return cellule;
 }

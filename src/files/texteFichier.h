@@ -60,11 +60,14 @@ QString EcritDateIso(double jours, bool heure);
 // back: the date with '/' in the order of the short date format (four-digit year), the time
 // h:mm:ss to the second, one blank between them.
 QString EcritDateHeureCourte(double jours, bool date, bool heure);
-// A text as a cell that a spreadsheet keeps as text: an apostrophe before a text it would
-// take for a formula (=, +, -, @, TAB or CR first), and before one that begins with
-// apostrophes followed by such a character, so that TexteCellule gives back every text.
+// A text as a cell that a spreadsheet and the program's readers keep as text: an apostrophe
+// before a text they would take for a formula (=, +, -, @, TAB or CR first) or for a value
+// (a number, a date, a time, NaN: "007", "1e3", "12/03/2024"), and before one that begins
+// with apostrophes followed by such a text, so that TexteCellule gives back every text.
 // The CSV export and the copy of the table write texts so.
 QString CelluleNeutre(QString texte);
+// The same for a formula alone: a name, a unit or a meaning in a CSV file.
+QString CelluleSansFormule(QString texte);
 // The text of a cell written by CelluleNeutre.
 QString TexteCellule(QString cellule);
 // A text as one cell of a TAB-separated line: TAB and line ends become blanks, so that the

@@ -215,6 +215,17 @@ inline const QString ColonneAutreUnite =
     QStringLiteral("Colonne « %1 » : unité %2, la grandeur %3 en %4, %5 cellules non lues");
 inline const QString erUniteFusion =
     QStringLiteral("Fusion impossible : la colonne « %1 » est en %2, la grandeur du document en %3");
+// The same for one cell (%1 to %4 as above).
+inline const QString ColonneAutreUniteUne =
+    QStringLiteral("Colonne « %1 » : unité %2, la grandeur %3 en %4, 1 cellule non lue");
+// A merged table whose titles (%1) are not the document's experimental Variables (%2), each
+// between « », separated by commas.
+inline const QString erNomsFusion = QStringLiteral(
+    "Fusion impossible : les colonnes du fichier (%1) ne sont pas les grandeurs expérimentales du document (%2)");
+// A later header of a merged table (line %1) whose titles %2 name none of the document's
+// experimental Variables (%3): its rows (%4) are not read.
+inline const QString EnteteNonLu = QStringLiteral(
+    "En-tête de la ligne %1 : colonnes %2 qui ne sont pas des grandeurs expérimentales du document (%3), lignes non lues : %4");
 
 // --- quantity dialogs (creation, modification, choice, keyboard entry)
 inline const QString erMaxGrandeurs = QStringLiteral("Nombre maximum de grandeurs : 100");
@@ -315,6 +326,22 @@ inline const QString LignesChampsDifferents =
 // Values of rows longer than a text table's header, past its columns (%1: how many).
 inline const QString ValeursHorsEntete = QStringLiteral("Valeurs au-delà des colonnes de l'en-tête, non lues : %1");
 inline const QString CellulesNonLues = QStringLiteral("Colonne « %1 » : %2 cellules illisibles, valeurs manquantes");
+inline const QString CelluleNonLue = QStringLiteral("Colonne « %1 » : 1 cellule illisible, valeur manquante");
+// Lines of words alone among the rows of a table whose first column holds numbers (a remark,
+// an instrument's message): %1 lines, the first one line %2 of the file.
+inline const QString LignesTexte = QStringLiteral("Lignes de texte entre les rangées, non lues : %1, la première ligne %2");
+// Columns headed "u(X) (unit)" after no column of X, or in a unit that X cannot take (%1:
+// their titles).
+inline const QString IncertitudesSansGrandeur =
+    QStringLiteral("Colonnes d'incertitudes sans leur grandeur ou dans une autre unité, non lues : %1");
+// Units of a header that no unit of the program reads (%1: the titles), kept as written.
+inline const QString UnitesIllisibles = QStringLiteral("Unités non reconnues, gardées comme texte : %1");
+// Columns that a title names and that hold no value on any row (%1: their titles).
+inline const QString ColonnesSansValeur = QStringLiteral("Colonnes sans aucune valeur, non lues : %1");
+// A pasted or appended table's columns named like a quantity of the document that no table
+// fills (a computed one, a constant): %1 their titles.
+inline const QString ColonnesCalculees =
+    QStringLiteral("Colonnes au nom d'une grandeur du document qui n'est pas une variable expérimentale, non lues : %1");
 // Columns of a table's header that no quantity takes, named by their titles (each between
 // « », separated by commas): titles of no letter or digit (%1); the columns past the last
 // group of a header that starts over too often (%1: the most groups, %2: the titles).

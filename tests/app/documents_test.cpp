@@ -276,7 +276,7 @@ TEST_F(Documents, ACsvOfTextsAndDatesOpensAndExportsWhole)
     EXPECT_TRUE(erreurs().empty());
     verifie();
     ASSERT_EQ(dialogues->vus.size(), 1u);
-    EXPECT_EQ(dialogues->vus[0].message, u"Colonne « T » : 1 cellules illisibles, valeurs manquantes"_s);
+    EXPECT_EQ(dialogues->vus[0].message, u"Colonne « T » : 1 cellule illisible, valeur manquante"_s);
 
     repondNom(QStringLiteral("meteo2"));
     fenetre->SaveCSVItem->trigger();

@@ -1,10 +1,12 @@
 // What the program writes reads back whole, through every pair of a writer and a reader a
-// user has: "Exporter CSV" then "Ouvrir", "Copier tableau" then "Coller document" or
-// "Coller page", the text table, the native and the XML files. Random documents (seeded) of
-// several pages, Greek and accented names, units with prefixes, powers of ten and typed
-// carets, uncertainties, texts with blanks, quotes, separators and line breaks, dates,
-// times, empty cells; and the fixed cases that failed: the uncertainty columns of the
-// copied table, a unit with a power of ten.
+// user has: "Exporter CSV" then "Ouvrir", the tab-separated text export then "Ouvrir",
+// "Copier tableau" then "Coller document" or "Coller page", the copied table saved as text,
+// the native and the XML files. Random documents (seeded) of one or several pages, Greek and
+// accented names and the names u, e and E, units with prefixes, powers of ten, parentheses
+// and typed carets, uncertainties, texts with blanks, quotes, separators and line breaks and
+// texts that read as numbers, dates or a missing value, dates, times, empty cells and
+// quantities with no value on a page; and the fixed cases that failed: the uncertainty
+// columns of the copied table, a unit with a power of ten.
 #include "grandeurs_fixture.h"
 
 #include "app/cellulesValeurs.h"
@@ -29,12 +31,13 @@ namespace echanges {
 constexpr double Manque = std::numeric_limits<double>::quiet_NaN();
 
 // The pairs of a writer and a reader.
-enum class Tpaire : std::uint8_t { Csv, CopieDocument, CopiePage, Txt, Natif, Xml };
+enum class Tpaire : std::uint8_t { Csv, TexteTab, CopieDocument, CopiePage, Txt, Natif, Xml };
 
 const char *nomPaire(Tpaire p)
 {
     switch (p) {
     case Tpaire::Csv: return "Exporter CSV, Ouvrir";
+    case Tpaire::TexteTab: return "Texte (Tab), Ouvrir";
     case Tpaire::CopieDocument: return "Copier tableau, Coller document";
     case Tpaire::CopiePage: return "Copier tableau, Coller page";
     case Tpaire::Txt: return "Copier tableau, texte enregistré, Ouvrir";
@@ -52,41 +55,52 @@ struct Tgarde
     // What becomes of TAB and line ends in texts: kept; each a blank (the tab-separated
     // forms); line ends "?" (the native file, whose save names them first).
     enum : std::uint8_t { Gardes, Blancs, Interrogation } sauts = Gardes;
+    // The format of a quantity with no value on the pages kept (a table has no place for it).
+    bool formatSansValeur = false;
+    // The reader says the units that no unit of the program reads (the table readers).
+    bool unitesDites = true;
 };
 
 Tgarde garde(Tpaire p, bool incertitudesMontrees)
 {
     switch (p) {
     case Tpaire::Csv: return {false, false, true, Tgarde::Gardes};
+    case Tpaire::TexteTab: return {false, false, true, Tgarde::Blancs};
     case Tpaire::CopieDocument: return {false, incertitudesMontrees, true, Tgarde::Blancs};
     case Tpaire::CopiePage: return {true, incertitudesMontrees, true, Tgarde::Blancs};
     case Tpaire::Txt: return {false, incertitudesMontrees, true, Tgarde::Blancs};
-    case Tpaire::Natif: return {true, true, true, Tgarde::Interrogation};
-    default: return {true, true, true, Tgarde::Gardes};
+    case Tpaire::Natif: return {true, true, true, Tgarde::Interrogation, true, false};
+    default: return {true, true, true, Tgarde::Gardes, true, false};
     }
 }
 
 QString nombre(double v) { return std::isnan(v) ? u"—"_s : QString::number(v, 'g', 17); }
 
 // The document as compared: its Variables (name, unit, kind, format) and the pages kept,
-// one line each, so that a difference shows as the line it is.
-QStringList Instantane(const Tgarde &g)
+// one line each, so that a difference shows as the line it is; the quantities named in sans
+// left out.
+QStringList Instantane(const Tgarde &g, const QStringList &sans = {})
 {
     QStringList l;
+    const int nPages = g.toutesPages ? NbrePages : std::min(NbrePages, 1);
     for (CodeGrandeur c = 0; c < NbreGrandeurs; ++c) {
         const Tgrandeur &q = *grandeurs[c];
-        if (q.genreG != Variable)
+        if (q.genreG != Variable || sans.contains(q.nom))
             continue;
         const bool texte = q.fonct.genreC == g_texte;
-        const int format = g.formats && !texte ? int(q.FormatU) : 0;
+        bool valeur = g.formatSansValeur;
+        for (int p = 1; p <= nPages && !valeur && !texte; ++p)
+            for (int i = 0; i < pages[p]->nmes() && !valeur; ++i)
+                valeur = !std::isnan((*pages[p]->ValeurVar[c])[i]);
+        const int format = g.formats && !texte && valeur ? int(q.FormatU) : 0;
         l << u"%1 [%2] %3 %4"_s.arg(q.nom, q.nomUnite(), texte ? u"texte"_s : u"nombre"_s).arg(format);
     }
-    for (int p = 1; p <= (g.toutesPages ? NbrePages : std::min(NbrePages, 1)); ++p) {
+    for (int p = 1; p <= nPages; ++p) {
         const Tpage &page = *pages[p];
         l << u"page %1 : %2 lignes"_s.arg(p).arg(page.nmes());
         for (CodeGrandeur c = 0; c < NbreGrandeurs; ++c) {
             const Tgrandeur &q = *grandeurs[c];
-            if (q.genreG != Variable)
+            if (q.genreG != Variable || sans.contains(q.nom))
                 continue;
             QStringList v, u;
             for (int i = 0; i < page.nmes(); ++i) {
@@ -115,12 +129,13 @@ QStringList Instantane(const Tgarde &g)
 
 const QStringList Noms{u"t"_s,  u"x"_s,     u"θ"_s,      u"λ"_s,     u"Δt"_s,      u"vitesse"_s, u"énergie"_s,
                        u"Ω"_s,  u"ρ2"_s,    u"α"_s,      u"masse"_s, u"σ"_s,       u"Uc"_s,      u"ψ"_s,
-                       u"hauteur"_s, u"débit"_s, u"température"_s, u"ζ"_s};
-// Units as typed: prefixes, powers of ten as the grid shows them, carets.
+                       u"hauteur"_s, u"débit"_s, u"température"_s, u"ζ"_s, u"u"_s, u"e"_s, u"E"_s};
+// Units as typed: prefixes, powers of ten as the grid shows them or typed, carets,
+// parentheses.
 const QStringList Unites{u""_s,       u"s"_s,          u"m"_s,       u"km/h"_s,         u"mmol/L"_s,
                          u"10⁻⁷ J"_s, u"10⁻⁵ m.kg.s⁻¹"_s, u"m/s^2"_s, u"kg/m^3"_s,       u"kΩ"_s,
                          u"°C"_s,     u"µs"_s,         u"g/cm3"_s,   u"10^-3 mol"_s,    u"1E-2 m"_s,
-                         u"10⁴ Pa"_s, u"hPa"_s,        u"°"_s};
+                         u"10⁴ Pa"_s, u"hPa"_s,        u"°"_s,       u"10^3 m"_s,       u"J/(kg.K)"_s};
 const QStringList Textes{u""_s,
                          u"Ω 5 µm ± 2 %"_s,
                          u"pluie"_s,
@@ -133,7 +148,12 @@ const QStringList Textes{u""_s,
                          u"-3 essais"_s,
                          u"élève « ÉTÉ »"_s,
                          u"  blancs  "_s,
-                         u"'cité"_s};
+                         u"'cité"_s,
+                         u"007"_s,
+                         u"1e3"_s,
+                         u"12/03/2024"_s,
+                         u"NaN"_s,
+                         u"-2,5"_s};
 
 enum class Tsorte : std::uint8_t { Nombre, Texte, Date, DateHeure, Heure };
 
@@ -164,7 +184,8 @@ double incertitude(std::mt19937 &g)
 
 // A document of 1 to 3 pages and 2 to 5 Variables, the first numeric and never missing (a
 // row always holds a number), maybe one text column and one of dates or times. The first
-// row of the first page is whole: a column of only missing values says nothing of dates.
+// row of the first page is whole (a column of only missing values says nothing of dates)
+// but where a whole column of a page is left empty.
 void DocumentAleatoire(std::mt19937 &g)
 {
     ResetDocument();
@@ -195,19 +216,25 @@ void DocumentAleatoire(std::mt19937 &g)
         Tpage &page = *pages[pageCourante];
         const int lignes = 1 + int(g() % 6);
         page.SetNmes(lignes);
-        for (int k = 0; k < n; ++k)
+        for (int k = 0; k < n; ++k) {
+            const bool vide = k > 0 && g() % 8 == 0; // no value on this page
             for (int i = 0; i < lignes; ++i) {
                 if (sortes[std::size_t(k)] == Tsorte::Texte) {
                     QString t = Textes[int(g() % Textes.size())];
                     if (t.isEmpty() && p == 0 && i == 0)
                         t = Textes[1];
-                    page.setTexteVar(CodeGrandeur(k), i, t);
+                    page.setTexteVar(CodeGrandeur(k), i, vide ? QString() : t);
+                    continue;
+                }
+                if (vide) {
+                    (*page.ValeurVar[k])[i] = Manque;
                     continue;
                 }
                 (*page.ValeurVar[k])[i] = valeur(g, sortes[std::size_t(k)], k > 0 && (p > 0 || i > 0));
                 if (sortes[std::size_t(k)] == Tsorte::Nombre)
                     (*page.IncertVar[k])[i] = incertitude(g);
             }
+        }
         page.affecteVariableP(false);
     }
     pageCourante = 1;
@@ -256,6 +283,12 @@ protected:
             FichierMesuriel.EcritTableur(f);
             ResetDocument();
             return FichierMesuriel.LitCSV(f, true);
+        }
+        case Tpaire::TexteTab: {
+            const QString f = fichier(u"export.txt"_s);
+            FichierMesuriel.EcritTableur(f);
+            ResetDocument();
+            return FichierMesuriel.LitTableur(f);
         }
         case Tpaire::Txt: {
             // The copied table saved by the user as a text file, opened as a table.
@@ -349,6 +382,76 @@ TEST_F(Echanges, TheCopiedUncertaintiesPasteBackAsUncertainties)
         EXPECT_EQ(IndexNomGrandeur(u"u"_s), grandeurInconnue);
     }
     EXPECT_TRUE(dialogues->vus.empty());
+}
+
+// A quantity named u, a voltage whose uncertainties the copy heads "u(u)" or a text, and the
+// uncertainties of t headed "u(t)" after it, paste back as they were, as a document and as a
+// page after it; a text quantity gets no column of uncertainties in the copy.
+TEST_F(Echanges, AQuantityNamedUAndATextCopyAndPasteBack)
+{
+    for (const bool texteU : {false, true}) {
+        SCOPED_TRACE(texteU ? "u texte" : "u tension");
+        ResetDocument();
+        ModeAcquisition = AcqClavier;
+        const CodeGrandeur u = AjouteExperimentale(u"u"_s, Variable);
+        LitUniteSaisie(*grandeurs[u], texteU ? QString() : u"V"_s);
+        LitUniteSaisie(*grandeurs[AjouteExperimentale(u"t"_s, Variable)], u"s"_s);
+        const CodeGrandeur remarque = AjouteExperimentale(u"remarque"_s, Variable);
+        grandeurs[texteU ? u : remarque]->fonct.genreC = g_texte;
+        MajIndexGrandeurs();
+        AjoutePage();
+        Tpage &p = *pages[1];
+        p.SetNmes(2);
+        const double valeurs[2][4] = {{1.5, 0.1, 0, 0.01}, {2.5, Manque, 1, 0.02}};
+        const QStringList textes{u"007"_s, u"essai"_s};
+        for (int i = 0; i < 2; ++i) {
+            (*p.ValeurVar[u])[i] = valeurs[i][0];
+            (*p.IncertVar[u])[i] = valeurs[i][1];
+            (*p.ValeurVar[1])[i] = valeurs[i][2];
+            (*p.IncertVar[1])[i] = valeurs[i][3];
+            p.setTexteVar(texteU ? u : remarque, i, textes[i]);
+        }
+        p.affecteVariableP(false);
+        const QString texte = copie(1, true);
+        EXPECT_TRUE(texte.startsWith(texteU ? u"u\tt\tu(t)\tremarque\tu(remarque)\r\n"_s
+                                            : u"u\tu(u)\tt\tu(t)\tremarque\r\n"_s))
+            << texte.toStdString();
+        const Tgarde tout{true, true, true, Tgarde::Blancs};
+        const QStringList attendu = Instantane(tout);
+        ResetDocument();
+        ASSERT_TRUE(colle(texte, false));
+        ASSERT_TRUE(colle(texte, true));
+        ASSERT_EQ(NbrePages, 2);
+        QStringList lus = Instantane(tout);
+        const qsizetype page2 = lus.indexOf(u"page 2 : 2 lignes"_s);
+        ASSERT_GT(page2, 0);
+        EXPECT_EQ(lus.mid(page2 + 1), attendu.mid(attendu.indexOf(u"page 1 : 2 lignes"_s) + 1)) << "Coller page";
+        EXPECT_EQ(lus.mid(0, page2), attendu) << "Coller document";
+    }
+    EXPECT_TRUE(dialogues->vus.empty());
+}
+
+// A pasted page's column named like a quantity the document computes cannot be stored: the
+// paste says so, and the other columns are read.
+TEST_F(Echanges, APastedColumnNamedLikeAComputedQuantityIsSaid)
+{
+    ResetDocument();
+    ModeAcquisition = AcqClavier;
+    AjouteExperimentale(u"t"_s, Variable);
+    AjouteExperimentale(u"v"_s, Variable);
+    MajIndexGrandeurs();
+    AjoutePage();
+    pages[1]->SetNmes(1);
+    (*pages[1]->ValeurVar[0])[0] = 0;
+    (*pages[1]->ValeurVar[1])[0] = 1;
+    GrandeurCalculee(u"a"_s, u"2*v"_s);
+    ASSERT_TRUE(colle(u"t\ta\tv\r\n0,5\t7\t3\r\n"_s, true));
+    ASSERT_EQ(NbrePages, 2);
+    EXPECT_EQ(ValeursSI(u"t"_s, 2), (std::vector<double>{0.5}));
+    EXPECT_EQ(ValeursSI(u"v"_s, 2), (std::vector<double>{3}));
+    ASSERT_EQ(dialogues->vus.size(), 1u);
+    EXPECT_EQ(dialogues->vus[0].message, u"Colonnes au nom d'une grandeur du document qui n'est pas une variable "
+                                         u"expérimentale, non lues : « a »"_s);
 }
 
 // Units that hold a power of ten no prefix writes, as computed from grams and centimetres
@@ -448,11 +551,39 @@ TEST_F(Echanges, APageCopiedInAnotherUnitPastesBackInTheQuantitysUnit)
     EXPECT_TRUE(dialogues->vus.empty());
 }
 
+// The Variables whose unit no unit of the program reads, as a table reader says them: "name
+// (unit)" between « ».
+QStringList UnitesIllisibles()
+{
+    QStringList noms;
+    for (CodeGrandeur c = 0; c < NbreGrandeurs; ++c)
+        if (grandeurs[c]->genreG == Variable && !grandeurs[c]->Correct && !grandeurs[c]->nomUnite().isEmpty())
+            noms << u"« %1 (%2) »"_s.arg(grandeurs[c]->nom, grandeurs[c]->nomUnite());
+    return noms;
+}
+
+// The Variables of the current page that hold no value there: a CSV file cannot give them
+// back, and its reader says so.
+QStringList SansValeur()
+{
+    QStringList noms;
+    const Tpage &p = *pages[pageCourante];
+    for (CodeGrandeur c = 0; c < NbreGrandeurs; ++c) {
+        bool vide = grandeurs[c]->genreG == Variable;
+        for (int i = 0; vide && i < p.nmes(); ++i)
+            vide = grandeurs[c]->fonct.genreC == g_texte ? p.getTexteVar(c, i).isEmpty()
+                                                          : std::isnan((*p.ValeurVar[c])[i]);
+        if (vide)
+            noms << u"« "_s + grandeurs[c]->nom + u" »"_s;
+    }
+    return noms;
+}
+
 TEST_F(Echanges, RandomDocumentsReadBackWholeThroughEveryPair)
 {
     std::mt19937 g(20261217);
-    const Tpaire paires[] = {Tpaire::Csv, Tpaire::CopieDocument, Tpaire::CopiePage,
-                             Tpaire::Txt, Tpaire::Natif,         Tpaire::Xml};
+    const Tpaire paires[] = {Tpaire::Csv, Tpaire::TexteTab, Tpaire::CopieDocument, Tpaire::CopiePage,
+                             Tpaire::Txt, Tpaire::Natif,    Tpaire::Xml};
     for (int d = 0; d < 60; ++d) {
         const unsigned graine = g();
         for (const Tpaire paire : paires) {
@@ -460,7 +591,12 @@ TEST_F(Echanges, RandomDocumentsReadBackWholeThroughEveryPair)
             DocumentAleatoire(gd);
             const bool incert = gd() % 2 == 0;
             const Tgarde ce = garde(paire, incert);
-            const QStringList attendu = Instantane(ce);
+            const QStringList vides = paire == Tpaire::Csv ? SansValeur() : QStringList();
+            const QStringList illisibles = ce.unitesDites ? UnitesIllisibles() : QStringList();
+            QStringList sans;
+            for (const QString &v : vides)
+                sans << v.mid(2, v.size() - 4);
+            const QStringList attendu = Instantane(ce, sans);
             if (paire == Tpaire::Natif && attendu != Instantane(garde(Tpaire::Xml, incert))) {
                 EXPECT_FALSE(CaracteresNonTenusWin().empty()); // the save asks first
             }
@@ -470,8 +606,17 @@ TEST_F(Echanges, RandomDocumentsReadBackWholeThroughEveryPair)
             ASSERT_TRUE(allerRetour(paire, incert)) << ErreurFichier.toStdString() << '\n'
                                                     << attendu.join(u'\n').toStdString();
             EXPECT_EQ(Instantane(ce), attendu);
+            // What a reader cannot give back, or reads as written without knowing it, it says:
+            // nothing else.
+            QStringList dits;
+            if (!vides.isEmpty())
+                dits << u"Colonnes sans aucune valeur, non lues : "_s + vides.join(u", "_s);
+            if (!illisibles.isEmpty())
+                dits << u"Unités non reconnues, gardées comme texte : "_s + illisibles.join(u", "_s);
+            QStringList vus;
             for (const auto &vu : dialogues->vus)
-                ADD_FAILURE() << vu.message.toStdString();
+                vus << vu.message;
+            EXPECT_EQ(vus, dits.isEmpty() ? QStringList() : QStringList{dits.join(u'\n')});
         }
     }
 }

@@ -144,16 +144,18 @@ TEST_F(Tableur, CsvQuotesAndNeutralisesTextsAndWritesTextValues)
                                 "a,b;'-;;\n"
                                 "0;-1,5;2;'=1+1\n"
                                 "1;;-3;\"'@a;b\t\"\n");
-    // The tab-separated text keeps each field on its line and in its column.
+    // The tab-separated text keeps each field on its line and in its column, and ends with
+    // the section of the text column, which its reader takes the texts from.
     EXPECT_EQ(Exporte("c.txt"), "t\tx\"y\t=a b\tnote\n"
                                 "a,b\t-\t\t\n"
-                                "0\t-1.5\t2\t=1+1\n"
-                                "1\t\t-3\t@a;b \n");
+                                "0\t-1.5\t2\t'=1+1\n"
+                                "1\t\t-3\t'@a;b \n"
+                                "&3 VARIAB_TEXTE\nnote\n'=1+1\n'@a;b \n");
 }
 
-// A date, date-and-time or time column of the CSV is written as the import reads it back (the
-// date year first); a value those texts would not give back keeps its number. The text forms
-// keep the numbers.
+// A date, date-and-time or time column is written as the import reads it back: in the CSV
+// the date year first, in the tab-separated text in the short date format as the copy of the
+// table writes it; a value those texts would not give back keeps its number.
 TEST_F(Tableur, CsvWritesDatesAndTimesAsTheImportReadsThem)
 {
     const CodeGrandeur d = Exp("Date");
@@ -167,9 +169,10 @@ TEST_F(Tableur, CsvWritesDatesAndTimesAsTheImportReadsThem)
                                 "2026-12-01,2024-01-01 12:00:00,10:30:00\n"
                                 "2026-12-02 06:00:00,2024-01-02 00:00:00,1.5\n"
                                 "," + ReelVersChaine(45293.1 / 3).toLatin1() + ",\n");
+    FormatDateCourte = u"dd/MM/yyyy"_s;
     EXPECT_EQ(Exporte("b.txt"), "Date\tInstant\tHeure\n\t\t\n"
-                                "46357\t45292.5\t0.4375\n"
-                                "46358.25\t45293\t1.5\n"
+                                "01/12/2026\t01/01/2024 12:00:00\t10:30:00\n"
+                                "02/12/2026 6:00:00\t02/01/2024 0:00:00\t1.5\n"
                                 "\t" + ReelVersChaine(45293.1 / 3).toLatin1() + "\t\n");
 }
 

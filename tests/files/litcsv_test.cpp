@@ -311,7 +311,7 @@ TEST_F(LectureCSV, RowsOfAnotherCountOfFieldsAreSaid)
     EXPECT_THAT(Colonne("y"), Valeurs({2, 3, NaN, 7, NaN}));
     ASSERT_EQ(dialogues.vus.size(), 1u);
     EXPECT_EQ(dialogues.vus[0].message, u"Lignes dont le nombre de champs diffère de l'en-tête (3) : 2, la première "
-                                        u"ligne 3\nColonne « x » : 1 cellules illisibles, valeurs manquantes"_s);
+                                        u"ligne 3\nColonne « x » : 1 cellule illisible, valeur manquante"_s);
     EXPECT_TRUE(LectureAvecPertes());
 }
 
@@ -340,7 +340,7 @@ TEST_F(LectureCSV, EveryRowIsReadAndWhatIsNotStoredIsSaid)
          {{"T", {1, NaN, NaN, 4}}}, {{"remarque", {"beau", "pluie", "neige", "vent"}}}, nullptr, {}},
         {"texte et cellule illisible", "remarque;T\nbeau;1\npluie;abc\nvent;4\n",
          {{"T", {1, NaN, 4}}}, {{"remarque", {"beau", "pluie", "vent"}}},
-         u"Colonne « T » : 1 cellules illisibles, valeurs manquantes", {0, 1, 0}},
+         u"Colonne « T » : 1 cellule illisible, valeur manquante", {0, 1, 0}},
         {"date ISO sans nombre", "jour;remarque;T\n2026-12-01;beau;1\n2026-12-02;pluie;\n2026-12-03;vent;3\n",
          {{"jour", {46357, 46358, 46359}}, {"T", {1, NaN, 3}}}, {{"remarque", {"beau", "pluie", "vent"}}},
          nullptr, {}},
@@ -377,6 +377,26 @@ TEST_F(LectureCSV, EveryRowIsReadAndWhatIsNotStoredIsSaid)
         {"second en-tête, autre grandeur", "t (s);x (m)\n0;1\nt (s);x (s)\n0;5\n1;6\n",
          {{"t", {0}}, {"x", {1}}}, {}, u"Colonne « x (s) » : unité s, la grandeur x en m, 2 cellules non lues",
          {0, 2, 0}, 2, {{"t", {0, 1}}, {"x", {NaN, NaN}}}},
+        // A later header is read by its names: in another order, with other names (their own
+        // quantities), in other units of the same dimension; no value under another quantity.
+        {"second en-tête, autres noms", "t;x\ns;m\n1;2\n2;3\nt;y\ns;m\n1;5\n2;6\n",
+         {{"t", {1, 2}}, {"x", {2, 3}}, {"y", {NaN, NaN}}}, {}, nullptr, {}, 2,
+         {{"t", {1, 2}}, {"x", {NaN, NaN}}, {"y", {5, 6}}}},
+        {"second en-tête, autre ordre", "t;x\ns;m\n1;2\n2;3\nx;t\nm;s\n5;1\n6;2\n",
+         {{"t", {1, 2}}, {"x", {2, 3}}}, {}, nullptr, {}, 2, {{"t", {1, 2}}, {"x", {5, 6}}}},
+        {"second en-tête, autre ordre et autres unités", "t (s);x (m)\n0;1\nx (cm);t (ms)\n150;500\n",
+         {{"t", {0}}, {"x", {1}}}, {},
+         u"Colonne « x (cm) » convertie de cm en m\nColonne « t (ms) » convertie de ms en s", {}, 2,
+         {{"t", {0.5}}, {"x", {1.5}}}},
+        {"second en-tête, autre ordre, une unité refusée", "t;x\ns;m\n0;1\nx;t\ns;s\n5;1\n",
+         {{"t", {0}}, {"x", {1}}}, {}, u"Colonne « x » : unité s, la grandeur x en m, 1 cellule non lue", {0, 1, 0},
+         2, {{"t", {1}}, {"x", {NaN}}}},
+        {"second en-tête, tous les noms nouveaux", "t;x\n0;1\n1;2\na;b\n5;6\n",
+         {{"t", {0, 1}}, {"x", {1, 2}}, {"a", {NaN, NaN}}}, {}, nullptr, {}, 2,
+         {{"a", {5}}, {"b", {6}}, {"t", {NaN}}}},
+        {"ligne de texte entre les rangées", "t;x\n0;1\nmesure interrompue\n1;2\n",
+         {{"t", {0, 1}}, {"x", {1, 2}}}, {}, u"Lignes de texte entre les rangées, non lues : 1, la première ligne 3",
+         {1, 0, 0}},
     };
     for (const Cas &c : cas) {
         SCOPED_TRACE(c.nom);
@@ -414,6 +434,46 @@ TEST_F(LectureCSV, EveryRowIsReadAndWhatIsNotStoredIsSaid)
     }
 }
 
+// A header of repeated groups (t;x;t;x) read again in another order gives a page to each of
+// its groups, each column under its name.
+TEST_F(LectureCSV, ALaterHeaderOfGroupsMapsEachGroupByName)
+{
+    ASSERT_TRUE(Ouvre(Fichier("t;x;t;x\n0;1;0;2\nx;t;x;t\n5;1;6;1\n")));
+    ASSERT_EQ(NbrePages, 4);
+    EXPECT_EQ(Noms(), QStringList({"t", "x"}));
+    const std::vector<std::pair<double, double>> tx = {{0, 1}, {0, 2}, {1, 5}, {1, 6}};
+    for (int p = 1; p <= 4; ++p) {
+        EXPECT_EQ(Colonne("t", p), (std::vector<double>{tx[size_t(p - 1)].first})) << p;
+        EXPECT_EQ(Colonne("x", p), (std::vector<double>{tx[size_t(p - 1)].second})) << p;
+    }
+    EXPECT_TRUE(dialogues.vus.empty());
+}
+
+// "u(X)" after X's column holds X's uncertainties, in X's unit or converted from its own;
+// "u(X) (unit)" after no column of X is said, and makes no quantity u; a unit that no unit
+// of the program reads is kept as written, and said.
+TEST_F(LectureCSV, UncertaintyColumnsAndUnreadableUnitsOfAHeader)
+{
+    ASSERT_TRUE(Ouvre(Fichier("t (s);x (mm);u(x) (m)\n0;1500;0,002\n1;2500;\n")));
+    EXPECT_EQ(Noms(), QStringList({"t", "x"}));
+    EXPECT_EQ(Colonne("x"), (std::vector<double>{1500, 2500}));
+    EXPECT_THAT(Colonne("x", 1, true), Valeurs({2, NaN}));
+    ASSERT_EQ(dialogues.vus.size(), 1u);
+    EXPECT_EQ(dialogues.vus[0].message, u"Colonne « u(x) (m) » convertie de m en mm"_s);
+    ASSERT_TRUE(Ouvre(Fichier("t;u(x);x\ns;V;m\n0;5;1\n")));
+    EXPECT_EQ(Noms(), QStringList({"t", "u", "x"})); // no x before it: a voltage u
+    EXPECT_EQ(Colonne("u"), (std::vector<double>{5}));
+    dialogues.vus.clear();
+    ASSERT_TRUE(Ouvre(Fichier("t (s);u(y) (m);x (furlongs)\n0;1;2\n")));
+    EXPECT_EQ(Noms(), QStringList({"t", "x"}));
+    EXPECT_EQ(G("x").nomUnite(), u"furlongs"_s);
+    ASSERT_EQ(dialogues.vus.size(), 1u);
+    EXPECT_EQ(dialogues.vus[0].message,
+              u"Colonnes d'incertitudes sans leur grandeur ou dans une autre unité, non lues : « u(y) (m) »\n"
+              u"Unités non reconnues, gardées comme texte : « x (furlongs) »"_s);
+    EXPECT_EQ(NonStockes().colonnes, 1);
+}
+
 // A column of texts keeps each cell as the file wrote it, also those that look like numbers
 // or dates; a date there makes no date column.
 TEST_F(LectureCSV, TextColumnKeepsEachCellAsWritten)
@@ -444,7 +504,7 @@ TEST_F(LectureCSV, CellsThatAreNotReadAreCountedByColumn)
     ASSERT_EQ(dialogues.vus.size(), 1u);
     EXPECT_EQ(dialogues.vus[0].message, u"Colonne « Date » : 2 cellules illisibles, valeurs manquantes\n"
                                         u"Colonne « x » : 2 cellules illisibles, valeurs manquantes\n"
-                                        u"Colonne « y » : 1 cellules illisibles, valeurs manquantes"_s);
+                                        u"Colonne « y » : 1 cellule illisible, valeur manquante"_s);
     EXPECT_TRUE(LectureAvecPertes());
 }
 
@@ -650,6 +710,7 @@ TEST_F(AjouteCSV, PageIsAddedWithColumnsMatchedByName)
     EXPECT_EQ(Colonne("t", 1), (std::vector<double>{0, 1}));
 }
 
+// The refusal names the file's columns and the document's experimental Variables.
 TEST_F(AjouteCSV, OtherColumnsOrNamesAreRefusedWithoutAPage)
 {
     DocumentTX();
@@ -657,12 +718,37 @@ TEST_F(AjouteCSV, OtherColumnsOrNamesAreRefusedWithoutAPage)
     grandeurs[v]->fonct.genreC = g_fonction;
     Exp("k", Constante);
     MajIndexGrandeurs();
-    for (const QString &f : {Fixture("append_mismatch"), Fichier("t;z\n0;1\n"), Fichier("t;v\n0;1\n"),
-                             Fichier("t;k\n0;1\n"), Fichier("t;f\n0;1\n")}) {
+    const std::pair<QString, QString> cas[] = {{Fixture("append_mismatch"), u"« t », « x », « y »"_s},
+                                               {Fichier("t;z\n0;1\n", u"z.csv"_s), u"« t », « z »"_s},
+                                               {Fichier("t;v\n0;1\n", u"v.csv"_s), u"« t », « v »"_s},
+                                               {Fichier("t;k\n0;1\n", u"k.csv"_s), u"« t », « k »"_s},
+                                               {Fichier("t (s);f\n0;1\n", u"f.csv"_s), u"« t (s) », « f »"_s},
+                                               {Fichier("t;t\n0;1\n", u"t.csv"_s), u"« t », « t »"_s}};
+    for (const auto &[f, colonnes] : cas) {
         EXPECT_FALSE(Ajoute(f)) << f.toStdString();
-        EXPECT_EQ(ErreurFichier, constmes::erDonneesFichier);
+        EXPECT_EQ(ErreurFichier, constmes::erNomsFusion.arg(colonnes, u"« t », « x »"_s));
         AttendInchange();
     }
+}
+
+// A later header of a merged file maps its columns by name; one whose names are not the
+// document's experimental Variables reads none of its rows, and says so.
+TEST_F(AjouteCSV, LaterHeadersOfAMergeAreReadByName)
+{
+    DocumentTX();
+    ASSERT_TRUE(Ajoute(Fichier("t;x\n0;1\nx;t\n5;6\nt;y\n7;8\n9;10\nt;x\n2;3\n")));
+    ASSERT_EQ(NbrePages, 4);
+    EXPECT_EQ(Colonne("t", 2), (std::vector<double>{0}));
+    EXPECT_EQ(Colonne("x", 2), (std::vector<double>{1}));
+    EXPECT_EQ(Colonne("t", 3), (std::vector<double>{6}));
+    EXPECT_EQ(Colonne("x", 3), (std::vector<double>{5}));
+    EXPECT_EQ(Colonne("t", 4), (std::vector<double>{2}));
+    EXPECT_EQ(Colonne("x", 4), (std::vector<double>{3}));
+    EXPECT_EQ(Noms(), QStringList({"t", "x"}));
+    ASSERT_EQ(dialogues.vus.size(), 1u);
+    EXPECT_EQ(dialogues.vus[0].message, u"En-tête de la ligne 5 : colonnes « y » qui ne sont pas des grandeurs "
+                                        u"expérimentales du document (« t », « x »), lignes non lues : 2"_s);
+    EXPECT_EQ(NonStockes().rangees, 2);
 }
 
 TEST_F(AjouteCSV, FailedMergeTakesBackItsPage)
@@ -924,6 +1010,38 @@ TEST_P(AllerRetourCSV, RowsWithoutANumberReadBack)
     for (int r = 0; r < textes.size(); ++r)
         EXPECT_EQ(pages[1]->getTexteVar(IndexNom("remarque"), r), textes[r]) << r;
     EXPECT_TRUE(dialogues.vus.empty());
+}
+
+// A text column whose first texts read as numbers, dates or a missing value ("007", "1e3",
+// "12/03/2024", "NaN") is written so that it opens again as the same texts; a quantity with
+// no value on the page cannot be read back from the file, and its loss is said.
+TEST_P(AllerRetourCSV, TextsThatLookLikeValuesReadBackAndEmptyColumnsAreSaid)
+{
+    ReglagesFichiers.VraiCSV = GetParam();
+    SeparateurDecimal = u',';
+    const CodeGrandeur t = Exp("t", Variable, "s");
+    const CodeGrandeur note = Exp("remarque");
+    const CodeGrandeur y = Exp("y", Variable, "m");
+    grandeurs[note]->fonct.genreC = g_texte;
+    const QStringList textes = {"007", "1e3", "12/03/2024", "NaN", "Lyon", "'007", "=A1", "10:15", "-2,5"};
+    Tpage &p = Page({}, {});
+    p.SetNmes(int(textes.size()));
+    for (int r = 0; r < textes.size(); ++r) {
+        (*p.ValeurVar[t])[r] = r;
+        (*p.ValeurVar[y])[r] = NaN;
+        p.setTexteVar(note, r, textes[r]);
+    }
+    const QString f = chemin("export.csv");
+    FichierMesuriel.EcritTableur(f);
+    ASSERT_TRUE(Ouvre(f)) << ErreurFichier.toStdString();
+    EXPECT_EQ(Noms(), QStringList({"t", "remarque"}));
+    ASSERT_EQ(G("remarque").fonct.genreC, g_texte);
+    EXPECT_EQ(G("remarque").FormatU, fDefaut);
+    for (int r = 0; r < textes.size(); ++r)
+        EXPECT_EQ(pages[1]->getTexteVar(IndexNom("remarque"), r), textes[r]) << r;
+    ASSERT_EQ(dialogues.vus.size(), 1u);
+    EXPECT_EQ(dialogues.vus[0].message, u"Colonnes sans aucune valeur, non lues : « y »"_s);
+    EXPECT_EQ(NonStockes().colonnes, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Formes, AllerRetourCSV, ::testing::Bool(),

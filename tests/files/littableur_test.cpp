@@ -189,7 +189,7 @@ TEST_F(LectureTableur, CellsNotStoredAreSaidAndCounted)
 {
     const std::vector<std::pair<QByteArray, const char16_t *>> cas = {
         {"t\tx\n0\t1\n1\tabc\n2\t3\t9\n3\t4\n",
-         u"Colonne « x » : 1 cellules illisibles, valeurs manquantes\n"
+         u"Colonne « x » : 1 cellule illisible, valeur manquante\n"
          u"Valeurs au-delà des colonnes de l'en-tête, non lues : 1"},
         {"t x\n0 1\n1 2 5 6\n", u"Valeurs au-delà des colonnes de l'en-tête, non lues : 2"},
     };
@@ -299,6 +299,73 @@ TEST_F(LectureTableur, ExportedTableReadsBackTheSame)
     EXPECT_EQ(Colonne("t"), (std::vector<double>{0, 0.5, 1}));
     EXPECT_EQ(pages[1]->ValeurConst[IndexNomGrandeur("k")], 25);
     EXPECT_EQ(pages[1]->ValeurConst[IndexNomGrandeur("m")], 0.125);
+}
+
+// The tab-separated text export of a page with a text column (texts that read as numbers,
+// dates or a missing value, empty ones, blanks), a date column and an empty quantity opens
+// again whole: the text column from its section, each row in its place.
+TEST_F(LectureTableur, TheTabTextExportOfTextsAndDatesReadsBack)
+{
+    FormatDateCourte = u"dd/MM/yyyy"_s;
+    const CodeGrandeur t = Exp("t", Variable, "s");
+    const CodeGrandeur note = Exp("remarque");
+    const CodeGrandeur jour = Exp("jour");
+    const CodeGrandeur y = Exp("y", Variable, "m");
+    grandeurs[note]->fonct.genreC = g_texte;
+    grandeurs[jour]->FormatU = fDate;
+    const QStringList textes = {"007", "Lyon", "", "1e3", "12/03/2024", "NaN", "a b", "=A1"};
+    Tpage &p = Page({}, {});
+    p.SetNmes(int(textes.size()));
+    for (int r = 0; r < textes.size(); ++r) {
+        (*p.ValeurVar[t])[r] = r * 0.5;
+        (*p.ValeurVar[jour])[r] = 46357.0 + r;
+        (*p.ValeurVar[y])[r] = NaN;
+        p.setTexteVar(note, r, textes[r]);
+    }
+    const QString nom = chemin("export.txt");
+    FichierMesuriel.EcritTableur(nom);
+    ASSERT_TRUE(OuvreTableur(nom)) << ErreurFichier.toStdString();
+    EXPECT_EQ(Noms(), QStringList({"t", "remarque", "jour", "y"}));
+    EXPECT_EQ(Unites(), QStringList({"s", "", "", "m"}));
+    ASSERT_EQ(pages[1]->nmes(), int(textes.size()));
+    ASSERT_EQ(G("remarque").fonct.genreC, g_texte);
+    EXPECT_EQ(G("jour").FormatU, fDate);
+    for (int r = 0; r < textes.size(); ++r) {
+        EXPECT_EQ(pages[1]->getTexteVar(IndexNom("remarque"), r), textes[r]) << r;
+        EXPECT_EQ(Colonne("t").at(size_t(r)), r * 0.5);
+        EXPECT_EQ(Colonne("jour").at(size_t(r)), 46357.0 + r);
+    }
+    EXPECT_TRUE(dialogues.vus.empty()) << dialogues.vus.front().message.toStdString();
+}
+
+// "u(x) (m)" after x holds x's uncertainties, converted into x's unit, also appended; after
+// no column of x it is said and makes no quantity. A line of words among the rows is no row.
+TEST_F(LectureTableur, UncertaintyTitlesWithUnitsAndLinesOfTextAmongRows)
+{
+    // x in mm: the uncertainties converted; x without a unit: taken as they are.
+    for (const auto &[texte, u] : {std::pair{QByteArray("t\tx\tu(x) (m)\ns\tmm\t\n0\t1500\t0,002\n1\t2500\t\n"), 2.0},
+                                   std::pair{QByteArray("t x u(x) (m)\n0 1500 0.002\n1 2500 0.003\n"), 0.002}}) {
+        SCOPED_TRACE(texte.toStdString());
+        ASSERT_TRUE(OuvreTexte(texte));
+        EXPECT_EQ(Noms(), QStringList({"t", "x"}));
+        EXPECT_EQ(Colonne("x"), (std::vector<double>{1500, 2500}));
+        EXPECT_THAT(Incertitudes("x").at(0), ::testing::DoubleEq(u));
+        EXPECT_TRUE(dialogues.vus.empty()) << dialogues.vus.front().message.toStdString();
+    }
+    ResetDocument();
+    DocumentTX();
+    ASSERT_TRUE(AjouteTexte("t\tx\tu(x) (mm)\n0\t1\t20\n"));
+    EXPECT_EQ(Incertitudes("x", 2), (std::vector<double>{0.02}));
+    dialogues.vus.clear();
+    ASSERT_TRUE(OuvreTexte("t\tu(y) (m)\n0\t1\nmesure interrompue\n1\t2\n"));
+    EXPECT_EQ(Noms(), QStringList({"t"}));
+    EXPECT_EQ(Colonne("t"), (std::vector<double>{0, 1}));
+    ASSERT_EQ(dialogues.vus.size(), 1u);
+    EXPECT_EQ(dialogues.vus[0].message,
+              u"Lignes de texte entre les rangées, non lues : 1, la première ligne 3\n"
+              u"Colonnes d'incertitudes sans leur grandeur ou dans une autre unité, non lues : « u(y)(m) »"_s);
+    EXPECT_EQ(NonStockes().rangees, 1);
+    EXPECT_EQ(NonStockes().colonnes, 1);
 }
 
 TEST_F(LectureTableur, DegreeUnitSetsTheAngleUnit)
