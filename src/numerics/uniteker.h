@@ -127,6 +127,7 @@ private:
     void affecteExposants(const std::array<int64_t, 15> &e); // checked: unit error on overflow
     std::array<int64_t, 15> exposants() const;
     void lit(); // the parser proper, on FnomUnite
+    Tunite litFacteur(qsizetype &pos, bool &inverse);
     void verifiePrefixeImpose();
     QString texteParties(bool latex) const;
     QString texteBase(bool latex) const;
