@@ -136,12 +136,6 @@ TchampEntete extraitUnite(QString champ)
         }
     if (const qsizetype a = unite.indexOf(u'Â'); a >= 0)
         unite.remove(a, 1);
-    // "m/s^2": the caret only marks the exponent that follows, written as a superscript.
-    for (qsizetype k = unite.indexOf(u'^'); k >= 0 && k + 1 < unite.size(); k = unite.indexOf(u'^', k))
-        if (unite[k + 1].isDigit() || unite[k + 1] == u'-' || unite[k + 1] == u'+')
-            unite.remove(k, 1);
-        else
-            ++k;
     if (unite == u"max" || unite == u"min")
         return {champ + unite, {}, false};
     return {champ, unite, true};
@@ -667,7 +661,7 @@ TcolonnesNouvelles colonnesNouvelles(const QStringList &entete, const QStringLis
                 continue;
             }
             r.creees.set(code);
-            LitUniteSaisie(*grandeurs[code], champ.unite);
+            DonneUniteLue(*grandeurs[code], champ.unite);
             grandeurs[code]->fonct.expression = entete[i];
         } else if (!QuantiteExperimentale(code, Variable)) {
             continue;

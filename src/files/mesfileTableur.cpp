@@ -79,7 +79,7 @@ void donneUnite(CodeGrandeur code, QStringView texte, bool angle)
         ChangeUniteAngle(true);
     else if (angle && t == u"rad")
         ChangeUniteAngle(false);
-    LitUniteSaisie(*grandeurs[code], t);
+    DonneUniteLue(*grandeurs[code], t);
 }
 
 // --- the reader

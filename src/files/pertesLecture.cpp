@@ -151,6 +151,12 @@ void NoteModification(const QString &texte)
         modifications.append(texte);
 }
 
+void DonneUniteLue(Tunite &u, const QString &texte)
+{
+    if (!LitUniteSaisie(u, texte))
+        NoteModification(constmes::UniteIllisible.arg(u.nom, u.nomUnite()));
+}
+
 void AnnoncePertes()
 {
     verifieNomsLus();

@@ -169,9 +169,22 @@ namespace uniteker {
 int32_t PuissancePrefixe(QChar c);
 // s begins with a prefix letter followed by a letter that can begin a unit symbol ("km").
 bool CommenceParPrefixe(QStringView s);
-// The unit text without its prefix letter ("cm" gives "m", "mmol/L" gives "mol/L"); the text
-// whole when it has none or is a unit of its own that would read as a prefix and another
-// unit: an entry of the tables ("Pa", "cd") or a unit outside them ("ft" is the foot, not
-// femto-tonnes). Two units a prefix apart give the same text.
+// The power of the prefix letter s begins with: a prefix letter before a unit symbol ("km",
+// "µs"), in a symbol that is not a unit of its own that would read as a prefix and another
+// unit: an entry of the tables ("cd", "Pl") or a unit outside them ("ft" is the foot, not
+// femto-tonnes). 0 for none.
+int32_t PrefixeEnTete(QStringView s);
+// The power of ten in front of a stored unit text ("10⁻⁷ J", "10³ m", "1E-2 m"): its
+// exponent into p and the position of the unit after it and its blank; 0 for none, -1 for one
+// that does not read.
+qsizetype PuissanceEnTete(QStringView texte, int32_t &p);
+// The unit text without its power of ten in front nor its prefix letter ("cm" gives "m",
+// "mmol/L" gives "mol/L", "10⁻⁷ J" gives "J"): two units a prefix or a factor apart give the
+// same text.
 QStringView SansPrefixe(QStringView s);
+// A written unit takes a prefix for a power of ten: its first symbol (after its own prefix)
+// stands alone before the end or a "/" (J, m/s, mol/L; not N.m, whose prefix would read as a
+// factor of its own, nor m², whose prefix the square would take), and is a unit that takes
+// one (not °C, h, Å, %, nor the number 1).
+bool PrendPrefixe(QStringView s);
 } // namespace uniteker

@@ -351,15 +351,47 @@ bool CommenceParPrefixe(QStringView s)
            CarDebutUnite.contains(s[1]);
 }
 
-QStringView SansPrefixe(QStringView s)
+int32_t PrefixeEnTete(QStringView s)
 {
     // Symbols outside the tables that the parser would read as a prefix before a unit of
     // theirs: the foot, the carat, the point or pint, the metric horsepower.
     static constexpr std::array<QStringView, 4> horsTables{u"ft", u"ct", u"pt", u"ch"};
-    if (!CommenceParPrefixe(s) || chercheTable(s) != nullptr ||
-        std::find(horsTables.begin(), horsTables.end(), s) != horsTables.end())
-        return s;
-    return s.mid(1);
+    if (!CommenceParPrefixe(s))
+        return 0;
+    qsizetype fin = 1;
+    while (fin < s.size() && estLettreAscii(s[fin]))
+        ++fin;
+    const QStringView symbole = s.left(fin);
+    if (chercheTable(symbole) != nullptr || std::find(horsTables.begin(), horsTables.end(), symbole) != horsTables.end())
+        return 0;
+    return PuissancePrefixe(s[0]);
+}
+
+qsizetype PuissanceEnTete(QStringView texte, int32_t &p)
+{
+    QString s = texte.toString();
+    return puissanceEnTete(s, p);
+}
+
+QStringView SansPrefixe(QStringView s)
+{
+    int32_t p = 0;
+    if (const qsizetype debut = PuissanceEnTete(s, p); debut > 0)
+        s = s.mid(debut);
+    return PrefixeEnTete(s) != 0 ? s.mid(1) : s;
+}
+
+bool PrendPrefixe(QStringView s)
+{
+    const qsizetype debut = PrefixeEnTete(s) != 0 ? 1 : 0;
+    qsizetype fin = debut;
+    while (fin < s.size() && (s[fin].isLetter() || s[fin] == u'\u00B0'))
+        ++fin;
+    if (fin == debut || (fin < s.size() && s[fin] != u'/'))
+        return false;
+    const Tunite *e = chercheTable(s.mid(debut, fin - debut));
+    return e != nullptr && e->nomUnite() != u"1" && e->DimensionPart == TdimensionPart{} &&
+           (e->sansDim == tuVide || e->sansDim == tuRadian) && !e->isCelsius && !e->UniteImposee;
 }
 
 } // namespace uniteker
