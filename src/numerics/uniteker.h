@@ -84,6 +84,16 @@ public:
 
     // --- display (never raises)
     QString NomAff(int32_t puissValeur);
+    // The text for values divided by 10^puissValeur carries a power of ten of its own
+    // ("10⁻⁴ J", "10³ g.cm²/s²"), where no prefix writes it.
+    bool FacteurDix(int32_t puissValeur);
+    // The one rule of every display of values with their unit (grids, results, axes, LaTeX):
+    // the power of ten by which values up to `grandeur` (in absolute value) are shown. p, the
+    // power the values call for (a multiple of 3), unless the unit's text would then carry a
+    // power of ten of its own beside the value's ("10³ 10⁻⁷ J", "10⁻⁴ J"): then the power
+    // that keeps the number between 1 and 999 and writes the unit with a prefix ("mJ"). p
+    // where no prefix writes it.
+    int32_t PuissanceValeur(double grandeur, int32_t p);
     // Percent, ppm and decibels take no prefix ("m%" reads back as metre·percent, "k%" and
     // "kdB" not at all), nor does a unit holding one (dB/m): their power of ten stays a
     // factor, or goes into the number.
@@ -131,6 +141,11 @@ private:
     void verifiePrefixeImpose();
     QString texteParties(bool latex) const;
     QString texteBase(bool latex) const;
+    // A text as written (typed, or imposed) for values divided by 10^puissValeur: its power
+    // of ten in front ("10⁻⁷ J", "1E-2 m") and the value's make one, written as a prefix
+    // where the text takes one ("mJ", "mm/s"), else as one factor. A text without a power
+    // in front stands as it is for 0.
+    QString texteEcrit(int32_t puissValeur, bool latex) const;
 };
 
 // Sets u's unit text as typed by the user; false when the parser cannot read it (the text
