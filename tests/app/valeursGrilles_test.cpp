@@ -186,6 +186,32 @@ TEST_F(GrilleVariab, OneValueShowsOnePowerOfTen)
     }
 }
 
+// Typed or read data in a unit written with a power of ten: a prefix where one exists, and
+// no cell with a second power of ten (10⁻⁷ J for 1836 and 11890 is mJ, with 0,1836 and 1,189).
+// What is typed in the column is read in the unit its heading shows; a typed text that is a
+// prefix ("10^3 m" is km) changes no number.
+TEST_F(GrilleVariab, TypedUnitsWithAPowerOfTenShowOnePowerOfTen)
+{
+    document(AcqClavier, {QStringLiteral("E:10^-7 J"), QStringLiteral("x:10^3 m")});
+    remplit(0, {1836, 11890});
+    remplit(1, {2.5, 12000});
+    montre(f->VariabSheet);
+    EXPECT_EQ(cellule(grille(), 1, 1), u"mJ");
+    EXPECT_EQ(cellule(grille(), 2, 1), u"0,1836");
+    EXPECT_EQ(cellule(grille(), 3, 1), u"1,189");
+    EXPECT_EQ(cellule(grille(), 1, 2), u"km");
+    EXPECT_EQ(cellule(grille(), 2, 2), u"2,500");
+    EXPECT_EQ(cellule(grille(), 3, 2), u"1,200·10⁴"); // in km, as typed: the unit's own prefix
+    tape(grille(), 2, 1, QStringLiteral("2"));          // 2 mJ
+    EXPECT_EQ(valeur(0, 0), 20000);
+    EXPECT_EQ(cellule(grille(), 2, 1), u"2,000");
+    f->DeltaItem->trigger(); // E's uncertainty is column 2, read in mJ too
+    tape(grille(), 2, 2, QStringLiteral("0,5"));
+    EXPECT_EQ((*pages[1]->IncertVar[0])[0], 5000);
+    tape(grille(), 2, 3, QStringLiteral("3"));
+    EXPECT_EQ(valeur(1, 0), 3);
+}
+
 TEST_F(GrilleVariab, TheEditorTakesNumbersAndTheFormatReadsThem)
 {
     document(AcqClavier, {QStringLiteral("x"), QStringLiteral("a:°")}, 2);
