@@ -65,6 +65,9 @@ public:
 
     // Automatic scaling and layout
     void ChercheMonde();
+    // World 0 takes the first curve's abscissa quantity; each Y world without one, its first
+    // curve's ordinate: the axes' labels and titles read their unit and format.
+    void LieAxes();
 
     // Painting on a surface of the given size: scaling, axes, curves, titles, overlays.
     void Draw(Tcanvas &surface, QSizeF taille);
