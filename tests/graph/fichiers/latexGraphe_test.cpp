@@ -153,6 +153,36 @@ TEST_F(LatexGraphe, DocumentWithItsGraphCompiles)
             QFile::copy(dossier.filePath(n), QDir(garde).filePath(n));
 }
 
+// An energy typed in 10⁻⁷ J (as computed from grams and centimetres): the picture's axis
+// in mJ, its data divided by the same factor, as on screen; never 10³ 10⁻⁷ J.
+TEST_F(LatexGraphe, AnAxisInAUnitWithAPowerOfTenTakesItsPrefix)
+{
+    const CodeGrandeur t = Exp(u"t"_s);
+    const CodeGrandeur e = Exp(u"E"_s);
+    grandeurs[t]->setNomUnite(u"s"_s);
+    grandeurs[e]->setNomUnite(u"10^-7 J"_s);
+    ASSERT_TRUE(NouvellePage());
+    Tpage &p = *pages[pageCourante];
+    p.SetNmes(7);
+    for (int i = 0; i < 7; ++i) {
+        (*p.ValeurVar[t])[i] = i;
+        (*p.ValeurVar[e])[i] = 9797.0 * i;
+    }
+    g.AjouteCourbe(p.ValeurVar[t], p.ValeurVar[e], 1, 7, grandeurs[t], grandeurs[e], pageCourante)->trace = {trPoint};
+    Peint();
+    TcontexteLatex contexte;
+    contexte.grapheVariab = [this](const QString &nom, QChar suffixe) { g.VersLatex(nom, suffixe); };
+    const QString nom = chemin(u"energie.tex"_s);
+    ExporteLatex(nom, TchoixLatex{}, contexte);
+    const QStringList lignes = QString::fromUtf8(Octets(nom)).split(u'\n');
+    EXPECT_EQ(lignes.filter(u",ylabel={"_s), QStringList{u",ylabel={E/\\si{\\milli J}}"_s});
+    const QStringList cotes = CotesNommes(nom);
+    ASSERT_EQ(cotes.size(), 1);
+    const QStringList points = QString::fromUtf8(Octets(chemin(cotes[0]))).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(points.isEmpty());
+    EXPECT_EQ(points.last(), u"6\t5.878"_s); // 58782·10⁻⁷ J in mJ
+}
+
 // Axis labels whose names and units hold characters LaTeX reads as commands or cannot set, a
 // page title that would write a file, a tangent's slope, and an export name with a quote:
 // the side files have names pgfplots opens, and the document compiles without running anything.
