@@ -184,6 +184,16 @@ TEST_F(GrilleVariab, OneValueShowsOnePowerOfTen)
             EXPECT_FALSE(cellule(grille(), r, 3).contains(u"·10")) << cellule(grille(), r, 3).toStdString();
         f->Memo->clear();
     }
+    // A derivative's unit, written m/s: its values with a prefix too (as the model's results
+    // show its uncertainty beside parameters in mm/s), never 24,43·10⁻³ m/s.
+    document(AcqClavier, {QStringLiteral("t:s"), QStringLiteral("x:m")});
+    remplit(0, {0, 1, 2, 3});
+    remplit(1, {0, 0.02443, 0.04886, 0.07329});
+    compile({QStringLiteral("v=diff(x,t)")});
+    Tgrandeur &v = *grandeurs[IndexNom(QStringLiteral("v"))];
+    ASSERT_EQ(v.nomUnite(), u"m/s");
+    ASSERT_TRUE(v.UniteImposee);
+    EXPECT_EQ(v.formatNomEtUnite(0.02443, false), u"v=24,43 mm/s");
 }
 
 // Typed or read data in a unit written with a power of ten: a prefix where one exists, and
