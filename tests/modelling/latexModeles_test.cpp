@@ -4,7 +4,6 @@
 #include "app/suppression.h"
 #include "app/valeurs.h"
 #include "views/exportLatexMenu.h"
-#include "files/printPdfU.h"
 
 #include <QFile>
 #include <QListWidget>
@@ -126,14 +125,7 @@ TEST_F(LatexModeles, AUnitWithAPowerOfTenShowsEachResultWithAPrefix)
         }
     }
 
-    // The report as "Exporter PDF" builds it in its editor.
-    QString pdf;
-    repondModal<TPrintPdfForm>([&pdf](TPrintPdfForm &form) {
-        form.TestBtnClick();
-        pdf = form.Editor->toPlainText();
-        form.reject();
-    });
-    fenetre->PrintPdfItem->trigger();
+    const QString pdf = RapportPdf(*fenetre);
     EXPECT_TRUE(pdf.contains(ecran.filter(QStringLiteral("a=")).value(0))) << pdf.toStdString();
     EXPECT_FALSE(puissanceDix(pdf)) << pdf.toStdString();
 }

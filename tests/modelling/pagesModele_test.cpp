@@ -2,7 +2,6 @@
 // tabs were visited and pages turned, the Graphe tab, its residuals and the PDF report show
 // each page's own parameters, curve and result lines.
 #include "modeles_fixture.h"
-#include "files/printPdfU.h"
 #include "graph/graphkerDessin.h"
 #include "numerics/affichenombre.h"
 #include "numerics/constmes.h"
@@ -223,17 +222,7 @@ protected:
                 << quand << " row " << i;
     }
     // The report as "Exporter PDF" builds it in its editor.
-    QString rapportPdf()
-    {
-        QString texte;
-        repondModal<TPrintPdfForm>([&texte](TPrintPdfForm &form) {
-            form.TestBtnClick();
-            texte = form.Editor->toPlainText();
-            form.reject();
-        });
-        fenetre->PrintPdfItem->trigger();
-        return texte;
-    }
+    QString rapportPdf() { return RapportPdf(*fenetre); }
 
     QTemporaryDir dossier;
 };

@@ -64,14 +64,19 @@ protected:
     {
         const CodeGrandeur t = Exp(u"t"_s);
         const CodeGrandeur x = Exp(u"x"_s);
+        return Points(t, x, 10, 2);
+    }
+    // t = i and y = pente·i on a page of n rows, plotted and painted; the export's context.
+    TcontexteLatex Points(CodeGrandeur t, CodeGrandeur y, int n, double pente)
+    {
         EXPECT_TRUE(NouvellePage());
         Tpage &p = *pages[pageCourante];
-        p.SetNmes(10);
-        for (int i = 0; i < 10; ++i) {
+        p.SetNmes(n);
+        for (int i = 0; i < n; ++i) {
             (*p.ValeurVar[t])[i] = i;
-            (*p.ValeurVar[x])[i] = 2 * i;
+            (*p.ValeurVar[y])[i] = pente * i;
         }
-        const auto courbe = g.AjouteCourbe(p.ValeurVar[t], p.ValeurVar[x], 1, 10, grandeurs[t], grandeurs[x], pageCourante);
+        const auto courbe = g.AjouteCourbe(p.ValeurVar[t], p.ValeurVar[y], 1, n, grandeurs[t], grandeurs[y], pageCourante);
         courbe->trace = {trPoint};
         Peint();
         TcontexteLatex contexte;
@@ -161,17 +166,7 @@ TEST_F(LatexGraphe, AnAxisInAUnitWithAPowerOfTenTakesItsPrefix)
     const CodeGrandeur e = Exp(u"E"_s);
     grandeurs[t]->setNomUnite(u"s"_s);
     grandeurs[e]->setNomUnite(u"10^-7 J"_s);
-    ASSERT_TRUE(NouvellePage());
-    Tpage &p = *pages[pageCourante];
-    p.SetNmes(7);
-    for (int i = 0; i < 7; ++i) {
-        (*p.ValeurVar[t])[i] = i;
-        (*p.ValeurVar[e])[i] = 9797.0 * i;
-    }
-    g.AjouteCourbe(p.ValeurVar[t], p.ValeurVar[e], 1, 7, grandeurs[t], grandeurs[e], pageCourante)->trace = {trPoint};
-    Peint();
-    TcontexteLatex contexte;
-    contexte.grapheVariab = [this](const QString &nom, QChar suffixe) { g.VersLatex(nom, suffixe); };
+    const TcontexteLatex contexte = Points(t, e, 7, 9797);
     const QString nom = chemin(u"energie.tex"_s);
     ExporteLatex(nom, TchoixLatex{}, contexte);
     const QStringList lignes = QString::fromUtf8(Octets(nom)).split(u'\n');
