@@ -1,14 +1,28 @@
 # Every connection of a signal to the program's own code goes through Commande, so that no
-# exception unwinds through Qt's code; so does every call that Qt's event loop makes later
-# (QMetaObject::invokeMethod, QTimer::singleShot) and every menu or tool action made with its
-# function (addAction(text, receiver, member) and the other overloads that take a receiver
-# or a functor). Read from the sources: the slot of each connect() and the function of each
-# such call (its last argument, the connection type and the shortcut aside) must be a
-# Commande(…), a name the same file made with "name = Commande(", or a slot of Qt's own
-# (&QDialog::reject…) that the receiver's class does not override: &QDialog::accept on a
-# dialog whose accept() is the program's own calls the program's code.
+# exception unwinds through Qt's code; so does every other call that Qt's event loop makes
+# later into a function the program hands it:
+#   connect(sender, signal, [receiver,] function)       the slot
+#   QMetaObject::invokeMethod(context, function, …)      its second argument
+#   QTimer::singleShot(time, [type,] [context,] function)
+#   timer.callOnTimeout([context,] function)
+#   addAction(text, [receiver,] function, [shortcut])    of menus, tool bars and widgets
+#   QShortcut(key, parent, [context,] function, [ambiguous function], [context kind])
+#   future.then / onFailed / onCanceled([context,] function)
+#   dialog.open(receiver, member)                        QFileDialog, QMessageBox…
+#   QDesktopServices::setUrlHandler(scheme, receiver, member)
+#   QFileDialog::getOpenFileContent(filter, function)
+# Each function (the connection type, timer type and shortcut aside) must be a Commande(…), a
+# name that the same file made from one ("name = Commande(", "name{Commande("), nullptr, or
+# a slot of Qt's own (&QDialog::reject…) that the receiver's class does not override. A class
+# overrides a slot however it declares it: override, final, virtual, as a slot, with no
+# keyword at all, or by defining it (TFenetre::accept); of the receiver "this", the classes of
+# the file, of its header and of every header they include, through the headers that those
+# include; of another receiver, any class of the sources. A member named by its text
+# (SLOT(…), "member") runs outside Commande whatever it is.
+# The sources are read as the compiler reads their tokens: blanks, line breaks and comments
+# may lie between them ("connect (", "connect /* … */ ("); a text within quotes is no call.
 #   cmake -DSOURCES=<src folder> -P commandes.cmake
-# Prints every other connection, and every such call whose arguments do not close, and fails
+# Prints every other function, and every such call whose arguments do not close, and fails
 # when there is one.
 
 cmake_minimum_required(VERSION 3.25)
@@ -75,63 +89,191 @@ function(arguments_appel texte resultat longueur ferme)
   set(${ferme} ${fin} PARENT_SCOPE)
 endfunction()
 
-# The names of the member functions that <texte> declares "override" (or "virtual"), in
-# <resultat>.
-function(surcharges texte resultat)
-  set(noms "")
-  string(REGEX MATCHALL "[A-Za-z_][A-Za-z0-9_]*\\([^();{}]*\\)[^;{}()]*override" declarations "${texte}")
-  string(REGEX MATCHALL "virtual[^;{}()]*[^A-Za-z0-9_][A-Za-z_][A-Za-z0-9_]*\\(" virtuelles "${texte}")
-  foreach(d IN LISTS declarations virtuelles)
-    string(REGEX REPLACE "^virtual[^;{}()]*[^A-Za-z0-9_]([A-Za-z_][A-Za-z0-9_]*)\\($" "\\1" d "${d}")
-    string(REGEX REPLACE "\\(.*" "" d "${d}")
-    list(APPEND noms "${d}")
-  endforeach()
-  list(REMOVE_DUPLICATES noms)
-  set(${resultat} "${noms}" PARENT_SCOPE)
+# The text of a source as the compiler reads its tokens, line for line (each line break stays
+# where it was): the texts of string and character literals emptied (""), comments out (a
+# block comment leaves its line breaks), and no blank or line break between a name and the
+# parenthesis that follows it, nor around "::". A line comment ends at its line's end, or at
+# a "*/" (the end of a block comment that holds "http://…"): what follows such a "*/" on a
+# line comment would be read as code, never hidden.
+string(ASCII 2 FinBloc)
+function(texte_code texte resultat)
+  string(REGEX REPLACE "\"([^\"\\\\\n]|\\\\.)*\"|'([^'\\\\\n]|\\\\.)*'" "\"\"" texte "${texte}")
+  string(REPLACE "*/" "${FinBloc}" texte "${texte}")
+  string(REGEX REPLACE "//[^\n${FinBloc}]*|/\\*[^\n${FinBloc}]*${FinBloc}" "" texte "${texte}")
+  # What stays of block comments spans lines: each becomes its line breaks.
+  set(code "")
+  while(TRUE)
+    string(FIND "${texte}" "/*" debut)
+    if(debut LESS 0)
+      break()
+    endif()
+    string(SUBSTRING "${texte}" 0 ${debut} avant)
+    math(EXPR debut "${debut} + 2")
+    string(SUBSTRING "${texte}" ${debut} -1 texte)
+    string(FIND "${texte}" "${FinBloc}" fin)
+    if(fin LESS 0)
+      set(commentaire "${texte}")
+      set(texte "")
+    else()
+      string(SUBSTRING "${texte}" 0 ${fin} commentaire)
+      math(EXPR fin "${fin} + 1")
+      string(SUBSTRING "${texte}" ${fin} -1 texte)
+    endif()
+    string(REGEX REPLACE "[^\n]+" "" sauts "${commentaire}")
+    string(APPEND code "${avant} ${sauts}")
+  endwhile()
+  string(APPEND code "${texte}")
+  string(REPLACE "${FinBloc}" " " code "${code}")
+  string(REGEX REPLACE "[ \t]*::[ \t]*" "::" code "${code}")
+  string(REGEX REPLACE "([A-Za-z0-9_])[ \t]*\n([ \t\n]*)\\(" "\\1(\n\\2" code "${code}")
+  string(REGEX REPLACE "([A-Za-z0-9_])[ \t]+\\(" "\\1(" code "${code}")
+  # A shortcut made as a variable, or through make_unique, reads as its constructor.
+  string(REGEX REPLACE "QShortcut[ \t]+[A-Za-z_][A-Za-z0-9_]*[ \t]*\\(" "QShortcut(" code "${code}")
+  string(REGEX REPLACE "<[ \t]*QShortcut[ \t]*>\\(" " QShortcut(" code "${code}")
+  set(${resultat} "${code}" PARENT_SCOPE)
 endfunction()
 
-# The sources, their comments out: those of a line without quotes before them (a "//" of a
-# text stays). The member functions that each file overrides, and that any file does.
+# Whether the code <texte> declares or defines a function <nom>, in any form: a name of that
+# function after a type ("void reject(", "bool TFenetre::reject("), but after a keyword that
+# makes it a call ("return reject(", "emit reject(").
+function(declare texte nom resultat)
+  set(${resultat} FALSE PARENT_SCOPE)
+  string(FIND "${texte}" "${nom}(" p)
+  if(p LESS 0)
+    return()
+  endif()
+  string(REGEX MATCHALL "[A-Za-z_][A-Za-z0-9_]*[ \t\n&*>]+([A-Za-z_][A-Za-z0-9_]*::)*${nom}\\(" trouves "${texte}")
+  foreach(t IN LISTS trouves)
+    string(REGEX MATCH "^[A-Za-z_][A-Za-z0-9_]*" mot "${t}")
+    if(NOT mot MATCHES "^(return|else|do|case|goto|throw|new|delete|emit|Q_EMIT|co_return|co_await|co_yield|and|or|not|xor|sizeof|alignof|typeid|decltype|noexcept)$")
+      set(${resultat} TRUE PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  set(${resultat} FALSE PARENT_SCOPE)
+endfunction()
+
+# The sources as code; the headers of the sources that each includes ("x/y.h" from the
+# sources' folder, or beside the file).
 file(GLOB_RECURSE fichiers "${SOURCES}/*.h" "${SOURCES}/*.cpp")
 list(SORT fichiers)
-set(surchargesPartout "")
 foreach(fichier IN LISTS fichiers)
   file(READ "${fichier}" texte)
-  string(REGEX REPLACE "(^|\n)([^\n\"]*)//[^\n]*" "\\1\\2" texte "${texte}")
-  string(REGEX REPLACE "/\\*([^*]|\\*+[^*/])*\\*+/" "" texte "${texte}")
-  set("texte_${fichier}" "${texte}")
-  surcharges("${texte}" noms)
-  set("surcharges_${fichier}" "${noms}")
-  list(APPEND surchargesPartout ${noms})
+  get_filename_component(dossier "${fichier}" DIRECTORY)
+  string(REGEX MATCHALL "#[ \t]*include[ \t]*\"[^\"\n]+\"" inclus "${texte}")
+  set(entetes "")
+  foreach(i IN LISTS inclus)
+    string(REGEX REPLACE "^#[ \t]*include[ \t]*\"([^\"\n]+)\"$" "\\1" i "${i}")
+    foreach(chemin IN ITEMS "${SOURCES}/${i}" "${dossier}/${i}")
+      get_filename_component(chemin "${chemin}" ABSOLUTE)
+      if(chemin IN_LIST fichiers)
+        list(APPEND entetes "${chemin}")
+        break()
+      endif()
+    endforeach()
+  endforeach()
+  set("inclus_${fichier}" "${entetes}")
+  texte_code("${texte}" code)
+  set("code_${fichier}" "${code}")
 endforeach()
 
+# The file, its header and the headers of the sources that they include, however deep.
+function(inclusions fichier resultat)
+  string(REGEX REPLACE "\\.cpp$" ".h" entete "${fichier}")
+  set(liste "")
+  set(nouveaux "${fichier}" "${entete}")
+  while(nouveaux)
+    set(suivants "")
+    foreach(f IN LISTS nouveaux)
+      if(DEFINED "vu_${f}" OR NOT DEFINED "code_${f}")
+        continue()
+      endif()
+      set("vu_${f}" TRUE)
+      list(APPEND liste "${f}")
+      list(APPEND suivants ${inclus_${f}})
+    endforeach()
+    set(nouveaux ${suivants})
+  endwhile()
+  set(${resultat} "${liste}" PARENT_SCOPE)
+endfunction()
+
+# Whether the class of the receiver declares <nom>: for "this", a class of the inclusions of
+# the file; for another receiver, any class of the sources. The answers are kept for the run.
+function(recepteur_declare fichier recepteur nom resultat)
+  if(recepteur STREQUAL "this")
+    set(cle "${fichier}")
+  else()
+    set(cle "partout")
+  endif()
+  get_property(trouve GLOBAL PROPERTY "recepteur_${cle}_${nom}" SET)
+  if(NOT trouve)
+    if(recepteur STREQUAL "this")
+      inclusions("${fichier}" aVoir)
+    else()
+      set(aVoir ${fichiers})
+    endif()
+    set(trouve FALSE)
+    foreach(f IN LISTS aVoir)
+      get_property(d GLOBAL PROPERTY "declare_${f}_${nom}" SET)
+      if(NOT d)
+        declare("${code_${f}}" "${nom}" d)
+        set_property(GLOBAL PROPERTY "declare_${f}_${nom}" ${d})
+      endif()
+      get_property(d GLOBAL PROPERTY "declare_${f}_${nom}")
+      if(d)
+        set(trouve TRUE)
+        break()
+      endif()
+    endforeach()
+    set_property(GLOBAL PROPERTY "recepteur_${cle}_${nom}" ${trouve})
+  endif()
+  get_property(trouve GLOBAL PROPERTY "recepteur_${cle}_${nom}")
+  set(${resultat} ${trouve} PARENT_SCOPE)
+endfunction()
+
+# Whether the function argument <fonction> (blanks out) of a call <appelQt> of the file, whose
+# receiver is <recepteur> and whose argument count is <nArguments>, runs under Commande.
+function(sous_commande fichier appelQt fonction recepteur nArguments resultat)
+  set(${resultat} TRUE PARENT_SCOPE)
+  set(code "${code_${fichier}}")
+  if(fonction MATCHES "^Commande\\(" OR fonction MATCHES "^(nullptr|NULL|0)$")
+    return()
+  endif()
+  # addAction(icon, text): no function.
+  if(appelQt STREQUAL "addAction" AND fonction MATCHES "^(u?\"|QStringLiteral\\(|QString|tr\\(|constmes::)")
+    return()
+  endif()
+  if(fonction MATCHES "^&Q[A-Za-z0-9_]*::([A-Za-z0-9_]+)$")
+    recepteur_declare("${fichier}" "${recepteur}" "${CMAKE_MATCH_1}" surcharge)
+    if(NOT surcharge)
+      return()
+    endif()
+  elseif(fonction MATCHES "^[A-Za-z_][A-Za-z0-9_]*$")
+    if(code MATCHES "[^A-Za-z0-9_]${fonction}[ \t\n]*(=[ \t\n]*|[({][ \t\n]*)Commande\\(")
+      return()
+    endif()
+    # addAction(icon, name): a name that no lambda of the file holds is the text.
+    if(appelQt STREQUAL "addAction" AND nArguments EQUAL 2 AND
+        NOT code MATCHES "[^A-Za-z0-9_]${fonction}[ \t\n]*=[ \t\n]*\\[")
+      return()
+    endif()
+  endif()
+  set(${resultat} FALSE PARENT_SCOPE)
+endfunction()
+
+set(appelsQt connect invokeMethod singleShot callOnTimeout addAction QShortcut then onFailed onCanceled
+             open setUrlHandler getOpenFileContent)
+list(JOIN appelsQt "|" motifAppels)
 set(fautes "")
 foreach(fichier IN LISTS fichiers)
   file(RELATIVE_PATH nomFichier "${SOURCES}" "${fichier}")
-  set(texte "${texte_${fichier}}")
-  if(NOT texte MATCHES "(connect|invokeMethod|singleShot|addAction)\\(")
+  set(texte "${code_${fichier}}")
+  if(NOT texte MATCHES "(^|[^A-Za-z0-9_])(${motifAppels})\\(")
     continue()
   endif()
-  # What the receiver "this" overrides: the file's classes, those of its header and of the
-  # headers of the sources that it includes.
-  string(REGEX REPLACE "\\.cpp$" ".h" entete "${fichier}")
-  set(surchargesThis ${surcharges_${fichier}} ${surcharges_${entete}})
-  string(REGEX MATCHALL "#include \"[^\"]+\"" inclus "${texte}")
-  foreach(i IN LISTS inclus)
-    string(REGEX REPLACE "#include \"([^\"]+)\"" "${SOURCES}/\\1" i "${i}")
-    list(APPEND surchargesThis ${surcharges_${i}})
-  endforeach()
-  foreach(appelQt IN ITEMS connect invokeMethod singleShot addAction)
+  foreach(appelQt IN LISTS appelsQt)
   set(ligne 1)
   set(reste "${texte}")
-  # connect(sender, signal, receiver, slot): a call of fewer arguments is no connection;
-  # invokeMethod(context, function), singleShot(time, function) and addAction(text, function)
-  # take two at least.
-  if(appelQt STREQUAL "connect")
-    set(minimum 3)
-  else()
-    set(minimum 2)
-  endif()
   string(LENGTH "${appelQt}" longueurNom)
   while(TRUE)
     string(FIND "${reste}" "${appelQt}(" position)
@@ -163,61 +305,93 @@ foreach(fichier IN LISTS fichiers)
       list(APPEND fautes "${nomFichier}:${ligne}: the arguments of ${appelQt}( do not close")
       continue()
     endif()
-    list(LENGTH arguments nArguments)
-    if(nArguments LESS minimum)
-      continue() # not a connection of a signal
-    endif()
-    # The slot: the last argument, the connection type and the shortcut of an action aside.
-    set(rang -1)
-    while(TRUE)
-      list(GET arguments ${rang} slot)
-      string(STRIP "${slot}" slot)
-      math(EXPR restants "${nArguments} + ${rang}")
-      if(restants GREATER 0 AND (slot MATCHES "^Qt::[A-Za-z]*Connection$" OR
-          (appelQt STREQUAL "addAction" AND slot MATCHES "^(QKeySequence|Qt::(CTRL|ALT|SHIFT|META|Key_|[A-Za-z]*Modifier))")))
-        math(EXPR rang "${rang} - 1")
-        continue()
-      endif()
-      break()
-    endwhile()
-    string(REGEX REPLACE "[ \t\n]+" " " slot "${slot}")
-    if(slot MATCHES "^Commande\\(")
-      continue()
-    endif()
-    # addAction(icon, text): no function.
-    if(appelQt STREQUAL "addAction" AND
-        slot MATCHES "^(u?\"|QStringLiteral\\(|QString|tr\\(|constmes::)")
-      continue()
-    endif()
-    if(slot MATCHES "^&Q[A-Za-z0-9_]*::([A-Za-z0-9_]+)$")
-      # Qt's own slot, unless the receiver's class overrides it: the receiver "this" is one
-      # of the file's classes; of another receiver, any class of the sources might be.
-      set(membre "${CMAKE_MATCH_1}")
-      math(EXPR rangRecepteur "${rang} - 1")
-      list(GET arguments ${rangRecepteur} recepteur)
-      string(STRIP "${recepteur}" recepteur)
-      if(recepteur STREQUAL "this")
-        set(surchargesRecepteur ${surchargesThis})
+    # The arguments with their blanks out; the connection type, the timer type's context
+    # kind and the action's shortcut at the end aside.
+    set(args "")
+    foreach(a IN LISTS arguments)
+      string(REGEX REPLACE "[ \t\n]+" "" a "${a}")
+      string(REPLACE ";" "\\;" a "${a}")
+      list(APPEND args "${a}")
+    endforeach()
+    list(LENGTH args n)
+    while(n GREATER 1)
+      list(GET args -1 dernier)
+      if(dernier MATCHES "^Qt::[A-Za-z]*(Connection|Shortcut)$" OR
+          (appelQt STREQUAL "addAction" AND dernier MATCHES "^(QKeySequence|Qt::(CTRL|ALT|SHIFT|META|Key_|[A-Za-z]*Modifier))"))
+        list(POP_BACK args)
+        math(EXPR n "${n} - 1")
       else()
-        set(surchargesRecepteur ${surchargesPartout})
+        break()
       endif()
-      if(NOT membre IN_LIST surchargesRecepteur)
-        continue()
+    endwhile()
+    # The ranks (from 1) of the functions that the call hands to Qt.
+    set(rangs "")
+    if(appelQt STREQUAL "connect")
+      if(n GREATER_EQUAL 3) # fewer: no connection of a signal
+        set(rangs ${n})
+      endif()
+    elseif(appelQt MATCHES "^(invokeMethod|getOpenFileContent)$")
+      if(n GREATER_EQUAL 2)
+        set(rangs 2)
+      endif()
+    elseif(appelQt STREQUAL "setUrlHandler")
+      if(n GREATER_EQUAL 3)
+        set(rangs 3)
+      endif()
+    elseif(appelQt STREQUAL "open")
+      # QFile::open(mode), open(descriptor, mode): no function; a dialog's open(receiver,
+      # member) names one by its text.
+      if(n EQUAL 2)
+        list(GET args 1 membre)
+        if(membre MATCHES "^(SLOT|SIGNAL)\\(|^\"")
+          set(rangs 2)
+        endif()
+      endif()
+    elseif(appelQt STREQUAL "QShortcut")
+      # (key, parent, function) or (key, parent, context, function[, ambiguous function]),
+      # (key, parent, member[, ambiguous member]).
+      if(n EQUAL 3)
+        set(rangs 3)
+      elseif(n GREATER 3)
+        list(GET args 2 troisieme)
+        if(troisieme MATCHES "^(SLOT|SIGNAL)\\(|^\"")
+          list(APPEND rangs 3)
+        endif()
+        foreach(r RANGE 4 ${n})
+          list(APPEND rangs ${r})
+        endforeach()
+      endif()
+    elseif(appelQt STREQUAL "singleShot" OR appelQt STREQUAL "addAction")
+      if(n GREATER_EQUAL 2)
+        set(rangs ${n})
+      endif()
+    else() # callOnTimeout, then, onFailed, onCanceled
+      if(n GREATER_EQUAL 1)
+        set(rangs ${n})
       endif()
     endif()
-    if(slot MATCHES "^[A-Za-z_][A-Za-z0-9_]*$")
-      if(texte MATCHES "[^A-Za-z0-9_]${slot} = Commande\\(")
-        continue()
+    foreach(r IN LISTS rangs)
+      math(EXPR i "${r} - 1")
+      list(GET args ${i} fonction)
+      set(recepteur "")
+      if(i GREATER 0)
+        math(EXPR i "${i} - 1")
+        list(GET args ${i} recepteur)
       endif()
-      # addAction(icon, name): a name that no lambda of the file holds is the text.
-      if(appelQt STREQUAL "addAction" AND nArguments EQUAL 2 AND
-          NOT texte MATCHES "[^A-Za-z0-9_]${slot} = \\[")
-        continue()
+      sous_commande("${fichier}" "${appelQt}" "${fonction}" "${recepteur}" ${n} bon)
+      if(NOT bon)
+        math(EXPR i "${r} - 1")
+        list(GET arguments ${i} court)
+        string(STRIP "${court}" court)
+        string(REGEX REPLACE "[ \t\n]+" " " court "${court}")
+        string(REGEX REPLACE ";.*" "" court "${court}")
+        string(SUBSTRING "${court}" 0 70 court)
+        if(court MATCHES "^\"")
+          set(court "a member named by its text")
+        endif()
+        list(APPEND fautes "${nomFichier}:${ligne}: ${court}")
       endif()
-    endif()
-    string(REGEX REPLACE ";.*" "" court "${slot}")
-    string(SUBSTRING "${court}" 0 70 court)
-    list(APPEND fautes "${nomFichier}:${ligne}: ${court}")
+    endforeach()
   endwhile()
   endforeach()
 endforeach()

@@ -247,9 +247,8 @@ void TArduinoForm::FormClose()
     if (tempsActif)
         StopBtnClick(); // the sweep ends as "Stop" ends it: shown again, the window offers a new one
     tempsActif = false;
-    TimerAcq->stop();
     TimerGraphe->stop();
-    VoieSerie->Ferme();
+    fermeVoie();
     EcritReglages();
     DocumentApresAcquisition();
 }
@@ -288,10 +287,17 @@ void TArduinoForm::AppliqueMode()
 
 void TArduinoForm::OuvreVoie()
 {
-    if (!VoieSerie->Active() && !VoieSerie->DeviceName.isEmpty() && !VoieSerie->Ouvre())
-        AfficheErreur(constmes::ProblemeVoieSerie);
-    if (!VoieSerie->Active())
+    if (!VoieSerie->Active()) {
+        // A port opened again reads a new board's values, or none: nothing read before is
+        // current any more.
+        oublieLigne();
+        if (!VoieSerie->DeviceName.isEmpty() && !VoieSerie->Ouvre())
+            AfficheErreur(constmes::ProblemeVoieSerie);
+    }
+    if (!VoieSerie->Active()) {
+        StartBtn->setEnabled(false);
         return;
+    }
     chaineLue.clear();
     enAttente_.clear();
     VoieSerie->Clear();
@@ -359,13 +365,30 @@ void TArduinoForm::repaint_() { PaintBox->update(); }
 
 void TArduinoForm::intervalleLecture() { TimerAcq->setInterval(VoieSerie->Vitesse == VitesseLente ? 20 : 2); }
 
-void TArduinoForm::erreurLecture()
+void TArduinoForm::fermeVoie()
 {
     TimerAcq->stop();
-    tempsActif = false;
     VoieSerie->Ferme();
-    StopBtn->setEnabled(false);
     StartBtn->setEnabled(false);
+    StopBtn->setEnabled(false);
+    oublieLigne();
+}
+
+void TArduinoForm::oublieLigne()
+{
+    liste.clear();
+    NbreColonnes = -1;
+    chaineLue.clear();
+    enAttente_.clear();
+    for (int k = 1; k < int(grapheA->monde.size()); ++k)
+        grapheA->monde[std::size_t(k)]->valeurC = NAN;
+    TimerGrapheTimer(); // no label keeps a value of the line forgotten
+}
+
+void TArduinoForm::erreurLecture()
+{
+    tempsActif = false;
+    fermeVoie();
     ToolsBtn->setEnabled(true);
     AfficheErreur(constmes::VerifierVoieSerie);
 }
@@ -381,8 +404,6 @@ void TArduinoForm::TimerAcqTimer()
             throw EMesuriel(constmes::VerifierVoieSerie);
         DecodeOctets(octets);
     } catch (const Exception &) {
-        enAttente_.clear();
-        chaineLue.clear();
         erreurLecture();
         return;
     }
@@ -463,9 +484,7 @@ void TArduinoForm::TraiteLigne(const QString &ligne)
     liste = DecoupeLigne(ligne);
     if (liste.isEmpty())
         return;
-    // With the board's clock, the first field of a temporal line is its time, no channel.
-    const bool champTemps = tempsArduino && !pointparpoint;
-    NbreColonnes = std::min(int(liste.size()) - (champTemps ? 1 : 0), 6);
+    NbreColonnes = std::min(int(liste.size()) - (champTemps() ? 1 : 0), 6);
     if (pointparpoint) {
         grapheA->monde[0]->valeurC = indiceCourant;
         for (int i = 1; i <= 6; ++i)
@@ -487,7 +506,7 @@ void TArduinoForm::AjoutePointTemporel()
         return;
     std::array<double, 7> valeurs{};
     try {
-        if (tempsArduino) {
+        if (champTemps()) {
             NbreColonnes = std::min(int(liste.size()) - 1, 6);
             for (int k = 0; k <= NbreColonnes; ++k)
                 valeurs[std::size_t(k)] = ChaineVersReel(liste[k]);
@@ -662,7 +681,10 @@ void TArduinoForm::StartBtnClick()
     grapheA->indexRoll = 0;
     if (pointparpoint) {
         grapheA->monde[0]->valeurC = indiceCourant;
-        if (indiceCourant < NbreMaxPointsArduino) {
+        // Only the values of a line the open port brought are recorded.
+        if (NbreColonnes < 1)
+            AfficheErreur(constmes::AucuneLigneRecue);
+        else if (indiceCourant < NbreMaxPointsArduino) {
             rangePoint(indiceCourant, false);
             ++indiceCourant;
             nonTransferes_ = true;
@@ -737,7 +759,7 @@ void TArduinoForm::TimerGrapheTimer()
 {
     for (int i = 1; i <= 6; ++i) {
         QString texte;
-        const int champ = tempsArduino ? i : i - 1;
+        const int champ = champTemps() ? i : i - 1;
         if (i <= NbreColonnes && champ < liste.size()) {
             const TmondeArduino &m = *grapheA->monde[std::size_t(i)];
             texte = m.nom + u'=' + liste[champ] + u' ' + m.unite;
@@ -792,10 +814,8 @@ void TArduinoForm::PaintBoxPaint(Tcanvas &canvas)
 void TArduinoForm::ToolsBtnClick()
 {
     tempsActif = false;
-    StopBtn->setEnabled(false);
-    TimerAcq->stop();
     TimerGraphe->stop();
-    VoieSerie->Ferme();
+    fermeVoie();
     ListeVoies();
     if (SerialDevices.isEmpty()) {
         AfficheErreur(constmes::PasDeVoieSerie);

@@ -115,6 +115,13 @@ private:
     void majBoutonsEnvoi();
     void intervalleLecture();
     void erreurLecture();
+    // The port closed: nothing is read, "Acquisition" has nothing to record.
+    void fermeVoie();
+    // The last line read belongs to the port's opening that read it: its values go.
+    void oublieLigne();
+    // With the board's clock, the first field of a temporal line is its time, no channel;
+    // a point-by-point line has none (the temporal options do not act there).
+    bool champTemps() const { return tempsArduino && !pointparpoint; }
     void finBalayage(double temps);
     // A threshold trigger waits for its crossing.
     bool attendSeuil() const;

@@ -784,11 +784,13 @@ void TffmpegForm::FinChrono()
         AfficheErreur(erreur);
         return;
     }
-    if (ChronoForm == nullptr) {
+    const bool nouvelle = ChronoForm == nullptr;
+    if (nouvelle)
         ChronoForm = new TChronoForm(this);
+    const QSize avant = ChronoForm->size();
+    ChronoForm->MontreImage(QImage(nomFichierChrono));
+    if (nouvelle || ChronoForm->size() != avant) // a picture turned another way
         CentreFiche(ChronoForm);
-    }
-    ChronoForm->Image->setPixmap(QPixmap::fromImage(QImage(nomFichierChrono)));
     if (!ChronoForm->isVisible())
         ChronoForm->show();
 }

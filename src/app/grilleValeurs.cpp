@@ -295,6 +295,17 @@ void TgrilleValeurs::AnnuleEdition()
         QTableView::closeEditor(editeur, QAbstractItemDelegate::RevertModelCache);
 }
 
+void TgrilleValeurs::TermineEdition()
+{
+    if (QLineEdit *editeur = Editeur())
+        commitData(editeur);
+    // The entry's refresh may have closed it already; no cell is opened after it.
+    if (QLineEdit *editeur = Editeur())
+        closeEditor(editeur, QAbstractItemDelegate::NoHint);
+    if (modele_ != nullptr)
+        modele_->ligneSuivante = -1;
+}
+
 int TgrilleValeurs::ColonneCourante() const
 {
     return currentIndex().isValid() ? currentIndex().column() + 1 : 0;

@@ -97,6 +97,8 @@ public:
     bool EnEdition() const { return state() == EditingState; }
     // Closes an open editor without storing its text.
     void AnnuleEdition();
+    // Stores the text of an open editor, as Enter would, and closes it where it stands.
+    void TermineEdition();
     // Grid coordinates of the cell with the focus, and the rows of the selection.
     int ColonneCourante() const;
     int LigneCourante() const;

@@ -577,7 +577,8 @@ void TFMesurielMain::WMMesMaj(TtypeMaj typeMaj)
     }
     if (estCode(typeMaj, {ListeGrandeurs, NouvellesDonnees, NomGrandeur}))
         FValeurs->RemplitListeGrandeurs();
-    if (WindowTab->currentWidget() == StatTab)
+    // A closed document's statistics settings go with it, whichever tab is in front.
+    if (WindowTab->currentWidget() == StatTab || typeMaj == TtypeMaj::DocumentFerme)
         ServiceVues().MajStatistique(typeMaj);
     ServiceVues().MajFourier(typeMaj);
     // A closed document leaves nothing in the parameters graph, shown or not: its annotations
@@ -839,11 +840,15 @@ bool TFMesurielMain::DemandeSauvegarde()
 }
 
 // The expressions typed since the document was read or saved are changes too, before any
-// compilation counts them.
+// compilation counts them; so is a value typed in a grid and not yet entered, which is
+// entered first.
 bool TFMesurielMain::documentModifie()
 {
-    if (FValeurs != nullptr && FValeurs->MemoDiffere())
-        ModifFichier = true;
+    if (FValeurs != nullptr) {
+        FValeurs->TermineSaisies();
+        if (FValeurs->MemoDiffere())
+            ModifFichier = true;
+    }
     return ModifFichier;
 }
 

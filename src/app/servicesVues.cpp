@@ -60,8 +60,12 @@ void TserviceModelisation::ChargeModeleDocument()
 
 void TserviceModelisation::RazGrapheEtModele()
 {
-    if (GrapheVariab != nullptr)
+    if (GrapheVariab != nullptr) {
         GrapheVariab->Reset();
+        // The grid and the other options of the closed document's graph go with it: the
+        // next starts with the user's own.
+        GrapheVariab->OptionGraphe = ReglagesGraphe.OptionGrapheDefaut;
+    }
     if (FMesurielMain != nullptr)
         FMesurielMain->majFichierEnCours = true;
 }

@@ -228,6 +228,12 @@ bool TFValeurs::eventFilter(QObject *objet, QEvent *event)
 
 // --- the grids
 
+void TFValeurs::TermineSaisies()
+{
+    for (TgrilleValeurs *grille : {GridVariab, GridParam})
+        grille->TermineEdition();
+}
+
 void TFValeurs::TraceGridVariab()
 {
     if (!GridVariab->isVisible())

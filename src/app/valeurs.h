@@ -60,6 +60,9 @@ public:
     bool MemoDiffere() const;
 
     // --- grids
+    // A value typed and not yet entered is entered, as Enter would (before the document
+    // is saved or closed).
+    void TermineSaisies();
     void GridVariabFixedCellClick(int c);
     void DelSelectItemClick();
     void RazBtnClick();

@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <optional>
 #include <utility>
 
@@ -106,7 +107,11 @@ void modelisation()
         Tpage *page = pages[std::size_t(j)];
         if (page == nullptr || !page->Active)
             continue;
-        AjouteTexteLatex(EchappeLatex(page->TitrePage()));
+        // Each title starts a paragraph of its own, none indented: the first one no more than
+        // those that follow a list.
+        if (!ListeLatex.last().isEmpty())
+            AjouteLigneLatex(QString());
+        AjouteLigneLatex(QStringLiteral("\\noindent ") + TexteUtilisateurLatex(page->TitrePage()));
         // The results in LaTeX form from modelling; else the display lines, as plain text.
         const bool latex = MajResultatLatex(j);
         if (page->TexteResultatModele.isEmpty())
@@ -341,27 +346,29 @@ namespace {
 // another user put there may be of any size.
 constexpr qint64 octetsTexteMax = qint64(1) << 20;
 
-// The text of the file nom, its first octetsTexteMax bytes (entier: all of it); empty when it
-// is not a file that can be read. One that another program keeps locked, or that a killed
-// save left incomplete, is taken as one not read whole: it may name any side file.
+// The first bytes of the file nom, at most limite (entier: all of it); none when it is not a
+// file that can be read. One that another program keeps locked, or that a killed save left
+// incomplete, is taken as one not read whole: it may name any side file.
 struct TtexteLu
 {
-    QString texte;
+    QByteArray octets;
     bool entier = true;
 };
-TtexteLu texteFichier(const QString &nom)
+TtexteLu octetsFichier(const QString &nom, qint64 limite = octetsTexteMax)
 {
     QFile f(nom);
     try {
         if (!QFileInfo(nom).isFile() || !OuvreLecture(f))
             return {};
     } catch (const EMesuriel &) {
-        return {QString(), false};
+        return {QByteArray(), false};
     }
-    const QByteArray octets = f.read(octetsTexteMax + 1);
-    return {QString::fromUtf8(octets.first(std::min(octets.size(), qsizetype(octetsTexteMax)))),
-            octets.size() <= octetsTexteMax};
+    QByteArray octets = f.read(limite + 1);
+    const bool entier = octets.size() <= limite;
+    octets.truncate(qsizetype(std::min<qint64>(octets.size(), limite)));
+    return {std::move(octets), entier};
 }
+QString texteFichier(const QString &nom) { return QString::fromUtf8(octetsFichier(nom).octets); }
 
 // The side files that a LaTeX text names as the graphs name them ("{name.txt};").
 QStringList referencesCote(const QString &texte)
@@ -490,7 +497,7 @@ struct TcotesEcrits
 TcotesEcrits cotesEcrits(const QString &nom)
 {
     // Of a file longer than what is read, the names read: fewer side files removed, never more.
-    const QString texte = texteFichier(nom).texte;
+    const QString texte = texteFichier(nom);
     TcotesEcrits c{marqueEcrite(texte), {}};
     if (c.marque.isEmpty() || c.marque == MarqueLatex)
         return {};
@@ -500,29 +507,58 @@ TcotesEcrits cotesEcrits(const QString &nom)
     return c;
 }
 
+// What the scans of the folder's LaTeX files cost an export in all, from the first file read:
+// any user who may write in the folder may put thousands of files there, or keep them locked.
+// Past it, the files not read are taken to name every side file: nothing is removed for them.
+struct TcoutScan
+{
+    static constexpr std::chrono::seconds dureeMax{5};
+    static constexpr qint64 octetsMax = qint64(16) << 20;
+    std::optional<std::chrono::steady_clock::time_point> fin;
+    qint64 octets = octetsMax; // still to read
+};
+
 // The LaTeX files of a folder, read once when first asked: a side file that any of them
 // names, however (a copy the user kept, \input in notes of their own), is theirs.
 class TlatexDossier
 {
 public:
-    explicit TlatexDossier(const QDir &dossier) : dossier_(dossier) {}
+    TlatexDossier(const QDir &dossier, TcoutScan &budget) : dossier_(dossier), budget_(budget) {}
     bool Nomme(const QString &cote)
     {
-        if (!textes_) {
-            textes_.emplace();
-            for (const QString &n : dossier_.entryList({QStringLiteral("*.tex")}, QDir::Files | QDir::Hidden)) {
-                TtexteLu t = texteFichier(dossier_.filePath(n));
-                toutNomme_ = toutNomme_ || !t.entier; // a file longer than what is read may name any
-                textes_->append(std::move(t.texte));
-            }
-        }
+        if (!textes_)
+            lit();
+        const QByteArray nom = cote.toUtf8();
         return toutNomme_
-               || std::any_of(textes_->begin(), textes_->end(), [&](const QString &t) { return t.contains(cote); });
+               || std::any_of(textes_->begin(), textes_->end(), [&](const QByteArray &t) { return t.contains(nom); });
     }
 
 private:
+    void lit()
+    {
+        using namespace std::chrono;
+        textes_.emplace();
+        if (!budget_.fin)
+            budget_.fin = steady_clock::now() + TcoutScan::dureeMax;
+        const TecheanceVerrous echeance(*budget_.fin); // a file kept locked waits no longer
+        for (const QString &n : dossier_.entryList({QStringLiteral("*.tex")}, QDir::Files | QDir::Hidden)) {
+            if (steady_clock::now() >= *budget_.fin || budget_.octets <= 0) {
+                toutNomme_ = true;
+                return;
+            }
+            TtexteLu t = octetsFichier(dossier_.filePath(n), std::min(budget_.octets, octetsTexteMax));
+            if (!t.entier) { // a file not read whole may name any: the others need not be read
+                toutNomme_ = true;
+                return;
+            }
+            budget_.octets -= t.octets.size();
+            textes_->append(std::move(t.octets));
+        }
+    }
+
     QDir dossier_;
-    std::optional<QStringList> textes_;
+    TcoutScan &budget_;
+    std::optional<QList<QByteArray>> textes_;
     bool toutNomme_ = false;
 };
 
@@ -536,11 +572,11 @@ void retireFichiersCote(const QString &nom, const QStringList &noms)
 }
 
 // The side files noms beside nom that no LaTeX file of the folder names.
-void retireCotesNonNommes(const QString &nom, QStringList noms)
+void retireCotesNonNommes(const QString &nom, QStringList noms, TcoutScan &budget)
 {
     if (noms.isEmpty())
         return;
-    TlatexDossier latex(QFileInfo(nom).dir());
+    TlatexDossier latex(QFileInfo(nom).dir(), budget);
     noms.removeIf([&](const QString &n) { return latex.Nomme(n); });
     retireFichiersCote(nom, noms);
 }
@@ -649,10 +685,10 @@ bool marqueValide(const QString &marque) { return marque.size() == 6; }
 // What exports killed in the folder of nomFichier left, which nothing else removes: their side
 // files, and the old ones they were to remove, that no LaTeX file there names, and the
 // temporaries of their writes.
-void retireRestesExports(const QString &nomFichier)
+void retireRestesExports(const QString &nomFichier, TcoutScan &budget)
 {
     const QDir dossier = QFileInfo(nomFichier).dir();
-    TlatexDossier latex(dossier);
+    TlatexDossier latex(dossier, budget);
     RetireTemporairesPerimesDossier(dossier.path(), [&](const QString &temporaire) {
         const std::optional<TjournalLatex::Tcontenu> j = TjournalLatex::Lit(temporaire);
         if (!j || !marqueValide(j->marque))
@@ -672,8 +708,9 @@ void retireRestesExports(const QString &nomFichier)
 
 void ExporteLatex(const QString &nomFichier, const TchoixLatex &choix, const TcontexteLatex &contexte)
 {
-    cibleEcriture(nomFichier); // a link another user planted: nothing done
-    retireRestesExports(nomFichier);
+    cibleEcriture(nomFichier); // a link another user planted anywhere in the path: nothing done
+    TcoutScan budget;
+    retireRestesExports(nomFichier, budget);
     // A mark no file beside it bears: this export replaces none of the side files there.
     const QStringList presents = QFileInfo(nomFichier).dir().entryList(QDir::Files);
     const TgardeMarqueLatex marque([&](const QString &m) {
@@ -697,6 +734,10 @@ void ExporteLatex(const QString &nomFichier, const TchoixLatex &choix, const Tco
         retireFichiersCote(nomFichier, nouveaux);
         throw;
     }
-    // The old LaTeX file's side files, unless a LaTeX file of the folder names them still.
-    retireCotesNonNommes(nomFichier, anciens.noms);
+    // The old LaTeX file's side files, unless a LaTeX file of the folder names them still. The
+    // export is done: a failure here (memory run out) keeps them, and is no failure of it.
+    try {
+        retireCotesNonNommes(nomFichier, anciens.noms, budget);
+    } catch (...) {
+    }
 }

@@ -23,6 +23,9 @@
 #include <QTextImageFormat>
 #include <QTextLayout>
 #include <QTextOption>
+#include <QTextTable>
+#include <QTextTableCellFormat>
+#include <QTextTableFormat>
 #include <QUrl>
 
 #include <algorithm>
@@ -133,6 +136,37 @@ QStringList GrilleEnTexte(const TgrilleLatex &grille)
     return texte;
 }
 
+void AjouteGrilleRapport(QTextCursor &curseur, const TgrilleLatex &grille)
+{
+    const int lignes = grille.Lignes(), colonnes = grille.Colonnes();
+    if (lignes <= 0 || colonnes <= 0)
+        return;
+    curseur.beginEditBlock();
+    curseur.setBlockFormat(blocNormal());
+    QTextTableFormat format;
+    format.setBorder(0);
+    format.setCellSpacing(0);
+    format.setCellPadding(0);
+    format.setAlignment(Qt::AlignLeft);
+    QTextTable *table = curseur.insertTable(lignes, colonnes, format);
+    // Each column as wide as its widest cell, then the width of three characters before the
+    // next one: a characteristic never runs into its value, nor a header into the next.
+    QTextTableCellFormat espace;
+    espace.setRightPadding(3 * QFontMetricsF(curseur.document()->defaultFont()).averageCharWidth());
+    for (int l = 0; l < lignes; ++l)
+        for (int c = 0; c < colonnes; ++c) {
+            QTextTableCell cellule = table->cellAt(l, c);
+            if (c + 1 < colonnes)
+                cellule.setFormat(espace);
+            QTextCursor texte = cellule.firstCursorPosition();
+            texte.setBlockFormat(blocNormal());
+            texte.insertText(grille.Cellule(l, c), QTextCharFormat());
+        }
+    curseur = table->lastCursorPosition();
+    curseur.movePosition(QTextCursor::NextBlock);
+    curseur.endEditBlock();
+}
+
 void ConstruitRapport(QTextDocument &document, const TchoixLatex &choix, const TcontexteLatex &contexte)
 {
     document.clear();
@@ -172,7 +206,7 @@ void ConstruitRapport(QTextDocument &document, const TchoixLatex &choix, const T
         AjouteImageRapport(curseur, stat);
         for (const TgrilleLatex *grille : {contexte.statGrid, contexte.distGrid})
             if (grille != nullptr)
-                AjouteLignesRapport(curseur, GrilleEnTexte(*grille));
+                AjouteGrilleRapport(curseur, *grille);
     }
 }
 

@@ -25,6 +25,9 @@ void AjouteLignesRapport(QTextCursor &curseur, const QStringList &lignes);
 // then a line break. Nothing for an empty bitmap.
 void AjouteImageRapport(QTextCursor &curseur, const QImage &image);
 
+// A grid as a table without borders, each column as wide as its widest cell and set apart
+// from the next by three characters' width; what follows is plain text again.
+void AjouteGrilleRapport(QTextCursor &curseur, const TgrilleLatex &grille);
 // A grid as lines of text where a TAB counts for five characters: column c is
 // w(c) = 1 + (its longest cell's length div 5) TABs wide and each cell is followed by
 // w(c) - (its length div 5) TABs.
@@ -32,7 +35,8 @@ QStringList GrilleEnTexte(const TgrilleLatex &grille);
 
 // Empties the document, then: the expressions under "Grandeurs"; the model lines under
 // "Modélisation", then each active page's title and fit results; the variables graph; the
-// Fourier graph under "Fourier"; the statistics graph and both grids under "Statistique".
+// Fourier graph under "Fourier"; the statistics graph and both grids (as tables) under
+// "Statistique".
 // A part is there only when ticked and offered (VisibiliteImpression); a graph that shows no
 // data is left out, with its heading and grids. The graphs are drawn PixelsImageRapport wide.
 void ConstruitRapport(QTextDocument &document, const TchoixLatex &choix, const TcontexteLatex &contexte);

@@ -13,6 +13,7 @@
 #include <QRectF>
 #include <QSizeF>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -68,6 +69,14 @@ public:
     // World 0 takes the first curve's abscissa quantity; each Y world without one, its first
     // curve's ordinate: the axes' labels and titles read their unit and format.
     void LieAxes();
+    // A graph drawn under another shares its abscissa: the other's curve area across (NaN:
+    // the graph's own), and the room left of it that the graph's Y labels need, which the
+    // other keeps at least (the variables graph over its residuals').
+    double gaucheImposee = std::numeric_limits<double>::quiet_NaN();
+    double droiteImposee = std::numeric_limits<double>::quiet_NaN();
+    double placeGaucheMinimale = 0;
+    // The room that the last layout gave the Y labels left of the curve area.
+    double PlaceGauche = 0;
 
     // Painting on a surface of the given size: scaling, axes, curves, titles, overlays.
     void Draw(Tcanvas &surface, QSizeF taille);

@@ -126,10 +126,25 @@ void TgrapheMes::Draw(Tcanvas &surface, QSizeF taille)
 void TgrapheMes::EmpileTitresY()
 {
     const float espace = canvas ? canvas->textWidth(QStringLiteral("  ")) : 2 * LargCarac;
-    double L = 0;
+    const double espaces = espace * double(TitreY.size());
+    double textes = 0;
     for (const TtitreY &t : TitreY)
-        L += espace + t.Width;
-    double y = LimiteFenetre.bottom() - std::max(0.0, (LimiteFenetre.height() - L) / 2);
+        textes += t.Width;
+    // Centred on the window's height, never below the abscissa axis, where the X labels are:
+    // titles longer than the height above the axis are written smaller to fit there.
+    const double bas =
+        LimiteCourbe.height() > 0 ? std::min(LimiteFenetre.bottom(), LimiteCourbe.bottom()) : LimiteFenetre.bottom();
+    const double place = bas - LimiteFenetre.top() - espaces;
+    if (textes > place && place > 0) {
+        const double f = place / textes;
+        for (TtitreY &t : TitreY) {
+            t.taille = float(t.taille * f);
+            t.Width = float(t.Width * f);
+        }
+        textes = place;
+    }
+    const double L = textes + espaces;
+    double y = std::min(LimiteFenetre.bottom() - std::max(0.0, (LimiteFenetre.height() - L) / 2), bas);
     for (TtitreY &t : TitreY) {
         t.Position.setY(y); // turned texts extend upwards
         y -= t.Width + espace;

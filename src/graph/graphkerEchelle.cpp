@@ -404,16 +404,23 @@ void TgrapheMes::ChercheMonde()
                     monde[m].maxi = mx;
                 }
     }
-    const Tplace place = disposeZoneCourbe(k, {});
+    Tplace place = disposeZoneCourbe(k, {placeGaucheMinimale, 0});
     if (!grapheOK)
         return;
     // Labels wider than their digits foresaw (powers of ten on a logarithmic axis, a count of
     // digits not known before this painting): the layout again, with room for the widest.
-    const Tplace besoin = placeEtiquettesY();
+    Tplace besoin = placeEtiquettesY();
+    besoin.gauche = std::max(besoin.gauche, placeGaucheMinimale);
     if (besoin.gauche > place.gauche || besoin.droite > place.droite) {
-        disposeZoneCourbe(k, besoin);
+        place = disposeZoneCourbe(k, besoin);
         if (!grapheOK)
             return;
+    }
+    PlaceGauche = place.gauche;
+    if (std::isfinite(gaucheImposee) && std::isfinite(droiteImposee) && gaucheImposee < droiteImposee) {
+        LimiteCourbe.setLeft(gaucheImposee);
+        LimiteCourbe.setRight(droiteImposee);
+        echelleX();
     }
     echellesVecteurs();
     if (OptionGraphe.contient(OgMemeZero) && !empile)

@@ -411,6 +411,13 @@ void TmodeleNum::AccumuleMoindresCarres(bool derivees)
             if (!pondere)
                 return false;
         }
+        // Slopes whose products overflow leave the normal equations without a number, which
+        // the solve would take for a parameter that the model does not depend on.
+        if (derivees)
+            for (int a = 0; a < N; ++a)
+                for (int b = 0; b <= a; ++b)
+                    if (!std::isfinite(A[a][b]) || !std::isfinite(B[a]))
+                        deborde();
         return true;
     };
     if (accumule(p.chi2Actif))

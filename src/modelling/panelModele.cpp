@@ -586,6 +586,9 @@ void TserviceModeles::ChargeModeleDocument()
     // lines, as a change of page does.
     const bool ajustee = PageCourante() != nullptr && PageCourante()->ModeleCalcule;
     AffichePanelModele(modele);
+    // A model the file does not give fitted says how to fit it.
+    if (modele && !ajustee && !f->PanelModele->isHidden())
+        MajResultat();
     // The fit ranges of the models just read can be drawn at once, as after a fit, whichever
     // way the document came (the menu and the recent list close the former one first, which
     // greys the button).

@@ -98,8 +98,13 @@ void TserviceModeles::MajResultat()
         return;
     p->TexteResultatModele.clear();
     ResidusDeLaPage(*p);
-    if (!p->ModeleCalcule)
+    if (!p->ModeleCalcule) {
+        // A model that waits for its fit on this page (a document just opened, another page)
+        // says how to get it rather than nothing; the page keeps no result line.
+        if (!p->ModeleErrone && NbreModele > 0)
+            f->MemoResultat->appendPlainText(constmes::OptimisationAfaire);
         return;
+    }
     QStringList lignes{constmes::IntervalleConfiance};
     for (int k = 1; k <= NbreModele; ++k) {
         const Tmodele &m = *Modeles[std::size_t(k)];

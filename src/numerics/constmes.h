@@ -285,6 +285,11 @@ inline const QString erFichierIncomplet =
 // The same, and the save refused for it.
 inline const QString erFichierIncompletNonEnregistre = QStringLiteral(
     "Le fichier %1 est incomplet depuis une sauvegarde interrompue et sa copie ne peut pas être remise : il n'est pas enregistré");
+// A file (%1) that a copy beside it (%2) says torn, on a file system that keeps no mark to
+// tell whose save made the copy: neither the copy nor the torn bytes are read.
+inline const QString erFichierIncompletInverifiable = QStringLiteral(
+    "Le fichier %1 est peut-être incomplet : la copie %2 d'une sauvegarde interrompue ne peut pas être vérifiée sur ce "
+    "disque ; il n'est pas lu, l'utilisateur qui l'a enregistré peut le remettre en l'ouvrant");
 // Memory ran out while a file was read or written: the document stays as it was.
 inline const QString erMemoireFichier =
     QStringLiteral("Mémoire insuffisante pour lire ou écrire ce fichier : l'opération est abandonnée, le document reste ouvert");
@@ -417,6 +422,7 @@ inline const QString PasDeVoieSerie = QStringLiteral("Pas de voie série");
 inline const QString ProblemeVoieSerie = QStringLiteral("Problème voie série");
 inline const QString VerifierVoieSerie = QStringLiteral("Vérifier la voie série");
 inline const QString VerifierVitesseSerie = QStringLiteral("Vérifier la vitesse de la voie série");
+inline const QString AucuneLigneRecue = QStringLiteral("Aucune ligne reçue de la carte : rien à enregistrer");
 // %1: the watched channel's name, value and unit; %2: the threshold and its unit
 inline const QString AttenteDeclenchement = QStringLiteral("Attente du déclenchement : %1 (seuil %2)");
 inline const QString PointsNonTransferesPerdus =

@@ -14,13 +14,16 @@
 
 namespace {
 
-// The target's owner may read the copy that another user's save made (one its group or its
-// access list lets write): an entry of the copy's access list names her, with read, as far as
-// the file system keeps lists. The others keep what the target's list gave them, no more.
+// The copy is private to its writer: nobody else may write it, whatever the target's access
+// list gave (a copy that others may write would be no proof of a save of the program's where a
+// file system keeps no mark). The target's owner may read the copy that another user's save
+// made (one its group or its access list lets write): an entry of the copy's access list names
+// her, with read, as far as the file system keeps lists. The others keep what the target's
+// list let them read, no more.
 void ouvreAuProprietaire(int fd, uid_t proprietaire)
 {
     struct stat s {};
-    if (::fstat(fd, &s) != 0 || s.st_uid == proprietaire)
+    if (::fstat(fd, &s) != 0)
         return;
     struct Tentree
     {
@@ -32,7 +35,7 @@ void ouvreAuProprietaire(int fd, uid_t proprietaire)
     constexpr quint32 sansId = 0xFFFFFFFFu;
     std::vector<Tentree> entrees;
     QByteArray liste(4096, Qt::Uninitialized);
-    const ssize_t n = ::fgetxattr(fd, "system.posix_acl_access", liste.data(), std::size_t(liste.size()));
+    const ssize_t n = litAttribut(fd, "system.posix_acl_access", liste.data(), std::size_t(liste.size()));
     for (ssize_t i = 4; n >= 4 && i + 8 <= n; i += 8) {
         Tentree e {};
         std::memcpy(&e.tag, liste.constData() + i, 2);
@@ -40,6 +43,8 @@ void ouvreAuProprietaire(int fd, uid_t proprietaire)
         std::memcpy(&e.id, liste.constData() + i + 4, 4);
         entrees.push_back(e);
     }
+    if (entrees.empty() && s.st_uid == proprietaire)
+        return; // its mode gives no one else write
     if (entrees.empty())
         entrees = {{utilisateurProprietaire, quint16((s.st_mode >> 6) & 7), sansId},
                    {groupeProprietaire, quint16((s.st_mode >> 3) & 7), sansId},
@@ -54,12 +59,14 @@ void ouvreAuProprietaire(int fd, uid_t proprietaire)
     for (Tentree &e : entrees) {
         if (e.tag == utilisateur || e.tag == groupe || e.tag == groupeProprietaire)
             e.droits &= ancienMasque;
+        if (e.tag != utilisateurProprietaire)
+            e.droits &= lecture;
         if (e.tag == utilisateur && e.id == proprietaire) {
             e.droits |= lecture;
             nommee = true;
         }
     }
-    if (!nommee)
+    if (!nommee && s.st_uid != proprietaire)
         entrees.push_back({utilisateur, lecture, quint32(proprietaire)});
     quint16 nouveauMasque = 0;
     for (const Tentree &e : entrees)
@@ -74,7 +81,7 @@ void ouvreAuProprietaire(int fd, uid_t proprietaire)
         o.append(reinterpret_cast<const char *>(&e.droits), 2);
         o.append(reinterpret_cast<const char *>(&e.id), 4);
     }
-    ::fsetxattr(fd, "system.posix_acl_access", o.constData(), std::size_t(o.size()), 0); // else her read says where it is
+    poseAttribut(fd, "system.posix_acl_access", o.constData(), std::size_t(o.size()), 0); // else her read says where it is
 }
 
 // A whole copy of the target's old bytes (descriptor cible), before the target is written with
@@ -97,7 +104,7 @@ int copieSauvegarde(const QString &cibleNom, int cible, int nouveau, QString &no
     marqueEtape();
     [[maybe_unused]] const int groupe = ::fchown(fd, uid_t(-1), c.st_gid); // a member of it gives it
     ::fchmod(fd, 0600 | (c.st_mode & 0044));
-    copieAttributs(cheminNatif(cibleNom), fd); // its access list, where one lets users read it
+    copieAttributs(cible, fd); // its access list, where one lets users read it
     ouvreAuProprietaire(fd, c.st_uid);
     const QByteArray o = OctetsEntete(entete);
     bool ok = ecritTout(fd, o.constData(), std::size_t(o.size()), 0) && recopie(cible, 0, fd, off_t(o.size()))
@@ -105,20 +112,21 @@ int copieSauvegarde(const QString &cibleNom, int cible, int nouveau, QString &no
     marqueEtape();
     struct stat etat {};
     ok = ok && ::fstat(fd, &etat) == 0;
+    const QByteArray naissance = naissanceFichier(fd);
     // The mark, which only who may write the target sets, is what makes the copy trusted; a
     // file system without user attributes trusts only the owner's copies (verrouLecture.h).
     marquee = false;
     ok = ok && renommeSansRemplacer(temporaire, debut, FinSauvegarde, nom, [&](const QString &n) {
-        const QByteArray marque = octetsMarque(n, etat);
-        marquee = ::fsetxattr(cible, marqueCopie, marque.constData(), std::size_t(marque.size()), 0) == 0;
+        const QByteArray marque = octetsMarque(n, etat, naissance);
+        marquee = poseAttribut(cible, marqueCopie, marque.constData(), std::size_t(marque.size()), 0) == 0;
         const bool sansAttributs = !marquee && errno == ENOTSUP;
         marqueEtape();
         return marquee || sansAttributs;
     });
     if (!ok) {
         if (marquee)
-            ::fremovexattr(cible, marqueCopie);
-        ::unlink(cheminNatif(temporaire).constData());
+            retireAttribut(cible, marqueCopie);
+        retireSiMeme(temporaire, fd);
         ::close(fd);
         return -1;
     }
@@ -132,8 +140,8 @@ int copieSauvegarde(const QString &cibleNom, int cible, int nouveau, QString &no
 
 TecritureEnPlace EcritEnPlace(const QString &cibleNom, int nouveau)
 {
-    // The target's real path, its links followed already: never another link put there since.
-    const int cible = ::open(cheminNatif(cibleNom).constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+    // The target's real path, its links followed already: never a link put in it since.
+    const int cible = ouvreSansLien(cibleNom, O_RDWR | O_NOFOLLOW | O_CLOEXEC);
     if (cible < 0)
         return TecritureEnPlace::Echec;
     // Readers and other writers of the file wait until it is whole again; a reader that keeps
@@ -166,10 +174,10 @@ TecritureEnPlace EcritEnPlace(const QString &cibleNom, int nouveau)
         // The copy goes before the mark: a mark without its copy is forgotten by the next
         // save, a copy without its mark would be nobody's.
         if (!garde) {
-            ::unlink(cheminNatif(nomSauvegarde).constData());
+            retireSiMeme(nomSauvegarde, sauvegarde);
             synchroniseDossier(nomSauvegarde);
             if (marquee)
-                ::fremovexattr(cible, marqueCopie);
+                retireAttribut(cible, marqueCopie);
             marqueEtape();
         }
         ::close(sauvegarde);

@@ -29,3 +29,9 @@ using TgardeEtapeEcriture = Tgarde<InstalleEtapeEcriture>;
 using TattenteVerrou = void (*)();
 TattenteVerrou InstalleAttenteVerrou(TattenteVerrou attente);
 using TgardeAttenteVerrou = Tgarde<InstalleAttenteVerrou>;
+
+// Whether the file systems keep user attributes (user.*), as they do by default: tests say
+// they do not, to run the writer and its readers as on a share that keeps none (each call on
+// one then fails with ENOTSUP, and none is listed). The previous answer returned.
+bool InstalleAttributsUtilisateur(bool gardes);
+using TgardeAttributsUtilisateur = Tgarde<InstalleAttributsUtilisateur>;

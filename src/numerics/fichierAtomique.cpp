@@ -10,6 +10,8 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
+#include <new>
 
 QString DebutTemporaire(const QString &nom)
 {
@@ -58,14 +60,21 @@ bool TfichierAtomique::Ouvre(OpenMode mode)
     cible_ = cibleEcriture(nom_); // never through a link another user planted
     refuseProtege();
     RetireTemporairesPerimes(cible_);
+    // The target opened without following a link anywhere in its path: its state and its
+    // attributes are those of the file checked, never of another that a name takes meanwhile.
+    const int ancien = ouvreSansLien(cible_, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     struct stat existant {};
-    const bool existe = ::stat(cheminNatif(cible_).constData(), &existant) == 0;
+    const bool existe = ancien >= 0 ? ::fstat(ancien, &existant) == 0
+                                    : errno != ENOENT && ::lstat(cheminNatif(cible_).constData(), &existant) == 0;
     // In place of a file: private, then with that file's owner, group and permissions; a new
     // file gets the usual ones.
     QString nom;
     const int fd = creeVerrouille(DebutTemporaire(cible_), FinTemporaire, existe ? 0600 : 0666, nom);
-    if (fd < 0)
+    if (fd < 0) {
+        if (ancien >= 0)
+            ::close(ancien);
         return false;
+    }
     if (existe) {
         struct stat cree {};
         const bool autreProprietaire = ::fstat(fd, &cree) != 0 || cree.st_uid != existant.st_uid
@@ -76,12 +85,15 @@ bool TfichierAtomique::Ouvre(OpenMode mode)
             enPlace_ = S_ISREG(existant.st_mode);
         ::fchmod(fd, existant.st_mode & 07777); // after the owner, which clears the set-id bits
         // Then the access list, which sets the group bits, and the other extended attributes:
-        // a file that cannot take them is written in place too.
-        if (!enPlace_ && !copieAttributs(cheminNatif(cible_), fd))
+        // a file that cannot take them (or whose attributes this user may not read) is
+        // written in place too.
+        if (!enPlace_ && (ancien < 0 || !copieAttributs(ancien, fd)))
             enPlace_ = S_ISREG(existant.st_mode);
     }
+    if (ancien >= 0)
+        ::close(ancien);
     if (!QFile::open(fd, mode, QFileDevice::AutoCloseHandle)) {
-        ::unlink(cheminNatif(nom).constData());
+        retireSiMeme(nom, fd);
         ::close(fd);
         return false;
     }
@@ -97,14 +109,19 @@ bool TfichierAtomique::Valide()
     refuseProtege(); // protected while it was written
     const QByteArray natif = cheminNatif(temporaire_);
     ok = ok && memeFichier(handle(), natif)
-         && (enPlace_ ? ecritEnPlace() : ::rename(natif.constData(), cheminNatif(cible_).constData()) == 0);
+         && (enPlace_ ? ecritEnPlace() : renommeParDessus(temporaire_, cible_));
     if (!ok || enPlace_) { // written in place, the temporary has served
         Abandonne();
         return ok;
     }
     temporaire_.clear();
     close();
-    synchroniseDossier(cible_); // else a power cut may bring the old file back
+    // Else a power cut may bring the old file back. The file is in place: nothing from here
+    // on makes the save a failure, not even memory running out.
+    try {
+        synchroniseDossier(cible_);
+    } catch (const std::bad_alloc &) {
+    }
     return true;
 }
 
@@ -140,9 +157,8 @@ qint64 TfichierAtomique::writeData(const char *donnees, qint64 longueur)
 void TfichierAtomique::Abandonne()
 {
     if (!temporaire_.isEmpty()) {
-        const QByteArray natif = cheminNatif(temporaire_);
-        if (isOpen() && memeFichier(handle(), natif))
-            ::unlink(natif.constData());
+        if (isOpen())
+            retireSiMeme(temporaire_, handle());
         temporaire_.clear();
     }
     if (isOpen())

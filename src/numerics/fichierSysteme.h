@@ -9,8 +9,10 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -41,6 +43,20 @@ void synchroniseDossier(const QString &chemin);
 // writer there (InstalleEtapeEcriture).
 void marqueEtape();
 
+// While it lives, every wait of this thread on another program's lock ends by fin at the
+// latest: a scan of many files shares one deadline, whatever each file costs.
+class TecheanceVerrous
+{
+public:
+    explicit TecheanceVerrous(std::chrono::steady_clock::time_point fin);
+    ~TecheanceVerrous();
+    TecheanceVerrous(const TecheanceVerrous &) = delete;
+    TecheanceVerrous &operator=(const TecheanceVerrous &) = delete;
+
+private:
+    std::optional<std::chrono::steady_clock::time_point> precedente_;
+};
+
 // The lock of the file fd, waiting no longer than a few seconds for whoever holds it (any user
 // who may read a file may hold it for ever): false when it is still held then. A file system
 // without locks leaves the file unlocked: its readers and writers then go on as they would
@@ -51,12 +67,18 @@ bool verrouilleSansAttendreToujours(int fd, int operation);
 // long as it is open: its descriptor, nom its name; -1 when it cannot be made. A cleaner that
 // took the lock first, or removed the name meanwhile, makes this try start again under another
 // name. On a file system without locks it is written unlocked, and no cleaner removes it.
+// debut is a real path (cibleEcriture): the file is made only while no part of it is a link.
 int creeVerrouille(const QString &debut, QStringView fin, mode_t mode, QString &nom);
 // The file de renamed debut + six random letters and digits + fin, a name that no file had:
 // nom its new name; false when it could not be. avant, when given, is called with each name
-// before the file takes it (false stops).
+// before the file takes it (false stops). Both are in the folder of de, a real path, which is
+// held open while the file is renamed.
 bool renommeSansRemplacer(const QString &de, const QString &debut, QStringView fin, QString &nom,
                           const std::function<bool(const QString &)> &avant = {});
+
+// The file de renamed vers, which it replaces, in their folder (both names are in the same
+// one) as ouvreSansLien opens it; false when it could not be.
+bool renommeParDessus(const QString &de, const QString &vers);
 
 // All the bytes at position in the file fd.
 bool ecritTout(int fd, const char *octets, std::size_t longueur, off_t position);
@@ -67,10 +89,24 @@ bool litA(int fd, off_t position, std::size_t longueur, QByteArray &octets);
 // it grows, after when it shrinks, never one between. Each piece written is a step of the write.
 bool recopie(int source, off_t debutSource, int cible, off_t debutCible = 0);
 
-// The extended attributes of the file source, its access list among them, given to the new
-// file fd, which loses those of its own (an access list taken from its folder's default);
-// false when one could not be, which would lose it.
-bool copieAttributs(const QByteArray &source, int fd);
+// The extended attributes of the file source (a descriptor: the file checked, never a path
+// that another name may take meanwhile), its access list among them, given to the new file fd,
+// which loses those of its own (an access list taken from its folder's default); false when
+// one could not be, which would lose it.
+bool copieAttributs(int source, int fd);
+
+// The calls on an extended attribute of the file fd, as fgetxattr, fsetxattr and fremovexattr;
+// a user attribute (user.*) fails with ENOTSUP where tests run as on a file system that keeps
+// none (InstalleAttributsUtilisateur, ecritureEnPlace.h).
+ssize_t litAttribut(int fd, const char *nom, void *valeur, std::size_t taille);
+int poseAttribut(int fd, const char *nom, const void *valeur, std::size_t taille, int options);
+int retireAttribut(int fd, const char *nom);
+
+// What a file created again under the same device and inode cannot take: the birth time of the
+// inode ("b<seconds>.<nanoseconds>"), or where the file system keeps none its generation
+// ("g<number>", read only through a descriptor open for reading or writing); empty when the
+// file system gives neither. fd may be a descriptor of O_PATH.
+QByteArray naissanceFichier(int fd);
 
 // The mark a write in place sets on its target (an extended attribute of the user's, which
 // only who may write the file sets) while the target is torn: the path of its copy, so that a
@@ -78,27 +114,44 @@ bool copieAttributs(const QByteArray &source, int fd);
 // copied to another file.
 inline constexpr char marqueCopie[] = "user.mesuriel.copie";
 // Only who may write the file can set it (the kernel applies its mode bits, its access list
-// and its mask), which is what lets a copy be trusted: it names the copy by its path, device
-// and inode ("<device> <inode> <path>").
+// and its mask), which is what lets a copy be trusted. It names the copy by what no other user
+// can make: its device and inode, the writer's user (the copy's owner), the inode's birth
+// (naissanceFichier: a file made again under that inode number is another), and its path
+// ("<device> <inode> <user> <birth> <path>", "-" for a birth the file system keeps not).
 struct TmarqueCopie
 {
     // The file has no mark; one; or its file system keeps no user attributes.
     enum Tetat { Absente, Presente, NonGeree } etat = Absente;
-    QString chemin;
+    QString chemin; // empty for a mark of another form (an older version's), which names no copy
     quint64 peripherique = 0, inode = 0;
+    quint64 utilisateur = 0;
+    QByteArray naissance;
+    QByteArray octets; // the mark as it is set
 };
-// The mark of the file fd (one of another form counts as one that names no copy).
+// The mark of the file fd.
 TmarqueCopie copieMarquee(int fd);
-// The mark's bytes that name the copy of path chemin and state s.
-QByteArray octetsMarque(const QString &chemin, const struct stat &s);
-// The copy of state s is the one the mark names: its device and inode, and the mark's path
-// still names that file.
-bool marqueNomme(const TmarqueCopie &m, const struct stat &s);
-// The file nom with its symbolic links followed, for a save or an export: EMesuriel
-// erLienEtranger when one of them lies in a folder where others may create names (sticky,
-// or that its group or others may write) and belongs neither to this user nor to the
-// folder's owner: another user planted it, and it is never followed.
+// The mark's bytes that name the copy of path chemin, state s and birth naissance.
+QByteArray octetsMarque(const QString &chemin, const struct stat &s, const QByteArray &naissance);
+// The copy of state s and birth naissance is the one the mark names: its device, inode, owner
+// and birth, and the mark's path still names that file.
+bool marqueNomme(const TmarqueCopie &m, const struct stat &s, const QByteArray &naissance);
+// The copy the mark m names is no longer there: its path is free or names another file. False
+// while this user may not look (a folder she may not enter): it may be there still.
+bool copieDisparue(const TmarqueCopie &m);
+
+// The file nom with its symbolic links followed, wherever they lie in its path (each folder
+// opened in turn without following a link), for a save or an export: its real path, none of
+// whose parts is a link. EMesuriel erLienEtranger when a link lies in a folder where others
+// may create names (sticky, or that its group or others may write) and belongs neither to this
+// user nor to the folder's owner: another user planted it, and it is never followed.
 QString cibleEcriture(const QString &nom);
+// The file of the real path chemin (cibleEcriture) opened with flags (and mode, for a file
+// created) only while none of the parts of the path is a symbolic link: a folder that another
+// user replaced by a link since is never gone through. -1, errno set, else.
+int ouvreSansLien(const QString &chemin, int flags, mode_t mode = 0);
+// The name chemin removed while it still names the file fd (its folder held while it is
+// checked and removed): a folder of its path replaced meanwhile removes nothing else.
+void retireSiMeme(const QString &chemin, int fd);
 
 // A regular file opened to be read without waiting (a pipe would hold the open): -1 else.
 int ouvreFichier(const QString &chemin, int acces);

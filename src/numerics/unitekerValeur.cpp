@@ -101,6 +101,15 @@ QString fixe(double x, int decimales, QChar sep)
     return t.replace(u'.', sep);
 }
 
+// A number and its unit for the LaTeX document: \SI, or \num without a unit, so that
+// siunitx writes the decimal marker of the text around it.
+QString nombreSi(const QString &nombre, const QString &unite)
+{
+    if (unite.isEmpty())
+        return QStringLiteral("\\num{") + nombre + u'}';
+    return QStringLiteral("\\SI{") + nombre + QStringLiteral("}{") + UniteSi(unite) + u'}';
+}
+
 QString dureeLongue(double x)
 {
     const auto arrondi = ArrondiEntier<int64_t>(x);
@@ -237,7 +246,10 @@ QString Tunite::formatValeurEtUnite(double nombre)
                           : ModeLatex ? u' ' + CommandeSi(unite)
                                       : u' ' + unite;
     switch (FormatU) {
-    case fFixed: return FormatValeur(nombre, fFixed, PrecisionU) + apres;
+    case fFixed:
+        if (ModeLatex) // through siunitx, which writes the document's decimal marker
+            return nombreSi(FormatValeur(nombre, fFixed, PrecisionU), unite);
+        return FormatValeur(nombre, fFixed, PrecisionU) + apres;
     case fLongueDuree:
     case fDateTime:
     case fDate:
@@ -248,7 +260,8 @@ QString Tunite::formatValeurEtUnite(double nombre)
     const int chiffres = FormatU == fDefaut ? ReglagesCalcul.Precision : PrecisionU;
     const QChar sep = separateur();
     if (unite == u"\u00B0C")
-        return fixe(nombre, PrecisionU, sep) + (ModeLatex ? QStringLiteral(" \\si{\\degree C}") : QStringLiteral(" \u00B0C"));
+        return ModeLatex ? nombreSi(fixe(nombre, PrecisionU, sep), unite)
+                         : fixe(nombre, PrecisionU, sep) + QStringLiteral(" \u00B0C");
     const double grandeur = std::fabs(nombre);
     if (!std::isfinite(nombre))
         return FormatChiffres(nombre, chiffres) + apres;

@@ -72,24 +72,30 @@ QStringList cheminsDesCopies(const QString &cible, const TmarqueCopie &m)
 }
 
 // f for each whole copy of the old bytes of the target cible (its descriptor fd, which the
-// caller locked) that a writer killed while it wrote cible in place left, with the target's
-// state; the copies not obeyed are said.
+// caller locked, its mark m) that a writer killed while it wrote cible in place left, with the
+// target's state; the copies not obeyed are said. douteuse, when given, takes a copy not
+// obeyed that says the file torn where the file system keeps no marks: nothing tells whether
+// the program made it, and the file is not read.
 template <class F>
-void pourChaqueSauvegarde(const QString &cible, int fd, F f)
+void pourChaqueSauvegarde(const QString &cible, int fd, const TmarqueCopie &m, F f, QString *douteuse = nullptr)
 {
     struct stat c {};
     if (::fstat(fd, &c) != 0)
         return;
-    const TmarqueCopie m = copieMarquee(fd);
     pourChaqueLibre(cheminsDesCopies(cible, m), [&](const QString &chemin, int copie) {
         struct stat s0 {};
         if (::fstat(copie, &s0) != 0)
             return;
-        if (!CopieHonoree(s0, c, m)) {
+        Tsauvegarde s{chemin, copie, {}};
+        if (!CopieHonoree(s0, naissanceFichier(copie), m)) {
+            if (douteuse != nullptr && m.etat == TmarqueCopie::NonGeree && S_ISREG(s0.st_mode) && LisEntete(copie, s.entete)
+                && EtatCible(s.entete, copie, fd) == Tetat::Dechire) {
+                *douteuse = chemin;
+                return;
+            }
             noteCopieEtrangere(cible, chemin);
             return;
         }
-        Tsauvegarde s{chemin, copie, {}};
         if (LisEntete(copie, s.entete))
             f(s, EtatCible(s.entete, copie, fd));
     }, LOCK_SH); // the target's lock keeps apart those who put it back and those who read it
@@ -98,19 +104,22 @@ void pourChaqueSauvegarde(const QString &cible, int fd, F f)
 // The copy removed, and its removal on the disk.
 void retire(const Tsauvegarde &s)
 {
-    ::unlink(cheminNatif(s.chemin).constData());
+    retireSiMeme(s.chemin, s.fd);
     synchroniseDossier(s.chemin);
 }
 
 } // namespace
 
-bool CopieHonoree(const struct stat &copie, const struct stat &cible, const TmarqueCopie &marque)
+bool CopieHonoree(const struct stat &copie, const QByteArray &naissance, const TmarqueCopie &marque)
 {
     if (!S_ISREG(copie.st_mode) || copie.st_nlink != 1)
         return false;
+    // No mark to say who could write the file: only a copy that nobody but the program could
+    // have made for this reader, her own, private as the program makes its copies. The owner
+    // of a file says who created it, not who made it a copy, hence never another's.
     if (marque.etat == TmarqueCopie::NonGeree)
-        return copie.st_uid == cible.st_uid;
-    return marqueNomme(marque, copie);
+        return copie.st_uid == ::geteuid() && (copie.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+    return marqueNomme(marque, copie, naissance);
 }
 
 QString CopieIllisible(const QString &cible, int fd)
@@ -127,15 +136,18 @@ QString CopieIllisible(const QString &cible, int fd)
         }
         if (errno != EACCES)
             continue;
-        struct stat s {};
-        if (::lstat(natif.constData(), &s) != 0) {
+        const int nomme = ::open(natif.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+        if (nomme < 0) {
             // In a folder this user may not enter: the copy that the mark names, which only who
             // may write the file set, may be the file's.
             if (errno == EACCES && m.etat == TmarqueCopie::Presente && chemin == m.chemin)
                 return chemin;
             continue;
         }
-        if (CopieHonoree(s, c, m))
+        struct stat s {};
+        const bool honoree = ::fstat(nomme, &s) == 0 && CopieHonoree(s, naissanceFichier(nomme), m);
+        ::close(nomme);
+        if (honoree)
             return chemin;
         noteCopieEtrangere(cible, chemin);
     }
@@ -164,33 +176,39 @@ QStringList PrendAvisFichiers()
 bool RemetSauvegardes(const QString &cible, int fd, bool ecriture)
 {
     bool dechire = false;
-    pourChaqueSauvegarde(cible, fd, [&](const Tsauvegarde &s, Tetat etat) {
+    const TmarqueCopie m = copieMarquee(fd);
+    // A copy goes only with its mark, so that a mark never outlives its copy: a reader who may
+    // not remove the mark (the kernel says so: she may not set it again) leaves the copy for
+    // one who may write the file.
+    const bool retirable = m.etat != TmarqueCopie::Presente
+                           || poseAttribut(fd, marqueCopie, m.octets.constData(), std::size_t(m.octets.size()), XATTR_REPLACE) == 0;
+    pourChaqueSauvegarde(cible, fd, m, [&](const Tsauvegarde &s, Tetat etat) {
         if (etat == Tetat::Dechire && !(ecriture && recopie(s.fd, s.entete.taille(), fd) && synchronise(fd))) {
             dechire = true; // kept for the next read or save
             return;
         }
         if (etat == Tetat::Nouveau && !synchronise(fd))
             return;
-        if (etat != Tetat::Etranger)
+        if (etat != Tetat::Etranger && retirable)
             retire(s);
     });
-    // A mark whose copy is gone (put back or removed, through either name) is forgotten; not
-    // one whose copy lies where this user may not look.
-    struct stat s {};
-    if (const TmarqueCopie m = copieMarquee(fd); ecriture && m.etat == TmarqueCopie::Presente
-                                                && (m.chemin.isEmpty() || (::lstat(cheminNatif(m.chemin).constData(), &s) != 0 && errno == ENOENT)))
-        ::fremovexattr(fd, marqueCopie);
+    // A mark whose copy is gone (put back or removed, through either name, or its path taken
+    // by another file) is forgotten by whoever may; not one whose copy lies where this user may
+    // not look.
+    if (copieDisparue(copieMarquee(fd)))
+        retireAttribut(fd, marqueCopie);
     return dechire;
 }
 
 namespace {
 
 // The target's old bytes from its torn copy, in a file of their own in memory, from its
-// start: -1 when there is none.
-int anciensOctets(const QString &cible, int fd)
+// start: -1 when there is none. douteuse: a copy that says the file torn and that nothing
+// lets obey (InstalleAttributsUtilisateur, numerics/ecritureEnPlace.h), else empty.
+int anciensOctets(const QString &cible, int fd, QString &douteuse)
 {
     int memoire = -1;
-    pourChaqueSauvegarde(cible, fd, [&](const Tsauvegarde &s, Tetat etat) {
+    pourChaqueSauvegarde(cible, fd, copieMarquee(fd), [&](const Tsauvegarde &s, Tetat etat) {
         if (etat != Tetat::Dechire || memoire >= 0)
             return;
         memoire = ::memfd_create("mesuriel-sauve", MFD_CLOEXEC);
@@ -198,7 +216,7 @@ int anciensOctets(const QString &cible, int fd)
             ::close(memoire);
             memoire = -1;
         }
-    });
+    }, &douteuse);
     return memoire;
 }
 
@@ -237,7 +255,7 @@ void retirePerimes(const QString &nom, const QString &message)
     const QFileInfo d(DebutTemporaire(cible));
     pourChaquePerime(d.dir(), d.fileName(), FinTemporaire, [](const QString &chemin, int fd) {
         if (temporaireAPersonne(fd))
-            ::unlink(cheminNatif(chemin).constData());
+            retireSiMeme(chemin, fd);
     });
 }
 
@@ -284,9 +302,15 @@ int descripteurLecture(const QString &nom)
         return -1;
     verrouilleOuRefuse(fd, LOCK_SH, occupe, nom);
     // Still torn: this user may not put its old bytes back, and reads them instead.
-    if (const int anciens = anciensOctets(cible, fd); anciens >= 0) {
+    QString douteuse;
+    if (const int anciens = anciensOctets(cible, fd, douteuse); anciens >= 0) {
         ::close(fd);
         return anciens;
+    }
+    if (!douteuse.isEmpty()) {
+        ::close(fd);
+        throw EMesuriel(constmes::erFichierIncompletInverifiable.arg(QDir::toNativeSeparators(nom),
+                                                                   QDir::toNativeSeparators(douteuse)));
     }
     if (const QString copie = CopieIllisible(cible, fd); !copie.isEmpty()) {
         ::close(fd);
@@ -356,6 +380,6 @@ void RetireTemporairesPerimesDossier(const QString &dossier, const std::function
             return;
         if (avant)
             avant(chemin);
-        ::unlink(cheminNatif(chemin).constData());
+        retireSiMeme(chemin, fd);
     });
 }

@@ -21,7 +21,8 @@ void RetireTemporairesPerimes(const QString &nom);
 // program writes the file in place, and holds a shared lock of it while open, so that no
 // reader takes a half-written file for a document. A file that a killed writer left torn and
 // that this user may not put back is read from the whole copy of its old bytes instead; one
-// whose copy this user may not read is refused with EMesuriel erFichierIncomplet (the copy named).
+// whose copy this user may not read is refused with EMesuriel erFichierIncomplet (the copy named);
+// one that a copy nothing lets obey says torn, with erFichierIncompletInverifiable (CopieHonoree).
 bool OuvreLecture(QFile &fichier);
 // The same checks and lock, then the whole file into octets straight from the descriptor;
 // false when it could not be read.
@@ -38,16 +39,20 @@ struct TmarqueCopie;
 
 // The copies that killed writers left of the target cible (its descriptor fd, locked by the
 // caller): a copy of the file's bytes as they are, old or new, is removed (the new ones synced
-// first); where ecriture (fd may write), the old bytes are put back over the file while it is
-// torn, then the copy removed. A copy that belongs to another file stays. True when the file
-// is still torn.
+// first) with its mark, by a user who may remove the mark; where ecriture (fd may write), the
+// old bytes are put back over the file while it is torn, then the copy removed. A copy that
+// belongs to another file stays, and so does one whose mark this user may not remove. A mark
+// whose copy is gone is removed where this user may. True when the file is still torn.
 bool RemetSauvegardes(const QString &cible, int fd, bool ecriture);
 
 // A copy beside the target is obeyed (put back, or read in place of a torn file) only when it
-// is a regular file of one name that the target's mark names: who set the mark could write
-// the target, as the kernel decided. Where the file system keeps no user attributes, only the
-// target owner's own copies are obeyed. copie and cible: their state; marque: the target's.
-bool CopieHonoree(const struct stat &copie, const struct stat &cible, const TmarqueCopie &marque);
+// is a regular file of one name that the target's mark names, by its device, inode, owner and
+// birth (naissanceFichier): who set the mark could write the target, as the kernel decided, and
+// no file made again under the marked name or inode is the copy. Where the file system keeps
+// no user attributes, only a copy of this reader's own that nobody else may write is obeyed;
+// another that says the file torn makes its read refused (erFichierIncompletInverifiable).
+// copie and naissance: the copy's state and birth; marque: the target's.
+bool CopieHonoree(const struct stat &copie, const QByteArray &naissance, const TmarqueCopie &marque);
 
 // A copy of a killed save beside cible (its descriptor fd, locked by the caller: no writer is
 // at it) that this user may not read, while its owner could have written the file: the file

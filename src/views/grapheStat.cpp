@@ -420,6 +420,11 @@ void TongletStat::OptionsStatItemClick()
     if (dlg.exec() == QDialog::Accepted) {
         if (GrapheStat != nullptr)
             GrapheStat->modif.inclut(gmXY);
+        // The tab's list names the quantity the options chose, as the graph will.
+        QComboBox *liste = FMesurielMain->ListeNom;
+        const QSignalBlocker bloque(liste);
+        if (const int i = liste->findText(dlg.NomStat); i >= 0)
+            liste->setCurrentIndex(i);
         FMesurielMain->PaintBoxStat->update();
     }
 }
@@ -457,7 +462,16 @@ void TongletStat::StatistiqueOpen()
 
 void TongletStat::MajStatistique(TtypeMaj code)
 {
-    if (StatOptDlg == nullptr || pageCourante <= 0 || GrapheStat == nullptr)
+    if (StatOptDlg == nullptr || GrapheStat == nullptr)
+        return;
+    if (code == TtypeMaj::DocumentFerme) { // its pages are gone with their statistics
+        if (StatPageValide())
+            StatPage->StatOK = false;
+        StatOptDlg->NouveauDocument();
+        GrapheStat->modif = {gmXY};
+        return;
+    }
+    if (pageCourante <= 0)
         return;
     GrapheStat->modif = {gmXY};
     using enum TtypeMaj;
@@ -480,12 +494,6 @@ void TongletStat::MajStatistique(TtypeMaj code)
     case LignesModifiees:
     case SelectionPages:
     case ParametresEdites: FMesurielMain->PaintBoxStat->update(); break;
-    case DocumentFerme: // its pages are gone with their statistics
-        StatOptDlg->NomStat.clear();
-        if (StatPageValide())
-            StatPage->StatOK = false;
-        StatPage = nullptr;
-        break;
     default: break;
     }
 }

@@ -380,14 +380,18 @@ void TgrapheVariab::PlaceBornes()
             b->haut = float(LimiteCourbe.top());
             b->bas = float(LimiteCourbe.bottom());
             b->Dispose(vertical);
+            // Each marker stands on its row of this page's curve, placed at every paint; the
+            // one being dragged follows the mouse. One whose row cannot be placed is hidden,
+            // never left where it stood for another page.
             if (b != BorneSelect) {
                 const int k = b->genre() == bsDebut ? c.DebutC : c.finC;
-                if (k >= 0 && k < int(c.valX->size()) && k < int(c.valY->size())) {
-                    QPointF P;
+                QPointF P(NAN, NAN);
+                if (k >= 0 && k < int(c.valX->size()) && k < int(c.valY->size()))
                     WindowXY((*c.valX)[std::size_t(k)], (*c.valY)[std::size_t(k)], c.iMondeC, P);
-                    if (std::isfinite(P.x()) && std::isfinite(P.y()))
-                        b->DisposeCentre(P);
-                }
+                if (std::isfinite(P.x()) && std::isfinite(P.y()))
+                    b->DisposeCentre(P);
+                else
+                    b->Visible = false;
             }
             b->BringToFront();
         }

@@ -273,7 +273,10 @@ void TgrapheVariab::PaintBoxMouseDown(const TsourisGraphe &e, TBorneShape *borne
         }
         return;
     }
-    if (borne != nullptr) {
+    // Only the selection tool drags a fit-range marker; under another tool (the "Bornes"
+    // rectangle among them) a press on a marker is a press on the graph. A marker taken
+    // otherwise would stay taken, frozen where it stood on every page after.
+    if (borne != nullptr && curseur == curSelect) {
         BorneSelect = borne;
         borne->SetIsSelected(true);
     }
@@ -483,8 +486,10 @@ void TgrapheVariab::PaintBoxMouseMove(const TsourisGraphe &e, TBorneShape *)
 
 void TgrapheVariab::PaintBoxMouseUp(const TsourisGraphe &e, TBorneShape *)
 {
-    if (e.P.x() < 0 || e.P.y() < 0 || !grapheOK)
+    if (e.P.x() < 0 || e.P.y() < 0 || !grapheOK) {
+        lacheBorne(); // released off the graph: the range stays as it was
         return;
+    }
     OrigineP = e.P;
     if (e.bouton == Qt::RightButton) {
         const int k = CourbeProche(OrigineP);
@@ -573,6 +578,15 @@ bool TgrapheVariab::borneVerticale(int i) const
     const CodeGrandeur x = CodeGrandeurDe(monde[0].Axe.get());
     return i >= 1 && i <= NbreModele && Modeles[std::size_t(i)] != nullptr &&
            Modeles[std::size_t(i)]->indexX == x && x == indexTri;
+}
+
+void TgrapheVariab::lacheBorne()
+{
+    if (BorneSelect == nullptr)
+        return;
+    BorneSelect->SetIsSelected(false);
+    BorneSelect = nullptr;
+    Repaint();
 }
 
 void TgrapheVariab::relacheBorne(TBorneShape &b)

@@ -105,35 +105,54 @@ void TgrapheVariab::PaintBoxPaint(Tcanvas &surface, QSizeF taille)
         Reset();
         OptionGraphe = ReglagesGraphe.OptionGrapheDefaut;
     }
+    refaitCourbes();
+    const Tpage *page = ::PageCourante();
+    noteTempsPage(page);
+    metAEchelle(page);
+    dessine(surface, taille);
+    // No message during a paint: the tool was checked when it was chosen.
+    AppliqueOutil(curseur);
+    finPeinture();
+}
+
+void TgrapheVariab::refaitCourbes()
+{
     // The curves built again when the coordinates, values, model or page changed; a change
     // of values alone keeps the worlds.
-    if (grapheOK && (aModif(modif, {gmXY, gmValeurs, gmModele, gmPage}) || courbes.empty())) {
-        const bool valeursSeules = modif == TsetModifGraphe{gmValeurs};
-        courbes.clear();
-        if (!valeursSeules) {
-            monde[0].defini = false;
-            AutoTick = true;
-            for (int m = 0; m <= 3; ++m) {
-                if (!useDefaut)
-                    monde[m].reset(OptionGraphe.contient(OgPolaire));
-                monde[m].Axe = nullptr;
-            }
-        }
-        AjouteCourbes();
-        if (useDefaut) {
-            monde[0].defini = true;
-            for (int k = 1; k <= 6; ++k)
-                if (coordonnee[k].codeX != grandeurInconnue)
-                    monde[coordonnee[k].iMondeC].defini = true;
+    if (!grapheOK || !(aModif(modif, {gmXY, gmValeurs, gmModele, gmPage}) || courbes.empty()))
+        return;
+    const bool valeursSeules = modif == TsetModifGraphe{gmValeurs};
+    courbes.clear();
+    if (!valeursSeules) {
+        monde[0].defini = false;
+        AutoTick = true;
+        for (int m = 0; m <= 3; ++m) {
+            if (!useDefaut)
+                monde[m].reset(OptionGraphe.contient(OgPolaire));
+            monde[m].Axe = nullptr;
         }
     }
+    AjouteCourbes();
+    if (useDefaut) {
+        monde[0].defini = true;
+        for (int k = 1; k <= 6; ++k)
+            if (coordonnee[k].codeX != grandeurInconnue)
+                monde[coordonnee[k].iMondeC].defini = true;
+    }
+}
+
+void TgrapheVariab::noteTempsPage(const Tpage *page)
+{
     // The time range of the current page, for the axes of the default coordinates.
-    const Tpage *page = ::PageCourante();
     if (!useDefaut && page != nullptr && page->nmes() > 0 && page->ValeurVar[0]) {
         const TVecteur &t = *page->ValeurVar[0];
         MiniTemps = t[0];
         MaxiTemps = t[std::size_t(page->nmes() - 1)];
     }
+}
+
+void TgrapheVariab::metAEchelle(const Tpage *page)
+{
     // The model curves follow a new scale, new model values or a fitted page.
     if ((grapheOK && modif.contient(gmEchelle)) || modif.contient(gmValeurModele) ||
         (modif.contient(gmPage) && page != nullptr && page->ModeleCalcule))
@@ -145,6 +164,10 @@ void TgrapheVariab::PaintBoxPaint(Tcanvas &surface, QSizeF taille)
     if (grapheOK && OptionModele.contient(OmExtrapole) &&
         (modif.contient(gmEchelle) || (page != nullptr && page->nmes() < 128)))
         ExtrapoleCourbes();
+}
+
+void TgrapheVariab::dessine(Tcanvas &surface, QSizeF taille)
+{
     // The graph itself, then the fit-range markers over it.
     LimiteFenetre = QRectF(QPointF(0, 0), taille);
     MajIntersections();
@@ -165,8 +188,10 @@ void TgrapheVariab::PaintBoxPaint(Tcanvas &surface, QSizeF taille)
         surface.setRepere(QPointF(), 0);
         canvas = nullptr;
     }
-    // No message during a paint: the tool was checked when it was chosen.
-    AppliqueOutil(curseur);
+}
+
+void TgrapheVariab::finPeinture()
+{
     // Everything asked was drawn; the messages found while drawing wait for the paint's end.
     if (grapheOK) {
         modif = {};

@@ -162,6 +162,12 @@ public:
     void TitreAnimation(bool avec);
 
 private:
+    // --- the steps of PaintBoxPaint
+    void refaitCourbes();                          // the curves again after what changed
+    void noteTempsPage(const Tpage *page);         // its time range for the default axes
+    void metAEchelle(const Tpage *page);           // model curves, worlds, extrapolation
+    void dessine(Tcanvas &surface, QSizeF taille); // the graph, markers, the line drawn
+    void finPeinture();                            // deferred messages, tool, crosshair
     // --- the steps of SetCourbesCoordonnee (grapheVariabCourbes.cpp)
     struct TcourbesCoordonnee;
     TcourbesCoordonnee DessinCoordonnee(TindiceMonde m, TCoordonnee &co, int p);
@@ -177,6 +183,8 @@ private:
     void changeOrigine();
     void choisitBornes();
     void relacheBorne(TBorneShape &b);
+    // The marker held by the mouse let go where its row is, its range unchanged.
+    void lacheBorne();
     void basculePointVecteur();
     void placeReticule(QPointF P);
     void deplaceReticuleDonnees(QPointF P);

@@ -21,6 +21,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <utility>
 #include <vector>
 
 TFGrapheFFT *FGrapheFFT = nullptr;
@@ -398,25 +399,48 @@ void TFGrapheFFT::CherchePics(int N2, CodeGrandeur code)
     listePic.Tri();
 }
 
-// The lines of a spectrum over one period (indexes 1..N2 - 1) into listePic: those above the
-// tallest one times the precision, every one with the rectangular window (each bin is a
-// harmonic), the local maxima with another window (which spreads each over its neighbours).
+// The lines of a spectrum over one period (indexes 1..N2 - 1) into listePic: every bin is a
+// harmonic, a line when it stands above the tallest one times the precision. A window other
+// than the rectangle spreads each harmonic over the bins beside it, harmonics too, where it
+// may stand taller than a harmonic of its own (the even ones of a square wave under Hamming):
+// the lines are then those of the period as it is, without the window, each at the height of
+// its bar.
 // The fundamental's own bin is 1, below where ChercheFondamental looks.
 void TFGrapheFFT::RemplitRaiesPeriode(const TVecteur &A, const TVecteur &F, int N2, CodeGrandeur code)
 {
     listePic.index = code;
     listePic.Clear();
-    const int fin = std::min(N2 - 1, int(A.size()) - 2);
+    TVecteur sansFenetre;
+    const Tfenetre fenetre = Fourier().FenetreFFT;
+    const bool rectangle = fenetre == Tfenetre::rectangulaire || fenetre == Tfenetre::rectangleAjuste;
+    const TVecteur &raies = rectangle ? A : PeriodeSansFenetre(code, sansFenetre);
+    const int fin = std::min({N2 - 1, int(A.size()) - 2, int(raies.size()) - 2});
     double maxi = 0;
     for (int i = 1; i <= fin; ++i)
-        maxi = std::max(maxi, A[std::size_t(i)]);
+        maxi = std::max(maxi, raies[std::size_t(i)]);
     const double s = maxi * ReglagesGraphe.PrecisionFFT;
-    const bool rectangle = Fourier().FenetreFFT == Tfenetre::rectangulaire;
-    for (int i = 1; i <= fin; ++i) {
-        const double a = A[std::size_t(i - 1)], b = A[std::size_t(i)], c = A[std::size_t(i + 1)];
-        if (b > s && (rectangle || (b >= a && b >= c)))
-            listePic.Add(F[std::size_t(i)], b);
-    }
+    for (int i = 1; i <= fin; ++i)
+        if (raies[std::size_t(i)] > s)
+            listePic.Add(F[std::size_t(i)], A[std::size_t(i)]);
+}
+
+// The amplitudes of the current page's period of code, transformed without a window, into
+// amp; empty when they cannot be computed.
+const TVecteur &TFGrapheFFT::PeriodeSansFenetre(CodeGrandeur code, TVecteur &amp) const
+{
+    amp.clear();
+    Tpage *page = PageCourante();
+    if (page == nullptr || !page->ValeurVar[indexTri] || !page->ValeurVar[code])
+        return amp;
+    Tfourier &fourier = Fourier();
+    const Tfenetre fenetre = std::exchange(fourier.FenetreFFT, Tfenetre::rectangulaire);
+    TVecteur freq, t, y, re, im;
+    const Tspectre s = fourier.CalculSpectre(page->debutFFT, page->finFFT, 0, *page->ValeurVar[indexTri],
+                                             *page->ValeurVar[code], {freq, t, y, re, im, amp}, 3);
+    fourier.FenetreFFT = fenetre;
+    if (s.M != page->NbreFFT)
+        amp.clear();
+    return amp;
 }
 
 // The peaks of amplitudes A over frequencies F (indexes below N2 - 1) into listePic: above the

@@ -141,6 +141,7 @@ private:
     void CherchePics(int N2, CodeGrandeur code);
     void RemplitPics(const TVecteur &A, const TVecteur &F, int N2, CodeGrandeur code);
     void RemplitRaiesPeriode(const TVecteur &A, const TVecteur &F, int N2, CodeGrandeur code);
+    const TVecteur &PeriodeSansFenetre(CodeGrandeur code, TVecteur &amp) const;
     // The envelope of page p's spectrum; its peaks become the list when pics.
     void TraceEnveloppe(TAlphaColor couleur, int p, TindiceMonde w, CodeGrandeur code, double a1, bool pics);
     void TraceTemps(TAlphaColor couleur, int p, TindiceMonde w, CodeGrandeur code);

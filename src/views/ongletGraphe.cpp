@@ -9,6 +9,7 @@
 #include "graph/graphkerDessin.h"
 #include "graph/graphkerPaintBox.h"
 #include "numerics/constmes.h"
+#include "numerics/nan.h"
 #include "numerics/protege.h"
 #include "platform/imageFichier.h"
 #include "platform/impression.h"
@@ -186,6 +187,8 @@ void TongletGraphe::PaintBox1Paint(Tcanvas &surface)
         return;
     if (pageCourante > 0)
         graphe_.grapheOK = true;
+    // Room for the residuals' labels too: both abscissas line up.
+    graphe_.placeGaucheMinimale = residusSousLeGraphe() ? residu_->PlaceGauche : 0;
     graphe_.PaintBoxPaint(surface, QSizeF(f_.PaintBox1->size()));
     // Widgets change after the paint, not inside it.
     QMetaObject::invokeMethod(this, Commande([this] { MajApresPeinture(); }), Qt::QueuedConnection);
@@ -210,8 +213,14 @@ void TongletGraphe::MajApresPeinture()
     if (residu_ == nullptr || f_.PaintBoxResidu->isHidden())
         return;
     residu_->etatModele = graphe_.etatModele;
-    if (x.mini != residuMini_ || x.maxi != residuMaxi_ || residu_->Perime())
+    if (x.mini != residuMini_ || x.maxi != residuMaxi_ || residu_->Perime() ||
+        graphe_.LimiteCourbe.left() != residuGauche_ || graphe_.LimiteCourbe.right() != residuDroite_)
         f_.PaintBoxResidu->update();
+}
+
+bool TongletGraphe::residusSousLeGraphe() const
+{
+    return residu_ != nullptr && !f_.PaintBoxResidu->isHidden() && residu_->grapheOK;
 }
 
 void TongletGraphe::PaintBoxResiduPaint(Tcanvas &surface)
@@ -221,9 +230,19 @@ void TongletGraphe::PaintBoxResiduPaint(Tcanvas &surface)
     residu_->etatModele = graphe_.etatModele;
     residuMini_ = graphe_.monde[mondeX].mini;
     residuMaxi_ = graphe_.monde[mondeX].maxi;
+    // The graph's curve area across, which the residuals take: their abscissas line up.
+    residuGauche_ = graphe_.LimiteCourbe.left();
+    residuDroite_ = graphe_.LimiteCourbe.right();
+    residu_->gaucheImposee = graphe_.grapheOK ? residuGauche_ : NaN;
+    residu_->droiteImposee = graphe_.grapheOK ? residuDroite_ : NaN;
     residu_->PaintBoxPaint(surface, QSizeF(f_.PaintBoxResidu->size()), residuMini_, residuMaxi_);
     // Residuals drawn: the fit's results are on screen, the parameters can be edited again.
-    QMetaObject::invokeMethod(this, Commande([this] { f_.PanelAjuste->setEnabled(true); }), Qt::QueuedConnection);
+    // Labels wider than the graph's give it their room, after this paint.
+    QMetaObject::invokeMethod(this, Commande([this] {
+        f_.PanelAjuste->setEnabled(true);
+        if (residusSousLeGraphe() && residu_->PlaceGauche > graphe_.PlaceGauche)
+            f_.PaintBox1->update();
+    }), Qt::QueuedConnection);
 }
 
 // --- mouse

@@ -89,6 +89,9 @@ private:
     TFMesurielMain &f_;
     TgrapheVariab &graphe_;
     TgrapheResidu *residu_ = nullptr;
-    // The abscissa range the residuals were last painted on.
+    // The abscissa range the residuals were last painted on, and the curve area across.
     double residuMini_ = 0, residuMaxi_ = 0;
+    double residuGauche_ = 0, residuDroite_ = 0;
+    // The residuals are shown under the graph, whose abscissa they share.
+    bool residusSousLeGraphe() const;
 };

@@ -120,21 +120,34 @@ TStatOptDlg &CreeStatOptDlg()
 
 void TStatOptDlg::FormCreate()
 {
-    if (GrapheStat != nullptr) {
-        GrapheStat->OptionGraphe.exclut(OgQuadrillage);
+    if (GrapheStat != nullptr)
         GrapheStat->monde[0].zeroInclus = false;
-    }
     FrequenceGrDefault = std::make_unique<Tgrandeur>();
     FrequenceGrDefault->init(QStringLiteral("N"), QString(), QString(), Variable);
     frequenceDefaut = FrequenceGrDefault.get();
+    NouveauDocument();
+    IndexStat = 1;
+}
+
+void TStatOptDlg::NouveauDocument()
+{
+    if (GrapheStat != nullptr)
+        GrapheStat->OptionGraphe.exclut(OgQuadrillage);
     {
         const QSignalBlocker bloque(ClasseGroupe);
         ClasseGroupe->setCurrentRow(0);
     }
     ClasseGroupeClick();
+    for (QCheckBox *c : {CourbeGaussCB, DistributionCB, MoyenneCB, CourbePoissonCB, CourbeBinomeCB, int1umCB,
+                         Int2umCB, int2SigmaCB, Int1SigmaCB, GrilleCB})
+        c->setChecked(false);
     NomStat.clear();
     NomEffectif.clear();
-    IndexStat = 1;
+    // None: the next document's own names, or its first variables, are taken.
+    IndexStat = grandeurInconnue;
+    IndexEffectif = grandeurInconnue;
+    StatPage = nullptr;
+    erreurStat.clear();
 }
 
 void TStatOptDlg::showEvent(QShowEvent *event)
@@ -162,6 +175,7 @@ void TStatOptDlg::FormShow()
         EditAmplitude->setText(FormatPrecision(s.EcartDist));
         EditDebut->setText(FormatPrecision(s.DebutDist));
         EditCible->setText(std::isnan(s.Cible) ? QString() : FormatPrecision(s.Cible));
+        editIncertCible->setText(s.ecartTypeCible == 0 ? QString() : FormatPrecision(s.ecartTypeCible));
         const QSignalBlocker bloque(ClasseGroupe);
         ClasseGroupe->setCurrentRow(std::clamp(int(s.ClasseStat), 0, ClasseGroupe->count() - 1));
         NombreSpin->setValue(s.NbreClasse);
@@ -237,6 +251,9 @@ void TStatOptDlg::OKBtnClick()
             s.DebutDist = debut;
     }
     s.Cible = nombre(EditCible->text());
+    // The reference's standard uncertainty weighs in the Z-score; none typed is none.
+    const double incertitude = nombre(editIncertCible->text());
+    s.ecartTypeCible = std::isfinite(incertitude) ? std::abs(incertitude) : 0;
 }
 
 TchoixStat TStatOptDlg::Choix() const

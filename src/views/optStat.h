@@ -21,6 +21,9 @@ public:
     ~TStatOptDlg() override;
 
     void FormCreate();
+    // What a new document starts with: no quantity chosen, automatic classes, no curve, mark
+    // or grid; the settings of the document closed do not stay for the next.
+    void NouveauDocument();
     // The controls from the names, the current page's statistics and the graph options.
     void FormShow();
     // Shows the controls of the chosen class mode.

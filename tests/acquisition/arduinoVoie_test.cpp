@@ -2,6 +2,7 @@
 #include "acquisition_fixture.h"
 
 #include "acquisition/arduinoDlg.h"
+#include "acquisition/arduinoOscillo.h"
 #include "document/formules/grandeurs.h"
 #include "document/modele/pages.h"
 #include "document/modele/registre.h"
@@ -360,6 +361,7 @@ TEST_F(ArduinoVoie, AChangeOfModeStartsANewAcquisition)
 
     // "Oui": the new mode starts from empty counters.
     TArduinoForm &h = ouvre();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return h.NbreColonnes == 2; }, 30000)); // a line of the port opened again
     h.StartBtn->click(); // a point not transferred
     options(h, rouleau);
     EXPECT_EQ(messages().size(), 2u);
@@ -496,6 +498,97 @@ TEST_F(ArduinoVoie, EveryTransferIsDrawnAtOnceOnTheGraphInFront)
         ASSERT_NO_FATAL_FAILURE(transfertFait(page, QStringLiteral("Z"), QStringLiteral("X")));
     }
     capture(fenetre.get(), QStringLiteral("arduinoTroisTransferts"));
+}
+
+// The window used (last line "77,88"), closed, and its port held by the oscilloscope: shown
+// again it says so and offers no "Acquisition"; nothing of the last line is shown or stored.
+// Its port back, it records only what a line read since has brought, and says when none has.
+TEST_F(ArduinoVoie, AWindowWhosePortIsHeldElsewhereRecordsNoValueOfItsLastLine)
+{
+    TArduinoForm &f = ouvre();
+    QByteArray ligne = "77,88\r\n";
+    board.Cadence(10, [&ligne](int) { return ligne; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.NbreColonnes == 2 && f.grapheA->monde[2]->valeurC == 88; }, 30000));
+    f.close();
+    fenetre->OscilloArduinoItem->trigger();
+    ASSERT_NE(ArduinoOscilloForm, nullptr);
+    ASSERT_TRUE(ArduinoOscilloForm->VoieSerie->Active());
+    ligne = "5,6\r\n";
+    fenetre->ArduinoItem->trigger();
+    ASSERT_TRUE(f.isVisible());
+    EXPECT_FALSE(f.VoieSerie->Active());
+    EXPECT_EQ(messages(), std::vector<QString>{constmes::ProblemeVoieSerie});
+    EXPECT_FALSE(f.StartBtn->isEnabled());
+    f.StartBtn->click();
+    EXPECT_EQ(f.grapheA->NbrePoints(), 0);
+    EXPECT_EQ(f.labelVoie[1]->text(), QString());
+    EXPECT_EQ(f.labelVoie[2]->text(), QString());
+    capture(&f, QStringLiteral("arduinoVoieOccupee"));
+
+    // The oscilloscope closed, the window shown again opens its port; no line yet.
+    board.ArreteCadence();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return board.Vide(); }, 30000));
+    ArduinoOscilloForm->close();
+    f.close();
+    dialogues->vus.clear();
+    fenetre->ArduinoItem->trigger();
+    ASSERT_TRUE(f.VoieSerie->Active());
+    EXPECT_TRUE(f.StartBtn->isEnabled());
+    f.StartBtn->click();
+    EXPECT_EQ(messages(), std::vector<QString>{constmes::AucuneLigneRecue});
+    EXPECT_EQ(f.grapheA->NbrePoints(), 0);
+    board.Cadence(10, [&ligne](int) { return ligne; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.NbreColonnes == 2 && f.grapheA->monde[2]->valeurC == 6; }, 30000));
+    f.StartBtn->click();
+    ASSERT_EQ(f.grapheA->NbrePoints(), 1);
+    EXPECT_EQ(f.grapheA->monde[1]->Valeur[0], 5);
+    EXPECT_EQ(f.grapheA->monde[2]->Valeur[0], 6);
+}
+
+// Point by point after the board's clock was chosen: that temporal option, hidden in point
+// mode, does not act; each field shows under its channel, as it is recorded.
+TEST_F(ArduinoVoie, PointByPointShowsEachFieldAsRecordedWhateverTheHiddenClockOption)
+{
+    TArduinoForm &f = ouvre();
+    options(f, [](TArduinoDlg &dlg) { dlg.ExTempsArduinoBtn->click(); });
+    options(f, [](TArduinoDlg &dlg) { dlg.PointRB->setChecked(true); });
+    ASSERT_TRUE(f.pointparpoint);
+    ASSERT_TRUE(f.tempsArduino);
+    board.Cadence(10, [](int) { return QByteArray("77,88\r\n"); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.NbreColonnes == 2 && f.grapheA->monde[2]->valeurC == 88; }, 30000));
+    f.StartBtn->click();
+    f.TimerGrapheTimer();
+    EXPECT_EQ(f.labelVoie[1]->text(), QStringLiteral("X=77 "));
+    EXPECT_EQ(f.labelVoie[2]->text(), QStringLiteral("Y=88 "));
+    EXPECT_EQ(f.grapheA->monde[1]->Valeur[0], 77);
+    EXPECT_EQ(f.grapheA->monde[2]->Valeur[0], 88);
+    capture(&f, QStringLiteral("arduinoPointApresTempsCarte"));
+}
+
+// A first window's options show its defaults: point by point, and, once "Temporel" is
+// chosen, the triggered mode on a rising threshold, single shot.
+TEST_F(ArduinoVoie, AFreshWindowsOptionsShowItsDefaults)
+{
+    TArduinoForm &f = ouvre();
+    ASSERT_EQ(f.modeTemps, mDeclenche);
+    QString mode, declenchement;
+    bool point = false, monocoup = false;
+    QTimer::singleShot(0, [&] {
+        auto *dlg = qobject_cast<TArduinoDlg *>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        point = dlg->PointRB->isChecked();
+        dlg->TempsRB->setChecked(true);
+        mode = dlg->tempsCB->currentText();
+        declenchement = dlg->TriggerCB->currentText();
+        monocoup = dlg->MonocoupCB->isChecked();
+        capture(dlg, QStringLiteral("arduinoDlgDefaut"));
+        dlg->EscapeBtn->click();
+    });
+    f.ToolsBtn->click();
+    EXPECT_TRUE(point);
+    EXPECT_EQ(mode, QStringLiteral("Déclenché"));
+    EXPECT_EQ(declenchement, QStringLiteral("seuil montant"));
+    EXPECT_TRUE(monocoup);
 }
 
 // The example sketches run at the speed their settings give the window: a window at its

@@ -558,6 +558,48 @@ TEST_F(ChronoVideo, TheSquareIsFollowedFourPixelsAFrameUntilItLeavesAndThePictur
     EXPECT_EQ(pages[pageCourante]->nmes(), CorrectionRS.FNbre);
 }
 
+// A phone clip held upright (stored 160 x 120, shown 120 x 160): its chronophotograph is
+// shown upright with its own aspect, so that the square stays a square on the screen as it
+// is in the picture saved.
+TEST_F(ChronoVideo, TheChronophotographOfAnUprightClipKeepsItsAspect)
+{
+    TvideoTest v;
+    v.nombre = 50;
+    v.rotation = -90;
+    ouvre(clip(QStringLiteral("telephone.mov"), v));
+    ASSERT_EQ(f->bitmapCourant.size(), QSize(120, 160));
+    demarreChrono(png);
+    clique(CentreRouge(f->bitmapCourant));
+    joue();
+    ASSERT_NE(f->ChronoForm, nullptr);
+    ASSERT_TRUE(f->ChronoForm->isVisible());
+    EXPECT_EQ(QImage(png).size(), QSize(120, 160));
+    EXPECT_EQ(f->ChronoForm->size(), QSize(480, 640));
+    // The squares pasted down the track make a band 10 pixels wide in the picture: 4 times
+    // that on the screen, as the picture's 160 rows fill the window's 640.
+    const QImage vu = capture(f->ChronoForm, QStringLiteral("video_chronophotographie_portrait"));
+    int gauche = vu.width(), droite = -1;
+    for (int y = 0; y < vu.height(); ++y)
+        for (int x = 0; x < vu.width(); ++x) {
+            const QRgb c = vu.pixel(x, y);
+            if (qRed(c) > 160 && qGreen(c) < 100 && qBlue(c) < 100) {
+                gauche = std::min(gauche, x);
+                droite = std::max(droite, x);
+            }
+        }
+    EXPECT_NEAR(droite - gauche + 1, 40, 2);
+    EXPECT_NEAR(gauche, 4 * (119 - 59), 2);
+
+    // A clip lying down again: the window turns back to 640 x 480.
+    f->DebutBtnClick();
+    f->DroiteBtn->click();
+    ASSERT_EQ(f->bitmapCourant.size(), QSize(160, 120));
+    demarreChrono(QDir(home.path()).filePath(QStringLiteral("couche.png")));
+    clique(CentreRouge(f->bitmapCourant));
+    joue();
+    EXPECT_EQ(f->ChronoForm->size(), QSize(640, 480));
+}
+
 // Notes, for every message, the window its box sits over, then passes the message on to the
 // scripted service.
 class MessagesSitues final : public TServiceDialogue

@@ -442,6 +442,49 @@ TEST_F(GrilleVariab, ClosingTheProgramDuringAnEntryDropsIt)
     EXPECT_EQ(valeur(0, 0), 1);
 }
 
+// A value typed in Tableau and not yet entered when the window is closed (Alt+F4): it is
+// entered first, then the save question is asked. Cancel keeps the window with the value
+// on its page; Yes writes it into the file, which gives it back.
+TEST_F(GrilleVariab, ClosingTheWindowDuringAnEntryEntersItThenAsks)
+{
+    document(AcqClavier, {QStringLiteral("x")}, 2);
+    remplit(0, {1, 2});
+    const QString nom = home.path() + QStringLiteral("/saisie.mw3");
+    NomFichierDonnees = nom;
+    montre(f->VariabSheet);
+    const auto tapeSansEntree = [this](int r, const QString &texte) {
+        QLineEdit *editeur = ouvre(grille(), r, 1);
+        ASSERT_NE(editeur, nullptr);
+        editeur->selectAll();
+        QTest::keyClicks(editeur, texte);
+        ASSERT_TRUE(grille()->EnEdition());
+    };
+    const QString question = constmes::SauvegardeDes + constmes::ModificationsDe + QStringLiteral("saisie.mw3");
+
+    tapeSansEntree(2, QStringLiteral("9"));
+    ASSERT_FALSE(ModifFichier);
+    dialogues->reponses = {TreponseDialogue::Annuler};
+    EXPECT_FALSE(fenetre->close());
+    ASSERT_EQ(dialogues->vus.size(), 1u);
+    EXPECT_EQ(dialogues->vus[0].message, question);
+    EXPECT_EQ(valeur(0, 0), 9);
+    EXPECT_FALSE(grille()->EnEdition());
+    EXPECT_EQ(cellule(grille(), 2, 1), u"9,000");
+
+    tapeSansEntree(3, QStringLiteral("7,5"));
+    dialogues->vus.clear();
+    dialogues->reponses = {TreponseDialogue::Oui};
+    EXPECT_TRUE(fenetre->close());
+    ASSERT_EQ(dialogues->vus.size(), 1u);
+    EXPECT_EQ(dialogues->vus[0].message, question);
+    ResetDocument();
+    NomFichierDonnees = nom;
+    ASSERT_TRUE(FichierMesuriel.LitWin());
+    ASSERT_EQ(pages[1]->nmes(), 2);
+    EXPECT_EQ((*pages[1]->ValeurVar[0])[0], 9);
+    EXPECT_EQ((*pages[1]->ValeurVar[0])[1], 7.5);
+}
+
 // The model keeps only its sizes: a page changed behind another tab shows empty cells
 // until the grid shows again and takes its new size.
 TEST_F(GrilleVariab, TheGridAsksTheDocumentAndKeepsNothing)

@@ -249,7 +249,11 @@ TEST_F(Arbres, LatexPlottingExpressions)
         {Op('*', ElementPi, CreeGrandeur(x)), "pi*x"},
         {Op('*', Op('+', CreeGrandeur(x), ElementUn), CreeGrandeur(x)), "(x+1)*x"},
         {Op('+', CreeGrandeur(x), CreeNombre(-3)), "x+(-3)"},
-        {Op('*', CreeGrandeur(Parametres[1]), CreeGrandeur(x)), "2.500000*x"},
+        {Op('*', CreeGrandeur(Parametres[1]), CreeGrandeur(x)), "2.5*x"},
+        // the values as fitted, to the 7 digits pgfplots computes with, whatever is shown
+        {Op('^', CreeGrandeur(x), CreeNombre(1.49637281)), "x^(1.496373)"},
+        {Op('*', CreeNombre(-2.5e-9), CreeGrandeur(x)), "(-2.5*10^(-9))*x"},
+        {Op('/', CreeGrandeur(x), CreeNombre(3.0125e7)), "x/(3.0125*10^(7))"},
         // parentheses the written form needs to keep its meaning
         {Op('-', CreeGrandeur(x), Op('-', ElementDeux, CreeGrandeur(x))), "x-(2-x)"},
         {Op('/', CreeGrandeur(x), Op('*', ElementDeux, CreeGrandeur(x))), "x/(2*x)"},
@@ -274,9 +278,10 @@ TEST_F(Arbres, LatexPlottingExpressions)
     // value of a shown
     ParamInverse[1] = true;
     Pelement inv = Op('*', CreeGrandeur(x), CreeGrandeur(Parametres[1]));
-    EXPECT_EQ(ElementLatex(inv, Modeles[1]->indexX, QString()), QStringLiteral("x/(400.0000*10^(-3))"));
-    Parametres[1]->valCourante = 1 / 12345.0;
-    EXPECT_EQ(ElementLatex(inv, Modeles[1]->indexX, QString()), QStringLiteral("x/(12.34500*10^(3))"));
+    EXPECT_EQ(ElementLatex(inv, Modeles[1]->indexX, QString()), QStringLiteral("x/0.4"));
+    Parametres[1]->valCourante = 1 / 1234567.8;
+    Parametres[1]->IncertCourante = 1e-9; // shown as 1.23·10⁶: drawn as fitted
+    EXPECT_EQ(ElementLatex(inv, Modeles[1]->indexX, QString()), QStringLiteral("x/1234568"));
     LibereArbre(inv);
     ParamInverse[1] = false;
 

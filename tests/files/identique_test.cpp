@@ -11,6 +11,7 @@
 #include "numerics/qstringprint.h"
 #include "numerics/reglagesCalcul.h"
 #include "numerics/fichierAtomique.h"
+#include "numerics/fichierSysteme.h"
 #include "numerics/formatSauvegarde.h"
 
 #include <QCryptographicHash>
@@ -22,6 +23,7 @@
 #include <cerrno>
 #include <map>
 
+#include <fcntl.h>
 #include <grp.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -308,9 +310,11 @@ TEST_F(Identique, TheRecoveryCopyHoldsWhatTheReadUsed)
     // The file's mark names its copy, as the save that tore it set it (a file system without
     // user attributes trusts the owner's copy).
     struct stat c {};
-    ASSERT_EQ(::stat(QFile::encodeName(copie).constData(), &c), 0);
-    const QByteArray marque = QByteArray::number(quint64(c.st_dev)) + ' ' + QByteArray::number(quint64(c.st_ino)) + ' '
-                              + QFile::encodeName(QFileInfo(copie).absoluteFilePath());
+    const int fdCopie = ::open(QFile::encodeName(copie).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fdCopie, 0);
+    ASSERT_EQ(::fstat(fdCopie, &c), 0);
+    const QByteArray marque = octetsMarque(copie, c, naissanceFichier(fdCopie));
+    ::close(fdCopie);
     ASSERT_TRUE(::setxattr(QFile::encodeName(nom).constData(), "user.mesuriel.copie", marque.constData(),
                            std::size_t(marque.size()), 0)
                     == 0

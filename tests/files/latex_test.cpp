@@ -196,6 +196,8 @@ TEST_F(Export, TwoModelsAreColouredOneIsNot)
     EXPECT_EQ(ListeLatex[Preambule.size() + 2], u"\\[ {\\color{green} y=2\\cdot t} \\]"_s);
 }
 
+// Each active page's title starts a paragraph of its own, not indented, the first as those after
+// a list; then its results.
 TEST_F(Export, ResultsOfActivePagesInLatexFormThenTheDisplayLinesAgain)
 {
     Exp(u"t"_s);
@@ -216,9 +218,10 @@ TEST_F(Export, ResultsOfActivePagesInLatexFormThenTheDisplayLinesAgain)
             pages[page]->TexteResultatModele = page == 1 ? QStringList{u"a = \\SI{2.50}{m.s^{-1}}"_s} : QStringList{};
         });
         EXPECT_EQ(Corps(Seulement(&TchoixLatex::modele), contexte),
-                  (QStringList{u"Modélisation"_s, u"\\[ x=a\\cdot t+b \\]"_s, QString(), u"N\\degres1 ressort\\_A"_s,
-                               u"\\begin{itemize}"_s, u"\\item a = \\SI{2.50}{m.s^{-1}}"_s, u"\\end{itemize}"_s,
-                               u"N\\degres3 sans résultat"_s, u"\\end{document}"_s}));
+                  (QStringList{u"Modélisation"_s, u"\\[ x=a\\cdot t+b \\]"_s, QString(),
+                               u"\\noindent N\\degres1 ressort\\_A"_s, u"\\begin{itemize}"_s,
+                               u"\\item a = \\SI{2.50}{m.s^{-1}}"_s, u"\\end{itemize}"_s, QString(),
+                               u"\\noindent N\\degres3 sans résultat"_s, u"\\end{document}"_s}));
     }
     EXPECT_EQ(demandes, (std::vector<int>{1, 3}));
     EXPECT_TRUE(modeLatexVu);
@@ -326,7 +329,7 @@ TEST_F(Export, DefaultTicksWithAModelWriteTheWholeFile)
     EXPECT_EQ(lignes.mid(0, Preambule.size()), Preambule);
     EXPECT_EQ(lignes.mid(Preambule.size()), (QStringList{u"Mesures du 3 mai"_s,
                                            u"\\[ v=\\frac{ \\mathrm{d} x}{ \\mathrm{d} t} \\]"_s,
-                                           u"Modélisation"_s, u"\\[ x=a\\cdot t+b \\]"_s, QString(), u"essai"_s,
+                                           u"Modélisation"_s, u"\\[ x=a\\cdot t+b \\]"_s, QString(), u"\\noindent essai"_s,
                                            u"%graphe rapport.texV"_s, u"\\end{document}"_s}));
 }
 

@@ -148,10 +148,17 @@ TEST_F(RapportTest, HeadingsTextImagesAndGridsInOrder)
         {u"[image]"_s},
         {u"Statistique"_s, true},
         {u"[image]"_s},
-        {u"Moyenne\t\t2,51 m\t"_s},
-        {u"Écart-type\t0,12 m\t"_s},
-        {u"Classe\t\tEffectif\t"_s},
-        {u"[2,4 ; 2,6[\t7\t\t"_s},
+        // the grids as tables, each after an empty line, a block per cell
+        {QString()},
+        {u"Moyenne"_s},
+        {u"2,51 m"_s},
+        {u"Écart-type"_s},
+        {u"0,12 m"_s},
+        {QString()},
+        {u"Classe"_s},
+        {u"Effectif"_s},
+        {u"[2,4 ; 2,6["_s},
+        {u"7"_s},
     };
     EXPECT_EQ(Blocs(doc), attendu);
 

@@ -131,6 +131,19 @@ TEST_F(Dessin, YTitlesStackedAboutTheMiddleOfTheLeftSide)
         t.Width = 100;
     g.EmpileTitresY(); // taller than the box: from the bottom
     EXPECT_EQ(g.TitreY[0].Position.y(), 600);
+    // The abscissa axis at 560: no title below it; 5 titles of 100 and their spaces (580) are
+    // more than the 560 above it, so they are written smaller, 96 each.
+    g.LimiteCourbe = QRectF(60, 10, 730, 550);
+    g.TitreY.resize(5);
+    for (TtitreY &t : g.TitreY) {
+        t.Width = 100;
+        t.taille = 12;
+    }
+    g.EmpileTitresY();
+    EXPECT_EQ(g.TitreY[0].Position.y(), 560);
+    EXPECT_FLOAT_EQ(g.TitreY[0].Width, 96);
+    EXPECT_FLOAT_EQ(g.TitreY[0].taille, 12 * 0.96f);
+    EXPECT_NEAR(g.TitreY[4].Position.y() - g.TitreY[4].Width, 16, 1e-3);
 }
 
 TEST_F(DessinSimple, YTitleIsTurnedTextAtItsPlace)

@@ -460,6 +460,29 @@ TEST_F(CourbeModele, AChi2FitFromAnOverflowingStartSaysWhyAndKeepsTheStart)
     capture(fenetre->GraphePanel, QStringLiteral("departQuiDeborde"));
 }
 
+// z = 3·exp(-t/0.5) fitted by z=a*exp(b*t), then again from b = 177.2 typed: the model reaches 8·10¹⁵³ V
+// at t = 2 s, whose square a double still holds, but not the square of its slope along b
+// (t times as large). The fit says that the model overflows, never that it does not depend on
+// b, and leaves the start as typed.
+TEST_F(CourbeModele, AFitWhoseSlopesOverflowSaysSoAndKeepsTheStart)
+{
+    ouvreDroiteEtExponentielle();
+    tapeModele(QStringLiteral("z=a*exp(b*t)"));
+    ajuste();
+    ASSERT_TRUE(PageCourante()->ParamAjustes) << messages().join(u'|').toStdString();
+    ASSERT_NE(fenetre->ParamGrid->item(1, 0), nullptr);
+    ASSERT_EQ(fenetre->ParamGrid->item(1, 0)->text(), QStringLiteral("b"));
+    tapeParametre(0, QStringLiteral("1"));
+    tapeParametre(1, QStringLiteral("177.2"));
+    peintGraphe();
+    dialogues->vus.clear();
+    ajuste();
+    EXPECT_EQ(messages(), QStringList{constmes::erDomaineDefinition + QStringLiteral(" : ") + constmes::erDepassementModele});
+    EXPECT_EQ(Param(QStringLiteral("a")), 1);
+    EXPECT_EQ(Param(QStringLiteral("b")), 177.2);
+    EXPECT_FALSE(PageCourante()->ParamAjustes);
+}
+
 // The charge fitted by uC'=(E-uC)/tau with its residuals shown, then a new fit range drawn with
 // "Bornes" over the first half of the rows: the whole page's results no longer hold, so the
 // panel shows none of them, no residuals are drawn, and "Ajuster" gives those of the range.

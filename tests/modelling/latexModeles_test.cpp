@@ -3,6 +3,9 @@
 #include "modeles_fixture.h"
 #include "app/suppression.h"
 #include "app/valeurs.h"
+#include "files/compileLatex.h"
+#include "numerics/constmes.h"
+#include "numerics/listeLatex.h"
 #include "views/exportLatexMenu.h"
 
 #include <QFile>
@@ -83,6 +86,66 @@ TEST_F(LatexModeles, AQuotientStaysAQuotientAfterAQuantityIsDeleted)
     const QString apres = exporte(QStringLiteral("apres"));
     EXPECT_FALSE(apres.contains(QStringLiteral("\\cdot c"))) << apres.toStdString();
     EXPECT_TRUE(apres.contains(QStringLiteral("\\exp (-\\frac{t}{c})"))) << apres.toStdString();
+}
+
+// The numbers of the document (name=value unit) outside siunitx's \SI and \num: those that
+// LaTeX prints as they are written, with their decimal point.
+QStringList nombresHorsSi(QString texte)
+{
+    static const QRegularExpression si(QStringLiteral(R"(\\(SI|num)\{[^{}]*\}(\{[^{}]*\})?)"));
+    texte.remove(si);
+    QStringList nombres;
+    static const QRegularExpression decimal(QStringLiteral(R"([0-9]+\.[0-9]+)"));
+    for (const QRegularExpressionMatch &m : decimal.globalMatch(texte))
+        nombres << m.captured();
+    return nombres;
+}
+
+// A temperature in °C over three pages fitted by a line, exported under French
+// settings: every number of the results is written through siunitx, which gives it the
+// document's comma; the curve drawn is the fitted one, its parameters written with the digits
+// that pgfplots computes with; each page's title starts a paragraph alike; and it compiles.
+TEST_F(LatexModeles, UnderFrenchSettingsTheResultsTakeTheCommaAndTheCurveIsTheFit)
+{
+    SeparateurDecimal = u',';
+    grandeurs[u]->setNomUnite(QStringLiteral("°C"));
+    for (int p = 1; p <= 3; ++p) {
+        Donnees(21, 1, 0.5, [p](double x) { return 3.01 * x + 1.4963 + 0.02 * p * std::sin(7 * x); });
+        ajuste(QStringLiteral("u=a*t+b"));
+    }
+    const double a = Param(QStringLiteral("a")), b = Param(QStringLiteral("b"));
+    ASSERT_NEAR(b, 1.496, 0.05);
+    peint();
+    const QString tex = exporte();
+    SCOPED_TRACE(tex.toStdString());
+    const qsizetype debut = tex.indexOf(QStringLiteral("Modélisation"));
+    const qsizetype fin = tex.indexOf(QStringLiteral("\\begin{tikzpicture}"));
+    ASSERT_TRUE(debut >= 0 && fin > debut);
+    const QString resultats = tex.mid(debut, fin - debut);
+    EXPECT_TRUE(resultats.contains(TexteUtilisateurLatex(constmes::IncertSur)));
+    EXPECT_EQ(nombresHorsSi(resultats), QStringList());
+
+    // The model's curve: its numbers are a and b of the last page to 7 digits.
+    static const QRegularExpression courbe(QStringLiteral(R"(\\addplot\[domain=[^\]]*\]\{(.*)\};)"));
+    const QString expression = courbe.match(tex).captured(1);
+    ASSERT_FALSE(expression.isEmpty());
+    QList<double> nombres;
+    static const QRegularExpression nombre(QStringLiteral(R"([0-9]+(\.[0-9]+)?(\*10\^\((-?[0-9]+)\))?)"));
+    for (const QRegularExpressionMatch &m : nombre.globalMatch(expression))
+        nombres << m.captured(0).section(u'*', 0, 0).toDouble() * std::pow(10.0, m.captured(3).toInt());
+    ASSERT_EQ(nombres.size(), 2) << expression.toStdString();
+    EXPECT_NEAR(nombres[0], a, 1e-6 * a);
+    EXPECT_NEAR(nombres[1], b, 1e-6 * b);
+
+    for (int p = 1; p <= 3; ++p)
+        EXPECT_TRUE(tex.contains(QStringLiteral("\n\n\\noindent N\\degres%1").arg(p)));
+    if (!PdflatexComplet())
+        GTEST_SKIP() << "pdflatex with pgfplots, babel-french and siunitx is not installed";
+    EXPECT_EQ(CompileLatex(dossier.path(), QStringLiteral("export.tex")), QString());
+    // For a look at the page.
+    QDir().mkpath(QStringLiteral(MESURIEL_CAPTURES));
+    QFile::remove(QStringLiteral(MESURIEL_CAPTURES "/latexFrancais.pdf"));
+    QFile::copy(dossier.filePath(QStringLiteral("export.pdf")), QStringLiteral(MESURIEL_CAPTURES "/latexFrancais.pdf"));
 }
 
 } // namespace

@@ -2,12 +2,15 @@
 // tabs were visited and pages turned, the Graphe tab, its residuals and the PDF report show
 // each page's own parameters, curve and result lines.
 #include "modeles_fixture.h"
+#include "app/modif.h"
+#include "app/valeurs.h"
 #include "graph/graphkerDessin.h"
 #include "numerics/affichenombre.h"
 #include "numerics/constmes.h"
 #include "numerics/statcalc.h"
 #include "views/grapheResidu.h"
 
+#include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTextEdit>
@@ -367,6 +370,178 @@ TEST_F(PagesModele, TheResidualHintGivesThePointsResidual)
     ASSERT_NE(FormatChiffres(residu, 3), FormatChiffres(stat.t95, 3));
     EXPECT_EQ(fenetre->PaintBox1->toolTip(), constmes::ResiduStudentise + FormatChiffres(residu, 3) +
                                                  constmes::LimiteStudent + FormatChiffres(stat.t95, 3) + u')');
+}
+
+} // namespace
+
+namespace {
+
+// Where the fit-range markers of model 1 stand, in the abscissa's values (NaN when hidden).
+std::pair<double, double> Marqueurs()
+{
+    auto &g = dynamic_cast<TgrapheVariab &>(*GrapheVariab);
+    const auto position = [&g](const TBorneShape &b) {
+        if (!b.Visible)
+            return std::nan("");
+        double x, y;
+        g.MondeRT(b.GetCentre(), 1, x, y);
+        return x;
+    };
+    return {position(*g.BorneDebut[1]), position(*g.BorneFin[1])};
+}
+
+// t at row i of page p.
+double Temps(int p, int i) { return (*pages[std::size_t(p)]->ValeurVar[0])[std::size_t(i)]; }
+
+int LigneDe(int p, double t)
+{
+    int i = 0;
+    while (Temps(p, i) < t - 1e-9)
+        ++i;
+    return i;
+}
+
+// "Bornes" on page 3 from t = 2 s, then again from its start marker to t = 4 s (the rectangle
+// begun on the marker), uC renamed with an uncertainty in the quantity dialog, page 4 fitted
+// over its whole range: page 4 shows its markers at its own first and last rows, not where
+// page 3's range starts, and page 3 again at its own.
+TEST_F(PagesModele, EachPageShowsItsOwnFitRangeMarkers)
+{
+    ouvreQuatreCharges();
+    ajusteChaqueCharge();
+    fenetre->PagePrecBtn->click();
+    ASSERT_EQ(pageCourante, 3);
+    peintGraphe();
+    const Tpage &p3 = *pages[3];
+    const auto pixel = [](double t) {
+        QPointF P;
+        GrapheVariab->WindowRT(t, 0, 1, P);
+        return int(P.x());
+    };
+    // A rectangle over the plot's height from pixel de to the right of row fin.
+    const auto bornes = [&](QPoint de, int fin) {
+        fenetre->BornesBtn->click();
+        ServiceModeles().Inter[1]->trigger();
+        ServiceModeles().BornesMenu->close();
+        const QPoint a(pixel(Temps(3, fin)) + 2, int(GrapheVariab->LimiteCourbe.bottom()) + 6);
+        QTest::mousePress(fenetre->PaintBox1, Qt::LeftButton, {}, de);
+        QTest::mouseMove(fenetre->PaintBox1, a);
+        QTest::mouseRelease(fenetre->PaintBox1, Qt::LeftButton, {}, a);
+        peintGraphe();
+    };
+    const int deux = LigneDe(3, 2), quatre = LigneDe(3, 4);
+    bornes(QPoint((pixel(Temps(3, deux - 1)) + pixel(Temps(3, deux))) / 2, int(GrapheVariab->LimiteCourbe.top()) - 2),
+           p3.nmes() - 1);
+    ASSERT_EQ(p3.Debut[1], deux);
+    ASSERT_NEAR(Marqueurs().first, 2, 1e-6);
+    auto &g = dynamic_cast<TgrapheVariab &>(*GrapheVariab);
+    bornes(g.BorneDebut[1]->GetCentre().toPoint() + QPoint(0, 3), quatre);
+    ASSERT_EQ(p3.Debut[1], deux);
+    ASSERT_EQ(p3.Fin[1], quatre);
+    EXPECT_EQ(g.BorneSelect, nullptr);
+
+    // uC renamed U, with an uncertainty of 0,01 V, from the Tableau's header.
+    fenetre->WindowTab->setCurrentWidget(fenetre->ValeursTab);
+    FValeurs->Feuillets->setCurrentWidget(FValeurs->VariabSheet);
+    FValeurs->FeuilletsChange();
+    bool vu = false;
+    QTimer::singleShot(0, [&vu] {
+        auto *dlg = qobject_cast<TModifDlg *>(QApplication::activeModalWidget());
+        if (dlg == nullptr)
+            return;
+        vu = true;
+        dlg->EditNom->setText(QStringLiteral("U"));
+        dlg->EditIncertitude->setText(QStringLiteral("0,01"));
+        dlg->OKBtn->click();
+        if (dlg->isVisible())
+            dlg->reject();
+    });
+    emit FValeurs->GridVariab->horizontalHeader()->sectionClicked(1);
+    ASSERT_TRUE(vu);
+    ASSERT_TRUE(EstUtilisateur(IndexNom(QStringLiteral("U"))));
+    fenetre->WindowTab->setCurrentWidget(fenetre->GrapheTab);
+
+    fenetre->PageSuivBtn->click();
+    ASSERT_EQ(pageCourante, 4);
+    QTest::mouseClick(fenetre->AjusteBtn, Qt::LeftButton);
+    peintGraphe();
+    const Tpage &p4 = *pages[4];
+    ASSERT_TRUE(p4.ModeleCalcule);
+    ASSERT_EQ(p4.Debut[1], 0);
+    ASSERT_EQ(p4.Fin[1], p4.nmes() - 1);
+    const double pas4 = Temps(4, 1) - Temps(4, 0);
+    EXPECT_NEAR(Marqueurs().first, Temps(4, 0), pas4 / 2);
+    EXPECT_NEAR(Marqueurs().second, Temps(4, p4.nmes() - 1), pas4 / 2);
+    capture(fenetre->GraphePanel, QStringLiteral("bornesPage4"));
+    // The end marker dragged off the graph and released there: let go, the range as it was.
+    ASSERT_EQ(g.curseur, curSelect);
+    const QPoint fin4 = g.BorneFin[1]->GetCentre().toPoint() + QPoint(0, 3);
+    QTest::mousePress(fenetre->PaintBox1, Qt::LeftButton, {}, fin4);
+    ASSERT_EQ(g.BorneSelect, g.BorneFin[1].get());
+    QTest::mouseMove(fenetre->PaintBox1, QPoint(-5, fin4.y()));
+    QTest::mouseRelease(fenetre->PaintBox1, Qt::LeftButton, {}, QPoint(-5, fin4.y()));
+    peintGraphe();
+    EXPECT_EQ(g.BorneSelect, nullptr);
+    EXPECT_EQ(p4.Fin[1], p4.nmes() - 1);
+    EXPECT_NEAR(Marqueurs().second, Temps(4, p4.nmes() - 1), pas4 / 2);
+
+    fenetre->PagePrecBtn->click();
+    peintGraphe();
+    const double pas3 = Temps(3, 1) - Temps(3, 0);
+    EXPECT_NEAR(Marqueurs().first, 2, pas3 / 2);
+    EXPECT_NEAR(Marqueurs().second, 4, pas3 / 2);
+}
+
+} // namespace
+
+namespace {
+
+// Four charges fitted one a page and saved as a native document ("Enregistrer"), opened
+// again: the model text and each page's parameters come back, and the panel says on every
+// page, before and after a page trip, that the fit is to be made; "Ajuster" makes it, and the
+// next page is fitted as it is shown.
+TEST_F(PagesModele, ANativeDocumentSavedAfterAFitOpensReadyToFit)
+{
+    ouvreQuatreCharges();
+    ajusteChaqueCharge();
+    while (pageCourante > 1)
+        fenetre->PagePrecBtn->click();
+    const double tau1 = Param(QStringLiteral("tau"));
+    const QString nom = dossier.filePath(QStringLiteral("charges.mw3"));
+    NomFichierDonnees = nom;
+    ASSERT_TRUE(fenetre->FileSaveItemClick());
+    ModifFichier = false;
+    fenetre->OuvreFichierExterieur(nom);
+    ASSERT_EQ(NomFichierDonnees, nom);
+    fenetre->WindowTab->setCurrentWidget(fenetre->GrapheTab);
+    peintGraphe();
+    ASSERT_EQ(NbrePages, 4);
+    ASSERT_FALSE(fenetre->PanelModele->isHidden());
+    EXPECT_EQ(fenetre->MemoModele->toPlainText(), QStringLiteral("uC'=(E-uC)/tau"));
+    EXPECT_DOUBLE_EQ(Param(QStringLiteral("tau")), tau1);
+    const QString attente = constmes::OptimisationAfaire;
+    EXPECT_EQ(fenetre->MemoResultat->toPlainText(), attente);
+    for (int p = 2; p <= NbrePages; ++p) {
+        fenetre->PageSuivBtn->click();
+        peintGraphe();
+        EXPECT_EQ(fenetre->MemoResultat->toPlainText(), attente) << p;
+    }
+    while (pageCourante > 1)
+        fenetre->PagePrecBtn->click();
+    EXPECT_EQ(fenetre->MemoResultat->toPlainText(), attente);
+    EXPECT_FALSE(ModifFichier);
+    capture(fenetre->GraphePanel, QStringLiteral("ouvertPretAAjuster"));
+
+    QTest::mouseClick(fenetre->AjusteBtn, Qt::LeftButton);
+    ASSERT_TRUE(PageCourante()->ModeleCalcule);
+    EXPECT_NEAR(Param(QStringLiteral("tau")), tau1, 1e-6 * tau1);
+    EXPECT_TRUE(fenetre->MemoResultat->toPlainText().contains(constmes::IncertSur));
+    fenetre->PageSuivBtn->click();
+    ASSERT_TRUE(PageCourante()->ModeleCalcule);
+    EXPECT_NEAR(Param(QStringLiteral("tau")), Tau(2), 0.02 * Tau(2));
+    EXPECT_TRUE(fenetre->MemoResultat->toPlainText().contains(constmes::IncertSur));
+    peintGraphe();
+    EXPECT_EQ(CourbesModeleAffichees().size(), 1u);
 }
 
 } // namespace

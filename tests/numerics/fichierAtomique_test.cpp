@@ -19,6 +19,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -170,7 +171,11 @@ protected:
         const pid_t pid = ::fork();
         if (pid == 0) {
             const bool change = ::setgroups(1, &groupe) == 0 && ::setgid(uid) == 0 && ::setuid(uid) == 0;
-            ::_exit(!change ? 2 : f() ? 0 : 1);
+            try {
+                ::_exit(!change ? 2 : f() ? 0 : 1);
+            } catch (...) { // never back into the test's own run
+                ::_exit(3);
+            }
         }
         int etat = -1;
         EXPECT_EQ(::waitpid(pid, &etat, 0), pid);
@@ -1218,6 +1223,279 @@ TEST_F(FichierAtomique, AProtectedFileIsRefusedWithItsName)
     preferences.EcritEntier("Format", "Chiffres", 5);
     EXPECT_FALSE(preferences.Enregistre());
     EXPECT_EQ(contenu(ini), "[Format]\nChiffres=3\n");
+}
+
+// A class folder that all may write (sticky), the teacher's (user 1234), holding her document
+// tp.mw3 (ancienneCible) that her group may write: its path.
+QString documentDeClasse(const QString &classe)
+{
+    EXPECT_TRUE(QDir().mkpath(classe));
+    EXPECT_EQ(::chown(QFile::encodeName(classe).constData(), 1234, 1234), 0);
+    EXPECT_EQ(::chmod(QFile::encodeName(classe).constData(), 01777), 0);
+    const QString cible = classe + QStringLiteral("/tp.mw3");
+    QFile f(cible);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly) && f.write(ancienneCible) == ancienneCible.size());
+    f.close();
+    EXPECT_EQ(::chown(QFile::encodeName(cible).constData(), 1234, 1234), 0);
+    EXPECT_EQ(::chmod(QFile::encodeName(cible).constData(), 0664), 0);
+    struct stat s {};
+    EXPECT_EQ(::stat(QFile::encodeName(cible).constData(), &s), 0);
+    inodeCible = s.st_ino;
+    return cible;
+}
+
+// The copies (".sauve") in the folder.
+QStringList copiesDans(const QString &dossier)
+{
+    QStringList copies = QDir(dossier).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".sauve"));
+    for (QString &c : copies)
+        c = dossier + u'/' + c;
+    return copies;
+}
+
+// A small file system of the usual kind (ext4, with its journal), mounted for the test when the
+// system lets it: it gives a freed inode number back to the next file made, as the disks of a
+// school's shares do; the test's own folder may not (without a journal, or busy with other
+// programs' files). Its path, or empty.
+class TdisqueEssai
+{
+public:
+    explicit TdisqueEssai(const QString &dossier)
+        : image_(dossier + QStringLiteral("/disque.img")), point_(dossier + QStringLiteral("/disque"))
+    {
+        const std::string image = QFile::encodeName(image_).toStdString(), point = QFile::encodeName(point_).toStdString();
+        monte_ = QDir().mkdir(point_)
+                 && std::system(("truncate -s 32M '" + image + "' && mkfs.ext4 -q -F '" + image + "' >/dev/null 2>&1 && mount -o loop '"
+                                 + image + "' '" + point + "' >/dev/null 2>&1")
+                                    .c_str())
+                        == 0;
+    }
+    ~TdisqueEssai()
+    {
+        if (monte_) {
+            [[maybe_unused]] const int r = std::system(("umount -l '" + QFile::encodeName(point_).toStdString() + "'").c_str());
+        }
+    }
+    TdisqueEssai(const TdisqueEssai &) = delete;
+    TdisqueEssai &operator=(const TdisqueEssai &) = delete;
+    QString Chemin() const { return monte_ ? point_ : QString(); }
+
+private:
+    QString image_, point_;
+    bool monte_ = false;
+};
+
+// A save in place killed once its copy is named leaves the copy and the file's mark. A user
+// who may only read the file leaves the copy to a writer; once it is gone anyway (its writer
+// removed it by hand), another user who may only read the file, or the writer himself, makes
+// files in the folder until one takes the copy's inode number again, writes a forged copy into
+// it and gives it the marked name. The teacher's open never obeys it: she reads her document
+// as it is, and the mark of a copy gone is forgotten.
+TEST_F(FichierAtomique, AFileMadeAgainUnderAMarkedCopyIsNeverObeyed)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "writing as other users needs the administrator";
+    const TdisqueEssai disque(dossier.path());
+    const QString racine = disque.Chemin().isEmpty() ? dossier.path() : disque.Chemin();
+    droits(racine, 0755);
+    int n = 0;
+    for (const uid_t faussaire : {uid_t(1236), uid_t(1235)}) {
+        const QString classe = racine + QStringLiteral("/classe%1").arg(++n);
+        const QString cible = documentDeClasse(classe);
+        copieAttendue = cible;
+        ASSERT_EQ(enEleve([&] {
+                      const TgardeEtapeEcriture garde(tueApresLaCopie);
+                      return EcritAtomique(cible, nouvelleCible);
+                  }),
+                  -1);
+        const QStringList copies = copiesDans(classe);
+        ASSERT_EQ(copies.size(), 1);
+        const QString copie = copies[0];
+        struct stat sc {};
+        ASSERT_EQ(::stat(QFile::encodeName(copie).constData(), &sc), 0);
+        ASSERT_FALSE(attribut(cible, "user.mesuriel.copie").isEmpty());
+
+        EXPECT_EQ(enAutre(litComme(cible, ancienneCible)), 0) << faussaire;
+        EXPECT_TRUE(QFileInfo::exists(copie)) << "removed by a reader who may not remove its mark";
+        ASSERT_EQ(enEleve([&] { return !QFileInfo::exists(copie) || QFile::remove(copie); }), 0);
+        ASSERT_FALSE(attribut(cible, "user.mesuriel.copie").isEmpty());
+
+        const int r = enUtilisateur(faussaire, faussaire == 1235 ? 1234 : faussaire, [&] {
+            const QByteArray forgee = copieForgee(cible);
+            for (int i = 0; i < 5000; ++i) {
+                const QString nom = classe + QStringLiteral("/f%1").arg(i);
+                QFile f(nom);
+                struct stat s {};
+                if (!f.open(QIODevice::WriteOnly) || ::fstat(f.handle(), &s) != 0)
+                    return false;
+                if (s.st_ino != sc.st_ino || s.st_dev != sc.st_dev)
+                    continue; // kept, so that the next file takes another number
+                return f.write(forgee) == forgee.size() && f.flush()
+                       && ::rename(QFile::encodeName(nom).constData(), QFile::encodeName(copie).constData()) == 0;
+            }
+            return false;
+        });
+        if (r == 1)
+            GTEST_SKIP() << "the file system did not give the inode number back";
+        ASSERT_EQ(r, 0) << faussaire;
+        struct stat s {};
+        ASSERT_EQ(::stat(QFile::encodeName(copie).constData(), &s), 0);
+        ASSERT_EQ(s.st_ino, sc.st_ino);
+
+        PrendAvisFichiers();
+        EXPECT_EQ(enProfesseur(litComme(cible, ancienneCible)), 0) << faussaire;
+        EXPECT_EQ(contenu(cible), ancienneCible) << faussaire;
+        EXPECT_TRUE(attribut(cible, "user.mesuriel.copie").isEmpty()) << faussaire;
+        EXPECT_EQ(enProfesseur([&] { return EcritAtomique(cible, "corrigé"); }), 0) << faussaire;
+        EXPECT_EQ(contenu(cible), "corrigé") << faussaire;
+    }
+}
+
+// The pupil saves the teacher's file through another of its names, in a folder of his that
+// nobody else may enter, and is killed once his copy is named there. His next open finds the
+// file whole and removes the copy, and with it the mark: the teacher's opens read her whole
+// file, never refused for a copy that no longer exists.
+TEST_F(FichierAtomique, AWholeFileOpensWholeOnceAReadRemovedItsCopy)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "writing as other users needs the administrator";
+    const QString cible = documentDeClasse(chemin(QStringLiteral("classe")));
+    const QString rendus = chemin(QStringLiteral("rendus"));
+    ASSERT_TRUE(QDir().mkdir(rendus));
+    ASSERT_EQ(::chown(QFile::encodeName(rendus).constData(), 1235, 1234), 0);
+    droits(rendus, 0700);
+    const QString lien = rendus + QStringLiteral("/tp.mw3");
+    ASSERT_EQ(::link(QFile::encodeName(cible).constData(), QFile::encodeName(lien).constData()), 0);
+    copieAttendue = lien;
+    ASSERT_EQ(enEleve([&] {
+                  const TgardeEtapeEcriture garde(tueApresLaCopie);
+                  return EcritAtomique(lien, nouvelleCible);
+              }),
+              -1);
+    ASSERT_EQ(copiesDans(rendus).size(), 1);
+    EXPECT_EQ(enEleve(litComme(lien, ancienneCible)), 0);
+    EXPECT_TRUE(copiesDans(rendus).isEmpty());
+    EXPECT_TRUE(attribut(cible, "user.mesuriel.copie").isEmpty());
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(enProfesseur(litComme(cible, ancienneCible)), 0) << i;
+        EXPECT_EQ(enAutre(litComme(cible, ancienneCible)), 0) << i;
+    }
+}
+
+// The pupil's own folder in the shared folder: the teacher opens his file there to correct
+// it; he renames his folder away and puts in its place a link to her private folder, which he
+// may not even list, before her open or after it. Her save is refused, naming his link, and
+// her private file stays as it was; a link of her own in the path still saves through.
+TEST_F(FichierAtomique, ALinkPlantedAsAFolderOfThePathIsNeverFollowedByASave)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "writing as other users needs the administrator";
+    const QString partage = chemin(QStringLiteral("partage"));
+    ASSERT_TRUE(QDir().mkdir(partage));
+    droits(partage, 01777);
+    int n = 0;
+    for (const bool avantOuverture : {true, false}) {
+        const QString prive = chemin(QStringLiteral("prive%1").arg(++n)), eleve = partage + QStringLiteral("/eleve%1").arg(n);
+        ASSERT_TRUE(QDir().mkdir(prive) && QDir().mkdir(eleve));
+        ASSERT_EQ(::chown(QFile::encodeName(prive).constData(), 1234, 1234), 0);
+        droits(prive, 0700);
+        ASSERT_EQ(::chown(QFile::encodeName(eleve).constData(), 1235, 1235), 0);
+        droits(eleve, 0777);
+        const QString sien = prive + QStringLiteral("/tp.mw3"), devoir = eleve + QStringLiteral("/tp.mw3");
+        for (const QString &f : {sien, devoir}) {
+            ecrit(f, f == sien ? "mon cours" : "mon devoir");
+            ASSERT_EQ(::chown(QFile::encodeName(f).constData(), f == sien ? 1234 : 1235, f == sien ? 1234 : 1235), 0);
+            droits(f, f == sien ? 0600 : 0666);
+        }
+        auto plante = [&] {
+            return enUtilisateur(1235, 1235, [&] {
+                return ::rename(QFile::encodeName(eleve).constData(), QFile::encodeName(eleve + u'~').constData()) == 0
+                       && QFile::link(prive, eleve);
+            });
+        };
+        if (avantOuverture) {
+            ASSERT_EQ(plante(), 0);
+        }
+        EXPECT_EQ(enProfesseur([&] {
+                      QByteArray lu;
+                      return ChargeFichier(devoir, lu);
+                  }),
+                  0);
+        if (!avantOuverture) {
+            ASSERT_EQ(plante(), 0);
+        }
+        EXPECT_EQ(enProfesseur([&] {
+                      try {
+                          EcritAtomique(devoir, "corrigé");
+                      } catch (const EMesuriel &e) {
+                          return e.Message == constmes::erLienEtranger.arg(eleve);
+                      }
+                      return false;
+                  }),
+                  0)
+            << avantOuverture;
+        EXPECT_EQ(contenu(sien), "mon cours") << avantOuverture;
+        EXPECT_EQ(QDir(prive).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("tp.mw3")});
+        EXPECT_EQ(contenu(eleve + QStringLiteral("~/tp.mw3")), "mon devoir");
+    }
+    const QString mien = partage + QStringLiteral("/mien");
+    ASSERT_EQ(enProfesseur([&] { return QFile::link(chemin(QStringLiteral("prive1")), mien); }), 0);
+    EXPECT_EQ(enProfesseur([&] { return EcritAtomique(mien + QStringLiteral("/tp.mw3"), "par mon lien"); }), 0);
+    EXPECT_EQ(contenu(chemin(QStringLiteral("prive1/tp.mw3"))), "par mon lien");
+}
+
+// Where the file system keeps no user attributes (every call on one fails, as on such a
+// share), a copy is obeyed only by its own writer, when nobody else may write it. The pupil's
+// save killed mid-write: the teacher's open is refused and says why, never the torn bytes; his
+// own open puts the old bytes back, and hers then reads them. A forged copy of hers that
+// another may write (the bytes of a group document, made a copy by a hard link) is not obeyed.
+TEST_F(FichierAtomique, WithoutUserAttributesOnlyAPrivateCopyOfTheReadersOwnIsObeyed)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "writing as other users needs the administrator";
+    const TgardeAttributsUtilisateur sansAttributs(false);
+    const QString cible = documentDeClasse(chemin(QStringLiteral("classe1")));
+    {
+        const TgardeSyncFichier garde(arretSurLaCible);
+        ASSERT_EQ(enEleve([&] { return EcritAtomique(cible, nouvelleCible); }), 0);
+    }
+    ASSERT_EQ(contenu(cible), cibleDechiree);
+    const QStringList copies = copiesDans(chemin(QStringLiteral("classe1")));
+    ASSERT_EQ(copies.size(), 1);
+    auto refusee = [&](const QString &f, const QString &copie) {
+        return [f, copie] {
+            QByteArray lu;
+            try {
+                ChargeFichier(f, lu);
+            } catch (const EMesuriel &e) {
+                return e.Message == constmes::erFichierIncompletInverifiable.arg(f, copie);
+            }
+            return false;
+        };
+    };
+    EXPECT_EQ(enProfesseur(refusee(cible, copies[0])), 0);
+    EXPECT_EQ(contenu(cible), cibleDechiree);
+    EXPECT_EQ(enEleve(litComme(cible, ancienneCible)), 0);
+    EXPECT_EQ(contenu(cible), ancienneCible);
+    EXPECT_TRUE(copiesDans(chemin(QStringLiteral("classe1"))).isEmpty());
+    EXPECT_EQ(enProfesseur(litComme(cible, ancienneCible)), 0);
+
+    const QString classe = chemin(QStringLiteral("classe2"));
+    const QString autre = documentDeClasse(classe), echange = classe + QStringLiteral("/echange.mw3");
+    const QString copie = DebutTemporaire(autre) + QStringLiteral("Eleve1.sauve");
+    ecrit(echange, "");
+    ASSERT_EQ(::chown(QFile::encodeName(echange).constData(), 1234, 1234), 0);
+    droits(echange, 0664);
+    ASSERT_EQ(enEleve([&] {
+                  const QByteArray forgee = copieForgee(autre);
+                  QFile f(echange);
+                  return f.open(QIODevice::WriteOnly) && f.write(forgee) == forgee.size() && f.flush()
+                         && ::link(QFile::encodeName(echange).constData(), QFile::encodeName(copie).constData()) == 0;
+              }),
+              0);
+    ASSERT_EQ(enProfesseur([&] { return QFile::remove(echange); }), 0);
+    EXPECT_EQ(enProfesseur(refusee(autre, copie)), 0);
+    EXPECT_EQ(contenu(autre), ancienneCible);
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -31,7 +32,10 @@
 #include <QUrl>
 #include <QTimer>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
+#include <map>
 
 namespace {
 
@@ -507,6 +511,84 @@ TEST_F(ExportsStatistique, AReportOfThreePagesKeepsTheStatisticsTables)
     const QString vue = QStringLiteral(MESURIEL_CAPTURES "/rapport_trois_pages.pdf"); // for a look
     QFile::remove(vue);
     QFile::copy(nom + QStringLiteral(".pdf"), vue);
+}
+
+// The statistics part of a report laid out on its pages: each row's fields, the text of each
+// with its extent across the page, in reading order; a field is a table's cell, or the text
+// between the TABs of a line.
+struct TchampRapport
+{
+    QString texte;
+    double gauche = 0, droite = 0;
+};
+std::vector<std::vector<TchampRapport>> rangeesStatistique(QTextDocument &pages)
+{
+    std::map<long, std::vector<TchampRapport>> rangees;
+    bool statistique = false;
+    for (QTextBlock b = pages.begin(); b.isValid(); b = b.next()) {
+        const QString texte = b.text();
+        if (texte == QStringLiteral("Statistique"))
+            statistique = true;
+        if (!statistique || texte.isEmpty() || texte == QString(QChar::ObjectReplacementCharacter))
+            continue;
+        const QRectF r = pages.documentLayout()->blockBoundingRect(b);
+        const QTextLayout &l = *b.layout();
+        for (int i = 0; i < l.lineCount(); ++i) {
+            const QTextLine ligne = l.lineAt(i);
+            std::vector<TchampRapport> &rangee = rangees[std::lround(r.top() + ligne.y() + ligne.height() / 2)];
+            for (int debut = ligne.textStart(); debut < ligne.textStart() + ligne.textLength();) {
+                int fin = debut;
+                while (fin < ligne.textStart() + ligne.textLength() && texte[fin] != u'\t')
+                    ++fin;
+                if (fin > debut)
+                    rangee.push_back({texte.mid(debut, fin - debut), r.left() + ligne.cursorToX(debut),
+                                      r.left() + ligne.cursorToX(fin)});
+                debut = fin + 1;
+            }
+        }
+    }
+    std::vector<std::vector<TchampRapport>> r;
+    for (auto &[y, rangee] : rangees) {
+        std::ranges::sort(rangee, {}, &TchampRapport::gauche);
+        r.push_back(std::move(rangee));
+    }
+    return r;
+}
+
+// The statistics tables of the PDF report as its pages print them: each row's fields set
+// apart by a clear space, a characteristic before its value ("mini" then "-245 mrad"), a
+// header beside the next ("Mini (rad)", "Maxi (rad)").
+TEST_F(ExportsStatistique, TheReportsStatisticsTablesKeepTheirColumnsApart)
+{
+    ouvre(exemple(QStringLiteral("Pendule.mw3")));
+    std::unique_ptr<QTextDocument> pages;
+    QTimer::singleShot(0, [&] {
+        auto *form = qobject_cast<TPrintPdfForm *>(QApplication::activeModalWidget());
+        ASSERT_NE(form, nullptr);
+        form->GrapheStatCB->setChecked(true);
+        form->TestBtnClick();
+        pages.reset(form->Editor->document()->clone());
+        MetEnPagesRapport(*pages);
+        form->reject();
+    });
+    fenetre->PrintPdfItem->trigger();
+    ASSERT_NE(pages, nullptr);
+    const double espace = 2 * QFontMetricsF(pages->defaultFont()).averageCharWidth();
+    const std::vector<std::vector<TchampRapport>> rangees = rangeesStatistique(*pages);
+    int avecValeur = 0;
+    bool entetes = false;
+    for (const auto &rangee : rangees) {
+        QStringList textes;
+        for (const TchampRapport &c : rangee)
+            textes << c.texte;
+        SCOPED_TRACE(textes.join(u'|').toStdString());
+        for (std::size_t k = 1; k < rangee.size(); ++k)
+            EXPECT_GE(rangee[k].gauche - rangee[k - 1].droite, espace);
+        avecValeur += rangee.size() >= 2 ? 1 : 0;
+        entetes = entetes || (textes.size() >= 2 && textes[0].startsWith(QStringLiteral("Mini")));
+    }
+    EXPECT_GE(avecValeur, 10);
+    EXPECT_TRUE(entetes);
 }
 
 } // namespace

@@ -75,6 +75,42 @@ TEST_F(GrapheVariab, UneSeuleVariableRemetLeGrapheAZeroAChaquePeinture)
     }
 }
 
+// Five ordinates on the left axis: their titles stand one above the other beside it, the lowest
+// never below the abscissa axis, where the X labels are, and the highest within the window,
+// however little height the graph has (the report's picture is wide and low).
+TEST_F(GrapheVariab, FiveOrdinateTitlesStayBesideTheCurvesAboveTheAbscissaAxis)
+{
+    const QStringList noms = {"tension1", "tension2", "tension3", "tension4", "tension5"};
+    for (const QString &nom : noms)
+        variable(nom, "V");
+    indexe();
+    Tpage &p = page(20);
+    remplit(p, t, [](int i) { return double(i); });
+    for (int k = 0; k < 5; ++k) {
+        remplit(p, IndexNom(noms[k]), [k](int i) { return double(i * (k + 1)); });
+        coordonnee(k + 1, "t", noms[k]);
+    }
+    TcanvasEnregistreur haut;
+    graphe().modif.inclut(gmXY);
+    graphe().PaintBoxPaint(haut, QSizeF(800, 2000));
+    ASSERT_EQ(graphe().TitreY.size(), 5u);
+    double titres = 0;
+    for (const TtitreY &titre : graphe().TitreY)
+        titres += titre.Width;
+    // A height that holds the titles, but not beside the curves alone.
+    for (const double hauteur : {std::ceil(titres) + 20, std::ceil(titres) - 40}) {
+        SCOPED_TRACE(hauteur);
+        TcanvasEnregistreur c;
+        graphe().modif.inclut(gmXY);
+        graphe().PaintBoxPaint(c, QSizeF(800, hauteur));
+        ASSERT_EQ(graphe().TitreY.size(), 5u);
+        for (const TtitreY &titre : graphe().TitreY) {
+            EXPECT_LE(titre.Position.y(), graphe().LimiteCourbe.bottom() + 0.5) << titre.texte.toStdString();
+            EXPECT_GE(titre.Position.y() - titre.Width, -0.5) << titre.texte.toStdString();
+        }
+    }
+}
+
 TEST_F(GrapheVariab, UnePeintureReussieVideModifEtTraceLaCourbe)
 {
     pageTXY(10);

@@ -176,6 +176,25 @@ TEST_F(PeriodeFourier, OnePeriodGivesTheHarmonicsOfSampledSignals)
     }
 }
 
+// A square wave of 10 Hz over one period, with each window: its tallest lines, 10, 30 and
+// 50 Hz, are labelled, and nothing between them (the window spreads each line over the bins
+// beside it, which are harmonics too over one period).
+TEST_F(PeriodeFourier, OverOnePeriodEveryWindowLabelsTheTallestHarmonics)
+{
+    grandeursSignal({QStringLiteral("u")});
+    for (int fenetre : {0, 1, 2, 3}) {
+        SCOPED_TRACE(fenetre);
+        f->FenetreItems[std::size_t(fenetre)]->trigger();
+        pageSignal(1000, 1000, {[](double t) { return std::fmod(std::lround(t * 1000), 100) < 50 ? 1.0 : -1.0; }});
+        nouvelles();
+        f->NbreHarmAffSpin->setValue(3);
+        peint();
+        periode();
+        ASSERT_TRUE(pages[pageCourante]->FFTunePeriode);
+        EXPECT_EQ(harmoniques(frequencesAffichees(), 10, 1e-6), (std::vector<long>{1, 3, 5}));
+    }
+}
+
 // A sine that starts at its mean value: "Période" finds its 20 samples. A signal without any
 // period leaves the interval as it was and says why.
 TEST_F(PeriodeFourier, ThePeriodOfASineFromItsMeanAndASignalWithoutAny)

@@ -17,6 +17,7 @@
 #include "../files/reponseNomFichier.h"
 
 #include <QClipboard>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -321,6 +322,32 @@ TEST_F(OngletGraphe, OKDuDialogueDesCoordonnees)
     EXPECT_EQ(graphe().curseur, curSelect);
 }
 
+// A document whose file gives its graph the grid, then a table pasted as a new document
+// ("Presse-papiers"): the grid was that document's, the new graph has the user's options.
+TEST_F(OngletGraphe, LaGrilleDUnDocumentNeResteNiPourLeSuivant)
+{
+    ASSERT_FALSE(ReglagesGraphe.OptionGrapheDefaut.contient(OgQuadrillage));
+    document();
+    peintEcran();
+    graphe().OptionGraphe.inclut(OgQuadrillage);
+    const QString fichier = dossier.filePath(QStringLiteral("grille.mw3"));
+    ASSERT_TRUE(FichierMesuriel.EcritWin(fichier));
+    ModifFichier = false;
+    dialogues->noms = {fichier};
+    fenetre->FileOpenItem->trigger();
+    ASSERT_EQ(NomFichierDonnees, fichier);
+    peintEcran();
+    ASSERT_TRUE(graphe().OptionGraphe.contient(OgQuadrillage)); // the file's
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("t\tx\r\n0\t1,5\r\n1\t2,5\r\n2\t4\r\n"));
+    dialogues->reponses = {TreponseDialogue::Non};
+    fenetre->FileNewClipItem->trigger();
+    ASSERT_EQ(ModeAcquisition, AcqClipBoard);
+    fenetre->WindowTab->setCurrentWidget(fenetre->GrapheTab);
+    peintEcran(QStringLiteral("documentColleSansGrille"));
+    EXPECT_EQ(graphe().OptionGraphe, ReglagesGraphe.OptionGrapheDefaut);
+}
+
 TEST_F(OngletGraphe, EnregistrerCopierImprimer)
 {
     document();
@@ -462,6 +489,58 @@ TEST_F(OngletGraphe, Captures)
     capture(fenetre->GraphePanel, QStringLiteral("graphe_modele_residus"));
     EXPECT_EQ(residu().courbes.size(), 1u);
     EXPECT_TRUE(graphe().BorneDebut[1]->Visible);
+}
+
+// x = 2t plotted, model 1 fitted on rows 2 to 10, with residuals of several sizes, then y on a
+// right axis of the graph as well: both abscissas line up, an abscissa at the same pixel in
+// both graphs, the graph giving the residuals' labels their room.
+TEST_F(OngletGraphe, TheResidualsAbscissaLinesUpWithTheGraphs)
+{
+    document(1);
+    coordonnee(1, "t", "x");
+    Tpage &p = *pages[1];
+    Tmodele &m = *Modeles[1];
+    m.indexX = t;
+    m.indexY = x;
+    m.genreC = g_fonction;
+    m.calcul = CreeOperateur(u'*', CreeNombre(20), CreeGrandeur(grandeurs[t]));
+    NbreModele = 1;
+    p.Debut[1] = 2;
+    p.Fin[1] = 10;
+    p.ModeleCalcule = true;
+    for (int i = 0; i < p.nmes(); ++i)
+        p.Theorique(1)[std::size_t(i)] = 2.0 * i;
+    graphe().etatModele = {ModeleDefini, ModeleConstruit};
+    fenetre->PanelModele->show();
+    fenetre->ResidusItem->setChecked(true);
+    ASSERT_FALSE(fenetre->PaintBoxResidu->isHidden());
+    auto &stat = m.ResiduStat;
+    if (!stat)
+        stat = std::make_unique<TcalculStatistiqueResidu>();
+    // y on the right axis too: the graph's curve area ends before its labels.
+    for (const auto &[droite, ecart] : std::initializer_list<std::pair<bool, double>>{
+             {false, 0.3}, {false, 0.0012}, {false, 2.5e5}, {true, 0.3}, {true, 1500}}) {
+        SCOPED_TRACE(std::to_string(droite) + ' ' + std::to_string(ecart));
+        if (droite)
+            coordonnee(2, "t", "y", 2);
+        stat->SetValeur(9, 2);
+        for (int i = 0; i < 9; ++i)
+            stat->Residus[std::size_t(i)] = ecart * std::sin(i);
+        stat->t95 = std::abs(ecart) * 1.5;
+        stat->StatOK = true;
+        peintEcran();
+        service.SetCoordonneeResidu(graphe().monde[0].mini, graphe().monde[0].maxi);
+        const auto alignees = [this] {
+            const Tmonde &a = graphe().monde[0], &b = residu().monde[0];
+            return residu().courbes.size() == 1 && std::abs(a.affecte(a.mini) - b.affecte(a.mini)) < 0.5 &&
+                   std::abs(a.affecte(a.maxi) - b.affecte(a.maxi)) < 0.5;
+        };
+        EXPECT_TRUE(QTest::qWaitFor(alignees, 5000))
+            << graphe().LimiteCourbe.left() << ' ' << residu().LimiteCourbe.left() << ' '
+            << graphe().LimiteCourbe.right() << ' ' << residu().LimiteCourbe.right();
+        if (droite)
+            capture(fenetre->GraphePanel, QStringLiteral("graphe_residus_alignes"));
+    }
 }
 
 } // namespace

@@ -108,6 +108,122 @@ TEST_F(Statistique, HelpKeepsTheReferenceTypedForOK)
     EXPECT_EQ(StatPage->Cible, 2.5);
 }
 
+// "Incertitude-type référence" typed in the options weighs in the Z-score, |reference − m| /
+// √(u(m)² + u²), shown in the grid; the dialog shows it again for the page.
+TEST_F(Statistique, TheZScoreTakesTheReferenceUncertaintyTyped)
+{
+    const TVecteur longueurs{9.8, 10.1, 10.3, 9.9, 10.4};
+    document({{"L", longueurs}}, "cm");
+    montreOnglet();
+    double m = 0, s2 = 0;
+    for (double x : longueurs)
+        m += x;
+    m /= double(longueurs.size());
+    for (double x : longueurs)
+        s2 += (x - m) * (x - m);
+    const double um2 = s2 / double(longueurs.size() - 1) / double(longueurs.size()); // u(m)²
+    const struct
+    {
+        QString texte;
+        double u;
+    } cas[] = {{QString(), 0}, {QStringLiteral("0,5"), 0.5}, {QStringLiteral("3"), 3}};
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.texte.toStdString());
+        QTimer::singleShot(0, [&c] {
+            auto *dlg = qobject_cast<TStatOptDlg *>(QApplication::activeModalWidget());
+            ASSERT_NE(dlg, nullptr);
+            dlg->EditCible->setText(QStringLiteral("10"));
+            dlg->editIncertCible->setText(c.texte);
+            dlg->OKBtn->click();
+        });
+        OngletStat->OptionStatBtn->click();
+        fenetre->PaintBoxStat->repaint();
+        const double z = std::abs(10 - m) / std::sqrt(um2 + c.u * c.u);
+        EXPECT_NEAR(StatPage->Zscore, z, 1e-12 * z);
+        ASSERT_EQ(OngletStat->StatGrid->rowCount(), 12);
+        EXPECT_EQ(OngletStat->StatGrid->item(10, 0)->text(), "Z-score");
+        EXPECT_EQ(OngletStat->StatGrid->item(10, 1)->text(), FormatPrecision(z));
+    }
+    capture(fenetre.get(), QStringLiteral("statistique_zscore"));
+    StatOptDlg->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(StatOptDlg->EditCible->text(), FormatPrecision(10));
+    EXPECT_EQ(StatOptDlg->editIncertCible->text(), FormatPrecision(3));
+    capture(StatOptDlg, QStringLiteral("statistique_options_incertitude"));
+    StatOptDlg->hide();
+}
+
+// One document after another: the quantity chosen in the list, the curves and marks ticked
+// and the grid of the statistics graph are the document's. The same table opened again
+// without saving shows its own statistics again: its second variable, no curve, no grid.
+TEST_F(Statistique, TheSettingsOfADocumentDoNotStayForTheNext)
+{
+    const QString csv = home.path() + QStringLiteral("/mesures.csv");
+    {
+        QFile f(csv);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x;y\n0,5;1,25\n1,5;2,5\n2,5;3,75\n3,5;4,4\n");
+    }
+    const auto ouvre = [&] {
+        dialogues->noms = {csv};
+        dialogues->reponses = {TreponseDialogue::Non};
+        fenetre->FileOpenItem->trigger();
+        ASSERT_EQ(NomFichierDonnees, csv);
+        montreOnglet();
+    };
+    ouvre();
+    ASSERT_EQ(StatOptDlg->NomStat, "y");
+    fenetre->ListeNom->setCurrentIndex(0);
+    ASSERT_EQ(StatOptDlg->NomStat, "x");
+    QTimer::singleShot(0, [] {
+        auto *dlg = qobject_cast<TStatOptDlg *>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        dlg->CourbeGaussCB->setChecked(true);
+        dlg->int2SigmaCB->setChecked(true);
+        dlg->GrilleCB->setChecked(true);
+        dlg->OKBtn->click();
+    });
+    OngletStat->OptionStatBtn->click();
+    fenetre->PaintBoxStat->repaint();
+    ASSERT_NE(courbe("gauss"), nullptr);
+    ASSERT_TRUE(GrapheStat->OptionGraphe.contient(OgQuadrillage));
+
+    ouvre();
+    EXPECT_EQ(StatOptDlg->NomStat, "y");
+    EXPECT_EQ(fenetre->ListeNom->currentText(), "y");
+    EXPECT_EQ(StatOptDlg->construction.titre, "Statistique : y");
+    for (const QCheckBox *c : {StatOptDlg->CourbeGaussCB, StatOptDlg->int2SigmaCB, StatOptDlg->GrilleCB})
+        EXPECT_FALSE(c->isChecked()) << c->objectName().toStdString();
+    EXPECT_EQ(courbe("gauss"), nullptr);
+    EXPECT_TRUE(StatOptDlg->construction.marques.empty());
+    EXPECT_FALSE(GrapheStat->OptionGraphe.contient(OgQuadrillage));
+}
+
+// Another quantity chosen in the options: the tab's list and the dialog's title name it at
+// once, as the graph and the grids do.
+TEST_F(Statistique, TheListAndTheTitleFollowTheQuantityTheOptionsChose)
+{
+    document({{"a", {1, 2, 3, 4}}, {"b", {5, 7, 7, 9}}, {"c", {1, 1, 2, 3}}});
+    montreOnglet();
+    ASSERT_EQ(fenetre->ListeNom->currentText(), "b");
+    QTimer::singleShot(0, [] {
+        auto *dlg = qobject_cast<TStatOptDlg *>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        dlg->ListeGr->setCurrentRow(2);
+        dlg->OKBtn->click();
+    });
+    OngletStat->OptionStatBtn->click();
+    ASSERT_EQ(StatOptDlg->NomStat, "c");
+    EXPECT_EQ(fenetre->ListeNom->currentText(), "c");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(StatOptDlg->windowTitle(), "Statistique : c");
+    EXPECT_EQ(OngletStat->StatGrid->item(2, 1)->text().left(1), "3");
+    // Chosen back in the list: the dialog's title follows too.
+    fenetre->ListeNom->setCurrentIndex(0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(StatOptDlg->windowTitle(), "Statistique : a");
+}
+
 TEST_F(Statistique, PictureOfTheDialog)
 {
     document({{"x", {1, 2, 3, 4}}, {"n", {4, 3, 2, 1}}});

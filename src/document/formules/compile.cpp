@@ -522,7 +522,7 @@ int niveauTexte(Pelement t, const QString &texte)
         if (t->CodeF == inverse) return 2;
         if (t->CodeF == Carre) return 3;
     }
-    if (t->TypeElement == Grandeur && texte.contains(u'*')) // a parameter's value with its power of ten
+    if ((t->TypeElement == Grandeur || t->TypeElement == Nombre) && texte.contains(u'*')) // a value with its power of ten
         return 2;
     return 4;
 }
@@ -562,12 +562,22 @@ bool estParametreInverse(const Tgrandeur *g)
     return false;
 }
 
-// The value of an inverse parameter as the user sees it: the inverse of its current value.
-QString valeurMontree(const Tgrandeur &p)
+// A value in the plotting expression: 7 significant digits, as many as pgfplots computes
+// with, so that the curve drawn is the one fitted (the digits that a parameter's uncertainty
+// allows are for reading it: b = 1.496 drawn as 1.50 is another curve); a power of ten as
+// "*10^(-6)". Empty for a value that is not a number.
+QString valeurTrace(double v)
 {
-    const double v = 1 / p.valCourante;
-    return TexteSignif(v, EcritureIncertaine(v, p.IncertCourante), true);
+    if (!std::isfinite(v))
+        return {};
+    QString t = affichenombre::Generale(v, 7, 0, u'.');
+    if (const qsizetype e = t.indexOf(u'E'); e >= 0)
+        t = t.left(e) + QStringLiteral("*10^(") + t.mid(e + 1) + u')';
+    return t;
 }
+
+// The value of an inverse parameter as the user sees it: the inverse of its current value.
+QString valeurMontree(const Tgrandeur &p) { return valeurTrace(1 / p.valCourante); }
 
 QString latexFonction(Pelement t, CodeGrandeur abscisse, const QString &exposantX)
 {
@@ -633,12 +643,12 @@ QString ElementLatex(Pelement t, CodeGrandeur abscisse, const QString &exposantX
     case Nombre:
         if (t == ElementPi)
             return QStringLiteral("pi");
-        return ReelVersChaineCourt(t->Valeur);
+        return valeurTrace(t->Valeur);
     case Grandeur:
         if (t->Pvar == nullptr)
             return {};
         if (t->Pvar->genreG == ParamNormal)
-            return t->Pvar->ValeurNum(true);
+            return valeurTrace(t->Pvar->valCourante);
         if (abscisse >= 0 && abscisse < grandeurInconnue && grandeurs[abscisse] == t->Pvar)
             return u'x' + exposantX;
         return {};

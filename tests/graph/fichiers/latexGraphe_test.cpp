@@ -17,11 +17,18 @@
 #include <QPainter>
 #include <QRegularExpression>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
+#include <new>
+#include <vector>
 
 #include <csignal>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -702,6 +709,178 @@ TEST_F(LatexGraphe, TheSideFilesOfAnExportStillRunningStay)
     QStringList attendus = CotesNommes(nom) << u"chute.tex"_s;
     attendus.sort();
     EXPECT_EQ(fichiers(), attendus);
+}
+
+// The pupil's own folder in the shared folder, where the teacher exports her correction: he
+// renames his folder away and puts in its place a link to her private folder. Her export is
+// refused, naming his link: her private LaTeX file stays as it was, and no side file is
+// written beside it.
+TEST_F(LatexGraphe, AFolderLinkPlantedInTheExportsPathIsNeverFollowed)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "writing as other users needs the administrator";
+    const TcontexteLatex contexte = DroiteDixPoints();
+    ASSERT_EQ(::chmod(QFile::encodeName(dossier.path()).constData(), 0755), 0);
+    const QString partage = chemin(u"partage"_s), prive = chemin(u"prive"_s), eleve = partage + u"/eleve"_s;
+    ASSERT_TRUE(QDir().mkdir(partage) && QDir().mkdir(prive) && QDir().mkdir(eleve));
+    ASSERT_EQ(::chmod(QFile::encodeName(partage).constData(), 01777), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(prive).constData(), 1234, 1234), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(prive).constData(), 0700), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(eleve).constData(), 1235, 1235), 0);
+    const QString sien = prive + u"/tp.tex"_s;
+    EcritFichier(sien, "mon cours\n");
+    ASSERT_EQ(::chown(QFile::encodeName(sien).constData(), 1234, 1234), 0);
+    ASSERT_TRUE(QFile::rename(eleve, eleve + u'~') && QFile::link(prive, eleve));
+    ASSERT_EQ(::lchown(QFile::encodeName(eleve).constData(), 1235, 1235), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (::setgid(1234) != 0 || ::setuid(1234) != 0)
+            ::_exit(2);
+        try {
+            ExporteLatex(eleve + u"/tp.tex"_s, TchoixLatex{}, contexte);
+        } catch (const EMesuriel &e) {
+            ::_exit(e.Message == constmes::erLienEtranger.arg(eleve) ? 0 : 3);
+        }
+        ::_exit(1);
+    }
+    int etat = 0;
+    ASSERT_EQ(::waitpid(pid, &etat, 0), pid);
+    EXPECT_TRUE(WIFEXITED(etat) && WEXITSTATUS(etat) == 0) << etat;
+    EXPECT_EQ(Octets(sien), "mon cours\n");
+    EXPECT_EQ(QDir(prive).entryList(QDir::Files | QDir::Hidden), QStringList{u"tp.tex"_s});
+}
+
+// Waits on other programs' locks, counted.
+std::atomic<int> attentes = 0;
+void compteAttente() { ++attentes; }
+
+// The peak memory that a child process took beyond what it had from its parent, in KiB.
+long residentKio()
+{
+    QFile f(u"/proc/self/status"_s);
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &l : f.readAll().split('\n'))
+        if (l.startsWith("VmRSS:"))
+            return l.mid(6).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
+// Another user fills the folder with LaTeX files, or keeps some locked: the export that
+// replaces a LaTeX file of hers reads the folder's LaTeX files against one deadline and one
+// budget of memory, whatever their number, their size or their locks; it ends within a few
+// seconds and keeps the old side files it could not clear.
+TEST_F(LatexGraphe, ManyOrLockedLatexFilesCostTheExportOneDeadline)
+{
+    const TcontexteLatex contexte = DroiteDixPoints();
+    const QString nom = chemin(u"chute.tex"_s);
+    ExporteLatex(nom, TchoixLatex{}, contexte);
+    QStringList cotes = CotesNommes(nom);
+    ASSERT_EQ(cotes.size(), 1);
+
+    // Twelve LaTeX files kept locked: the waits on them, 20 ms each, add up to one deadline
+    // of a few seconds, not a wait for each (a machine slower to wake waits fewer times).
+    std::vector<int> verrous;
+    for (int i = 0; i < 12; ++i) {
+        const QString f = chemin(u"verrou%1.tex"_s.arg(i));
+        EcritFichier(f, "\\input{notes}\n");
+        const int fd = ::open(QFile::encodeName(f).constData(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+        verrous.push_back(fd);
+    }
+    attentes = 0;
+    {
+        const TgardeAttenteVerrou garde(compteAttente);
+        ExporteLatex(nom, TchoixLatex{}, contexte);
+    }
+    EXPECT_LE(attentes, 300);
+    EXPECT_TRUE(QFileInfo::exists(chemin(cotes[0]))) << "kept: a locked file may name it";
+    for (const int fd : verrous)
+        ::close(fd);
+    for (int i = 0; i < 12; ++i)
+        QFile::remove(chemin(u"verrou%1.tex"_s.arg(i)));
+
+    // 1,500 planted files of one megabyte or a little more, all empty pages: the export, in a
+    // process of its own, takes little memory beyond what it had and ends within a deadline.
+    for (const qint64 taille : {qint64(1100000), qint64(1000000)}) {
+        for (int i = 0; i < 1500; ++i) {
+            const QByteArray f = QFile::encodeName(chemin(u"plante%1.tex"_s.arg(i)));
+            const int fd = ::open(f.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            ASSERT_GE(fd, 0);
+            ASSERT_EQ(::ftruncate(fd, taille), 0);
+            ::close(fd);
+        }
+        const long avant = residentKio();
+        const auto debut = std::chrono::steady_clock::now();
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::alarm(120);
+            try {
+                ExporteLatex(nom, TchoixLatex{}, contexte);
+            } catch (...) {
+                ::_exit(1);
+            }
+            ::_exit(0);
+        }
+        int etat = 0;
+        struct rusage usage {};
+        ASSERT_EQ(::wait4(pid, &etat, 0, &usage), pid);
+        const auto duree = std::chrono::steady_clock::now() - debut;
+        EXPECT_TRUE(WIFEXITED(etat) && WEXITSTATUS(etat) == 0) << taille << ": " << etat;
+        EXPECT_LT(usage.ru_maxrss - avant, 256 * 1024) << taille << ": KiB more";
+        EXPECT_LT(duree, std::chrono::seconds(30)) << taille;
+    }
+}
+
+// The LaTeX file followed by tex in place holds this export's mark: a failure from then on,
+// memory running out as its folder is synced, stops nothing.
+QString texSuivi;
+int memoireEpuiseeApresLeTex(int fd)
+{
+    QFile f(texSuivi);
+    if (!MarqueLatex.isEmpty() && f.open(QIODevice::ReadOnly) && f.readAll().contains(MarqueLatex.toUtf8()))
+        throw std::bad_alloc();
+    return ::fsync(fd);
+}
+// Memory running out as the LaTeX file is synced, before it is in place.
+int memoireEpuiseeAvantLeTex(int fd)
+{
+    if (temporaireTex(fd))
+        throw std::bad_alloc();
+    return ::fsync(fd);
+}
+
+// An export whose LaTeX file is in place is done: a failure after it is not told as an
+// abandon, and the side files that file names stay. One told as an abandon leaves the old
+// LaTeX file as it was, with its side files.
+TEST_F(LatexGraphe, AFailureOnceTheLatexFileIsInPlaceIsNoAbandon)
+{
+    const TcontexteLatex contexte = DroiteDixPoints();
+    const QString nom = chemin(u"chute.tex"_s);
+    ExporteLatex(nom, TchoixLatex{}, contexte);
+    const QByteArray premier = Octets(nom);
+    const QStringList premiers = CotesNommes(nom);
+    {
+        const TgardeSyncFichier garde(memoireEpuiseeAvantLeTex);
+        EXPECT_THROW(ExporteLatex(nom, TchoixLatex{}, contexte), std::bad_alloc);
+    }
+    EXPECT_EQ(Octets(nom), premier);
+    EXPECT_EQ(CotesNommes(nom), premiers);
+    for (const QString &c : premiers)
+        EXPECT_TRUE(QFileInfo::exists(chemin(c))) << c.toStdString();
+
+    texSuivi = nom;
+    {
+        const TgardeSyncDossier garde(memoireEpuiseeApresLeTex);
+        EXPECT_NO_THROW(ExporteLatex(nom, TchoixLatex{}, contexte));
+    }
+    const QStringList seconds = CotesNommes(nom);
+    ASSERT_EQ(seconds.size(), 1);
+    EXPECT_NE(seconds, premiers);
+    EXPECT_TRUE(QFileInfo::exists(chemin(seconds[0])));
 }
 
 } // namespace
