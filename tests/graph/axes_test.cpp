@@ -316,6 +316,12 @@ TEST_F(Dessin, AnAxisInAUnitWithAPowerOfTenTakesAPrefix)
         EXPECT_GT(plusGrand, 4);
         EXPECT_LT(plusGrand, 7);
     }
+    // In decibels the labels are levels: no unit's prefix divides them.
+    g.Reset();
+    Courbe(t, tapee, 1);
+    g.monde[1].Graduation = gdB;
+    Dessine();
+    EXPECT_EQ(g.monde[1].exposant, 1);
 }
 
 TEST_F(Dessin, HugeValuesOverATinyRangeDrawAndReturn)
