@@ -212,6 +212,7 @@ TEST_F(GrilleVariab, TypedUnitsWithAPowerOfTenShowOnePowerOfTen)
     EXPECT_EQ(cellule(grille(), 1, 2), u"km");
     EXPECT_EQ(cellule(grille(), 2, 2), u"2,500");
     EXPECT_EQ(cellule(grille(), 3, 2), u"1,200·10⁴"); // in km, as typed: the unit's own prefix
+    capture(fenetre.get(), QStringLiteral("valeurs_puissance_dix"));
     tape(grille(), 2, 1, QStringLiteral("2"));          // 2 mJ
     EXPECT_EQ(valeur(0, 0), 20000);
     EXPECT_EQ(cellule(grille(), 2, 1), u"2,000");

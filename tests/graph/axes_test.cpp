@@ -315,6 +315,7 @@ TEST_F(Dessin, AnAxisInAUnitWithAPowerOfTenTakesAPrefix)
                 plusGrand = std::max(plusGrand, tx.texte.toDouble());
         EXPECT_GT(plusGrand, 4);
         EXPECT_LT(plusGrand, 7);
+        Image(QStringLiteral("axe_") + grandeurs[c]->nom); // kept in $MESURIEL_PNG to look at
     }
     // In decibels the labels are levels: no unit's prefix divides them.
     g.Reset();
