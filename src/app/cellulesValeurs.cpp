@@ -52,9 +52,15 @@ void remetEchelle(Tunite &u)
 
 int divisionEntiere(int a, int b) { return int(std::floor(double(a) / b)); }
 
-// The unit's name carries a power of ten of its own ("10⁻⁷ J" for g.cm²/s²): no prefix
-// writes it.
-bool uniteAvecFacteur(Tunite &u) { return u.NomAff(0).startsWith(QStringLiteral("10")); }
+// Typed numbers and units given as text are shown as they are, save in a unit that carries
+// a power of ten of its own ("10⁻⁷ J"), which the cells' own "·10⁴" would double: those are
+// scaled as the computed columns are, and an entry is read in the unit the heading shows.
+bool echelonnable(Tgrandeur &g, bool saisie)
+{
+    if (!g.Correct || g.UnitePart || g.fonct.genreC == g_texte || formatSansEchelle(g.FormatU))
+        return false;
+    return (!saisie && !g.UniteDonnee) || g.FacteurDix(0);
+}
 
 // The power of ten shown as a prefix of the unit for values up to d in absolute value. In
 // the default format only for a unit that carries a power of ten, which the cells' own
@@ -63,20 +69,22 @@ void Echelle(Tunite &u, double d, bool texteUnite)
 {
     if (!(d > 0) || !std::isfinite(d) || (texteUnite && u.nomUnite().isEmpty()))
         return;
+    int puiss = 0;
     if (u.FormatU == fDefaut) {
-        if (!uniteAvecFacteur(u))
-            return;
-        const double decades = std::log10(d * 1.001) + u.puissance;
-        const int puiss = 3 * VersEntier<int>(std::floor(decades / 3)).value_or(0) - u.puissance;
-        u.PuissAff = puiss;
-        u.CoeffAff = std::pow(10.0, -puiss);
-        return;
+        puiss = u.PuissanceValeur(d, 0);
+    } else {
+        puiss = 3 * VersEntier<int>(std::floor(std::log10(d * 1.001) / 3)).value_or(0);
+        if (puiss != 0 && u.puissance != 0)
+            puiss = 3 * divisionEntiere(puiss + u.puissance, 3) - u.puissance;
     }
-    int puiss = 3 * VersEntier<int>(std::floor(std::log10(d * 1.001) / 3)).value_or(0);
-    if (puiss != 0 && u.puissance != 0)
-        puiss = 3 * divisionEntiere(puiss + u.puissance, 3) - u.puissance;
     u.PuissAff = puiss;
     u.CoeffAff = std::pow(10.0, -puiss);
+}
+
+// A number typed in a scaled column, in the unit of its heading, back in the quantity's.
+double sansEchelle(const Tunite &u, double v)
+{
+    return u.PuissAff >= 0 ? v * std::pow(10.0, u.PuissAff) : v / std::pow(10.0, -u.PuissAff);
 }
 
 // The largest finite absolute value of a column's n first rows (0 when none).
@@ -210,8 +218,7 @@ void PermisVariab(bool incert, TsetColonnes &permises, int &derniereCol)
         }
         if (saisie)
             derniereCol = c;
-        if (saisie || !g.Correct || g.UniteDonnee || g.UnitePart || calcul == g_texte ||
-            formatSansEchelle(g.FormatU) || page == nullptr || !page->ValeurVar[indexVariab[k - 1]])
+        if (!echelonnable(g, saisie) || page == nullptr || !page->ValeurVar[indexVariab[k - 1]])
             continue;
         Echelle(g, maxAbsolu(*page->ValeurVar[indexVariab[k - 1]], page->nmes()), true);
     }
@@ -293,7 +300,7 @@ TeditionVariab EditeVariab(int c, int r, const QString &s, bool incert, int dern
             return edition; // the text shown typed again, or an entry that does not read
         if (const PVecteur &colonne = col.incertitude ? page->IncertVar[col.code] : page->ValeurVar[col.code];
             colonne && ligne < int(colonne->size()))
-            (*colonne)[ligne] = v;
+            (*colonne)[ligne] = sansEchelle(g, v);
         ModifFichier = true;
     }
     if (!col.incertitude && donneesSaisies() && c >= derniereCol && valeurExperimentale(*page, ligne)) {
@@ -455,8 +462,7 @@ void PermisParam(bool incert, TsetColonnes &permises)
             if (incert && c + 1 <= ColonneMaxi)
                 permises.set(c + 1);
         }
-        if (calcul == g_experimentale || calcul == g_texte || !g.Correct || g.UniteDonnee || g.UnitePart ||
-            formatSansEchelle(g.FormatU))
+        if (!echelonnable(g, calcul == g_experimentale))
             continue;
         Echelle(g, maxAbsoluPages([code](const Tpage &p) { return p.ValeurConst[code]; }), true);
     }
@@ -547,6 +553,7 @@ TeditionParam EditeParam(int c, int r, const QString &s, bool incert)
         return edition;
     ModifFichier = true;
     edition.faite = true;
+    v = sansEchelle(g, v);
     if (col.incertitude) {
         page->IncertConst[code] = v;
         g.IncertPage[p] = v;

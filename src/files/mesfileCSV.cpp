@@ -90,12 +90,6 @@ TchampEntete extraitUnite(QString champ)
         }
     if (const qsizetype a = unite.indexOf(u'Â'); a >= 0)
         unite.remove(a, 1);
-    // "m/s^2": the caret only marks the exponent that follows, written as a superscript.
-    for (qsizetype k = unite.indexOf(u'^'); k >= 0 && k + 1 < unite.size(); k = unite.indexOf(u'^', k))
-        if (unite[k + 1].isDigit() || unite[k + 1] == u'-' || unite[k + 1] == u'+')
-            unite.remove(k, 1);
-        else
-            ++k;
     if (unite == u"max" || unite == u"min") {
         r.nom = champ + unite;
         return r;

@@ -56,7 +56,7 @@ CodeGrandeur creeColonne(const Tcolonne &c, int position)
     const QString nom = c.nom.isEmpty() || IndexNom(c.nom) != grandeurInconnue ? NomParDefautCSV(position) : c.nom;
     const CodeGrandeur code = AjouteExperimentale(nom, Variable);
     if (code != grandeurInconnue) {
-        LitUniteSaisie(*grandeurs[code], c.unite);
+        DonneUniteLue(*grandeurs[code], c.unite);
         grandeurs[code]->fonct.expression = c.sens;
     }
     return code;
@@ -470,7 +470,7 @@ private:
                 code = AjouteExperimentale(n.nom, Variable);
                 if (code == grandeurInconnue)
                     continue;
-                LitUniteSaisie(*grandeurs[code], DecodeTexte(f.unite));
+                DonneUniteLue(*grandeurs[code], DecodeTexte(f.unite));
                 grandeurs[code]->fonct.expression = n.sens.isEmpty() ? DecodeTexte(f.entete) : n.sens;
             }
             run_[c] = run;

@@ -171,6 +171,12 @@ void NoteModification(const QString &texte)
         modifications.append(texte);
 }
 
+void DonneUniteLue(Tunite &u, const QString &texte)
+{
+    if (!LitUniteSaisie(u, texte))
+        NoteModification(constmes::UnitesIllisibles.arg(TitresColonnes({u.nom + QStringLiteral(" (") + u.nomUnite() + u')'})));
+}
+
 void AnnoncePertes()
 {
     verifieNomsLus();

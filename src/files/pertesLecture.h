@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+class Tunite;
+
 // Forgets the losses of the previous read (the start of every read).
 void DebutPertes();
 // A limit of the document cut data: "32 pages au maximum : 1 page non lue".
@@ -41,6 +43,10 @@ QString TexteColonneAutreUnite(const QString &titre, const QString &unite, const
 // A change the read made to what the file held (a line break of a name, a unit or a meaning
 // made a blank: the native file keeps each on one line), said at the end of the read.
 void NoteModification(const QString &texte);
+// The unit of a table's column, read into u (a quantity, whose name the message gives): a
+// text the parser cannot read is kept as written, without a dimension, and said at the end of
+// the read.
+void DonneUniteLue(Tunite &u, const QString &texte);
 // The name a quantity read under nom takes: nom, or when the document already has a quantity
 // of that name (two names that the file made one), a name of its own (NomDistinct), said in
 // one line with the others at the end of the read.

@@ -67,6 +67,9 @@ public:
 
     // Automatic scaling and layout
     void ChercheMonde();
+    // World 0 takes the first curve's abscissa quantity; each Y world without one, its first
+    // curve's ordinate: the axes' labels and titles read their unit and format.
+    void LieAxes();
     // A graph drawn under another shares its abscissa: the other's curve area across (NaN:
     // the graph's own), and the room left of it that the graph's Y labels need, which the
     // other keeps at least (the variables graph over its residuals').

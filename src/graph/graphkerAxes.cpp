@@ -114,15 +114,11 @@ void TtraceAxes::initialise()
     tick = std::max(1.0f, w8 / 2);
     grilleClaire = EclaircitCouleur(ReglagesGraphe.CouleurGrille);
     empile = g.OptionGraphe.contient(OgAnalyseurLogique);
-    if (!g.courbes.empty())
-        g.monde[0].Axe = g.courbes.front()->varX;
+    g.LieAxes();
     memeMonde = true;
-    for (const auto &c : g.courbes) {
-        if (!g.monde[c->iMondeC].Axe)
-            g.monde[c->iMondeC].Axe = c->varY;
+    for (const auto &c : g.courbes)
         if (c->iMondeC != 1)
             memeMonde = false;
-    }
     memeMonde = memeMonde || empile;
     couleurAxe = Noir;
     ReglagesGraphe.CouleurTexte = Noir;

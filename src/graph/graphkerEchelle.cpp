@@ -327,10 +327,21 @@ TgrapheMes::Tplace TgrapheMes::disposeZoneCourbe(int k, Tplace besoin)
     return place;
 }
 
+void TgrapheMes::LieAxes()
+{
+    if (!courbes.empty())
+        monde[0].Axe = courbes.front()->varX;
+    for (const auto &c : courbes)
+        if (!monde[c->iMondeC].Axe)
+            monde[c->iMondeC].Axe = c->varY;
+}
+
 void TgrapheMes::ChercheMonde()
 {
     const bool polaire = estPolaire();
     const bool empile = OptionGraphe.contient(OgAnalyseurLogique);
+    // The ticks' step and the labels' power of ten read the axes' units and formats.
+    LieAxes();
     grapheOK = true;
     for (int m = 0; m <= mondeMax; ++m)
         monde[m].autoTick = AutoTick;

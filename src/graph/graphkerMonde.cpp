@@ -550,7 +550,12 @@ void Tmonde::setDelta(bool grandAxe)
         deltaAxe /= Nticks;
     if (k == -1)
         k = 0;
-    exposant = std::pow(10.0, 3 * divPlancher(k, 3));
+    // The labels' power of ten, taken into the prefix of a unit that carries one of its own
+    // (Ec/mJ, never Ec/10³ 10⁻⁷ J).
+    int puissance = 3 * divPlancher(k, 3);
+    if (Tgrandeur *g = Axe.get(); g != nullptr && Graduation == gLin)
+        puissance = g->PuissanceValeur(E, puissance);
+    exposant = std::pow(10.0, puissance);
     if (Graduation == gLog) {
         NbreChiffres = 5;
         exposant = 1;

@@ -213,6 +213,8 @@ inline const QString ColonneConvertie = QStringLiteral("Colonne « %1 » convert
 // quantity (%3, in %4) cannot take: its cells (%5) are not read.
 inline const QString ColonneAutreUnite =
     QStringLiteral("Colonne « %1 » : unité %2, la grandeur %3 en %4, %5 cellules non lues");
+// A table's column whose unit (%2) does not read: kept as written, without a dimension. %1:
+// the quantity of the column.
 inline const QString erUniteFusion =
     QStringLiteral("Fusion impossible : la colonne « %1 » est en %2, la grandeur du document en %3");
 // The same for one cell (%1 to %4 as above).

@@ -84,6 +84,16 @@ public:
 
     // --- display (never raises)
     QString NomAff(int32_t puissValeur);
+    // The text for values divided by 10^puissValeur carries a power of ten of its own
+    // ("10⁻⁴ J", "10³ g.cm²/s²"), where no prefix writes it.
+    bool FacteurDix(int32_t puissValeur);
+    // The one rule of every display of values with their unit (grids, results, axes, LaTeX):
+    // the power of ten by which values up to `grandeur` (in absolute value) are shown. p, the
+    // power the values call for (a multiple of 3), unless the unit's text would then carry a
+    // power of ten of its own beside the value's ("10³ 10⁻⁷ J", "10⁻⁴ J"): then the power
+    // that keeps the number between 1 and 999 and writes the unit with a prefix ("mJ"). p
+    // where no prefix writes it.
+    int32_t PuissanceValeur(double grandeur, int32_t p);
     // Percent, ppm and decibels take no prefix ("m%" reads back as metre·percent, "k%" and
     // "kdB" not at all), nor does a unit holding one (dB/m): their power of ten stays a
     // factor, or goes into the number.
@@ -127,9 +137,15 @@ private:
     void affecteExposants(const std::array<int64_t, 15> &e); // checked: unit error on overflow
     std::array<int64_t, 15> exposants() const;
     void lit(); // the parser proper, on FnomUnite
+    Tunite litFacteur(qsizetype &pos, bool &inverse);
     void verifiePrefixeImpose();
     QString texteParties(bool latex) const;
     QString texteBase(bool latex) const;
+    // A text as written (typed, or imposed) for values divided by 10^puissValeur: its power
+    // of ten in front ("10⁻⁷ J", "1E-2 m") and the value's make one, written as a prefix
+    // where the text takes one ("mJ", "mm/s"), else as one factor. A text without a power
+    // in front stands as it is for 0.
+    QString texteEcrit(int32_t puissValeur, bool latex) const;
 };
 
 // Sets u's unit text as typed by the user; false when the parser cannot read it (the text
@@ -168,9 +184,22 @@ namespace uniteker {
 int32_t PuissancePrefixe(QChar c);
 // s begins with a prefix letter followed by a letter that can begin a unit symbol ("km").
 bool CommenceParPrefixe(QStringView s);
-// The unit text without its prefix letter ("cm" gives "m", "mmol/L" gives "mol/L"); the text
-// whole when it has none or is a unit of its own that would read as a prefix and another
-// unit: an entry of the tables ("Pa", "cd") or a unit outside them ("ft" is the foot, not
-// femto-tonnes). Two units a prefix apart give the same text.
+// The power of the prefix letter s begins with: a prefix letter before a unit symbol ("km",
+// "µs"), in a symbol that is not a unit of its own that would read as a prefix and another
+// unit: an entry of the tables ("cd", "Pl") or a unit outside them ("ft" is the foot, not
+// femto-tonnes). 0 for none.
+int32_t PrefixeEnTete(QStringView s);
+// The power of ten in front of a stored unit text ("10⁻⁷ J", "10³ m", "1E-2 m"): its
+// exponent into p and the position of the unit after it and its blank; 0 for none, -1 for one
+// that does not read.
+qsizetype PuissanceEnTete(QStringView texte, int32_t &p);
+// The unit text without its power of ten in front nor its prefix letter ("cm" gives "m",
+// "mmol/L" gives "mol/L", "10⁻⁷ J" gives "J"): two units a prefix or a factor apart give the
+// same text.
 QStringView SansPrefixe(QStringView s);
+// A written unit takes a prefix for a power of ten: its first symbol (after its own prefix)
+// stands alone before the end or a "/" (J, m/s, mol/L; not N.m, whose prefix would read as a
+// factor of its own, nor m², whose prefix the square would take), and is a unit that takes
+// one (not °C, h, Å, %, nor the number 1).
+bool PrendPrefixe(QStringView s);
 } // namespace uniteker

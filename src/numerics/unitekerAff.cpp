@@ -86,8 +86,8 @@ QString nomPrefixe(QString s, int32_t n, bool latex)
         return puissanceDix({}, n, latex);
     if (s.size() > 2 && s.startsWith(u"1/"))
         return puissanceDix(s.mid(1), n, latex);
-    if (uniteker::CommenceParPrefixe(s)) {
-        n += uniteker::PuissancePrefixe(s[0]);
+    if (const int32_t prefixe = uniteker::PrefixeEnTete(s); prefixe != 0) {
+        n += prefixe;
         s.remove(0, 1);
     }
     if (n == 0)
@@ -361,10 +361,12 @@ QString Tunite::NomAff(int32_t puissValeur)
     UnitePart = false;
     if (FnomUnite == u"1")
         return puissanceDix({}, puissValeur, latex);
-    if (UniteDonnee && puissValeur == 0)
+    int32_t facteur = 0;
+    const bool facteurEnTete = uniteker::PuissanceEnTete(FnomUnite, facteur) > 0;
+    if (UniteDonnee && puissValeur == 0 && !facteurEnTete)
         return latex ? UniteLatex() : FnomUnite;
-    if (UniteImposee)
-        return puissanceDix(FnomUnite, puissValeur, latex);
+    if (UniteImposee || (UniteDonnee && puissValeur == 0))
+        return texteEcrit(puissValeur, latex);
     if (!Correct)
         return puissanceDix(UniteDonnee ? FnomUnite : QString(), puissValeur, latex);
     const int32_t p = somme(puissance, puissValeur);
@@ -420,7 +422,42 @@ QString Tunite::NomAff(int32_t puissValeur)
             return nomPrefixe(texteBase(true), p, true);
         return ExposantVersLatex(puissanceDix(FnomUnite, p, true));
     }
-    return puissanceDix(FnomUnite, puissValeur, latex);
+    return texteEcrit(puissValeur, latex);
+}
+
+QString Tunite::texteEcrit(int32_t puissValeur, bool latex) const
+{
+    int32_t facteur = 0;
+    const qsizetype debut = std::max<qsizetype>(uniteker::PuissanceEnTete(FnomUnite, facteur), 0);
+    if (debut == 0 && puissValeur == 0)
+        return FnomUnite;
+    const QString reste = FnomUnite.mid(debut);
+    const int32_t n = somme(facteur, puissValeur);
+    if (!SansPrefixe() && uniteker::PrendPrefixe(reste) && prefixeExiste(somme(n, uniteker::PrefixeEnTete(reste))))
+        return nomPrefixe(reste, n, latex);
+    return puissanceDix(reste, n, latex);
+}
+
+bool Tunite::FacteurDix(int32_t puissValeur)
+{
+    const QString texte = NomAff(puissValeur);
+    return texte.startsWith(u"10") || texte.startsWith(u"1E");
+}
+
+int32_t Tunite::PuissanceValeur(double grandeur, int32_t p)
+{
+    if (!(grandeur > 0) || !std::isfinite(grandeur) || !FacteurDix(p))
+        return p;
+    const auto e = VersEntier<int32_t>(std::floor(std::log10(grandeur * 1.001)));
+    if (!e)
+        return p;
+    // The three powers that keep the number between 1 and 999; first the one that brings the
+    // unit's whole power to a multiple of 3, the steps of the prefixes.
+    const int32_t aligne = *e - static_cast<int32_t>(((int64_t(*e) + puissance) % 3 + 3) % 3);
+    for (const int32_t q : {aligne, *e, *e - 1, *e - 2})
+        if (!FacteurDix(q))
+            return q;
+    return p;
 }
 
 bool Tunite::SansPrefixe() const

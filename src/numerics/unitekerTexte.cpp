@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -226,6 +227,97 @@ qsizetype puissanceDixEnTete(QString &s, int32_t &p)
     return pos < s.size() ? pos + 1 : pos;
 }
 
+// "1E-2 m", the older form of a power of ten in front of a unit: its exponent into p, and the
+// position of the unit after it and its blank; -1 without digits or beyond 32 bits.
+qsizetype puissanceE(QStringView s, int32_t &p)
+{
+    qsizetype pos = 2;
+    const bool negatif = pos < s.size() && s[pos] == u'-';
+    if (pos < s.size() && (s[pos] == u'-' || s[pos] == u'+'))
+        ++pos;
+    const qsizetype debut = pos;
+    int64_t valeur = 0;
+    for (; pos < s.size() && s[pos].isDigit() && s[pos].unicode() < 128; ++pos) {
+        valeur = valeur * 10 + (s[pos].unicode() - u'0');
+        if (valeur > std::numeric_limits<int32_t>::max())
+            return -1;
+    }
+    if (pos == debut)
+        return -1;
+    p = static_cast<int32_t>(negatif ? -valeur : valeur);
+    if (pos < s.size() - 1 && s[pos] == u' ')
+        ++pos;
+    return pos;
+}
+
+// The power of ten in front of a unit, in either form: its exponent into p and the position
+// of the unit after it; 0 for none, -1 for one that does not read. The "10" form is stored
+// with superscripts, as every exponent is.
+qsizetype puissanceEnTete(QString &s, int32_t &p)
+{
+    if (s.startsWith(u"1E"))
+        return puissanceE(s, p);
+    if (s.startsWith(u"10"))
+        return puissanceDixEnTete(s, p);
+    return 0;
+}
+
+// The symbol at pos: the run of letters from there whole when it is a known unit, else its
+// shortest head that is one; pos then stands after it. Nothing when no head is known.
+const Tunite *litSymbole(QStringView s, qsizetype &pos)
+{
+    const qsizetype finMax = pos + longueurSymboleMax() + 1;
+    qsizetype fin = pos + 1;
+    while (fin < s.size() && fin < finMax && estLettreAscii(s[fin]))
+        ++fin;
+    const QStringView run = s.mid(pos, fin - pos);
+    const Tunite *connue = chercheTable(run);
+    qsizetype longueur = run.size();
+    for (qsizetype l = 1; !connue && l < run.size(); ++l)
+        if ((connue = chercheTable(run.left(l))))
+            longueur = l;
+    if (connue)
+        pos += longueur;
+    return connue;
+}
+
+// The exponent after a symbol, which is not the last character: [^][sign]digit, 1 without a
+// digit. The caret goes with the exponent it announces, which becomes a superscript in the
+// stored text: "m/s^2" is stored "m/s²", never "m/s^²", whose caret would be written too.
+// Nothing when a caret or a sign ends the text.
+std::optional<int32_t> litExposant(QString &s, qsizetype &pos)
+{
+    if (s[pos] == u'^') {
+        s.remove(pos, 1);
+        if (s.size() <= pos)
+            return std::nullopt;
+    }
+    bool negatif = false;
+    if (QStringView(u"-+\u207B\u207A").contains(s[pos])) {
+        negatif = s[pos] == u'-' || s[pos] == MoinsExposant;
+        if (s[pos] == u'-')
+            s[pos] = MoinsExposant;
+        else if (s[pos] == u'+')
+            s[pos] = PlusExposant;
+        if (++pos >= s.size())
+            return std::nullopt;
+    }
+    int32_t exposant = 1;
+    const char16_t c = s[pos].unicode();
+    if (c >= u'0' && c <= u'9') {
+        exposant = c - u'0';
+        s[pos] = ChiffreExposant[exposant];
+        ++pos;
+    } else if (const qsizetype k = ChiffreExposant.indexOf(QChar(c)); k >= 0) {
+        exposant = static_cast<int32_t>(k);
+        ++pos;
+    } else if (c == MoinsExposant || c == PlusExposant) {
+        exposant = 0;
+        ++pos;
+    }
+    return negatif ? -exposant : exposant;
+}
+
 } // namespace
 
 namespace uniteker {
@@ -259,15 +351,47 @@ bool CommenceParPrefixe(QStringView s)
            CarDebutUnite.contains(s[1]);
 }
 
-QStringView SansPrefixe(QStringView s)
+int32_t PrefixeEnTete(QStringView s)
 {
     // Symbols outside the tables that the parser would read as a prefix before a unit of
     // theirs: the foot, the carat, the point or pint, the metric horsepower.
     static constexpr std::array<QStringView, 4> horsTables{u"ft", u"ct", u"pt", u"ch"};
-    if (!CommenceParPrefixe(s) || chercheTable(s) != nullptr ||
-        std::find(horsTables.begin(), horsTables.end(), s) != horsTables.end())
-        return s;
-    return s.mid(1);
+    if (!CommenceParPrefixe(s))
+        return 0;
+    qsizetype fin = 1;
+    while (fin < s.size() && estLettreAscii(s[fin]))
+        ++fin;
+    const QStringView symbole = s.left(fin);
+    if (chercheTable(symbole) != nullptr || std::find(horsTables.begin(), horsTables.end(), symbole) != horsTables.end())
+        return 0;
+    return PuissancePrefixe(s[0]);
+}
+
+qsizetype PuissanceEnTete(QStringView texte, int32_t &p)
+{
+    QString s = texte.toString();
+    return puissanceEnTete(s, p);
+}
+
+QStringView SansPrefixe(QStringView s)
+{
+    int32_t p = 0;
+    if (const qsizetype debut = PuissanceEnTete(s, p); debut > 0)
+        s = s.mid(debut);
+    return PrefixeEnTete(s) != 0 ? s.mid(1) : s;
+}
+
+bool PrendPrefixe(QStringView s)
+{
+    const qsizetype debut = PrefixeEnTete(s) != 0 ? 1 : 0;
+    qsizetype fin = debut;
+    while (fin < s.size() && (s[fin].isLetter() || s[fin] == u'\u00B0'))
+        ++fin;
+    if (fin == debut || (fin < s.size() && s[fin] != u'/'))
+        return false;
+    const Tunite *e = chercheTable(s.mid(debut, fin - debut));
+    return e != nullptr && e->nomUnite() != u"1" && e->DimensionPart == TdimensionPart{} &&
+           (e->sansDim == tuVide || e->sansDim == tuRadian) && !e->isCelsius && !e->UniteImposee;
 }
 
 } // namespace uniteker
@@ -294,114 +418,56 @@ void Tunite::setNomUnite(const QString &texte)
     verifiePrefixeImpose();
 }
 
-// The factors of the text: [prefix] symbol [^][sign]digit, separated by " ", "*" or ".";
-// a "/" makes this factor and every later one up to a blank a divisor. Exponent digits and signs are
+// The factors of the text after its power of ten, separated by " ", "*" or "."; a "/"
+// makes its factor and every later one up to a blank a divisor. Exponent digits and signs are
 // turned into superscripts in the stored text as they are read, their caret dropped.
 void Tunite::lit()
 {
     QString &s = FnomUnite;
-    qsizetype n = s.size();
-    qsizetype pos = 0;
-    if (s.startsWith(u"1E")) { // power-of-ten factor
-        pos = 2;
-        const bool negatif = pos < n && s[pos] == u'-';
-        if (pos < n && (s[pos] == u'-' || s[pos] == u'+'))
-            ++pos;
-        const qsizetype debut = pos;
-        int64_t valeur = 0;
-        for (; pos < n && s[pos].isDigit() && s[pos].unicode() < 128; ++pos) {
-            valeur = valeur * 10 + (s[pos].unicode() - u'0');
-            if (valeur > std::numeric_limits<int32_t>::max())
-                setErreurUnite();
-        }
-        if (pos == debut)
-            setErreurUnite();
-        puissance = static_cast<int32_t>(negatif ? -valeur : valeur);
-        if (pos < n - 1 && s[pos] == u' ')
-            ++pos;
-    } else if (s.startsWith(u"10")) {
-        pos = puissanceDixEnTete(s, puissance);
-        if (pos < 0)
-            setErreurUnite();
-        n = s.size();
-    }
+    qsizetype pos = puissanceEnTete(s, puissance);
+    if (pos < 0)
+        setErreurUnite();
     bool inverse = false;
-    while (pos < n) {
-        Tunite facteur;
-        if (s[pos] == u'/') {
-            inverse = true;
-            ++pos;
-        }
-        if (pos >= n)
-            setErreurUnite();
-        if (uniteker::CommenceParPrefixe(QStringView(s).mid(pos))) {
-            facteur.puissance = uniteker::PuissancePrefixe(s[pos]);
-            ++pos;
-        }
-        // Symbol: the run of letters whole, else its shortest head that is a known unit.
-        const qsizetype finMax = pos + longueurSymboleMax() + 1;
-        qsizetype fin = pos + 1;
-        while (fin < n && fin < finMax && estLettreAscii(s[fin]))
-            ++fin;
-        const QStringView run = QStringView(s).mid(pos, fin - pos);
-        const Tunite *connue = chercheTable(run);
-        qsizetype longueur = run.size();
-        for (qsizetype l = 1; !connue && l < run.size(); ++l)
-            if ((connue = chercheTable(run.left(l))))
-                longueur = l;
-        if (!connue)
-            setErreurUnite();
-        facteur.PlusUnite(*connue);
-        pos += longueur;
-        // Exponent.
-        if (pos >= n) {
-            if (inverse)
-                facteur.InverseUnite();
-        } else {
-            // The caret goes with the exponent it announces, which becomes a superscript:
-            // "m/s^2" is stored "m/s²", never "m/s^²", whose caret would be written too.
-            if (s[pos] == u'^') {
-                s.remove(pos, 1);
-                if (--n <= pos)
-                    setErreurUnite();
-            }
-            bool negatif = false;
-            if (QStringView(u"-+\u207B\u207A").contains(s[pos])) {
-                negatif = s[pos] == u'-' || s[pos] == MoinsExposant;
-                if (s[pos] == u'-')
-                    s[pos] = MoinsExposant;
-                else if (s[pos] == u'+')
-                    s[pos] = PlusExposant;
-                if (++pos >= n)
-                    setErreurUnite();
-            }
-            int32_t exposant = 1;
-            const char16_t c = s[pos].unicode();
-            if (c >= u'0' && c <= u'9') {
-                exposant = c - u'0';
-                s[pos] = ChiffreExposant[exposant];
-                ++pos;
-            } else if (const qsizetype k = ChiffreExposant.indexOf(QChar(c)); k >= 0) {
-                exposant = static_cast<int32_t>(k);
-                ++pos;
-            } else if (c == MoinsExposant || c == PlusExposant) {
-                exposant = 0;
-                ++pos;
-            }
-            if (negatif)
-                exposant = -exposant;
-            if (inverse)
-                exposant = -exposant;
-            facteur.PuissUnite('*', exposant);
-        }
-        PlusUnite(facteur);
-        if (pos < n - 1 && SeparateurFacteur.contains(s[pos])) {
+    while (pos < s.size()) {
+        PlusUnite(litFacteur(pos, inverse));
+        if (pos < s.size() - 1 && SeparateurFacteur.contains(s[pos])) {
             // A blank closes the divisor: "mmol/L s⁻¹" is (mmol/L)·s⁻¹, as it is displayed.
             if (s[pos] == u' ')
                 inverse = false;
             ++pos;
         }
     }
+}
+
+// One factor at pos: [/][prefix] symbol [^][sign]digit; pos then stands after it.
+Tunite Tunite::litFacteur(qsizetype &pos, bool &inverse)
+{
+    QString &s = FnomUnite;
+    Tunite facteur;
+    if (s[pos] == u'/') {
+        inverse = true;
+        ++pos;
+    }
+    if (pos >= s.size())
+        setErreurUnite();
+    if (uniteker::CommenceParPrefixe(QStringView(s).mid(pos))) {
+        facteur.puissance = uniteker::PuissancePrefixe(s[pos]);
+        ++pos;
+    }
+    const Tunite *connue = litSymbole(s, pos);
+    if (connue == nullptr)
+        setErreurUnite();
+    facteur.PlusUnite(*connue);
+    if (pos >= s.size()) {
+        if (inverse)
+            facteur.InverseUnite();
+        return facteur;
+    }
+    const std::optional<int32_t> exposant = litExposant(s, pos);
+    if (!exposant)
+        setErreurUnite();
+    facteur.PuissUnite('*', inverse ? -*exposant : *exposant);
+    return facteur;
 }
 
 // A text read factor by factor that has the dimension of a known unit.

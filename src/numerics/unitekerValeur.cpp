@@ -29,6 +29,12 @@ QString horsEntier(double x)
     return FormatChiffres(x, ReglagesCalcul.Precision);
 }
 
+// x divided by 10^p, by a division for a positive p and a product otherwise.
+double sansPuissance(double x, int32_t p)
+{
+    return p >= 0 ? x / std::pow(10.0, p) : x * std::pow(10.0, -p);
+}
+
 QString deuxChiffres(int64_t n)
 {
     return QString::number(n).rightJustified(2, u'0');
@@ -280,6 +286,11 @@ QString Tunite::formatValeurEtUnite(double nombre)
         m *= 1000;
         puiss -= 3;
     }
+    // A unit with a power of ten of its own (10⁻⁷ J) takes the value's into its prefix (mJ).
+    if (const int32_t q = PuissanceValeur(grandeur, puiss); q != puiss) {
+        m = sansPuissance(grandeur, q);
+        puiss = q;
+    }
     const int n = chiffresLisibles(m, chiffres);
     QString texte = generale(m, n, sep);
     if (nombre < 0)
@@ -323,11 +334,13 @@ QString Tunite::FormatPenteUnite(double x)
         return debut + u'?';
     // Zero and infinities have no power of ten: shown as they are, in the unit itself.
     // Percent, ppm and decibels keep their power of ten in the number (SansPrefixe).
-    int32_t k = 0;
+    // From 999.5 on, three digits round to 1000: the next prefix, never 1.00·10³ beside one.
+    int32_t p = 0;
     if (x != 0 && std::isfinite(x) && !SansPrefixe())
-        k = VersEntier(std::floor(std::log10(std::fabs(x)) / 3)).value_or(0);
-    const double mantisse = k >= 0 ? x / std::pow(10.0, 3 * k) : x * std::pow(10.0, -3 * k);
+        p = PuissanceValeur(std::fabs(x),
+                            3 * VersEntier(std::floor(std::log10(std::fabs(x) * 1.001) / 3)).value_or(0));
+    const double mantisse = sansPuissance(x, p);
     if (ModeLatex)
-        return debut + ChaineLatexTexte(FormatChiffres(mantisse, 3)) + u' ' + CommandeSi(NomAff(3 * k));
-    return debut + FormatChiffres(mantisse, 3) + u' ' + NomAff(3 * k);
+        return debut + ChaineLatexTexte(FormatChiffres(mantisse, 3)) + u' ' + CommandeSi(NomAff(p));
+    return debut + FormatChiffres(mantisse, 3) + u' ' + NomAff(p);
 }

@@ -59,6 +59,9 @@ struct Tgarde
     bool formatSansValeur = false;
     // The reader says the units that no unit of the program reads (the table readers).
     bool unitesDites = true;
+    // The copied table writes a unit with a power of ten in front (10⁻⁷ J) as the grid shows
+    // it, with a prefix where one exists (nJ) and its numbers scaled to it: the same values.
+    bool commeAffichees = false;
 };
 
 Tgarde garde(Tpaire p, bool incertitudesMontrees)
@@ -66,9 +69,9 @@ Tgarde garde(Tpaire p, bool incertitudesMontrees)
     switch (p) {
     case Tpaire::Csv: return {false, false, true, Tgarde::Gardes};
     case Tpaire::TexteTab: return {false, false, true, Tgarde::Blancs};
-    case Tpaire::CopieDocument: return {false, incertitudesMontrees, true, Tgarde::Blancs};
-    case Tpaire::CopiePage: return {true, incertitudesMontrees, true, Tgarde::Blancs};
-    case Tpaire::Txt: return {false, incertitudesMontrees, true, Tgarde::Blancs};
+    case Tpaire::CopieDocument: return {false, incertitudesMontrees, true, Tgarde::Blancs, false, true, true};
+    case Tpaire::CopiePage: return {true, incertitudesMontrees, true, Tgarde::Blancs, false, true, true};
+    case Tpaire::Txt: return {false, incertitudesMontrees, true, Tgarde::Blancs, false, true, true};
     case Tpaire::Natif: return {true, true, true, Tgarde::Interrogation, true, false};
     default: return {true, true, true, Tgarde::Gardes, true, false};
     }
@@ -76,10 +79,23 @@ Tgarde garde(Tpaire p, bool incertitudesMontrees)
 
 QString nombre(double v) { return std::isnan(v) ? u"—"_s : QString::number(v, 'g', 17); }
 
+// The quantities whose unit is written with a power of ten in front (10⁻⁷ J, 1E-2 m).
+QStringList NomsAPuissance()
+{
+    QStringList noms;
+    for (CodeGrandeur c = 0; c < NbreGrandeurs; ++c) {
+        int32_t p = 0;
+        if (uniteker::PuissanceEnTete(grandeurs[c]->nomUnite(), p) > 0)
+            noms << grandeurs[c]->nom;
+    }
+    return noms;
+}
+
 // The document as compared: its Variables (name, unit, kind, format) and the pages kept,
 // one line each, so that a difference shows as the line it is; the quantities named in sans
-// left out.
-QStringList Instantane(const Tgarde &g, const QStringList &sans = {})
+// left out. The quantities named in `enSI` are compared by their unit without its power of
+// ten and their values in SI units, to 12 digits.
+QStringList Instantane(const Tgarde &g, const QStringList &sans = {}, const QStringList &enSI = {})
 {
     QStringList l;
     const int nPages = g.toutesPages ? NbrePages : std::min(NbrePages, 1);
@@ -93,7 +109,8 @@ QStringList Instantane(const Tgarde &g, const QStringList &sans = {})
             for (int i = 0; i < pages[p]->nmes() && !valeur; ++i)
                 valeur = !std::isnan((*pages[p]->ValeurVar[c])[i]);
         const int format = g.formats && !texte && valeur ? int(q.FormatU) : 0;
-        l << u"%1 [%2] %3 %4"_s.arg(q.nom, q.nomUnite(), texte ? u"texte"_s : u"nombre"_s).arg(format);
+        const QString unite = enSI.contains(q.nom) ? uniteker::SansPrefixe(q.nomUnite()).toString() : q.nomUnite();
+        l << u"%1 [%2] %3 %4"_s.arg(q.nom, unite, texte ? u"texte"_s : u"nombre"_s).arg(format);
     }
     for (int p = 1; p <= nPages; ++p) {
         const Tpage &page = *pages[p];
@@ -114,8 +131,16 @@ QStringList Instantane(const Tgarde &g, const QStringList &sans = {})
                     v << u'«' + t + u'»';
                     continue;
                 }
-                v << nombre(page.ValeurVar[c] && i < int(page.ValeurVar[c]->size()) ? (*page.ValeurVar[c])[i] : Manque);
-                u << nombre(page.IncertVar[c].valeur(std::size_t(i)));
+                const double x = page.ValeurVar[c] && i < int(page.ValeurVar[c]->size()) ? (*page.ValeurVar[c])[i] : Manque;
+                const double ux = page.IncertVar[c].valeur(std::size_t(i));
+                if (enSI.contains(q.nom)) {
+                    const double si = std::pow(10.0, q.puissance);
+                    v << (std::isnan(x) ? u"—"_s : QString::number(x * si, 'g', 12));
+                    u << (std::isnan(ux) ? u"—"_s : QString::number(ux * si, 'g', 12));
+                    continue;
+                }
+                v << nombre(x);
+                u << nombre(ux);
             }
             l << q.nom + u" : "_s + v.join(u' ');
             if (g.incertitudes && q.fonct.genreC != g_texte)
@@ -596,7 +621,8 @@ TEST_F(Echanges, RandomDocumentsReadBackWholeThroughEveryPair)
             QStringList sans;
             for (const QString &v : vides)
                 sans << v.mid(2, v.size() - 4);
-            const QStringList attendu = Instantane(ce, sans);
+            const QStringList enSI = ce.commeAffichees ? NomsAPuissance() : QStringList();
+            const QStringList attendu = Instantane(ce, sans, enSI);
             if (paire == Tpaire::Natif && attendu != Instantane(garde(Tpaire::Xml, incert))) {
                 EXPECT_FALSE(CaracteresNonTenusWin().empty()); // the save asks first
             }
@@ -605,7 +631,7 @@ TEST_F(Echanges, RandomDocumentsReadBackWholeThroughEveryPair)
             dialogues->vus.clear();
             ASSERT_TRUE(allerRetour(paire, incert)) << ErreurFichier.toStdString() << '\n'
                                                     << attendu.join(u'\n').toStdString();
-            EXPECT_EQ(Instantane(ce), attendu);
+            EXPECT_EQ(Instantane(ce, {}, enSI), attendu);
             // What a reader cannot give back, or reads as written without knowing it, it says:
             // nothing else.
             QStringList dits;

@@ -184,6 +184,43 @@ TEST_F(GrilleVariab, OneValueShowsOnePowerOfTen)
             EXPECT_FALSE(cellule(grille(), r, 3).contains(u"·10")) << cellule(grille(), r, 3).toStdString();
         f->Memo->clear();
     }
+    // A derivative's unit, written m/s: its values with a prefix too (as the model's results
+    // show its uncertainty beside parameters in mm/s), never 24,43·10⁻³ m/s.
+    document(AcqClavier, {QStringLiteral("t:s"), QStringLiteral("x:m")});
+    remplit(0, {0, 1, 2, 3});
+    remplit(1, {0, 0.02443, 0.04886, 0.07329});
+    compile({QStringLiteral("v=diff(x,t)")});
+    Tgrandeur &v = *grandeurs[IndexNom(QStringLiteral("v"))];
+    ASSERT_EQ(v.nomUnite(), u"m/s");
+    ASSERT_TRUE(v.UniteImposee);
+    EXPECT_EQ(v.formatNomEtUnite(0.02443, false), u"v=24,43 mm/s");
+}
+
+// Typed or read data in a unit written with a power of ten: a prefix where one exists, and
+// no cell with a second power of ten (10⁻⁷ J for 1836 and 11890 is mJ, with 0,1836 and 1,189).
+// What is typed in the column is read in the unit its heading shows; a typed text that is a
+// prefix ("10^3 m" is km) changes no number.
+TEST_F(GrilleVariab, TypedUnitsWithAPowerOfTenShowOnePowerOfTen)
+{
+    document(AcqClavier, {QStringLiteral("E:10^-7 J"), QStringLiteral("x:10^3 m")});
+    remplit(0, {1836, 11890});
+    remplit(1, {2.5, 12000});
+    montre(f->VariabSheet);
+    EXPECT_EQ(cellule(grille(), 1, 1), u"mJ");
+    EXPECT_EQ(cellule(grille(), 2, 1), u"0,1836");
+    EXPECT_EQ(cellule(grille(), 3, 1), u"1,189");
+    EXPECT_EQ(cellule(grille(), 1, 2), u"km");
+    EXPECT_EQ(cellule(grille(), 2, 2), u"2,500");
+    EXPECT_EQ(cellule(grille(), 3, 2), u"1,200·10⁴"); // in km, as typed: the unit's own prefix
+    capture(fenetre.get(), QStringLiteral("valeurs_puissance_dix"));
+    tape(grille(), 2, 1, QStringLiteral("2"));          // 2 mJ
+    EXPECT_EQ(valeur(0, 0), 20000);
+    EXPECT_EQ(cellule(grille(), 2, 1), u"2,000");
+    f->DeltaItem->trigger(); // E's uncertainty is column 2, read in mJ too
+    tape(grille(), 2, 2, QStringLiteral("0,5"));
+    EXPECT_EQ((*pages[1]->IncertVar[0])[0], 5000);
+    tape(grille(), 2, 3, QStringLiteral("3"));
+    EXPECT_EQ(valeur(1, 0), 3);
 }
 
 TEST_F(GrilleVariab, TheEditorTakesNumbersAndTheFormatReadsThem)

@@ -438,6 +438,9 @@ TEST_F(Pages, AResultKeepsTwoDigitsOfItsUncertainty)
         {"a", "", 2.5, 1e-9, "a=(2,500000 ±0) "},
         {"a", "", 1.23456, 0.012, "a=(1,235 ±0,012) "},
         {"a", "", 9.814, 0.0027, "a=(9,8140 ±0,0027) "},
+        // A unit with a power of ten of its own: the value's goes into its prefix.
+        {"k", "10^-7 W", 22800, 4500, "k=(2,28 ±0,45) mW"},
+        {"k", "10⁻⁷ W", 22800, 0, "k=(2,280000 ±0) mW"},
     };
     for (const auto &c : cas) {
         Parametres[1]->nom = QString::fromUtf8(c.nom);
@@ -446,6 +449,17 @@ TEST_F(Pages, AResultKeepsTwoDigitsOfItsUncertainty)
         p->incertParam[1] = c.u;
         EXPECT_EQ(p->ParamEtPrec(1, true), QString::fromUtf8(c.texte)) << c.texte;
     }
+    // The same, computed from grams and centimetres (10⁻⁷ W): never 10⁻⁴ W.
+    Tgrandeur &k = *Parametres[1];
+    k.setNomUnite(QString());
+    k.Dimension = {2, 1, -3, 0, 0, 0, 0};
+    k.puissance = -7;
+    p->ValeurParam[1] = 22800;
+    p->incertParam[1] = 4500;
+    EXPECT_EQ(p->ParamEtPrec(1, true), QStringLiteral("k=(2,28 ±0,45) mW"));
+    ModeLatex = true;
+    EXPECT_EQ(p->ParamEtPrec(1, true), QStringLiteral("$k$=(2,28 $\\pm$0,45) \\si{\\milli W}"));
+    ModeLatex = false;
 }
 
 // Over values and uncertainties of every size: the value and the uncertainty shown with the

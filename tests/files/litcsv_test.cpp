@@ -476,6 +476,22 @@ TEST_F(LectureCSV, UncertaintyColumnsAndUnreadableUnitsOfAHeader)
 
 // A column of texts keeps each cell as the file wrote it, also those that look like numbers
 // or dates; a date there makes no date column.
+// A power of ten in front of a header's unit is read with the unit, whether written with a
+// caret or in superscripts: the same unit, stored with superscripts. A unit that does not
+// read is kept as written, and said.
+TEST_F(LectureCSV, PowersOfTenInHeadersAreOneUnitAndAnUnreadableUnitIsSaid)
+{
+    ASSERT_TRUE(Ouvre(Fichier("x (10^3 m);E (10^-7 J);F (10⁻⁷ J);y (zz)\n1;2;3;4\n")));
+    EXPECT_EQ(Unites(), QStringList({u"10³ m"_s, u"10⁻⁷ J"_s, u"10⁻⁷ J"_s, u"zz"_s}));
+    EXPECT_EQ(G(u"x"_s).puissance, 3);
+    EXPECT_TRUE(G(u"x"_s).Correct);
+    EXPECT_TRUE(UnitesIdentiques(G(u"E"_s), G(u"F"_s)));
+    EXPECT_EQ(G(u"E"_s).puissance, -7);
+    EXPECT_FALSE(G(u"y"_s).Correct);
+    ASSERT_EQ(dialogues.vus.size(), 1u);
+    EXPECT_EQ(dialogues.vus[0].message, constmes::UnitesIllisibles.arg(u"« y (zz) »"_s));
+}
+
 TEST_F(LectureCSV, TextColumnKeepsEachCellAsWritten)
 {
     ASSERT_TRUE(Ouvre(Fichier("code;x\nA1;1\nB2;2\nC3;3\nD4;4\n007;5\n1,50;6\n2024-03-12;7\n1e3;8\n01000;9\n;10\n")));
@@ -795,6 +811,14 @@ TEST_F(AjouteCSV, ColumnsInAnotherUnitAreConvertedOrRefused)
          constmes::ColonneConvertie.arg(u"t (ms)"_s, u"ms"_s, u"s"_s) + u'\n' +
              constmes::ColonneConvertie.arg(u"x (kt)"_s, u"kt"_s, u"t"_s),
          {}, "t", 2500},
+        // A power of ten in front, with a caret or in superscripts, is one unit; a prefix
+        // takes it in.
+        {"t (s);x (10^-7 J)\n1.5;2.5\n", {}, {}, "10⁻⁷ J"},
+        {"t (s);x (10⁻⁷ J)\n1.5;2.5\n", {}, {}, "10⁻⁷ J"},
+        {"t (s);x (10^3 m)\n1.5;2.5\n", {}, {}, "10³ m"},
+        {"t (s);x (mJ)\n1.5;2.5\n", constmes::ColonneConvertie.arg(u"x (mJ)"_s, u"mJ"_s, u"10⁻⁷ J"_s), {},
+         "10⁻⁷ J", 25000},
+        {"t (s);x (km)\n1.5;2.5\n", {}, {}, "10³ m"},
     };
     for (const auto &c : cas) {
         SCOPED_TRACE(c.fichier);

@@ -204,6 +204,16 @@ TEST_F(LectureTableur, CellsNotStoredAreSaidAndCounted)
     }
 }
 
+// Units with a power of ten in front, with a caret or in superscripts, are one unit; a unit
+// that does not read is kept as written, and said.
+TEST_F(LectureTableur, PowersOfTenAreOneUnitAndAnUnreadableUnitIsSaid)
+{
+    ASSERT_TRUE(OuvreTexte("x\tE\tF\ty\n10^3 m\t10^-7 J\t10⁻⁷ J\tzz\n1\t2\t3\t4\n")) << ErreurFichier.toStdString();
+    EXPECT_EQ(Unites(), QStringList({u"10³ m"_s, u"10⁻⁷ J"_s, u"10⁻⁷ J"_s, u"zz"_s}));
+    ASSERT_EQ(dialogues.vus.size(), 1u);
+    EXPECT_EQ(dialogues.vus[0].message, constmes::UnitesIllisibles.arg(u"« y (zz) »"_s));
+}
+
 TEST_F(LectureTableur, ColumnsBeyondTheQuantityTableReadNothingAndAreSaid)
 {
     for (const char separateur : {'\t', ' '})

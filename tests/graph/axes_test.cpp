@@ -289,6 +289,42 @@ TEST_F(Dessin, World2OnTheRightWithLabelsLeftAligned)
     EXPECT_NEAR(titres[1].ancre.x(), 800 - 16 - 3.2, 1e-4);
 }
 
+// An axis whose quantity is in a unit with a power of ten of its own, typed in either form
+// or computed from grams and centimetres: its labels take the prefix, as the values do
+// (Ec/mJ with labels up to 5.9, never Ec/10³ 10⁻⁷ J nor Ec/10⁻⁴ J).
+TEST_F(Dessin, AnAxisInAUnitWithAPowerOfTenTakesAPrefix)
+{
+    const CodeGrandeur t = Exp("t", "s");
+    const CodeGrandeur tapee = Exp("Ec", "10^-7 J"), exposant = Exp("E", "10⁻⁷ J"), calculee = Exp("W");
+    Tgrandeur &w = *grandeurs[calculee];
+    w.Dimension = {2, 1, -2, 0, 0, 0, 0};
+    w.puissance = -7;
+    Tpage &p = Page(7);
+    Remplit(p, t, [](int k) { return double(k); });
+    for (const CodeGrandeur c : {tapee, exposant, calculee}) {
+        Remplit(p, c, [](int k) { return 9797.0 * k; });
+        g.Reset();
+        Courbe(t, c, 1);
+        Dessine();
+        const auto titres = De(Tprimitive::TexteVertical);
+        ASSERT_EQ(titres.size(), 1u);
+        EXPECT_EQ(titres[0].texte, grandeurs[c]->nom + QStringLiteral("/mJ"));
+        double plusGrand = 0;
+        for (const Tprimitive &tx : De(Tprimitive::Texte))
+            if (tx.alV == TTextAlign::Center)
+                plusGrand = std::max(plusGrand, tx.texte.toDouble());
+        EXPECT_GT(plusGrand, 4);
+        EXPECT_LT(plusGrand, 7);
+        Image(QStringLiteral("axe_") + grandeurs[c]->nom); // kept in $MESURIEL_PNG to look at
+    }
+    // In decibels the labels are levels: no unit's prefix divides them.
+    g.Reset();
+    Courbe(t, tapee, 1);
+    g.monde[1].Graduation = gdB;
+    Dessine();
+    EXPECT_EQ(g.monde[1].exposant, 1);
+}
+
 TEST_F(Dessin, HugeValuesOverATinyRangeDrawAndReturn)
 {
     TVecteur x, y;

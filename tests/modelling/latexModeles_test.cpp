@@ -149,3 +149,46 @@ TEST_F(LatexModeles, UnderFrenchSettingsTheResultsTakeTheCommaAndTheCurveIsTheFi
 }
 
 } // namespace
+
+namespace {
+
+// A power of ten in a text shown: "10" and a superscript exponent, or a LaTeX one.
+bool puissanceDix(const QString &texte)
+{
+    static const QRegularExpression puissance(QStringLiteral("10([⁰¹²³⁴⁵⁶⁷⁸⁹⁻⁺]|\\^)"));
+    return texte.contains(puissance);
+}
+
+} // namespace
+
+// Data typed in 10⁻⁷ J (as from grams and centimetres) fitted with u=a·t+b: each value with
+// one power of ten, a prefix, on screen (a in mW, the uncertainty on u in µJ), in the LaTeX
+// export and in the PDF report.
+TEST_F(LatexModeles, AUnitWithAPowerOfTenShowsEachResultWithAPrefix)
+{
+    grandeurs[t]->setNomUnite(QStringLiteral("s"));
+    grandeurs[u]->setNomUnite(QStringLiteral("10^-7 J"));
+    Donnees(21, 0, 0.1, [](double x) { return 20000 * x + 3000 + 500 * std::sin(37 * x); });
+    ajuste(QStringLiteral("u=a*t+b"));
+    const QStringList ecran = fenetre->MemoResultat->toPlainText().split(u'\n');
+    for (const QString &l : ecran)
+        EXPECT_FALSE(puissanceDix(l)) << l.toStdString();
+    EXPECT_TRUE(ecran.filter(QRegularExpression(QStringLiteral("^a=\\([\\d.,]+ ±[\\d.,]+\\) mW$"))).size() == 1)
+        << ecran.join(u'|').toStdString();
+    EXPECT_TRUE(ecran.filter(QRegularExpression(QStringLiteral("^b=\\([\\d.,]+ ±[\\d.,]+\\) µJ$"))).size() == 1)
+        << ecran.join(u'|').toStdString();
+    EXPECT_TRUE(ecran.filter(QRegularExpression(QStringLiteral("^Incert\\. \\(95%\\) sur u=[\\d.,]+ µJ$"))).size() == 1)
+        << ecran.join(u'|').toStdString();
+
+    const QString tex = exporte();
+    EXPECT_TRUE(tex.contains(QStringLiteral("$a$=(1.998 $\\pm$0.028) \\si{\\milli W}"))) << tex.toStdString();
+    for (const QString &l : tex.split(u'\n')) {
+        if (l.contains(QStringLiteral("\\si")) || l.contains(QStringLiteral("\\SI"))) {
+            EXPECT_FALSE(puissanceDix(l)) << l.toStdString();
+        }
+    }
+
+    const QString pdf = RapportPdf(*fenetre);
+    EXPECT_TRUE(pdf.contains(ecran.filter(QStringLiteral("a=")).value(0))) << pdf.toStdString();
+    EXPECT_FALSE(puissanceDix(pdf)) << pdf.toStdString();
+}

@@ -9,6 +9,7 @@
 #include "document/modele/registre.h"
 #include "document/reglagesAjustement.h"
 #include "files/latex.h"
+#include "files/printPdfU.h"
 #include "graph/graphker.h"
 #include "graph/graphkerEnregistreur.h"
 #include "modelling/choixmodele.h"
@@ -92,6 +93,19 @@ void repondModal(F repond)
         }
         repond(*dialogue);
     });
+}
+
+// The report as "Exporter PDF" of the main window builds it in its editor.
+inline QString RapportPdf(TFMesurielMain &fenetre)
+{
+    QString texte;
+    repondModal<TPrintPdfForm>([&texte](TPrintPdfForm &form) {
+        form.TestBtnClick();
+        texte = form.Editor->toPlainText();
+        form.reject();
+    });
+    fenetre.PrintPdfItem->trigger();
+    return texte;
 }
 
 // The main window started as the user has it, its graph painted as the window shows it and

@@ -4,7 +4,6 @@
 #include "modeles_fixture.h"
 #include "app/modif.h"
 #include "app/valeurs.h"
-#include "files/printPdfU.h"
 #include "graph/graphkerDessin.h"
 #include "numerics/affichenombre.h"
 #include "numerics/constmes.h"
@@ -226,17 +225,7 @@ protected:
                 << quand << " row " << i;
     }
     // The report as "Exporter PDF" builds it in its editor.
-    QString rapportPdf()
-    {
-        QString texte;
-        repondModal<TPrintPdfForm>([&texte](TPrintPdfForm &form) {
-            form.TestBtnClick();
-            texte = form.Editor->toPlainText();
-            form.reject();
-        });
-        fenetre->PrintPdfItem->trigger();
-        return texte;
-    }
+    QString rapportPdf() { return RapportPdf(*fenetre); }
 
     QTemporaryDir dossier;
 };

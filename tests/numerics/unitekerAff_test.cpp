@@ -90,7 +90,7 @@ TEST(UniteAffichage, TypedAndComputedUnitsForAPowerOfTen)
         {lue(u"m"), -4, u"10⁻⁴ m"},
         {lue(u"m"), 0, u"m"},
         {lue(u"km"), 0, u"km"},
-        {lue(u"kJ"), 3, u"10³ kJ"}, // an imposed text keeps its prefix
+        {lue(u"kJ"), 3, u"MJ"},     // an imposed text takes the power into its prefix
         {lue(u"kg"), 3, u"Mg"},     // kilogram: the prefix is folded into the gram entry
         {lue(u"1"), 3, u"10³ "},
         {lue(u"m.s-1"), 3, u"km/s"},
@@ -109,6 +109,41 @@ TEST(UniteAffichage, TypedAndComputedUnitsForAPowerOfTen)
         {radian, 0, u"rad"},
         {calculee({}), 3, u"10³ "},
     });
+}
+
+// A text written with a power of ten in front, in either form, or imposed as written: the
+// value's power and its own make one, a prefix where the text takes one (its symbol alone
+// before the end or a "/"), else one factor in front; never two.
+TEST(UniteAffichage, WrittenTextsShowOnePowerOfTen)
+{
+    Tunite s = lue(u"s"), m = lue(u"m"), vitesse;
+    vitesse.UniteDerivee(s, m, gLin, gLin);
+    ASSERT_TRUE(vitesse.UniteImposee);
+    verifie({
+        {lue(u"10⁻⁷ J"), 0, u"10⁻⁷ J"},
+        {lue(u"10⁻⁷ J"), 3, u"10⁻⁴ J"},
+        {lue(u"10⁻⁷ J"), 4, u"mJ"},
+        {lue(u"10^-7 J"), 4, u"mJ"},
+        {lue(u"10^3 m"), 0, u"km"},
+        {lue(u"10^3 m"), -3, u"m"},
+        {lue(u"10^-3 W"), 0, u"mW"},
+        {lue(u"1E-2 m"), -1, u"mm"},
+        {lue(u"1E-2 m"), 1, u"dm"},
+        {lue(u"10⁻⁵ m.kg.s⁻¹"), 0, u"10⁻⁵ m.kg.s⁻¹"},
+        {lue(u"10⁻⁵ m.kg.s⁻¹"), 2, u"10⁻³ m.kg.s⁻¹"},
+        {lue(u"10⁻⁵"), 2, u"10⁻³ "},
+        {vitesse, -3, u"mm/s"},
+        {vitesse, 0, u"m/s"},
+        {lue(u"g.cm²/s²"), 3, u"10³ g.cm²/s²"}, // no prefix for g.cm²
+        // Symbols that are units of their own are not read as a prefix and a unit.
+        {calculee({0, 0, 0, 0, 0, 0, 1}), 3, u"kcd"},
+        {calculee({-1, 1, -1, 0, 0, 0, 0}), -3, u"mPl"},
+    });
+    EXPECT_EQ(lue(u"10⁻⁷ J").UniteAxe(1e4), Q(u"/mJ"));
+    ModeLatex = true;
+    EXPECT_EQ(lue(u"10⁻⁷ J").NomAff(4), Q(u"\\milli J"));
+    EXPECT_EQ(lue(u"10⁻⁵ m.kg.s⁻¹").NomAff(0), Q(u"10^{-5}\\cdot m.kg.s⁻¹"));
+    ModeLatex = false;
 }
 
 TEST(UniteAffichage, ComputedTextsAreStoredInPlainForm)

@@ -281,3 +281,111 @@ TEST_F(ValeurUnite, PercentPpmAndDecibelsTakeNoPrefix)
                 EXPECT_NEAR(nombreLu(texte.left(blanc)), x, 5e-4 * std::fabs(x)) << contexte;
             }
 }
+
+namespace {
+
+// An energy computed from grams and centimetres (10⁻⁷ J), or from other powers.
+Tunite energieCalculee(int32_t puissance)
+{
+    Tunite u;
+    u.Dimension = {2, 1, -2, 0, 0, 0, 0};
+    u.puissance = puissance;
+    return u;
+}
+
+// A slope's unit, imposed as written.
+Tunite penteImposee(const char16_t *y, const char16_t *x)
+{
+    Tunite ux = lueValeur(x), uy = lueValeur(y), u;
+    u.UniteDerivee(ux, uy, gLin, gLin);
+    u.nom.clear();
+    return u;
+}
+
+// The number and the unit of a text shown, read back: the value in the coherent SI unit.
+double valeurSI(const QString &texte)
+{
+    const qsizetype blanc = texte.indexOf(u' ');
+    Tunite u;
+    u.setNomUnite(texte.mid(blanc + 1));
+    return GetFloat(texte.left(blanc)) * std::pow(10.0, u.puissance);
+}
+
+// A value and its unit with no power of ten but a prefix: none in the number, none in front
+// of the unit.
+bool unePuissance(const QString &texte)
+{
+    const qsizetype blanc = texte.indexOf(u' ');
+    const QString unite = texte.mid(blanc + 1);
+    return blanc > 0 && !texte.left(blanc).contains(u"·10") && !unite.startsWith(u"10") && !unite.startsWith(u"1E");
+}
+
+} // namespace
+
+// A value is shown with one power of ten, as a prefix where one exists: in the number or in
+// the unit, never in both, and never a power of ten beside a prefix's.
+TEST_F(ValeurUnite, OneValueShowsOnePowerOfTenAPrefixWhereOneExists)
+{
+    struct Cas
+    {
+        Tunite unite;
+        double x;
+        const char16_t *attendu, *pente, *latex;
+    };
+    const Cas cas[] = {
+        {lueValeur(u"10⁻⁷ J"), 58780, u"5.878 mJ", u"=5.88 mJ", u"\\SI{5.878}{\\milli J}"},
+        {lueValeur(u"10^-7 J"), 1836, u"183.6 µJ", u"=184 µJ", u"\\SI{183.6}{\\micro J}"},
+        {lueValeur(u"10^3 m"), 2.5, u"2.500 km", u"=2.50 km", u"\\SI{2.500}{\\kilo m}"},
+        {lueValeur(u"10^-3 W"), 12, u"12 mW", u"=12.0 mW", u"\\SI{12}{\\milli W}"},
+        {lueValeur(u"1E-2 m"), 5, u"5 cm", u"=5.00 cm", u"\\SI{5}{\\centi m}"},
+        {energieCalculee(-7), 58780, u"5.878 mJ", u"=5.88 mJ", u"\\SI{5.878}{\\milli J}"},
+        {penteImposee(u"m", u"s"), 0.02443, u"24.43 mm/s", u"=24.4 mm/s", u"\\SI{24.43}{\\milli m/s}"},
+        {lueValeur(u"kJ"), 2500, u"2.500 MJ", u"=2.50 MJ", u"\\SI{2.500}{\\mega J}"},
+        // No prefix writes these: one power of ten, in front of the unit.
+        {lueValeur(u"g.cm²/s²"), 5000, u"5·10³ g.cm²/s²", u"=5.00 10³ g.cm²/s²",
+         u"\\SI{5}{10^3\\cdot g.cm^{2}/s^{2}}"},
+        {lueValeur(u"10⁻⁵ m.kg.s⁻¹"), 300, u"300·10⁻⁵ m.kg.s⁻¹", u"=300 10⁻⁵ m.kg.s⁻¹",
+         u"\\SI{300}{10^{-5}\\cdot m.kg.s^{-1}}"},
+        // Units of their own keep their text.
+        {lueValeur(u"cm/s"), 50, u"50 cm/s", u"=50.0 cm/s", u"\\SI{50}{cm/s}"},
+        {lueValeur(u"m"), 0.00123, u"1.230 mm", u"=1.23 mm", u"\\SI{1.230}{\\milli m}"},
+    };
+    for (const Cas &c : cas) {
+        Tunite u = c.unite;
+        SCOPED_TRACE(u.nomUnite().toStdString());
+        EXPECT_EQ(u.formatValeurEtUnite(c.x), Qv(c.attendu));
+        EXPECT_EQ(u.FormatPenteUnite(c.x), Qv(c.pente));
+        ModeLatex = true;
+        EXPECT_EQ(u.formatValeurEtUnite(c.x), Qv(c.latex));
+        ModeLatex = false;
+    }
+}
+
+// Every unit that carries a power of ten of its own (typed in front, in either form, or
+// computed), for values over eighteen decades: the text shown holds one power of ten (a prefix
+// where one exists, as it does for these), and reads back to the value within its digits.
+TEST_F(ValeurUnite, UnitsWithAPowerOfTenShowEveryValueWithOne)
+{
+    std::vector<Tunite> unites;
+    for (int k = -6; k <= 6; ++k) {
+        const QString chiffres = QString::number(k);
+        for (const QString &texte : {QStringLiteral("10^") + chiffres + QStringLiteral(" J"),
+                                     QStringLiteral("10^") + chiffres + QStringLiteral(" m/s"),
+                                     QStringLiteral("1E") + chiffres + QStringLiteral(" W")}) {
+            Tunite &u = unites.emplace_back();
+            u.setNomUnite(texte);
+        }
+        unites.push_back(energieCalculee(k));
+    }
+    for (Tunite &u : unites)
+        for (int e = -9; e <= 9; ++e)
+            for (double mantisse : {1.0, 2.5, 7.125, -3.3, 9.9996}) {
+                const double x = mantisse * std::pow(10.0, e);
+                const QString texte = u.formatValeurEtUnite(x);
+                const std::string contexte = u.nomUnite().toStdString() + " : " + texte.toStdString();
+                EXPECT_TRUE(unePuissance(texte)) << contexte;
+                EXPECT_NEAR(valeurSI(texte) / (x * std::pow(10.0, u.puissance)), 1, 1e-3) << contexte;
+                const QString pente = u.FormatPenteUnite(x);
+                EXPECT_TRUE(unePuissance(pente.mid(1))) << pente.toStdString();
+            }
+}

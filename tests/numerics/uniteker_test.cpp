@@ -3,6 +3,8 @@
 #include "numerics/reglagesCalcul.h"
 #include "numerics/uniteker.h"
 
+#include <QCryptographicHash>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -362,4 +364,57 @@ TEST(UniteTexte, LongLetterRunsAreReadOrRefusedInLinearTime)
     EXPECT_EQ(u.puissance, -3 * 80000);
     attendErreurUnite([] { lueTexte(QString(160000, u'x')); }, "x...");
     attendErreurUnite([] { lueTexte(QStringLiteral("m ").repeated(80000) + u'x'); }, "m m ... x");
+}
+
+// The parser over 4,000 texts made of powers of ten, prefixes, symbols, exponents with and
+// without a caret or a sign, separators, divisors and blanks, typed whole or broken: what it
+// reads of each (error or not, every field, the stored text), as it has always read them, to
+// the last character, summed up in one digest.
+TEST(UniteTexte, GeneratedTextsReadAsTheyAlwaysWere)
+{
+    static const char16_t *tetes[] = {u"", u"", u"", u"1E3", u"1E-2 ", u"10⁻⁷ ", u"10^-7 ", u"10^3 ",
+                                      u"10 ", u"10", u"1E", u"10⁻ ", u"10^+2 ", u"10⁴"};
+    static const char16_t *symboles[] = {
+        u"m",  u"km", u"kg", u"g",   u"s",  u"ms", u"mol", u"L",  u"J",   u"kJ", u"W",  u"Ω",   u"kΩ",
+        u"°C", u"°",  u"rad", u"h",  u"ua", u"an", u"Pa",  u"hPa", u"cd", u"Hz", u"N",  u"V",   u"A",
+        u"T",  u"mmol", u"µm", u"μm", u"x", u"min", u"bar", u"dB", u"%",  u"ppm", u"Å", u"mol/L", u"1"};
+    static const char16_t *exposants[] = {u"", u"", u"", u"2", u"-1", u"^2", u"^-3", u"⁻²", u"+3", u"^", u"-", u"³"};
+    static const char16_t *separateurs[] = {u".", u".", u" ", u"*", u"/", u"/", u"", u" . "};
+    uint32_t graine = 12345;
+    auto tire = [&graine](size_t n) {
+        graine = graine * 1664525u + 1013904223u;
+        return size_t(graine >> 8) % n;
+    };
+    QByteArray releve;
+    int erreurs = 0;
+    for (int i = 0; i < 4000; ++i) {
+        QString texte = QString::fromUtf16(tetes[tire(std::size(tetes))]);
+        const size_t facteurs = 1 + tire(3);
+        for (size_t f = 0; f < facteurs; ++f) {
+            if (f > 0)
+                texte += QString::fromUtf16(separateurs[tire(std::size(separateurs))]);
+            texte += QString::fromUtf16(symboles[tire(std::size(symboles))]);
+            texte += QString::fromUtf16(exposants[tire(std::size(exposants))]);
+        }
+        Tunite u;
+        bool erreur = false;
+        try {
+            u.setNomUnite(texte);
+        } catch (const EUniteError &) {
+            erreur = true;
+            ++erreurs;
+        }
+        QString ligne = texte + u'|' + QString::number(erreur) + u'|' + u.nomUnite() + u'|' +
+                        QString::number(u.puissance) + u'|' + QString::number(u.sansDim);
+        for (int32_t d : u.Dimension)
+            ligne += u',' + QString::number(d);
+        for (int32_t d : u.DimensionPart)
+            ligne += u';' + QString::number(d);
+        ligne += u'|' + QString::number(u.Correct) + QString::number(u.UniteDonnee) + QString::number(u.PrefixeImpose) +
+                 QString::number(u.UniteImposee) + QString::number(u.isCelsius);
+        releve += ligne.toUtf8() + '\n';
+    }
+    EXPECT_EQ(erreurs, 2039);
+    EXPECT_EQ(QCryptographicHash::hash(releve, QCryptographicHash::Sha256).toHex().left(32).toStdString(),
+              "9bc80fbcc1a648e9f48adf6de6673c87");
 }

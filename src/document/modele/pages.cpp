@@ -415,6 +415,18 @@ QString Tpage::ParamNum(int k) const
     return TexteSignif(v, EcritureIncertaine(v, ParamAjustes ? incertParam[k] : NaN), false);
 }
 
+namespace {
+
+// The power of ten of a result: the engineering one of its value, taken into the prefix of a
+// unit that carries a power of its own (mW, never 10⁻⁴ W).
+int exposantAffiche(Tgrandeur &P, double v)
+{
+    const int exposant = ExposantIngenieur(v).value_or(0);
+    return P.Correct ? P.PuissanceValeur(std::abs(v), exposant) : exposant;
+}
+
+} // namespace
+
 QString Tpage::ParamEtPrec(int k, bool avecPrecision) const
 {
     if (k < 1 || k > NbreParam || Parametres[k] == nullptr)
@@ -428,7 +440,7 @@ QString Tpage::ParamEtPrec(int k, bool avecPrecision) const
     const bool negligeable = ParamAjustes && !utilisable && u >= 0 && u * 1e8 <= std::abs(v);
     EcritureSignif ecriture;
     if (negligeable)
-        ecriture.exposant = ExposantIngenieur(v).value_or(0);
+        ecriture.exposant = exposantAffiche(P, v);
     if (utilisable) {
         // One more digit when the uncertainty starts with 1 or 2.
         const double puissanceU = std::floor(std::log10(u));
@@ -437,7 +449,7 @@ QString Tpage::ParamEtPrec(int k, bool avecPrecision) const
         if (premier == 1 || premier == 2)
             n += 1;
         ecriture.chiffres = ChiffresUtiles(n);
-        ecriture.exposant = ExposantIngenieur(v).value_or(0);
+        ecriture.exposant = exposantAffiche(P, v);
     }
     // The uncertainty shows two significant digits at most, and the value no more decimals
     // than it: a value smaller than its uncertainty keeps no digit that the clamp to three

@@ -71,14 +71,19 @@ protected:
     {
         const CodeGrandeur t = Exp(u"t"_s);
         const CodeGrandeur x = Exp(u"x"_s);
+        return Points(t, x, 10, 2);
+    }
+    // t = i and y = pente·i on a page of n rows, plotted and painted; the export's context.
+    TcontexteLatex Points(CodeGrandeur t, CodeGrandeur y, int n, double pente)
+    {
         EXPECT_TRUE(NouvellePage());
         Tpage &p = *pages[pageCourante];
-        p.SetNmes(10);
-        for (int i = 0; i < 10; ++i) {
+        p.SetNmes(n);
+        for (int i = 0; i < n; ++i) {
             (*p.ValeurVar[t])[i] = i;
-            (*p.ValeurVar[x])[i] = 2 * i;
+            (*p.ValeurVar[y])[i] = pente * i;
         }
-        const auto courbe = g.AjouteCourbe(p.ValeurVar[t], p.ValeurVar[x], 1, 10, grandeurs[t], grandeurs[x], pageCourante);
+        const auto courbe = g.AjouteCourbe(p.ValeurVar[t], p.ValeurVar[y], 1, n, grandeurs[t], grandeurs[y], pageCourante);
         courbe->trace = {trPoint};
         Peint();
         TcontexteLatex contexte;
@@ -158,6 +163,26 @@ TEST_F(LatexGraphe, DocumentWithItsGraphCompiles)
     if (const QString garde = qEnvironmentVariable("MESURIEL_PNG"); !garde.isEmpty())
         for (const QString &n : QDir(dossier.path()).entryList(QDir::Files))
             QFile::copy(dossier.filePath(n), QDir(garde).filePath(n));
+}
+
+// An energy typed in 10⁻⁷ J (as computed from grams and centimetres): the picture's axis
+// in mJ, its data divided by the same factor, as on screen; never 10³ 10⁻⁷ J.
+TEST_F(LatexGraphe, AnAxisInAUnitWithAPowerOfTenTakesItsPrefix)
+{
+    const CodeGrandeur t = Exp(u"t"_s);
+    const CodeGrandeur e = Exp(u"E"_s);
+    grandeurs[t]->setNomUnite(u"s"_s);
+    grandeurs[e]->setNomUnite(u"10^-7 J"_s);
+    const TcontexteLatex contexte = Points(t, e, 7, 9797);
+    const QString nom = chemin(u"energie.tex"_s);
+    ExporteLatex(nom, TchoixLatex{}, contexte);
+    const QStringList lignes = QString::fromUtf8(Octets(nom)).split(u'\n');
+    EXPECT_EQ(lignes.filter(u",ylabel={"_s), QStringList{u",ylabel={E/\\si{\\milli J}}"_s});
+    const QStringList cotes = CotesNommes(nom);
+    ASSERT_EQ(cotes.size(), 1);
+    const QStringList points = QString::fromUtf8(Octets(chemin(cotes[0]))).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(points.isEmpty());
+    EXPECT_EQ(points.last(), u"6\t5.878"_s); // 58782·10⁻⁷ J in mJ
 }
 
 // Axis labels whose names and units hold characters LaTeX reads as commands or cannot set, a
