@@ -2,6 +2,8 @@
 #include "graphkerShape.h"
 #include "graphker.h"
 
+#include <QTransform>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
