@@ -181,7 +181,7 @@ void TassembleurOscillo::Commence(const TreglagesOscillo &r)
 void TassembleurOscillo::Jette(QByteArrayView jetes, qint64 date)
 {
     TetatOscillo &e = etat_;
-    e.chaineLue.clear();
+    e.chaineLue.resize(0);
     e.tropLongue = false;
     // Nothing left at all: the line under way will never end. Else a line the clear cut has
     // its rest still to come.
@@ -202,7 +202,7 @@ qsizetype TassembleurOscillo::Recoit(QByteArrayView octets, qint64 date)
                 ++e.lignesVues;
                 laisse();
             }
-            e.chaineLue.clear();
+            e.chaineLue.resize(0);
             e.sauteLigne = e.tropLongue = false;
         }
         finSuite(date);
@@ -249,7 +249,8 @@ qsizetype TassembleurOscillo::Recoit(QByteArrayView octets, qint64 date)
 bool TassembleurOscillo::TraiteLigne(QByteArrayView ligne)
 {
     if (!etat_.complet && !ligne.isEmpty()) {
-        etat_.chaineLue = ligne.toByteArray();
+        etat_.chaineLue.resize(0);
+        etat_.chaineLue.append(ligne);
         etat_.tropLongue = false;
         finDeLigne(etat_.dateLecture);
     }
@@ -261,14 +262,14 @@ bool TassembleurOscillo::TraiteLigne(QByteArrayView ligne)
 bool TassembleurOscillo::finDeLigne(qint64 arrivee)
 {
     TetatOscillo &e = etat_;
-    const QByteArray ligne = std::exchange(e.chaineLue, QByteArray());
     finSuite(arrivee);
     ++e.lignesVues;
     rendue_ = false;
     if (std::exchange(e.tropLongue, false))
         laisse();
     else
-        traite(ligne);
+        traite(e.chaineLue);
+    e.chaineLue.resize(0); // its room kept for the next line
     if (rendue_)
         --e.lignesVues;
     return !rendue_;
@@ -282,10 +283,11 @@ void TassembleurOscillo::finSuite(qint64 date)
 }
 
 // One line: its fields, by the protocol's rules, then its place.
-void TassembleurOscillo::traite(const QByteArray &ligne)
+void TassembleurOscillo::traite(QByteArrayView ligne)
 {
     TetatOscillo &e = etat_;
-    e.derniereLigne = ligne;
+    e.derniereLigne.resize(0); // its room kept
+    e.derniereLigne.append(ligne);
     std::array<QByteArrayView, 4> champs;
     int m = decoupe(ligne, champs);
     if (m < 0) { // quoted fields: the windows' own cutting

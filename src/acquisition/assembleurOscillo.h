@@ -121,7 +121,7 @@ public:
 
 private:
     bool finDeLigne(qint64 arrivee);
-    void traite(const QByteArray &ligne);
+    void traite(QByteArrayView ligne);
     void placeLigne(const TpointOscillo &v);
     void attend(const TpointOscillo &v);
     bool commenceParTrois();

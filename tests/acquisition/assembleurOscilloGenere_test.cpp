@@ -247,7 +247,22 @@ private:
         carte_.Ordre(true, date_);
         date_ += 25'000;
     }
+    // Where a point of the block comes from.
+    struct Place
+    {
+        const CarteOscillo::Echantillon *e = nullptr; // the sample it is
+        std::size_t lue = 0;                           // the line it was read in
+        bool origine = false;                          // the origin made up
+        int regle = -1;                                // the rule that lets it pass
+    };
+    double ecart() const { return 1 + double(carte_.R().pas) / 128; }
     void verifie(std::array<int, nombreIndetectables> &regles);
+    int placeDesPoints(std::vector<Place> &places);
+    void verifieDebut(const std::vector<Place> &places, int s, std::array<int, nombreIndetectables> &regles);
+    bool auPasDe(int b, double t) const;
+    bool enPasAvecLaPrecedente(int b) const;
+    const CarteOscillo::Echantillon *echantillonLu(std::size_t i, int s) const;
+    void echec(const std::string &quoi);
 
     std::mt19937 &alea_;
     CarteOscillo carte_;
@@ -268,75 +283,78 @@ bool pointDe(const QByteArray &texte, int voies, bool court, TpointOscillo &p)
 {
     const QStringList champs = TArduinoForm::DecoupeLigne(QString::fromLatin1(texte));
     const int m = int(champs.size());
-    const auto compte = [](const QString &c) {
-        bool ok = false;
-        const int v = c.toInt(&ok);
-        return ok ? double(v) : 512.0;
-    };
     p = {0, 512, voies == 2 ? 512.0 : 0.0};
+    bool ok = true;
     if (court) {
-        if (m >= voies + 1)
-            return false;
-        bool ok = true;
         for (int j = 0; j < m && ok; ++j)
             p[std::size_t(j + voies + 1 - m)] = champs[j].toInt(&ok);
-        return ok;
+        return m < voies + 1 && ok;
     }
     if (m != voies + 1)
         return false;
-    bool ok = false;
     p[0] = champs[0].toDouble(&ok);
-    if (!ok || p[0] < 0 || p[0] != std::trunc(p[0]))
-        return false;
-    for (int i = 1; i <= voies; ++i)
-        p[std::size_t(i)] = compte(champs[i]);
-    return true;
+    for (int i = 1; i <= voies; ++i) {
+        bool compte = false;
+        const int c = champs[i].toInt(&compte);
+        p[std::size_t(i)] = compte ? c : 512;
+    }
+    return ok && p[0] >= 0 && p[0] == std::trunc(p[0]);
 }
 
-void Banc::verifie(std::array<int, nombreIndetectables> &regles)
+void Banc::echec(const std::string &quoi)
 {
-    ++blocsVus_;
+    ++echecs_;
+    const std::vector<LigneLue> &lues = decoupe_.lignes;
+    std::string texte; // the last lines read; * damaged, ~ incomplete
+    for (std::size_t i = lues.size() > 40 ? lues.size() - 40 : 0; i < lues.size(); ++i)
+        texte += decoupe_.Texte(lues[i]).toStdString() + (lues[i].ligne >= 0 ? "" : lues[i].complete ? "*" : "~") + " | ";
+    std::string debuts;
+    for (int b = std::max(0, carte_.Balayages() - 3); b < carte_.Balayages(); ++b)
+        debuts += std::to_string(carte_.debutsBalayage[std::size_t(b)]) + " ";
+    ADD_FAILURE() << nom_ << ", block " << blocsVus_ - 1 << ": " << quoi << "\n  lines read: " << texte << "\n  at "
+                  << date_ << " µs, the last sweeps began at " << debuts << ", the input cleared at "
+                  << a_.Etat().dateVidage << ", the last block ended at " << a_.Etat().finAncienne;
+}
+
+// A time within a step or three of a sample of sweep b, in its step.
+bool Banc::auPasDe(int b, double t) const
+{
+    const double pas = double(carte_.R().pas);
+    for (const CarteOscillo::Echantillon &e : carte_.Balayage(b)) {
+        const double d = t - double(e.t);
+        if (std::abs(d) <= 3 * pas + ecart() && std::abs(d - std::nearbyint(d / pas) * pas) <= ecart())
+            return true;
+    }
+    return false;
+}
+
+// Sweep b began in step with the one before: a board whose clock runs on in step.
+bool Banc::enPasAvecLaPrecedente(int b) const
+{
+    if (b <= 0 || b >= carte_.Balayages() || carte_.R().horloge == CarteOscillo::Horloge::repart
+        || carte_.Balayage(b - 1).empty() || carte_.Balayage(b).empty())
+        return false;
+    const double pas = double(carte_.R().pas);
+    const double d = double(carte_.Balayage(b).front().t - carte_.Balayage(b - 1).back().t);
+    return std::abs(d - std::nearbyint(d / pas) * pas) <= ecart();
+}
+
+// The sample of sweep s line i read whole carries, or none.
+const CarteOscillo::Echantillon *Banc::echantillonLu(std::size_t i, int s) const
+{
+    const LigneLue &lue = decoupe_.lignes[i];
+    if (lue.ligne < 0)
+        return nullptr;
+    const CarteOscillo::Ligne &l = carte_.lignes[std::size_t(lue.ligne)];
+    return l.s == s ? &carte_.Balayage(s)[std::size_t(l.k)] : nullptr;
+}
+
+// Each point of the block: a sample read whole, the origin made up, or a kind a rule lets
+// pass; the sweep of the block's samples, or -1 after a failure.
+int Banc::placeDesPoints(std::vector<Place> &places)
+{
     const std::vector<TpointOscillo> &P = a_.Points();
     const std::vector<LigneLue> &lues = decoupe_.lignes;
-    const int voies = reglages_.voies;
-    const double pas = double(carte_.R().pas);
-    const double ecart = 1 + pas / 128;
-    std::ostringstream ici;
-    ici << nom_ << ", block " << blocsVus_ - 1;
-    const auto texteLu = [&] {
-        std::string d;
-        for (std::size_t i = lues.size() > 40 ? lues.size() - 40 : 0; i < lues.size(); ++i)
-            d += decoupe_.Texte(lues[i]).toStdString() + (lues[i].ligne >= 0 ? "" : lues[i].complete ? "*" : "~") + " | ";
-        return d;
-    };
-    const auto echec = [&](const std::string &quoi) {
-        ++echecs_;
-        std::string debuts;
-        for (int b = std::max(0, carte_.Balayages() - 4); b < carte_.Balayages(); ++b)
-            debuts += std::to_string(carte_.debutsBalayage[std::size_t(b)]) + " ";
-        std::string departs;
-        for (std::size_t i = 0; i < std::min<std::size_t>(lues.size(), 3); ++i)
-            departs += std::to_string(carte_.fil[std::size_t(lues[i].debut)].depart) + "/"
-                       + std::to_string(carte_.fil[std::size_t(lues[i].debut)].arrivee) + "(line "
-                       + std::to_string(carte_.fil[std::size_t(lues[i].debut)].ligne) + " s "
-                       + std::to_string(carte_.lignes[std::size_t(carte_.fil[std::size_t(lues[i].debut)].ligne)].s)
-                       + " k " + std::to_string(carte_.lignes[std::size_t(carte_.fil[std::size_t(lues[i].debut)].ligne)].k)
-                       + ") ";
-        ADD_FAILURE() << ici.str() << ": " << quoi << "\n  lines read: " << texteLu() << "\n  sent/arrived " << departs << "\n  now " << date_
-                      << ", last sweeps began " << debuts << ", sweeps " << carte_.Balayages() << "\n  cleared at " << a_.Etat().dateVidage << ", tail "
-                      << a_.LignesSuite() << ", left out " << a_.LignesIgnorees() << ", old end " << a_.Etat().finAncienne;
-    };
-    // Every line read is stored, left out or the old sweep's tail.
-    if (a_.LignesVues() != int(lues.size())
-        || a_.LignesVues() != a_.LignesStockees() + a_.LignesIgnorees() + a_.LignesSuite())
-        echec("lines read " + std::to_string(lues.size()) + ", seen " + std::to_string(a_.LignesVues()) + ", stored "
-              + std::to_string(a_.LignesStockees()) + ", left out " + std::to_string(a_.LignesIgnorees())
-              + ", tail " + std::to_string(a_.LignesSuite()));
-    if (int(P.size()) != reglages_.points) {
-        echec("a block of " + std::to_string(P.size()) + " points");
-        return;
-    }
-    // The samples read whole, by their point.
     std::map<TpointOscillo, std::pair<const CarteOscillo::Echantillon *, std::size_t>> sains;
     for (std::size_t i = 0; i < lues.size(); ++i)
         if (lues[i].ligne >= 0) {
@@ -344,89 +362,128 @@ void Banc::verifie(std::array<int, nombreIndetectables> &regles)
             const CarteOscillo::Echantillon &e = carte_.Balayage(l.s)[std::size_t(l.k)];
             sains.emplace(TpointOscillo{double(e.t), double(e.c1), double(e.c2)}, std::pair{&e, i});
         }
-    // Each point: a sample read whole, or the origin made up, or a kind no rule can tell.
-    struct Place
-    {
-        const CarteOscillo::Echantillon *e = nullptr;
-        std::size_t lue = 0;
-        bool origine = false;
-        int regle = -1;
-    };
-    std::vector<Place> places(P.size());
-    int s = -1;
-    for (std::size_t j = P.size(); j-- > 0;) {
-        const auto e = sains.find(P[j]);
-        if (e != sains.end()) {
+    places.assign(P.size(), {});
+    int s = -1; // the sweep of the block's last sample
+    for (std::size_t j = P.size(); j-- > 0;)
+        if (const auto e = sains.find(P[j]); e != sains.end()) {
             places[j] = {e->second.first, e->second.second};
-            if (s < 0)
-                s = e->second.first->s;
+            s = s < 0 ? e->second.first->s : s;
         }
-    }
     if (s < 0) {
         echec("no sample in the block");
-        return;
+        return -1;
     }
-    // A sweep in step with the one before: a board whose clock runs on in step. Or in bursts.
-    const bool rafales = carte_.R().horloge != CarteOscillo::Horloge::repart && carte_.R().rafale > 0;
-    const auto enPasAvecLaPrecedente = [&](int b) {
-        if (b <= 0 || b >= carte_.Balayages() || carte_.R().horloge == CarteOscillo::Horloge::repart
-            || carte_.Balayage(b - 1).empty() || carte_.Balayage(b).empty())
-            return false;
-        const double d = double(carte_.Balayage(b).front().t - carte_.Balayage(b - 1).back().t);
-        return std::abs(d - std::nearbyint(d / pas) * pas) <= ecart;
-    };
-    if (s < balayageDuStart_ && s + 1 == balayageDuStart_ && enPasAvecLaPrecedente(s + 1)) {
-        ++regles[horlogeSansRupture]; // the old sweep's tail made the whole block
-        return;
+    if (s + 1 == balayageDuStart_ && enPasAvecLaPrecedente(s + 1)) {
+        for (Place &p : places) // the old sweep's tail made the whole block
+            p.regle = horlogeSansRupture;
+        return s + 1;
     }
-    const std::vector<CarteOscillo::Echantillon> &balayage = carte_.Balayage(s);
     const bool sansRupture = enPasAvecLaPrecedente(s);
-    const auto auPas = [&](double t) {
-        for (const CarteOscillo::Echantillon &e : balayage)
-            if (std::abs(t - double(e.t)) <= 3 * pas + ecart) {
-                const double d = t - double(e.t);
-                if (std::abs(d - std::nearbyint(d / pas) * pas) <= ecart)
-                    return true;
-            }
-        if (!sansRupture)
-            return false;
-        for (const CarteOscillo::Echantillon &e : carte_.Balayage(s - 1))
-            if (std::abs(t - double(e.t)) <= 3 * pas + ecart) {
-                const double d = t - double(e.t);
-                if (std::abs(d - std::nearbyint(d / pas) * pas) <= ecart)
-                    return true;
-            }
-        return false;
-    };
     for (std::size_t j = 0; j < P.size(); ++j) {
         Place &p = places[j];
-        if (p.e != nullptr && p.e->s == s)
-            continue;
-        if (p.e != nullptr && p.e->s == s - 1 && sansRupture) {
-            p.regle = horlogeSansRupture;
+        if (p.e != nullptr && (p.e->s == s || (p.e->s == s - 1 && sansRupture))) {
+            p.regle = p.e->s == s ? -1 : horlogeSansRupture;
             continue;
         }
         p.e = nullptr;
-        if (j == 0 && P.size() > 1 && P[0][0] == 0 && P[1][0] != 0 && P[0][1] == P[1][1] && P[0][2] == P[1][2]) {
-            p.origine = true;
-            continue;
-        }
+        p.origine = j == 0 && P.size() > 1 && P[0][0] == 0 && P[1][0] != 0 && P[0][1] == P[1][1] && P[0][2] == P[1][2];
         TpointOscillo lu{};
-        for (std::size_t i = 0; i < lues.size() && p.regle < 0; ++i) {
+        for (std::size_t i = 0; i < lues.size() && p.regle < 0 && !p.origine; ++i) {
             if (lues[i].ligne >= 0 || !lues[i].complete)
                 continue;
             const QByteArray t = decoupe_.Texte(lues[i]);
-            if (j == 0 && pointDe(t, voies, true, lu) && lu == P[0])
+            if (j == 0 && pointDe(t, reglages_.voies, true, lu) && lu == P[0])
                 p.regle = ligneCourteEnTete;
-            else if (pointDe(t, voies, false, lu) && lu == P[j] && auPas(lu[0]))
+            else if (pointDe(t, reglages_.voies, false, lu) && lu == P[j]
+                     && (auPasDe(s, lu[0]) || (sansRupture && auPasDe(s - 1, lu[0]))))
                 p.regle = tempsAuPas;
         }
-        if (p.regle < 0) {
+        if (p.regle < 0 && !p.origine) {
             echec("point " + std::to_string(j) + " (" + std::to_string(P[j][0]) + "," + std::to_string(P[j][1]) + ","
                   + std::to_string(P[j][2]) + ") is no sample of sweep " + std::to_string(s) + " at its own time");
-            return;
+            return -1;
         }
     }
+    return s;
+}
+
+// The block begins at the first sample of its sweep read whole whose run of three in step
+// was complete when the block's own was; every sample of the sweep read whole between its
+// first and its last point is stored or told.
+void Banc::verifieDebut(const std::vector<Place> &places, int s, std::array<int, nombreIndetectables> &regles)
+{
+    const std::vector<TpointOscillo> &P = a_.Points();
+    const std::vector<LigneLue> &lues = decoupe_.lignes;
+    std::vector<std::size_t> premiers; // the lines of the block's first three samples
+    for (const Place &p : places)
+        if (p.e != nullptr && p.e->s == s && premiers.size() < 3)
+            premiers.push_back(p.lue);
+    if (premiers.size() < 3 || std::any_of(places.begin(), places.begin() + std::min<std::ptrdiff_t>(4, P.size()),
+                                           [](const Place &p) { return p.regle >= 0; }))
+        return; // the block begins with a kind a rule let pass
+    // A board that keeps the period: lines one to three steps apart; else the next two lines.
+    const bool pasLibre = carte_.R().pas != reglages_.periode;
+    const double pas = double(carte_.R().pas);
+    const auto auPas = [&](double d) {
+        const double m = std::nearbyint(d / pas);
+        return m >= 1 && m <= (pasLibre ? 1 : 3) && std::abs(d - m * pas) <= ecart();
+    };
+    const std::size_t portee = pasLibre ? 2 : 15; // the lines that wait together
+    const bool sansRupture = enPasAvecLaPrecedente(s)
+                             || (carte_.R().horloge != CarteOscillo::Horloge::repart && carte_.R().rafale > 0);
+    const int kPremier = places[places[0].origine ? 1 : 0].e->k;
+    bool isole = false, sansRuptureVu = false;
+    for (std::size_t i = 0; i < lues.size(); ++i) {
+        const CarteOscillo::Echantillon *e = echantillonLu(i, s);
+        if (e == nullptr || e->k >= kPremier)
+            continue;
+        bool enTrois = false;
+        for (std::size_t i2 = i + 1; i2 < lues.size() && i2 <= i + portee && !enTrois; ++i2)
+            for (std::size_t i3 = i2 + 1; i3 <= premiers[2] && i3 <= i + portee && !enTrois; ++i3) {
+                const CarteOscillo::Echantillon *e2 = echantillonLu(i2, s), *e3 = echantillonLu(i3, s);
+                enTrois = e2 != nullptr && e3 != nullptr && auPas(double(e2->t - e->t)) && auPas(double(e3->t - e2->t));
+            }
+        if (enTrois && !sansRupture) {
+            echec("sample " + std::to_string(e->k) + " of the sweep, read whole and followed in step, is not the "
+                  "block's first (" + std::to_string(kPremier) + ")");
+            return;
+        }
+        (enTrois ? sansRuptureVu : isole) = true;
+    }
+    if (sansRuptureVu)
+        ++regles[horlogeSansRupture];
+    else if (isole)
+        ++regles[premierIsole];
+    std::map<double, bool> stockes;
+    for (const TpointOscillo &p : P)
+        stockes[p[0]] = true;
+    int manquants = 0;
+    for (std::size_t i = premiers[0] + 1; i < lues.size(); ++i)
+        if (const CarteOscillo::Echantillon *e = echantillonLu(i, s);
+            e != nullptr && e->k > kPremier && double(e->t) < P.back()[0] && !stockes.contains(double(e->t)))
+            ++manquants;
+    if (a_.LignesIgnorees() < manquants)
+        echec(std::to_string(manquants) + " samples left out, " + std::to_string(a_.LignesIgnorees()) + " told");
+}
+
+void Banc::verifie(std::array<int, nombreIndetectables> &regles)
+{
+    ++blocsVus_;
+    const std::vector<TpointOscillo> &P = a_.Points();
+    const int lues = int(decoupe_.lignes.size());
+    // Every line read is stored, left out or the old sweep's tail.
+    if (a_.LignesVues() != lues || lues != a_.LignesStockees() + a_.LignesIgnorees() + a_.LignesSuite())
+        echec(std::to_string(lues) + " lines read, " + std::to_string(a_.LignesVues()) + " seen, "
+              + std::to_string(a_.LignesStockees()) + " stored, " + std::to_string(a_.LignesIgnorees())
+              + " left out, " + std::to_string(a_.LignesSuite()) + " of the tail");
+    if (int(P.size()) != reglages_.points) {
+        echec("a block of " + std::to_string(P.size()) + " points");
+        return;
+    }
+    std::vector<Place> places;
+    const int s = placeDesPoints(places);
+    if (s < 0)
+        return;
     // The samples in the order of the sweep, a sweep after the last block's.
     int kDernier = -1;
     for (const Place &p : places)
@@ -438,69 +495,7 @@ void Banc::verifie(std::array<int, nombreIndetectables> &regles)
     if (s <= balayagePrecedent_)
         echec("sweep " + std::to_string(s) + " after sweep " + std::to_string(balayagePrecedent_));
     balayagePrecedent_ = s;
-    // The block begins at the first sample of its sweep read whole whose run of three in step
-    // was complete when the block's own was.
-    std::vector<std::size_t> premiers; // the lines of the block's first three samples
-    for (const Place &p : places)
-        if (p.e != nullptr && p.e->s == s && premiers.size() < 3)
-            premiers.push_back(p.lue);
-    const bool debutLu = !places.empty() && premiers.size() == 3
-                         && std::none_of(places.begin(), places.begin() + std::min<std::ptrdiff_t>(4, P.size()),
-                                         [](const Place &p) { return p.regle >= 0; });
-    const auto echantillonLu = [&](std::size_t i) -> const CarteOscillo::Echantillon * {
-        if (lues[i].ligne < 0)
-            return nullptr;
-        const CarteOscillo::Ligne &l = carte_.lignes[std::size_t(lues[i].ligne)];
-        return l.s == s ? &carte_.Balayage(s)[std::size_t(l.k)] : nullptr;
-    };
-    const bool pasLibre = carte_.R().pas != reglages_.periode;
-    const auto unAQuatrePas = [&](double d) {
-        const double m = std::nearbyint(d / pas);
-        return m >= 1 && m <= (pasLibre ? 1 : 3) && std::abs(d - m * pas) <= ecart;
-    };
-    if (debutLu) {
-        const int kPremier = places[places[0].origine ? 1 : 0].e->k;
-        const std::size_t finTrois = premiers[2];
-        bool isole = false, sansRuptureVu = false;
-        for (std::size_t i = 0; i < lues.size(); ++i) {
-            const CarteOscillo::Echantillon *e = echantillonLu(i);
-            if (e == nullptr || e->k >= kPremier)
-                continue;
-            bool enTrois = false;
-            const std::size_t portee = pasLibre ? 2 : 15;
-            for (std::size_t i2 = i + 1; i2 < lues.size() && i2 <= i + portee && !enTrois; ++i2)
-                for (std::size_t i3 = i2 + 1; i3 <= finTrois && i3 <= i + portee && !enTrois; ++i3) {
-                    const CarteOscillo::Echantillon *e2 = echantillonLu(i2), *e3 = echantillonLu(i3);
-                    enTrois = e2 != nullptr && e3 != nullptr && unAQuatrePas(double(e2->t - e->t))
-                              && unAQuatrePas(double(e3->t - e2->t));
-                }
-            if (!enTrois)
-                isole = true;
-            else if (sansRupture || rafales)
-                sansRuptureVu = true;
-            else {
-                echec("sample " + std::to_string(e->k) + " of the sweep, read whole and followed in step, is not "
-                      "the block's first (" + std::to_string(kPremier) + ")");
-                return;
-            }
-        }
-        if (sansRuptureVu)
-            ++regles[horlogeSansRupture];
-        else if (isole)
-            ++regles[premierIsole];
-        // Every sample of the sweep read whole between the block's first and last is stored or
-        // told.
-        std::map<double, bool> stockes;
-        for (const TpointOscillo &p : P)
-            stockes[p[0]] = true;
-        int manquants = 0;
-        for (std::size_t i = premiers[0] + 1; i < lues.size(); ++i)
-            if (const CarteOscillo::Echantillon *e = echantillonLu(i);
-                e != nullptr && e->k > kPremier && double(e->t) < P.back()[0] && !stockes.contains(double(e->t)))
-                ++manquants;
-        if (a_.LignesIgnorees() < manquants)
-            echec(std::to_string(manquants) + " samples left out, " + std::to_string(a_.LignesIgnorees()) + " told");
-    }
+    verifieDebut(places, s, regles);
     std::array<bool, nombreIndetectables> vues{};
     for (const Place &p : places)
         if (p.regle >= 0) {
@@ -529,8 +524,7 @@ TEST(AssembleurGenere, EveryStoredPointIsASampleOfItsSweepAtItsTime)
                             periodes[tirage(10)], bauds[tirage(5)]};
         CarteOscillo::Reglages rc;
         rc.voies = ro.voies;
-        rc.pas = tirage(10) == 0 ? ro.periode * std::array{4, 5}[std::size_t(tirage(2))] / std::array{5, 4}[std::size_t(tirage(2))]
-                                 : ro.periode;
+        rc.pas = tirage(10) > 0 ? ro.periode : tirage(2) == 0 ? ro.periode * 4 / 5 : ro.periode * 5 / 4;
         rc.usParOctet = 1e7 / ro.baud;
         rc.latence = std::array<qint64, 3>{0, 1000, 16'000}[std::size_t(tirage(3))];
         rc.delaiOrdre = std::array<qint64, 3>{0, 2000, 10'000}[std::size_t(tirage(3))];

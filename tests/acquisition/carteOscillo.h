@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <deque>
 #include <limits>
@@ -215,10 +216,15 @@ private:
 
     QByteArray texte(const Echantillon &e) const
     {
-        QByteArray t = QByteArray::number(e.t) + ',' + QByteArray::number(e.c1);
-        if (r_.voies == 2)
-            t += ',' + QByteArray::number(e.c2);
-        return t;
+        std::array<char, 64> t{};
+        char *p = std::to_chars(t.data(), t.data() + 24, e.t).ptr;
+        *p++ = ',';
+        p = std::to_chars(p, p + 12, e.c1).ptr;
+        if (r_.voies == 2) {
+            *p++ = ',';
+            p = std::to_chars(p, p + 12, e.c2).ptr;
+        }
+        return QByteArray(t.data(), p - t.data());
     }
     // A sample's line, or what the way makes of it.
     void sortie(const Echantillon &e, qint64 t)
@@ -328,9 +334,10 @@ private:
     {
         const int id = int(lignes.size());
         lignes.push_back({t0, s, k});
-        const QByteArray octets = t0 + (chance(0.5) ? "\r\n" : "\n");
+        const QByteArrayView fin = chance(0.5) ? "\r\n" : "\n";
+        const auto octets = [&](qsizetype i) { return i < t0.size() ? t0[i] : fin[i - t0.size()]; };
         libre_ = std::max(libre_, t);
-        for (qsizetype i = 0; i < octets.size(); ++i) {
+        for (qsizetype i = 0; i < t0.size() + fin.size(); ++i) {
             if (i == a)
                 libre_ += std::exchange(arret_, 0);
             if (perte_ > 0 && (a < 0 || i >= a)) {
@@ -339,7 +346,7 @@ private:
             }
             const qint64 depart = libre_;
             libre_ += qint64(r_.usParOctet);
-            fil.push_back({octets[i], depart, depart + qint64(r_.usParOctet) + r_.latence, id, int(i)});
+            fil.push_back({octets(i), depart, depart + qint64(r_.usParOctet) + r_.latence, id, int(i)});
         }
     }
     // What was not on the wire at date t is lost.
