@@ -444,7 +444,7 @@ void TArduinoOscilloForm::finDuBloc(const QByteArray &reste)
         startBtn->setEnabled(true);
         StopBtn->setEnabled(false);
         EnvoieOrdre(QStringLiteral("Stop")); // a board that cannot be told disables "Acquisition"
-        VideEntree();
+        VideEntree(); // what it sent before it obeyed; a line it left unfinished ends there
         SignaleLignesIgnorees(true);
     } else
         demarre(reste); // the board sends its sweep on until it reads "Start"

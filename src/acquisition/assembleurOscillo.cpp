@@ -372,7 +372,7 @@ void TassembleurOscillo::attend(const TpointOscillo &v)
 
 // The run of three lines in step that ends with the last one waiting, if any: the block
 // begins with it (again, when it had begun), and the other lines waiting are left out.
-bool TassembleurOscillo::commenceParTrois()
+void TassembleurOscillo::commenceParTrois()
 {
     TetatOscillo &e = etat_;
     const auto temps = [&](int i) { return e.attente[std::size_t(i)][0]; };
@@ -394,7 +394,7 @@ bool TassembleurOscillo::commenceParTrois()
         y0 = z - 1;
     }
     if (x0 < 0)
-        return false;
+        return;
     const std::array<TpointOscillo, 3> trois{e.attente[std::size_t(x0)], e.attente[std::size_t(y0)],
                                              e.attente[std::size_t(z)]};
     // The other lines waiting are left out; those after the old block, the old sweep's tail.
@@ -434,7 +434,6 @@ bool TassembleurOscillo::commenceParTrois()
             rendue_ = i + 1 < trois.size(); // the line just come is after the block
             break;
         }
-    return true;
 }
 
 // The block begins anew with that sample, after a point 0 at time 0 with its counts when it

@@ -124,7 +124,7 @@ private:
     void traite(QByteArrayView ligne);
     void placeLigne(const TpointOscillo &v);
     void attend(const TpointOscillo &v);
-    bool commenceParTrois();
+    void commenceParTrois();
     void continue_(const TpointOscillo &v);
     void recommence(const TpointOscillo &premier);
     bool ajoute(const TpointOscillo &v, int nbPas);

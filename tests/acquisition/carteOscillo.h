@@ -9,9 +9,9 @@
 // a rate: a line damaged anywhere (its time, its counts, a field lost or split, cut short,
 // garbage instead), stray lines, a line sent twice, two lines swapped, bytes lost, the board
 // stalling within a line or resetting (what it had not sent is lost; it starts again, its
-// clock from 0, and waits for "Start"); told "Stop", a board
-// may drop what it had not sent. Every line is kept with what it carries, and every byte on
-// the link with its line and its dates.
+// clock from 0, and waits for "Start"); told "Stop", a board may drop what it had not sent.
+// Every line is kept with what it carries, and every byte on the link with its line and its
+// dates.
 #include <QByteArray>
 #include <QList>
 
@@ -87,7 +87,7 @@ public:
             const bool attend = etat_ == Etat::arret || etat_ == Etat::demarrage || etat_ == Etat::continu;
             const qint64 ordre = ordres_.empty() ? Jamais : ordres_.front().first;
             if (attend && ordre <= date && ordre <= action) {
-                obeit(std::max(ordre, etat_ == Etat::demarrage ? finDemarrage_ : ordre));
+                obeit(ordre);
                 continue;
             }
             if (action > date)
