@@ -72,6 +72,8 @@ protected:
     }
     static const TVecteur &colonne(const QString &nom) { return *pages[pageCourante]->ValeurVar[IndexNom(nom)]; }
 
+    void balayagesDUneHorlogeQuiCourt(int decalage);
+
     TArduinoOscilloForm *f = nullptr;
 
 private:
@@ -206,19 +208,20 @@ TEST_F(OscilloVoie, RepeatedSweepsThatDoNotStartAtZeroEachMakeTheirBlock)
     pageDUnBalayage(256);
 }
 
-// A board whose clock runs on across "Start" (its times never start again), in step: each
-// repeated block is one run of samples in step, every one at its own time; as nothing tells
-// the old sweep's tail from the new sweep, the tail may begin the block, but no sample of the
-// new sweep is lost. The window's clock follows the board's lines, as if each took 10 ms.
-TEST_F(OscilloVoie, RepeatedSweepsOfABoardWhoseClockRunsOnEachMakeTheirBlock)
+// A board whose clock runs on across "Start" (its times never start again): each repeated
+// block is one run of samples in step, every one at its own time, and no sample of the new
+// sweep is lost. The new sweep starts decalage µs after the step of the old one's last line:
+// off the step, the old tail gives way to it; in step, nothing tells the tail from the new
+// sweep, and the tail may begin the block. The window reads its own clock, as in use.
+void OscilloVoie::balayagesDUneHorlogeQuiCourt(int decalage)
 {
     board.capacite = 64;
     board.latenceMs = 4;
-    board.Flux(1, [this](int k) {
-        return QByteArray::number(500 * qint64(board.lignes.size())) + ',' + QByteArray::number(k % 1024) + ','
-               + QByteArray::number(board.departs) + '\n';
+    board.Flux(1, [this, decalage](int k) {
+        return QByteArray::number(500 * qint64(board.lignes.size()) + decalage * board.departs) + ','
+               + QByteArray::number(k % 1024) + ',' + QByteArray::number(board.departs) + '\n';
     });
-    f->horloge = [this] { return 10'000 * qint64(board.lignes.size()); };
+
     for (int c = 2; c <= 3; ++c)
         f->grid->item(2, c)->setText(QString()); // raw counts
     f->singleCB->setChecked(false);
@@ -244,8 +247,23 @@ TEST_F(OscilloVoie, RepeatedSweepsOfABoardWhoseClockRunsOnEachMakeTheirBlock)
             EXPECT_EQ(x[j], x[j - 1] + 1) << "row " << j;
         }
     }
-    EXPECT_LE(nouveauBalayage, 1);
+    EXPECT_LE(nouveauBalayage, decalage == 0 ? 1 : 0);
+    // The block's own sweep from its first sample: none of its lines taken for the old tail.
+    int premiere = 1;
+    while (premiere < 255 && y[premiere] != y[255])
+        ++premiere;
+    EXPECT_EQ(x[premiere], 0) << "row " << premiere;
     EXPECT_EQ(board.perdus, 0);
+}
+
+TEST_F(OscilloVoie, RepeatedSweepsOfABoardWhoseClockRunsOnEachMakeTheirBlock)
+{
+    balayagesDUneHorlogeQuiCourt(137);
+}
+
+TEST_F(OscilloVoie, RepeatedSweepsOfABoardWhoseClockRunsOnInStepLoseNoNewSample)
+{
+    balayagesDUneHorlogeQuiCourt(0);
 }
 
 // The board streams a sweep at 5 kHz from time 0; a few lines are garbled on the way, each in
