@@ -27,14 +27,8 @@
 namespace {
 
 constexpr int PauseOrdreMs = 25;      // lets the board take a command
-constexpr int CompteParDefaut = 512;  // a count that could not be read
 constexpr int PasProgression = 32;    // points between two repaints of the progress bar
 constexpr int LargeurVoie = 200;
-constexpr int LignesEgareesMax = 8;   // stray lines in a row that the line after them can undo
-// The old sweep's tail comes within this after "Start", and the time the link takes to carry
-// what the board and the link hold.
-constexpr qint64 DureeSuiteMs = 150;
-constexpr qint64 OctetsSuite = 512;
 
 QColor couleurQtOscillo(TAlphaColor c) { return QColor::fromRgba(c); }
 
@@ -44,37 +38,6 @@ QTableWidgetItem *cellule(const QString &texte, bool fixe)
     if (fixe)
         item->setFlags(Qt::ItemIsEnabled);
     return item;
-}
-
-// The count of a sample field; the default when it is not an integer.
-double comptage(const QString &champ)
-{
-    bool ok = false;
-    const int v = champ.toInt(&ok);
-    return ok ? v : CompteParDefaut;
-}
-
-// Whether a line d µs after another is one to n sampling periods after it (a clock read to
-// a few µs; lines lost between them): two lines of a sweep, not a stray that happens to
-// come after.
-bool auPas(double d, double periode, int n)
-{
-    const double tolerance = std::max(periode / 4, 8.0);
-    for (int k = 1; k <= n; ++k)
-        if (std::abs(d - k * periode) <= tolerance)
-            return true;
-    return false;
-}
-
-// The time of a sample field: a whole number however it is written ("40", "0.0", "0e0").
-bool litTemps(const QString &champ, double &t)
-{
-    bool ok = false;
-    const double v = champ.toDouble(&ok);
-    if (!ok || !std::isfinite(v) || v != std::trunc(v))
-        return false;
-    t = v;
-    return true;
 }
 
 } // namespace
@@ -95,7 +58,7 @@ TArduinoOscilloForm::TArduinoOscilloForm(QWidget *parent) : QWidget(parent, Qt::
     for (auto &p : Parser)
         p = std::make_unique<TParser>();
     horloge = [] {
-        return qint64(std::chrono::duration_cast<std::chrono::milliseconds>(
+        return qint64(std::chrono::duration_cast<std::chrono::microseconds>(
                           std::chrono::steady_clock::now().time_since_epoch())
                           .count());
     };
@@ -238,10 +201,8 @@ void TArduinoOscilloForm::OuvreVoie()
     if (!VoieSerie->DeviceName.isEmpty()) {
         const bool ouverte = VoieSerie->Active();
         if (ouverte || VoieSerie->Ouvre()) {
-            if (!ouverte) { // a port just opened begins at a line
-                chaineLue.clear();
-                sauteLigne = false;
-            }
+            if (!ouverte)
+                assembleur.Ouvre(); // a port just opened begins at a line
             VideEntree();
             startBtn->setEnabled(true);
             StopBtn->setEnabled(false);
@@ -310,13 +271,13 @@ bool TArduinoOscilloForm::EnvoieOrdre(const QString &ordre)
     return true;
 }
 
-void TArduinoOscilloForm::startBtnClick()
+void TArduinoOscilloForm::startBtnClick() { demarre(QByteArray()); }
+
+// "Acquisition", or the next block of repeated ones (reste: what was read after the block,
+// its sweep's).
+void TArduinoOscilloForm::demarre(const QByteArray &reste)
 {
     NbrePointsCourant = 0;
-    lignesIgnorees = 0;
-    lignesIgnoreesDeSuite = 0;
-    finBlocPrecedent.reset();
-    rivale.reset();
     startBtn->setEnabled(false);
     StopBtn->setEnabled(false);
     // A command that could not be written closed the port: the acquisition ends there.
@@ -338,7 +299,8 @@ void TArduinoOscilloForm::startBtnClick()
     if (!seuilOK && mode != 0
         && !envoie(QStringLiteral("G") + QString::number(PleineEchelle(resolution) - triggerTB->value()), seuilOK))
         return;
-    VideEntree();
+    assembleur.Commence({NbreVoies, NbrePointsArduino, PeriodeEchantillonnage(), BaudDeVitesse(VoieSerie->Vitesse)});
+    VideEntree(reste);
     TimerAcq->start();
     ProgressBar->setMaximum(NbrePointsArduino);
     ProgressBar->setValue(0);
@@ -346,15 +308,20 @@ void TArduinoOscilloForm::startBtnClick()
     EnvoieOrdre(QStringLiteral("Start"));
 }
 
-void TArduinoOscilloForm::StopBtnClick()
+void TArduinoOscilloForm::StopBtnClick() { arrete(true); }
+
+// "Stop". What the board sent before it obeyed is no block's: the input is discarded after
+// the command's pause, so that a line it left unfinished ends there.
+void TArduinoOscilloForm::arrete(bool signaleSinc)
 {
     EnvoieOrdre(QStringLiteral("Stop"));
+    VideEntree();
     StopBtn->setEnabled(false);
     startBtn->setEnabled(VoieSerie->Active());
     TimerAcq->stop();
     PaintBox->update();
     mesurielBtn->setEnabled(grapheA->NbrePoints() > 100);
-    SignaleLignesIgnorees();
+    SignaleLignesIgnorees(signaleSinc);
 }
 
 // A changed setting is sent at the next "Acquisition"; a running block starts again with it.
@@ -403,315 +370,92 @@ void TArduinoOscilloForm::TimerAcqTimer()
         return;
     const QByteArray octets = VoieSerie->InputCount() > 0 ? VoieSerie->Lit() : QByteArray();
     if (VoieSerie->EnErreur()) {
-        chaineLue.clear();
+        assembleur.Ouvre(); // the line under way is lost with the port
         erreurVoie(constmes::VerifierVoieSerie);
         return;
     }
-    if (LitOctets(octets) >= 0)
+    if (LitOctets(octets, horloge()))
         return; // a block ended: reading goes on only if it started the next
     if (VoieSerie->Active())
         TimerAcq->start();
 }
 
-qsizetype TArduinoOscilloForm::LitOctets(const QByteArray &octets)
+bool TArduinoOscilloForm::LitOctets(const QByteArray &octets, qint64 date)
 {
-    lecture_ = octets;
-    posLecture_ = 0;
-    coupure_ = -1;
-    enLecture_ = true;
-    while (posLecture_ < lecture_.size()) {
-        const bool finDeLigne = static_cast<unsigned char>(lecture_[posLecture_]) < 32;
-        const char c = lecture_[posLecture_++];
-        if (sauteLigne) {
-            sauteLigne = !finDeLigne;
-            continue;
-        }
-        if (!finDeLigne) {
-            chaineLue.append(c);
-            continue;
-        }
-        if (!chaineLue.isEmpty())
-            TraiteBloc(std::exchange(chaineLue, QByteArray()));
-    }
-    enLecture_ = false;
-    lecture_.clear();
-    return coupure_;
-}
-
-void TArduinoOscilloForm::VideEntree()
-{
-    QByteArray jetes;
-    if (enLecture_) {
-        if (coupure_ < 0)
-            coupure_ = posLecture_;
-        jetes = lecture_.mid(posLecture_);
-        posLecture_ = lecture_.size();
-    }
-    OctetsJetes(jetes + VoieSerie->Jette());
-}
-
-// The line under way when the input was thrown away began before: what comes after it, up
-// to its end, is no line of its own (a time cut to "8500" from "128500").
-void TArduinoOscilloForm::OctetsJetes(const QByteArray &jetes)
-{
-    bool entamee = sauteLigne || !chaineLue.isEmpty();
-    chaineLue.clear();
-    qsizetype fin = jetes.size();
-    while (fin > 0 && static_cast<unsigned char>(jetes[fin - 1]) >= 32)
-        --fin;
-    if (fin > 0)
-        entamee = fin < jetes.size();
-    else
-        entamee = entamee || !jetes.isEmpty();
-    sauteLigne = entamee;
+    if (assembleur.Complet())
+        return false;
+    const qsizetype pris = assembleur.Recoit(octets, date);
+    return apresLecture(octets.mid(pris));
 }
 
 bool TArduinoOscilloForm::TraiteBloc(const QByteArray &ligne)
 {
-    if (NbrePointsCourant >= NbrePointsArduino)
-        return true; // the block is complete: nothing more is stored
-    if (NbrePointsCourant == 0) {
-        tempsRecus = false;
-        rivale.reset();
-    }
-    liste = TArduinoForm::DecoupeLigne(QString::fromLatin1(ligne));
-    const int n = std::clamp(NbreVoies, 1, 6);
-    const int m = int(liste.size());
-    auto &monde = grapheA->monde;
-    if (m != n + 1) {
-        if (NbrePointsCourant == 0 && m < n + 1) {
-            // A short first line: the fields are the last channels' counts.
-            monde[0]->ValeurNew[0] = 0;
-            for (int i = 1; i <= n; ++i)
-                monde[std::size_t(i)]->ValeurNew[0] = CompteParDefaut;
-            for (int j = 0; j < m; ++j) {
-                bool ok = false;
-                const int v = liste[j].toInt(&ok);
-                if (ok)
-                    monde[std::size_t(j + n + 1 - m)]->ValeurNew[0] = v;
-            }
-            pointZero = TpointZero::ligneCourte;
-            NbrePointsCourant = 1;
-            return true;
-        }
-        laisse();
+    if (assembleur.Complet())
+        return false; // nothing more is stored
+    assembleur.TraiteLigne(ligne);
+    return !apresLecture(QByteArray());
+}
+
+// The progress of the block under way; true when it is complete (reste: what was read after).
+bool TArduinoOscilloForm::apresLecture(const QByteArray &reste)
+{
+    NbrePointsCourant = int(assembleur.Points().size());
+    if (assembleur.Complet()) {
+        finDuBloc(reste);
         return true;
     }
-    std::array<double, 7> v{};
-    for (int i = 1; i <= n; ++i)
-        v[std::size_t(i)] = comptage(liste[i]);
-    if (!litTemps(liste[0], v[0])) {
-        if (tempsRecus) {
-            laisse(); // a damaged line among lines that carry their time
-            return true;
-        }
-        // A board that sends no time: the sample's index times the period.
-        if (NbrePointsCourant == 0) {
-            v[0] = -1; // not 0: the origin is made up first
-            commenceBloc(v);
-        }
-        v[0] = double(NbrePointsCourant) * PeriodeEchantillonnage();
-        return ajoutePoint(v);
-    }
-    if (!tempsRecus) {
-        // The lines placed at their index before were damaged ones: the block has times.
-        const int garde = NbrePointsCourant > 0 && pointZero == TpointZero::ligneCourte ? 1 : 0;
-        if (NbrePointsCourant > garde) {
-            lignesIgnorees += NbrePointsCourant - 1;
-            NbrePointsCourant = garde;
-        }
-        tempsRecus = true;
-    }
-    if (finBlocPrecedent) {
-        if (horloge() >= finSuite)
-            finBlocPrecedent.reset();
-        else if (v[0] > *finBlocPrecedent) {
-            // The sweep the last block was cut from, sent before this block's "Start". What
-            // the block held before it was no sample of the next sweep.
-            ++lignesSuite;
-            if (NbrePointsCourant > 0)
-                lignesIgnorees += NbrePointsCourant - (pointZero == TpointZero::origine ? 1 : 0);
-            lignesIgnorees += rivale ? 1 : 0;
-            NbrePointsCourant = 0;
-            rivale.reset();
-            return true;
-        }
-    }
-    return placeLigne(v);
-}
-
-// Index of the block's first point that is a sample received.
-int TArduinoOscilloForm::premierReel() const { return pointZero == TpointZero::lu ? 0 : 1; }
-
-// A line left out of the block, told at the end.
-void TArduinoOscilloForm::laisse()
-{
-    ++lignesIgnorees;
-    ++lignesIgnoreesDeSuite;
-}
-
-// A line that carries its time. The block's first sample is taken on trust only until the
-// next line: a line that does not follow it is held as its rival, and the line after them
-// says which one the sweep goes on from. The same holds for a line that goes back before
-// the block's first sample (a board whose clock started again): two lines in step from there
-// begin the block anew.
-bool TArduinoOscilloForm::placeLigne(const std::array<double, 7> &v)
-{
-    const double t = v[0];
-    const int p = NbrePointsCourant;
-    const int r0 = premierReel();
-    const int reels = p == 0 ? 0 : p - r0;
-    if (reels <= 0)
-        return commenceBloc(v);
-    const TvaleursArduino &temps = grapheA->monde[0]->ValeurNew;
-    const double periode = PeriodeEchantillonnage();
-    const double dernier = temps[std::size_t(p - 1)];
-    // A rival one or two periods before this line beats a first sample that is not: a board
-    // whose step is not the period is still followed.
-    const bool rivalAuPas = rivale && auPas(t - (*rivale)[0], periode, 2);
-    const bool suit = reels == 1 ? (auPas(t - dernier, periode, 2 * (1 + lignesIgnoreesDeSuite))
-                                    || (!rivalAuPas && t > dernier
-                                        && t - dernier <= 2 * periode * (1 + lignesIgnoreesDeSuite)))
-                                 : prendLigneEnOrdre(t);
-    if (suit) {
-        if (rivale) {
-            rivale.reset();
-            ++lignesIgnorees;
-        }
-        return ajoutePoint(v);
-    }
-    if (rivale && t > (*rivale)[0] && t - (*rivale)[0] <= 2 * periode) {
-        // The rival and this line go on together: the samples before were not the sweep's.
-        lignesIgnorees += NbrePointsCourant - r0;
-        NbrePointsCourant = pointZero == TpointZero::ligneCourte ? 1 : 0;
-        const std::array<double, 7> r = *rivale;
-        rivale.reset();
-        lignesIgnoreesDeSuite = 0;
-        if (!commenceBloc(r))
-            return false;
-        return ajoutePoint(v);
-    }
-    if (reels == 1 || t < temps[std::size_t(r0)]) {
-        if (rivale)
-            laisse();
-        rivale = v;
-        return true;
-    }
-    laisse();
-    return true;
-}
-
-// The block's first sample: point 0 at time 0, or after an origin made up at time 0 with its
-// counts. A real sample at time 0 takes the place of a short first line.
-bool TArduinoOscilloForm::commenceBloc(const std::array<double, 7> &v)
-{
-    if (v[0] == 0) {
-        if (NbrePointsCourant > 0)
-            ++lignesIgnorees; // the short line
-        NbrePointsCourant = 0;
-        pointZero = TpointZero::lu;
-        return ajoutePoint(v);
-    }
-    if (NbrePointsCourant == 0) {
-        for (int k = 0; k <= std::clamp(NbreVoies, 1, 6); ++k)
-            grapheA->monde[std::size_t(k)]->ValeurNew[0] = k == 0 ? 0 : v[std::size_t(k)];
-        pointZero = TpointZero::origine;
-        NbrePointsCourant = 1;
-    }
-    if (v[0] < 0)
-        return true; // placed by the caller at its index
-    return ajoutePoint(v);
-}
-
-bool TArduinoOscilloForm::ajoutePoint(const std::array<double, 7> &v)
-{
-    const std::size_t p = std::size_t(NbrePointsCourant);
-    for (int k = 0; k <= std::clamp(NbreVoies, 1, 6); ++k)
-        grapheA->monde[std::size_t(k)]->ValeurNew[p] = v[std::size_t(k)];
-    ++NbrePointsCourant;
-    lignesIgnoreesDeSuite = 0;
-    if (NbrePointsCourant - premierReel() >= 2)
-        finBlocPrecedent.reset(); // two samples in step: this block's sweep has begun
     if (NbrePointsCourant > ProgressBar->value() + PasProgression) {
         ProgressBar->setValue(NbrePointsCourant);
         ProgressBar->repaint();
     }
-    if (NbrePointsCourant < NbrePointsArduino)
-        return true;
-    finDuBloc();
     return false;
 }
 
-void TArduinoOscilloForm::finDuBloc()
+void TArduinoOscilloForm::VideEntree(const QByteArray &reste) { assembleur.Jette(reste + VoieSerie->Jette(), horloge()); }
+
+// The block received becomes the block shown.
+void TArduinoOscilloForm::montreBloc()
 {
+    const std::vector<TpointOscillo> &points = assembleur.Points();
     auto &monde = grapheA->monde;
+    const int n = int(std::min<std::size_t>(points.size(), std::size_t(NbreMaxPointsArduino)));
+    const int voies = std::clamp(grapheA->mondeMax, 0, 2);
+    for (int k = 0; k <= voies; ++k)
+        for (int j = 0; j < n; ++j)
+            monde[std::size_t(k)]->ValeurNew[std::size_t(j)] = monde[std::size_t(k)]->Valeur[std::size_t(j)] =
+                points[std::size_t(j)][std::size_t(k)];
+    grapheA->setNbrePoints(n);
+    lignesIgnoreesAffichees = assembleur.LignesIgnorees();
+    // Oversampling weighs the samples by their index: with a line left out it is refused, and
+    // the block is shown as it came.
+    sincRefuse_ = grapheA->avecSinc && n >= 2 && !grapheA->PasReguliers();
+}
+
+void TArduinoOscilloForm::finDuBloc(const QByteArray &reste)
+{
     mesurielBtn->setEnabled(true);
-    lignesIgnoreesAffichees = std::exchange(lignesIgnorees, 0);
-    grapheA->setNbrePoints(NbrePointsArduino);
+    montreBloc();
     ProgressBar->setValue(ProgressBar->maximum());
-    for (int k = 0; k <= std::clamp(grapheA->mondeMax, 0, 6); ++k)
-        std::copy_n(monde[std::size_t(k)]->ValeurNew.begin(), NbrePointsArduino, monde[std::size_t(k)]->Valeur.begin());
     PaintBox->update();
-    // The board streams until told otherwise: what it sent after this block is no block's.
-    VideEntree();
     if (singleCB->isChecked()) {
+        // The board streams until told otherwise: what it sent after this block is no block's.
+        VideEntree(reste);
         TimerAcq->stop();
         startBtn->setEnabled(true);
         StopBtn->setEnabled(false);
         EnvoieOrdre(QStringLiteral("Stop")); // a board that cannot be told disables "Acquisition"
-        SignaleLignesIgnorees();
-    } else {
-        // Not stopped, the board sends its sweep on until it reads "Start": the lines after
-        // this block's last time are that sweep's, not the next block's, for a while.
-        const double fin = monde[0]->ValeurNew[std::size_t(NbrePointsArduino - 1)];
-        startBtnClick();
-        finBlocPrecedent = fin;
-        finSuite = horloge() + DureeSuiteMs + OctetsSuite * 10 * 1000 / BaudDeVitesse(VoieSerie->Vitesse);
-    }
+        VideEntree(); // what it sent before it obeyed; a line it left unfinished ends there
+        SignaleLignesIgnorees(true);
+    } else
+        demarre(reste); // the board sends its sweep on until it reads "Start"
 }
 
-// Whether a line at time t, after the block's first two samples, is stored. A line not after
-// the last point is a stray one (a digit lost, a line sent twice): left out. Unless the points
-// after some sample q among the last few had jumped ahead of the step the block had up to q
-// and this line comes after q: those points were the stray lines (a digit too many), left
-// out, and this line takes the first one's place; a run of bad lines never becomes the
-// reference. The block's last point, which nothing after it can undo, must keep to the step
-// before it or the sampling period (times the lines left out since then, so that the block
-// still ends on a board that goes on). An origin made up at time 0 is no sample to judge by.
-bool TArduinoOscilloForm::prendLigneEnOrdre(double t)
-{
-    const TvaleursArduino &temps = grapheA->monde[0]->ValeurNew;
-    const int p = NbrePointsCourant;
-    const int r0 = premierReel();
-    const auto pasAvant = [&](int q) {
-        return q > r0 ? temps[std::size_t(q)] - temps[std::size_t(q - 1)] : double(PeriodeEchantillonnage());
-    };
-    const double dernier = temps[std::size_t(p - 1)];
-    if (t > dernier) {
-        const double pas = std::max(pasAvant(p - 1), double(PeriodeEchantillonnage()));
-        return p + 1 < NbrePointsArduino || t - dernier <= 2 * pas * (1 + lignesIgnoreesDeSuite);
-    }
-    if (t == dernier)
-        return false;
-    for (int q = p - 2; q >= std::max(r0, p - 1 - LignesEgareesMax); --q) {
-        const double tq = temps[std::size_t(q)];
-        if (tq == t)
-            return false;
-        if (tq > t)
-            continue;
-        if (temps[std::size_t(q + 1)] - tq <= 2 * pasAvant(q))
-            return false; // the points after q kept to the step: this line is the stray one
-        lignesIgnorees += p - 1 - q;
-        NbrePointsCourant = q + 1;
-        return true;
-    }
-    return false;
-}
-
-void TArduinoOscilloForm::SignaleLignesIgnorees()
+void TArduinoOscilloForm::SignaleLignesIgnorees(bool signaleSinc)
 {
     if (lignesIgnoreesAffichees > 0)
         ServiceDialogue().Information(constmes::LignesIgnoreesOscillo.arg(std::exchange(lignesIgnoreesAffichees, 0)));
+    if (std::exchange(sincRefuse_, false) && signaleSinc)
+        AfficheErreur(constmes::erSurechantillonnage);
 }
 
 void TArduinoOscilloForm::PaintBoxPaint(Tcanvas &canvas)
@@ -828,7 +572,7 @@ void TArduinoOscilloForm::TrouveGrandeur(AcquisitionTransfer &transfert, const Q
 
 void TArduinoOscilloForm::mesurielBtnClick()
 {
-    StopBtnClick();
+    arrete(false); // a refused oversampling is told by the transfer itself
     const int m = std::clamp(grapheA->mondeMax, 1, 2);
     {
         const QSignalBlocker bloque(grid);

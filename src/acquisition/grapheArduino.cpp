@@ -323,13 +323,13 @@ void TgrapheArduino::DrawAxis(Tcanvas &canvas, int w, bool horizontal)
     }
 }
 
-// Polyline of world y against world x over points debut.. (nombre of them), skipping values
-// that are not finite.
-void TgrapheArduino::DrawPolyline(Tcanvas &canvas, int x, int y, int debut, int nombre, bool nouveaux)
+// Polyline of world y against world x over points debut.. (nombre of them) of one series of
+// values, skipping values that are not finite.
+void TgrapheArduino::DrawPolyline(Tcanvas &canvas, int x, int y, int debut, int nombre, TvaleursArduino TmondeArduino::*serie)
 {
     const TmondeArduino &mx = *monde[x], &my = *monde[y];
-    const TvaleursArduino &vx = nouveaux ? mx.ValeurNew : (avecSinc ? mx.ValeurSinc : mx.Valeur);
-    const TvaleursArduino &vy = nouveaux ? my.ValeurNew : (avecSinc ? my.ValeurSinc : my.Valeur);
+    const TvaleursArduino &vx = mx.*serie;
+    const TvaleursArduino &vy = my.*serie;
     std::vector<QPointF> points;
     points.reserve(std::size_t(nombre));
     for (int j = debut; j < debut + nombre; ++j)
@@ -421,16 +421,16 @@ void TgrapheArduino::DrawG(Tcanvas &canvas)
             if (avecSinc)
                 InterpoleSinc(i);
             if (avecSinc && FNbreSinc > 0)
-                DrawPolyline(canvas, 0, i, 0, FNbreSinc, false);
+                DrawPolyline(canvas, 0, i, 0, FNbreSinc, &TmondeArduino::ValeurSinc);
             else if (roule)
                 DrawRoll(canvas, i);
-            else
-                DrawPolyline(canvas, 0, i, 0, FNbrePoints, false);
+            else // oversampling off, or refused: the points as received, never older ones
+                DrawPolyline(canvas, 0, i, 0, FNbrePoints, &TmondeArduino::Valeur);
         }
     }
     if (NbrePointsNew >= 9)
         for (int i = 1; i <= mondeMax; ++i) {
             canvas.setStroke(TStrokeDash::Solid, 1, couleurBalayageEnCours);
-            DrawPolyline(canvas, 0, i, 0, std::min(NbrePointsNew, NbreMaxPointsArduino), true);
+            DrawPolyline(canvas, 0, i, 0, std::min(NbrePointsNew, NbreMaxPointsArduino), &TmondeArduino::ValeurNew);
         }
 }

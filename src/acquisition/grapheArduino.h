@@ -86,7 +86,7 @@ public:
 private:
     void DrawAxis(Tcanvas &canvas, int w, bool horizontal);
     void DrawText(Tcanvas &canvas, QPointF p, const QString &s);
-    void DrawPolyline(Tcanvas &canvas, int x, int y, int debut, int nombre, bool nouveaux);
+    void DrawPolyline(Tcanvas &canvas, int x, int y, int debut, int nombre, TvaleursArduino TmondeArduino::*serie);
     void DrawRoll(Tcanvas &canvas, int i);
     void DrawPoints(Tcanvas &canvas);
 

@@ -72,6 +72,8 @@ protected:
     }
     static const TVecteur &colonne(const QString &nom) { return *pages[pageCourante]->ValeurVar[IndexNom(nom)]; }
 
+    void balayagesDUneHorlogeQuiCourt(int decalage);
+
     TArduinoOscilloForm *f = nullptr;
 
 private:
@@ -171,6 +173,28 @@ TEST_F(OscilloVoie, RepeatedBlocksDropWhatTheBoardSentBeforeTheirStart)
     pageDUnBalayage(256);
 }
 
+// A board that, told "Stop", drops what it had not yet sent may leave a line unfinished on the
+// link (its lines go out in halves). The single shot after it keeps its sweep's first line:
+// every row at its own time.
+TEST_F(OscilloVoie, ASingleShotAfterALineTheBoardNeverFinishedKeepsItsFirstSample)
+{
+    esquisse();
+    board.parMoities = true;
+    board.jetteAuStop = true;
+    f->singleCB->setChecked(true);
+    const auto unCoup = [&] {
+        const int arrets = board.arrets;
+        f->startBtn->click();
+        return QTest::qWaitFor(
+            [&] { return f->NbrePointsCourant >= 256 && f->startBtn->isEnabled() && board.arrets > arrets; }, 60000);
+    };
+    for (int essai = 0; essai < 30 && board.lignesCoupees == 0; ++essai)
+        ASSERT_TRUE(unCoup()) << essai;
+    ASSERT_GT(board.lignesCoupees, 0) << "no Stop left a line unfinished";
+    ASSERT_TRUE(unCoup());
+    pageDUnBalayage(256);
+}
+
 // A board whose sweeps start 1 ms after their origin: each repeated block is its own sweep.
 TEST_F(OscilloVoie, RepeatedSweepsThatDoNotStartAtZeroEachMakeTheirBlock)
 {
@@ -185,17 +209,19 @@ TEST_F(OscilloVoie, RepeatedSweepsThatDoNotStartAtZeroEachMakeTheirBlock)
 }
 
 // A board whose clock runs on across "Start" (its times never start again): each repeated
-// block is one sweep after the old one's tail, every sample at its own time. The window's
-// clock follows the board's lines, as if each took 10 ms.
-TEST_F(OscilloVoie, RepeatedSweepsOfABoardWhoseClockRunsOnEachMakeTheirBlock)
+// block is one run of samples in step, every one at its own time, and no sample of the new
+// sweep is lost. The new sweep starts decalage µs after the step of the old one's last line:
+// off the step, the old tail gives way to it; in step, nothing tells the tail from the new
+// sweep, and the tail may begin the block. The window reads its own clock, as in use.
+void OscilloVoie::balayagesDUneHorlogeQuiCourt(int decalage)
 {
     board.capacite = 64;
     board.latenceMs = 4;
-    board.Flux(1, [this](int k) {
-        return QByteArray::number(500 * qint64(board.lignes.size())) + ',' + QByteArray::number(k % 1024) + ','
-               + QByteArray::number(board.departs) + '\n';
+    board.Flux(1, [this, decalage](int k) {
+        return QByteArray::number(500 * qint64(board.lignes.size()) + decalage * board.departs) + ','
+               + QByteArray::number(k % 1024) + ',' + QByteArray::number(board.departs) + '\n';
     });
-    f->horloge = [this] { return 10 * qint64(board.lignes.size()); };
+
     for (int c = 2; c <= 3; ++c)
         f->grid->item(2, c)->setText(QString()); // raw counts
     f->singleCB->setChecked(false);
@@ -211,14 +237,33 @@ TEST_F(OscilloVoie, RepeatedSweepsOfABoardWhoseClockRunsOnEachMakeTheirBlock)
     EXPECT_EQ(t[0], 0); // the origin made up with the first sample's counts
     EXPECT_EQ(x[0], x[1]);
     EXPECT_GT(t[1], 0);
-    for (int j = 1; j < 256; ++j) {
-        EXPECT_EQ(y[j], y[0]) << "row " << j;
-        if (j > 1) {
-            EXPECT_NEAR(t[j] - t[j - 1], 500e-6, 1e-12) << "row " << j;
+    int nouveauBalayage = 0;
+    for (int j = 2; j < 256; ++j) {
+        EXPECT_NEAR(t[j] - t[j - 1], 500e-6, 1e-12) << "row " << j;
+        if (y[j] == y[j - 1] + 1 && x[j] == 0)
+            ++nouveauBalayage; // the new sweep from its first sample, after the old one's tail
+        else {
+            EXPECT_EQ(y[j], y[j - 1]) << "row " << j;
             EXPECT_EQ(x[j], x[j - 1] + 1) << "row " << j;
         }
     }
+    EXPECT_LE(nouveauBalayage, decalage == 0 ? 1 : 0);
+    // The block's own sweep from its first sample: none of its lines taken for the old tail.
+    int premiere = 1;
+    while (premiere < 255 && y[premiere] != y[255])
+        ++premiere;
+    EXPECT_EQ(x[premiere], 0) << "row " << premiere;
     EXPECT_EQ(board.perdus, 0);
+}
+
+TEST_F(OscilloVoie, RepeatedSweepsOfABoardWhoseClockRunsOnEachMakeTheirBlock)
+{
+    balayagesDUneHorlogeQuiCourt(137);
+}
+
+TEST_F(OscilloVoie, RepeatedSweepsOfABoardWhoseClockRunsOnInStepLoseNoNewSample)
+{
+    balayagesDUneHorlogeQuiCourt(0);
 }
 
 // The board streams a sweep at 5 kHz from time 0; a few lines are garbled on the way, each in

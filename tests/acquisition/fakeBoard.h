@@ -6,7 +6,8 @@
 // Like a real board it can also stream: a start command makes it send lines until a stop
 // command. Its output queue may be bounded: what does not fit (nobody reads, the line is
 // slow) is dropped, and each byte may take a while to reach the computer, so that what was
-// sent just before a command arrives after it.
+// sent just before a command arrives after it. Told to stop, it may drop what it had not yet
+// sent, as a board reset or a transmit queue cleared does, leaving a line unfinished.
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QMap>
@@ -162,6 +163,9 @@ public:
     std::size_t debutFlux = 0;         // index in lignes of the line k = 0 of the last start
     std::function<bool()> retenue;     // while it says so, the stream holds its next line back
     int departs = 0, arrets = 0;       // start and stop commands obeyed
+    bool parMoities = false;           // each line of the stream goes out in two halves, a period apart
+    bool jetteAuStop = false;          // the stop command drops what is still to send
+    int lignesCoupees = 0;             // drops that left a line unfinished on the device
 
 private:
     void lit()
@@ -185,6 +189,10 @@ private:
             } else if (genereFlux_ && !stopFlux_.isEmpty() && cle == stopFlux_) {
                 ++arrets;
                 flux_.stop();
+                if (jetteAuStop)
+                    jette();
+                else
+                    Ecrit(std::exchange(moitie_, QByteArray()));
             }
         }
         // A one-letter start sent without an end of line, as the sketches read it.
@@ -193,6 +201,15 @@ private:
             ++departs;
             demarre();
         }
+    }
+    // What is still to send is lost; the device may be left within a line.
+    void jette()
+    {
+        if (!aEnvoyer_.isEmpty() && dernierEcrit_ != '\n')
+            ++lignesCoupees;
+        aEnvoyer_.clear();
+        dates_.clear();
+        moitie_.clear();
     }
     void vide()
     {
@@ -213,6 +230,7 @@ private:
         if (n > 0) {
             const ssize_t ecrits = ::write(maitre_, aEnvoyer_.constData(), std::size_t(n));
             if (ecrits > 0) {
+                dernierEcrit_ = aEnvoyer_.at(qsizetype(ecrits) - 1);
                 aEnvoyer_.remove(0, ecrits);
                 envoyesDebit_ += ecrits;
                 for (auto &d : dates_)
@@ -234,7 +252,11 @@ private:
         lignes.push_back(l);
         dateFlux_ += periodeFlux_;
         dates.push_back(dateFlux_);
-        Ecrit(l);
+        if (!parMoities) {
+            Ecrit(l);
+            return;
+        }
+        Ecrit(std::exchange(moitie_, l.mid(l.size() / 2)) + l.left(l.size() / 2));
     }
     void demarre()
     {
@@ -268,4 +290,6 @@ private:
     QElapsedTimer horloge_;
     std::deque<std::pair<qsizetype, qint64>> dates_; // end in aEnvoyer_ of each write, its date
     qsizetype debutCommande_ = 0;
+    char dernierEcrit_ = '\n'; // the last byte the device took
+    QByteArray moitie_;         // the half of the stream's last line still to send
 };

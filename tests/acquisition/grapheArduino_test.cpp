@@ -190,6 +190,35 @@ TEST_F(GrapheArduino, FewerThanNinePointsDrawNoCurve)
     EXPECT_EQ(lignes[0].points.size(), 9u);
 }
 
+// Oversampling on, a block it is refused for (a sample left out) is drawn as it came, never with
+// the oversampled points of the block before.
+TEST_F(GrapheArduino, ABlockThatCannotBeOversampledIsDrawnAsItCame)
+{
+    g.ordreSinc = 4;
+    g.avecSinc = true;
+    std::vector<double> v(64);
+    for (std::size_t j = 0; j < v.size(); ++j)
+        v[j] = std::sin(0.2 * double(j));
+    remplit(1, v);
+    dessine();
+    ASSERT_EQ(canvas.deGenre(Tprimitive::Polyligne).at(0).points.size(), 256u);
+    for (std::size_t j = 0; j < v.size(); ++j) { // the next block: sample 30 left out
+        g.monde[0]->Valeur[j] = double(j < 30 ? j : j + 1);
+        g.monde[1]->Valeur[j] = 100 + double(j);
+    }
+    canvas.primitives.clear();
+    dessine();
+    EXPECT_TRUE(g.avecSinc);
+    const auto lignes = canvas.deGenre(Tprimitive::Polyligne);
+    ASSERT_EQ(lignes.size(), 1u);
+    ASSERT_EQ(lignes[0].points.size(), v.size());
+    const TmondeArduino &t = *g.monde[0], &y = *g.monde[1];
+    for (std::size_t j = 0; j < v.size(); ++j) {
+        EXPECT_DOUBLE_EQ(lignes[0].points[j].x(), t.RealToWindow(t.Valeur[j])) << j;
+        EXPECT_DOUBLE_EQ(lignes[0].points[j].y(), y.RealToWindow(100 + double(j))) << j;
+    }
+}
+
 TEST_F(GrapheArduino, RollingDisplayStartsAtTheOldestPoint)
 {
     std::vector<double> v(20);

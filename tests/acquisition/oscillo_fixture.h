@@ -28,6 +28,14 @@ protected:
         }
         return octets;
     }
+    // A block of n points on that many channels begins, every command already sent.
+    static void commence(TArduinoOscilloForm &f, int n, int voies = 2)
+    {
+        f.NbrePointsArduino = n;
+        f.NbreVoies = voies;
+        f.grapheA->mondeMax = voies;
+        f.assembleur.Commence({voies, n, f.PeriodeEchantillonnage(), BaudDeVitesse(f.VoieSerie->Vitesse)});
+    }
     // The lines given to the window one by one, as its reading does.
     static void recoit(TArduinoOscilloForm &f, const QByteArray &octets)
     {
@@ -40,10 +48,7 @@ protected:
     // A block of n points on two channels received by the window without a board.
     static void blocRecu(TArduinoOscilloForm &f, int n)
     {
-        f.NbrePointsArduino = n;
-        f.NbreVoies = 2;
-        f.grapheA->mondeMax = 2;
-        f.NbrePointsCourant = 0;
+        commence(f, n);
         recoit(f, bloc(n));
     }
 };
