@@ -71,6 +71,15 @@ double PlancherRaies(const TVecteur &A, int fin)
     return maxi * PlancherRelatif();
 }
 
+// A line of height h stands above the lowest value world w shows: a line at the floor of a
+// decibel axis or under it is drawn as nothing, and a label there would name nothing.
+bool AuDessusDeLAxe(const Tmonde &w, double h)
+{
+    if (w.Graduation == gdB && !(h > w.plancherdB()))
+        return false;
+    return !std::isfinite(w.mini) || w.versMonde(h) > w.mini;
+}
+
 TVecteurPartage copie(const TVecteur &v, int n)
 {
     auto c = std::make_shared<TVecteur>(std::size_t(n) + 1, 0.0);
@@ -791,6 +800,8 @@ void TFGrapheFFT::AfficheRaies()
         const std::vector<double> hautColonnes = HautColonnes();
         for (int i = 0; i < std::min(NbreHarmAff, listePic.Nbre); ++i) {
             const Tpic &pic = listePic.pics[std::size_t(i)];
+            if (!AuDessusDeLAxe(G.monde[mondeRaies_], pic.valeurH))
+                continue;
             QPointF P;
             G.WindowRT(pic.valeurF, pic.valeurH, mondeRaies_, P);
             const QString texte = f->formatValeurEtUnite(pic.valeurF);

@@ -67,6 +67,8 @@ std::vector<TcasRaies> casRaies()
         // Either side of the 120 dB a decibel axis spans below its tallest line.
         {"a line at -100 dB", sommeSinus({{1, 50}, {1e-5, 120}}), 0, 1e-6, f50et120, f50et120},
         {"a line at -140 dB", sommeSinus({{1, 50}, {1e-7, 120}}), 0, 1e-6, f50, f50},
+        // Under the decibel axis's floor: drawn in amplitude only.
+        {"a line at -80 dB, the floor at -60 dB", sommeSinus({{1, 50}, {1e-4, 120}}), 0, 1e-3, f50et120, f50},
     };
 }
 
