@@ -168,8 +168,8 @@ void Tmonde::Trouve(std::span<const double> V, int Debut, int Fin)
             vmax = 100 * plancher;
         if (std::isnan(maxi) || 20 * std::log10(vmax) > maxi)
             maxi = 20 * std::log10(vmax);
-        if (maxi - 120 > mini)
-            mini = maxi - 120; // at most 120 dB shown
+        if (maxi - DynamiquedB > mini)
+            mini = maxi - DynamiquedB;
         break;
     }
     }

@@ -92,6 +92,7 @@ public:
     bool horizontal = false;
     double miniOrtho = 0, maxiOrtho = 0;
     static constexpr double MinidBDefaut = 1e-6; // -120 dB
+    static constexpr double DynamiquedB = 120;   // the most decibels a decibel axis spans
     double MinidB = MinidBDefaut;
     double a = 1, b = 0;  // pixels per world unit; the pixel of world value origine
     double origine = 0;   // with origine 0, pixel = a·v + b

@@ -53,6 +53,33 @@ bool estDefinitionFiltre(CodeGrandeur c)
     return EstUtilisateur(c) && grandeurs[c]->fonct.genreC == g_definitionFiltre;
 }
 
+// The height a line of a spectrum must pass to be a peak, whatever the threshold asked, as a
+// fraction of its tallest line: the span of a decibel axis. Lower bins never show on that
+// axis, and are the transform's rounding noise rather than lines: an exactly sampled sine
+// leaves its other bins some 300 dB down, at heights of no meaning.
+double PlancherRelatif()
+{
+    return std::pow(10.0, -Tmonde::DynamiquedB / 20);
+}
+
+// That height for the spectrum A, whose tallest line is sought in bins 1..fin.
+double PlancherRaies(const TVecteur &A, int fin)
+{
+    double maxi = 0;
+    for (int i = 1; i <= std::min(fin, int(A.size()) - 1); ++i)
+        maxi = std::max(maxi, A[std::size_t(i)]);
+    return maxi * PlancherRelatif();
+}
+
+// A line of height h stands above the lowest value world w shows: a line at the floor of a
+// decibel axis or under it is drawn as nothing, and a label there would name nothing.
+bool AuDessusDeLAxe(const Tmonde &w, double h)
+{
+    if (w.Graduation == gdB && !(h > w.plancherdB()))
+        return false;
+    return !std::isfinite(w.mini) || w.versMonde(h) > w.mini;
+}
+
 TVecteurPartage copie(const TVecteur &v, int n)
 {
     auto c = std::make_shared<TVecteur>(std::size_t(n) + 1, 0.0);
@@ -405,7 +432,8 @@ void TFGrapheFFT::CherchePics(int N2, CodeGrandeur code, const Tpage &page)
 }
 
 // The lines of a spectrum over one period (indexes 1..N2 - 1) into listePic: every bin is a
-// harmonic, a line when it stands above the tallest one times the precision. A window other
+// harmonic, a line when it stands above the tallest one times the precision, and never below
+// PlancherRelatif of it (a precision of 0 keeps the rounding noise out). A window other
 // than the rectangle spreads each harmonic over the bins beside it, harmonics too, where it
 // may stand taller than a harmonic of its own (the even ones of a square wave under Hamming):
 // the lines are then those of the period as it is, without the window, each at the height of
@@ -423,7 +451,7 @@ void TFGrapheFFT::RemplitRaiesPeriode(const TVecteur &A, const TVecteur &F, int 
     double maxi = 0;
     for (int i = 1; i <= fin; ++i)
         maxi = std::max(maxi, raies[std::size_t(i)]);
-    const double s = maxi * ReglagesGraphe.PrecisionFFT;
+    const double s = maxi * std::max(double(ReglagesGraphe.PrecisionFFT), PlancherRelatif());
     for (int i = 1; i <= fin; ++i)
         if (raies[std::size_t(i)] > s)
             listePic.Add(F[std::size_t(i)], A[std::size_t(i)]);
@@ -449,12 +477,18 @@ const TVecteur &TFGrapheFFT::PeriodeSansFenetre(CodeGrandeur code, TVecteur &amp
 }
 
 // The peaks of amplitudes A over frequencies F (indexes below N2 - 1) into listePic: above the
-// fundamental times the precision, each separated from the previous one by a deep enough dip.
+// fundamental times the precision and above PlancherRaies, each separated from the previous
+// one by a deep enough dip.
 void TFGrapheFFT::RemplitPics(const TVecteur &A, const TVecteur &F, int N2, CodeGrandeur code)
 {
-    const int k = ChercheFondamental(N2, A);
+    const double plancher = PlancherRaies(A, N2 - 1);
+    int k = ChercheFondamental(N2, A);
+    // No line where the fundamental is sought, only rounding noise: the signal holds whole
+    // periods of lines outside that band, and its tallest one leads.
+    if (!(A[std::size_t(k)] > plancher))
+        k = RaieFondamentale(N2, A);
     const double precision = ReglagesGraphe.PrecisionFFT;
-    const double s = A[std::size_t(k)] * precision;
+    const double s = std::max(A[std::size_t(k)] * precision, plancher);
     const int j = std::max(k / 8, 1);
     listePic.index = code;
     listePic.Clear();
@@ -766,6 +800,8 @@ void TFGrapheFFT::AfficheRaies()
         const std::vector<double> hautColonnes = HautColonnes();
         for (int i = 0; i < std::min(NbreHarmAff, listePic.Nbre); ++i) {
             const Tpic &pic = listePic.pics[std::size_t(i)];
+            if (!AuDessusDeLAxe(G.monde[mondeRaies_], pic.valeurH))
+                continue;
             QPointF P;
             G.WindowRT(pic.valeurF, pic.valeurH, mondeRaies_, P);
             const QString texte = f->formatValeurEtUnite(pic.valeurF);
