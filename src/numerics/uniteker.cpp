@@ -303,14 +303,15 @@ QString Tunite::nomIncertitude() const
 namespace {
 
 // The text is taken as the unit only when it reads back to the same unit: a text that the
-// parser cannot read, or reads differently (a second "/" applies to every later factor),
-// leaves the computed unit as it is.
+// parser cannot read, or reads differently (a second "/" applies to every later factor, "/s"
+// where the unit is per hour), leaves the computed unit as it is.
 bool relitIdentique(const QString &texte, const Tunite &u)
 {
     try {
         Tunite t;
         t.setNomUnite(texte);
-        return t.puissance == u.puissance && t.Dimension == u.Dimension && t.sansDim == u.sansDim;
+        return t.puissance == u.puissance && t.Dimension == u.Dimension && t.sansDim == u.sansDim
+               && t.DimensionPart == u.DimensionPart;
     } catch (const EUniteError &) {
         return false;
     }
@@ -408,7 +409,10 @@ void Tunite::VerifTaux(const Tunite &grandeurY, const Tunite &grandeurX)
         return;
     // Y's text for this unit's own power of ten, so that the text reads back to the unit.
     Tunite y(grandeurY);
-    QString texte = y.NomAff(puissance) + u'/' + QString::fromUtf16(SymboleBase[base]);
+    // X in hours, days or years (or astronomical units) is named as typed, never per second.
+    const QString symbole = grandeurX.DimensionPart == TdimensionPart{} ? QString::fromUtf16(SymboleBase[base])
+                                                                         : grandeurX.nomUnite();
+    QString texte = y.NomAff(puissance) + u'/' + symbole;
     if (e > 1)
         texte += TexteExposant(e);
     if (relitIdentique(texte, *this))

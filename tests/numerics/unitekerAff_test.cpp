@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 namespace {
 
@@ -315,6 +316,22 @@ TEST(UniteNoms, RateUnitsGetAReadableText)
     taux.AdUnite('-', J, s);
     taux.VerifTaux(J, s);
     EXPECT_TRUE(taux.nomUnite().isEmpty());
+}
+
+// A rate per hour, day or year keeps its unit of time: the name per second, which reads back
+// to the same SI exponents, would give the value a unit 3600 times too small.
+TEST(UniteNoms, ARatePerHourIsNeverNamedPerSecond)
+{
+    const std::tuple<const char16_t *, const char16_t *, const char16_t *> cas[] = {
+        {u"V", u"h", u"V/h"}, {u"°C", u"h", u"°C/h"}, {u"m", u"an", u"m/an"}, {u"mol", u"j", u"mol/j"},
+        {u"V", u"s", u"V/s"}};
+    for (const auto &[y, x, attendu] : cas) {
+        const Tunite uy = lue(y), ux = lue(x);
+        Tunite taux;
+        taux.AdUnite('-', uy, ux);
+        taux.VerifTaux(uy, ux);
+        EXPECT_EQ(taux.NomAff(0), Q(attendu)) << Q(attendu).toStdString();
+    }
 }
 
 TEST(UniteNoms, AnglesFollowTheDocument)
