@@ -494,7 +494,8 @@ bool TlectureTableur::echelle(int i, const Tgrandeur &g, const QString &texte)
     if (texte.isEmpty() || g.nomUnite().isEmpty() || texte == g.nomUnite() || !g.Correct)
         return true;
     Tunite u;
-    if (!LitUniteSaisie(u, texte) || !u.UniteEgale(g) || u.DimensionPart != g.DimensionPart || u.isCelsius != g.isCelsius)
+    if (!LitUniteSaisie(u, texte) || !u.UniteEgale(g) || u.DimensionPart != g.DimensionPart
+        || TemperatureCelsius(u) != TemperatureCelsius(g))
         return false;
     puissances_[size_t(i)] = u.puissance - g.puissance;
     return true;

@@ -118,6 +118,21 @@ TuniteSansDim sansDimProduit(TuniteSansDim a, TuniteSansDim b)
     return a == tuVide ? b : tuVide;
 }
 
+// u holds kelvins, of degrees Celsius (celsius) or not.
+bool kelvins(const Tunite &u, bool celsius)
+{
+    return u.Dimension[_kelvin] != 0 && u.isCelsius == celsius;
+}
+
+// The kelvins of a product or quotient are degrees Celsius when they come from Celsius
+// temperatures alone: a rate of a temperature in °C is in °C/s, of the same size as K/s but
+// in the user's unit. Kelvins of both kinds stay kelvins.
+bool celsiusProduit(const Tunite &a, const Tunite &b, int64_t kelvinsResultat)
+{
+    return kelvinsResultat != 0 && (kelvins(a, true) || kelvins(b, true)) && !kelvins(a, false) &&
+           !kelvins(b, false);
+}
+
 } // namespace
 
 void Tunite::PlusUnite(const Tunite &U0)
@@ -125,7 +140,9 @@ void Tunite::PlusUnite(const Tunite &U0)
     Correct = Correct && U0.Correct;
     if (!Correct)
         return;
-    affecteExposants(combine(exposants(), U0.exposants(), 1));
+    const auto e = combine(exposants(), U0.exposants(), 1);
+    isCelsius = celsiusProduit(*this, U0, e[1 + _kelvin]);
+    affecteExposants(e);
     Adaptable = Adaptable || U0.Adaptable;
     sansDim = sansDimProduit(sansDim, U0.sansDim);
 }
@@ -135,7 +152,9 @@ void Tunite::MoinsUnite(const Tunite &U0)
     Correct = Correct && U0.Correct;
     if (!Correct)
         return;
-    affecteExposants(combine(exposants(), U0.exposants(), -1));
+    const auto e = combine(exposants(), U0.exposants(), -1);
+    isCelsius = celsiusProduit(*this, U0, e[1 + _kelvin]);
+    affecteExposants(e);
     Adaptable = Adaptable || U0.Adaptable;
     if (U0.sansDim != tuVide)
         sansDim = tuVide;
@@ -159,7 +178,10 @@ void Tunite::AdUnite(char op, const Tunite &Ug, const Tunite &Ud)
     const TuniteSansDim kind = produit ? sansDimProduit(Ug.sansDim, Ud.sansDim)
                                        : (Ud.sansDim == tuVide ? Ug.sansDim : tuVide);
     const bool adaptable = Ug.Adaptable || Ud.Adaptable;
-    affecteExposants(combine(Ug.exposants(), Ud.exposants(), produit ? 1 : -1));
+    const auto e = combine(Ug.exposants(), Ud.exposants(), produit ? 1 : -1);
+    const bool celsius = celsiusProduit(Ug, Ud, e[1 + _kelvin]);
+    affecteExposants(e);
+    isCelsius = celsius;
     sansDim = kind;
     Adaptable = adaptable;
     UniteImposee = false;
@@ -195,9 +217,11 @@ void Tunite::MulUnite(char op, const Tunite &U0, int32_t puiss)
     auto e = U0.exposants();
     const TuniteSansDim kind = puiss == 1 ? U0.sansDim : tuVide;
     const bool adaptable = Adaptable || U0.Adaptable;
+    const bool celsius = U0.isCelsius;
     if (!eleve(e, op, puiss, e.size()))
         setErreurUnite();
     affecteExposants(e);
+    isCelsius = celsius && Dimension[_kelvin] != 0;
     sansDim = kind;
     Adaptable = adaptable;
 }
@@ -212,6 +236,7 @@ void Tunite::PuissUnite(char op, int32_t puiss)
     if (!eleve(e, op, puiss, 1 + NbreUniteDeBase)) // special units divided without check
         setErreurUnite();
     affecteExposants(e);
+    isCelsius = isCelsius && Dimension[_kelvin] != 0;
     if (puiss != 1)
         sansDim = tuVide;
 }
@@ -227,6 +252,12 @@ bool UnitesIdentiques(const Tunite &u1, const Tunite &u2)
 {
     return u1.Correct && u2.Correct && u1.puissance == u2.puissance &&
            u1.Dimension == u2.Dimension;
+}
+
+bool TemperatureCelsius(const Tunite &u)
+{
+    constexpr TdimensionBase kelvin{0, 0, 0, 0, 1, 0, 0};
+    return u.isCelsius && u.Dimension == kelvin && u.DimensionPart == TdimensionPart{};
 }
 
 void Tunite::VerifUniteEgale(const Tunite &u1, const Tunite &u2)
@@ -303,14 +334,15 @@ QString Tunite::nomIncertitude() const
 namespace {
 
 // The text is taken as the unit only when it reads back to the same unit: a text that the
-// parser cannot read, or reads differently (a second "/" applies to every later factor),
-// leaves the computed unit as it is.
+// parser cannot read, or reads differently (a second "/" applies to every later factor, "/s"
+// where the unit is per hour), leaves the computed unit as it is.
 bool relitIdentique(const QString &texte, const Tunite &u)
 {
     try {
         Tunite t;
         t.setNomUnite(texte);
-        return t.puissance == u.puissance && t.Dimension == u.Dimension && t.sansDim == u.sansDim;
+        return t.puissance == u.puissance && t.Dimension == u.Dimension && t.sansDim == u.sansDim
+               && t.DimensionPart == u.DimensionPart;
     } catch (const EUniteError &) {
         return false;
     }
@@ -408,7 +440,10 @@ void Tunite::VerifTaux(const Tunite &grandeurY, const Tunite &grandeurX)
         return;
     // Y's text for this unit's own power of ten, so that the text reads back to the unit.
     Tunite y(grandeurY);
-    QString texte = y.NomAff(puissance) + u'/' + QString::fromUtf16(SymboleBase[base]);
+    // X in hours, days or years (or astronomical units) is named as typed, never per second.
+    const QString symbole = grandeurX.DimensionPart == TdimensionPart{} ? QString::fromUtf16(SymboleBase[base])
+                                                                         : grandeurX.nomUnite();
+    QString texte = y.NomAff(puissance) + u'/' + symbole;
     if (e > 1)
         texte += TexteExposant(e);
     if (relitIdentique(texte, *this))

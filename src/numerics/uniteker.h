@@ -128,6 +128,8 @@ public:
     TnombreFormat FormatU;
     int32_t PrecisionU;
     TdimensionPart DimensionPart; // exponent of each special unit, for display
+    // Its kelvins are degrees Celsius: °C itself, and what products, quotients and powers
+    // make of it (°C/s), shown with °C and never with K.
     bool isCelsius;
 
 protected:
@@ -154,6 +156,10 @@ bool LitUniteSaisie(Tunite &u, const QString &texte);
 
 // Both units correct, with the same power of ten and SI exponents.
 bool UnitesIdentiques(const Tunite &u1, const Tunite &u2);
+
+// A temperature on the Celsius scale, whose zero is 273.15 K: °C alone, whatever its power
+// of ten. Its rates and products (°C/s) are of the size of the kelvin's: no zero of their own.
+bool TemperatureCelsius(const Tunite &u);
 
 // Known units (first match in index order wins everywhere). Built on first use, so that
 // they are ready for the static initialisation of any file that includes this header.

@@ -82,8 +82,9 @@ QString macroPrefixe(int32_t n)
 QString nomPrefixe(QString s, int32_t n, bool latex)
 {
     const bool varianteLatex = latex && prefixeExiste(n);
-    if (s.isEmpty())
-        return puissanceDix({}, n, latex);
+    // Degrees Celsius take no prefix, as their typed text takes none: a factor.
+    if (s.isEmpty() || s.startsWith(u"\u00B0C"))
+        return puissanceDix(s, n, latex);
     if (s.size() > 2 && s.startsWith(u"1/"))
         return puissanceDix(s.mid(1), n, latex);
     if (const int32_t prefixe = uniteker::PrefixeEnTete(s); prefixe != 0) {
@@ -106,6 +107,21 @@ QString nomPrefixe(QString s, int32_t n, bool latex)
 QString prefixeOuFacteur(const QString &s, int32_t n, bool latex, bool sansPrefixe)
 {
     return sansPrefixe ? puissanceDix(s, n, latex) : nomPrefixe(s, n, latex);
+}
+
+// Symbol of a base unit; the kelvin of a Celsius unit is written °C.
+QString symboleBase(int i, bool celsius)
+{
+    return celsius && i == _kelvin ? u"\u00B0C"_s : QString::fromUtf16(SymboleBase[i]);
+}
+
+// The text of a unit of the table, its kelvins written °C for a Celsius unit: J/°C, °C.
+QString texteTable(const Tunite &u, bool celsius)
+{
+    QString texte = u.nomUnite();
+    if (celsius)
+        texte.replace(u'K', u"\u00B0C"_s);
+    return texte;
 }
 
 QString texteGenre(TuniteSansDim genre)
@@ -334,7 +350,7 @@ QString Tunite::texteParties(bool latex) const
             e -= DimensionPart[_ua];
         else if (i == _seconde)
             e -= temps;
-        f.ajoute(QString::fromUtf16(SymboleBase[i]), e);
+        f.ajoute(symboleBase(i, isCelsius), e);
     }
     return f.texte();
 }
@@ -347,11 +363,11 @@ QString Tunite::texteBase(bool latex) const
         facteurs << genre;
     for (int i = 0; i < NbreUniteDeBase; ++i)
         if (Dimension[i] > 0)
-            facteurs << QString::fromUtf16(SymboleBase[i]) +
+            facteurs << symboleBase(i, isCelsius) +
                             (Dimension[i] > 1 ? exposant(Dimension[i], latex) : QString());
     for (int i = 0; i < NbreUniteDeBase; ++i)
         if (Dimension[i] < 0)
-            facteurs << QString::fromUtf16(SymboleBase[i]) + exposant(Dimension[i], latex);
+            facteurs << symboleBase(i, isCelsius) + exposant(Dimension[i], latex);
     return facteurs.join(u'.');
 }
 
@@ -390,11 +406,8 @@ QString Tunite::NomAff(int32_t puissValeur)
         return nomPrefixe(QStringLiteral("m"), p / e, latex) + exposant(e, latex);
     if (sansDim == tuVide) {
         for (const Tunite &u : UnitesStandard)
-            if (u.Dimension == Dimension) {
-                if (isCelsius && p == u.puissance)
-                    return QStringLiteral("\u00B0C");
-                return nomPrefixe(u.FnomUnite, p - u.puissance, latex);
-            }
+            if (u.Dimension == Dimension)
+                return nomPrefixe(texteTable(u, isCelsius), p - u.puissance, latex);
         // Rates per second of a known unit: m/s², °C/s, mmol/L s⁻¹.
         for (size_t i = 0; i < 35; ++i) {
             const Tunite &u = UnitesStandard[i];
@@ -405,9 +418,7 @@ QString Tunite::NomAff(int32_t puissValeur)
             autres[_seconde] = u.Dimension[_seconde];
             if ((d != -1 && d != -2) || autres != u.Dimension)
                 continue;
-            const bool celsius = isCelsius && u.FnomUnite == u"K";
-            const QString texte =
-                nomPrefixe(celsius ? QStringLiteral("\u00B0C") : u.FnomUnite, p - u.puissance, latex);
+            const QString texte = nomPrefixe(texteTable(u, isCelsius), p - u.puissance, latex);
             if (!u.FnomUnite.contains(u'/'))
                 return texte + QStringLiteral("/s") + (d == -2 ? exposant(2, latex) : QString());
             return texte + QStringLiteral(" s") + exposant(d, latex);

@@ -378,6 +378,17 @@ TEST_F(LectureTableur, UncertaintyTitlesWithUnitsAndLinesOfTextAmongRows)
     EXPECT_EQ(NonStockes().colonnes, 1);
 }
 
+// A rate of a temperature in °C has the size of one in kelvins: its uncertainties given in
+// K/s are read as they are (only a temperature itself has a zero of its own in °C).
+TEST_F(LectureTableur, UncertaintiesOfARateInCelsiusReadFromKelvinsPerSecond)
+{
+    ASSERT_TRUE(OuvreTexte("t\tr\tu(r) (K/s)\ns\t\xC2\xB0" "C/s\t\n0\t1,5\t0,2\n1\t2\t0,3\n"));
+    EXPECT_EQ(Noms(), QStringList({"t", "r"}));
+    EXPECT_EQ(Colonne("r"), (std::vector<double>{1.5, 2}));
+    EXPECT_EQ(Incertitudes("r"), (std::vector<double>{0.2, 0.3}));
+    EXPECT_TRUE(dialogues.vus.empty()) << dialogues.vus.front().message.toStdString();
+}
+
 TEST_F(LectureTableur, DegreeUnitSetsTheAngleUnit)
 {
     ASSERT_TRUE(OuvreTexte("t\ttheta\ns\t\xC2\xB0\n0\t30\n"));

@@ -192,3 +192,100 @@ TEST_F(LatexModeles, AUnitWithAPowerOfTenShowsEachResultWithAPrefix)
     EXPECT_TRUE(pdf.contains(ecran.filter(QStringLiteral("a=")).value(0))) << pdf.toStdString();
     EXPECT_FALSE(puissanceDix(pdf)) << pdf.toStdString();
 }
+
+
+namespace {
+
+// A parameter and the unit it is shown with, on screen and inside \si.
+struct UniteParametre
+{
+    const char *nom;
+    const char16_t *ecran;
+    const char16_t *latex;
+};
+
+// A model of u (°C) fitted on t in the unit uniteT, from the start given to its parameters.
+struct CasCelsius
+{
+    const char *uniteT;
+    const char *modele;
+    std::function<double(double)> f;
+    double t0;
+    std::vector<std::pair<QString, double>> depart;
+    std::vector<UniteParametre> parametres;
+};
+
+// The unit of the result line of parameter nom: what follows its value and uncertainty.
+QString uniteEcran(const QStringList &lignes, const QString &nom)
+{
+    for (const QString &l : lignes)
+        if (l.startsWith(nom + QStringLiteral("=(")))
+            return l.mid(l.indexOf(u')') + 1).trimmed();
+    return QStringLiteral("(absent)");
+}
+
+// The argument of the \si after parameter nom's result in the LaTeX text; empty without one.
+QString uniteLatex(const QString &tex, const QString &nom)
+{
+    const QRegularExpression ligne(QStringLiteral(R"(\$%1\$=\([^)\n]*\)( \\si\{(.*)\})?\n)")
+                                       .arg(QRegularExpression::escape(nom)));
+    const QRegularExpressionMatch m = ligne.match(tex);
+    return m.hasMatch() ? m.captured(2) : QStringLiteral("(absent)");
+}
+
+} // namespace
+
+// A temperature u in °C fitted against t: each parameter's unit follows from the model and
+// the units of u and t, with degrees Celsius where it has kelvins (°C/s for a slope, °C for a
+// factor or an offset), never kelvins; a unit that no text expresses (a·t^b) is not shown.
+// Alike on screen, in the LaTeX export and in the PDF report.
+TEST_F(LatexModeles, ParametersOfATemperatureInCelsiusKeepDegreesCelsius)
+{
+    const auto ondule = [](double x) { return 0.02 * std::sin(7 * x); };
+    const CasCelsius cas[] = {
+        {"", "u=a*t+b", [&](double x) { return 3.01 * x + 20.5 + ondule(x); }, 0, {},
+         {{"a", u"°C", u"\\degree C"}, {"b", u"°C", u"\\degree C"}}},
+        {"s", "u=a*t+b", [&](double x) { return 3.01 * x + 20.5 + ondule(x); }, 0, {},
+         {{"a", u"°C/s", u"\\degree C/s"}, {"b", u"°C", u"\\degree C"}}},
+        {"s", "u=a*t", [&](double x) { return 3.01 * x + ondule(x); }, 0, {}, {{"a", u"°C/s", u"\\degree C/s"}}},
+        {"s", "u=a*t^2+b", [&](double x) { return 3.01 * x * x + 20.5 + ondule(x); }, 0, {},
+         {{"a", u"°C/s²", u"\\degree C/s^2"}, {"b", u"°C", u"\\degree C"}}},
+        {"s", "u=a*t^b", [&](double x) { return 3.01 * std::pow(x, 1.3) + ondule(x); }, 1, {{"a", 1}, {"b", 1}},
+         {{"a", u"", u""}, {"b", u"", u""}}},
+        {"s", "u=k/t", [&](double x) { return 3.01 / x + ondule(x) / 10; }, 1, {},
+         {{"k", u"s.°C", u"s.\\degree C"}}},
+        {"h", "u=a*t+b", [&](double x) { return 3.01 * x + 20.5 + ondule(x); }, 0, {},
+         {{"a", u"°C/h", u"\\degree C/h"}, {"b", u"°C", u"\\degree C"}}},
+        // Thousandths of a degree: a power of ten in front, as °C takes no prefix.
+        {"s", "u=a*t+b", [&](double x) { return 0.00301 * x + 0.0042 + ondule(x) / 1000; }, 0, {},
+         {{"a", u"10⁻³ °C/s", u"10^{-3}\\cdot \\degree C/s"}, {"b", u"10⁻³ °C", u"10^{-3}\\cdot \\degree C"}}},
+    };
+    grandeurs[u]->setNomUnite(QStringLiteral("°C"));
+    QStringList lignesEcran;
+    int k = 0;
+    for (const CasCelsius &c : cas) {
+        SCOPED_TRACE(std::string(c.modele) + ", t in " + c.uniteT);
+        grandeurs[t]->setNomUnite(QString::fromUtf8(c.uniteT));
+        Donnees(21, c.t0, 0.5, c.f);
+        fenetre->MemoModele->setPlainText(QString::fromUtf8(c.modele));
+        service().LanceModele(false);
+        for (const auto &[nom, valeur] : c.depart)
+            for (int i = 1; i <= NbreParam; ++i)
+                if (Parametres[i]->nom == nom)
+                    PageCourante()->ValeurParam[i] = valeur;
+        service().LanceModele(true);
+        ASSERT_TRUE(PageCourante()->ParamAjustes);
+        const QStringList ecran = fenetre->MemoResultat->toPlainText().split(u'\n');
+        const QString tex = exporte(QStringLiteral("celsius%1").arg(k++));
+        for (const UniteParametre &p : c.parametres) {
+            const QString nom = QString::fromUtf8(p.nom);
+            EXPECT_EQ(uniteEcran(ecran, nom), QString::fromUtf16(p.ecran)) << p.nom;
+            EXPECT_EQ(uniteLatex(tex, nom), QString::fromUtf16(p.latex)) << p.nom << "\n" << tex.toStdString();
+            const QRegularExpression ligne(QStringLiteral("^") + QRegularExpression::escape(nom) + QStringLiteral("=\\("));
+            lignesEcran << ecran.filter(ligne);
+        }
+    }
+    const QString pdf = RapportPdf(*fenetre);
+    for (const QString &l : lignesEcran)
+        EXPECT_TRUE(pdf.contains(l.trimmed())) << l.toStdString();
+}

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 namespace {
 
@@ -276,6 +277,90 @@ TEST(UniteAffichage, KnownUnitsReadBackFromTheirDisplay)
         allerRetour(e);
 }
 
+namespace {
+
+// The unit the formula engine makes of a op b ('+' product, '-' quotient).
+Tunite opere(char op, const Tunite &a, const Tunite &b)
+{
+    Tunite r;
+    r.AdUnite(op, a, b);
+    return r;
+}
+
+Tunite puissanceDe(const Tunite &a, int32_t n)
+{
+    Tunite r;
+    r.MulUnite('*', a, n);
+    return r;
+}
+
+} // namespace
+
+// Units made from a temperature in °C by products, quotients and powers, as the fit gives
+// its parameters theirs (a slope in °C/s, a factor in °C): written with °C, never with K,
+// which takes no prefix; kelvins beside them stay kelvins.
+TEST(UniteAffichage, KelvinsOfACelsiusTemperatureStayDegreesCelsius)
+{
+    const Tunite celsius = lue(u"°C"), s = lue(u"s"), m = lue(u"m"), h = lue(u"h"), J = lue(u"J"),
+                 K = lue(u"K"), nombre = UniteNulle;
+    Tunite vitesseCelsius = opere('-', celsius, s);
+    vitesseCelsius.PuissUnite('*', 2);
+    struct Cas {
+        Tunite unite;
+        int32_t puissValeur;
+        const char16_t *texte, *latex;
+    };
+    const Cas cas[] = {
+        {opere('-', celsius, s), 0, u"°C/s", u"\\si{\\degree C/s}"},
+        {opere('-', celsius, nombre), 0, u"°C", u"\\si{\\degree C}"},
+        {opere('+', nombre, celsius), -3, u"10⁻³ °C", u"\\si{10^{-3}\\cdot \\degree C}"},
+        {opere('-', celsius, s), -3, u"10⁻³ °C/s", u"\\si{10^{-3}\\cdot \\degree C/s}"},
+        {opere('-', celsius, puissanceDe(s, 2)), 0, u"°C/s²", u"\\si{\\degree C/s^2}"},
+        {opere('+', s, celsius), 0, u"s.°C", u"\\si{s.\\degree C}"},
+        {opere('-', celsius, m), 0, u"°C.m⁻¹", u"\\si{\\degree C.m^{-1}}"},
+        {opere('-', celsius, h), 0, u"°C/h", u"\\si{\\degree C/h}"},
+        {opere('-', J, celsius), 3, u"kJ/°C", u"\\si{\\kilo J/\\degree C}"},
+        {opere('-', nombre, celsius), 0, u"°C⁻¹", u"\\si{\\degree C^{-1}}"},
+        {vitesseCelsius, 0, u"°C².s⁻²", u"\\si{\\degree C^2.s^{-2}}"},
+        {opere('+', celsius, K), 0, u"K²", u"\\si{K^2}"},
+        {opere('-', celsius, celsius), 0, u"", u""},
+    };
+    for (const Cas &c : cas) {
+        Tunite u = c.unite;
+        EXPECT_EQ(u.NomAff(c.puissValeur), Q(c.texte)) << Q(c.texte).toStdString();
+        ModeLatex = true;
+        const QString latex = u.NomAff(c.puissValeur);
+        ModeLatex = false;
+        EXPECT_EQ(latex.isEmpty() ? latex : CommandeSi(latex), Q(c.latex)) << Q(c.texte).toStdString();
+    }
+}
+
+// Every unit made of °C and one other unit by a product, a quotient or a square shows °C
+// wherever it has kelvins, none where they cancel, and reads back to itself, power of ten
+// included.
+TEST(UniteAffichage, EveryUnitMadeFromDegreesCelsiusShowsThemAndReadsBack)
+{
+    const Tunite celsius = lue(u"°C");
+    for (const Tunite &autre : UnitesStandard) {
+        // Candelas apart: after another factor the parser reads "cd" as a prefix and a symbol.
+        if (autre.Dimension[_kelvin] != 0 || autre.Dimension[_candela] != 0)
+            continue;
+        for (const Tunite &u : {opere('+', celsius, autre), opere('-', celsius, autre), opere('-', autre, celsius),
+                                puissanceDe(opere('-', celsius, autre), 2)})
+            for (const int32_t p : {0, -3, 6}) {
+                const std::string contexte = autre.nomUnite().toStdString() + " " + std::to_string(p);
+                Tunite affiche = u;
+                const QString texte = affiche.NomAff(p);
+                EXPECT_FALSE(texte.contains(u'K')) << texte.toStdString() << " " << contexte;
+                EXPECT_EQ(texte.contains(u"°C"), u.Dimension[_kelvin] != 0) << texte.toStdString() << " " << contexte;
+                Tunite relue;
+                ASSERT_NO_THROW(relue.setNomUnite(texte)) << texte.toStdString() << " " << contexte;
+                EXPECT_EQ(relue.Dimension, u.Dimension) << texte.toStdString() << " " << contexte;
+                EXPECT_EQ(relue.puissance, u.puissance + p) << texte.toStdString() << " " << contexte;
+            }
+    }
+}
+
 TEST(UniteNoms, RateUnitsGetAReadableText)
 {
     Tunite mol = lue(u"mol");
@@ -315,6 +400,22 @@ TEST(UniteNoms, RateUnitsGetAReadableText)
     taux.AdUnite('-', J, s);
     taux.VerifTaux(J, s);
     EXPECT_TRUE(taux.nomUnite().isEmpty());
+}
+
+// A rate per hour, day or year keeps its unit of time: the name per second, which reads back
+// to the same SI exponents, would give the value a unit 3600 times too small.
+TEST(UniteNoms, ARatePerHourIsNeverNamedPerSecond)
+{
+    const std::tuple<const char16_t *, const char16_t *, const char16_t *> cas[] = {
+        {u"V", u"h", u"V/h"}, {u"°C", u"h", u"°C/h"}, {u"m", u"an", u"m/an"}, {u"mol", u"j", u"mol/j"},
+        {u"V", u"s", u"V/s"}};
+    for (const auto &[y, x, attendu] : cas) {
+        const Tunite uy = lue(y), ux = lue(x);
+        Tunite taux;
+        taux.AdUnite('-', uy, ux);
+        taux.VerifTaux(uy, ux);
+        EXPECT_EQ(taux.NomAff(0), Q(attendu)) << Q(attendu).toStdString();
+    }
 }
 
 TEST(UniteNoms, AnglesFollowTheDocument)

@@ -369,7 +369,8 @@ TEST(UniteTexte, LongLetterRunsAreReadOrRefusedInLinearTime)
 // The parser over 4,000 texts made of powers of ten, prefixes, symbols, exponents with and
 // without a caret or a sign, separators, divisors and blanks, typed whole or broken: what it
 // reads of each (error or not, every field, the stored text), as it has always read them, to
-// the last character, summed up in one digest.
+// the last character, summed up in one digest. (Texts holding °C beside other factors carry
+// the Celsius flag since products keep it: that flag alone changed their line.)
 TEST(UniteTexte, GeneratedTextsReadAsTheyAlwaysWere)
 {
     static const char16_t *tetes[] = {u"", u"", u"", u"1E3", u"1E-2 ", u"10⁻⁷ ", u"10^-7 ", u"10^3 ",
@@ -416,5 +417,5 @@ TEST(UniteTexte, GeneratedTextsReadAsTheyAlwaysWere)
     }
     EXPECT_EQ(erreurs, 2039);
     EXPECT_EQ(QCryptographicHash::hash(releve, QCryptographicHash::Sha256).toHex().left(32).toStdString(),
-              "9bc80fbcc1a648e9f48adf6de6673c87");
+              "441b12fee4e2999376dec1355764b8c4");
 }
