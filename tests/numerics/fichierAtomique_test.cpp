@@ -9,6 +9,8 @@
 #include "numerics/mesutil.h"
 #include "numerics/verrouLecture.h"
 
+#include "commun/disqueEssai.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -124,39 +126,6 @@ QByteArray listeAcces(std::initializer_list<std::tuple<quint16, quint16, quint32
 }
 constexpr quint32 sansId = 0xFFFFFFFFu;
 constexpr quint16 aclProprietaire = 0x01, aclUtilisateur = 0x02, aclGroupe = 0x04, aclMasque = 0x10, aclAutres = 0x20;
-
-// A small file system of the usual kind (ext4, with its journal), mounted for the test when the
-// system lets it: it gives a freed inode number back to the next file made, as the disks of a
-// school's shares do; the test's own folder may not (without a journal, or busy with other
-// programs' files). options: those of mkfs.ext4 ("-I 128": inodes too small to keep a birth
-// time, as mke2fs makes them for small file systems). Its path, or empty.
-class TdisqueEssai
-{
-public:
-    explicit TdisqueEssai(const QString &dossier, const std::string &options = {})
-        : image_(dossier + QStringLiteral("/disque.img")), point_(dossier + QStringLiteral("/disque"))
-    {
-        const std::string image = QFile::encodeName(image_).toStdString(), point = QFile::encodeName(point_).toStdString();
-        monte_ = QDir().mkdir(point_)
-                 && std::system(("truncate -s 32M '" + image + "' && mkfs.ext4 -q -F " + options + " '" + image
-                                 + "' >/dev/null 2>&1 && mount -o loop '" + image + "' '" + point + "' >/dev/null 2>&1")
-                                    .c_str())
-                        == 0;
-    }
-    ~TdisqueEssai()
-    {
-        if (monte_) {
-            [[maybe_unused]] const int r = std::system(("umount -l '" + QFile::encodeName(point_).toStdString() + "'").c_str());
-        }
-    }
-    TdisqueEssai(const TdisqueEssai &) = delete;
-    TdisqueEssai &operator=(const TdisqueEssai &) = delete;
-    QString Chemin() const { return monte_ ? point_ : QString(); }
-
-private:
-    QString image_, point_;
-    bool monte_ = false;
-};
 
 // The mkfs.ext4 options of the disk the next fixture made puts its folder on (set by the
 // tests run again on such a disk, taken by the fixture); empty: the usual temporary folder.
