@@ -286,6 +286,9 @@ inline const QString erFichierOuvertAilleurs =
 // no save or export follows it to the file it names.
 inline const QString erLienEtranger = QStringLiteral(
     "Le lien symbolique %1 a été créé par un autre utilisateur dans un dossier partagé : il n'est pas suivi et rien n'est enregistré");
+// A path whose walk met more symbolic links than the system follows (%1: the one too many).
+inline const QString erTropDeLiens = QStringLiteral(
+    "Le chemin passe par plus de 40 liens symboliques, jusqu'à %1 : il n'est pas suivi et rien n'est enregistré");
 // A read that waited in vain for another program that keeps the file (%1) locked.
 inline const QString erFichierOuvertAilleursLecture =
     QStringLiteral("Le fichier %1 est ouvert par un autre programme : il n'est pas lu, réessayez une fois ce programme fermé");

@@ -73,6 +73,7 @@ bool TfichierAtomique::Ouvre(OpenMode mode)
     if (fd < 0) {
         if (ancien >= 0)
             ::close(ancien);
+        refuseLienApparu();
         return false;
     }
     if (existe) {
@@ -112,6 +113,8 @@ bool TfichierAtomique::Valide()
          && (enPlace_ ? ecritEnPlace() : renommeParDessus(temporaire_, cible_));
     if (!ok || enPlace_) { // written in place, the temporary has served
         Abandonne();
+        if (!ok)
+            refuseLienApparu();
         return ok;
     }
     temporaire_.clear();
@@ -123,6 +126,20 @@ bool TfichierAtomique::Valide()
     } catch (const std::bad_alloc &) {
     }
     return true;
+}
+
+void TfichierAtomique::refuseLienApparu()
+{
+    // A link that took the place of a part of the path since the walk stops the save (no
+    // write goes through one): the walk made again names it, as it names one planted before.
+    const int erreur = errno;
+    try {
+        cibleEcriture(nom_);
+    } catch (const EMesuriel &) {
+        Abandonne();
+        throw;
+    }
+    errno = erreur;
 }
 
 void TfichierAtomique::refuse(const QString &format)

@@ -52,7 +52,8 @@ public:
     // EMesuriel erFichierProtege, the temporary removed, when the target was protected
     // meanwhile; written in place, EMesuriel erFichierOuvertAilleurs when a program that reads
     // the target kept it for longer than a few seconds, erFichierIncompletNonEnregistre when a
-    // killed save left it torn and its copy cannot be put back: the target as it was.
+    // killed save left it torn and its copy cannot be put back: the target as it was;
+    // erLienEtranger, as Ouvre says it, when a link planted in the path meanwhile stopped it.
     bool Valide();
     // Removes the temporary; the target stays as it was.
     void Abandonne();
@@ -64,6 +65,9 @@ protected:
 
 private:
     void refuseProtege();
+    // EMesuriel erLienEtranger (the temporary removed) when a link another user planted lies
+    // in the target's path now: the failure of a save came of it.
+    void refuseLienApparu();
     bool ecritEnPlace();
     [[noreturn]] void refuse(const QString &format);
 

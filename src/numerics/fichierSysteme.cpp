@@ -18,7 +18,11 @@
 
 #include <climits>
 
+#include <acl/libacl.h>
 #include <dirent.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/acl.h>
 #include <linux/fs.h>
 #include <linux/openat2.h>
 #include <sys/ioctl.h>
@@ -397,6 +401,127 @@ bool copieDisparue(const TmarqueCopie &m)
 
 namespace {
 
+// The groups of the user uid: the process's own for its user, else those the system's user
+// database lists, with groupe; none for a user it does not know.
+std::optional<std::vector<gid_t>> groupesDe(uid_t uid, gid_t groupe)
+{
+    std::vector<gid_t> groupes{groupe};
+    if (uid == ::geteuid()) {
+        const int n = ::getgroups(0, nullptr);
+        groupes.resize(std::size_t(std::max(n, 0)) + 2);
+        const int m = ::getgroups(n, groupes.data() + 2);
+        groupes.resize(std::size_t(std::max(m, 0)) + 2);
+        groupes[0] = groupe;
+        groupes[1] = ::getegid();
+        return groupes;
+    }
+    passwd p {};
+    passwd *trouve = nullptr;
+    std::vector<char> tampon(16384);
+    if (::getpwuid_r(uid, &p, tampon.data(), tampon.size(), &trouve) != 0 || trouve == nullptr)
+        return std::nullopt;
+    int n = 64;
+    for (int essai = 0; essai < 4; ++essai) {
+        std::vector<gid_t> liste(static_cast<std::size_t>(n));
+        const int avant = n;
+        if (::getgrouplist(p.pw_name, p.pw_gid, liste.data(), &n) >= 0) {
+            liste.resize(std::size_t(n));
+            groupes.insert(groupes.end(), liste.begin(), liste.end());
+            break;
+        }
+        if (n <= avant) // no larger count asked for: nothing more to learn
+            break;
+    }
+    return groupes;
+}
+
+} // namespace
+
+bool ecrivainPermis(int fd, uid_t uid, gid_t groupe)
+{
+    if (uid == 0)
+        return true;
+    struct stat s {};
+    if (::fstat(fd, &s) != 0)
+        return false;
+    // The entries of the file's access list, or those of its mode where it has none.
+    enum Tclasse { Proprietaire, Utilisateur, GroupeProprietaire, Groupe, Masque, Autres };
+    struct Tentree
+    {
+        Tclasse classe;
+        bool ecrit;
+        id_t id;
+    };
+    std::vector<Tentree> entrees;
+    if (acl_t liste = ::acl_get_fd(fd)) {
+        acl_entry_t e = nullptr;
+        for (int r = ::acl_get_entry(liste, ACL_FIRST_ENTRY, &e); r == 1; r = ::acl_get_entry(liste, ACL_NEXT_ENTRY, &e)) {
+            acl_tag_t tag = ACL_UNDEFINED_TAG;
+            acl_permset_t droits = nullptr;
+            if (::acl_get_tag_type(e, &tag) != 0 || ::acl_get_permset(e, &droits) != 0)
+                continue;
+            const bool ecrit = ::acl_get_perm(droits, ACL_WRITE) == 1;
+            id_t id = 0;
+            if (tag == ACL_USER || tag == ACL_GROUP) {
+                void *q = ::acl_get_qualifier(e);
+                if (q == nullptr)
+                    continue;
+                id = tag == ACL_USER ? id_t(*static_cast<uid_t *>(q)) : id_t(*static_cast<gid_t *>(q));
+                ::acl_free(q);
+            }
+            switch (tag) {
+            case ACL_USER_OBJ: entrees.push_back({Proprietaire, ecrit, 0}); break;
+            case ACL_USER: entrees.push_back({Utilisateur, ecrit, id}); break;
+            case ACL_GROUP_OBJ: entrees.push_back({GroupeProprietaire, ecrit, id_t(s.st_gid)}); break;
+            case ACL_GROUP: entrees.push_back({Groupe, ecrit, id}); break;
+            case ACL_MASK: entrees.push_back({Masque, ecrit, 0}); break;
+            case ACL_OTHER: entrees.push_back({Autres, ecrit, 0}); break;
+            default: break;
+            }
+        }
+        ::acl_free(liste);
+    }
+    if (entrees.empty())
+        entrees = {{Proprietaire, (s.st_mode & S_IWUSR) != 0, 0},
+                   {GroupeProprietaire, (s.st_mode & S_IWGRP) != 0, id_t(s.st_gid)},
+                   {Autres, (s.st_mode & S_IWOTH) != 0, 0}};
+    auto entree = [&](Tclasse c, auto accepte) {
+        return std::find_if(entrees.begin(), entrees.end(), [&](const Tentree &e) { return e.classe == c && accepte(e); });
+    };
+    const auto tous = [](const Tentree &) { return true; };
+    const auto masque = entree(Masque, tous);
+    const bool masqueEcrit = masque == entrees.end() || masque->ecrit;
+    if (uid == s.st_uid) {
+        const auto e = entree(Proprietaire, tous);
+        return e != entrees.end() && e->ecrit;
+    }
+    if (const auto e = entree(Utilisateur, [&](const Tentree &x) { return x.id == id_t(uid); }); e != entrees.end())
+        return e->ecrit && masqueEcrit;
+    // A user the database does not know (a machine that does not share the directory of the
+    // one where he wrote) may belong to any group: an entry of the group class that gives
+    // write may be his, and the kernel's check when he set the mark stands.
+    const std::optional<std::vector<gid_t>> groupes = groupesDe(uid, groupe);
+    const std::vector<gid_t> connus = groupes ? *groupes : std::vector<gid_t>{groupe};
+    auto sien = [&](const Tentree &x) { return std::find(connus.begin(), connus.end(), gid_t(x.id)) != connus.end(); };
+    bool membre = false, ecrit = false, peutEtre = false;
+    for (const Tentree &e : entrees)
+        if (e.classe == GroupeProprietaire || e.classe == Groupe) {
+            if (sien(e)) {
+                membre = true;
+                ecrit = ecrit || e.ecrit;
+            }
+            peutEtre = peutEtre || (!groupes && e.ecrit);
+        }
+    if (peutEtre && masqueEcrit)
+        return true;
+    if (membre)
+        return ecrit && masqueEcrit;
+    const auto autres = entree(Autres, tous);
+    return autres != entrees.end() && autres->ecrit;
+}
+
+namespace {
+
 // A symbolic link (its state lien) in the folder of state dossier that another user planted:
 // the folder lets others create names and the link is neither this user's nor the folder
 // owner's.
@@ -419,71 +544,103 @@ QByteArray joint(const QByteArray &dossier, const QByteArray &nom)
 
 } // namespace
 
-QString cibleEcriture(const QString &nom)
+QString cibleEcriture(const QString &nom) { return TparcoursEcriture(nom).Cible(); }
+
+TparcoursEcriture::TparcoursEcriture(const QString &nom)
 {
-    // The path walked as the kernel walks it, a part at a time from a folder held open, each
-    // link read and checked where it lies before it is followed ("..": the parent of what the
-    // walk reached, not of the link's name).
     QByteArray chemin = cheminNatif(nom);
     if (!chemin.startsWith('/'))
         chemin = joint(cheminNatif(QDir::currentPath()), chemin);
-    QList<QByteArray> restes = chemin.split('/');
-    std::reverse(restes.begin(), restes.end());
-    QByteArray reel = "/";
-    int dossier = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
-    int liens = 0;
-    while (!restes.isEmpty() && dossier >= 0) {
-        const QByteArray partie = restes.takeLast();
-        if (partie.isEmpty() || partie == ".")
-            continue;
-        if (partie == "..") {
-            const int parent = ::openat(dossier, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
-            ::close(dossier);
-            dossier = parent;
-            reel = cheminParent(reel);
-            continue;
+    restes_ = chemin.split('/');
+    std::reverse(restes_.begin(), restes_.end());
+    dossier_ = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+}
+
+TparcoursEcriture::~TparcoursEcriture()
+{
+    if (dossier_ >= 0)
+        ::close(dossier_);
+}
+
+QString TparcoursEcriture::Cible()
+{
+    if (!fait_) {
+        fait_ = true;
+        while (!restes_.isEmpty() && dossier_ >= 0 && avance()) {
         }
-        struct stat s {}, d {};
-        if (::fstatat(dossier, partie.constData(), &s, AT_SYMLINK_NOFOLLOW) != 0 || ::fstat(dossier, &d) != 0) {
-            reel = joint(reel, partie); // a name still to be made, or none: the write says it
-            break;
-        }
-        if (S_ISLNK(s.st_mode)) {
-            if (lienEtranger(s, d) || ++liens > 40) {
-                ::close(dossier);
-                throw EMesuriel(constmes::erLienEtranger.arg(QDir::toNativeSeparators(QFile::decodeName(joint(reel, partie)))));
-            }
-            QByteArray vise(PATH_MAX, Qt::Uninitialized);
-            const ssize_t n = ::readlinkat(dossier, partie.constData(), vise.data(), std::size_t(vise.size()));
-            if (n <= 0) {
-                reel = joint(reel, partie);
-                break;
-            }
-            vise.resize(n);
-            if (vise.startsWith('/')) {
-                ::close(dossier);
-                dossier = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
-                reel = "/";
-            }
-            const QList<QByteArray> parties = vise.split('/');
-            for (auto it = parties.rbegin(); it != parties.rend(); ++it)
-                restes.append(*it); // in front of what is left, which is taken from the end
-            continue;
-        }
-        reel = joint(reel, partie);
-        if (restes.isEmpty() || !S_ISDIR(s.st_mode))
-            break;
-        const int suivant = ::openat(dossier, partie.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        ::close(dossier);
-        dossier = suivant;
+        // Whatever the walk did not reach (a folder missing) follows as given.
+        for (auto it = restes_.rbegin(); it != restes_.rend(); ++it)
+            if (!it->isEmpty())
+                reel_ = joint(reel_, *it);
+        restes_.clear();
     }
-    if (dossier >= 0)
-        ::close(dossier);
-    // Whatever the walk did not reach (a folder missing) follows as given.
-    for (auto it = restes.rbegin(); it != restes.rend(); ++it)
-        if (!it->isEmpty())
-            reel = joint(reel, *it);
-    return QFile::decodeName(reel);
+    return QFile::decodeName(reel_);
+}
+
+bool TparcoursEcriture::avance()
+{
+    const QByteArray partie = restes_.takeLast();
+    if (partie.isEmpty() || partie == ".")
+        return true;
+    if (partie == "..") {
+        remonte();
+        return true;
+    }
+    struct stat s {}, d {};
+    if (::fstatat(dossier_, partie.constData(), &s, AT_SYMLINK_NOFOLLOW) != 0 || ::fstat(dossier_, &d) != 0) {
+        reel_ = joint(reel_, partie); // a name still to be made, or none: the write says it
+        return false;
+    }
+    if (S_ISLNK(s.st_mode))
+        return suit(partie, s, d);
+    reel_ = joint(reel_, partie);
+    if (restes_.isEmpty() || !S_ISDIR(s.st_mode))
+        return false;
+    const int suivant = ::openat(dossier_, partie.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    ::close(dossier_);
+    dossier_ = suivant;
+    return true;
+}
+
+void TparcoursEcriture::remonte()
+{
+    const int parent = ::openat(dossier_, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    ::close(dossier_);
+    dossier_ = parent;
+    reel_ = cheminParent(reel_);
+}
+
+bool TparcoursEcriture::suit(const QByteArray &partie, const struct stat &lien, const struct stat &dossier)
+{
+    if (lienEtranger(lien, dossier))
+        refuse(constmes::erLienEtranger, joint(reel_, partie));
+    if (++liens_ > liensMax)
+        refuse(constmes::erTropDeLiens, joint(reel_, partie));
+    QByteArray vise(PATH_MAX, Qt::Uninitialized);
+    const ssize_t n = ::readlinkat(dossier_, partie.constData(), vise.data(), std::size_t(vise.size()));
+    if (n <= 0) {
+        reel_ = joint(reel_, partie);
+        return false;
+    }
+    vise.resize(n);
+    if (vise.startsWith('/'))
+        repartDeLaRacine();
+    const QList<QByteArray> parties = vise.split('/');
+    for (auto it = parties.rbegin(); it != parties.rend(); ++it)
+        restes_.append(*it); // in front of what is left, which is taken from the end
+    return true;
+}
+
+void TparcoursEcriture::repartDeLaRacine()
+{
+    ::close(dossier_);
+    dossier_ = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    reel_ = "/";
+}
+
+void TparcoursEcriture::refuse(const QString &message, const QByteArray &chemin)
+{
+    throw EMesuriel(message.arg(QDir::toNativeSeparators(QFile::decodeName(chemin))));
 }
 
 int ouvreSansLien(const QString &chemin, int flags, mode_t mode)
@@ -494,9 +651,11 @@ int ouvreSansLien(const QString &chemin, int flags, mode_t mode)
     comment.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
     const QByteArray natif = cheminNatif(chemin);
     const long fd = ::syscall(SYS_openat2, AT_FDCWD, natif.constData(), &comment, sizeof comment);
-    if (fd >= 0 || (errno != ENOSYS && errno != E2BIG))
+    if (fd >= 0 || (errno != ENOSYS && errno != E2BIG && errno != EPERM))
         return int(fd);
-    return ::open(natif.constData(), flags, mode); // a kernel without openat2: its path as it is
+    // A kernel without openat2, or a filter that refuses it: the path as it is, which the
+    // walk found free of links.
+    return ::open(natif.constData(), flags, mode);
 }
 
 void retireSiMeme(const QString &chemin, int fd)

@@ -139,15 +139,60 @@ bool marqueNomme(const TmarqueCopie &m, const struct stat &s, const QByteArray &
 // while this user may not look (a folder she may not enter): it may be there still.
 bool copieDisparue(const TmarqueCopie &m);
 
+// Whether the user uid may write the file fd now, as its mode and its access list say (read
+// with the system's ACL library): the owner's entry for its owner, else a named user's entry
+// (under the mask), else the entries of her groups (under the mask: one that gives write is
+// enough), else the others'. Her groups are those the system's user database lists (the
+// process's own for this user), and groupe, one the kernel let her give a file of hers; a
+// user the database does not know may be in any group. The administrator may write any
+// file. fd is open for reading or writing, never O_PATH.
+bool ecrivainPermis(int fd, uid_t uid, gid_t groupe);
+
 // The file nom with its symbolic links followed, wherever they lie in its path (each folder
 // opened in turn without following a link), for a save or an export: its real path, none of
 // whose parts is a link. EMesuriel erLienEtranger when a link lies in a folder where others
 // may create names (sticky, or that its group or others may write) and belongs neither to this
-// user nor to the folder's owner: another user planted it, and it is never followed.
+// user nor to the folder's owner: another user planted it, and it is never followed;
+// erTropDeLiens beyond liensMax links, as the kernel stops. TparcoursEcriture walks it.
 QString cibleEcriture(const QString &nom);
+inline constexpr int liensMax = 40; // the kernel's bound on the links of one path
+
+// The walk of cibleEcriture, as the kernel walks a path: a part at a time from a folder held
+// open, each link read and checked where it lies before it is followed. ".." is the parent of
+// the folder the walk reached, never of a link's name; a link's target goes in front of what
+// is left of the path, from the root when it is absolute, else from the link's folder.
+class TparcoursEcriture
+{
+public:
+    explicit TparcoursEcriture(const QString &nom);
+    ~TparcoursEcriture();
+    TparcoursEcriture(const TparcoursEcriture &) = delete;
+    TparcoursEcriture &operator=(const TparcoursEcriture &) = delete;
+
+    // The real path (the walk made once): a name that does not exist, or a part that is no
+    // folder, ends it, and what is left follows as given.
+    QString Cible();
+
+private:
+    // One part of the path; false once the walk is over.
+    bool avance();
+    void remonte();
+    // The link partie of the folder held (its state lien) put in front of what is left.
+    bool suit(const QByteArray &partie, const struct stat &lien, const struct stat &dossier);
+    void repartDeLaRacine();
+    [[noreturn]] void refuse(const QString &message, const QByteArray &chemin);
+
+    QList<QByteArray> restes_; // the parts left, the next one last
+    QByteArray reel_ = "/";
+    int dossier_ = -1;
+    int liens_ = 0;
+    bool fait_ = false;
+};
 // The file of the real path chemin (cibleEcriture) opened with flags (and mode, for a file
 // created) only while none of the parts of the path is a symbolic link: a folder that another
-// user replaced by a link since is never gone through. -1, errno set, else.
+// user replaced by a link since is never gone through. -1, errno set, else. Where openat2 is
+// missing (ENOSYS) or refused (EPERM, a container's filter), the path is opened as it is: the
+// walk just made is then all the check.
 int ouvreSansLien(const QString &chemin, int flags, mode_t mode = 0);
 // The name chemin removed while it still names the file fd (its folder held while it is
 // checked and removed): a folder of its path replaced meanwhile removes nothing else.

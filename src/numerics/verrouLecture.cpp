@@ -87,9 +87,11 @@ void pourChaqueSauvegarde(const QString &cible, int fd, const TmarqueCopie &m, F
         if (::fstat(copie, &s0) != 0)
             return;
         Tsauvegarde s{chemin, copie, {}};
-        if (!CopieHonoree(s0, naissanceFichier(copie), m)) {
+        if (!CopieHonoree(s0, naissanceFichier(copie), m, fd)) {
+            // Only the copy of a user who may write the file can say anything about it: a
+            // reader's copy is left, and said, whatever it claims.
             if (douteuse != nullptr && m.etat == TmarqueCopie::NonGeree && S_ISREG(s0.st_mode) && LisEntete(copie, s.entete)
-                && EtatCible(s.entete, copie, fd) == Tetat::Dechire) {
+                && EtatCible(s.entete, copie, fd) == Tetat::Dechire && ecrivainPermis(fd, s0.st_uid, s0.st_gid)) {
                 *douteuse = chemin;
                 return;
             }
@@ -110,16 +112,20 @@ void retire(const Tsauvegarde &s)
 
 } // namespace
 
-bool CopieHonoree(const struct stat &copie, const QByteArray &naissance, const TmarqueCopie &marque)
+bool CopieHonoree(const struct stat &copie, const QByteArray &naissance, const TmarqueCopie &marque, int cible)
 {
     if (!S_ISREG(copie.st_mode) || copie.st_nlink != 1)
         return false;
     // No mark to say who could write the file: only a copy that nobody but the program could
     // have made for this reader, her own, private as the program makes its copies. The owner
     // of a file says who created it, not who made it a copy, hence never another's.
-    if (marque.etat == TmarqueCopie::NonGeree)
-        return copie.st_uid == ::geteuid() && (copie.st_mode & (S_IWGRP | S_IWOTH)) == 0;
-    return marqueNomme(marque, copie, naissance);
+    if (marque.etat == TmarqueCopie::NonGeree ? copie.st_uid != ::geteuid() || (copie.st_mode & (S_IWGRP | S_IWOTH)) != 0
+                                              : !marqueNomme(marque, copie, naissance))
+        return false;
+    // The mark proves that its writer could write the file when he set it; a right taken
+    // away since (his entry of the access list removed, the mode narrowed) takes his copy's
+    // word away with it.
+    return ecrivainPermis(cible, copie.st_uid, copie.st_gid);
 }
 
 QString CopieIllisible(const QString &cible, int fd)
@@ -145,7 +151,13 @@ QString CopieIllisible(const QString &cible, int fd)
             continue;
         }
         struct stat s {};
-        const bool honoree = ::fstat(nomme, &s) == 0 && CopieHonoree(s, naissanceFichier(nomme), m);
+        // A birth this descriptor cannot tell (a generation, which a descriptor of O_PATH
+        // never gives) leaves the copy unchecked: taken as the mark says, so that the file is
+        // refused rather than read torn, never obeyed for it.
+        QByteArray naissance = naissanceFichier(nomme);
+        if (naissance.isEmpty())
+            naissance = m.naissance;
+        const bool honoree = ::fstat(nomme, &s) == 0 && CopieHonoree(s, naissance, m, fd);
         ::close(nomme);
         if (honoree)
             return chemin;

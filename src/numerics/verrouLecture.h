@@ -50,13 +50,19 @@ bool RemetSauvegardes(const QString &cible, int fd, bool ecriture);
 // birth (naissanceFichier): who set the mark could write the target, as the kernel decided, and
 // no file made again under the marked name or inode is the copy. Where the file system keeps
 // no user attributes, only a copy of this reader's own that nobody else may write is obeyed;
-// another that says the file torn makes its read refused (erFichierIncompletInverifiable).
-// copie and naissance: the copy's state and birth; marque: the target's.
-bool CopieHonoree(const struct stat &copie, const QByteArray &naissance, const TmarqueCopie &marque);
+// another that says the file torn makes its read refused (erFichierIncompletInverifiable),
+// when its owner may write the file. Either way its writer must still be allowed to write the target
+// (ecrivainPermis: its mode and access list as they are now): a copy of one whose right was
+// taken away, or of a user who may only read it, is left and said.
+// copie and naissance: the copy's state and birth; marque: the target's; cible: the target,
+// open for reading.
+bool CopieHonoree(const struct stat &copie, const QByteArray &naissance, const TmarqueCopie &marque, int cible);
 
 // A copy of a killed save beside cible (its descriptor fd, locked by the caller: no writer is
-// at it) that this user may not read, while its owner could have written the file: the file
-// may be torn, and only the copy's owner or the administrator can tell. Its path, else empty.
+// at it) that this user may not read, while its owner may write the file: the file may be
+// torn, and only the copy's owner or the administrator can tell. One whose birth this user
+// cannot read (a generation, where the file system keeps no birth times) is taken as the
+// mark names it: the file is refused, never read torn. Its path, else empty.
 QString CopieIllisible(const QString &cible, int fd);
 
 // What the reads and saves of this process have to say once of the files they met (a copy of

@@ -73,6 +73,9 @@ inline void PrintTo(const EtatDocument &e, std::ostream *os)
                .toStdString();
 }
 
+// A value that is NaN (the readers' tests of several files share it).
+MATCHER(EstNaN, "") { return std::isnan(arg); }
+
 class FichierTest : public ::testing::Test
 {
 protected:

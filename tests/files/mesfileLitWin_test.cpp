@@ -30,8 +30,6 @@ protected:
     }
 };
 
-MATCHER(EstNaN, "") { return std::isnan(arg); }
-
 TEST_F(LitWin, SmallFileGivesQuantitiesPageAndCurrentValues)
 {
     ASSERT_TRUE(LitAvec({"£2 UNITE VAR", "s", "m", "£1 TRIGO", "1"}));

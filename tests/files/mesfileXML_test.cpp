@@ -26,8 +26,6 @@
 
 namespace {
 
-MATCHER(EstNaN, "") { return std::isnan(arg); }
-
 class Xml : public FichierTest
 {
 protected:

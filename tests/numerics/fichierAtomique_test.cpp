@@ -4,9 +4,12 @@
 #include "numerics/exceptions.h"
 #include "numerics/fichierAtomique.h"
 #include "numerics/fichierIni.h"
+#include "numerics/fichierSysteme.h"
 #include "numerics/formatSauvegarde.h"
 #include "numerics/mesutil.h"
 #include "numerics/verrouLecture.h"
+
+#include "commun/disqueEssai.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -22,14 +25,17 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
@@ -120,6 +126,11 @@ QByteArray listeAcces(std::initializer_list<std::tuple<quint16, quint16, quint32
 }
 constexpr quint32 sansId = 0xFFFFFFFFu;
 constexpr quint16 aclProprietaire = 0x01, aclUtilisateur = 0x02, aclGroupe = 0x04, aclMasque = 0x10, aclAutres = 0x20;
+
+// The mkfs.ext4 options of the disk the next fixture made puts its folder on (set by the
+// tests run again on such a disk, taken by the fixture); empty: the usual temporary folder.
+std::string optionsDisqueSuivant;
+bool disqueSuivant = false;
 
 class FichierAtomique : public ::testing::Test
 {
@@ -225,7 +236,36 @@ protected:
         return s.st_mode & 07777;
     }
 
-    QTemporaryDir dossier;
+    // The folder of the test: the usual temporary one, or one on a disk of its own made for
+    // the test (optionsDisqueSuivant) when it is run again there.
+    struct TdisqueDuTest
+    {
+        TdisqueDuTest() : actif(std::exchange(disqueSuivant, false))
+        {
+            if (!actif)
+                return;
+            ::chmod(QFile::encodeName(image.path()).constData(), 0755); // every user reaches the disk
+            disque = std::make_unique<TdisqueEssai>(image.path(), std::exchange(optionsDisqueSuivant, {}));
+            if (!disque->Chemin().isEmpty())
+                ::chmod(QFile::encodeName(disque->Chemin()).constData(), 0755);
+        }
+        QString Modele() const
+        {
+            return !actif ? QDir::tempPath() + QStringLiteral("/numerics_tests-XXXXXX")
+                          : disque->Chemin().isEmpty() ? QString() : disque->Chemin() + QStringLiteral("/essai-XXXXXX");
+        }
+        bool actif;
+        QTemporaryDir image;
+        std::unique_ptr<TdisqueEssai> disque;
+    } disqueDuTest;
+    void SetUp() override
+    {
+        if (disqueDuTest.actif && disqueDuTest.disque->Chemin().isEmpty())
+            GTEST_SKIP() << "no ext4 disk could be mounted for the test (needs the administrator and a loop device)";
+        ASSERT_TRUE(dossier.isValid());
+    }
+
+    QTemporaryDir dossier{disqueDuTest.Modele()};
 };
 
 // The sync's answer, for the stand-in of fsync.
@@ -1253,38 +1293,6 @@ QStringList copiesDans(const QString &dossier)
     return copies;
 }
 
-// A small file system of the usual kind (ext4, with its journal), mounted for the test when the
-// system lets it: it gives a freed inode number back to the next file made, as the disks of a
-// school's shares do; the test's own folder may not (without a journal, or busy with other
-// programs' files). Its path, or empty.
-class TdisqueEssai
-{
-public:
-    explicit TdisqueEssai(const QString &dossier)
-        : image_(dossier + QStringLiteral("/disque.img")), point_(dossier + QStringLiteral("/disque"))
-    {
-        const std::string image = QFile::encodeName(image_).toStdString(), point = QFile::encodeName(point_).toStdString();
-        monte_ = QDir().mkdir(point_)
-                 && std::system(("truncate -s 32M '" + image + "' && mkfs.ext4 -q -F '" + image + "' >/dev/null 2>&1 && mount -o loop '"
-                                 + image + "' '" + point + "' >/dev/null 2>&1")
-                                    .c_str())
-                        == 0;
-    }
-    ~TdisqueEssai()
-    {
-        if (monte_) {
-            [[maybe_unused]] const int r = std::system(("umount -l '" + QFile::encodeName(point_).toStdString() + "'").c_str());
-        }
-    }
-    TdisqueEssai(const TdisqueEssai &) = delete;
-    TdisqueEssai &operator=(const TdisqueEssai &) = delete;
-    QString Chemin() const { return monte_ ? point_ : QString(); }
-
-private:
-    QString image_, point_;
-    bool monte_ = false;
-};
-
 // A save in place killed once its copy is named leaves the copy and the file's mark. A user
 // who may only read the file leaves the copy to a writer; once it is gone anyway (its writer
 // removed it by hand), another user who may only read the file, or the writer himself, makes
@@ -1497,5 +1505,306 @@ TEST_F(FichierAtomique, WithoutUserAttributesOnlyAPrivateCopyOfTheReadersOwnIsOb
     EXPECT_EQ(enProfesseur(refusee(autre, copie)), 0);
     EXPECT_EQ(contenu(autre), ancienneCible);
 }
+
+
+// A copy made where the file system keeps no birth time (ext4 of 128-byte inodes) is named by
+// its inode's generation, which only a descriptor open for reading gives. The document may be
+// read by the teacher's group; a colleague outside it, whom the access list lets write, is
+// killed while he saves it in place, and his copy, of his group, is not for the group's
+// readers. A group reader's open is refused and names the copy, never the torn bytes.
+TEST_F(FichierAtomique, OnADiskWithoutBirthTimesACopyTheReaderCannotCheckRefusesTheTornFile)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "writing as other users needs the administrator";
+    const TdisqueEssai disque(dossier.path(), "-I 128");
+    if (disque.Chemin().isEmpty())
+        GTEST_SKIP() << "no ext4 disk of 128-byte inodes could be mounted";
+    droits(disque.Chemin(), 0755);
+    const QString classe = disque.Chemin() + QStringLiteral("/classe");
+    const QString cible = documentDeClasse(classe);
+    droits(cible, 0640);
+    const QByteArray liste = listeAcces({{aclProprietaire, 6, sansId}, {aclUtilisateur, 6, 1235}, {aclGroupe, 4, sansId},
+                                         {aclMasque, 6, sansId}, {aclAutres, 0, sansId}});
+    ASSERT_EQ(::setxattr(QFile::encodeName(cible).constData(), "system.posix_acl_access", liste.constData(),
+                         std::size_t(liste.size()), 0),
+              0)
+        << std::strerror(errno);
+    {
+        const TgardeSyncFichier garde(arretSurLaCible);
+        ASSERT_EQ(enUtilisateur(1235, 1235, [&] { return EcritAtomique(cible, nouvelleCible); }), 0);
+    }
+    ASSERT_EQ(contenu(cible), cibleDechiree);
+    const QStringList copies = copiesDans(classe);
+    ASSERT_EQ(copies.size(), 1);
+    ASSERT_TRUE(attribut(cible, "user.mesuriel.copie").split(' ').value(3).startsWith('g'))
+        << attribut(cible, "user.mesuriel.copie").toStdString();
+    EXPECT_EQ(enUtilisateur(1236, 1234, [&] {
+                  QByteArray lu;
+                  try {
+                      ChargeFichier(cible, lu);
+                  } catch (const EMesuriel &e) {
+                      return e.Message == constmes::erFichierIncomplet.arg(cible, copies[0]);
+                  }
+                  return false;
+              }),
+              0);
+    EXPECT_EQ(contenu(cible), cibleDechiree);
+    EXPECT_EQ(enProfesseur(litComme(cible, ancienneCible)), 0); // the copy names her: she puts it back
+    EXPECT_EQ(enUtilisateur(1236, 1234, litComme(cible, ancienneCible)), 0);
+}
+
+// A colleague whom the teacher let write her document plants a copy beside it and sets its
+// mark, which the kernel lets him set; she then takes his right away (his entry of the access
+// list removed, or her mode narrowed). Her next open leaves her file as it is, and the copy,
+// and says so; while he keeps his right, his copy is obeyed as a save of his would be.
+TEST_F(FichierAtomique, ACopyIsObeyedOnlyWhileItsWriterMayStillWriteTheFile)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "writing as other users needs the administrator";
+    enum Tdroit { ParLeGroupe, ParLaListe };
+    struct Cas
+    {
+        const char *nom;
+        Tdroit droit;
+        bool retire;
+    };
+    const Cas cas[] = {{"groupe, gardé", ParLeGroupe, false},
+                       {"groupe, mode 0644", ParLeGroupe, true},
+                       {"liste, gardée", ParLaListe, false},
+                       {"liste retirée, mode 0644", ParLaListe, true}};
+    const QByteArray siens = pages(4096, false).toUpper().replace('A', '!');
+    int n = 0;
+    for (const Cas &c : cas) {
+        const QString classe = chemin(QStringLiteral("classe%1").arg(++n));
+        const QString cible = documentDeClasse(classe);
+        if (c.droit == ParLaListe) {
+            droits(cible, 0640);
+            const QByteArray liste = listeAcces({{aclProprietaire, 6, sansId}, {aclUtilisateur, 6, 1235}, {aclGroupe, 4, sansId},
+                                                 {aclMasque, 6, sansId}, {aclAutres, 0, sansId}});
+            if (::setxattr(QFile::encodeName(cible).constData(), "system.posix_acl_access", liste.constData(),
+                           std::size_t(liste.size()), 0)
+                != 0)
+                GTEST_SKIP() << "the file system keeps no access lists: " << std::strerror(errno);
+        }
+        const QString copie = DebutTemporaire(cible) + QStringLiteral("Colleg.sauve");
+        ASSERT_EQ(enUtilisateur(1235, c.droit == ParLeGroupe ? 1234 : 1235, [&] {
+                      const QByteArray forgee = copieForgee(cible);
+                      QFile f(copie);
+                      struct stat s {};
+                      if (!f.open(QIODevice::WriteOnly) || f.write(forgee) != forgee.size() || !f.flush()
+                          || ::fchmod(f.handle(), 0644) != 0 || ::fstat(f.handle(), &s) != 0)
+                          return false;
+                      const QByteArray marque = octetsMarque(copie, s, naissanceFichier(f.handle()));
+                      return ::setxattr(QFile::encodeName(cible).constData(), "user.mesuriel.copie", marque.constData(),
+                                        std::size_t(marque.size()), 0)
+                             == 0;
+                  }),
+                  0)
+            << c.nom;
+        if (c.retire) {
+            ::removexattr(QFile::encodeName(cible).constData(), "system.posix_acl_access"); // setfacl -b
+            droits(cible, 0644);
+        }
+        const QByteArray attendu = c.retire ? ancienneCible : siens + ancienneCible.sliced(4096);
+        const QStringList avis = c.retire ? QStringList{constmes::AvisCopieEtrangere.arg(cible, copie)} : QStringList();
+        EXPECT_EQ(enProfesseur([&] {
+                      PrendAvisFichiers();
+                      QByteArray lu;
+                      return ChargeFichier(cible, lu) && lu == attendu && PrendAvisFichiers() == avis;
+                  }),
+                  0)
+            << c.nom;
+        EXPECT_TRUE(contenu(cible) == attendu) << c.nom;
+        EXPECT_EQ(QFileInfo::exists(copie), c.retire) << c.nom;
+    }
+}
+
+// Where the file system keeps no user attributes, a user who may only read the document plants
+// a copy that says it torn. It says nothing of a file he may not write: every reader, its owner
+// among them, reads the document, and is told of the copy, which stays.
+TEST_F(FichierAtomique, WithoutUserAttributesACopyOfAUserWhoMayOnlyReadTheFileSaysNothing)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "writing as other users needs the administrator";
+    const TgardeAttributsUtilisateur sansAttributs(false);
+    struct Cas
+    {
+        const char *nom;
+        mode_t mode;
+        uid_t lecteur;
+        gid_t groupe;
+    };
+    std::vector<Cas> cas = {{"document que sa propriétaire seule écrit", 0644, 1236, 1236}};
+    // A user the system knows, outside the group that may write the document.
+    if (const passwd *p = ::getpwnam("nobody"))
+        cas.push_back({"document que le groupe écrit", 0664, p->pw_uid, p->pw_gid});
+    int n = 0;
+    for (const Cas &c : cas) {
+        const QString classe = chemin(QStringLiteral("classe%1").arg(++n));
+        const QString cible = documentDeClasse(classe);
+        droits(cible, c.mode);
+        const QString copie = DebutTemporaire(cible) + QStringLiteral("Eleve1.sauve");
+        ASSERT_EQ(enUtilisateur(c.lecteur, c.groupe, [&] {
+                      const QByteArray forgee = copieForgee(cible);
+                      QFile f(copie);
+                      return ::access(QFile::encodeName(cible).constData(), W_OK) != 0 && f.open(QIODevice::WriteOnly)
+                             && f.write(forgee) == forgee.size() && f.flush() && ::fchmod(f.handle(), 0644) == 0;
+                  }),
+                  0)
+            << c.nom;
+        const QStringList avis{constmes::AvisCopieEtrangere.arg(cible, copie)};
+        auto litEtEntend = [&] {
+            PrendAvisFichiers();
+            QByteArray lu;
+            return ChargeFichier(cible, lu) && lu == ancienneCible && PrendAvisFichiers() == avis;
+        };
+        EXPECT_EQ(enProfesseur(litEtEntend), 0) << c.nom;
+        EXPECT_EQ(enEleve(litEtEntend), 0) << c.nom;
+        EXPECT_EQ(enUtilisateur(c.lecteur, c.groupe, litEtEntend), 0) << c.nom;
+        EXPECT_EQ(contenu(cible), ancienneCible) << c.nom;
+        EXPECT_TRUE(QFileInfo::exists(copie)) << c.nom;
+    }
+}
+
+// The save's first sync asks a process of the pupil's (user 1235), ready before the save, to
+// plant what he plants (through tubePlante) and waits until he did (tubePlante_).
+int tubePlante = -1, tubePlanteFait = -1;
+int planteEnSync(int fd)
+{
+    char c = 0;
+    if (tubePlante >= 0 && (::write(std::exchange(tubePlante, -1), "x", 1) != 1 || ::read(tubePlanteFait, &c, 1) != 1))
+        ::_exit(4);
+    return ::fsync(fd);
+}
+// The pupil puts a link to the teacher's private folder in place of a folder of the path while
+// her save runs, once the walk of the path is made: written in place (his file, in his folder
+// of the shared one) or by a rename (her file, in her folder of a folder all may write). Her
+// save is refused naming his link, as a link planted before it is named, and nothing of hers
+// is written through it.
+TEST_F(FichierAtomique, ALinkPlantedInThePathDuringASaveIsNamed)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "writing as other users needs the administrator";
+    const QString partage = chemin(QStringLiteral("partage")), commun = chemin(QStringLiteral("commun"));
+    ASSERT_TRUE(QDir().mkdir(partage) && QDir().mkdir(commun));
+    droits(partage, 01777);
+    droits(commun, 0777);
+    ASSERT_EQ(::chown(QFile::encodeName(commun).constData(), 1234, 1234), 0);
+    const QString prive = chemin(QStringLiteral("prive"));
+    ASSERT_TRUE(QDir().mkdir(prive));
+    ASSERT_EQ(::chown(QFile::encodeName(prive).constData(), 1234, 1234), 0);
+    droits(prive, 0700);
+    const QString cours = prive + QStringLiteral("/tp.mw3");
+    ecrit(cours, "mon cours");
+    ASSERT_EQ(::chown(QFile::encodeName(cours).constData(), 1234, 1234), 0);
+    struct Cas
+    {
+        const char *nom;
+        QString remplace; // the folder of the file, that the link replaces
+        uid_t proprietaire; // of the folder and of the file
+        mode_t mode;        // of the file
+    };
+    const Cas cas[] = {{"en place", partage + QStringLiteral("/eleve"), 1235, 0666},
+                       {"par un renommage", commun + QStringLiteral("/prof"), 1234, 0644}};
+    for (const Cas &c : cas) {
+        ASSERT_TRUE(QDir().mkdir(c.remplace));
+        ASSERT_EQ(::chown(QFile::encodeName(c.remplace).constData(), c.proprietaire, c.proprietaire), 0);
+        droits(c.remplace, 0777);
+        const QString fichier = c.remplace + QStringLiteral("/tp.mw3");
+        ecrit(fichier, "mon devoir");
+        ASSERT_EQ(::chown(QFile::encodeName(fichier).constData(), c.proprietaire, c.proprietaire), 0);
+        droits(fichier, c.mode);
+        // The folder renamed away and a link to her private one in its place.
+        int demande[2], fait[2];
+        ASSERT_EQ(::pipe(demande), 0);
+        ASSERT_EQ(::pipe(fait), 0);
+        const std::string dossierPlante = QFile::encodeName(c.remplace).toStdString(),
+                          vise = QFile::encodeName(prive).toStdString();
+        const pid_t eleve = ::fork();
+        if (eleve == 0) {
+            const gid_t groupe = 1235;
+            char x = 0;
+            ::_exit(::setgroups(1, &groupe) == 0 && ::setgid(1235) == 0 && ::setuid(1235) == 0 && ::read(demande[0], &x, 1) == 1
+                            && ::rename(dossierPlante.c_str(), (dossierPlante + '~').c_str()) == 0
+                            && ::symlink(vise.c_str(), dossierPlante.c_str()) == 0 && ::write(fait[1], "x", 1) == 1
+                        ? 0
+                        : 1);
+        }
+        ASSERT_GT(eleve, 0);
+        tubePlante = demande[1];
+        tubePlanteFait = fait[0];
+        {
+            const TgardeSyncFichier garde(planteEnSync);
+            EXPECT_EQ(enProfesseur([&] {
+                          try {
+                              EcritAtomique(fichier, "corrigé");
+                          } catch (const EMesuriel &e) {
+                              return e.Message == constmes::erLienEtranger.arg(c.remplace);
+                          }
+                          return false;
+                      }),
+                      0)
+                << c.nom;
+        }
+        for (const int f : {demande[0], demande[1], fait[0], fait[1]})
+            ::close(f);
+        tubePlante = tubePlanteFait = -1;
+        int etat = -1;
+        EXPECT_EQ(::waitpid(eleve, &etat, 0), eleve);
+        EXPECT_TRUE(WIFEXITED(etat) && WEXITSTATUS(etat) == 0) << c.nom;
+        EXPECT_TRUE(QFileInfo(c.remplace).isSymLink()) << c.nom;
+        EXPECT_EQ(contenu(cours), "mon cours") << c.nom;
+        EXPECT_EQ(QDir(prive).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("tp.mw3")}) << c.nom;
+        EXPECT_EQ(contenu(c.remplace + QStringLiteral("~/tp.mw3")), "mon devoir") << c.nom;
+    }
+}
+
+
+// Every test of the writer and its readers run again on a disk whose inodes keep no birth
+// time (ext4 made with 128-byte inodes, as mke2fs makes them for small file systems): a copy
+// is then named by its inode's generation, and a save's every step must hold there too.
+#define MESURIEL_SANS_NAISSANCE(nom)                                                                 \
+    ::testing::RegisterTest("FichierAtomiqueSansNaissance", #nom, nullptr, nullptr, __FILE__, __LINE__, \
+                            []() -> FichierAtomique * {                                                  \
+                                disqueSuivant = true;                                                    \
+                                optionsDisqueSuivant = "-I 128";                                         \
+                                return new FichierAtomique_##nom##_Test;                                 \
+                            });
+[[maybe_unused]] const bool inscritsSansNaissance = [] {
+    MESURIEL_SANS_NAISSANCE(TheTargetIsReplacedWholeFromATemporaryOfTheProgramsOwnName)
+    MESURIEL_SANS_NAISSANCE(ARenamedSaveSyncsItsFolderAfterTheRename)
+    MESURIEL_SANS_NAISSANCE(TheOwnerGroupAndPermissionsOfTheFileAreKept)
+    MESURIEL_SANS_NAISSANCE(AFileWrittenInPlaceIsNeverLeftCut)
+    MESURIEL_SANS_NAISSANCE(AWriterInPlaceKilledAtEachStepLeavesTheOldOrTheNewFileWhole)
+    MESURIEL_SANS_NAISSANCE(AWriterInPlaceKilledFromOutsideLeavesTheOldOrTheNewFileWhole)
+    MESURIEL_SANS_NAISSANCE(ACopyIsPutBackOnlyOverTheSameFileStillTorn)
+    MESURIEL_SANS_NAISSANCE(ACopyOfAUserWhoCouldNotWriteTheFileIsNotObeyed)
+    MESURIEL_SANS_NAISSANCE(ASaveInPlaceStopsWithinSecondsWhenAReaderKeepsTheFile)
+    MESURIEL_SANS_NAISSANCE(AnotherProgramsCutAfterAKilledSaveIsNotRolledBack)
+    MESURIEL_SANS_NAISSANCE(ATornFileSharedByItsAccessListIsNeverReadSilently)
+    MESURIEL_SANS_NAISSANCE(ATornFileReadThroughAnotherOfItsNamesIsReadWhole)
+    MESURIEL_SANS_NAISSANCE(TheCopiesObeyedAreExactlyThoseOfTheWritersTheKernelLetWrite)
+    MESURIEL_SANS_NAISSANCE(ManyForeignCopiesAreSaidInOneShortSentence)
+    MESURIEL_SANS_NAISSANCE(AReaderHoldingTheFileLockedStopsNoOpenOrSaveForEver)
+    MESURIEL_SANS_NAISSANCE(ALinkPlantedInASharedFolderIsNeverFollowedByASave)
+    MESURIEL_SANS_NAISSANCE(AReaderWaitsForTheWriterInPlace)
+    MESURIEL_SANS_NAISSANCE(ASaveKeepsTheAccessListAndTheExtendedAttributes)
+    MESURIEL_SANS_NAISSANCE(AnAttributeNamedLikeTheEndOfAnotherKeepsNoneOfTheFolders)
+    MESURIEL_SANS_NAISSANCE(OnlyTheTemporaryOfAKilledWriterIsRemoved)
+    MESURIEL_SANS_NAISSANCE(ACleanupRemovesOnlyTheUsersOwnDeadTemporaries)
+    MESURIEL_SANS_NAISSANCE(ALongNameStillHasItsTemporary)
+    MESURIEL_SANS_NAISSANCE(ASyncErrorLosesTheFileUnlessTheFileCannotBeSynced)
+    MESURIEL_SANS_NAISSANCE(AProtectedFileIsRefusedWithItsName)
+    MESURIEL_SANS_NAISSANCE(AFileMadeAgainUnderAMarkedCopyIsNeverObeyed)
+    MESURIEL_SANS_NAISSANCE(AWholeFileOpensWholeOnceAReadRemovedItsCopy)
+    MESURIEL_SANS_NAISSANCE(ALinkPlantedAsAFolderOfThePathIsNeverFollowedByASave)
+    MESURIEL_SANS_NAISSANCE(WithoutUserAttributesOnlyAPrivateCopyOfTheReadersOwnIsObeyed)
+    MESURIEL_SANS_NAISSANCE(OnADiskWithoutBirthTimesACopyTheReaderCannotCheckRefusesTheTornFile)
+    MESURIEL_SANS_NAISSANCE(ACopyIsObeyedOnlyWhileItsWriterMayStillWriteTheFile)
+    MESURIEL_SANS_NAISSANCE(WithoutUserAttributesACopyOfAUserWhoMayOnlyReadTheFileSaysNothing)
+    MESURIEL_SANS_NAISSANCE(ALinkPlantedInThePathDuringASaveIsNamed)
+    return true;
+}();
+#undef MESURIEL_SANS_NAISSANCE
 
 } // namespace
