@@ -324,6 +324,35 @@ TEST_F(Expressions, NamedNumbersAreExact)
     f->DeltaItem->setChecked(false);
 }
 
+// A number beyond the largest double is refused where it is written, as the number
+// fields refuse it, instead of an infinity without a word.
+TEST_F(Expressions, ANumberTooLargeIsRefusedWhereItIsWritten)
+{
+    const struct {
+        QString ligne, nombre;
+    } cas[] = {
+        {QStringLiteral("y=2*t+1e999999"), QStringLiteral("1e999999")},
+        {QStringLiteral("y = t ^ -1E400"), QStringLiteral("1E400")},
+        {QStringLiteral("k=2e308_m"), QStringLiteral("2e308")},
+    };
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.ligne.toStdString());
+        dialogues->vus.clear();
+        ecrit({QStringLiteral("a=1"), c.ligne});
+        f->CompileExpressions();
+        ASSERT_EQ(dialogues->vus.size(), 1u);
+        EXPECT_EQ(dialogues->vus[0].message, u"Nombre mal écrit");
+        EXPECT_EQ(f->Memo->textCursor().selectedText(), c.nombre);
+        EXPECT_EQ(f->Memo->textCursor().selectionStart(), 4 + c.ligne.indexOf(c.nombre));
+        EXPECT_EQ(grandeur(c.ligne.left(1)), nullptr);
+    }
+    // Evaluated once, it is no value either.
+    dialogues->vus.clear();
+    ecrit({QStringLiteral("1e999999")});
+    f->CompileExpressions();
+    EXPECT_EQ(lignes(), QStringList{QStringLiteral("1e999999 ?")});
+}
+
 // HARM typed in the expressions, on a page of 10 whole periods of 50 Hz (200 samples each):
 // the first harmonic of a ±1 square is (4/π)·sin(2π·50t) (0 at t = 0, 1.273 at 5 ms), that of
 // a ±1 triangle (8/π²)·sin(2π·50t), and each sine of a sum comes back alone.

@@ -472,6 +472,38 @@ TEST_F(Formules_, ConstantsOfTypedConstantsKeepTheirUncertainty)
     EXPECT_EQ(U(g, 1), 0);
 }
 
+// Beyond the largest double a number of a formula is refused, wherever the formula reads
+// one, and the error selects it as it is written.
+TEST_F(Formules_, NumbersTooLargeAreRefusedWhereverTheyStand)
+{
+    const QString nombres[] = {QStringLiteral("1e999999"), QStringLiteral("1E400"), QStringLiteral("1.5e+309"),
+                               QStringLiteral("2e308"), QString(310, u'9'),
+                               QStringLiteral("1") + QString(300, u'0') + u'P', // a prefix letter, E+15
+                               QStringLiteral("0.") + QString(5, u'0') + QStringLiteral("1e320")};
+    const QString places[] = {QStringLiteral("%1"),           QStringLiteral("-%1"),
+                              QStringLiteral("x*%1"),         QStringLiteral("x^%1"),
+                              QStringLiteral("x^-%1"),        QStringLiteral("(x+%1)"),
+                              QStringLiteral("SIN(%1)"),      QStringLiteral("IF(x>%1,1,2)"),
+                              QStringLiteral("IF(x>1,%1,2)"), QStringLiteral("MOY(x)+%1"),
+                              QStringLiteral("x[%1]"),        QStringLiteral("u(x)*%1"),
+                              QStringLiteral("%1_m")};
+    for (const QString &nombre : nombres)
+        for (const QString &place : places) {
+            const QString formule = place.arg(nombre);
+            SCOPED_TRACE(formule.toStdString());
+            const Refus r = Refuse(QStringLiteral("y"), formule);
+            EXPECT_EQ(r.message, constmes::erNombreMalEcrit);
+            EXPECT_EQ(r.selection, nombre);
+            EXPECT_EQ(r.position, formule.indexOf(nombre) + 1);
+        }
+    // The largest numbers are numbers, and those too small to be told from 0 are 0.
+    const CodeGrandeur a = Definit(QStringLiteral("a"), QStringLiteral("1.7976931348623157e308"));
+    const CodeGrandeur b = Definit(QStringLiteral("b"), QStringLiteral("x*1e-999999"));
+    MajGrandeurs();
+    EXPECT_EQ(grandeurs[a]->valCourante, std::numeric_limits<double>::max());
+    EXPECT_EQ(Col(1, b)[3], 0);
+}
+
 // The deepest formulas the compiler accepts go through every walk over their trees:
 // compilation, units, uncertainty, recomputation, derivative, copy, LaTeX and freeing.
 class Profondes : public Formules_

@@ -12,6 +12,7 @@
 #include "numerics/pile.h"
 #include "numerics/saisienombre.h"
 
+#include <cmath>
 #include <utility>
 
 using enum CodeFonction;
@@ -378,6 +379,10 @@ void Tanalyseur::facteur()
         } catch (const EGetFloatError &) {
             erreur(erNombreMalEcrit);
         }
+        // Beyond the largest double the reader gives an infinity: refused as the number
+        // fields refuse it, not turned into a value that no computation can use.
+        if (!std::isfinite(v))
+            erreur(erNombreMalEcrit);
         empile(CreeNombre(v));
         suivant();
         return;
