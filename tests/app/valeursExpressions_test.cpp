@@ -353,6 +353,21 @@ TEST_F(Expressions, ANumberTooLargeIsRefusedWhereItIsWritten)
     EXPECT_EQ(lignes(), QStringList{QStringLiteral("1e999999 ?")});
 }
 
+// s=s*2+x has no value to start from: said, with the name selected, not left as an empty
+// column with a wrong unit.
+TEST_F(Expressions, AQuantityDefinedFromItselfIsSaid)
+{
+    ecrit({QStringLiteral("a=2*t"), QStringLiteral("s = s*2 + t")});
+    f->CompileExpressions();
+    ASSERT_EQ(dialogues->vus.size(), 1u);
+    EXPECT_EQ(dialogues->vus[0].message, u"Définition circulaire : s utilise sa propre valeur");
+    EXPECT_EQ(f->Memo->textCursor().selectedText(), u"s");
+    EXPECT_EQ(f->Memo->textCursor().selectionStart(), 6 + 4);
+    EXPECT_EQ(grandeur(QStringLiteral("s")), nullptr);
+    EXPECT_NE(grandeur(QStringLiteral("a")), nullptr);
+    EXPECT_TRUE(ErreurExpressions);
+}
+
 // HARM typed in the expressions, on a page of 10 whole periods of 50 Hz (200 samples each):
 // the first harmonic of a ±1 square is (4/π)·sin(2π·50t) (0 at t = 0, 1.273 at 5 ms), that of
 // a ±1 triangle (8/π²)·sin(2π·50t), and each sine of a sum comes back alone.

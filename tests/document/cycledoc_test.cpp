@@ -504,6 +504,45 @@ TEST_F(Formules_, NumbersTooLargeAreRefusedWhereverTheyStand)
     EXPECT_EQ(Col(1, b)[3], 0);
 }
 
+// A quantity computed from its own value has none to start from: refused with a message
+// that selects the name, wherever it stands; differential equations, recurrences, SOLVE and
+// uncertainty formulas name it on purpose.
+TEST_F(Formules_, AQuantityComputedFromItselfIsRefused)
+{
+    const struct {
+        QString nom, formule;
+        int position; // of the name in the formula, from 1
+    } refuses[] = {
+        {QStringLiteral("s"), QStringLiteral("s*2+x"), 1},
+        {QStringLiteral("s"), QStringLiteral("x+s"), 3},
+        {QStringLiteral("s"), QStringLiteral("SIN(s)"), 5},
+        {QStringLiteral("s"), QStringLiteral("MOY(s)"), 5},
+        {QStringLiteral("s"), QStringLiteral("d(s)/d(t)"), 3},
+        {QStringLiteral("s"), QStringLiteral("x+u(s)"), 5},
+        {QStringLiteral("s"), QStringLiteral("IF(s>0,1,2)"), 4},
+        {QStringLiteral("g"), QStringLiteral("g+1"), 1},
+        {QStringLiteral("vit"), QStringLiteral("2*vit_m/s"), 3},
+    };
+    const CodeGrandeur avant = NbreGrandeurs;
+    for (const auto &c : refuses) {
+        SCOPED_TRACE(c.formule.toStdString());
+        const Refus r = Refuse(c.nom, c.formule);
+        EXPECT_EQ(r.message, QStringLiteral("Définition circulaire : %1 utilise sa propre valeur").arg(c.nom));
+        EXPECT_EQ(r.selection, c.nom);
+        EXPECT_EQ(r.position, c.position);
+    }
+    EXPECT_EQ(NbreGrandeurs, avant);
+    const CodeGrandeur u = Definit(QStringLiteral("u"), QStringLiteral("u[i-1]+x"));
+    const CodeGrandeur z = Definit(QStringLiteral("z"), QStringLiteral("-z*x"), 1);
+    const CodeGrandeur w = Definit(QStringLiteral("w"), QStringLiteral("SOLVE(w*w=x+1,0,10)"));
+    grandeurs[x]->IncertCalc.expression = QStringLiteral("0.01*x"); // compiled by the completion
+    MajGrandeurs();
+    EXPECT_EQ(grandeurs[u]->fonct.genreC, g_euler);
+    EXPECT_EQ(grandeurs[z]->fonct.genreC, g_diff1);
+    EXPECT_NEAR(Col(1, w)[5], std::sqrt(Col(1, x)[5] + 1), 1e-6);
+    EXPECT_NEAR(Inc(1, x)[5], 0.01 * Col(1, x)[5], 1e-15);
+}
+
 // The deepest formulas the compiler accepts go through every walk over their trees:
 // compilation, units, uncertainty, recomputation, derivative, copy, LaTeX and freeing.
 class Profondes : public Formules_

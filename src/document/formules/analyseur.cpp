@@ -546,6 +546,13 @@ void Tanalyseur::nomGrandeur()
             erreur(erVariableInterdite);
         if (apres == u'(') // a value on another page is written X[n]
             erreur(erPageNombre);
+        // A quantity computed from its own value (s=s*2+x) has none to start from: said,
+        // not left as an empty column. Differential equations, recurrences (s[i-1]) and
+        // SOLVE name it on purpose, and an uncertainty formula may read its value.
+        if (g == f.addrY && &f == &g->fonct && ordreEqua == 0 && !dansSolve && apres != u'[') {
+            sc.LongErreur = int(nom.size());
+            erreur(erDefinitionCirculaire.arg(nom));
+        }
         pousseGrandeur(g, code);
         return;
     }
