@@ -198,36 +198,41 @@ protected:
         pageCourante = 1;
     }
     static double X(double s) { return 1 + std::sin(2 * std::numbers::pi * 5 * s); }
-    // name = formula, as the values window compiles a line (ordre 1 or 2: differential
-    // equation).
-    CodeGrandeur Definit(const QString &nom, const QString &formule, int ordre = 0)
-    {
-        auto *g = new Tgrandeur;
-        g->init(nom, QString(), formule, Variable);
-        g->fonct.genreC = g_forward;
-        const CodeGrandeur c = AjouteGrandeur(g);
-        int pos = 0, lon = 0;
-        EXPECT_TRUE(g->CompileG(pos, lon, ordre)) << formule.toStdString() << ' '
-                                                  << MessageErreurCompile.toStdString();
-        return c;
-    }
-    // name = formula refused: the message and the text of the formula the error selects;
-    // the quantity is removed again, as the values window does.
-    struct Refus {
+    // The result of compiling name = formula as the values window compiles a line (ordre 1
+    // or 2: differential equation): the message and the text of the formula the error
+    // selects when it fails.
+    struct Compilation {
+        CodeGrandeur code = grandeurInconnue;
+        bool ok = false;
         QString message, selection;
         int position = 0; // from 1
     };
-    Refus Refuse(const QString &nom, const QString &formule, int ordre = 0)
+    static Compilation Compile(const QString &nom, const QString &formule, int ordre)
     {
         auto *g = new Tgrandeur;
         g->init(nom, QString(), formule, Variable);
         g->fonct.genreC = g_forward;
-        const CodeGrandeur c = AjouteGrandeur(g);
+        Compilation r;
+        r.code = AjouteGrandeur(g);
         int pos = 0, lon = 0;
-        const bool compile = g->CompileG(pos, lon, ordre);
-        EXPECT_FALSE(compile) << formule.toStdString();
-        RetireGrandeur(c);
-        return {compile ? QString() : MessageErreurCompile, formule.mid(pos - 1, lon), pos};
+        r.ok = g->CompileG(pos, lon, ordre);
+        if (!r.ok)
+            r = {r.code, false, MessageErreurCompile, formule.mid(pos - 1, lon), pos};
+        return r;
+    }
+    CodeGrandeur Definit(const QString &nom, const QString &formule, int ordre = 0)
+    {
+        const Compilation r = Compile(nom, formule, ordre);
+        EXPECT_TRUE(r.ok) << formule.toStdString() << ' ' << r.message.toStdString();
+        return r.code;
+    }
+    // A refused definition: its quantity is removed again, as the values window does.
+    Compilation Refuse(const QString &nom, const QString &formule)
+    {
+        const Compilation r = Compile(nom, formule, 0);
+        EXPECT_FALSE(r.ok) << formule.toStdString();
+        RetireGrandeur(r.code);
+        return r;
     }
     // The uncertainty of a constant on a page: a page's own, or the document's.
     static double U(CodeGrandeur c, int page)
@@ -491,7 +496,7 @@ TEST_F(Formules_, NumbersTooLargeAreRefusedWhereverTheyStand)
         for (const QString &place : places) {
             const QString formule = place.arg(nombre);
             SCOPED_TRACE(formule.toStdString());
-            const Refus r = Refuse(QStringLiteral("y"), formule);
+            const Compilation r = Refuse(QStringLiteral("y"), formule);
             EXPECT_EQ(r.message, constmes::erNombreMalEcrit);
             EXPECT_EQ(r.selection, nombre);
             EXPECT_EQ(r.position, formule.indexOf(nombre) + 1);
@@ -526,7 +531,7 @@ TEST_F(Formules_, AQuantityComputedFromItselfIsRefused)
     const CodeGrandeur avant = NbreGrandeurs;
     for (const auto &c : refuses) {
         SCOPED_TRACE(c.formule.toStdString());
-        const Refus r = Refuse(c.nom, c.formule);
+        const Compilation r = Refuse(c.nom, c.formule);
         EXPECT_EQ(r.message, QStringLiteral("Définition circulaire : %1 utilise sa propre valeur").arg(c.nom));
         EXPECT_EQ(r.selection, c.nom);
         EXPECT_EQ(r.position, c.position);
