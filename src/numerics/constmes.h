@@ -168,6 +168,9 @@ inline const QString erManqueVirgule = QStringLiteral("Manque ,");
 inline const QString erVariableInterdite = QStringLiteral("Variable interdite");
 // %1: the name read
 inline const QString erVariableNonReconnue = QStringLiteral("Variable non reconnue : %1");
+// %1: the name of the quantity defined
+inline const QString erDefinitionCirculaire =
+    QStringLiteral("Définition circulaire : %1 utilise sa propre valeur");
 inline const QString erTropDeParametres = QStringLiteral("Trop de paramètres");
 inline const QString erInterditHorsVariables = QStringLiteral("Interdit en dehors des variables");
 inline const QString erCrochetAttendu = QStringLiteral("] attendu");

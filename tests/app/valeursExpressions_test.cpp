@@ -271,6 +271,103 @@ TEST_F(Expressions, GreekLettersFromTheKeyboard)
               u"Taper Alt+lettre latine associée pour obtenir une lettre grecque");
 }
 
+// "Npoints" is the number of rows of the page: in a constant, a formula evaluated once, the
+// parameters grid, and again after a row is typed in the table.
+TEST_F(Expressions, NpointsCountsTheRowsOfThePage)
+{
+    document(AcqClavier, {QStringLiteral("x:m")}, 3);
+    remplit(0, {1, 2, 6});
+    compile({QStringLiteral("nb=Npoints"), QStringLiteral("m=SOMME(x)/Npoints"), QStringLiteral("Npoints")});
+    EXPECT_TRUE(dialogues->vus.empty());
+    EXPECT_EQ(lignes().at(2), u"Npoints-->3");
+    montre(f->ParamSheet);
+    ASSERT_EQ(f->GridParam->model()->columnCount(), 2);
+    EXPECT_EQ(cellule(f->GridParam, 0, 1), u"nb");
+    EXPECT_EQ(cellule(f->GridParam, 0, 2), u"m");
+    EXPECT_EQ(cellule(f->GridParam, 2, 1), u"3,000");
+    EXPECT_EQ(cellule(f->GridParam, 2, 2), u"3,000");
+    montre(f->VariabSheet);
+    tape(f->GridVariab, 2 + 3, 1, QStringLiteral("11")); // a fourth row
+    ASSERT_EQ(pages[1]->nmes(), 4);
+    montre(f->ParamSheet);
+    EXPECT_EQ(cellule(f->GridParam, 2, 1), u"4,000");
+    EXPECT_EQ(cellule(f->GridParam, 2, 2), u"5,000");
+}
+
+// A constant given by numbers is as exact as the numbers written in a formula: x*g and
+// x*9.81 show the same uncertainties, and h=C*g keeps the typed constant's.
+TEST_F(Expressions, NamedNumbersAreExact)
+{
+    document(AcqClavier, {QStringLiteral("x:m")}, 3);
+    remplit(0, {1, 2, 3});
+    for (int r = 0; r < 3; ++r)
+        (*pages[1]->IncertVar[0])[r] = 0.1;
+    const CodeGrandeur C = AjouteExperimentale(QStringLiteral("C"), Constante);
+    pages[1]->ValeurConst[C] = 2;
+    pages[1]->IncertConst[C] = 0.05;
+    compile({QStringLiteral("g=9.81_m/s2"), QStringLiteral("P1=x*g"), QStringLiteral("P2=x*9.81"),
+             QStringLiteral("h=C*g")});
+    EXPECT_TRUE(dialogues->vus.empty());
+    f->DeltaItem->setChecked(true);
+    montre(f->VariabSheet);
+    const TgrilleValeurs *grille = f->GridVariab;
+    ASSERT_EQ(grille->model()->columnCount(), 6);
+    EXPECT_EQ(cellule(grille, 0, 4), u"u(P1)");
+    EXPECT_EQ(cellule(grille, 0, 6), u"u(P2)");
+    for (int r = 2; r < 5; ++r) {
+        EXPECT_EQ(cellule(grille, r, 4), u"0,98") << r;
+        EXPECT_EQ(cellule(grille, r, 4), cellule(grille, r, 6)) << r;
+    }
+    montre(f->ParamSheet);
+    EXPECT_EQ(cellule(f->GridParam, 0, 4), u"u(h)");
+    EXPECT_EQ(cellule(f->GridParam, 2, 4), u"0,49");
+    f->DeltaItem->setChecked(false);
+}
+
+// A number beyond the largest double is refused where it is written, as the number
+// fields refuse it, instead of an infinity without a word.
+TEST_F(Expressions, ANumberTooLargeIsRefusedWhereItIsWritten)
+{
+    const struct {
+        QString ligne, nombre;
+    } cas[] = {
+        {QStringLiteral("y=2*t+1e999999"), QStringLiteral("1e999999")},
+        {QStringLiteral("y = t ^ -1E400"), QStringLiteral("1E400")},
+        {QStringLiteral("k=2e308_m"), QStringLiteral("2e308")},
+    };
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.ligne.toStdString());
+        dialogues->vus.clear();
+        ecrit({QStringLiteral("a=1"), c.ligne});
+        f->CompileExpressions();
+        ASSERT_EQ(dialogues->vus.size(), 1u);
+        EXPECT_EQ(dialogues->vus[0].message, u"Nombre mal écrit");
+        EXPECT_EQ(f->Memo->textCursor().selectedText(), c.nombre);
+        EXPECT_EQ(f->Memo->textCursor().selectionStart(), 4 + c.ligne.indexOf(c.nombre));
+        EXPECT_EQ(grandeur(c.ligne.left(1)), nullptr);
+    }
+    // Evaluated once, it is no value either.
+    dialogues->vus.clear();
+    ecrit({QStringLiteral("1e999999")});
+    f->CompileExpressions();
+    EXPECT_EQ(lignes(), QStringList{QStringLiteral("1e999999 ?")});
+}
+
+// s=s*2+x has no value to start from: said, with the name selected, not left as an empty
+// column with a wrong unit.
+TEST_F(Expressions, AQuantityDefinedFromItselfIsSaid)
+{
+    ecrit({QStringLiteral("a=2*t"), QStringLiteral("s = s*2 + t")});
+    f->CompileExpressions();
+    ASSERT_EQ(dialogues->vus.size(), 1u);
+    EXPECT_EQ(dialogues->vus[0].message, u"Définition circulaire : s utilise sa propre valeur");
+    EXPECT_EQ(f->Memo->textCursor().selectedText(), u"s");
+    EXPECT_EQ(f->Memo->textCursor().selectionStart(), 6 + 4);
+    EXPECT_EQ(grandeur(QStringLiteral("s")), nullptr);
+    EXPECT_NE(grandeur(QStringLiteral("a")), nullptr);
+    EXPECT_TRUE(ErreurExpressions);
+}
+
 // HARM typed in the expressions, on a page of 10 whole periods of 50 Hz (200 samples each):
 // the first harmonic of a ±1 square is (4/π)·sin(2π·50t) (0 at t = 0, 1.273 at 5 ms), that of
 // a ±1 triangle (8/π²)·sin(2π·50t), and each sine of a sum comes back alone.

@@ -198,18 +198,47 @@ protected:
         pageCourante = 1;
     }
     static double X(double s) { return 1 + std::sin(2 * std::numbers::pi * 5 * s); }
-    // name = formula, as the values window compiles a line (ordre 1 or 2: differential
-    // equation).
-    CodeGrandeur Definit(const QString &nom, const QString &formule, int ordre = 0)
+    // The result of compiling name = formula as the values window compiles a line (ordre 1
+    // or 2: differential equation): the message and the text of the formula the error
+    // selects when it fails.
+    struct Compilation {
+        CodeGrandeur code = grandeurInconnue;
+        bool ok = false;
+        QString message, selection;
+        int position = 0; // from 1
+    };
+    static Compilation Compile(const QString &nom, const QString &formule, int ordre)
     {
         auto *g = new Tgrandeur;
         g->init(nom, QString(), formule, Variable);
         g->fonct.genreC = g_forward;
-        const CodeGrandeur c = AjouteGrandeur(g);
+        Compilation r;
+        r.code = AjouteGrandeur(g);
         int pos = 0, lon = 0;
-        EXPECT_TRUE(g->CompileG(pos, lon, ordre)) << formule.toStdString() << ' '
-                                                  << MessageErreurCompile.toStdString();
-        return c;
+        r.ok = g->CompileG(pos, lon, ordre);
+        if (!r.ok)
+            r = {r.code, false, MessageErreurCompile, formule.mid(pos - 1, lon), pos};
+        return r;
+    }
+    CodeGrandeur Definit(const QString &nom, const QString &formule, int ordre = 0)
+    {
+        const Compilation r = Compile(nom, formule, ordre);
+        EXPECT_TRUE(r.ok) << formule.toStdString() << ' ' << r.message.toStdString();
+        return r.code;
+    }
+    // A refused definition: its quantity is removed again, as the values window does.
+    Compilation Refuse(const QString &nom, const QString &formule)
+    {
+        const Compilation r = Compile(nom, formule, 0);
+        EXPECT_FALSE(r.ok) << formule.toStdString();
+        RetireGrandeur(r.code);
+        return r;
+    }
+    // The uncertainty of a constant on a page: a page's own, or the document's.
+    static double U(CodeGrandeur c, int page)
+    {
+        return grandeurs[c]->genreG == Constante ? pages[page]->IncertConst[c]
+                                                 : grandeurs[c]->IncertCourante;
     }
     static constexpr int n = 256;
     CodeGrandeur t = 0, x = 0;
@@ -351,6 +380,172 @@ TEST_F(Formules_, DegreesFoundByTheCompletionHoldInUncertainties)
     EXPECT_NEAR(Col(1, y)[3], 0.5, 1e-15);
     EXPECT_NEAR(Inc(1, y)[3], std::cos(std::numbers::pi / 6) * std::numbers::pi / 180, 1e-15);
     AngleEnDegre = false;
+}
+
+// "Npoints" is the row count of each page, in constants and in columns, and follows the
+// rows deleted.
+TEST_F(Formules_, NpointsIsTheRowCountOfEachPage)
+{
+    pages[2]->SetNmes(100);
+    const CodeGrandeur nb = Definit(QStringLiteral("nb"), QStringLiteral("Npoints"));
+    const CodeGrandeur m = Definit(QStringLiteral("m"), QStringLiteral("SOMME(x)/Npoints"));
+    const CodeGrandeur r = Definit(QStringLiteral("r"), QStringLiteral("i/Npoints"));
+    MajGrandeurs();
+    EXPECT_EQ(grandeurs[nb]->genreG, Constante);
+    EXPECT_EQ(grandeurs[m]->genreG, Constante);
+    EXPECT_EQ(grandeurs[r]->genreG, Variable);
+    const auto verifie = [&](int p) {
+        const int lignes = pages[p]->nmes();
+        double somme = 0;
+        for (int k = 0; k < lignes; ++k)
+            somme += Col(p, x)[k];
+        EXPECT_EQ(pages[p]->ValeurConst[nb], lignes) << p;
+        EXPECT_EQ(pages[p]->IncertConst[nb], 0) << p; // a count is exact
+        EXPECT_NEAR(pages[p]->ValeurConst[m], somme / lignes, 1e-12) << p;
+        for (int k : {0, 7, lignes - 1})
+            EXPECT_DOUBLE_EQ(Col(p, r)[k], double(k) / lignes) << p << ' ' << k;
+    };
+    verifie(1);
+    verifie(2);
+    pages[1]->SupprimeLignes(0, 55);
+    ASSERT_EQ(pages[1]->nmes(), n - 56);
+    verifie(1);
+}
+
+// A number is exact whether written in a formula or given a name: every way of making a
+// constant of numbers gives u = 0, and x*g then has the uncertainty of x*9.81.
+TEST_F(Formules_, ConstantsMadeOfNumbersAreExact)
+{
+    const CodeGrandeur g0 = Definit(QStringLiteral("g0"), QStringLiteral("9.81"));
+    const QStringList formes{QStringLiteral("9.81"),          QStringLiteral("9.81_m/s2"),
+                             QStringLiteral("981E-2"),        QStringLiteral("9810m"),
+                             QStringLiteral("2*4.905"),       QStringLiteral("g0"),
+                             QStringLiteral("g0*1_m/s2"),     QStringLiteral("SQRT(96.2361)"),
+                             QStringLiteral("9.81+0*Npoints"), QStringLiteral("IF(g0>1,9.81,0)"),
+                             QStringLiteral("9.81*pi/pi")};
+    std::vector<std::pair<CodeGrandeur, CodeGrandeur>> codes; // the constant and x*it
+    for (int k = 0; k < formes.size(); ++k) {
+        const QString nom = QStringLiteral("g%1").arg(k + 1);
+        const CodeGrandeur g = Definit(nom, formes[k]);
+        codes.emplace_back(g, Definit(QStringLiteral("P%1").arg(k + 1), QStringLiteral("x*") + nom));
+    }
+    const CodeGrandeur P = Definit(QStringLiteral("P"), QStringLiteral("x*9.81"));
+    MajGrandeurs();
+    for (int p = 1; p <= 2; ++p) {
+        EXPECT_EQ(U(g0, p), 0);
+        for (std::size_t k = 0; k < codes.size(); ++k) {
+            SCOPED_TRACE(formes[int(k)].toStdString());
+            const auto [g, Pg] = codes[k];
+            EXPECT_NEAR(grandeurs[g]->genreG == Constante ? pages[p]->ValeurConst[g] : grandeurs[g]->valCourante,
+                        9.81, 1e-12);
+            EXPECT_EQ(U(g, p), 0);
+            for (int r : {0, 100, n - 1}) {
+                EXPECT_NEAR(Inc(p, Pg)[r], 0.981, 1e-12) << p << ' ' << r;
+                EXPECT_NEAR(Inc(p, Pg)[r], Inc(p, P)[r], 1e-15) << p << ' ' << r;
+            }
+        }
+    }
+}
+
+// A constant computed from a typed constant keeps that constant's uncertainty, through an
+// exact constant too; an uncertainty nobody gave stays unknown.
+TEST_F(Formules_, ConstantsOfTypedConstantsKeepTheirUncertainty)
+{
+    const CodeGrandeur C = NouvelleGrandeur(QStringLiteral("C"), Constante);
+    const CodeGrandeur D = NouvelleGrandeur(QStringLiteral("D"), Constante);
+    for (int p = 1; p <= 2; ++p) {
+        pages[p]->ValeurConst[C] = 2 * p;
+        pages[p]->IncertConst[C] = 0.05 * p;
+        pages[p]->ValeurConst[D] = 3;
+        pages[p]->IncertConst[D] = NaN;
+    }
+    const CodeGrandeur g = Definit(QStringLiteral("g"), QStringLiteral("9.81_m/s2"));
+    const CodeGrandeur h = Definit(QStringLiteral("h"), QStringLiteral("C*g"));
+    const CodeGrandeur h2 = Definit(QStringLiteral("h2"), QStringLiteral("2*h"));
+    const CodeGrandeur k = Definit(QStringLiteral("k"), QStringLiteral("D*g"));
+    const CodeGrandeur y = Definit(QStringLiteral("y"), QStringLiteral("x*C*g"));
+    MajGrandeurs();
+    for (int p = 1; p <= 2; ++p) {
+        EXPECT_DOUBLE_EQ(pages[p]->ValeurConst[h], 2 * p * 9.81);
+        EXPECT_NEAR(pages[p]->IncertConst[h], 9.81 * 0.05 * p, 1e-14) << p;
+        EXPECT_NEAR(pages[p]->IncertConst[h2], 2 * 9.81 * 0.05 * p, 1e-14) << p;
+        EXPECT_EQ(pages[p]->IncertConst[C], 0.05 * p); // typed: unchanged
+        EXPECT_TRUE(std::isnan(pages[p]->IncertConst[k])) << p;
+        const double xr = Col(p, x)[10];
+        EXPECT_NEAR(Inc(p, y)[10], 9.81 * std::hypot(0.1 * 2 * p, xr * 0.05 * p), 1e-12) << p;
+    }
+    EXPECT_EQ(U(g, 1), 0);
+}
+
+// Beyond the largest double a number of a formula is refused, wherever the formula reads
+// one, and the error selects it as it is written.
+TEST_F(Formules_, NumbersTooLargeAreRefusedWhereverTheyStand)
+{
+    const QString nombres[] = {QStringLiteral("1e999999"), QStringLiteral("1E400"), QStringLiteral("1.5e+309"),
+                               QStringLiteral("2e308"), QString(310, u'9'),
+                               QStringLiteral("1") + QString(300, u'0') + u'P', // a prefix letter, E+15
+                               QStringLiteral("0.") + QString(5, u'0') + QStringLiteral("1e320")};
+    const QString places[] = {QStringLiteral("%1"),           QStringLiteral("-%1"),
+                              QStringLiteral("x*%1"),         QStringLiteral("x^%1"),
+                              QStringLiteral("x^-%1"),        QStringLiteral("(x+%1)"),
+                              QStringLiteral("SIN(%1)"),      QStringLiteral("IF(x>%1,1,2)"),
+                              QStringLiteral("IF(x>1,%1,2)"), QStringLiteral("MOY(x)+%1"),
+                              QStringLiteral("x[%1]"),        QStringLiteral("u(x)*%1"),
+                              QStringLiteral("%1_m")};
+    for (const QString &nombre : nombres)
+        for (const QString &place : places) {
+            const QString formule = place.arg(nombre);
+            SCOPED_TRACE(formule.toStdString());
+            const Compilation r = Refuse(QStringLiteral("y"), formule);
+            EXPECT_EQ(r.message, constmes::erNombreMalEcrit);
+            EXPECT_EQ(r.selection, nombre);
+            EXPECT_EQ(r.position, formule.indexOf(nombre) + 1);
+        }
+    // The largest numbers are numbers, and those too small to be told from 0 are 0.
+    const CodeGrandeur a = Definit(QStringLiteral("a"), QStringLiteral("1.7976931348623157e308"));
+    const CodeGrandeur b = Definit(QStringLiteral("b"), QStringLiteral("x*1e-999999"));
+    MajGrandeurs();
+    EXPECT_EQ(grandeurs[a]->valCourante, std::numeric_limits<double>::max());
+    EXPECT_EQ(Col(1, b)[3], 0);
+}
+
+// A quantity computed from its own value has none to start from: refused with a message
+// that selects the name, wherever it stands; differential equations, recurrences, SOLVE and
+// uncertainty formulas name it on purpose.
+TEST_F(Formules_, AQuantityComputedFromItselfIsRefused)
+{
+    const struct {
+        QString nom, formule;
+        int position; // of the name in the formula, from 1
+    } refuses[] = {
+        {QStringLiteral("s"), QStringLiteral("s*2+x"), 1},
+        {QStringLiteral("s"), QStringLiteral("x+s"), 3},
+        {QStringLiteral("s"), QStringLiteral("SIN(s)"), 5},
+        {QStringLiteral("s"), QStringLiteral("MOY(s)"), 5},
+        {QStringLiteral("s"), QStringLiteral("d(s)/d(t)"), 3},
+        {QStringLiteral("s"), QStringLiteral("x+u(s)"), 5},
+        {QStringLiteral("s"), QStringLiteral("IF(s>0,1,2)"), 4},
+        {QStringLiteral("g"), QStringLiteral("g+1"), 1},
+        {QStringLiteral("vit"), QStringLiteral("2*vit_m/s"), 3},
+    };
+    const CodeGrandeur avant = NbreGrandeurs;
+    for (const auto &c : refuses) {
+        SCOPED_TRACE(c.formule.toStdString());
+        const Compilation r = Refuse(c.nom, c.formule);
+        EXPECT_EQ(r.message, QStringLiteral("Définition circulaire : %1 utilise sa propre valeur").arg(c.nom));
+        EXPECT_EQ(r.selection, c.nom);
+        EXPECT_EQ(r.position, c.position);
+    }
+    EXPECT_EQ(NbreGrandeurs, avant);
+    const CodeGrandeur u = Definit(QStringLiteral("u"), QStringLiteral("u[i-1]+x"));
+    const CodeGrandeur z = Definit(QStringLiteral("z"), QStringLiteral("-z*x"), 1);
+    const CodeGrandeur w = Definit(QStringLiteral("w"), QStringLiteral("SOLVE(w*w=x+1,0,10)"));
+    grandeurs[x]->IncertCalc.expression = QStringLiteral("0.01*x"); // compiled by the completion
+    MajGrandeurs();
+    EXPECT_EQ(grandeurs[u]->fonct.genreC, g_euler);
+    EXPECT_EQ(grandeurs[z]->fonct.genreC, g_diff1);
+    EXPECT_NEAR(Col(1, w)[5], std::sqrt(Col(1, x)[5] + 1), 1e-6);
+    EXPECT_NEAR(Inc(1, x)[5], 0.01 * Col(1, x)[5], 1e-15);
 }
 
 // The deepest formulas the compiler accepts go through every walk over their trees:

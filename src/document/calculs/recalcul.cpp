@@ -84,6 +84,27 @@ Pelement ArbreIncertitude(Tgrandeur &g)
     return g.IncertCalc.calcul;
 }
 
+// Does the formula name nothing but numbers and the exact quantities of the program (the
+// row count, the time step of a simulation)?
+bool FormuleExacte(const Tfonction &f)
+{
+    TsetGrandeur autres = f.depend;
+    for (CodeGrandeur c = cFrequence; c <= cNpoints; ++c)
+        autres.reset(std::size_t(c));
+    return f.calcul != nullptr && autres.none();
+}
+
+// The uncertainty of a constant computed by its formula: the propagation tree's value. A
+// formula that names no measured quantity (g=9.81, n=Npoints) has no tree: its value is
+// as exact as its numbers, whether written in a formula or given a name, so u = 0 rather
+// than an unknown that would spread to every formula that names it.
+double IncertitudePropagee(const Tgrandeur &g)
+{
+    if (g.IncertCalc.calcul != nullptr)
+        return EvalueOuNaN(g.IncertCalc.calcul);
+    return FormuleExacte(g.fonct) ? 0 : NaN;
+}
+
 // An uncertainty column never written reads NaN already: it stays out of memory.
 void RemplitNaN(const ColonneIncert &v, int n)
 {
@@ -175,8 +196,8 @@ void Tpage::CalculIncertConst(CodeGrandeur i)
         IncertConst[i] = t != nullptr ? EvalueOuNaN(t) : NaN;
     } else if (g.fonct.genreC == g_experimentale) {
         // typed with the page: unchanged
-    } else if (g.fonct.genreC == g_fonction && g.IncertCalc.calcul != nullptr) {
-        IncertConst[i] = EvalueOuNaN(g.IncertCalc.calcul);
+    } else if (g.fonct.genreC == g_fonction) {
+        IncertConst[i] = IncertitudePropagee(g);
     } else {
         IncertConst[i] = NaN;
     }
@@ -187,8 +208,8 @@ namespace {
 
 void IncertitudeGlb(Tgrandeur &g)
 {
-    if (g.fonct.genreC == g_fonction && g.IncertCalc.calcul != nullptr)
-        g.IncertCourante = EvalueOuNaN(g.IncertCalc.calcul);
+    if (g.fonct.genreC == g_fonction)
+        g.IncertCourante = IncertitudePropagee(g);
     else if (g.fonct.genreC != g_experimentale)
         g.IncertCourante = NaN;
 }
@@ -786,9 +807,11 @@ void Tpage::calculGlb()
         const bool donnees = g.fonct.genreC == g_experimentale || g.fonct.genreC == g_texte;
         bool refaire = g.fonct.ContientCalculGlb;
         if (!donnees) {
-            // Means, sums and the like are column-wide too: they change with the rows.
+            // Means, sums and the like are column-wide too: they change with the rows, and
+            // so does the row count.
             refaire = refaire || (t != nullptr && t->TypeElement == FonctionGlb)
-                      || (g.fonct.depend & recalculees).any() || ContientFonctionGlb(t);
+                      || (g.fonct.depend & recalculees).any() || ContientFonctionGlb(t)
+                      || ContientGrandeur(t, grandeurs[cNpoints]);
         }
         if (!refaire)
             continue;

@@ -12,6 +12,7 @@
 #include "numerics/pile.h"
 #include "numerics/saisienombre.h"
 
+#include <cmath>
 #include <utility>
 
 using enum CodeFonction;
@@ -378,6 +379,10 @@ void Tanalyseur::facteur()
         } catch (const EGetFloatError &) {
             erreur(erNombreMalEcrit);
         }
+        // Beyond the largest double the reader gives an infinity: refused as the number
+        // fields refuse it, not turned into a value that no computation can use.
+        if (!std::isfinite(v))
+            erreur(erNombreMalEcrit);
         empile(CreeNombre(v));
         suivant();
         return;
@@ -541,6 +546,13 @@ void Tanalyseur::nomGrandeur()
             erreur(erVariableInterdite);
         if (apres == u'(') // a value on another page is written X[n]
             erreur(erPageNombre);
+        // A quantity computed from its own value (s=s*2+x) has none to start from: said,
+        // not left as an empty column. Differential equations, recurrences (s[i-1]) and
+        // SOLVE name it on purpose, and an uncertainty formula may read its value.
+        if (g == f.addrY && &f == &g->fonct && ordreEqua == 0 && !dansSolve && apres != u'[') {
+            sc.LongErreur = int(nom.size());
+            erreur(erDefinitionCirculaire.arg(nom));
+        }
         pousseGrandeur(g, code);
         return;
     }

@@ -108,6 +108,7 @@ private:
     bool complexe = false;
     bool jPermis = false;
     bool dansTest = false;
+    bool dansSolve = false; // SOLVE names the quantity it solves for
     TsetGrandeur permis;
     int debutFormule = 0; // where the first token of the formula starts
     int posOperateur = 0; // the last comparison operator read

@@ -248,6 +248,7 @@ void Tanalyseur::solve(ArgumentsGlb &a)
     const CodeGrandeur codeY = CodeDeGrandeur(a.y);
     if (codeY != grandeurInconnue)
         permis.set(codeY);
+    dansSolve = true;
     equation();
     a.operande = true;
     if (!estSeparateur())

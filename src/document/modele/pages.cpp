@@ -21,6 +21,16 @@ PVecteur nouvelleColonne(int taille)
     return std::make_shared<TVecteur>(taille, NaN);
 }
 
+// "Npoints" is the row count of the page loaded, an exact count: formulas that name it read
+// it as they read a constant of the page.
+void chargeNombrePoints(int n)
+{
+    if (Tgrandeur *g = grandeurs[cNpoints]; g != nullptr) {
+        g->valCourante = n;
+        g->IncertCourante = 0;
+    }
+}
+
 void remplitNaN(const PVecteur &v, int debut, int fin)
 {
     if (!v)
@@ -337,6 +347,7 @@ void Tpage::affecteConstParam()
         g.valCourante = ValeurConst[i];
         g.IncertCourante = IncertConst[i];
     }
+    chargeNombrePoints(Fnmes);
     for (int k = 1; k <= NbreParam; ++k) {
         Tgrandeur *p = Parametres[k];
         if (p == nullptr)
@@ -361,6 +372,7 @@ void Tpage::affecteVariableP(bool lisse)
     }
     NmesCourant = Fnmes;
     NbreFFTCourant = NbreFFT;
+    chargeNombrePoints(Fnmes);
 }
 
 double Tpage::ValeurParametre(CodeGrandeur i) const
