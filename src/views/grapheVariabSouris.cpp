@@ -379,6 +379,28 @@ void TgrapheVariab::placeReticule(QPointF P)
     c.Repaint();
 }
 
+void TgrapheVariab::placeReticuleModele(QPointF P)
+{
+    if (CurseurOsc == nullptr)
+        return;
+    const int k = CourbeValeurModele();
+    if (k < 0)
+        return;
+    const TindiceMonde m = courbes[std::size_t(k)]->iMondeC;
+    if (m < 1 || m > mondeMax || !monde[m].defini)
+        return;
+    double x, y;
+    MondeRT(P, m, x, y);
+    const std::optional<double> modele = ValeurCourbeEn(k, x, y);
+    if (!modele)
+        return;
+    TcurseurDonnees &c = *CurseurOsc;
+    c.mondeC = m;
+    c.isData = false;
+    WindowRT(x, *modele, m, c.Pc);
+    c.Repaint();
+}
+
 // --- move
 
 void TgrapheVariab::PaintBoxMouseMove(const TsourisGraphe &e, TBorneShape *)
@@ -473,7 +495,7 @@ void TgrapheVariab::PaintBoxMouseMove(const TsourisGraphe &e, TBorneShape *)
         break;
     case curReticuleModele:
         SetReticuleModele(OrigineP);
-        placeReticule(OrigineP);
+        placeReticuleModele(OrigineP);
         break;
     default:
         break;

@@ -196,6 +196,9 @@ private:
     void lacheBorne();
     void basculePointVecteur();
     void placeReticule(QPointF P);
+    // The model crosshair at the abscissa of P, on the model's value there: its lines and
+    // its readout show what the space bar marks. Where the model has no value it stays.
+    void placeReticuleModele(QPointF P);
     void deplaceReticuleDonnees(QPointF P);
     bool borneVerticale(int modele) const;
     void pasEquivalence(int key, bool ajoute);
