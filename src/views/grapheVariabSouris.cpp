@@ -228,6 +228,7 @@ void TgrapheVariab::ChoixCurseurClick(int tag)
         c.isData = true;
         c.Accroche();
         c.isData = false;
+        abscisseReticuleModele_.reset(); // on the curve's point, until the mouse moves it
         Repaint();
         break;
     }
@@ -381,24 +382,39 @@ void TgrapheVariab::placeReticule(QPointF P)
 
 void TgrapheVariab::placeReticuleModele(QPointF P)
 {
-    if (CurseurOsc == nullptr)
-        return;
     const int k = CourbeValeurModele();
-    if (k < 0)
+    if (CurseurOsc == nullptr || k < 0)
         return;
     const TindiceMonde m = courbes[std::size_t(k)]->iMondeC;
     if (m < 1 || m > mondeMax || !monde[m].defini)
         return;
     double x, y;
     MondeRT(P, m, x, y);
-    const std::optional<double> modele = ValeurCourbeEn(k, x, y);
+    if (metReticuleModele(k, x, y))
+        abscisseReticuleModele_ = x;
+}
+
+bool TgrapheVariab::metReticuleModele(int k, double x, double proche)
+{
+    if (CurseurOsc == nullptr || k < 0 || k >= int(courbes.size()))
+        return false;
+    const TindiceMonde m = courbes[std::size_t(k)]->iMondeC;
+    if (m < 1 || m > mondeMax || !monde[m].defini)
+        return false;
+    const std::optional<double> modele = ValeurCourbeEn(k, x, proche);
     if (!modele)
-        return;
+        return false;
     TcurseurDonnees &c = *CurseurOsc;
+    QPointF P;
+    WindowRT(x, *modele, m, P);
+    // Repainted only when it moves: a paint's end places it again.
+    const bool deplace = c.mondeC != m || c.isData || std::fabs(P.x() - c.Pc.x()) + std::fabs(P.y() - c.Pc.y()) > 0.5;
     c.mondeC = m;
     c.isData = false;
-    WindowRT(x, *modele, m, c.Pc);
-    c.Repaint();
+    c.Pc = P;
+    if (deplace)
+        c.Repaint();
+    return true;
 }
 
 // --- move

@@ -271,7 +271,27 @@ TEST_F(GrapheEcran, EveryCrosshairShowsWhatTheSpaceBarMarks)
         }
         QTest::keyClick(fenetre->PanelCentral, Qt::Key_Escape);
     }
-    GrapheVariab->EquivalencesPage(1)->clear();
+    // A new scale under the model crosshair: it comes back onto the model's value at the
+    // abscissa the mouse left it at, which the space bar marks.
+    fenetre->CurseurMenu->aboutToShow();
+    onglet().ReticuleModeleItem->trigger();
+    QTest::mouseMove(fenetre->PaintBox1, souris[4].first.toPoint());
+    TcurseurDonnees &c = *GrapheVariab->CurseurOsc;
+    c.MajTextes();
+    const double x = c.xr;
+    fenetre->ZoomArrBtn->click();
+    fenetre->PaintBox1->grab(); // the new scale; the crosshair placed again asks a repaint
+    ecran(QStringLiteral("reticule_modele_zoom_arriere"));
+    ASSERT_EQ(GrapheVariab->curseur, curReticuleModele);
+    c.MajTextes();
+    EXPECT_NEAR(c.xr, x, 1e-9);
+    EXPECT_NEAR(c.yr, modele(x), 1e-6 * E);
+    auto &marques = *GrapheVariab->EquivalencesPage(1);
+    marques.clear();
+    QTest::keyClick(fenetre->PanelCentral, Qt::Key_Space);
+    ASSERT_EQ(marques.size(), 1u);
+    EXPECT_EQ(c.texteY(), GrapheVariab->monde[1].Axe->formatValeurEtUnite(marques.back()->phe));
+    marques.clear();
 }
 
 } // namespace
