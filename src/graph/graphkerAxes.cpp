@@ -615,6 +615,10 @@ void TgrapheMes::TraceTitreAxeY(Tgrandeur *g, TindiceMonde m, int indexCourbe)
     Tmonde &w = monde[m];
     if (!g || estTexte(g) || w.TitreAxe.contains(g->nom))
         return;
+    // Past the right axis, a world is graduated only in stacked bands: elsewhere its quantity
+    // has no axis, and a title in the left column would read the left axis's ticks as its own.
+    if (m > 2 && !OptionGraphe.contient(OgAnalyseurLogique))
+        return;
     if (indexCourbe >= 0 && indexCourbe < int(courbes.size()))
         ReglagesGraphe.CouleurTexte = courbes[std::size_t(indexCourbe)]->Couleur;
     const bool residu = m == 1 && !courbes.empty() && courbes.front()->trace == TsetTrace{trResidus};

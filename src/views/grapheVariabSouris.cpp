@@ -228,6 +228,7 @@ void TgrapheVariab::ChoixCurseurClick(int tag)
         c.isData = true;
         c.Accroche();
         c.isData = false;
+        abscisseReticuleModele_.reset(); // on the curve's point, until the mouse moves it
         Repaint();
         break;
     }
@@ -379,6 +380,43 @@ void TgrapheVariab::placeReticule(QPointF P)
     c.Repaint();
 }
 
+void TgrapheVariab::placeReticuleModele(QPointF P)
+{
+    const int k = CourbeValeurModele();
+    if (CurseurOsc == nullptr || k < 0)
+        return;
+    const TindiceMonde m = courbes[std::size_t(k)]->iMondeC;
+    if (m < 1 || m > mondeMax || !monde[m].defini)
+        return;
+    double x, y;
+    MondeRT(P, m, x, y);
+    if (metReticuleModele(k, x, y))
+        abscisseReticuleModele_ = x;
+}
+
+bool TgrapheVariab::metReticuleModele(int k, double x, double proche)
+{
+    if (CurseurOsc == nullptr || k < 0 || k >= int(courbes.size()))
+        return false;
+    const TindiceMonde m = courbes[std::size_t(k)]->iMondeC;
+    if (m < 1 || m > mondeMax || !monde[m].defini)
+        return false;
+    const std::optional<double> modele = ValeurCourbeEn(k, x, proche);
+    if (!modele)
+        return false;
+    TcurseurDonnees &c = *CurseurOsc;
+    QPointF P;
+    WindowRT(x, *modele, m, P);
+    // Repainted only when it moves: a paint's end places it again.
+    const bool deplace = c.mondeC != m || c.isData || std::fabs(P.x() - c.Pc.x()) + std::fabs(P.y() - c.Pc.y()) > 0.5;
+    c.mondeC = m;
+    c.isData = false;
+    c.Pc = P;
+    if (deplace)
+        c.Repaint();
+    return true;
+}
+
 // --- move
 
 void TgrapheVariab::PaintBoxMouseMove(const TsourisGraphe &e, TBorneShape *)
@@ -473,7 +511,7 @@ void TgrapheVariab::PaintBoxMouseMove(const TsourisGraphe &e, TBorneShape *)
         break;
     case curReticuleModele:
         SetReticuleModele(OrigineP);
-        placeReticule(OrigineP);
+        placeReticuleModele(OrigineP);
         break;
     default:
         break;

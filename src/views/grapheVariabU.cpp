@@ -219,6 +219,15 @@ void TgrapheVariab::finPeinture()
         CurseurOsc->indexCourbe = i;
         if (i >= 0)
             CurseurOsc->mondeC = courbes[std::size_t(i)]->iMondeC;
+        // On a new scale or model, back onto the model's value where the mouse left it.
+        if (abscisseReticuleModele_ && grapheOK) {
+            const int k = CourbeValeurModele();
+            double x, y;
+            if (k >= 0 && CurseurOsc->mondeC >= 1 && CurseurOsc->mondeC <= mondeMax) {
+                MondeRT(CurseurOsc->Pc, CurseurOsc->mondeC, x, y);
+                metReticuleModele(k, *abscisseReticuleModele_, y);
+            }
+        }
     }
 }
 

@@ -171,6 +171,9 @@ public:
     void TitreAnimation(bool avec);
 
 private:
+    // Where the mouse left the model crosshair: a new scale or a new fit brings it back
+    // onto the model's value at that abscissa.
+    std::optional<double> abscisseReticuleModele_;
     // --- the steps of PaintBoxPaint
     void refaitCourbes();                          // the curves again after what changed
     void noteTempsPage(const Tpage *page);         // its time range for the default axes
@@ -196,6 +199,12 @@ private:
     void lacheBorne();
     void basculePointVecteur();
     void placeReticule(QPointF P);
+    // The model crosshair at the abscissa of P, on the model's value there: its lines and
+    // its readout show what the space bar marks. Where the model has no value it stays.
+    void placeReticuleModele(QPointF P);
+    // The model crosshair on curve k's value at x (of its values there, the nearest to
+    // proche); false, and nothing moved, where it has none.
+    bool metReticuleModele(int k, double x, double proche);
     void deplaceReticuleDonnees(QPointF P);
     bool borneVerticale(int modele) const;
     void pasEquivalence(int key, bool ajoute);

@@ -375,10 +375,12 @@ void TFGrapheFFT::TraceSpectreP(TAlphaColor couleur, int p, TindiceMonde w, Code
     const bool unePeriode = page.FFTunePeriode;
     if (enveloppe)
         TraceEnveloppe(couleur, p, w, code, a1, !unePeriode);
-    if (!avecEnveloppe || unePeriode)
-        CherchePics(N2, code, page);
-    else if (!enveloppe) // too many points for the envelope: neither it nor the labels
+    if (avecEnveloppe && !enveloppe) // too many points for the envelope: neither it nor the labels
         listePic.Clear();
+    else
+        CherchePics(N2, code, page);
+    if (enveloppe && !unePeriode)
+        PicsSurEnveloppe();
     // Every page drawn keeps its peaks, those of its last quantity: superposed pages show
     // the current one's, whichever it becomes.
     raiesPages_[p] = {listePic, w};
@@ -537,10 +539,42 @@ void TFGrapheFFT::TraceEnveloppe(TAlphaColor couleur, int p, TindiceMonde w, Cod
     while (!(i > demi / 64 || e[std::size_t(i)] > e[std::size_t(i - 1)] || e[std::size_t(i)] < a1))
         ++i;
     c->DebutC = i;
-    if (!pics)
+    // Its maxima are mostly the lobes of the window beside each line: the lines are sought
+    // on the spectrum, and their labels then read the envelope.
+    if (pics) {
+        enveloppeF_ = freq;
+        enveloppeA_ = E;
+    }
+}
+
+// Each line of the list moves to the top of the envelope's lobe it stands in, within one
+// bin, where its frequency and height are read finer than on the bins; the strongest first.
+void TFGrapheFFT::PicsSurEnveloppe()
+{
+    const TVecteurPartage freq = std::exchange(enveloppeF_, nullptr), E = std::exchange(enveloppeA_, nullptr);
+    if (!freq || !E || !F_ || F_->size() < 2 || freq->size() < 2)
         return;
-    // The peaks of the envelope, by the rule of the lines' peaks.
-    RemplitPics(e, *freq, demi, code);
+    const TVecteur &f = *freq, &e = *E;
+    const double bin = (*F_)[1] - (*F_)[0], pas = f[1] - f[0];
+    if (!(bin > 0) || !(pas > 0))
+        return;
+    const auto dernier = std::ptrdiff_t(std::min(f.size(), e.size())) - 1;
+    const auto ecart = std::ptrdiff_t(std::ceil(bin / pas));
+    for (int n = 0; n < listePic.Nbre; ++n) {
+        Tpic &pic = listePic.pics[std::size_t(n)];
+        const auto i0 = std::clamp<std::ptrdiff_t>(std::lround((pic.valeurF - f[0]) / pas), 0, dernier);
+        const std::ptrdiff_t bas = std::max<std::ptrdiff_t>(i0 - ecart, 0), haut = std::min(i0 + ecart, dernier);
+        std::ptrdiff_t i = i0;
+        // Uphill from the line's bin, never over a dip into a neighbour's lobe.
+        while (i < haut && e[std::size_t(i + 1)] > e[std::size_t(i)])
+            ++i;
+        while (i > bas && e[std::size_t(i - 1)] > e[std::size_t(i)])
+            --i;
+        if (std::isfinite(e[std::size_t(i)])) {
+            pic.valeurF = f[std::size_t(i)];
+            pic.valeurH = e[std::size_t(i)];
+        }
+    }
     listePic.Tri();
 }
 

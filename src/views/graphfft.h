@@ -145,8 +145,9 @@ private:
     void RemplitPics(const TVecteur &A, const TVecteur &F, int N2, CodeGrandeur code);
     void RemplitRaiesPeriode(const TVecteur &A, const TVecteur &F, int N2, CodeGrandeur code);
     const TVecteur &PeriodeSansFenetre(CodeGrandeur code, TVecteur &amp) const;
-    // The envelope of page p's spectrum; its peaks become the list when pics.
+    // The envelope of page p's spectrum; kept for the labels of its lines when pics.
     void TraceEnveloppe(TAlphaColor couleur, int p, TindiceMonde w, CodeGrandeur code, double a1, bool pics);
+    void PicsSurEnveloppe();
     void TraceTemps(TAlphaColor couleur, int p, TindiceMonde w, CodeGrandeur code);
     void TraceSonagramme();
     void AfficheRaies();
@@ -163,6 +164,8 @@ private:
 
     // The copies of the spectrum being drawn (N2 + 1 values).
     TVecteurPartage A_, F_;
+    // The envelope just drawn, whose lobes the lines' labels climb to (TraceEnveloppe).
+    TVecteurPartage enveloppeF_, enveloppeA_;
     TVecteurPartage freqSon_; // the sonagram's frequency axis
     double fMax_ = 0;
     float decalage_ = 0;

@@ -4,6 +4,7 @@
 // tab, the invitation to open a document only while none is open.
 #include "modeles_fixture.h"
 
+#include "graph/graphkerCurseur.h"
 #include "graph/graphkerEquivalence.h"
 #include "modelling/curModeleU.h"
 #include "numerics/affichenombre.h"
@@ -204,6 +205,93 @@ TEST_F(GrapheEcran, TheModelCrosshairMarksTheModelsValueWhereverTheMouseIs)
     capture(CurseurModeleDlg, QStringLiteral("reticule_modele_valeurs"));
     ecran(QStringLiteral("reticule_modele_marques"));
     CurseurModeleDlg->close();
+}
+
+// Whichever crosshair of the tool menu the space bar marks with, what it shows where the mouse
+// leaves it is what the space bar marks: the free crosshair the mouse's point, the model
+// crosshair the model's value at the mouse's abscissa, on the curve as far below or above
+// it; its horizontal line stands at that value.
+TEST_F(GrapheEcran, EveryCrosshairShowsWhatTheSpaceBarMarks)
+{
+    ouvreExemple(QStringLiteral("ChargeRC.mw3"));
+    QTest::mouseClick(fenetre->AjusteBtn, Qt::LeftButton);
+    ASSERT_TRUE(PageCourante()->ParamAjustes);
+    double E = NAN, tau = NAN;
+    for (int i = 1; i <= NbreParam; ++i) {
+        const double v = PageCourante()->ValeurParam[std::size_t(i)];
+        (Parametres[std::size_t(i)]->nom == QStringLiteral("E") ? E : tau) = v;
+    }
+    ASSERT_TRUE(std::isfinite(E) && std::isfinite(tau));
+    const auto modele = [&](double t) { return E * (1 - std::exp(-t / tau)); };
+    const QRectF zone = GrapheVariab->LimiteCourbe;
+    std::vector<std::pair<QPointF, const char *>> souris;
+    for (const double t : {0.7, 2.0, 3.3}) {
+        QPointF P;
+        GrapheVariab->WindowXY(t, modele(t), 1, P);
+        souris.push_back({P, "on the curve"});
+        souris.push_back({{P.x(), zone.bottom() - 10}, "far below"});
+        souris.push_back({{P.x(), zone.top() + 10}, "far above"});
+    }
+    struct Toutil
+    {
+        QAction *item;
+        Tcurseur outil;
+        const char *nom;
+    };
+    const Toutil outils[] = {{onglet().ReticuleItem, curReticule, "free"},
+                             {onglet().ReticuleModeleItem, curReticuleModele, "model"}};
+    for (const Toutil &o : outils) {
+        fenetre->CurseurMenu->aboutToShow();
+        o.item->trigger();
+        ASSERT_EQ(GrapheVariab->curseur, o.outil) << o.nom;
+        for (const auto &[P, ou] : souris) {
+            SCOPED_TRACE(std::string(o.nom) + " crosshair, " + ou + " at x = " + std::to_string(P.x()));
+            auto &marques = *GrapheVariab->EquivalencesPage(1);
+            marques.clear();
+            QTest::mouseMove(fenetre->PaintBox1, P.toPoint());
+            if (o.outil == curReticuleModele && P == souris[4].first)
+                ecran(QStringLiteral("reticule_modele_souris_loin"));
+            TcurseurDonnees &c = *GrapheVariab->CurseurOsc;
+            c.MajTextes();
+            const QString lu = c.texteX() + QStringLiteral(" ; ") + c.texteY();
+            const QPointF ligne = c.Pc;
+            QTest::keyClick(fenetre->PanelCentral, Qt::Key_Space);
+            ASSERT_EQ(marques.size(), 1u);
+            const Tequivalence &e = *marques.back();
+            const QString marque = GrapheVariab->monde[0].Axe->formatValeurEtUnite(e.ve) + QStringLiteral(" ; ") +
+                                   GrapheVariab->monde[e.mondepH].Axe->formatValeurEtUnite(e.phe);
+            EXPECT_EQ(lu, marque);
+            if (o.outil == curReticuleModele) {
+                EXPECT_NEAR(e.phe, modele(e.ve), 1e-9 * E) << e.ve;
+                QPointF surModele;
+                GrapheVariab->WindowRT(e.ve, modele(e.ve), e.mondepH, surModele);
+                EXPECT_NEAR(ligne.y(), surModele.y(), 0.5);
+                EXPECT_NEAR(ligne.x(), P.x(), 8); // the abscissa the mouse chose
+            }
+        }
+        QTest::keyClick(fenetre->PanelCentral, Qt::Key_Escape);
+    }
+    // A new scale under the model crosshair: it comes back onto the model's value at the
+    // abscissa the mouse left it at, which the space bar marks.
+    fenetre->CurseurMenu->aboutToShow();
+    onglet().ReticuleModeleItem->trigger();
+    QTest::mouseMove(fenetre->PaintBox1, souris[4].first.toPoint());
+    TcurseurDonnees &c = *GrapheVariab->CurseurOsc;
+    c.MajTextes();
+    const double x = c.xr;
+    fenetre->ZoomArrBtn->click();
+    fenetre->PaintBox1->grab(); // the new scale; the crosshair placed again asks a repaint
+    ecran(QStringLiteral("reticule_modele_zoom_arriere"));
+    ASSERT_EQ(GrapheVariab->curseur, curReticuleModele);
+    c.MajTextes();
+    EXPECT_NEAR(c.xr, x, 1e-9);
+    EXPECT_NEAR(c.yr, modele(x), 1e-6 * E);
+    auto &marques = *GrapheVariab->EquivalencesPage(1);
+    marques.clear();
+    QTest::keyClick(fenetre->PanelCentral, Qt::Key_Space);
+    ASSERT_EQ(marques.size(), 1u);
+    EXPECT_EQ(c.texteY(), GrapheVariab->monde[1].Axe->formatValeurEtUnite(marques.back()->phe));
+    marques.clear();
 }
 
 } // namespace

@@ -510,3 +510,69 @@ TEST_F(DialogueCoordonnees, LeCommentaireDeLaPageEstEntier)
     d.reject();
 }
 } // namespace
+
+// Every ordinate placement the dialog offers, for W in mJ beside m in g: its title stands by
+// the axis that reads its values, the left one, the right one, or its band of separated
+// curves; drawn on no axis of its own ("sans"), it names no axis, and the left axis keeps m's
+// title alone.
+TEST_F(DialogueCoordonnees, ChaqueTitreDOrdonneeNommeLAxeQuiLeGradue)
+{
+    document({"t:s", "m:g", "W:mJ"});
+    enum Tplace { gauche, droite, sans, bande };
+    struct Tcas
+    {
+        const char *nom;
+        int placeM, placeW; // MondeCB's index for each coordinate
+        bool separees;
+        Tplace attenduM, attenduW;
+    };
+    const Tcas cas[] = {
+        {"W on the left", 0, 0, false, gauche, gauche},
+        {"W on the right", 0, 1, false, gauche, droite},
+        {"W without an axis", 0, 2, false, gauche, sans},
+        {"m on the right, W without an axis", 1, 2, false, droite, sans},
+        {"both without an axis", 2, 2, false, sans, sans},
+        {"separated curves", 0, 0, true, bande, bande},
+    };
+    for (const Tcas &c : cas) {
+        SCOPED_TRACE(c.nom);
+        coordonnee(1, "t", "m");
+        coordonnee(2, "t", "W");
+        TFcoordonneesPhys &d = ouvre();
+        d.AnalyseurCB->setChecked(c.separees);
+        d.SuperPagesCB->setChecked(false);
+        if (!c.separees) {
+            onglet(d, 0);
+            d.MondeCB->setCurrentIndex(c.placeM);
+            onglet(d, 1);
+            d.MondeCB->setCurrentIndex(c.placeW);
+        }
+        d.apply();
+        peint();
+        const TgrapheMes &g = graphe();
+        for (const auto &[nom, attendu] : {std::pair{QStringLiteral("m"), c.attenduM}, {QStringLiteral("W"), c.attenduW}}) {
+            std::vector<const TtitreY *> titres;
+            for (const TtitreY &t : g.TitreY)
+                if (t.tag >= 0 && t.tag < int(g.courbes.size()) && g.courbes[std::size_t(t.tag)]->varY->nom == nom)
+                    titres.push_back(&t);
+            if (attendu == sans) {
+                EXPECT_TRUE(titres.empty()) << nom.toStdString() << " named by " << titres.front()->texte.toStdString();
+                continue;
+            }
+            ASSERT_EQ(titres.size(), 1u) << nom.toStdString();
+            const TtitreY &t = *titres.front();
+            const int monde = g.courbes[std::size_t(t.tag)]->iMondeC;
+            EXPECT_EQ(t.monde, monde) << nom.toStdString();
+            if (attendu == droite)
+                EXPECT_GT(t.Position.x(), g.LimiteCourbe.right()) << nom.toStdString();
+            else
+                EXPECT_LT(t.Position.x(), g.LimiteCourbe.left()) << nom.toStdString();
+            if (attendu == bande) {
+                EXPECT_LE(t.Position.y(), g.monde[monde].courbeBottom + 0.5) << nom.toStdString();
+                EXPECT_GE(t.Position.y() - t.Width, g.monde[monde].courbeTop - 0.5) << nom.toStdString();
+            }
+        }
+        if (std::string_view(c.nom) == "W without an axis")
+            capture(fenetre->PaintBox1, QStringLiteral("coordonnees_titre_sans_axe"));
+    }
+}

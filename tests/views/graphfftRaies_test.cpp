@@ -148,3 +148,67 @@ TEST_F(RaiesFourier, OverOnePeriodOnlyTheHarmonicsOfTheSignalAreLabelled)
         }
     }
 }
+
+// The envelope draws each line with the lobes of its window, every lobe a maximum of the
+// curve: the labels are the lines of the signal, never a lobe, whatever the window, the scale,
+// on one page or on superposed pages, together or separated, as many labels asked as may be.
+TEST_F(RaiesFourier, OnTheEnvelopeEveryLabelIsALineOfTheSignal)
+{
+    // Each page's lines {amplitude, frequency}, between the bins of 1024 rows at 1024 Hz (no
+    // whole count of periods), one 11.8 Hz from a line ten times taller.
+    const std::vector<std::vector<std::pair<double, double>>> signaux{
+        {{1, 50.3}, {0.3, 150.9}},
+        {{1, 80.6}, {0.2, 241.8}, {0.1, 92.4}},
+    };
+    const std::vector<std::pair<int, const char *>> fenetres{
+        {0, "rectangle"}, {1, "Hamming"}, {2, "flat top"}, {3, "Blackman"}, {4, "adjusted rectangle"}};
+    for (const int nbPages : {1, 2})
+        for (const bool separees : {false, true}) {
+            if (nbPages == 1 && separees)
+                continue;
+            fenetre->FermeDocument();
+            grandeursSignal({u"y"_s});
+            for (int p = 0; p < nbPages; ++p)
+                pageSignal(RangsRaies, FeRaies, {sommeSinus(signaux[std::size_t(p)])});
+            nouvelles();
+            f->enveloppeSpectre = true;
+            G().superposePage = nbPages > 1;
+            if (separees)
+                G().OptionGraphe.inclut(OgAnalyseurLogique);
+            else
+                G().OptionGraphe.exclut(OgAnalyseurLogique);
+            for (const auto &[item, nomFenetre] : fenetres) {
+                f->FenetreItems[std::size_t(item)]->trigger();
+                for (const bool decibels : {false, true})
+                    for (int p = nbPages; p >= 1; --p) {
+                        SCOPED_TRACE(std::string(nomFenetre) + (decibels ? ", in dB" : ", in amplitude") + ", page "
+                                     + std::to_string(p) + " of " + std::to_string(nbPages)
+                                     + (separees ? ", separated" : ""));
+                        pageCourante = p;
+                        fenetre->WMMesMaj(TtypeMaj::PageCourante);
+                        trace({"", {}, 0.02f, 1e-6, {}, {}}, decibels);
+                        f->AffecteNbreRaies(10);
+                        f->majRaiesAfaire = true;
+                        peint();
+                        const auto &raies = signaux[std::size_t(p - 1)];
+                        std::vector<int> vues(raies.size(), 0);
+                        for (const QString &t : textes()) {
+                            const double v = frequenceEtiquette(t);
+                            const auto r = std::find_if(raies.begin(), raies.end(), [v](const auto &l) {
+                                return std::fabs(l.second - v) <= 1;
+                            });
+                            if (r == raies.end())
+                                ADD_FAILURE() << t.toStdString() << " is no line of the signal";
+                            else
+                                ++vues[std::size_t(r - raies.begin())];
+                        }
+                        for (std::size_t i = 0; i < raies.size(); ++i)
+                            EXPECT_EQ(vues[i], 1) << raies[i].second << " Hz";
+                        if (item == 1 && p == 1 && nbPages == 2)
+                            capture(fenetre->FourierPanel, u"fourier_enveloppe_raies%1%2"_s.arg(
+                                                               separees ? u"_separees"_s : QString(),
+                                                               decibels ? u"_dB"_s : QString()));
+                    }
+            }
+        }
+}

@@ -110,3 +110,16 @@ inline std::vector<const TdessinText *> etiquettes(const TgrapheMes &g)
             l.push_back(t.get());
     return l;
 }
+
+// The frequency a line label shows ("441,0 Hz", "1,323 kHz"), in hertz.
+inline double frequenceEtiquette(const QString &texte)
+{
+    const QStringList morceaux = texte.split(u' ');
+    if (morceaux.size() != 2)
+        return std::nan("");
+    bool ok = false;
+    const double valeur = QString(morceaux[0]).replace(u',', u'.').toDouble(&ok);
+    const QString unite = morceaux[1];
+    const double prefixe = unite == u"kHz" ? 1e3 : unite == u"Hz" ? 1 : std::nan("");
+    return ok ? valeur * prefixe : std::nan("");
+}
