@@ -346,7 +346,7 @@ QString exposantSimple(const QString &affiche)
 }
 
 // A text as the CSV export writes it (no formula for a spreadsheet), in one TAB-separated cell.
-QString celluleTexte(const QString &texte) { return CelluleTabulee(CelluleNeutre(texte)); }
+QString celluleTexte(const QString &texte) { return CelluleTexteTabulee(texte); }
 
 // A value as the copy of the table writes it: what the cell shows, in a form the program's
 // paste and a spreadsheet read back to that value. Dates and times with '/' and ':';

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -36,15 +37,36 @@ QString reduitNom(QStringView mot)
 }
 
 // The text of t from its first character after a '(' at position k to the matching ')':
-// false when none closes it or a '(' opens inside.
+// false when none closes it.
 bool entreParentheses(QStringView t, qsizetype k, QStringView &dedans, qsizetype &apres)
 {
-    const qsizetype ferme = t.indexOf(u')', k);
-    if (ferme < 0 || t.sliced(k, ferme - k).contains(u'('))
+    const qsizetype ferme = ParentheseFermante(t, k - 1);
+    if (ferme < 0)
         return false;
     dedans = t.sliced(k, ferme - k).trimmed();
     apres = ferme + 1;
     return true;
+}
+
+// The characters of a spreadsheet's numbers that no ASCII text reads: the minus sign U+2212,
+// and the no-break spaces between groups of digits (U+00A0, U+202F).
+constexpr char16_t Moins = 0x2212;
+bool espaceChiffres(QChar c) { return c.unicode() == 0x00A0 || c.unicode() == 0x202F; }
+
+// The cell with those characters in ASCII: the minus sign a hyphen, the spaces between two
+// digits dropped ("1\u00A0234,5" reads 1234,5); other spaces stay.
+QString sansTypographie(QStringView champ)
+{
+    QString r;
+    r.reserve(champ.size());
+    for (qsizetype i = 0; i < champ.size(); ++i) {
+        const QChar c = champ[i];
+        if (c.unicode() == Moins)
+            r += u'-';
+        else if (!(espaceChiffres(c) && !r.isEmpty() && chiffre(r.back()) && i + 1 < champ.size() && chiffre(champ[i + 1])))
+            r += c;
+    }
+    return r;
 }
 
 bool motNaN(QStringView champ) { return champ.trimmed().compare(u"NAN", Qt::CaseInsensitive) == 0; }
@@ -54,12 +76,13 @@ bool motNaN(QStringView champ) { return champ.trimmed().compare(u"NAN", Qt::Case
 bool LigneNombre(QStringView ligne, bool pur)
 {
     // A digit makes the number: "E" or "e" alone is a name (an energy), not an exponent,
-    // and so is "E1": an exponent follows the digits of its own cell.
+    // and so is "E1": an exponent follows the digits of its own cell. A spreadsheet's minus
+    // sign and its spaces between digits are the number's too.
     bool nombre = false;
     bool chiffreCellule = false;
     QChar precedent;
     for (QChar c : ligne) {
-        const std::uint8_t k = ClasseCaractere(c);
+        const std::uint8_t k = c.unicode() == Moins || (espaceChiffres(c) && chiffre(precedent)) ? std::uint8_t(cNombre) : ClasseCaractere(c);
         if ((c == u'E' || c == u'e') && !chiffreCellule)
             return false;
         if (k & cNombre) {
@@ -85,6 +108,18 @@ bool LigneExe(QStringView ligne)
     return ligne.size() >= 5 && ligne.last(4).compare(u".EXE", Qt::CaseInsensitive) == 0;
 }
 
+qsizetype ParentheseFermante(QStringView t, qsizetype ouvre)
+{
+    int profondeur = 0;
+    for (qsizetype k = ouvre; k >= 0 && k < t.size(); ++k) {
+        if (t[k] == u'(')
+            ++profondeur;
+        else if (t[k] == u')' && --profondeur == 0)
+            return k;
+    }
+    return -1;
+}
+
 QString IncertitudeTitre(QStringView titre, QString *unite)
 {
     titre = titre.trimmed();
@@ -92,7 +127,7 @@ QString IncertitudeTitre(QStringView titre, QString *unite)
         return {};
     QStringView t = titre.sliced(1).trimmed(), x, u;
     qsizetype apres = 0;
-    if (!t.startsWith(u'(') || !entreParentheses(t, 1, x, apres) || x.isEmpty() || x.contains(u' '))
+    if (!t.startsWith(u'(') || !entreParentheses(t, 1, x, apres) || x.isEmpty() || x.contains(u' ') || x.contains(u'('))
         return {};
     t = t.sliced(apres).trimmed();
     if (!t.isEmpty() && (!t.startsWith(u'(') || !entreParentheses(t, 1, u, apres) || !t.sliced(apres).trimmed().isEmpty()))
@@ -154,6 +189,9 @@ Tcellule LitCellule(QStringView champ)
 {
     if (double x; nombreSimple(champ, x))
         return {x, false, Tcase::nombre};
+    if (std::any_of(champ.begin(), champ.end(), [](QChar c) { return c.unicode() == Moins || espaceChiffres(c); }))
+        if (const QString ascii = sansTypographie(champ); ascii != champ)
+            return LitCellule(ascii);
     std::array<char, 128> t;
     int n = 0;
     bool contenu = false, barre = false, deuxPoints = false;

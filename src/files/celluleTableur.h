@@ -46,6 +46,9 @@ QString MotMeteo(QStringView mot, bool *connu = nullptr);
 QString UniteMeteo(const QString &abrege);
 
 // --- titles
+// The position of the ')' that closes the '(' at position ouvre of t, parentheses inside
+// counted ("J/(kg.K)"); -1 when none closes it.
+qsizetype ParentheseFermante(QStringView t, qsizetype ouvre);
 // A column's title "u(X)", or "u(X) (unit)", as the copy of the table heads the
 // uncertainties of X (blanks allowed around each part): X, and the unit (empty without one)
 // in *unite; empty for any other title. Whether the column is X's uncertainties or a

@@ -47,7 +47,7 @@ public:
     // A text value as one cell: a text that a spreadsheet or a reader would take for a
     // formula or a value ("=A1", "007", "12/03/2024", "NaN") begins with an apostrophe
     // (CelluleNeutre).
-    QString valeurTexte(const QString &t) const { return champ(CelluleNeutre(t)); }
+    QString valeurTexte(const QString &t) const { return csv_ ? champ(CelluleNeutre(t)) : CelluleTexteTabulee(t); }
 
     // A name, a unit or a meaning as one cell; in a CSV file, an apostrophe before one that
     // a spreadsheet would take for a formula (=, +, -, @, TAB or CR first).

@@ -47,6 +47,42 @@ constexpr std::array<bool, 256> caracteresNumeriques = [] {
     return t;
 }();
 
+// The length of the character at c that a French spreadsheet writes in a number: a no-break
+// or thin no-break space between groups of digits (U+00A0, U+202F), the minus sign U+2212;
+// 0 for any other.
+int octetsTypographiques(QByteArrayView c)
+{
+    if (c.size() >= 2 && c[0] == '\xC2' && c[1] == '\xA0')
+        return 2;
+    if (c.size() >= 3 && c[0] == '\xE2' && ((c[1] == '\x80' && c[2] == '\xAF') || (c[1] == '\x88' && c[2] == '\x92')))
+        return 3;
+    return 0;
+}
+
+// A number written so ("1\u00A0234,5", "\u22123,2") into t in ASCII: the spaces between digits
+// dropped, the minus sign a hyphen. False for a text with any other character beyond ASCII,
+// or a space that parts no digits.
+bool nombreTypographique(QByteArrayView texte, std::string &t)
+{
+    t.clear();
+    for (qsizetype i = 0; i < texte.size();) {
+        const int n = octetsTypographiques(texte.sliced(i));
+        if (n == 0) {
+            if (static_cast<unsigned char>(texte[i]) >= 0x80)
+                return false;
+            t += texte[i++];
+            continue;
+        }
+        const bool moins = texte[i + n - 1] == '\x92';
+        i += n;
+        if (moins)
+            t += '-';
+        else if (t.empty() || t.back() < '0' || t.back() > '9' || i >= texte.size() || texte[i] < '0' || texte[i] > '9')
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 // --- cells
@@ -60,9 +96,13 @@ bool MotNumerique(QByteArrayView c)
 
 bool ChampNumerique(QByteArrayView c)
 {
-    for (char b : c)
-        if (!caracteresNumeriques[static_cast<unsigned char>(b)])
-            return MotNumerique(c);
+    for (qsizetype i = 0; i < c.size(); ++i)
+        if (!caracteresNumeriques[static_cast<unsigned char>(c[i])]) {
+            const int n = octetsTypographiques(c.sliced(i));
+            if (n == 0)
+                return MotNumerique(c);
+            i += n - 1;
+        }
     return true;
 }
 
@@ -690,7 +730,11 @@ std::vector<QByteArrayView> DecoupeSeparateur(QByteArrayView ligne, char separat
 
 bool LitReelCSV(QByteArrayView texte, double &x)
 {
-    return saisienombre::lireReel(texte.data(), texte.data() + texte.size(), x);
+    if (saisienombre::lireReel(texte.data(), texte.data() + texte.size(), x))
+        return true;
+    thread_local std::string ascii;
+    return std::any_of(texte.begin(), texte.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })
+           && nombreTypographique(texte, ascii) && saisienombre::lireReel(ascii.data(), ascii.data() + ascii.size(), x);
 }
 
 double ReelCSV(QByteArrayView texte)

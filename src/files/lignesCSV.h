@@ -16,13 +16,15 @@ inline constexpr int MaxChampsCSV = 127;
 
 // --- cells
 // Every byte of the field is one a number, a date or a time is written with (digits, signs,
-// separators, the exponent letters), or the field is a missing value's word.
+// separators, the exponent letters, the no-break spaces and minus sign of a spreadsheet's
+// numbers), or the field is a missing value's word.
 bool ChampNumerique(QByteArrayView champ);
 // A missing value written as a word (NAN) or an infinity (INF), as other exports write them.
 bool MotNumerique(QByteArrayView champ);
 // A date (with '/' or year first), blanks and a time of day: "2024-01-01 10:00:00".
 bool EstDateHeure(QByteArrayView champ);
-// A number with '.' or ',' as decimal separator; false when the text is none.
+// A number with '.' or ',' as decimal separator, written too as French spreadsheets write it
+// (no-break spaces between its digits, the minus sign U+2212); false when the text is none.
 bool LitReelCSV(QByteArrayView texte, double &x);
 // The same, raising EGetFloatError.
 double ReelCSV(QByteArrayView texte);

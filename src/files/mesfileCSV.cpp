@@ -74,7 +74,7 @@ TchampEntete extraitUnite(QString champ)
     r.incertitudeDe = IncertitudeTitre(champ, &r.uniteIncertitude);
     const bool incertitudeSeule = !r.incertitudeDe.isEmpty() && r.uniteIncertitude.isEmpty();
     const qsizetype ouvre = champ.indexOf(u'(');
-    const qsizetype ferme = ouvre >= 1 ? champ.indexOf(u')', ouvre + 1) : -1;
+    const qsizetype ferme = ouvre >= 1 ? ParentheseFermante(champ, ouvre) : -1;
     if (ferme < 0) {
         r.nom = champ;
         return r;
@@ -620,7 +620,7 @@ private:
         for (QByteArrayView c : l_.champs)
             if (c.trimmed().isEmpty() || celluleValeur(c) || MotNumerique(c))
                 return false;
-        bool connu = false, doublon = false;
+        bool connu = false, doublon = false, phrase = false;
         QHash<QString, bool> vus;
         for (const QString &t : champsEntete(l_)) {
             const TchampEntete champ = extraitUnite(t);
@@ -630,8 +630,11 @@ private:
             doublon = doublon || vus.contains(t.trimmed());
             vus.insert(t.trimmed(), true);
             connu = connu || nomsLus_.contains(nom) || nomsLus_.contains(FiltreAlphaNum(champ.incertitudeDe));
+            phrase = phrase || champ.nom.trimmed().contains(u' ');
         }
-        return connu || (!doublon && mots_.none() && candidats_.none());
+        // Words with blanks between them ("sans chiffre") under no name read before are a
+        // remark among the rows, not the names of new quantities.
+        return connu || (!doublon && !phrase && mots_.none() && candidats_.none());
     }
 
     // The later header: its columns by name, its rows to pages of their own once one comes.
@@ -682,7 +685,10 @@ private:
     // first column holds numbers: no row.
     bool ligneDeTexte() const
     {
-        if (l_.enNombres || !l_.champsDifferents || l_.attendus < 2 || tientUnNombre(l_) || colonnes_.empty())
+        // Of the header's count, only a line of words in every field, none a missing value's.
+        const bool mots = std::all_of(l_.champs.begin(), l_.champs.end(),
+                                      [](QByteArrayView v) { return !v.trimmed().isEmpty() && !MotNumerique(v.trimmed()); });
+        if (l_.enNombres || !(l_.champsDifferents || mots) || l_.attendus < 2 || tientUnNombre(l_) || colonnes_.empty())
             return false;
         const CodeGrandeur c = colonnes_.front().code;
         return c != grandeurInconnue && !mots_[c] && !candidats_[c]
@@ -1179,7 +1185,13 @@ bool TFichierMesuriel::LitCSV(const QString &NomFichier, bool NouveauFichier)
     ModeAcquisition = AcqFichier;
     bool ok = false;
     try {
-        TlectureCSV l(litFichier(NomFichier), NouveauFichier);
+        QByteArray octets = Utf8SansMarque(litFichier(NomFichier));
+        if (OctetsBinaires(octets)) {
+            avant.restaure();
+            ErreurFichier = constmes::erFormatFichier;
+            return false;
+        }
+        TlectureCSV l(std::move(octets), NouveauFichier);
         ok = litTable(l, *this);
         if (ok && pageCourante > 0)
             pages[pageCourante]->affecteVariableP(false);

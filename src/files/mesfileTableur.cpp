@@ -117,6 +117,9 @@ private:
     QStringList incertitudesNonLues_; // "u(X) (unit)" after no column of X, or in a unit X cannot take
     QStringList calculees_;           // an append's titles of quantities that no row fills
     QStringList unitesIllisibles_;    // "name (unit)" of the units no unit of the program reads
+    std::bitset<MaxColonnes> incertitudesTexte_; // the columns "u(X)" of a text X, which holds none
+    std::array<qsizetype, MaxColonnes> valeursIncertTexte_{}; // their cells that held something
+    std::array<QString, MaxColonnes> titresIncertTexte_;      // and their titles
     int champsSimples_ = 0;    // the values of the last row rangeeSimple read, past attendu too
     std::vector<QStringView> champs_;
     std::vector<Tcellule> rangee_;
@@ -141,6 +144,8 @@ private:
     CodeGrandeur incertitudeDe(int i) const;
     // Column i is headed "u(X)" after a column of X.
     bool colonneIncertitude(int i) const;
+    // Column i holds the uncertainties of the text x: none is stored, its cells are counted.
+    bool incertitudeTexte(int i, CodeGrandeur x);
     void unites(QStringView ligne, TgenreGrandeur genre, bool creesSeules);
     void echelles(QStringView ligne);
     void unite(CodeGrandeur code, QStringView texte, bool angle);
@@ -199,12 +204,21 @@ bool TlectureTableur::vide(QByteArrayView ligne) const
 }
 
 // The names of the text columns, from their sections ("&4 VARIAB_TEXTE" then the name),
-// known before the header is read: the cells of such a column in the rows are texts.
+// known before the header is read: the cells of such a column in the rows are texts. The
+// lines of a section are passed over as sections() passes over them: a text of a section is
+// never taken for a tag.
 void TlectureTableur::nomsTextes()
 {
-    for (int i = 0; i + 1 < n_; ++i)
-        if (ligneSection(l_.octets(i)) && l_.octets(i).contains("VARIAB_TEXTE"))
+    for (int i = 0; i + 1 < n_;) {
+        const QByteArrayView ligne = l_.octets(i);
+        if (!ligneSection(ligne) || !(ligne.contains("VARIAB_TEXTE") || ligne.contains("INCERT"))) {
+            ++i;
+            continue;
+        }
+        if (ligne.contains("VARIAB_TEXTE"))
             nomsTextes_.append(l_[i + 1].trimmed());
+        i = std::max(finSection(i + 1, NbreLignesSection(l_[i])), i + 1);
+    }
 }
 
 // The columns of the last names line that a text section names.
@@ -403,6 +417,8 @@ int TlectureTableur::creeQuantites(TgenreGrandeur genre)
             continue;
         const QString &nom = f_.listeNom[i];
         if (const CodeGrandeur x = incertitudeDe(i); estGenre(x, genre)) {
+            if (incertitudeTexte(i, x))
+                continue;
             codes[i] = x;
             prec[i] = true;
             ++nPrec;
@@ -442,6 +458,15 @@ int TlectureTableur::creeQuantites(TgenreGrandeur genre)
 CodeGrandeur TlectureTableur::incertitudeDe(int i) const
 {
     return colonneIncertitude(i) ? IndexNomGrandeur(incertains_.value(i)) : grandeurInconnue;
+}
+
+bool TlectureTableur::incertitudeTexte(int i, CodeGrandeur x)
+{
+    if (!estGenre(x, Variable) || (grandeurs[x]->fonct.genreC != g_texte && !nomsTextes_.contains(grandeurs[x]->nom)))
+        return false;
+    incertitudesTexte_.set(size_t(i));
+    titresIncertTexte_[size_t(i)] = brutsComplets_.value(i);
+    return true;
 }
 
 bool TlectureTableur::colonneIncertitude(int i) const
@@ -771,6 +796,14 @@ void TlectureTableur::dit() const
         PerteLimite(constmes::ColonnesCalculees.arg(TitresColonnes(calculees_)));
         n.colonnes += calculees_.size();
     }
+    QStringList incertitudesTexte;
+    for (size_t j = 0; j < valeursIncertTexte_.size(); ++j)
+        if (valeursIncertTexte_[j] > 0) {
+            incertitudesTexte.append(titresIncertTexte_[j]);
+            n.cellules += valeursIncertTexte_[j];
+        }
+    if (!incertitudesTexte.isEmpty())
+        PerteLimite(constmes::IncertitudesDeTextes.arg(TitresColonnes(incertitudesTexte)));
     if (!unitesIllisibles_.isEmpty())
         NoteModification(constmes::UnitesIllisibles.arg(TitresColonnes(unitesIllisibles_)));
     NoteNonStockes(n);
@@ -802,6 +835,8 @@ int TlectureTableur::rangees(Tpage &p, int debut, int attendu)
             for (int j = 0; j < n; ++j)
                 if (cible[j] != nullptr)
                     cible[j][r0 + k] = nombres_[size_t(j)];
+                else if (incertitudesTexte_[size_t(j)])
+                    valeursIncertTexte_[size_t(j)] += !std::isnan(nombres_[size_t(j)]);
             for (int j = n; j < champsSimples_; ++j)
                 enTrop_ += !std::isnan(nombres_[size_t(j)]);
             ++k;
@@ -814,9 +849,12 @@ int TlectureTableur::rangees(Tpage &p, int debut, int attendu)
             continue;
         }
         for (int j = 0; j < int(rangee_.size()); ++j) {
-            if (cible[j] == nullptr)
-                continue;
             const Tcellule &v = rangee_[j];
+            if (cible[j] == nullptr) {
+                if (incertitudesTexte_[size_t(j)])
+                    valeursIncertTexte_[size_t(j)] += v.echec || !std::isnan(v.valeur);
+                continue;
+            }
             cible[j][r0 + k] = v.valeur;
             illisibles_[size_t(j)] += v.echec;
             // Only a date or a time read makes the column one: a text that looks like a
@@ -1042,9 +1080,12 @@ void TlectureTableur::correspondance()
         const QString &nom = f_.listeNom[i];
         const CodeGrandeur code = codeColonne(nom);
         if (const CodeGrandeur x = incertitudeDe(i); x != grandeurInconnue) {
-            // A text's uncertainty column, which older copies left empty, reads nothing.
-            if (!QuantiteExperimentale(x, Variable))
+            // A text's uncertainty column, which older copies left empty, reads nothing: what
+            // it holds is counted.
+            if (!QuantiteExperimentale(x, Variable)) {
+                incertitudeTexte(i, x);
                 continue;
+            }
             if (!echelle(i, *grandeurs[x], uniteIncertains_.value(i))) {
                 incertitudesNonLues_.append(brutsComplets_.value(i));
                 continue;
@@ -1224,7 +1265,7 @@ QString SectionTextes(CodeGrandeur code, const Tpage &p, const QString &fin)
     QString texte = QString(CarSousSection) + QStringLiteral("%1 VARIAB_TEXTE").arg(p.nmes() + 1) + fin
                     + CelluleTabulee(grandeurs[code]->nom);
     for (int i = 0; i < p.nmes(); ++i)
-        texte += fin + CelluleTabulee(CelluleNeutre(p.getTexteVar(code, i)));
+        texte += fin + CelluleTexteTabulee(p.getTexteVar(code, i));
     return texte;
 }
 
@@ -1240,6 +1281,10 @@ bool LitOctetsTableur(TFichierMesuriel &f, QByteArray utf8, bool ajout)
     if (!ajout)
         CommenceLecture();
     ErreurFichier = constmes::erFormatFichier;
+    if (OctetsBinaires(utf8)) { // bytes that are no text: nothing read
+        avant.restaure();
+        return false;
+    }
     f.donnees.charge(std::move(utf8));
     bool ok = false;
     try {

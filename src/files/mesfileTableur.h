@@ -19,7 +19,8 @@ bool LitOctetsTableur(TFichierMesuriel &f, QByteArray utf8, bool ajout);
 
 // The section of the text column of quantity code on page p, as the text tables hold it:
 // the tag with the count of lines, the name, then one line a row, each cell as the exports
-// write a text (CelluleNeutre, no TAB nor line end inside), lines ended by fin but the last.
+// write a text (CelluleTexteTabulee: no TAB nor line end inside, then protected), lines ended
+// by fin but the last.
 QString SectionTextes(CodeGrandeur code, const Tpage &p, const QString &fin);
 
 // The text of the clipboard; empty when it holds none or when no GUI application runs.

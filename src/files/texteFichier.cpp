@@ -308,8 +308,9 @@ QString EcritDateIso(double jours, bool heure)
 namespace {
 
 // A text that a table's reader would take for a value: made only of the characters of
-// numbers, dates and times (blanks between a date and its time) with a digit among them
-// ("007", "1e3", "12/03/2024", "10:15"), or a missing value's word (NaN, INF, signed).
+// numbers, dates and times (blanks between a date and its time, the no-break spaces and the
+// minus sign of a spreadsheet's numbers) with a digit among them ("007", "1e3", "12/03/2024",
+// "10:15", "\u22123,2"), or a missing value's word (NaN, INF, signed).
 bool commeValeur(QStringView texte)
 {
     texte = texte.trimmed();
@@ -322,23 +323,38 @@ bool commeValeur(QStringView texte)
     for (const QChar c : texte) {
         if (c.isDigit() && c.unicode() < 128)
             chiffre = true;
-        else if (!QStringView(u"+,-./:Ee \t").contains(c))
+        else if (!QStringView(u"+,-./:Ee \t\u00A0\u202F\u2212").contains(c))
             return false;
     }
     return chiffre;
 }
 
 // Whether the text, past its leading apostrophes, begins as a spreadsheet's formula or, with
-// valeur, reads whole as a value.
+// valeur, reads whole as a value or begins as a section tag of the text tables ('&'), which
+// would end the rows or open a section where a text stands at the start of a line.
 bool commeFormule(QStringView texte, bool valeur)
 {
     qsizetype k = 0;
     while (k < texte.size() && texte[k] == u'\'')
         ++k;
-    return k < texte.size() && (QStringView(u"=+-@\t\r").contains(texte[k]) || (valeur && commeValeur(texte.sliced(k))));
+    return k < texte.size()
+           && (QStringView(u"=+-@\t\r").contains(texte[k])
+               || (valeur && (texte[k] == CarSousSection || commeValeur(texte.sliced(k)))));
 }
 
 } // namespace
+
+bool OctetsBinaires(QByteArrayView octets)
+{
+    qsizetype controles = 0;
+    for (const char c : octets) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b == 0)
+            return true;
+        controles += b < 0x20 && b != '\t' && b != '\n' && b != '\r' && b != '\f' && b != 0x1A;
+    }
+    return controles > 0 && controles * 100 > octets.size();
+}
 
 QString CelluleNeutre(QString texte)
 {
@@ -360,6 +376,8 @@ QString TexteCellule(QString cellule)
         cellule.remove(0, 1);
     return cellule;
 }
+
+QString CelluleTexteTabulee(QString texte) { return CelluleNeutre(CelluleTabulee(std::move(texte))); }
 
 QString CelluleTabulee(QString texte)
 {

@@ -14,6 +14,10 @@
 // The bytes of a text as UTF-8 without a byte order mark: a UTF-16 text with its mark is
 // converted, a UTF-8 mark dropped; a text without a mark is left as it is.
 QByteArray Utf8SansMarque(QByteArray texte);
+// Bytes that are no text (an image, a program, random bytes opened as a table): a NUL byte,
+// or control characters other than TAB, line ends, form feed and the end-of-file mark for
+// more than one byte in a hundred. A text is given in UTF-8 (Utf8SansMarque).
+bool OctetsBinaires(QByteArrayView octets);
 // Bytes without byte order mark as text: UTF-8, or Windows-1252 when they are not valid UTF-8.
 QString DecodeTexte(QByteArrayView octets);
 // The text of a file: a byte order mark chooses its coding; without one, DecodeTexte.
@@ -61,8 +65,9 @@ QString EcritDateIso(double jours, bool heure);
 // h:mm:ss to the second, one blank between them.
 QString EcritDateHeureCourte(double jours, bool date, bool heure);
 // A text as a cell that a spreadsheet and the program's readers keep as text: an apostrophe
-// before a text they would take for a formula (=, +, -, @, TAB or CR first) or for a value
-// (a number, a date, a time, NaN: "007", "1e3", "12/03/2024"), and before one that begins
+// before a text they would take for a formula (=, +, -, @, TAB or CR first), for a value
+// (a number, a date, a time, NaN: "007", "1e3", "12/03/2024") or for the end of the rows or a
+// section of the text tables ('&' first: "&co", "&3 INCERT"), and before one that begins
 // with apostrophes followed by such a text, so that TexteCellule gives back every text.
 // The CSV export and the copy of the table write texts so.
 QString CelluleNeutre(QString texte);
@@ -73,3 +78,7 @@ QString TexteCellule(QString cellule);
 // A text as one cell of a TAB-separated line: TAB and line ends become blanks, so that the
 // line never breaks inside the cell.
 QString CelluleTabulee(QString texte);
+// A text value as one cell of a TAB-separated line, protected as CelluleNeutre protects it
+// once its TAB and line ends are blanks: "\tx" is written " x", without an apostrophe that
+// nothing would take off.
+QString CelluleTexteTabulee(QString texte);

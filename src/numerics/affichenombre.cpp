@@ -590,8 +590,9 @@ QString FormatPuissanceDix(double a, double b)
     const Decimale d = decompose(p, 2);
     Tampon t;
     signe(t, d);
-    // Beyond two integer digits, or too small to show within 18 decimals: a power of ten.
-    if (d.exposant + 1 > 2 || d.exposant < -18) {
+    // Beyond two integer digits, or too small to show both digits within 18 decimals: a
+    // power of ten (5.9E-18 would show 0.000000000000000005).
+    if (d.exposant + 1 > 2 || d.exposant < -17) {
         t.ajoute(d.chiffres[0]);
         t.ajoute(sep);
         t.ajoute(d.chiffres[1]);

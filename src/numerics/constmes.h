@@ -342,6 +342,9 @@ inline const QString LignesTexte = QStringLiteral("Lignes de texte entre les ran
 // their titles).
 inline const QString IncertitudesSansGrandeur =
     QStringLiteral("Colonnes d'incertitudes sans leur grandeur ou dans une autre unité, non lues : %1");
+// Columns headed "u(X)" after a column of texts X, which have no uncertainty, that held
+// something (%1: their titles).
+inline const QString IncertitudesDeTextes = QStringLiteral("Colonnes d'incertitudes d'une grandeur texte, non lues : %1");
 // Units of a header that no unit of the program reads (%1: the titles), kept as written.
 inline const QString UnitesIllisibles = QStringLiteral("Unités non reconnues, gardées comme texte : %1");
 // Columns that a title names and that hold no value on any row (%1: their titles).
@@ -367,6 +370,8 @@ inline const QString NomsHorsFormules = QStringLiteral(
     "Noms que les formules ne peuvent pas lire : %1. Un nom commence par une lettre, suivie de lettres ou de "
     "chiffres (dans une formule, « _ » commence une unité) ; pour utiliser ces grandeurs dans les formules, "
     "renommez-les : clic sur le titre de leur colonne dans le tableau des valeurs");
+// The end of a message cut to fit the screen: %1 lines or items of a list left out.
+inline const QString EtAutres = QStringLiteral("… et %1 autres");
 // A clipboard text that is not a table.
 inline const QString erFormatPressePapier = QStringLiteral("Le presse-papiers ne contient pas de tableau de valeurs");
 

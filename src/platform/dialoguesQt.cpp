@@ -3,6 +3,7 @@
 #include "platform/aide.h"
 
 #include "numerics/affichenombre.h"
+#include "numerics/constmes.h"
 #include "numerics/protege.h"
 
 #include <QApplication>
@@ -96,12 +97,81 @@ void largeurDuTitre(QMessageBox &boite)
                     grille->columnCount());
 }
 
+// The lines that a paragraph takes once wrapped at the width given.
+int lignesPliees(const QString &paragraphe, const QFontMetrics &police, int largeur)
+{
+    const QRect r = police.boundingRect(QRect(0, 0, largeur, 1 << 24), Qt::TextWordWrap, paragraphe);
+    return std::max(1, (r.height() + police.lineSpacing() - 1) / std::max(police.lineSpacing(), 1));
+}
+
+// The message within `lignes` lines wrapped at `largeur`: the lines past them left out and a
+// last one says how many ("… et 12 autres"); a list ("…: « a », « b », …") that does not fit
+// keeps its first items and says how many it leaves out; a paragraph that is no list is cut.
+// A box taller than the screen would hide its buttons.
+QString messageALaTaille(const QString &message, const QFontMetrics &police, int largeur, int lignes)
+{
+    const QStringList paragraphes = message.split(u'\n');
+    auto hauteur = [&](const QString &p) { return lignesPliees(p, police, largeur); };
+    QStringList gardes;
+    int prises = 0;
+    for (qsizetype i = 0; i < paragraphes.size(); ++i) {
+        const QString &p = paragraphes[i];
+        const int reste = lignes - prises - (i + 1 < paragraphes.size() ? 1 : 0); // a line for "… et N autres"
+        if (hauteur(p) <= reste) {
+            gardes.append(p);
+            prises += hauteur(p);
+            continue;
+        }
+        // The paragraph cut: whole items of its list, or characters, with what is left out.
+        const QStringList items = p.split(QStringLiteral(", "));
+        QString coupe;
+        if (items.size() > 1) {
+            for (qsizetype k = items.size() - 1; k >= 1 && coupe.isEmpty(); --k) {
+                const QString essai = QStringList(items.mid(0, k)).join(QStringLiteral(", ")) + QStringLiteral(" ")
+                                      + constmes::EtAutres.arg(items.size() - k);
+                if (hauteur(essai) <= reste || k == 1)
+                    coupe = essai;
+            }
+        }
+        if (coupe.isEmpty() || hauteur(coupe) > reste) {
+            qsizetype n = p.size();
+            do
+                n = n * 3 / 4;
+            while (n > 0 && hauteur(p.left(n) + u'…') > std::max(reste, 1));
+            coupe = p.left(n) + u'…';
+        }
+        if (reste > 0) {
+            gardes.append(coupe);
+            ++i;
+        }
+        if (i < paragraphes.size())
+            gardes.append(constmes::EtAutres.arg(paragraphes.size() - i));
+        break;
+    }
+    return gardes.join(u'\n');
+}
+
+// The message as the box shows it: within the screen, its buttons in sight.
+QString messageVisible(const QString &message, const QWidget &boite)
+{
+    const QScreen *ecran = boite.screen() != nullptr ? boite.screen() : QGuiApplication::primaryScreen();
+    if (ecran == nullptr)
+        return message;
+    const QRect place = ecran->availableGeometry();
+    const QFontMetrics police(boite.font());
+    // The box wraps its text at about half the screen's width; its title, icon, margins and
+    // buttons take about ten lines' height.
+    const int largeur = std::clamp(place.width() / 2 - 80, 200, 420);
+    const int lignes = std::max(3, place.height() / std::max(police.lineSpacing(), 1) - 10);
+    return messageALaTaille(message, police, largeur, lignes);
+}
+
 // Modal: returns once the user answered; closing the box gives NoButton (or Cancel).
 QMessageBox::StandardButton montre(QMessageBox::Icon icone, const QString &message,
                                    QMessageBox::StandardButtons boutons, QMessageBox::StandardButton defaut)
 {
-    QMessageBox boite(icone, QApplication::applicationDisplayName(), guillemetsInsecables(message), boutons,
-                      FenetreDesDialogues());
+    QMessageBox boite(icone, QApplication::applicationDisplayName(), QString(), boutons, FenetreDesDialogues());
+    boite.setText(guillemetsInsecables(messageVisible(message, boite)));
     boite.setDefaultButton(defaut);
     largeurDuTitre(boite);
     boite.exec();

@@ -4,12 +4,15 @@
 // the native and the XML files. Random documents (seeded) of one or several pages, Greek and
 // accented names and the names u, e and E, units with prefixes, powers of ten, parentheses
 // and typed carets, uncertainties, texts with blanks, quotes, separators and line breaks and
-// texts that read as numbers, dates or a missing value, dates, times, empty cells and
-// quantities with no value on a page; and the fixed cases that failed: the uncertainty
-// columns of the copied table, a unit with a power of ten.
+// texts that read as numbers, dates, a missing value or a section tag, dates, times, empty
+// cells and quantities with no value on a page; texts that begin with every character a
+// writer or a reader gives a meaning to; and the fixed cases that failed: the uncertainty
+// columns of the copied table, a unit with a power of ten, uncertainties far below their
+// values, the uncertainties of a text.
 #include "grandeurs_fixture.h"
 
 #include "app/cellulesValeurs.h"
+#include "files/pertesLecture.h"
 #include "document/formules/grandeurs.h"
 #include "document/modele/cycledoc.h"
 #include "document/modele/pages.h"
@@ -178,7 +181,10 @@ const QStringList Textes{u""_s,
                          u"1e3"_s,
                          u"12/03/2024"_s,
                          u"NaN"_s,
-                         u"-2,5"_s};
+                         u"-2,5"_s,
+                         u"&co"_s,
+                         u"&4 VARIAB_TEXTE"_s,
+                         u"&3 INCERT"_s};
 
 enum class Tsorte : std::uint8_t { Nombre, Texte, Date, DateHeure, Heure };
 
@@ -644,6 +650,136 @@ TEST_F(Echanges, RandomDocumentsReadBackWholeThroughEveryPair)
                 vus << vu.message;
             EXPECT_EQ(vus, dits.isEmpty() ? QStringList() : QStringList{dits.join(u'\n')});
         }
+    }
+}
+
+// The characters that a writer or a reader of tables gives a meaning to at the start of a
+// text: the section tag, the apostrophe that protects a text, quotes, a spreadsheet's formula
+// signs, separators, blanks, line ends, the characters of numbers, dates and times (a
+// spreadsheet's minus sign and no-break spaces too), a missing value's words, the parentheses
+// of units, the titles of uncertainties.
+const QStringList Debuts{u"&"_s, u"'"_s, u"\""_s, u"="_s, u"+"_s, u"-"_s, u"@"_s, u"\t"_s, u"\r"_s, u"\n"_s,
+                         u" "_s, u","_s, u";"_s, u"."_s, u"0"_s, u"7"_s, u"E"_s, u"e"_s, u"/"_s, u":"_s,
+                         u"\u2212"_s, u"\u00A0"_s, u"\u202F"_s, u"N"_s, u"I"_s, u"("_s, u")"_s, u"u("_s,
+                         u"sigma_"_s, u"#"_s, u"«"_s, u"\\"_s};
+
+// Documents whose text column, first or among the others, holds texts that begin with each of
+// those characters, alone, before a word, a number or a section tag: every pair gives them
+// back, with the other columns' values and uncertainties, and says nothing.
+TEST_F(Echanges, TextsBeginningWithEveryMeaningfulCharacterReadBack)
+{
+    const Tpaire paires[] = {Tpaire::Csv, Tpaire::TexteTab, Tpaire::CopieDocument, Tpaire::CopiePage,
+                             Tpaire::Txt, Tpaire::Natif,    Tpaire::Xml};
+    for (const QString &debut : Debuts) {
+        const QStringList textes{debut + u"co"_s, debut, debut + u"3 INCERT"_s, debut + u"4 VARIAB_TEXTE"_s,
+                                 debut + u"1,5"_s, u"a"_s + debut};
+        for (const bool premiere : {true, false}) {
+            for (const Tpaire paire : paires) {
+                const bool incert = paire != Tpaire::Csv;
+                ResetDocument();
+                ModeAcquisition = AcqClavier;
+                const QStringList noms = premiere ? QStringList{u"Lieu"_s, u"t"_s, u"x"_s} : QStringList{u"t"_s, u"Lieu"_s, u"x"_s};
+                for (const QString &nom : noms)
+                    AjouteExperimentale(nom, Variable);
+                const CodeGrandeur lieu = IndexNomGrandeur(u"Lieu"_s);
+                grandeurs[lieu]->fonct.genreC = g_texte;
+                MajIndexGrandeurs();
+                for (int p = 0; p < 2; ++p) {
+                    AjoutePage();
+                    Tpage &page = *pages[pageCourante];
+                    page.SetNmes(int(textes.size()));
+                    for (int i = 0; i < page.nmes(); ++i) {
+                        page.setTexteVar(lieu, i, textes[(i + p) % textes.size()]);
+                        for (const QString &nom : {u"t"_s, u"x"_s}) {
+                            const CodeGrandeur c = IndexNomGrandeur(nom);
+                            (*page.ValeurVar[c])[i] = i + 0.5 * p + c;
+                            (*page.IncertVar[c])[i] = 0.25;
+                        }
+                    }
+                    page.affecteVariableP(false);
+                }
+                pageCourante = 1;
+                // The native file's save names first the characters it cannot hold.
+                if (paire == Tpaire::Natif && !CaracteresNonTenusWin().empty())
+                    continue;
+                const Tgarde ce = garde(paire, incert);
+                const QStringList attendu = Instantane(ce);
+                SCOPED_TRACE(u"« %1 », %2, %3"_s.arg(debut, QLatin1String(nomPaire(paire)))
+                                 .arg(premiere ? u"textes en premier"_s : u"textes en second"_s)
+                                 .toStdString());
+                dialogues->vus.clear();
+                ASSERT_TRUE(allerRetour(paire, incert)) << ErreurFichier.toStdString();
+                EXPECT_EQ(Instantane(ce), attendu);
+                EXPECT_TRUE(dialogues->vus.empty()) << dialogues->vus.front().message.toStdString();
+            }
+        }
+    }
+}
+
+// "Copier tableau" with the uncertainties shown writes each with its two digits, far below
+// its column's values or not: pasted back, the same uncertainties (5.9·10⁻¹⁸ was written
+// 0.000000000000000005).
+TEST_F(Echanges, CopiedUncertaintiesKeepTheirDigits)
+{
+    ResetDocument();
+    ModeAcquisition = AcqClavier;
+    LitUniteSaisie(*grandeurs[AjouteExperimentale(u"P"_s, Variable)], u"PPa"_s);
+    AjoutePage();
+    Tpage &p = *pages[1];
+    std::vector<double> incertitudes;
+    for (int e = -24; e <= 4; ++e)
+        for (const double m : {1.9, 5.9, 9.9})
+            incertitudes.push_back(m * std::pow(10.0, e));
+    p.SetNmes(int(incertitudes.size()));
+    for (int i = 0; i < p.nmes(); ++i) {
+        (*p.ValeurVar[0])[i] = 1000 + i;
+        (*p.IncertVar[0])[i] = incertitudes[std::size_t(i)];
+    }
+    p.affecteVariableP(false);
+    const QString texte = copie(1, true);
+    for (const bool page : {false, true}) {
+        SCOPED_TRACE(page ? "Coller page" : "Coller document");
+        ResetDocument();
+        ASSERT_TRUE(colle(texte, page));
+        const Tpage &lue = *pages[NbrePages];
+        ASSERT_EQ(lue.nmes(), int(incertitudes.size()));
+        for (int i = 0; i < lue.nmes(); ++i)
+            EXPECT_NEAR(lue.IncertVar[0].valeur(std::size_t(i)) / incertitudes[std::size_t(i)], 1, 1e-12)
+                << incertitudes[std::size_t(i)] << " copiée « "
+                << texte.split(u"\r\n"_s).value(i + 2).toStdString() << " »";
+    }
+    EXPECT_TRUE(dialogues->vus.empty());
+}
+
+// A column "u(Lieu)" after a column of texts Lieu, which has no uncertainty: what it holds
+// is not read, counted and said, pasted as a document or as a page; an empty one, as older
+// copies wrote it, says nothing.
+TEST_F(Echanges, UncertaintiesOfATextColumnAreSaid)
+{
+    const QString section = u"\r\n&3 VARIAB_TEXTE\r\nLieu\r\nParis\r\nLyon"_s;
+    for (const bool page : {false, true}) {
+        SCOPED_TRACE(page ? "Coller page" : "Coller document");
+        ResetDocument();
+        if (page) {
+            ModeAcquisition = AcqClavier;
+            AjouteExperimentale(u"t"_s, Variable);
+            grandeurs[AjouteExperimentale(u"Lieu"_s, Variable)]->fonct.genreC = g_texte;
+            MajIndexGrandeurs();
+            AjoutePage();
+            pages[1]->SetNmes(1);
+            (*pages[1]->ValeurVar[0])[0] = 0;
+        }
+        dialogues->vus.clear();
+        ASSERT_TRUE(colle(u"t\tLieu\tu(Lieu)\r\n0\tParis\t0,5\r\n1\tLyon\tx\r\n"_s + section, page));
+        const Tpage &lue = *pages[NbrePages];
+        EXPECT_EQ(lue.getTexteVar(IndexNomGrandeur(u"Lieu"_s), 1), u"Lyon"_s);
+        EXPECT_EQ(ValeursSI(u"t"_s, NbrePages), (std::vector<double>{0, 1}));
+        ASSERT_EQ(dialogues->vus.size(), 1u);
+        EXPECT_EQ(dialogues->vus[0].message, u"Colonnes d'incertitudes d'une grandeur texte, non lues : « u(Lieu) »"_s);
+        EXPECT_EQ(NonStockes().cellules, 2);
+        dialogues->vus.clear();
+        ASSERT_TRUE(colle(u"t\tLieu\tu(Lieu)\r\n0\tParis\t\r\n1\tLyon\t\r\n"_s + section, true));
+        EXPECT_TRUE(dialogues->vus.empty()) << dialogues->vus.front().message.toStdString();
     }
 }
 

@@ -7,6 +7,8 @@
 #include "files/pertesLecture.h"
 #include "numerics/constmes.h"
 
+#include <random>
+
 namespace {
 
 using ::testing::ElementsAre;
@@ -395,6 +397,106 @@ TEST_F(LectureTableur, DegreeUnitSetsTheAngleUnit)
     EXPECT_TRUE(AngleEnDegre);
     ASSERT_TRUE(OuvreTexte("t\ttheta\ns\trad\n0\t3\n"));
     EXPECT_FALSE(AngleEnDegre);
+}
+
+// --- what other programs write
+
+// Bytes that are no text (random bytes, an image) named as a table: refused with "Format
+// fichier incorrect" by every table reader, opened or merged, and a refused merge leaves the
+// document as it was.
+TEST_F(LectureTableur, BytesThatAreNoTextAreRefusedAndLeaveTheDocument)
+{
+    std::mt19937 g(5);
+    QByteArray aleatoires(64 << 10, '\0');
+    for (char &c : aleatoires)
+        c = char(g() & 0xFF);
+    // Control characters without a NUL byte are no text either.
+    QByteArray controles;
+    for (int i = 0; i < 400; ++i)
+        controles += i % 10 == 0 ? QByteArray("\x01\x02") : QByteArray("ab;1\n");
+    for (const QByteArray &octets : {aleatoires, controles}) {
+        for (const char *nom : {"bruit.csv", "bruit.txt"}) {
+            SCOPED_TRACE(nom);
+            const QString f = Fichier(octets, QString::fromLatin1(nom));
+            const bool csv = QByteArrayView(nom).endsWith(".csv");
+            ResetDocument();
+            EXPECT_FALSE(csv ? FichierMesuriel.LitCSV(f, true) : FichierMesuriel.LitTableur(f));
+            EXPECT_EQ(ErreurFichier, constmes::erFormatFichier);
+            EXPECT_EQ(NbrePages, 0);
+            ResetDocument();
+            DocumentTX();
+            const EtatDocument avant;
+            EXPECT_FALSE(csv ? FichierMesuriel.LitCSV(f, false) : FichierMesuriel.AjouteTableur(f));
+            EXPECT_EQ(ErreurFichier, constmes::erFormatFichier);
+            EXPECT_EQ(EtatDocument(), avant);
+        }
+    }
+    EXPECT_TRUE(dialogues.vus.empty());
+}
+
+// Numbers as French spreadsheets write them, with no-break spaces between groups of digits
+// (U+00A0, U+202F) and the minus sign U+2212, are numbers for the CSV import and the text
+// tables (a paste from a spreadsheet); an ASCII blank inside a number is a cell that is none,
+// counted and said.
+TEST_F(LectureTableur, NumbersWrittenByAFrenchSpreadsheetAreNumbers)
+{
+    const QByteArray insecable = "\xC2\xA0", fine = "\xE2\x80\xAF", moins = "\xE2\x88\x92";
+    const QByteArray csv = "Lieu;P (Pa);T\nParis;1" + insecable + "234,5;" + moins + "3,2\nLyon;12" + fine
+                           + "345" + fine + "678;" + moins + "0,5\n";
+    ASSERT_TRUE(Ouvre(Fichier(csv)));
+    EXPECT_EQ(Colonne("P"), (std::vector<double>{1234.5, 12345678}));
+    EXPECT_EQ(Colonne("T"), (std::vector<double>{-3.2, -0.5}));
+    EXPECT_EQ(G("P").fonct.genreC, g_experimentale);
+    EXPECT_TRUE(dialogues.vus.empty()) << dialogues.vus.front().message.toStdString();
+
+    ASSERT_TRUE(OuvreTexte("P (Pa)\tT\n1" + insecable + "234,5\t" + moins + "3,2\n2" + fine + "000\t" + moins + "1\n"));
+    EXPECT_EQ(Colonne("P"), (std::vector<double>{1234.5, 2000}));
+    EXPECT_EQ(Colonne("T"), (std::vector<double>{-3.2, -1}));
+    EXPECT_TRUE(dialogues.vus.empty()) << dialogues.vus.front().message.toStdString();
+
+    ASSERT_TRUE(Ouvre(Fichier("x;T\n1;1 234,5\n2;5\n")));
+    EXPECT_THAT(Colonne("T"), Valeurs({NaN, 5}));
+    ASSERT_EQ(dialogues.vus.size(), 1u);
+    EXPECT_EQ(dialogues.vus[0].message, constmes::CelluleNonLue.arg(u"T"_s));
+}
+
+// A header's unit with parentheses inside is read whole, by the CSV import and the text
+// tables, and so is the unit of an uncertainty column: kept as written (no unit of the
+// program reads J/(kg.K)), and said whole.
+TEST_F(LectureTableur, AUnitWithParenthesesInsideIsReadWhole)
+{
+    const QByteArray entetes[] = {"c (J/(kg.K));m (kg);u(c) (J/(kg.K))\n4180;0,5;20\n",
+                                  "c (J/(kg.K))\tm (kg)\tu(c) (J/(kg.K))\n4180\t0,5\t20\n"};
+    for (const QByteArray &texte : entetes) {
+        SCOPED_TRACE(texte.toStdString());
+        ASSERT_TRUE(texte.contains(';') ? Ouvre(Fichier(texte)) : OuvreTexte(texte));
+        EXPECT_EQ(Noms(), QStringList({"c", "m"}));
+        EXPECT_EQ(G("c").nomUnite(), u"J/(kg.K)"_s);
+        EXPECT_EQ(G("m").nomUnite(), u"kg"_s);
+        EXPECT_EQ(Colonne("c"), (std::vector<double>{4180}));
+        EXPECT_EQ(Incertitudes("c"), (std::vector<double>{20}));
+        ASSERT_EQ(dialogues.vus.size(), 1u);
+        EXPECT_EQ(dialogues.vus[0].message, constmes::UnitesIllisibles.arg(u"« c (J/(kg.K)) »"_s));
+        dialogues.vus.clear();
+    }
+}
+
+// A line of words among the rows of the header's count of fields is a remark: no page, no
+// quantity named by it; passed over and said as the other lines of words are. A later header
+// of names still opens a page.
+TEST_F(LectureTableur, ALineOfWordsAmongTheRowsIsPassedOverAndSaid)
+{
+    for (const QByteArray &remarque : {QByteArray("remarque;sans chiffre"), QByteArray("mesure interrompue")}) {
+        SCOPED_TRACE(remarque.toStdString());
+        dialogues.vus.clear();
+        ASSERT_TRUE(Ouvre(Fichier("t;x\n0;1\n1;2\n" + remarque + "\n2;3\n")));
+        EXPECT_EQ(NbrePages, 1);
+        EXPECT_EQ(Noms(), QStringList({"t", "x"}));
+        EXPECT_EQ(Colonne("x"), (std::vector<double>{1, 2, 3}));
+        ASSERT_EQ(dialogues.vus.size(), 1u);
+        EXPECT_EQ(dialogues.vus[0].message, constmes::LignesTexte.arg(1).arg(4));
+        EXPECT_EQ(NonStockes().rangees, 1);
+    }
 }
 
 } // namespace

@@ -317,6 +317,10 @@ TEST(FormatPuissanceDix, TwoSignificantDigits)
     EXPECT_EQ(FormatPuissanceDix(-2, 0.25), u"-0.50");
     EXPECT_EQ(FormatPuissanceDix(0, 5), u"0");
     EXPECT_EQ(FormatPuissanceDix(1e-20, 1), u"1.0·10⁻²⁰"); // not a bare 0
+    // Both digits within 18 decimals, or a power of ten: never one digit cut off.
+    EXPECT_EQ(FormatPuissanceDix(5.9e-17, 1), u"0.000000000000000059");
+    EXPECT_EQ(FormatPuissanceDix(5.9e-18, 1), u"5.9·10⁻¹⁸");
+    EXPECT_EQ(FormatPuissanceDix(1.9e-18, 1), u"1.9·10⁻¹⁸");
     SeparateurDecimal = u',';
     EXPECT_EQ(FormatPuissanceDix(5, 1), u"5,0");
 }

@@ -277,3 +277,62 @@ TEST_F(DialoguesQt, NoPrinterBoxAndTheOpenDialogShowEverythingThatOpens)
     EXPECT_TRUE(NomFichierOuvrir({QStringLiteral("Ouvrir"), dossier.path(), {}, filtres}).isEmpty());
     EXPECT_EQ(vus, exemples);
 }
+
+// A message of more lines than the screen holds (the losses of a file of garbage), or a list
+// of titles longer than it, fits the screen with its buttons in sight: the lines past the
+// room left out and said ("… et 38 autres"), the list cut after whole titles.
+TEST_F(DialoguesQt, AMessageTallerThanTheScreenIsCutToFitIt)
+{
+    QStringList lignesPerdues;
+    for (int i = 1; i <= 43; ++i)
+        lignesPerdues.append(QStringLiteral("Colonne « V%1 » : %2 cellules illisibles, valeurs manquantes").arg(i).arg(i * 7));
+    QStringList titres;
+    for (int i = 1; i <= 400; ++i)
+        titres.append(QStringLiteral("« colonne %1 »").arg(i));
+    const QString liste = constmes::ColonnesSansValeur.arg(titres.join(QStringLiteral(", ")));
+    const struct
+    {
+        const char *capture;
+        QString message;
+    } cas[] = {{"message_43_lignes.png", lignesPerdues.join(u'\n')}, {"message_longue_liste.png", liste}};
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.capture);
+        QRect boite, ecran, bouton;
+        QString texte;
+        repondra<>([&](QMessageBox &b) {
+            boite = b.frameGeometry();
+            ecran = b.screen()->availableGeometry();
+            QAbstractButton *ok = b.button(QMessageBox::Ok);
+            bouton = QRect(ok->mapTo(&b, QPoint(0, 0)), ok->size());
+            texte = b.text();
+            if (!qEnvironmentVariable("MESURIEL_CAPTURES").isEmpty())
+                b.grab().save(qEnvironmentVariable("MESURIEL_CAPTURES") + u'/' + QLatin1String(c.capture));
+            ok->click();
+        });
+        AfficheErreur(c.message);
+        EXPECT_LE(boite.height(), ecran.height());
+        EXPECT_LE(boite.width(), ecran.width());
+        EXPECT_LE(bouton.bottom(), boite.height());
+        EXPECT_TRUE(texte.endsWith(QStringLiteral(" autres"))) << texte.toStdString();
+        EXPECT_LT(texte.size(), c.message.size());
+    }
+    // The first lines are kept whole, and the count of those left out is said.
+    QString texte;
+    repondra<>([&](QMessageBox &b) {
+        texte = b.text();
+        b.button(QMessageBox::Ok)->click();
+    });
+    AfficheErreur(lignesPerdues.join(u'\n'));
+    const QStringList montrees = texte.split(u'\n');
+    ASSERT_GE(montrees.size(), 3);
+    EXPECT_EQ(montrees.front(), QString(lignesPerdues.front()).replace(QStringLiteral("« "), QStringLiteral("«\u00A0"))
+                                    .replace(QStringLiteral(" »"), QStringLiteral("\u00A0»")));
+    EXPECT_EQ(montrees.back(), constmes::EtAutres.arg(43 - (montrees.size() - 1)));
+    // A short message is shown whole.
+    repondra<>([&](QMessageBox &b) {
+        texte = b.text();
+        b.button(QMessageBox::Ok)->click();
+    });
+    AfficheErreur(constmes::erFormatFichier);
+    EXPECT_EQ(texte, constmes::erFormatFichier);
+}
