@@ -85,6 +85,16 @@ protected:
         const QFileDevice::Permissions lecture = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
         ASSERT_TRUE(QFile::setPermissions(chemin, oui ? lecture : QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     }
+    // Pendule.mw3 open, its statistics and Fourier windows made, the variables graph shown;
+    // the questions to replace a file answered yes.
+    TgrapheVariab *penduleEtSesGraphes()
+    {
+        ouvre(exemple(QStringLiteral("Pendule.mw3")));
+        for (QWidget *onglet : {fenetre->StatTab, fenetre->FFTtab, fenetre->GrapheTab})
+            fenetre->WindowTab->setCurrentWidget(onglet);
+        dialogues->defaut = TreponseDialogue::Oui;
+        return dynamic_cast<TgrapheVariab *>(GrapheVariab);
+    }
     // The PDF report asked for, built and saved as nom, from the main window's menu.
     void rapportPdf(const QString &nom)
     {
@@ -318,9 +328,10 @@ TEST_F(ExportsFenetre, TheReportsGraphHasTheTitleOfItsLatexPicture)
         const QTextDocument &doc = *form->Editor->document();
         for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
             if (b.text() == QString(QChar::ObjectReplacementCharacter)) {
-                avantImage = b.previous().text();
-                gras = b.previous().charFormat().fontWeight() == QFont::Bold
-                       || b.previous().begin().fragment().charFormat().fontWeight() == QFont::Bold;
+                if (const QTextBlock titre = b.previous(); titre.isValid() && !titre.begin().atEnd()) {
+                    avantImage = titre.text();
+                    gras = titre.begin().fragment().charFormat().fontWeight() == QFont::Bold;
+                }
                 break;
             }
         FenetreDemarree::capture(form, QStringLiteral("rapport_pdf_titre"));
@@ -335,16 +346,11 @@ TEST_F(ExportsFenetre, TheReportsGraphHasTheTitleOfItsLatexPicture)
 // and the message names the file that could not be written.
 TEST_F(ExportsFenetre, EveryWriteErrorNamesItsFile)
 {
-    ouvre(exemple(QStringLiteral("Pendule.mw3")));
+    TgrapheVariab *variab = penduleEtSesGraphes();
     ASSERT_EQ(NbrePages, 1);
-    fenetre->WindowTab->setCurrentWidget(fenetre->StatTab);
     ASSERT_NE(OngletStat, nullptr);
-    fenetre->WindowTab->setCurrentWidget(fenetre->FFTtab);
     ASSERT_NE(FGrapheFFT, nullptr);
-    fenetre->WindowTab->setCurrentWidget(fenetre->GrapheTab);
-    auto *variab = dynamic_cast<TgrapheVariab *>(GrapheVariab);
     ASSERT_NE(variab, nullptr);
-    dialogues->defaut = TreponseDialogue::Oui;
     const auto absent = [this](const char *nom) { return chemin(QStringLiteral("absent/") + QLatin1String(nom)); };
     const auto sauve = [this](const QString &nom) {
         NomFichierDonnees = nom;
@@ -394,16 +400,11 @@ TEST_F(ExportsFenetre, EveryWriteErrorNamesItsFile)
 // be written whole leaves the older one as it was and says so; one written reads back.
 TEST_F(ExportsFenetre, PictureSavesReportTheirFailureAndKeepTheOlderPicture)
 {
-    ouvre(exemple(QStringLiteral("Pendule.mw3")));
+    TgrapheVariab *variab = penduleEtSesGraphes();
     ASSERT_EQ(NbrePages, 1);
-    fenetre->WindowTab->setCurrentWidget(fenetre->StatTab);
     ASSERT_NE(OngletStat, nullptr);
-    fenetre->WindowTab->setCurrentWidget(fenetre->FFTtab);
     ASSERT_NE(FGrapheFFT, nullptr);
-    fenetre->WindowTab->setCurrentWidget(fenetre->GrapheTab);
-    auto *variab = dynamic_cast<TgrapheVariab *>(GrapheVariab);
     ASSERT_NE(variab, nullptr);
-    dialogues->defaut = TreponseDialogue::Oui; // "Remplacer ... ?": yes
     const struct
     {
         QString titre;
