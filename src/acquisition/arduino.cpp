@@ -95,6 +95,7 @@ TArduinoForm::TArduinoForm(QWidget *parent) : QWidget(parent, Qt::Window)
     TimerCarac = nouveauTimer(this, 60000);
     grid->horizontalHeader()->hide();
     grid->verticalHeader()->hide();
+    grid->setProperty("elementsTraduits", true); // its fixed cells are the interface's
     grid->setFixedHeight(4 * grid->verticalHeader()->defaultSectionSize() + 2 * grid->frameWidth());
     for (int l = 0; l < 4; ++l) {
         auto *tete = new QTableWidgetItem(TetesLignes[l]);

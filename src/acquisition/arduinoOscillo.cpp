@@ -68,6 +68,7 @@ TArduinoOscilloForm::TArduinoOscilloForm(QWidget *parent) : QWidget(parent, Qt::
     grid->horizontalHeader()->hide();
     grid->verticalHeader()->hide();
     grid->setFixedHeight(3 * grid->verticalHeader()->defaultSectionSize() + 2 * grid->frameWidth());
+    grid->setProperty("elementsTraduits", true); // its fixed cells are the interface's
     grid->setColumnWidth(2, LargeurVoie);
     grid->setColumnWidth(3, LargeurVoie);
     for (int l = 0; l < 3; ++l)

@@ -64,6 +64,7 @@ TEchelleBitmapDlg::TEchelleBitmapDlg(TBitmapForm *form) : QDialog(form), form_(f
     setupUi(this);
     GridVariab->horizontalHeader()->hide();
     GridVariab->verticalHeader()->hide();
+    GridVariab->setProperty("elementsTraduits", true); // its fixed cells are the interface's
     GridVariab->setItemDelegateForColumn(ColOrigine, new TdelegueValeur(GridVariab));
     GridVariab->setItemDelegateForColumn(ColExtremite, new TdelegueValeur(GridVariab));
     const QString tetes[] = {QString(), QStringLiteral("Symbole"), QStringLiteral("Unité"),

@@ -13,7 +13,9 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTabBar>
+#include <QTableWidget>
 #include <QTranslator>
 
 namespace {
@@ -21,6 +23,7 @@ namespace {
 // The French text a translated control showed, kept on the control itself.
 constexpr char TexteFrancais[] = "texteFrancais";
 constexpr char OngletsFrancais[] = "ongletsFrancais";
+constexpr char TitreFrancais[] = "titreFrancais"; // a window's title
 // A list whose items are texts of the interface (not names the user gave) says so in its form.
 constexpr char ElementsTraduits[] = "elementsTraduits";
 constexpr int RoleFrancais = Qt::UserRole + 1000; // an item's French text, beside its own data
@@ -32,21 +35,21 @@ const QHash<QString, QString> &tableAnglaise() { return Lang1(TLanguagePstCirc::
 // One text of an object, in English or back in French. Back in French, a text changed since
 // the switch is left as it is.
 template <class Lire, class Ecrire>
-void changeTexte(QObject *objet, bool versAnglais, Lire lire, Ecrire ecrire)
+void changeTexte(QObject *objet, bool versAnglais, Lire lire, Ecrire ecrire, const char *propriete = TexteFrancais)
 {
     if (versAnglais) {
         const QString texte = lire();
         const auto traduction = tableAnglaise().constFind(texte);
         if (traduction == tableAnglaise().cend())
             return;
-        objet->setProperty(TexteFrancais, texte);
+        objet->setProperty(propriete, texte);
         ecrire(*traduction);
         return;
     }
-    const QVariant francais = objet->property(TexteFrancais);
+    const QVariant francais = objet->property(propriete);
     if (!francais.isValid())
         return;
-    objet->setProperty(TexteFrancais, QVariant());
+    objet->setProperty(propriete, QVariant());
     if (lire() == tableAnglaise().value(francais.toString()))
         ecrire(francais.toString());
 }
@@ -75,31 +78,56 @@ void changeOnglets(QTabBar *onglets, bool versAnglais)
             onglets->setTabText(i, francais[i]);
 }
 
+// One item's text (a list's or a grid's), its French kept beside its own data.
+template <class Element>
+void changeElement(bool versAnglais, Element *e)
+{
+    if (versAnglais) {
+        const auto traduction = tableAnglaise().constFind(e->text());
+        if (traduction == tableAnglaise().cend())
+            return;
+        e->setData(RoleFrancais, e->text());
+        e->setText(*traduction);
+        return;
+    }
+    const QVariant francais = e->data(RoleFrancais);
+    if (!francais.isValid())
+        return;
+    e->setData(RoleFrancais, QVariant());
+    if (e->text() == tableAnglaise().value(francais.toString()))
+        e->setText(francais.toString());
+}
+
 // The items of a list of the interface's own texts.
 void changeElements(QListWidget *liste, bool versAnglais)
 {
-    for (int i = 0; i < liste->count(); ++i) {
-        QListWidgetItem &e = *liste->item(i);
-        if (versAnglais) {
-            const auto traduction = tableAnglaise().constFind(e.text());
-            if (traduction == tableAnglaise().cend())
-                continue;
-            e.setData(RoleFrancais, e.text());
-            e.setText(*traduction);
-            continue;
-        }
-        const QVariant francais = e.data(RoleFrancais);
-        if (!francais.isValid())
-            continue;
-        e.setData(RoleFrancais, QVariant());
-        if (e.text() == tableAnglaise().value(francais.toString()))
-            e.setText(francais.toString());
-    }
+    for (int i = 0; i < liste->count(); ++i)
+        changeElement(versAnglais, liste->item(i));
+}
+
+// The fixed texts of a grid of the interface's: its headers and the cells that take no entry.
+void changeEntetes(QTableWidget *grille, bool versAnglais)
+{
+    std::vector<QTableWidgetItem *> entetes;
+    for (int i = 0; i < grille->columnCount(); ++i)
+        entetes.push_back(grille->horizontalHeaderItem(i));
+    for (int i = 0; i < grille->rowCount(); ++i)
+        entetes.push_back(grille->verticalHeaderItem(i));
+    for (int l = 0; l < grille->rowCount(); ++l)
+        for (int c = 0; c < grille->columnCount(); ++c)
+            if (QTableWidgetItem *e = grille->item(l, c); e != nullptr && !(e->flags() & Qt::ItemIsEditable))
+                entetes.push_back(e);
+    for (QTableWidgetItem *e : entetes)
+        if (e != nullptr)
+            changeElement(versAnglais, e);
 }
 
 // The texts of one widget and of its actions (a menu's items, a menu bar's menus).
 void changeWidget(QWidget *w, bool versAnglais)
 {
+    if (w->isWindow())
+        changeTexte(w, versAnglais, [w] { return w->windowTitle(); }, [w](const QString &t) { w->setWindowTitle(t); },
+                    TitreFrancais);
     if (auto *bouton = qobject_cast<QAbstractButton *>(w))
         changeTexte(w, versAnglais, [bouton] { return bouton->text(); }, [bouton](const QString &t) { bouton->setText(t); });
     else if (auto *etiquette = qobject_cast<QLabel *>(w))
@@ -111,6 +139,8 @@ void changeWidget(QWidget *w, bool versAnglais)
         changeOnglets(onglets, versAnglais);
     else if (auto *liste = qobject_cast<QListWidget *>(w); liste != nullptr && liste->property(ElementsTraduits).toBool())
         changeElements(liste, versAnglais);
+    else if (auto *grille = qobject_cast<QTableWidget *>(w); grille != nullptr && grille->property(ElementsTraduits).toBool())
+        changeEntetes(grille, versAnglais);
     for (QAction *action : w->actions())
         changeTexte(action, versAnglais, [action] { return action->text(); },
                     [action](const QString &t) { action->setText(t); });
@@ -194,6 +224,30 @@ const QHash<QString, QString> &Lang1(TLanguagePstCirc langue)
     };
     return table;
 }
+
+QString NommeControles(const QString &texte, TLanguagePstCirc langue)
+{
+    if (langue != TLanguagePstCirc::en)
+        return texte;
+    static const QRegularExpression cite(QStringLiteral("\"([^\"]+)\""));
+    QString r;
+    qsizetype fin = 0;
+    for (auto it = cite.globalMatch(texte); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        QString mot = m.captured(1);
+        for (auto e = tableAnglaise().cbegin(); e != tableAnglaise().cend(); ++e)
+            if (e.key().compare(mot, Qt::CaseInsensitive) == 0) {
+                mot = e.value();
+                break;
+            }
+        r += texte.mid(fin, m.capturedStart() - fin) + u'"' + mot + u'"';
+        fin = m.capturedEnd();
+    }
+    return r + texte.mid(fin);
+}
+
+QString NommeControles(const QString &texte) { return NommeControles(texte, ReglagesProgramme.LanguePstCirc); }
+
 
 namespace {
 

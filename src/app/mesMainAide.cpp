@@ -125,4 +125,12 @@ void TFMesurielMain::TraduitMenus()
                    {StatTab, u"Statistics", u"Statistique"}};
     for (const auto &o : onglets)
         WindowTab->setTabText(WindowTab->indexOf(o.onglet), QString::fromUtf16(en ? o.anglais : o.francais));
+    // The results' messages name the fit button as it reads now.
+    const TLanguagePstCirc avant = en ? TLanguagePstCirc::fr : TLanguagePstCirc::en;
+    QString resultats = MemoResultat->toPlainText();
+    const QString lu = resultats;
+    for (const QString &message : {constmes::OptimisationAfaire, constmes::ReglageManuel})
+        resultats.replace(NommeControles(message, avant), NommeControles(message));
+    if (resultats != lu)
+        MemoResultat->setPlainText(resultats);
 }

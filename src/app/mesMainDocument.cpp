@@ -169,10 +169,11 @@ void TFMesurielMain::FinOuvertureFichier(bool LectureOK)
     AjoutEnCours = false;
     ModifFichier = false;
     if (!LectureOK) {
+        const QString nom = NomFichierDonnees;
         SupprimeMRU(NomFichierDonnees);
         NomFichierDonnees.clear();
         if (!ErreurFichier.isEmpty()) // a reader that showed its error left it empty
-            AfficheErreur(ErreurFichier);
+            AfficheErreur(constmes::ErreurDuFichier(ErreurFichier, nom));
         setWindowTitle(constmes::TitreProgramme);
         FileNewSimulationItemClick(); // which refreshes the views itself
         NbreGrandeursSauvees = NbreGrandeurs;
@@ -320,6 +321,10 @@ TcontexteLatex TFMesurielMain::ContexteExport() const
         aJour();
         return GrapheVariab->ImageRapport(largeur);
     };
+    contexte.titreVariab = [aJour] {
+        aJour();
+        return GrapheVariab->TitreRapport();
+    };
     contexte.panelModeleVisible = !PanelModele->isHidden();
     contexte.modeleDefini = GrapheVariab->etatModele.contient(ModeleDefini);
     contexte.gridParam = &FValeurs->GrilleParamTexte();
@@ -389,7 +394,7 @@ void TFMesurielMain::FusionneFichier(const QString &nom)
     }
     // A merge that failed says why, as an open does.
     if (!ok && !ErreurFichier.isEmpty())
-        AfficheErreur(ErreurFichier);
+        AfficheErreur(constmes::ErreurDuFichier(ErreurFichier, nom));
 }
 
 // --- new documents

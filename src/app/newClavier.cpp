@@ -24,6 +24,7 @@ void prepareGrille(TgrilleSaisie *grille, int lignes)
     grille->setRowCount(lignes);
     grille->setHorizontalHeaderLabels({QStringLiteral("Symbole"), QStringLiteral("Unité"),
                                        QStringLiteral("Signification")});
+    grille->setProperty("elementsTraduits", true); // the headers are the interface's
     grille->verticalHeader()->hide();
     const int largeurs[] = {60, 60, 170};
     for (int c = 0; c < 3; ++c)

@@ -342,7 +342,7 @@ void TOptionsDlg::OKBtnClick()
     if (!EcritConfig())
         AfficheErreur(FichierProtege(NomFichierIni)
                           ? constmes::erFichierProtege.arg(QDir::toNativeSeparators(NomFichierIni))
-                          : constmes::erEcritureFichier + QStringLiteral(" : ") + NomFichierIni);
+                          : constmes::EcritureFichier(NomFichierIni));
     accept();
 }
 

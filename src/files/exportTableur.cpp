@@ -174,5 +174,5 @@ void TFichierMesuriel::EcritTableur(const QString &NomFichier)
             if (grandeurs[c]->fonct.genreC == g_texte)
                 t.ajoute(SectionTextes(c, *p, QStringLiteral("\n")) + u'\n');
     if (!EcritAtomique(NomFichier, t.octets()))
-        throw EMesuriel(constmes::erEcritureFichier);
+        throw EMesuriel(constmes::EcritureFichier(NomFichier));
 }

@@ -166,6 +166,9 @@ void DebutDocumentLatex(const QString &titre, const QDate &date)
                << QStringLiteral("\\usepackage[locale=FR]{siunitx}")
                << QStringLiteral("\\sisetup{exponent-product=\\cdot,output-decimal-marker={") + SeparateurDecimal
                       + QStringLiteral("},separate-uncertainty}")
+               // Left to siunitx, a degree in text is the text font's small raised ring, in a
+               // formula a circle: "°C" looks the same in a sentence as in a formula.
+               << QStringLiteral("\\DeclareSIUnit[quantity-product={}]\\degree{\\ensuremath{^\\circ}}")
                << QStringLiteral("%\\title{") + TexteUtilisateurLatex(titre) + u'}'
                << QStringLiteral("%\\author{}")
                << QStringLiteral("%\\date{") + date.toString(FormatDateCourte) + u'}'
@@ -283,7 +286,7 @@ void SauveLatex(const QString &nom)
         octets += '\n';
     }
     if (!EcritAtomique(nom, octets))
-        throw EMesuriel(constmes::erEcritureFichier);
+        throw EMesuriel(constmes::EcritureFichier(nom));
 }
 
 TmajResultatLatex InstalleMajResultatLatex(TmajResultatLatex maj) { return std::exchange(majResultat, std::move(maj)); }

@@ -55,7 +55,7 @@ private:
 void AjouteTableauLatex(const TgrilleLatex &grille);
 
 // Writes ListeLatex to the file nom, UTF-8 without byte-order mark, each line ended by LF;
-// the file is replaced only once whole. EMesuriel "Erreur d'écriture du fichier" otherwise,
+// the file is replaced only once whole. EMesuriel "Erreur d'écriture du fichier …" (its name) otherwise,
 // erFichierProtege when the user protected it.
 void SauveLatex(const QString &nom);
 
@@ -95,6 +95,8 @@ struct TcontexteLatex
     TimageGraphe imageVariab;
     TimageGraphe imageFourier;  // the Fourier window's spectrum
     TimageGraphe imageStat;     // the main window's statistics graph
+    // The variables graph's title, as its LaTeX picture has it (TgrapheMes::TitreRapport).
+    std::function<QString()> titreVariab;
     const TgrilleLatex *gridParam = nullptr; // the parameters grid of the values window
     const TgrilleLatex *statGrid = nullptr;
     const TgrilleLatex *distGrid = nullptr;

@@ -89,7 +89,7 @@ public:
 
     // Writes the current page as a table: CSV for ".csv", tab-separated for ".txt", with
     // titles, meanings and constants for any other extension. The file is replaced only
-    // once it is whole; raises EMesuriel ("Erreur d'écriture du fichier") otherwise, or
+    // once it is whole; raises EMesuriel ("Erreur d'écriture du fichier …" (its name)) otherwise, or
     // erFichierProtege when the user protected it.
     void EcritTableur(const QString &NomFichier);
 

@@ -54,7 +54,7 @@ class Tajout
 {
 public:
     explicit Tajout(const QString &nomFichier)
-        : prefixe_(QFileInfo(nomFichier).fileName() + QStringLiteral(" : "))
+        : prefixe_(QFileInfo(nomFichier).fileName() + QStringLiteral(" : ")), nomFichier_(nomFichier)
     {
     }
 
@@ -86,6 +86,7 @@ public:
 
 private:
     QString prefixe_;
+    QString nomFichier_; // named by the messages
     TmemoSauve memoAvant_;
     QStringList nomsVar_;          // the file's Variables
     std::vector<int> genres_;       // their ways of computation, when the file gives them
@@ -96,7 +97,7 @@ private:
 
     void refuseFichier()
     {
-        AfficheErreur(constmes::erLectureAjout);
+        AfficheErreur(constmes::ErreurDuFichier(constmes::erLectureAjout, nomFichier_));
         ok = false;
         refuse = true;
         restaureMemo();
@@ -292,7 +293,7 @@ bool TFichierMesuriel::AjouteWin(const QString &NomFichier)
         return false;
     }
     if (!LitEnteteWin()) {
-        AfficheErreur(constmes::erFormatFichier);
+        AfficheErreur(constmes::ErreurDuFichier(constmes::erFormatFichier, NomFichier));
         ErreurFichier.clear();
         return false;
     }

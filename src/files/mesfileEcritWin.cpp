@@ -537,7 +537,7 @@ bool TFichierMesuriel::EcritWin(const QString &NomFichier)
 {
     const QString cible = ChangeExtension(NomFichier, u".mw3");
     bool ok = false;
-    QString erreur = constmes::erEcritureFichier;
+    QString erreur = constmes::EcritureFichier(cible);
     try {
         TecritureWin ecriture(cible);
         construitLignes(&ecriture);

@@ -548,7 +548,7 @@ bool TFichierMesuriel::EcritXML(const QString &NomFichier)
     TfichierAtomique fichier(NomFichier);
     bool ok = false;
     TcaracteresLieux remplaces;
-    QString erreur = constmes::erEcritureFichier;
+    QString erreur = constmes::EcritureFichier(NomFichier);
     try {
         ok = fichier.Ouvre() && ecritDocumentXML(fichier, remplaces) && fichier.Valide();
     } catch (const Exception &e) {

@@ -437,7 +437,7 @@ bool TFichierMesuriel::LitWin()
     }
     if (!entete) {
         fichier.Ferme();
-        AfficheErreur(constmes::erFormatFichier);
+        AfficheErreur(constmes::ErreurDuFichier(constmes::erFormatFichier, NomFichierDonnees));
         ErreurFichier.clear(); // shown here already
         avant.restaureReglages();
         return false;

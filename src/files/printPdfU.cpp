@@ -3,6 +3,8 @@
 
 #include "files/rapportPdf.h"
 #include "files/saveasU.h"
+#include "numerics/constmes.h"
+#include "numerics/dialogue.h"
 #include "numerics/fichierIni.h"
 #include "numerics/mesutil.h"
 #include "numerics/protege.h"
@@ -155,8 +157,12 @@ TchoixLatex TPrintPdfForm::Choix() const
 
 void TPrintPdfForm::TestBtnClick()
 {
+    // What the user typed, pasted or formatted in the report is thrown away only if he says so.
+    if (Editor->document()->isModified() && !OKMes(constmes::RemplacerRapportModifie))
+        return;
     if (!Protege([this] { ConstruitRapport(*Editor->document(), Choix(), contexte_); }))
         return;
+    Editor->document()->setModified(false);
     QTextCursor curseur = Editor->textCursor();
     curseur.movePosition(QTextCursor::Start); // no text stays selected; the report from its top
     Editor->setTextCursor(curseur);

@@ -35,7 +35,8 @@ public:
     void FormShow();
     // A changed choice of parts: the report must be built again before it is saved.
     void GrandeursCBChange();
-    // Builds the report in the editor and offers "PDF".
+    // Builds the report in the editor and offers "PDF". A report the user changed in the
+    // editor is replaced only when he answers Yes to the question.
     void TestBtnClick();
     // Asks the file name (".pdf"), writes the editor's report there and closes the window;
     // cancelling the name, or a file that cannot be written (its message shown), keeps it open.

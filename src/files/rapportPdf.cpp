@@ -196,7 +196,12 @@ void ConstruitRapport(QTextDocument &document, const TchoixLatex &choix, const T
     auto image = [](bool coche, const TimageGraphe &graphe) {
         return coche && graphe ? graphe(PixelsImageRapport()) : QImage();
     };
-    AjouteImageRapport(curseur, image(choix.grapheVariab, contexte.imageVariab));
+    if (const QImage variab = image(choix.grapheVariab, contexte.imageVariab); !variab.isNull()) {
+        // Its title above it, as its LaTeX picture has it.
+        if (const QString titre = contexte.titreVariab ? contexte.titreVariab() : QString(); !titre.isEmpty())
+            AjouteTitreRapport(curseur, titre);
+        AjouteImageRapport(curseur, variab);
+    }
     if (const QImage fourier = image(choix.grapheFourier, contexte.imageFourier); !fourier.isNull()) {
         AjouteTitreRapport(curseur, QStringLiteral("Fourier"));
         AjouteImageRapport(curseur, fourier);
@@ -251,5 +256,5 @@ void EcritRapportPdf(const QTextDocument &document, const QString &nom)
         copie->print(&writer);
     }
     if (!EcritAtomique(nom, pdf.data()))
-        throw EMesuriel(constmes::erEcritureFichier);
+        throw EMesuriel(constmes::EcritureFichier(nom));
 }

@@ -34,7 +34,8 @@ void AjouteGrilleRapport(QTextCursor &curseur, const TgrilleLatex &grille);
 QStringList GrilleEnTexte(const TgrilleLatex &grille);
 
 // Empties the document, then: the expressions under "Grandeurs"; the model lines under
-// "Modélisation", then each active page's title and fit results; the variables graph; the
+// "Modélisation", then each active page's title and fit results; the variables graph under
+// its title (titreVariab) when it has one; the
 // Fourier graph under "Fourier"; the statistics graph and both grids (as tables) under
 // "Statistique".
 // A part is there only when ticked and offered (VisibiliteImpression); a graph that shows no
@@ -46,6 +47,6 @@ void ConstruitRapport(QTextDocument &document, const TchoixLatex &choix, const T
 void MetEnPagesRapport(QTextDocument &document);
 
 // The document on A4 pages, without header, footer or page numbers, as the PDF file nom
-// (replaced only once whole). EMesuriel "Erreur d'écriture du fichier" when it cannot be written,
+// (replaced only once whole). EMesuriel "Erreur d'écriture du fichier …" (its name) when it cannot be written,
 // erFichierProtege when the user protected it.
 void EcritRapportPdf(const QTextDocument &document, const QString &nom);

@@ -95,6 +95,9 @@ public:
     // proportion): a picture for a page is drawn at the page's resolution, never a screen
     // bitmap scaled up. Null when the graph shows no data (its "Pas de données" picture).
     QImage ImageRapport(int largeur);
+    // The title its LaTeX picture has (that of the page of the curve that names the axes),
+    // for the report that shows its bitmap; empty when it has none.
+    QString TitreRapport() const;
     // The size the drawing is laid out at in those bitmaps.
     QSize TailleImage() const;
     // The bitmap on the print job's page below Bas (printer pixels), 19/21 of the page wide

@@ -186,6 +186,23 @@ const Tpage *pageCourbe(const TCourbe &c)
     return pageCourante >= 1 && pageCourante <= NbrePages ? pages[std::size_t(pageCourante)] : nullptr;
 }
 
+// The curve that names the axes of world w: the world's first one of a quantity, as the
+// screen's title (the statistics graph's data points, at its foot, have none), else its first one.
+const TCourbe *courbeReference(const TgrapheMes &g, int w)
+{
+    const TCourbe *premiere = nullptr;
+    for (const auto &c : g.courbes)
+        if (c->iMondeC == w) {
+            if (c->varY)
+                return c.get();
+            if (!premiere)
+                premiere = c.get();
+        }
+    if (premiere)
+        return premiere;
+    return g.courbes.empty() ? nullptr : g.courbes.front().get();
+}
+
 // The side files of one graph, beside the LaTeX file (NomFichierCoteLatex).
 struct TfichiersCote
 {
@@ -202,7 +219,7 @@ struct TfichiersCote
 void ecritFichier(const QString &nom, const QByteArray &octets)
 {
     if (!EcritAtomique(nom, octets))
-        throw EMesuriel(constmes::erEcritureFichier);
+        throw EMesuriel(constmes::EcritureFichier(nom));
 }
 
 } // namespace
@@ -242,6 +259,13 @@ QImage TgrapheMes::ImageRapport(int largeur)
 {
     QImage image = peintGraphe(*this, TailleImage(), std::max(largeur, 1));
     return grapheOK ? image : QImage();
+}
+
+QString TgrapheMes::TitreRapport() const
+{
+    const TCourbe *ref = courbeReference(*this, 1);
+    const Tpage *page = ref ? pageCourbe(*ref) : nullptr;
+    return page ? page->TitrePage() : QString();
 }
 
 void TgrapheMes::VersImprimante(float &Bas)
@@ -310,9 +334,7 @@ public:
         if (w_ == 1) {
             // The right axis is drawn over the left one: a title of its own would be printed
             // over this one.
-            const Tpage *page = ref ? pageCourbe(*ref) : nullptr;
-            AjouteLigneLatex(QStringLiteral(",title={")
-                             + (page ? TexteUtilisateurLatex(page->TitrePage()) : QString()) + u'}');
+            AjouteLigneLatex(QStringLiteral(",title={") + TexteUtilisateurLatex(g_.TitreRapport()) + u'}');
             const QString unite = ref && ref->varX ? ref->varX->UniteAxe(eX_) : QString();
             AjouteLigneLatex(QStringLiteral(",xlabel={") + titre(ref ? ref->varX.get() : nullptr) + unite
                              + u'}');
@@ -340,22 +362,7 @@ public:
     }
 
 private:
-    // The curve that names the axes: the world's first one of a quantity, as the screen's
-    // title (the statistics graph's data points, at its foot, have none), else its first one.
-    const TCourbe *reference() const
-    {
-        const TCourbe *premiere = nullptr;
-        for (const auto &c : g_.courbes)
-            if (c->iMondeC == w_) {
-                if (c->varY)
-                    return c.get();
-                if (!premiere)
-                    premiere = c.get();
-            }
-        if (premiere)
-            return premiere;
-        return g_.courbes.empty() ? nullptr : g_.courbes.front().get();
-    }
+    const TCourbe *reference() const { return courbeReference(g_, w_); }
 
     static QString titre(const Tgrandeur *g) { return g ? TexteUtilisateurLatex(g->TitreAff()) : QString(); }
 

@@ -70,6 +70,7 @@ TParamAnimationDlg::TParamAnimationDlg(QWidget *parent) : QDialog(parent)
     setupUi(this);
     Grille->setHorizontalHeaderLabels({QString(), QStringLiteral("Début"), QStringLiteral("Fin"), QStringLiteral("Pas"),
                                        QStringLiteral("Actif"), QStringLiteral("Exp.")});
+    Grille->setProperty("elementsTraduits", true); // the headers are the interface's
     Grille->verticalHeader()->hide();
     Grille->setColumnWidth(0, 110);
     Grille->setColumnWidth(4, 40);

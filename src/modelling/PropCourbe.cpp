@@ -43,8 +43,12 @@ TPropCourbeForm::TPropCourbeForm(QWidget *parent) : QDialog(parent)
 {
     setupUi(this);
     setFixedSize(318, 375);
-    for (int i = 0; i < 5; ++i)
-        Grid->setItem(i, 0, new QTableWidgetItem(constmes::LignesCaracteristiques[i]));
+    Grid->setProperty("elementsTraduits", true); // the first column's labels are the interface's
+    for (int i = 0; i < 5; ++i) {
+        auto *etiquette = new QTableWidgetItem(constmes::LignesCaracteristiques[i]);
+        etiquette->setFlags(Qt::ItemIsEnabled);
+        Grid->setItem(i, 0, etiquette);
+    }
     Grid->setColumnWidth(0, 110);
     const auto applique = Commande([this] {
         if (!affichage_)

@@ -3,6 +3,7 @@
 // the panel shown, hidden and laid out.
 #include "modelling/modelisation.h"
 
+#include "app/langue.h"
 #include "app/mesMain.h"
 #include "app/valeurs.h"
 #include "document/formules/grandeurs.h"
@@ -362,7 +363,7 @@ void TserviceModeles::MemoModeleChange()
     ModifFichier = true; // the model lines are the document's
     f->MemoResultat->clear();
     if (f->MemoModele->toPlainText().size() > 5)
-        f->MemoResultat->appendPlainText(constmes::OptimisationAfaire);
+        f->MemoResultat->appendPlainText(NommeControles(constmes::OptimisationAfaire));
     for (int i = 1; i <= NbrePages; ++i) {
         pages[std::size_t(i)]->ModeleCalcule = false;
         pages[std::size_t(i)]->ModeleErrone = false;

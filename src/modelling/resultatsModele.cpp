@@ -2,6 +2,7 @@
 // LaTeX form for the export.
 #include "modelling/modelisation.h"
 
+#include "app/langue.h"
 #include "app/mesMain.h"
 #include "document/formules/grandeurs.h"
 #include "document/modele/modeles.h"
@@ -102,7 +103,7 @@ void TserviceModeles::MajResultat()
         // A model that waits for its fit on this page (a document just opened, another page)
         // says how to get it rather than nothing; the page keeps no result line.
         if (!p->ModeleErrone && NbreModele > 0)
-            f->MemoResultat->appendPlainText(constmes::OptimisationAfaire);
+            f->MemoResultat->appendPlainText(NommeControles(constmes::OptimisationAfaire));
         return;
     }
     QStringList lignes{constmes::IntervalleConfiance};
@@ -123,7 +124,7 @@ void TserviceModeles::MajResultat()
                << QString();
     }
     if (!p->ParamAjustes)
-        lignes << constmes::ReglageManuel;
+        lignes << NommeControles(constmes::ReglageManuel);
     else {
         remplitGrille_ = true;
         for (int j = 1; j <= NbreParam; ++j) {
@@ -156,6 +157,9 @@ void TserviceModeles::MajResultatLatex(int numero)
         else
             p.TexteResultatModele.append(ligne);
     };
+    // The heading first, as on screen: the "Incert. (95%)" lines and the parameters' 95 %
+    // uncertainties below are all under it.
+    ajoute(TexteUtilisateurLatex(constmes::IntervalleConfiance), Noir);
     for (int k = 1; k <= NbreModele; ++k) {
         const Tmodele &m = *Modeles[std::size_t(k)];
         ajoute(TexteUtilisateurLatex(constmes::EcartExperienceModele + QStringLiteral("  ") + GrandeurAjustee(m) +
@@ -180,8 +184,6 @@ void TserviceModeles::MajResultatLatex(int numero)
     }
     if (!p.ParamAjustes)
         return;
-    // The lines below give the 95 % uncertainties, as on screen.
-    ajoute(TexteUtilisateurLatex(constmes::IntervalleConfiance), Noir);
     for (int j = 1; j <= NbreParam; ++j) {
         const double v = p.ValeurParam[std::size_t(j)];
         const double u = p.incertParam[std::size_t(j)];

@@ -1,6 +1,7 @@
 #pragma once
 // The central table of the program's messages. Texts are used exactly as they stand;
 // every message shown to the user comes from here. Each area keeps its own block.
+#include <QDir>
 #include <QString>
 
 namespace constmes {
@@ -272,7 +273,8 @@ inline const QString NomGenreCalcul[22] = {
     QStringLiteral("décalage")};
 
 // --- native data file
-inline const QString erEcritureFichier = QStringLiteral("Erreur d'écriture du fichier");
+// A file (%1) that could not be written; EcritureFichier gives it with the file's name.
+inline const QString erEcritureFichier = QStringLiteral("Erreur d'écriture du fichier %1");
 // A file the user protected against writing (%1: its name), which no save replaces.
 inline const QString erFichierProtege = QStringLiteral("Le fichier %1 est protégé en écriture : il n'est pas remplacé");
 // A recovery copy beside the file %1 (%2: the copy) that the file's mark does not name: it is
@@ -446,6 +448,11 @@ inline const QString PassageEn = QStringLiteral("Passage en "); // + the other a
 inline const QString AideGrec =
     QStringLiteral("Taper Alt+lettre latine associée pour obtenir une lettre grecque");
 
+// --- PDF report
+// "Test" over a report the user changed in its editor (typed, pasted, formatted).
+inline const QString RemplacerRapportModifie = QStringLiteral(
+    "Le texte du rapport a été modifié dans l'éditeur. Le remplacer par un nouveau rapport (ce texte sera perdu) ?");
+
 // --- shared file-name dialog
 inline const QString RemplacerFichier = QStringLiteral("Le fichier %s existe déjà. Le remplacer ?"); // %s: name
 
@@ -582,5 +589,19 @@ inline const QString LissageSinc = QStringLiteral("Lissage de Shannon par un sin
 inline const QString LignesCaracteristiques[] = {QStringLiteral("Période"), QStringLiteral("Fréquence"),
                                                  QStringLiteral("Crête à crête"), QStringLiteral("Efficace"),
                                                  QStringLiteral("Moyenne")};
+
+// A file error (%1) that does not say which file it is about (%2).
+inline const QString ErreurFichierNomme = QStringLiteral("%1\nFichier : %2");
+// The message of a file error about the file nom, which names it (ErreurFichierNomme when it
+// does not already, by its path with or without its extension).
+inline QString ErreurDuFichier(const QString &message, const QString &nom)
+{
+    const QString n = QDir::toNativeSeparators(nom);
+    const qsizetype point = n.lastIndexOf(u'.');
+    const bool sansExtension = point > n.lastIndexOf(QDir::separator()) + 1 && message.contains(n.left(point));
+    return n.isEmpty() || message.contains(n) || sansExtension ? message : ErreurFichierNomme.arg(message, n);
+}
+// The message of a file (nom) that could not be written, its name as the user reads it.
+inline QString EcritureFichier(const QString &nom) { return erEcritureFichier.arg(QDir::toNativeSeparators(nom)); }
 
 } // namespace constmes

@@ -11,8 +11,8 @@ void EnregistreImagePng(const QImage &image, const QString &nom)
 {
     TfichierAtomique fichier(nom);
     if (image.isNull() || !fichier.Ouvre())
-        throw EMesuriel(constmes::erEcritureFichier);
+        throw EMesuriel(constmes::EcritureFichier(nom));
     QImageWriter ecrivain(&fichier, "PNG");
     if (!ecrivain.write(image) || !fichier.Valide())
-        throw EMesuriel(constmes::erEcritureFichier);
+        throw EMesuriel(constmes::EcritureFichier(nom));
 }

@@ -96,6 +96,7 @@ TStatOptDlg::TStatOptDlg(QWidget *parent) : QDialog(parent)
     setFixedSize(452, 329);
     StatOptDlg = this;
     connect(ClasseGroupe, &QListWidget::currentRowChanged, this, Commande([this] { ClasseGroupeClick(); }));
+    connect(ListeGr, &QListWidget::currentRowChanged, this, Commande(this, &TStatOptDlg::quantiteChoisie));
     connect(OKBtn, &QPushButton::clicked, this, Commande([this] {
                 OKBtnClick();
                 done(QDialog::Accepted);
@@ -168,6 +169,7 @@ void TStatOptDlg::FormShow()
     TlisteNoms noms{ListeGr};
     selectionne(&noms, NomStat, 1);
     selectionne(EffectifCB, NomEffectif, 0);
+    quantiteChoisie();
     if (!StatPageValide() && PageCourante() != nullptr && PageCourante()->Stat)
         StatPage = PageCourante()->Stat.get();
     if (StatPageValide()) {
@@ -188,6 +190,22 @@ void TStatOptDlg::FormShow()
         CourbeBinomeCB->setChecked(false);
     }
     ClasseGroupeClick();
+}
+
+void TStatOptDlg::quantiteChoisie()
+{
+    const QListWidgetItem *choisie = ListeGr->currentItem();
+    if (choisie == nullptr)
+        return;
+    const QString nom = choisie->text();
+    setWindowTitle(QStringLiteral("Statistique : ") + nom);
+    if (EffectifCB->currentText() != nom)
+        return;
+    for (int k = 0; k < EffectifCB->count(); ++k)
+        if (EffectifCB->itemText(k) != nom) {
+            EffectifCB->setCurrentIndex(k);
+            return;
+        }
 }
 
 void TStatOptDlg::ClasseGroupeClick()

@@ -57,6 +57,11 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+
+private:
+    // The quantity chosen in ListeGr: the title names it at once, and the counts' list
+    // leaves it for another quantity (a quantity is never its own counts).
+    void quantiteChoisie();
 };
 
 // The one dialog, made at the main window's first activation, when the statistics tab

@@ -703,7 +703,7 @@ TEST_F(ChronoVideo, StoppedAtFrameTenOrBeforeNothingIsSavedAndAnUnwritableFileIs
         f->TimerPlayTimer();
     dialogues->vus.clear();
     f->ChronoBtn->click();
-    EXPECT_EQ(messages(), std::vector<QString>{constmes::erEcritureFichier});
+    EXPECT_EQ(messages(), std::vector<QString>{constmes::EcritureFichier(f->nomFichierChrono)});
     EXPECT_EQ(f->ChronoForm, nullptr);
 }
 

@@ -185,7 +185,7 @@ TEST_F(Documents, AFailedOpenFallsBackToTheSimulationDocument)
     {
         QString nom, message, liste;
     } cas[] = {{absent, QStringLiteral("Fichier non trouvé : ") + absent, absent + QStringLiteral(".mw3")},
-               {mauvais, QStringLiteral("Format fichier incorrect"), mauvais}};
+               {mauvais, QStringLiteral("Format fichier incorrect\nFichier : ") + mauvais, mauvais}};
     for (const auto &c : cas) {
         ouvre(bon);
         fenetre->MruList.append(c.liste);
@@ -201,6 +201,32 @@ TEST_F(Documents, AFailedOpenFallsBackToTheSimulationDocument)
         EXPECT_TRUE(NomFichierDonnees.isEmpty());
         EXPECT_EQ(fenetre->windowTitle(), u"Mesuriel");
         EXPECT_FALSE(ModifFichier);
+    }
+}
+
+// Whichever reader refuses a file, opened or merged, its message names the file.
+TEST_F(Documents, EveryReadErrorNamesItsFile)
+{
+    const QString bon = copieFixture(QStringLiteral("bon.mw3"));
+    for (const char *extension : {"mw3", "mxml", "csv", "txt", "wav"}) {
+        SCOPED_TRACE(extension);
+        const QString nom = ecrit(u"illisible."_s + QLatin1String(extension), QByteArray("\x01\x02\x03\n", 4));
+        ouvre(bon);
+        dialogues->vus.clear();
+        ouvre(nom);
+        EXPECT_EQ(NbrePages, 1);
+        std::vector<QString> e = erreurs();
+        ASSERT_EQ(e.size(), 1u);
+        EXPECT_TRUE(e[0].contains(QDir::toNativeSeparators(nom))) << e[0].toStdString();
+        ouvre(bon);
+        const int avant = NbrePages;
+        dialogues->vus.clear();
+        dialogues->noms = {nom};
+        fenetre->FileAddItem->trigger();
+        EXPECT_EQ(NbrePages, avant);
+        e = erreurs();
+        ASSERT_EQ(e.size(), 1u);
+        EXPECT_TRUE(e[0].contains(QDir::toNativeSeparators(nom))) << e[0].toStdString();
     }
 }
 
@@ -922,7 +948,8 @@ TEST_F(Documents, MergingATableInOtherUnitsConvertsOrRefuses)
     dialogues->noms = {ecrit(QStringLiteral("h.csv"), "t (h);x (m)\n0;1\n")};
     fenetre->FileAddItem->trigger();
     EXPECT_EQ(NbrePages, 2);
-    EXPECT_EQ(erreurs(), std::vector<QString>{constmes::erUniteFusion.arg(u"t (h)"_s, u"h"_s, u"s"_s)});
+    EXPECT_EQ(erreurs(), std::vector<QString>{constmes::erUniteFusion.arg(u"t (h)"_s, u"h"_s, u"s"_s)
+                                                  + u"\nFichier : "_s + dossier->filePath(u"h.csv"_s)});
 }
 
 // "Fusionner" of a column whose unit is a unit of its own, or which names another quantity:
@@ -939,13 +966,14 @@ TEST_F(Documents, MergingAColumnInFeetOrMinutesIsRefusedWithTheColumnNamed)
         {"t (s);x (ft)\n0;1\n", constmes::erUniteFusion.arg(u"x (ft)"_s, u"ft"_s, u"t"_s)},
         {"t (min);x (t)\n0;1\n", constmes::erUniteFusion.arg(u"t (min)"_s, u"min"_s, u"s"_s)},
     };
+    const QString fusion = u"\nFichier : "_s + dossier->filePath(u"fusion.csv"_s);
     for (const auto &c : cas) {
         SCOPED_TRACE(c.table.toStdString());
         dialogues->vus.clear();
         dialogues->noms = {ecrit(QStringLiteral("fusion.csv"), c.table)};
         fenetre->FileAddItem->trigger();
         EXPECT_EQ(NbrePages, 1);
-        EXPECT_EQ(erreurs(), std::vector<QString>{c.erreur});
+        EXPECT_EQ(erreurs(), std::vector<QString>{c.erreur + fusion});
     }
 }
 

@@ -183,7 +183,7 @@ TEST_F(Tableur, AWriteThatFailsRaisesTheWriteError)
         FichierMesuriel.EcritTableur(chemin("absent/a.csv"));
         FAIL() << "no error raised";
     } catch (const EMesuriel &e) {
-        EXPECT_EQ(e.Message, constmes::erEcritureFichier);
+        EXPECT_EQ(e.Message, u"Erreur d'écriture du fichier "_s + chemin("absent/a.csv"));
     }
     EXPECT_FALSE(QFile::exists(chemin("absent/a.csv")));
 }

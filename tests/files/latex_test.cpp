@@ -7,8 +7,10 @@
 
 #include "numerics/constmes.h"
 #include "numerics/exceptions.h"
+#include "numerics/uniteker.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QStandardItemModel>
 
 namespace {
@@ -26,6 +28,7 @@ const QStringList Preambule = {
     u"\\usetikzlibrary{plotmarks}"_s,
     u"\\usepackage[locale=FR]{siunitx}"_s,
     u"\\sisetup{exponent-product=\\cdot,output-decimal-marker={,},separate-uncertainty}"_s,
+    u"\\DeclareSIUnit[quantity-product={}]\\degree{\\ensuremath{^\\circ}}"_s,
     u"%\\title{}"_s,
     u"%\\author{}"_s,
     u"%\\date{03/05/2024}"_s,
@@ -85,16 +88,16 @@ protected:
 };
 
 // The graphs' tick labels take the document's decimal comma; with a point, pgfplots' own.
-TEST_F(Export, PreambleIsNineteenLinesDatedByTheClock)
+TEST_F(Export, PreambleIsTwentyLinesDatedByTheClock)
 {
     ListeLatex = {u"reste d'un document"_s};
     DebutDocumentLatex(QString(), QDate(2024, 5, 3));
     EXPECT_EQ(ListeLatex, Preambule);
     DebutDocumentLatex(u"Titre"_s, QDate(2023, 12, 25));
-    EXPECT_EQ(ListeLatex[12], u"%\\title{Titre}"_s);
-    EXPECT_EQ(ListeLatex[14], u"%\\date{25/12/2023}"_s);
+    EXPECT_EQ(ListeLatex[13], u"%\\title{Titre}"_s);
+    EXPECT_EQ(ListeLatex[15], u"%\\date{25/12/2023}"_s);
     FinDocumentLatex();
-    EXPECT_EQ(ListeLatex.size(), 20);
+    EXPECT_EQ(ListeLatex.size(), 21);
     EXPECT_EQ(ListeLatex.last(), u"\\end{document}"_s);
 
     SeparateurDecimal = u'.';
@@ -102,7 +105,7 @@ TEST_F(Export, PreambleIsNineteenLinesDatedByTheClock)
     SeparateurDecimal = u',';
     QStringList point = Preambule;
     point[11] = u"\\sisetup{exponent-product=\\cdot,output-decimal-marker={.},separate-uncertainty}"_s;
-    point.removeAt(16);
+    point.removeAt(17);
     EXPECT_EQ(ListeLatex, point);
 }
 
@@ -340,7 +343,7 @@ TEST_F(Export, AWriteErrorIsRaisedAndLeavesLatexModeOff)
         ExporteLatex(nom, TchoixLatex{}, contexte);
         ADD_FAILURE() << "no error";
     } catch (const EMesuriel &e) {
-        EXPECT_EQ(e.Message, constmes::erEcritureFichier);
+        EXPECT_EQ(e.Message, u"Erreur d'écriture du fichier "_s + nom);
     }
     EXPECT_FALSE(ModeLatex);
     EXPECT_FALSE(QFileInfo::exists(nom));
@@ -469,6 +472,30 @@ TEST(GoldenCompile, GoldenFilesCompileAsWritten)
         ASSERT_TRUE(QFile::copy(Attendu(nom), dossier.filePath(nom)));
         EXPECT_EQ(CompileLatex(dossier.path(), nom), QString()) << nom.toStdString();
     }
+}
+
+// A unit in degrees Celsius, alone or after a value, prints alike in a sentence and in a
+// formula: the same degree sign, not the text font's small raised ring beside the formula's.
+TEST_F(Export, DegreesCelsiusPrintAlikeInTextAndInFormulas)
+{
+    if (!PdflatexComplet())
+        GTEST_SKIP() << "pdflatex with pgfplots, babel-french and siunitx is not installed";
+    DebutDocumentLatex(QString(), QDate(2024, 5, 3));
+    const QString unite = CommandeSi(u"°C"_s), valeur = u"\\SI{20}{"_s + UniteSi(u"°C"_s) + u'}';
+    AjouteLigneLatex(u"\\setbox0\\hbox{"_s + unite + u"}\\setbox2\\hbox{$"_s + unite + u"$}"_s);
+    AjouteLigneLatex(u"\\setbox4\\hbox{"_s + valeur + u"}\\setbox6\\hbox{$"_s + valeur + u"$}"_s);
+    AjouteLigneLatex(u"\\typeout{LARGEURS/\\the\\wd0/\\the\\wd2/\\the\\wd4/\\the\\wd6/}"_s);
+    AjouteLigneLatex(u"Texte \\box0, formule \\box2, texte \\box4, formule \\box6."_s);
+    FinDocumentLatex();
+    SauveLatex(chemin(u"degres.tex"_s));
+    ASSERT_EQ(CompileLatex(dossier.path(), u"degres.tex"_s), QString());
+    QFile journal(chemin(u"degres.log"_s));
+    ASSERT_TRUE(journal.open(QIODevice::ReadOnly));
+    const QRegularExpressionMatch m =
+        QRegularExpression(u"LARGEURS/([0-9.]+)pt/([0-9.]+)pt/([0-9.]+)pt/([0-9.]+)pt/"_s).match(QString::fromLatin1(journal.readAll()));
+    ASSERT_TRUE(m.hasMatch());
+    EXPECT_NEAR(m.captured(1).toDouble(), m.captured(2).toDouble(), 0.01) << "\\si{°C} in text and in a formula";
+    EXPECT_NEAR(m.captured(3).toDouble(), m.captured(4).toDouble(), 0.01) << "\\SI{20}{°C} in text and in a formula";
 }
 
 // What a unit, typed or read from a file, becomes inside \si: program forms pass, the

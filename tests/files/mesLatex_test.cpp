@@ -177,7 +177,7 @@ TEST_F(LatexDlgTest, SaveWritesTheTickedPartsAndCloses)
     EXPECT_EQ(appels, QStringList{u"séance 1.texV"_s});
     const QStringList lignes = QString::fromUtf8(Octets(fichier)).split(u'\n');
     // No model: its box was hidden and unticked.
-    EXPECT_EQ(lignes.mid(19), (QStringList{u"Mesures du 3 mai"_s, u"\\end{document}"_s, QString()}));
+    EXPECT_EQ(lignes.mid(20), (QStringList{u"Mesures du 3 mai"_s, u"\\end{document}"_s, QString()}));
     EXPECT_TRUE(dialogues.vus.empty());
 }
 
@@ -204,7 +204,7 @@ TEST_F(LatexDlgTest, AWriteErrorIsShownThenTheDialogCloses)
     dlg.PrintBtnClick();
     ASSERT_EQ(dialogues.vus.size(), 1u);
     EXPECT_EQ(dialogues.vus[0].genre, TServiceDialogueScripte::Erreur_);
-    EXPECT_EQ(dialogues.vus[0].message, constmes::erEcritureFichier);
+    EXPECT_EQ(dialogues.vus[0].message, u"Erreur d'écriture du fichier "_s + chemin(u"absent/rapport.tex"_s));
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_FALSE(ModeLatex);
     // A unit shown after the export is in its display form again.

@@ -81,9 +81,10 @@ TEST_F(AjouteWin, NameOfAComputedQuantityStopsTheAppendBeforeAnyChange)
     grandeurs[x]->fonct.genreC = g_fonction;
     MajIndexGrandeurs();
     Page({t}, {{0}});
-    EXPECT_FALSE(FichierMesuriel.AjouteWin(Fichier({"t", "z", "x"}, {})));
+    const QString fichier = Fichier({"t", "z", "x"}, {});
+    EXPECT_FALSE(FichierMesuriel.AjouteWin(fichier));
     ASSERT_EQ(dialogues.vus.size(), 1u);
-    EXPECT_EQ(dialogues.vus[0].message, u"Erreur à la lecture du fichier"_s);
+    EXPECT_EQ(dialogues.vus[0].message, u"Erreur à la lecture du fichier\nFichier : "_s + fichier);
     EXPECT_TRUE(ErreurFichier.isEmpty()); // shown once, by the append
     EXPECT_EQ(NbrePages, 1);
     EXPECT_EQ(NbreGrandeurs, 4); // z, checked before x, was not created either
@@ -146,7 +147,7 @@ TEST_F(AjouteWin, AFailedMergeLeavesTheDocumentAsItWas)
         EXPECT_EQ(EtatDocument(), avant);
         if (*c.message != 0) {
             ASSERT_EQ(dialogues.vus.size(), 1u);
-            EXPECT_EQ(dialogues.vus[0].message, QString::fromUtf8(c.message));
+            EXPECT_EQ(dialogues.vus[0].message, QString::fromUtf8(c.message) + u"\nFichier : "_s + chemin("mauvais.mw3"));
         }
         EXPECT_FALSE(AjoutEnCours);
     }
@@ -206,7 +207,7 @@ TEST_F(AjouteWin, FileWithoutHeaderIsRefused)
     EcritLignes(chemin("autre.mw3"), {"texte", "£1 PAGE COMMENT", "", "&1 VALEUR VAR", "1 2", "£1 TRIGO"});
     EXPECT_FALSE(FichierMesuriel.AjouteWin(chemin("autre.mw3")));
     ASSERT_EQ(dialogues.vus.size(), 1u);
-    EXPECT_EQ(dialogues.vus[0].message, "Format fichier incorrect");
+    EXPECT_EQ(dialogues.vus[0].message, u"Format fichier incorrect\nFichier : "_s + chemin("autre.mw3"));
     EXPECT_EQ(NbrePages, 1);
 }
 

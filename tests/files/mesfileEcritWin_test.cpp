@@ -459,7 +459,7 @@ TEST_F(EcritWin, SaveIntoReadOnlyFolderKeepsOldFileAndModifiedMark)
     EXPECT_EQ(Octets(cible), QByteArray("ancien\n"));
     EXPECT_TRUE(ModifFichier);
     ASSERT_EQ(dialogues.vus.size(), 1u);
-    EXPECT_EQ(dialogues.vus[0].message, u"Erreur d'écriture du fichier"_s);
+    EXPECT_EQ(dialogues.vus[0].message, u"Erreur d'écriture du fichier "_s + cible);
     QFile::setPermissions(sousDossier, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 

@@ -106,7 +106,7 @@ TEST_F(LitWin, FileWithoutHeaderIsRefusedWithTheFormatMessage)
     EXPECT_FALSE(Lit(chemin("f.mw3")));
     EXPECT_EQ(ModeAcquisition, AcqSon);
     ASSERT_EQ(dialogues.vus.size(), 1u);
-    EXPECT_EQ(dialogues.vus[0].message, "Format fichier incorrect");
+    EXPECT_EQ(dialogues.vus[0].message, u"Format fichier incorrect\nFichier : "_s + chemin("f.mw3"));
     EXPECT_TRUE(ErreurFichier.isEmpty()); // shown once, by the reader
     EXPECT_EQ(NbrePages, 0);
 }
@@ -126,7 +126,7 @@ TEST_F(LitWin, TheFileIsLetGoBeforeAnyMessage)
         {"format refused",
          {"MESURIEL", "£1 PAGE COMMENT", "", "&2 OPTIONS", "1", "1"},
          false,
-         u"Format fichier incorrect"_s},
+         u"Format fichier incorrect\nFichier : "_s + chemin("f.mw3")},
         {"names changed",
          {"ORBELINE MESURIEL WINDOWS 1.0", "£2 NOM VAR", rho, rho, "£1 PAGE COMMENT", "", "&1 VALEUR VAR", "1 2",
           "&2 OPTIONS", "1", "1"},

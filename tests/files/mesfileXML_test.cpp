@@ -805,7 +805,7 @@ TEST_F(Xml, AFailedSaveKeepsTheOldFileAndTheModifiedMark)
     EXPECT_FALSE(FichierMesuriel.EcritXML(chemin("absent/d.mxml")));
     EXPECT_TRUE(ModifFichier);
     ASSERT_EQ(dialogues.vus.size(), 1u);
-    EXPECT_EQ(dialogues.vus[0].message, constmes::erEcritureFichier);
+    EXPECT_EQ(dialogues.vus[0].message, u"Erreur d'écriture du fichier "_s + chemin("absent/d.mxml"));
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 #include "numerics/constmes.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QTest>
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
@@ -26,6 +28,7 @@
 #include <QToolBar>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -202,6 +205,20 @@ TEST_F(RapportTest, ImageHeightIsRoundedAndAPartNotOfferedIsLeftOut)
     EXPECT_EQ(doc.begin().begin().fragment().charFormat().toImageFormat().height(), 168);
 }
 
+// The variables graph under the title its LaTeX picture has; a graph without data has neither.
+TEST_F(RapportTest, TheGraphHasTheTitleOfItsLatexPicture)
+{
+    contexte.titreVariab = [] { return u"N°1 chute libre"_s; };
+    QTextDocument doc;
+    TchoixLatex choix;
+    choix.grandeurs = choix.modele = false;
+    ConstruitRapport(doc, choix, contexte);
+    EXPECT_EQ(Blocs(doc), (std::vector<Tbloc>{{u"N°1 chute libre"_s, true}, {u"[image]"_s}}));
+    contexte.imageVariab = [](int) { return QImage(); };
+    ConstruitRapport(doc, choix, contexte);
+    EXPECT_TRUE(Blocs(doc).empty());
+}
+
 // The page a block's first line lies on, once the report is laid out on its pages.
 int PageDe(const QTextBlock &b)
 {
@@ -338,6 +355,58 @@ TEST_F(RapportTest, ChangingASharedBoxAsksForANewTest)
     EXPECT_FALSE(form.Editor->textCursor().hasSelection());
 }
 
+// "Test" builds the report again from the document: what the user typed, pasted or
+// formatted in the editor since is replaced only once he said Yes to the question.
+TEST_F(RapportTest, TestReplacesAChangedReportOnlyWhenTheUserSaysSo)
+{
+    TPrintPdfForm form(contexte);
+    form.show();
+    form.TestBtnClick();
+    const QString rapport = form.Editor->toPlainText();
+    ASSERT_TRUE(rapport.startsWith(u"Grandeurs"_s));
+    form.TestBtnClick(); // nothing changed since: no question
+    EXPECT_TRUE(dialogues.vus.empty());
+    EXPECT_EQ(form.Editor->toPlainText(), rapport);
+
+    QStringList lignes;
+    for (int i = 1; i <= 150; ++i)
+        lignes.append(u"ligne collée %1"_s.arg(i));
+    const std::function<void()> changements[] = {
+        [&] {
+            QGuiApplication::clipboard()->setText(lignes.join(u'\n'));
+            form.Editor->moveCursor(QTextCursor::End);
+            form.Editor->paste();
+        },
+        [&] {
+            form.Editor->setFocus();
+            form.Editor->moveCursor(QTextCursor::End);
+            QTest::keyClicks(form.Editor, u"Conclusion : g = 9,8 m/s²"_s);
+        },
+        [&] {
+            form.Editor->selectAll();
+            form.FormatToolBar1->actions().at(1)->trigger(); // italic
+        },
+    };
+    for (const auto &change : changements) {
+        change();
+        const QString edite = form.Editor->toHtml();
+        ASSERT_NE(edite, QTextEdit().toHtml());
+        dialogues.vus.clear();
+        dialogues.reponses = {TreponseDialogue::Non};
+        form.TestBtnClick();
+        ASSERT_EQ(dialogues.vus.size(), 1u);
+        EXPECT_EQ(dialogues.vus[0].genre, TServiceDialogueScripte::Question_);
+        EXPECT_EQ(dialogues.vus[0].message, constmes::RemplacerRapportModifie);
+        EXPECT_EQ(form.Editor->toHtml(), edite); // kept, as it was
+        dialogues.reponses = {TreponseDialogue::Oui};
+        form.TestBtnClick();
+        EXPECT_EQ(dialogues.vus.size(), 2u);
+        EXPECT_EQ(form.Editor->toPlainText(), rapport);
+        EXPECT_FALSE(form.Editor->toPlainText().contains(u"ligne collée"_s));
+    }
+    Capture(form.grab().toImage(), u"rapport_pdf_test.png"_s);
+}
+
 TEST_F(RapportTest, PreferencesWrittenAtTheEndAreReadNextTime)
 {
     {
@@ -414,7 +483,7 @@ TEST_F(RapportTest, CancelOrAWriteErrorKeepsTheWindowOpen)
     EXPECT_TRUE(form.isVisible());
     ASSERT_EQ(dialogues.vus.size(), 1u);
     EXPECT_EQ(dialogues.vus[0].genre, TServiceDialogueScripte::Erreur_);
-    EXPECT_EQ(dialogues.vus[0].message, constmes::erEcritureFichier);
+    EXPECT_EQ(dialogues.vus[0].message, u"Erreur d'écriture du fichier "_s + dossier.filePath(u"absent/rapport.pdf"_s));
     EXPECT_TRUE(form.NomFichier().isEmpty());
 }
 

@@ -1,6 +1,27 @@
 // The modelling panel's windows: the model options dialog, the model value table and the
 // curve properties window.
 #include "modeles_fixture.h"
+#include "commun/textesFrancais.h"
+#include "app/aPropos.h"
+#include "app/valeurs.h"
+#include "app/modif.h"
+#include "app/newClavier.h"
+#include "app/newvar.h"
+#include "app/optionCouleur.h"
+#include "app/options.h"
+#include "app/selectPage.h"
+#include "app/suppression.h"
+#include "files/mesLatex.h"
+#include "files/mesPrint.h"
+#include "files/saveasU.h"
+#include "graph/cursdata.h"
+#include "graph/lecttext.h"
+#include "graph/optline.h"
+#include "modelling/ChoixParamAnim.h"
+#include "views/coordphys.h"
+#include "views/optfft.h"
+#include "views/optionsFiltrageU.h"
+#include "views/optvitesse.h"
 #include "graph/graphkerCourbe.h"
 #include "graph/graphkerEquivalence.h"
 #include "modelling/PropCourbe.h"
@@ -47,6 +68,84 @@ TEST_F(FenetresModele, HelpOpensTheModelsTopic)
     }
     const QString adresse = QUrl::fromLocalFile(FichierAideHtml).toString(QUrl::FullyEncoded) + QStringLiteral("#modeles");
     EXPECT_EQ(bureau.urls, QStringList(3, adresse));
+}
+
+// In English, every text of the table reads in English in every window of the program: the
+// main window on each of its tabs, the windows made at start-up or on first use, and each
+// dialog that a command opens, every one shown with its menus.
+TEST_F(FenetresModele, EveryWindowShowsTheTextsOfTheTableInEnglish)
+{
+    Donnees(21, 0, 0.1, [](double x) { return 2 * x + 1; });
+    fenetre->resize(1000, 620);
+    fenetre->show();
+    for (QWidget *onglet : {fenetre->ValeursTab, fenetre->FFTtab, fenetre->StatTab, fenetre->GrapheTab}) {
+        fenetre->WindowTab->setCurrentWidget(onglet);
+        QCoreApplication::processEvents();
+    }
+    fenetre->EnglishAction->trigger();
+    const auto regarde = [](QWidget *w) {
+        const bool cache = !w->isVisible();
+        if (cache)
+            w->show();
+        for (QMenu *menu : w->findChildren<QMenu *>()) {
+            menu->show();
+            menu->hide();
+        }
+        QCoreApplication::processEvents();
+        const QStringList restes = TextesFrancais(w);
+        if (cache)
+            w->hide();
+        return restes;
+    };
+    for (int i = 0; i < fenetre->WindowTab->count(); ++i) {
+        fenetre->WindowTab->setCurrentIndex(i);
+        EXPECT_EQ(regarde(fenetre.get()), QStringList()) << fenetre->WindowTab->tabText(i).toStdString();
+    }
+    fenetre->WindowTab->setCurrentWidget(fenetre->ValeursTab);
+    capture(fenetre.get(), QStringLiteral("valeurs_anglais"));
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w != fenetre.get() && qobject_cast<QMenu *>(w) == nullptr && qobject_cast<QDialog *>(w) != nullptr) {
+            EXPECT_EQ(regarde(w), QStringList()) << w->metaObject()->className();
+        }
+    }
+    const std::function<std::unique_ptr<QDialog>()> dialogues[] = {
+        [this] { return std::make_unique<TAboutBox>(fenetre.get()); },
+        [this] { return std::make_unique<TModifDlg>(fenetre.get()); },
+        [this] { return std::make_unique<TNewClavierDlg>(fenetre.get()); },
+        [this] { return std::make_unique<TNewVarDlg>(fenetre.get()); },
+        [this] { return std::make_unique<TOptionCouleurDlg>(fenetre.get()); },
+        [this] { return std::make_unique<TOptionsDlg>(fenetre.get()); },
+        [this] { return std::make_unique<TSelectPageDlg>(fenetre.get()); },
+        [this] { return std::make_unique<TSuppressionDlg>(fenetre.get()); },
+        [this] { return std::make_unique<TFcoordonneesPhys>(fenetre.get()); },
+        [this] { return std::make_unique<TOptionsFFTDlg>(fenetre.get()); },
+        [this] { return std::make_unique<TOptionsFiltreDlg>(fenetre.get()); },
+        [this] { return std::make_unique<TOptionsVitesseDlg>(fenetre.get()); },
+        [this] { return std::make_unique<TParamAnimationDlg>(fenetre.get()); },
+        [this] { return std::make_unique<TChoixModeleDlg>(fenetre.get()); },
+        [this] { return std::make_unique<TCurseurModeleDlg>(fenetre.get()); },
+        [this] { return std::make_unique<TOptionModeleDlg>(fenetre.get()); },
+        [this] { return std::make_unique<TReticuleDataDlg>(fenetre.get()); },
+        [this] { return std::make_unique<TLectureTexteDlg>(fenetre.get()); },
+        [this] { return std::make_unique<TOptionLigneDlg>(fenetre.get()); },
+        [this] { return std::make_unique<TLatexDlg>(TcontexteLatex{}, fenetre.get()); },
+        [this] { return std::make_unique<TPrintDlg>(TcontexteLatex{}, fenetre.get()); },
+        [this] { return std::make_unique<TPrintPdfForm>(TcontexteLatex{}, fenetre.get()); },
+        [this] { return std::make_unique<TSaveAsForm>(fenetre.get()); },
+    };
+    for (const auto &fabrique : dialogues) {
+        const std::unique_ptr<QDialog> d = fabrique();
+        EXPECT_EQ(regarde(d.get()), QStringList()) << d->metaObject()->className();
+    }
+    // The curve properties, whose grid's labels are texts of the table; back in French, French.
+    TPropCourbeForm proprietes(fenetre.get());
+    EXPECT_EQ(regarde(&proprietes), QStringList());
+    proprietes.show();
+    capture(&proprietes, QStringLiteral("proprietes_courbe_anglais"));
+    EXPECT_EQ(proprietes.Grid->item(0, 0)->text(), QStringLiteral("Period"));
+    fenetre->FrenchAction->trigger();
+    EXPECT_EQ(proprietes.Grid->item(0, 0)->text(), QStringLiteral("Période"));
+    proprietes.hide();
 }
 
 TEST_F(FenetresModele, OptionsCancelKeepsAllButColoursAndOkTakesTheChi2Box)

@@ -266,9 +266,13 @@ TEST_F(PanneauAjuste, ResultLinesOfAFitOfTwoCrossingModels)
 
     // The LaTeX lines: colours with two models, and a too perfect fit is flagged in red.
     ASSERT_TRUE(MajResultatLatex(pageCourante));
-    EXPECT_TRUE(p.TexteResultatModele[0].startsWith(QStringLiteral("{\\color{"))) << p.TexteResultatModele[0].toStdString();
-    // Ready for the document: the per cent sign escaped.
-    EXPECT_TRUE(p.TexteResultatModele.contains(QStringLiteral("Intervalle de confiance à 95\\%")));
+    // Ready for the document: the per cent sign escaped. The heading comes first, as on
+    // screen, before the "Incert. (95%)" lines and the parameters it introduces.
+    ASSERT_GE(p.TexteResultatModele.size(), 2);
+    EXPECT_EQ(p.TexteResultatModele[0], QStringLiteral("Intervalle de confiance à 95\\%"));
+    EXPECT_EQ(p.TexteResultatModele.filter(QStringLiteral("Intervalle de confiance")).size(), 1);
+    EXPECT_TRUE(p.TexteResultatModele[1].startsWith(QStringLiteral("{\\color{"))) << p.TexteResultatModele[1].toStdString();
+    EXPECT_EQ(p.TexteResultatModele.filter(QStringLiteral("Incert. (95\\%)")).size(), 2);
     const QString trop = p.TexteResultatModele.filter(constmes::MarcheTropBien).value(0);
     EXPECT_TRUE(trop.startsWith(QStringLiteral("{\\color{red} "))) << trop.toStdString();
 
@@ -290,6 +294,33 @@ TEST_F(PanneauAjuste, OneModelLatexLinesHaveNoColourAndManualSettingsSaySo)
     service().MajResultatLatex(pageCourante);
     for (const QString &l : PageCourante()->TexteResultatModele)
         EXPECT_FALSE(l.contains(QStringLiteral("\\color"))) << l.toStdString();
+    // No parameter fitted: the heading still comes before the "Incert. (95%)" line.
+    const QStringList &latex = PageCourante()->TexteResultatModele;
+    ASSERT_GE(latex.size(), 2);
+    EXPECT_EQ(latex[0], QStringLiteral("Intervalle de confiance à 95\\%"));
+    EXPECT_TRUE(latex.last().startsWith(QStringLiteral("Incert. (95\\%) sur"))) << latex.last().toStdString();
+}
+
+// In English the results name the fit button as it reads, "Fit", in a message written before
+// the switch as in one written after; back in French, "ajuster" again.
+TEST_F(PanneauAjuste, TheResultsNameTheFitButtonAsItReads)
+{
+    Droite();
+    fenetre->MemoModele->setPlainText(QStringLiteral("u=a*t+b "));
+    ASSERT_EQ(fenetre->MemoResultat->toPlainText(), constmes::OptimisationAfaire);
+    fenetre->EnglishAction->trigger();
+    EXPECT_EQ(fenetre->AjusteBtn->text(), QStringLiteral("Fit"));
+    EXPECT_EQ(fenetre->MemoResultat->toPlainText(),
+              QStringLiteral("Optimisation des paramètres à effectuer, cliquer sur \"Fit\""));
+    fenetre->resize(900, 600);
+    fenetre->WindowTab->setCurrentWidget(fenetre->GrapheTab);
+    capture(fenetre.get(), QStringLiteral("modelisation_anglais"));
+    service().LanceModele(false);
+    EXPECT_EQ(Lignes(fenetre->MemoResultat).last(),
+              QStringLiteral("Résultat d'un réglage manuel des paramètres. Pour optimiser, cliquer sur \"Fit\""));
+    fenetre->FrenchAction->trigger();
+    EXPECT_EQ(fenetre->AjusteBtn->text(), QStringLiteral("Ajuster"));
+    EXPECT_EQ(Lignes(fenetre->MemoResultat).last(), constmes::ReglageManuel);
 }
 
 TEST_F(PanneauAjuste, ResidualsPaintMakesTheParametersEditableAgain)

@@ -11,6 +11,7 @@
 #include "files/rapportPdf.h"
 #include "numerics/constmes.h"
 #include "numerics/fichierAtomique.h"
+#include "numerics/listeLatex.h"
 #include "views/grapheStat.h"
 #include "views/graphfft.h"
 #include "views/grapheVariabU.h"
@@ -83,6 +84,16 @@ protected:
     {
         const QFileDevice::Permissions lecture = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
         ASSERT_TRUE(QFile::setPermissions(chemin, oui ? lecture : QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    }
+    // Pendule.mw3 open, its statistics and Fourier windows made, the variables graph shown;
+    // the questions to replace a file answered yes.
+    TgrapheVariab *penduleEtSesGraphes()
+    {
+        ouvre(exemple(QStringLiteral("Pendule.mw3")));
+        for (QWidget *onglet : {fenetre->StatTab, fenetre->FFTtab, fenetre->GrapheTab})
+            fenetre->WindowTab->setCurrentWidget(onglet);
+        dialogues->defaut = TreponseDialogue::Oui;
+        return dynamic_cast<TgrapheVariab *>(GrapheVariab);
     }
     // The PDF report asked for, built and saved as nom, from the main window's menu.
     void rapportPdf(const QString &nom)
@@ -295,20 +306,105 @@ TEST_F(ExportsFenetre, NoSaveReplacesAFileTheUserProtected)
                                    QStringLiteral("rapport.pdf")}));
 }
 
+// The PDF report's graph bears the title that its LaTeX picture has, above it.
+TEST_F(ExportsFenetre, TheReportsGraphHasTheTitleOfItsLatexPicture)
+{
+    ouvre(exemple(QStringLiteral("Pendule.mw3")));
+    ASSERT_EQ(NbrePages, 1);
+    const QString titre = pages[1]->TitrePage();
+    ASSERT_FALSE(titre.trimmed().isEmpty());
+    ExporteLatexParLeMenu(*fenetre, chemin(QStringLiteral("pendule")));
+    QFile f(chemin(QStringLiteral("pendule.tex")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(f.readAll()).contains(QStringLiteral(",title={") + TexteUtilisateurLatex(titre) + u'}'));
+    QString avantImage;
+    bool gras = false;
+    QTimer::singleShot(0, [&] {
+        auto *form = qobject_cast<TPrintPdfForm *>(QApplication::activeModalWidget());
+        ASSERT_NE(form, nullptr);
+        form->GrandeursCB->setChecked(false);
+        form->ModeleVariabCB->setChecked(false);
+        form->TestBtnClick();
+        const QTextDocument &doc = *form->Editor->document();
+        for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+            if (b.text() == QString(QChar::ObjectReplacementCharacter)) {
+                if (const QTextBlock titre = b.previous(); titre.isValid() && !titre.begin().atEnd()) {
+                    avantImage = titre.text();
+                    gras = titre.begin().fragment().charFormat().fontWeight() == QFont::Bold;
+                }
+                break;
+            }
+        FenetreDemarree::capture(form, QStringLiteral("rapport_pdf_titre"));
+        form->reject();
+    });
+    fenetre->PrintPdfItem->trigger();
+    EXPECT_EQ(avantImage, titre);
+    EXPECT_TRUE(gras);
+}
+
+// Every save and export of the program into a folder that is not there: nothing written,
+// and the message names the file that could not be written.
+TEST_F(ExportsFenetre, EveryWriteErrorNamesItsFile)
+{
+    TgrapheVariab *variab = penduleEtSesGraphes();
+    ASSERT_EQ(NbrePages, 1);
+    ASSERT_NE(OngletStat, nullptr);
+    ASSERT_NE(FGrapheFFT, nullptr);
+    ASSERT_NE(variab, nullptr);
+    const auto absent = [this](const char *nom) { return chemin(QStringLiteral("absent/") + QLatin1String(nom)); };
+    const auto sauve = [this](const QString &nom) {
+        NomFichierDonnees = nom;
+        ModifFichier = true;
+        fenetre->FileSaveItem->trigger();
+    };
+    const auto image = [&](const QString &titre, const std::function<void()> &enregistre) {
+        return [&absent, titre, enregistre] {
+            RepondNomFichier(titre, QStringLiteral(".png"), absent("graphe"));
+            enregistre();
+        };
+    };
+    const struct
+    {
+        QString fichier;
+        std::function<void()> ecrit;
+    } cas[] = {
+        {absent("Pendule.mw3"), [&] { sauve(absent("Pendule.mw3")); }},
+        {absent("Pendule.mxml"), [&] { sauve(absent("Pendule.mxml")); }},
+        {absent("export.csv"),
+         [&] {
+             RepondNomFichier(QStringLiteral("Sauvegarde au format CSV"), QStringLiteral(".csv"), absent("export"));
+             fenetre->SaveCSVItem->trigger();
+         }},
+        // The graph's side file, written first, is the one that fails.
+        {absent("export-[A-Za-z0-9]{6}V0.txt"), [&] { ExporteLatexParLeMenu(*fenetre, absent("export")); }},
+        {absent("rapport.pdf"), [&] { rapportPdf(absent("rapport")); }},
+        {absent("graphe.png"), image(constmes::SauvegardeGraphe, [&] { variab->onglet->SaveGraphItem->trigger(); })},
+        {absent("graphe.png"), image(constmes::SauvegardeGrapheFourier, [] { FGrapheFFT->SaveGraphItemClick(); })},
+        {absent("graphe.png"), image(constmes::TitreSauvegardeStat, [] { OngletStat->SaveGrapheStatItem->trigger(); })},
+    };
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.fichier.toStdString());
+        messages();
+        c.ecrit();
+        const std::vector<QString> m = messages();
+        ASSERT_EQ(m.size(), 1u);
+        const QString attendu = QStringLiteral("Erreur d'écriture du fichier ")
+                                + QRegularExpression::escape(QDir::toNativeSeparators(c.fichier)).replace(
+                                    QStringLiteral("\\[A\\-Za\\-z0\\-9\\]\\{6\\}"), QStringLiteral("[A-Za-z0-9]{6}"));
+        EXPECT_TRUE(QRegularExpression(QRegularExpression::anchoredPattern(attendu)).match(m[0]).hasMatch()) << m[0].toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(chemin(QStringLiteral("absent"))));
+}
+
 // "Enregistrer graphe" of the variables, Fourier and statistics graphs: a picture that cannot
 // be written whole leaves the older one as it was and says so; one written reads back.
 TEST_F(ExportsFenetre, PictureSavesReportTheirFailureAndKeepTheOlderPicture)
 {
-    ouvre(exemple(QStringLiteral("Pendule.mw3")));
+    TgrapheVariab *variab = penduleEtSesGraphes();
     ASSERT_EQ(NbrePages, 1);
-    fenetre->WindowTab->setCurrentWidget(fenetre->StatTab);
     ASSERT_NE(OngletStat, nullptr);
-    fenetre->WindowTab->setCurrentWidget(fenetre->FFTtab);
     ASSERT_NE(FGrapheFFT, nullptr);
-    fenetre->WindowTab->setCurrentWidget(fenetre->GrapheTab);
-    auto *variab = dynamic_cast<TgrapheVariab *>(GrapheVariab);
     ASSERT_NE(variab, nullptr);
-    dialogues->defaut = TreponseDialogue::Oui; // "Remplacer ... ?": yes
     const struct
     {
         QString titre;
@@ -327,7 +423,7 @@ TEST_F(ExportsFenetre, PictureSavesReportTheirFailureAndKeepTheOlderPicture)
             RepondNomFichier(g.titre, QStringLiteral(".png"), chemin(QStringLiteral("graphe")));
             g.enregistre();
         }
-        EXPECT_EQ(messages(), std::vector<QString>{constmes::erEcritureFichier});
+        EXPECT_EQ(messages(), std::vector<QString>{constmes::EcritureFichier(png)});
         EXPECT_EQ(contenu(png), "image plus ancienne");
         protege(png, true);
         RepondNomFichier(g.titre, QStringLiteral(".png"), chemin(QStringLiteral("graphe")));
@@ -338,7 +434,7 @@ TEST_F(ExportsFenetre, PictureSavesReportTheirFailureAndKeepTheOlderPicture)
         // A folder that is not there: nothing written, and said.
         RepondNomFichier(g.titre, QStringLiteral(".png"), chemin(QStringLiteral("absent/graphe")));
         g.enregistre();
-        EXPECT_EQ(messages(), std::vector<QString>{constmes::erEcritureFichier});
+        EXPECT_EQ(messages(), std::vector<QString>{constmes::EcritureFichier(chemin(QStringLiteral("absent/graphe.png")))});
         RepondNomFichier(g.titre, QStringLiteral(".png"), chemin(QStringLiteral("graphe")));
         g.enregistre();
         EXPECT_TRUE(messages().empty());

@@ -226,6 +226,36 @@ TEST_F(Statistique, TheListAndTheTitleFollowTheQuantityTheOptionsChose)
     EXPECT_EQ(StatOptDlg->windowTitle(), "Statistique : a");
 }
 
+// In the open dialog, another quantity chosen in the list: the title names it at once, and
+// the counts' list is never left on the quantity analysed, whichever it is.
+TEST_F(Statistique, TheTitleAndTheCountsFollowTheQuantityChosenInTheDialog)
+{
+    document({{"a", {1.5, 2.5, 3.5, 4.5}}, {"b", {5.5, 7.5, 7.5, 9.5}}, {"c", {1.25, 1.5, 2, 3}}});
+    montreOnglet();
+    ASSERT_EQ(StatOptDlg->NomStat, "b");
+    ASSERT_EQ(StatOptDlg->NomEffectif, "a");
+    std::vector<std::pair<QString, QString>> vus; // title, counts
+    QTimer::singleShot(0, [&vus] {
+        auto *dlg = qobject_cast<TStatOptDlg *>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        vus.emplace_back(dlg->windowTitle(), dlg->EffectifCB->currentText());
+        dlg->ClasseGroupe->setCurrentRow(csEffectifDonne);
+        for (int rang : {0, 2, 1, 0}) {
+            dlg->ListeGr->setCurrentRow(rang);
+            vus.emplace_back(dlg->windowTitle(), dlg->EffectifCB->currentText());
+        }
+        capture(dlg, QStringLiteral("statistique_options_choix"));
+        dlg->reject();
+    });
+    OngletStat->OptionStatBtn->click();
+    const std::vector<std::pair<QString, QString>> attendus{{u"Statistique : b"_s, u"a"_s},
+                                                           {u"Statistique : a"_s, u"b"_s},
+                                                           {u"Statistique : c"_s, u"b"_s},
+                                                           {u"Statistique : b"_s, u"a"_s},
+                                                           {u"Statistique : a"_s, u"b"_s}};
+    EXPECT_EQ(vus, attendus);
+}
+
 TEST_F(Statistique, PictureOfTheDialog)
 {
     document({{"x", {1, 2, 3, 4}}, {"n", {4, 3, 2, 1}}});
