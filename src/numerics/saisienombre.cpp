@@ -653,7 +653,7 @@ QStringView CaracteresSaisie(TnombreFormat format)
 {
     // The angles read their marks, and ':' for the degrees and the minutes ("12:30").
     static constexpr QStringView degreMinute =
-        u"\b\t\r ()*+,-./0123456789:EGIMPTYZ^aefikmnpyz\u00B5\u03C0\u03A0\u00B0'\"";
+        u"\b\t\r()*+,-./0123456789:EGIMPTYZ^aefikmnpyz\u00B5\u03C0\u03A0\u00B0'\"";
     switch (format) {
     case fLongueDuree:
     case fDateTime:

@@ -7,6 +7,7 @@
 #include <QAbstractSpinBox>
 #include <QCoreApplication>
 #include <QDoubleSpinBox>
+#include <QSpinBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
@@ -46,10 +47,11 @@ protected:
         auto *toupie = qobject_cast<QAbstractSpinBox *>(objet);
         if (toupie == nullptr && qobject_cast<QLineEdit *>(objet) != nullptr)
             toupie = qobject_cast<QAbstractSpinBox *>(objet->parent());
-        if (toupie == nullptr || toupie->isReadOnly())
-            return false;
+        const bool decimale = qobject_cast<QDoubleSpinBox *>(toupie) != nullptr;
+        if (toupie == nullptr || toupie->isReadOnly() || (!decimale && qobject_cast<QSpinBox *>(toupie) == nullptr))
+            return false; // a date or a time reads other keys
         QString permis = QStringLiteral("0123456789+-");
-        if (qobject_cast<QDoubleSpinBox *>(toupie) != nullptr)
+        if (decimale)
             permis += toupie->locale().decimalPoint();
         return ToucheRefusee(toupie, *static_cast<QKeyEvent *>(event), permis);
     }

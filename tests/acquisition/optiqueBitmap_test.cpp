@@ -47,6 +47,18 @@ protected:
         f.MajEcran();
         f.CalculIntensite();
     }
+    // Vertical fringes of period p pixels, cos² of the abscissa, on a picture 200 x 100.
+    QString franges(int periode)
+    {
+        return image(QStringLiteral("franges.png"), 200, 100, [periode](QPainter &p) {
+            for (int x = 0; x < 200; ++x) {
+                const double c = std::cos(M_PI * x / periode);
+                const int v = int(std::lround(255 * c * c));
+                p.setPen(QColor(v, v, v));
+                p.drawLine(x, 0, x, 99);
+            }
+        });
+    }
     QString gris(int niveau = 128) { return image(QStringLiteral("gris.png"), 200, 100, {}, QColor(niveau, niveau, niveau)); }
 };
 
@@ -157,14 +169,7 @@ TEST_F(Profil, GammaOneNormalisesToOneAndAnAllBlackImageGivesNoNaN)
 TEST_F(Profil, FringesOfPeriodPGiveMaximaPTimesTheStepApart)
 {
     constexpr int P = 20;
-    const QString chemin = image(QStringLiteral("franges.png"), 200, 100, [](QPainter &p) {
-        for (int x = 0; x < 200; ++x) {
-            const double c = std::cos(M_PI * x / P);
-            const int v = int(std::lround(255 * c * c));
-            p.setPen(QColor(v, v, v));
-            p.drawLine(x, 0, x, 99);
-        }
-    });
+    const QString chemin = franges(P);
     TOptiqueBitmapForm &f = ouvre(chemin, TmodeEchelle::Pixel, 2);
     capture(&f, QStringLiteral("optiqueBitmap"));
     const TgrapheOptique &g = *f.grapheO;
@@ -183,14 +188,7 @@ TEST_F(Profil, FringesOfPeriodPGiveMaximaPTimesTheStepApart)
 TEST_F(Profil, TheDimensionIsTakenWhenItsFieldIsLeft)
 {
     constexpr int P = 20;
-    const QString chemin = image(QStringLiteral("franges.png"), 200, 100, [](QPainter &p) {
-        for (int x = 0; x < 200; ++x) {
-            const double c = std::cos(M_PI * x / P);
-            const int v = int(std::lround(255 * c * c));
-            p.setPen(QColor(v, v, v));
-            p.drawLine(x, 0, x, 99);
-        }
-    });
+    const QString chemin = franges(P);
     TOptiqueBitmapForm &f = ouvre(chemin, TmodeEchelle::Pixel, 2); // 5 µm
     f.show();
     f.activateWindow();

@@ -745,6 +745,10 @@ TEST_F(GrilleVariab, EntriesAreReadWhole)
     QTest::keyClicks(editeur, QStringLiteral("2:"));
     EXPECT_EQ(editeur->text(), u"2");
     EXPECT_EQ(QToolTip::text(), u"Le caractère « : » ne peut pas entrer dans ce nombre");
+    capture(fenetre.get(), QStringLiteral("valeurs_touche_refusee"));
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->inherits("QTipLabel") && w->isVisible())
+            capture(w, QStringLiteral("valeurs_touche_refusee_bulle"));
     grille()->AnnuleEdition();
     EXPECT_TRUE(dialogues->vus.empty());
 }

@@ -410,9 +410,10 @@ TEST(CaracteresSaisie, AreTheCharactersTheReaderReads)
             continue;
         }
         ASSERT_FALSE(permis.isEmpty()) << f;
+        EXPECT_FALSE(permis.contains(u' ')) << f; // skipped by the reader, not read: "1 5" is not 15
         for (const char16_t u : caracteres) {
             const QChar c(u);
-            if (!c.isPrint())
+            if (!c.isPrint() || c == u' ')
                 continue;
             EXPECT_EQ(permis.contains(c), formatLit(format, c)) << "format " << f << ", U+" << std::hex << int(u);
         }
