@@ -115,15 +115,16 @@ bool ligneMontree(const Tpage &page, int ligne)
 }
 
 // An entry read whole as the quantity's format reads it: through the number evaluator,
-// whose printed value replaces s, or directly for the formats written in their own form.
-// EGetFloatError, naming the text, when it does not read.
+// whose printed value replaces s and is the value stored, or directly for the formats
+// written in their own form. EGetFloatError, naming the text, when it does not read.
 double litSaisie(QString &s, TnombreFormat format, bool incertitude)
 {
     const TnombreFormat f = incertitude ? fDefaut : format;
     const double v = LitSaisie(s, f);
-    if (!formatTexte(f))
-        EvalueChaine(s);
-    return v;
+    if (formatTexte(f))
+        return v;
+    EvalueChaine(s);
+    return GetFloat(s);
 }
 
 // The characters a cell takes: none filtered for texts, nor for durations, dates and times,
