@@ -420,7 +420,7 @@ TEST(CaracteresSaisie, AreTheCharactersTheReaderReads)
     }
 }
 
-// A typed text is read whole or refused with a message that names it: the entries,
+// A typed text is read whole or refused with a message that names it: entries once cut short,
 // and angles in degrees and minutes read with their sign, never with characters skipped.
 TEST(LitSaisie, ReadsTheWholeTextOrNamesItInItsRefusal)
 {
