@@ -51,8 +51,8 @@ void TChronoBitmapForm::CalculEchelle()
     QPointF &e2 = PointRepere[TstyleDragPoints::EchelleY];
     e2.setY(std::clamp(e2.y(), 0.0, double(ImgPreview->hauteur())));
     e1.setX(std::clamp(e1.x(), 0.0, double(ImgPreview->largeur())));
-    const double L = ChaineVersReel(EchelleEdit->text());
-    const double dt = ChaineVersReel(DeltatEdit->text());
+    const double L = LitSaisie(EchelleEdit->text());
+    const double dt = LitSaisie(DeltatEdit->text());
     const double d = Distance(e1, e2);
     if (d == 0)
         throw EMesuriel(constmes::erEchelleConfondue);

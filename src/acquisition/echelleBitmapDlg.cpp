@@ -9,11 +9,11 @@
 #include "numerics/fmath.h"
 #include "numerics/protege.h"
 #include "numerics/saisienombre.h"
+#include "platform/champNombre.h"
 #include "platform/aide.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
 #include <QStyledItemDelegate>
 
 namespace {
@@ -21,7 +21,7 @@ namespace {
 enum { ColSymbole = 1, ColUnite, ColSignif, ColOrigine, ColExtremite, ColLog };
 enum { LigneIndex = 1, LigneX, LigneY };
 
-// Columns 4 and 5: numbers with their exponent, SI prefix letters and angle marks.
+// Columns 4 and 5: numbers, or angles in degrees and minutes.
 class TdelegueValeur : public QStyledItemDelegate
 {
 public:
@@ -31,8 +31,7 @@ public:
     {
         QWidget *editeur = QStyledItemDelegate::createEditor(parent, option, index);
         if (auto *ligne = qobject_cast<QLineEdit *>(editeur))
-            ligne->setValidator(new QRegularExpressionValidator(
-                QRegularExpression(QStringLiteral("[-+*/Ee0-9,.mMnpGk°'\"]*")), ligne));
+            FiltreChampNombre(ligne, fDegreMinute);
         return editeur;
     }
 };
@@ -67,6 +66,7 @@ TEchelleBitmapDlg::TEchelleBitmapDlg(TBitmapForm *form) : QDialog(form), form_(f
     GridVariab->setProperty("elementsTraduits", true); // its fixed cells are the interface's
     GridVariab->setItemDelegateForColumn(ColOrigine, new TdelegueValeur(GridVariab));
     GridVariab->setItemDelegateForColumn(ColExtremite, new TdelegueValeur(GridVariab));
+    FiltreChampNombre(deltatEdit);
     const QString tetes[] = {QString(), QStringLiteral("Symbole"), QStringLiteral("Unité"),
                              QStringLiteral("Signification"), QStringLiteral("Origine"),
                              QStringLiteral("Extrémité"), QStringLiteral("Axe log.")};
@@ -168,8 +168,8 @@ bool TEchelleBitmapDlg::OKBtnClick()
         const QString signif = GridVariab->item(l, ColSignif)->text();
         double origine = 0, fin = 0;
         if (l != LigneIndex) {
-            fin = ChaineVersReel(GridVariab->item(l, ColExtremite)->text());
-            origine = ChaineVersReel(GridVariab->item(l, ColOrigine)->text());
+            fin = LitSaisie(GridVariab->item(l, ColExtremite)->text(), fDegreMinute);
+            origine = LitSaisie(GridVariab->item(l, ColOrigine)->text(), fDegreMinute);
             if (fin == origine)
                 fin = origine + 1;
         }
@@ -193,7 +193,7 @@ bool TEchelleBitmapDlg::OKBtnClick()
             *maxis[k] = fin;
         }
     }
-    f.deltat = ChaineVersReel(deltatEdit->text());
+    f.deltat = LitSaisie(deltatEdit->text());
     f.echelleX = Techelle::Lineaire;
     f.echelleY = Techelle::Lineaire;
     f.orthonorme = OrthonormeCB->isChecked();

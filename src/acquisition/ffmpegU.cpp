@@ -21,6 +21,7 @@
 #include "numerics/mesutil.h"
 #include "numerics/protege.h"
 #include "numerics/saisienombre.h"
+#include "platform/champNombre.h"
 #include "platform/fiche.h"
 #include "platform/imageFichier.h"
 
@@ -29,7 +30,6 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QRegularExpressionValidator>
 #include <QTimer>
 #include <QTransform>
 
@@ -105,8 +105,7 @@ TffmpegForm::TffmpegForm(QWidget *parent) : QWidget(parent, Qt::Window)
     connect(ImgPreview, &ImageCanvas::relache, this,
             Commande([this](QPointF pos, Qt::MouseButton b) { VideoMouseUp(pos, b); }));
     connect(ImgPreview, &ImageCanvas::zoomChange, this, Commande([this] { PanelPreviewResize(); }));
-    // The scale edit takes digits, separators and the letter m only.
-    EchelleEdit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.,m]*")), this));
+    FiltreChampNombre(EchelleEdit);
     EditBidon->installEventFilter(this);
     PanelPreview->installEventFilter(this);
     MajBoutons();
@@ -132,7 +131,7 @@ void TffmpegForm::LitReglages()
     NbrePointsSB->setValue(r.NbrePoints);
     RollingShutterSB->setValue(r.RollingShutter);
     try {
-        LongueurEchelle = ChaineVersReel(EchelleEdit->text());
+        LongueurEchelle = LitSaisie(EchelleEdit->text());
     } catch (const Exception &) {
         LongueurEchelle = 1; // read again, with its message, at the transfer
     }
@@ -631,7 +630,7 @@ void TffmpegForm::MesurielBtnClick()
 {
     if (!FProbe->Active())
         return;
-    LongueurEchelle = ChaineVersReel(EchelleEdit->text());
+    LongueurEchelle = LitSaisie(EchelleEdit->text());
     const double distance = Distance(PointRepere[TstyleDragVideo::Echelle1], PointRepere[TstyleDragVideo::Echelle2]);
     if (distance == 0)
         throw EMesuriel(constmes::erEchelleNulle);

@@ -3,6 +3,7 @@
 #include "numerics/constmes.h"
 #include "numerics/dialogue.h"
 #include "numerics/exceptions.h"
+#include "platform/champNombre.h"
 
 #include <QAbstractButton>
 #include <QFileInfo>
@@ -11,7 +12,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
-#include <QRegularExpressionValidator>
 
 #include <algorithm>
 #include <cmath>
@@ -79,11 +79,7 @@ void DessineFleche(QPainter &p, QPointF pointe, QPointF base, double demiLargeur
     p.fillPath(chemin, p.pen().color());
 }
 
-void FiltreNombre(QLineEdit *edit, const QString &lettres)
-{
-    const QString permis = QStringLiteral("0-9.,") + QRegularExpression::escape(lettres);
-    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[%1]*").arg(permis)), edit));
-}
+void FiltreNombre(QLineEdit *edit) { FiltreChampNombre(edit); }
 
 void LargeurCommune(QAbstractButton *bouton, std::initializer_list<QString> legendes)
 {

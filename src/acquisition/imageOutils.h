@@ -35,5 +35,5 @@ void DessineFleche(QPainter &p, QPointF pointe, QPointF base, double demiLargeur
 // the row it sits in does not shift when the caption changes.
 void LargeurCommune(QAbstractButton *bouton, std::initializer_list<QString> legendes);
 
-// The number edits' key filter: digits, '.', ',' and, with lettres, those letters too.
-void FiltreNombre(QLineEdit *edit, const QString &lettres = {});
+// The number edits' key filter: the keys the number reader reads, any other refused and said.
+void FiltreNombre(QLineEdit *edit);

@@ -11,6 +11,7 @@
 #include "numerics/fichierIni.h"
 #include "numerics/protege.h"
 #include "numerics/saisienombre.h"
+#include "platform/champNombre.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -70,7 +71,8 @@ TOptiqueBitmapForm::TOptiqueBitmapForm(QWidget *parent) : QWidget(parent, Qt::Wi
     }));
     for (QToolButton *b : {RedBtn, GreenBtn, BlueBtn, LumBtn})
         connect(b, &QToolButton::toggled, this, Commande([this] { IntensitePB->update(); }));
-    connect(EchelleEdit, &QLineEdit::returnPressed, this, Commande([this] { RecalculeSansErreur(); }));
+    // The dimension is taken however the field is left (Tab, a click elsewhere), not only on Return.
+    PrendEnSortie(EchelleEdit, [this] { RecalculeSansErreur(); });
     connect(Image, &ImageCanvas::appui, this, Commande([this](QPointF p, Qt::MouseButton b) { FormMouseDown(p, b); }));
     connect(Image, &ImageCanvas::deplacement, this, Commande([this](QPointF p, Qt::MouseButtons) { FormMouseMove(p); }));
     connect(Image, &ImageCanvas::relache, this, Commande([this](QPointF p, Qt::MouseButton b) { FormMouseUp(p, b); }));
@@ -280,7 +282,7 @@ void TOptiqueBitmapForm::CalculIntensite()
     double longueur = 1, coeff = 1;
     if (mode != TmodeEchelle::Index) {
         coeff = std::pow(10.0, -3 * UniteCB->currentIndex());
-        longueur = ChaineVersReel(EchelleEdit->text()) * coeff;
+        longueur = LitSaisie(EchelleEdit->text()) * coeff;
         BornageEchelle();
     }
     TypeAxe();

@@ -114,29 +114,26 @@ bool ligneMontree(const Tpage &page, int ligne)
     return ligne >= 0 && (ligne < n || (ligne == n && ligneBlanche() && n < NmesMaxAbsolu));
 }
 
-// An entry read as the quantity's format reads it: through the number evaluator, whose
-// printed value replaces s, or directly for the formats written in their own form. False
-// when it does not read.
-bool litSaisie(QString &s, TnombreFormat format, bool incertitude, double &v)
+// An entry read whole as the quantity's format reads it: through the number evaluator,
+// whose printed value replaces s and is the value stored, or directly for the formats
+// written in their own form. EGetFloatError, naming the text, when it does not read.
+double litSaisie(QString &s, TnombreFormat format, bool incertitude)
 {
-    try {
-        if (!incertitude && formatTexte(format)) {
-            v = GetFloatFormat(s, format);
-            return true;
-        }
-        EvalueChaine(s);
-        v = incertitude ? GetFloat(s) : GetFloatFormat(s, format);
-        return true;
-    } catch (const Exception &) {
-        return false;
-    }
+    const TnombreFormat f = incertitude ? fDefaut : format;
+    const double v = LitSaisie(s, f);
+    if (formatTexte(f))
+        return v;
+    EvalueChaine(s);
+    return GetFloat(s);
 }
 
-// The characters of numbers only: not for texts, nor for durations, dates and times, which
-// are typed with their own separators.
-bool saisieNombre(const Tgrandeur &g, bool incertitude)
+// The characters a cell takes: none filtered for texts, nor for durations, dates and times,
+// which are typed with their own separators.
+QStringView saisieNombre(const Tgrandeur &g, bool incertitude)
 {
-    return g.fonct.genreC != g_texte && (incertitude || !formatSansEchelle(g.FormatU));
+    if (g.fonct.genreC == g_texte)
+        return {};
+    return CaracteresSaisie(incertitude ? fDefaut : g.FormatU);
 }
 
 bool valeurExperimentale(const Tpage &page, int ligne)
@@ -266,10 +263,10 @@ bool EditableVariab(int c, int r, bool incert, const TsetColonnes &permises)
     return calcul == g_experimentale || calcul == g_equation || calcul == g_texte;
 }
 
-bool SaisieNombreVariab(int c, bool incert)
+QStringView SaisieNombreVariab(int c, bool incert)
 {
     const TcolonneVariab col = ColonneVariab(c, incert);
-    return col.code == grandeurInconnue || saisieNombre(*grandeurs[col.code], col.incertitude);
+    return col.code == grandeurInconnue ? CarSaisieNombre : saisieNombre(*grandeurs[col.code], col.incertitude);
 }
 
 TeditionVariab EditeVariab(int c, int r, const QString &s, bool incert, int derniereCol, int lignesGrille)
@@ -296,8 +293,11 @@ TeditionVariab EditeVariab(int c, int r, const QString &s, bool incert, int dern
     double v = NaN;
     if (!s.isEmpty()) {
         QString lu = s;
-        if (s == actuel || !litSaisie(lu, g.FormatU, col.incertitude, v) || lu == actuel)
-            return edition; // the text shown typed again, or an entry that does not read
+        if (s == actuel)
+            return edition; // the text shown typed again
+        v = litSaisie(lu, g.FormatU, col.incertitude);
+        if (lu == actuel)
+            return edition; // the value shown, written another way
         if (const PVecteur &colonne = col.incertitude ? page->IncertVar[col.code] : page->ValeurVar[col.code];
             colonne && ligne < int(colonne->size()))
             (*colonne)[ligne] = sansEchelle(g, v);
@@ -514,10 +514,10 @@ bool EditableParam(int c, int r, bool incert, const TsetColonnes &permises)
     return col.g != nullptr && col.parametre == 0;
 }
 
-bool SaisieNombreParam(int c, bool incert)
+QStringView SaisieNombreParam(int c, bool incert)
 {
     const TcolonneParam col = ColonneParam(c, incert);
-    return col.g == nullptr || saisieNombre(*col.g, col.incertitude);
+    return col.g == nullptr ? CarSaisieNombre : saisieNombre(*col.g, col.incertitude);
 }
 
 TeditionParam EditeParam(int c, int r, const QString &s, bool incert)
@@ -543,12 +543,12 @@ TeditionParam EditeParam(int c, int r, const QString &s, bool incert)
     }
     double v = NaN;
     if (calcul == g_experimentale) {
-        if (QString lu = s; !litSaisie(lu, g.FormatU, false, v))
-            return edition;
+        QString lu = s;
+        v = litSaisie(lu, g.FormatU, col.incertitude);
     } else if (calcul == g_equation) {
         // Only blanks: the value becomes missing. Another error is the reader's to show.
         if (!s.trimmed().isEmpty())
-            v = GetFloatFormat(s, g.FormatU);
+            v = LitSaisie(s, col.incertitude ? fDefaut : g.FormatU);
     } else
         return edition;
     ModifFichier = true;

@@ -32,9 +32,10 @@ int LignesGrilleVariab();
 void PermisVariab(bool incert, TsetColonnes &permises, int &derniereCol);
 QString TexteVariab(int c, int r, bool incert);
 bool EditableVariab(int c, int r, bool incert, const TsetColonnes &permises);
-// The editor of the cell takes the characters of numbers only (a text quantity, a
-// duration, a date or a time takes any text).
-bool SaisieNombreVariab(int c, bool incert);
+// The characters the editor of the cell lets through: those its reader reads (a number's,
+// with the marks of an angle in degrees and minutes); empty for any text (a text quantity,
+// a duration, a date or a time, which their readers judge whole).
+QStringView SaisieNombreVariab(int c, bool incert);
 
 // What an entry in the variables grid did.
 struct TeditionVariab
@@ -46,7 +47,7 @@ struct TeditionVariab
     int ligneSuivante = -1;    // grid row whose column 1 is edited next; -1: the grid's own move
 };
 // The entry s in cell (c, r) of a grid of lignesGrille rows. An entry that does not read
-// leaves the page as it was, silently.
+// whole leaves the page as it was and raises EGetFloatError, whose message names it.
 TeditionVariab EditeVariab(int c, int r, const QString &s, bool incert, int derniereCol, int lignesGrille);
 
 // The names, the units and every row of the current page, TAB between cells, CR LF between
@@ -77,7 +78,7 @@ int LignesGrilleParam();
 void PermisParam(bool incert, TsetColonnes &permises);
 QString TexteParam(int c, int r, bool incert);
 bool EditableParam(int c, int r, bool incert, const TsetColonnes &permises);
-bool SaisieNombreParam(int c, bool incert);
+QStringView SaisieNombreParam(int c, bool incert);
 
 struct TeditionParam
 {
@@ -86,7 +87,7 @@ struct TeditionParam
     bool redessine = false;  // the page was recomputed: the row is redrawn
     bool majGenerale = false; // the views are refreshed (code 20)
 };
-// The entry s in cell (c, r). An experimental constant's unreadable entry changes nothing;
-// an equation constant's blank entry makes the value missing, and another error of the
-// number reader is raised (EGetFloatError) with the page left as it was.
+// The entry s in cell (c, r). An equation constant's blank entry makes the value missing;
+// any other entry that does not read whole raises EGetFloatError, whose message names it,
+// with the page left as it was.
 TeditionParam EditeParam(int c, int r, const QString &s, bool incert);

@@ -12,6 +12,7 @@
 #include "graph/graphkerPaintBox.h"
 #include "numerics/mesutil.h"
 #include "platform/bureau.h"
+#include "platform/champNombre.h"
 #include "platform/dialoguesQt.h"
 
 TmemoValeurs &MemoProgramme()
@@ -39,6 +40,7 @@ void Demarrage()
     InstalleMemoValeurs(&MemoProgramme());
     InstalleMajGenerale(&MajGenerale);
     InstalleFiltreGrec();
+    InstalleFiltreToupies();
     InstalleDialoguesGrandeurs(&OuvreDialoguesGrandeurs());
     InterfaceFrancaise(); // every start is in French
 }

@@ -2,6 +2,7 @@
 
 #include "numerics/constmes.h"
 #include "numerics/protege.h"
+#include "platform/champNombre.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -9,23 +10,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPalette>
-
-namespace {
-
-// What a cell of numbers accepts from the keyboard.
-constexpr QStringView CaracteresNombre = u"+-*/Ee0123456789,.mMnpGk\u00B0'\"";
-
-bool toucheNombre(const QKeyEvent &k)
-{
-    if (k.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-        return true; // shortcuts and Greek letters are not typed characters
-    for (QChar c : k.text())
-        if (c.isPrint() && !CaracteresNombre.contains(c))
-            return false;
-    return true;
-}
-
-} // namespace
 
 // --- model
 
@@ -115,7 +99,8 @@ QVariant TmodeleGrille::data(const QModelIndex &index, int role) const
             return QApplication::palette().brush(QPalette::Window);
         return {};
     case RoleNombre:
-        return genre_ == Variables ? SaisieNombreVariab(c, incertitudes_) : SaisieNombreParam(c, incertitudes_);
+        return (genre_ == Variables ? SaisieNombreVariab(c, incertitudes_) : SaisieNombreParam(c, incertitudes_))
+            .toString();
     default:
         return {};
     }
@@ -194,9 +179,9 @@ QWidget *TdelegueGrille::createEditor(QWidget *parent, const QStyleOptionViewIte
 {
     auto *editeur = new QLineEdit(parent);
     editeur->setFrame(false);
-    const bool nombre = index.data(TmodeleGrille::RoleNombre).toBool();
-    editeur->setProperty("nombre", nombre);
-    if (nombre)
+    const QString permis = index.data(TmodeleGrille::RoleNombre).toString();
+    editeur->setProperty("permis", permis);
+    if (!permis.isEmpty())
         editeur->setAlignment(Qt::AlignRight | Qt::AlignVCenter); // where the number shows
     editeur_ = editeur;
     return editeur;
@@ -216,7 +201,7 @@ bool TdelegueGrille::eventFilter(QObject *objet, QEvent *event)
             emit closeEditor(editeur, QAbstractItemDelegate::SubmitModelCache);
             return true;
         }
-        if (editeur->property("nombre").toBool() && !toucheNombre(*k))
+        if (ToucheRefusee(editeur, *k, editeur->property("permis").toString()))
             return true;
     }
     // Leaving the grid's sheet cancels the entry rather than storing it.

@@ -20,7 +20,7 @@ class TmodeleGrille : public QAbstractTableModel
     Q_OBJECT
 public:
     enum Tgenre { Variables, Parametres };
-    // Role telling the delegate whether a cell takes numbers only.
+    // Role giving the delegate the characters a cell takes (empty: any text).
     static constexpr int RoleNombre = Qt::UserRole + 1;
 
     // The permitted columns, the last typed column and the uncertainty switch are the
@@ -65,9 +65,9 @@ private:
     int colonnes_ = 1;
 };
 
-// The cells' editor: a line edit; in a cell of numbers the keys other than the characters
-// of numbers, prefixes, degrees and minutes type nothing. Enter stores the entry and the
-// focus goes on to the next column.
+// The cells' editor: a line edit; in a cell of numbers a key that the column's reader does
+// not read is refused with a tip that names it. Enter stores the entry and the focus goes on
+// to the next column.
 class TdelegueGrille : public QStyledItemDelegate
 {
     Q_OBJECT

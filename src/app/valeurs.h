@@ -166,6 +166,8 @@ private:
     // left it is over; a second refusal meanwhile does not fight for it.
     void GardeFocus(QWidget *champ);
     void ecritBorne(QLineEdit *edit, double valeur);
+    // VerifMinMax, a refused bound said.
+    bool verifieBornes(QObject *edit);
     // The compilation's end: a line failed at that position of the text, with that length.
     void erreurCompilation(int position, int longueur, int aide);
     // Every line compiled: the caret, the missing parameters and the refresh.

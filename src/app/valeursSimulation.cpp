@@ -17,6 +17,7 @@
 #include "numerics/ligneswin.h"
 #include "numerics/mesutil.h"
 #include "numerics/saisienombre.h"
+#include "platform/champNombre.h"
 
 #include <QKeyEvent>
 #include <QPointer>
@@ -99,6 +100,18 @@ bool TFValeurs::VerifMinMax(QObject *Sender)
     return lu;
 }
 
+// A bound that does not read is said, naming its text; the field keeps it for the user to
+// mend.
+bool TFValeurs::verifieBornes(QObject *edit)
+{
+    if (VerifMinMax(edit))
+        return true;
+    for (const QLineEdit *borne : {MaxiXedit, MiniXEdit}) // in the order VerifMinMax reads them
+        if (!Protege([borne] { LitSaisie(borne->text()); }))
+            break;
+    return false;
+}
+
 void TFValeurs::ecritBorne(QLineEdit *edit, double valeur)
 {
     edit->setText(affichenombre::Generale(valeur, 15, 1, SeparateurDecimal));
@@ -165,17 +178,17 @@ bool TFValeurs::ToucheSimulation(QObject *edit, QKeyEvent *touche)
 {
     const int k = touche->key();
     if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-        VerifMinMax(edit);
+        verifieBornes(edit);
         return true;
     }
     const QString texte = touche->text();
     if (k == Qt::Key_Tab || texte.isEmpty() || !texte[0].isPrint() ||
         (touche->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
         return false;
+    if (ToucheRefusee(static_cast<QWidget *>(edit), *touche, CarSaisieNombre))
+        return true; // said beside the field
     QChar c = texte[0];
     FiltreToucheNombre(c);
-    if (c.isNull())
-        return true;
     if (c != texte[0]) {
         static_cast<QLineEdit *>(edit)->insert(QString(c));
         return true;
@@ -190,7 +203,7 @@ void TFValeurs::SortieSimulation(QObject *edit)
     if (edit == NombreXSB)
         RecalculSimulation();
     else if (edit == MiniXEdit || edit == MaxiXedit) {
-        if (!VerifMinMax(edit))
+        if (!verifieBornes(edit))
             GardeFocus(static_cast<QWidget *>(edit));
     } else if (edit == nomXedit)
         nomXeditExit();

@@ -110,15 +110,21 @@ void TParamAnimationDlg::OKBtnClick()
         TparamAnimation *r = record(i);
         if (r == nullptr)
             continue;
+        // Every cell read before any is taken: one that does not read is said, the
+        // dialog stays open, and the animation keeps its settings.
         double *champs[3] = {&r->DebutA, &r->FinA, &r->PasA};
+        double lus[3] = {r->DebutA, r->FinA, r->PasA};
         for (int c = 1; c <= 3; ++c)
             if (const QTableWidgetItem *item = Grille->item(i, c)) {
                 try {
-                    *champs[c - 1] = GetFloat(item->text());
+                    lus[c - 1] = LitSaisie(item->text());
                 } catch (const Exception &) {
-                    // A cell that does not read as a number leaves its field unchanged.
+                    Grille->setCurrentCell(i, c);
+                    throw;
                 }
             }
+        for (int c = 0; c < 3; ++c)
+            *champs[c] = lus[c];
         r->PasA = std::abs(r->PasA);
         if (QCheckBox *b = caseDe(Grille, i, 4))
             r->Active = b->isChecked();

@@ -335,7 +335,7 @@ void TongletParam::paramGlbGridCellEditSetData(int ligne, const QString &texte)
         return;
     // A malformed number raises before the parameter changes; an empty entry changes nothing.
     if (!texte.trimmed().isEmpty())
-        ParametresGlb[j]->valCourante = GetFloat(texte);
+        ParametresGlb[j]->valCourante = LitSaisie(texte);
     ServiceModelisation().LanceModele(false);
     graphe.modele.modeleCalcule = false;
     Repeint();

@@ -20,6 +20,7 @@
 #include "numerics/mesutil.h"
 #include "numerics/protege.h"
 #include "numerics/saisienombre.h"
+#include "platform/champNombre.h"
 #include "platform/fiche.h"
 #include "views/grapheVariabU.h"
 #include "views/ongletGraphe.h"
@@ -28,7 +29,6 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QRegularExpression>
-#include <QRegularExpressionValidator>
 #include <QStyledItemDelegate>
 #include <QSignalBlocker>
 #include <QTableWidget>
@@ -56,7 +56,7 @@ constexpr std::array<TboutonPas, 5> BoutonsPas{{{1, u"▼", 0.5},
                                                 {5, u"▲", 2},
                                                 {6, u"±", -1}}};
 
-// The value column is edited in a line that takes only the characters of a number.
+// The value column is edited in a line that takes the keys of a number, any other said.
 class TediteurValeur final : public QStyledItemDelegate
 {
 public:
@@ -67,8 +67,7 @@ public:
         if (index.column() != ColonneValeur)
             return nullptr;
         auto *edit = new QLineEdit(parent);
-        edit->setValidator(new QRegularExpressionValidator(
-            QRegularExpression(QStringLiteral("[0123456789,.Ee+\\-]*")), edit));
+        FiltreChampNombre(edit);
         (void)option;
         return edit;
     }
@@ -334,7 +333,7 @@ void TserviceModeles::ParamGridCellEditSetData(int ligne, const QString &texte)
         return;
     double v = 0;
     try {
-        v = GetFloat(s);
+        v = LitSaisie(s);
     } catch (const Exception &) {
         RemplitParamGrid(); // the cell shows the value kept
         throw;

@@ -90,6 +90,11 @@ inline const QString erChaineVide = QStringLiteral("chaine vide");
 inline const QString erNombre = QStringLiteral("Erreur nombre");
 inline const QString erParentheseOuvrante = QStringLiteral("Erreur (");
 inline const QString erParentheseFermante = QStringLiteral("Erreur )");
+// A field's text that its reader does not read whole: the field keeps its value.
+// %1: the text typed, %2: the reader's message
+inline const QString erSaisieRefusee = QStringLiteral("Saisie « %1 » refusée : %2. La valeur précédente est gardée.");
+// A key that no text of the field could hold, refused where it is typed. %1: the character
+inline const QString erToucheRefusee = QStringLiteral("Le caractère « %1 » ne peut pas entrer dans ce nombre");
 
 // --- formula scanner
 inline const QString erCaractereInterdit = QStringLiteral("Caractère interdit");

@@ -61,8 +61,11 @@ inline constexpr QStringView CarNombre = u"+,-.0123456789Ee";
 inline constexpr QStringView CarSeparateur = u"\t ,;";
 inline constexpr QStringView Majuscules = u"ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 inline constexpr QStringView Minuscules = u"abcdefghijklmnopqrstuvwxyz";
+// Every character the number reader reads: operators, digits, the letters of pi and of every
+// prefix it takes after a number (atto, zepto, yocto, zetta, yotta too). Not the blank, which
+// it skips: "1 5" would be 15.
 inline constexpr QStringView CarSaisieNombre =
-    u"\b\t\r()*+,-./0123456789EGIMPT^efikmnp\u00B5\u03C0\u03A0";
+    u"\b\t\r()*+,-./0123456789EGIMPTYZ^aefikmnpyz\u00B5\u03C0\u03A0";
 inline constexpr QStringView CarPrefixeNombre = u"EGMPTYZafkmnpyz\u00B5";
 inline constexpr QStringView CarPrefixeUnite = u"EGMPTacdfhkmnp\u00B5";
 // Besides the letters, the characters allowed in a quantity name.

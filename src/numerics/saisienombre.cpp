@@ -492,8 +492,14 @@ double lireDegreMinute(QString s)
         s.replace(QStringLiteral("''"), QString(guillemet));
     if (!s.contains(degre) && !s.contains(quote) && !s.contains(guillemet))
         return GetFloat(s);
-    // A leading minus sign applies to the whole angle (the display writes -12°30').
+    // A leading minus sign applies to the whole angle (the display writes -12°30'). Besides it
+    // the text holds digits, marks and blanks only: a letter or a decimal point skipped would
+    // give another angle than the one typed ("12,5°" is not 125°).
     const bool negatif = s.trimmed().startsWith(u'-');
+    for (qsizetype i = negatif ? s.indexOf(u'-') + 1 : 0; i < s.size(); ++i)
+        if (const QChar c = s[i]; !(c >= u'0' && c <= u'9') && c != degre && c != quote && c != guillemet &&
+                                  c.unicode() > 32)
+            erreur(constmes::erNombreMalEcrit);
     double valeur[3] = {0, 0, 0}; // degrees, minutes, seconds
     QString chiffres;
     for (QChar c : s) {
@@ -631,6 +637,33 @@ double GetFloatFormat(const QString &s, TnombreFormat format)
         return lireDegreMinute(s);
     default:
         return GetFloat(s);
+    }
+}
+
+double LitSaisie(const QString &s, TnombreFormat format)
+{
+    try {
+        return GetFloatFormat(s, format);
+    } catch (const Exception &e) {
+        throw EGetFloatError(constmes::erSaisieRefusee.arg(s, e.Message));
+    }
+}
+
+QStringView CaracteresSaisie(TnombreFormat format)
+{
+    // The angles read their marks, and ':' for the degrees and the minutes ("12:30").
+    static constexpr QStringView degreMinute =
+        u"\b\t\r()*+,-./0123456789:EGIMPTYZ^aefikmnpyz\u00B5\u03C0\u03A0\u00B0'\"";
+    switch (format) {
+    case fLongueDuree:
+    case fDateTime:
+    case fDate:
+    case fTime:
+        return {};
+    case fDegreMinute:
+        return degreMinute;
+    default:
+        return CarSaisieNombre;
     }
 }
 

@@ -17,6 +17,12 @@ class QDateTime;
 double GetFloat(const QString &s);
 // Reads a text written in a display format (durations, dates, times, degrees-minutes-seconds).
 double GetFloatFormat(const QString &s, TnombreFormat format);
+// A text typed in a field of that format, read whole: its value, or EGetFloatError whose
+// message names the text refused (the field then keeps its value).
+double LitSaisie(const QString &s, TnombreFormat format = fDefaut);
+// The printable characters that the reader of a format reads, which a field of that format
+// lets through; empty for the formats that read any text (durations, dates, times).
+QStringView CaracteresSaisie(TnombreFormat format);
 // Replaces a non-empty text by its value; unchanged when GetFloat raises.
 void EvalueChaine(QString &s);
 // A date and time as the program stores it: days since 30 December 1899, the time as a fraction.

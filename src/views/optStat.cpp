@@ -13,6 +13,7 @@
 #include "numerics/mesutil.h"
 #include "numerics/noeudxml.h"
 #include "numerics/saisienombre.h"
+#include "platform/champNombre.h"
 #include "platform/aide.h"
 #include "platform/impression.h"
 #include "platform/imprimantes.h"
@@ -68,15 +69,17 @@ struct TlisteNoms
     void setCurrentIndex(int i) const { l->setCurrentRow(i); }
 };
 
-// A number typed in an edit, or NaN for a text that is not one.
-double nombre(const QString &texte)
+// A number typed in an edit, NaN for an empty one; a text that does not read is refused,
+// named, with the focus back on its field.
+double nombre(QLineEdit *edit)
 {
-    if (texte.trimmed().isEmpty())
+    if (edit->text().trimmed().isEmpty())
         return NAN;
     try {
-        return GetFloat(texte);
+        return LitSaisie(edit->text());
     } catch (const EGetFloatError &) {
-        return NAN;
+        edit->setFocus();
+        throw;
     }
 }
 
@@ -104,6 +107,8 @@ TStatOptDlg::TStatOptDlg(QWidget *parent) : QDialog(parent)
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(HelpBtn, &QPushButton::clicked, this, Commande([] { OuvreAide(RubriqueStatistique); }));
     FormCreate();
+    for (QWidget *champ : std::initializer_list<QWidget *>{EditAmplitude, EditDebut, EditCible, editIncertCible})
+        FiltreChampNombre(champ);
 }
 
 TStatOptDlg::~TStatOptDlg()
@@ -236,6 +241,13 @@ void TStatOptDlg::ClasseGroupeClick()
 
 void TStatOptDlg::OKBtnClick()
 {
+    // Every field read before any setting is taken: a refused text changes nothing.
+    const bool ecartImpose = ClasseGroupe->currentRow() == int(csEcartImpose);
+    const double ecart = ecartImpose ? nombre(EditAmplitude) : NAN;
+    const double debut = ecartImpose ? nombre(EditDebut) : NAN;
+    const double cible = nombre(EditCible);
+    // The reference's standard uncertainty weighs in the Z-score; none typed is none.
+    const double incertitude = nombre(editIncertCible);
     Tpage *page = PageCourante();
     StatPage = page != nullptr && page->Stat ? page->Stat.get() : nullptr;
     if (ListeGr->currentRow() < 0 && ListeGr->count() > 0)
@@ -260,17 +272,13 @@ void TStatOptDlg::OKBtnClick()
     if (s.ClasseStat == csNombreImpose)
         s.NbreClasse = NombreSpin->value();
     if (s.ClasseStat == csEcartImpose) {
-        // A text that is not a number leaves the setting as it was.
-        const double ecart = nombre(EditAmplitude->text());
+        // An empty field, or a width that is not positive, leaves the setting as it was.
         if (std::isfinite(ecart) && ecart > 0)
             s.EcartDist = ecart;
-        const double debut = nombre(EditDebut->text());
         if (std::isfinite(debut))
             s.DebutDist = debut;
     }
-    s.Cible = nombre(EditCible->text());
-    // The reference's standard uncertainty weighs in the Z-score; none typed is none.
-    const double incertitude = nombre(editIncertCible->text());
+    s.Cible = cible;
     s.ecartTypeCible = std::isfinite(incertitude) ? std::abs(incertitude) : 0;
 }
 

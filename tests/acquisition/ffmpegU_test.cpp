@@ -406,7 +406,7 @@ TEST_F(FenetreVideo, TheTransferWritesThePageAndNamesTheVideo)
     for (int k = 0; k < 4; ++k)
         clique(QPointF(14 + 4 * k, 54));
     // A scale that is not a number: its conversion error, nothing written.
-    f->EchelleEdit->setText(QStringLiteral("1m"));
+    f->EchelleEdit->setText(QStringLiteral("1m2")); // a prefix letter, then a digit
     const int pagesAvant = NbrePages;
     dialogues->vus.clear();
     f->MesurielBtn->click();

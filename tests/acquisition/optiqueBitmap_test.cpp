@@ -12,6 +12,7 @@
 #include "numerics/fichierIni.h"
 
 #include <QButtonGroup>
+#include <QToolTip>
 
 #include <cmath>
 #include <ios>
@@ -45,6 +46,18 @@ protected:
         f.PointRepere[TstyleDragOptique::Direction] = d;
         f.MajEcran();
         f.CalculIntensite();
+    }
+    // Vertical fringes of period p pixels, cos² of the abscissa, on a picture 200 x 100.
+    QString franges(int periode)
+    {
+        return image(QStringLiteral("franges.png"), 200, 100, [periode](QPainter &p) {
+            for (int x = 0; x < 200; ++x) {
+                const double c = std::cos(M_PI * x / periode);
+                const int v = int(std::lround(255 * c * c));
+                p.setPen(QColor(v, v, v));
+                p.drawLine(x, 0, x, 99);
+            }
+        });
     }
     QString gris(int niveau = 128) { return image(QStringLiteral("gris.png"), 200, 100, {}, QColor(niveau, niveau, niveau)); }
 };
@@ -156,14 +169,7 @@ TEST_F(Profil, GammaOneNormalisesToOneAndAnAllBlackImageGivesNoNaN)
 TEST_F(Profil, FringesOfPeriodPGiveMaximaPTimesTheStepApart)
 {
     constexpr int P = 20;
-    const QString chemin = image(QStringLiteral("franges.png"), 200, 100, [](QPainter &p) {
-        for (int x = 0; x < 200; ++x) {
-            const double c = std::cos(M_PI * x / P);
-            const int v = int(std::lround(255 * c * c));
-            p.setPen(QColor(v, v, v));
-            p.drawLine(x, 0, x, 99);
-        }
-    });
+    const QString chemin = franges(P);
     TOptiqueBitmapForm &f = ouvre(chemin, TmodeEchelle::Pixel, 2);
     capture(&f, QStringLiteral("optiqueBitmap"));
     const TgrapheOptique &g = *f.grapheO;
@@ -174,6 +180,56 @@ TEST_F(Profil, FringesOfPeriodPGiveMaximaPTimesTheStepApart)
     ASSERT_GE(maxima.size(), 8U);
     for (std::size_t k = 1; k < maxima.size(); ++k)
         EXPECT_NEAR(maxima[k] - maxima[k - 1], P * 5e-6, 1e-15);
+}
+
+// The dimension of a pixel is taken however its field is left: Tab or a click on another
+// control, as Return; the fringes' spacing follows it. A text that does not read is refused,
+// named, and the profile keeps the dimension it had.
+TEST_F(Profil, TheDimensionIsTakenWhenItsFieldIsLeft)
+{
+    constexpr int P = 20;
+    const QString chemin = franges(P);
+    TOptiqueBitmapForm &f = ouvre(chemin, TmodeEchelle::Pixel, 2); // 5 µm
+    f.show();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    // The spacing of the profile's maxima.
+    const auto espacement = [&f] {
+        const TgrapheOptique &g = *f.grapheO;
+        std::vector<double> maxima;
+        for (int i = f.debut + 1; i < f.fin; ++i)
+            if (g.Intensite[i] > g.Intensite[i - 1] && g.Intensite[i] >= g.Intensite[i + 1])
+                maxima.push_back(g.valeurX[i]);
+        return maxima.size() < 2 ? NAN : (maxima.back() - maxima.front()) / double(maxima.size() - 1);
+    };
+    EXPECT_NEAR(espacement(), P * 5e-6, 1e-12);
+    const auto tape = [&f](const QString &texte) {
+        f.EchelleEdit->setFocus();
+        EXPECT_TRUE(QTest::qWaitFor([&f] { return f.EchelleEdit->hasFocus(); }));
+        f.EchelleEdit->selectAll();
+        QTest::keyClicks(f.EchelleEdit, texte);
+    };
+    tape(QStringLiteral("10"));
+    QTest::keyClick(f.EchelleEdit, Qt::Key_Tab);
+    EXPECT_TRUE(QTest::qWaitFor([&f] { return !f.EchelleEdit->hasFocus(); }));
+    EXPECT_NEAR(espacement(), P * 10e-6, 1e-12);
+    tape(QStringLiteral("2,5"));
+    QTest::mouseClick(f.MoyenneSE, Qt::LeftButton); // a click on another control
+    EXPECT_TRUE(QTest::qWaitFor([&f] { return !f.EchelleEdit->hasFocus(); }));
+    EXPECT_NEAR(espacement(), P * 2.5e-6, 1e-12);
+    tape(QStringLiteral("4x"));
+    EXPECT_EQ(f.EchelleEdit->text(), u"4");
+    EXPECT_EQ(QToolTip::text(), constmes::erToucheRefusee.arg(QChar(u'x'))); // the key refused aloud
+    tape(QStringLiteral("4**"));
+    QTest::keyClick(f.EchelleEdit, Qt::Key_Tab);
+    ASSERT_EQ(dialogues->vus.size(), 1u);
+    EXPECT_EQ(dialogues->vus[0].message, constmes::erSaisieRefusee.arg(QStringLiteral("4**"), constmes::erParentheseOuvrante));
+    EXPECT_NEAR(espacement(), P * 2.5e-6, 1e-12);
+    // Gamma, a spin box of decimals, refuses aloud what it cannot read.
+    QToolTip::hideText();
+    QTest::keyClicks(f.GammaSE, QStringLiteral("k"));
+    EXPECT_EQ(QToolTip::text(), constmes::erToucheRefusee.arg(QChar(u'k')));
+    EXPECT_FALSE(f.GammaSE->text().contains(u'k'));
 }
 
 // A coloured picture read along steep and shallow oblique lines, in each scale mode, averaged

@@ -4,15 +4,19 @@
 
 #include "document/modele/sauvegarde.h"
 #include "numerics/constmes.h"
+#include "numerics/exceptions.h"
+#include "numerics/saisienombre.h"
 #include "platform/impression.h"
 
 #include <QClipboard>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QPrinter>
+#include <QToolTip>
 
 #include <gmock/gmock.h>
 
@@ -27,6 +31,56 @@ protected:
     TgrilleValeurs *grille() const { return f->GridVariab; }
     int lignesModele() const { return grille()->model()->rowCount(); }
 };
+
+// Every character the reader of the cell reads, and characters it never reads, each typed
+// between two digits in the cell: a key outside the reader's set is refused and said; the text
+// the editor then holds is stored as the reader reads it whole (in the unit its heading
+// shows), or refused with a message that names it, the cell keeping its value.
+void tapeChaqueTouche(TgrilleValeurs *grille, int c, TnombreFormat lecteur, const std::function<double &()> &cellule,
+                      const std::function<int()> &puissance, const std::function<void()> &retrace,
+                      TServiceDialogueScripte &dialogues)
+{
+    const QString jamais = QStringLiteral("x:°'\"@#%&_!?;ç€²<=");
+    const QStringView permis = CaracteresSaisie(lecteur);
+    for (const QChar t : permis.toString() + jamais) {
+        if (!t.isPrint())
+            continue;
+        cellule() = NAN;
+        retrace();
+        grille->AnnuleEdition();
+        const QModelIndex index = grille->model()->index(0, c - 1);
+        grille->setCurrentIndex(index);
+        grille->edit(index);
+        QLineEdit *editeur = grille->Editeur();
+        ASSERT_NE(editeur, nullptr);
+        editeur->clear();
+        QToolTip::hideText();
+        for (const QChar c : {QChar(u'1'), t, QChar(u'2')}) { // as a keyboard sends it, whatever its letter
+            QKeyEvent appui(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(editeur, &appui);
+        }
+        const QString texte = editeur->text();
+        EXPECT_EQ(texte.contains(t), permis.contains(t)) << "format " << int(lecteur) << ", key " << QString(t).toStdString();
+        if (!permis.contains(t)) {
+            EXPECT_EQ(QToolTip::text(), constmes::erToucheRefusee.arg(t));
+        }
+        const std::size_t vus = dialogues.vus.size();
+        const int p = puissance();
+        QTest::keyClick(editeur, Qt::Key_Return);
+        try {
+            const double lu = LitSaisie(texte, lecteur);
+            EXPECT_EQ(dialogues.vus.size(), vus) << texte.toStdString();
+            EXPECT_DOUBLE_EQ(cellule(), p >= 0 ? lu * std::pow(10.0, p) : lu / std::pow(10.0, -p))
+                << "format " << int(lecteur) << ": " << texte.toStdString();
+        } catch (const EGetFloatError &e) {
+            ASSERT_EQ(dialogues.vus.size(), vus + 1) << "format " << int(lecteur) << ": " << texte.toStdString();
+            EXPECT_EQ(dialogues.vus.back().message, e.Message);
+            EXPECT_TRUE(dialogues.vus.back().message.contains(QStringLiteral("« ") + texte + QStringLiteral(" »"))) << texte.toStdString();
+            EXPECT_TRUE(std::isnan(cellule())) << texte.toStdString();
+        }
+    }
+}
+
 
 TEST_F(GrilleVariab, KeyboardEntryAddsARowOnlyFromTheLastTypedColumn)
 {
@@ -232,8 +286,9 @@ TEST_F(GrilleVariab, TheEditorTakesNumbersAndTheFormatReadsThem)
     QLineEdit *editeur = ouvre(grille(), 2, 1);
     ASSERT_NE(editeur, nullptr);
     editeur->clear();
-    QTest::keyClicks(editeur, QStringLiteral("a"));
+    QTest::keyClicks(editeur, QStringLiteral("x"));
     EXPECT_EQ(editeur->text(), u"");
+    EXPECT_EQ(QToolTip::text(), constmes::erToucheRefusee.arg(QChar(u'x'))); // refused aloud
     QTest::keyClicks(editeur, QStringLiteral("1,5e-3"));
     EXPECT_EQ(editeur->text(), u"1,5e-3");
     QTest::keyClick(editeur, Qt::Key_Return);
@@ -253,13 +308,21 @@ TEST_F(GrilleVariab, TheEditorTakesNumbersAndTheFormatReadsThem)
 
     grille()->AnnuleEdition();
     codes.clear();
-    tape(grille(), 2, 1, QStringLiteral("2**"));  // does not read: silently nothing
-    tape(grille(), 3, 1, QStringLiteral("12°30'")); // in a column of plain numbers
+    tape(grille(), 2, 1, QStringLiteral("2**")); // does not read: refused, named
+    QLineEdit *colle = ouvre(grille(), 3, 1);
+    ASSERT_NE(colle, nullptr);
+    colle->setText(QStringLiteral("12°30'")); // pasted in a column of plain numbers
+    QTest::keyClick(colle, Qt::Key_Return);
     EXPECT_EQ(valeur(0, 0), 1.5e-3);
     EXPECT_EQ(valeur(0, 1), 2000);
+    ASSERT_EQ(dialogues->vus.size(), 2u);
+    EXPECT_EQ(dialogues->vus[0].genre, TServiceDialogueScripte::Erreur_);
+    EXPECT_EQ(dialogues->vus[0].message,
+              u"Saisie « 2** » refusée : Erreur (. La valeur précédente est gardée.");
+    EXPECT_EQ(dialogues->vus[1].message, constmes::erSaisieRefusee.arg(QStringLiteral("12°30'"), constmes::erNombre));
     tape(grille(), 3, 1, cellule(grille(), 3, 1)); // the text shown, typed again
     EXPECT_TRUE(codes.empty());
-    EXPECT_TRUE(dialogues->vus.empty());
+    EXPECT_EQ(dialogues->vus.size(), 2u);
 }
 
 TEST_F(GrilleVariab, CopyOfTheTableLeavesTheBlankRowOut)
@@ -552,10 +615,14 @@ TEST_F(GrilleParam, RowsArePagesAndEntriesAreRead)
     EXPECT_EQ(cellule(grille(), 3, 4), u"0,5000");
     EXPECT_FALSE(grille()->model()->flags(grille()->model()->index(1, 3)) & Qt::ItemIsEditable);
     codes.clear();
-    tape(grille(), 2, 1, QStringLiteral("abc")); // an experimental constant keeps its value
+    QLineEdit *colle = ouvre(grille(), 2, 1);
+    ASSERT_NE(colle, nullptr);
+    colle->setText(QStringLiteral("abc")); // pasted: an experimental constant keeps its value, and says so
+    QTest::keyClick(colle, Qt::Key_Return);
     EXPECT_EQ(pages[1]->ValeurConst[k], 4);
     EXPECT_TRUE(codes.empty());
-    EXPECT_TRUE(dialogues->vus.empty());
+    ASSERT_EQ(dialogues->vus.size(), 1u);
+    EXPECT_EQ(dialogues->vus[0].message, constmes::erSaisieRefusee.arg(QStringLiteral("abc"), constmes::erParentheseOuvrante));
 }
 
 TEST_F(GrilleParam, BlanksMakeAnEquationConstantMissingAndOtherErrorsAreShown)
@@ -569,7 +636,7 @@ TEST_F(GrilleParam, BlanksMakeAnEquationConstantMissingAndOtherErrorsAreShown)
     QTest::keyClick(colle, Qt::Key_Return);
     ASSERT_EQ(dialogues->vus.size(), 1u);
     EXPECT_EQ(dialogues->vus[0].genre, TServiceDialogueScripte::Erreur_);
-    EXPECT_EQ(dialogues->vus[0].message, u"Erreur (");
+    EXPECT_EQ(dialogues->vus[0].message, constmes::erSaisieRefusee.arg(QStringLiteral("abc"), u"Erreur ("));
     EXPECT_NEAR(pages[1]->ValeurConst[r], 2, 1e-9);
     QLineEdit *editeur = ouvre(grille(), 2, 3);
     ASSERT_NE(editeur, nullptr);
@@ -593,6 +660,18 @@ TEST_F(GrilleParam, TheLastMissingValueCompilesAgain)
     EXPECT_FALSE(ErreurExpressions);
     EXPECT_EQ(dialogues->vus.size(), 1u);
     EXPECT_NE(std::find(codes.begin(), codes.end(), TtypeMaj::ListeGrandeurs), codes.end());
+}
+
+TEST_F(GrilleParam, EveryKeyOfEveryFormatIsReadWholeOrRefusedAloud)
+{
+    documentConstantes();
+    montre(f->ParamSheet);
+    for (const TnombreFormat format : {fDefaut, fExponent, fFixed, fDegreMinute, fBinary, fHexa}) {
+        grandeurs[k]->FormatU = format;
+        tapeChaqueTouche(
+            grille(), 1, format, [this]() -> double & { return pages[1]->ValeurConst[k]; },
+            [this] { return grandeurs[k]->PuissAff; }, [this] { f->TraceGridParam(); }, *dialogues);
+    }
 }
 
 TEST_F(GrilleParam, PrintingALargeTableIsRefusedAfterTheExpressions)
@@ -631,6 +710,66 @@ TEST_F(GrilleParam, TheDocumentsPrintWritesTheParametersGrid)
     f->DeltaItem->setChecked(true);
     EXPECT_EQ(grille.Colonnes(), 7);
     EXPECT_EQ(grille.Cellule(0, 2), u"u(k)");
+}
+
+// The entries that the cells once cut short, typed key by key: x in m, an angle in degrees
+// and minutes. Each is stored as the reader reads the whole text.
+TEST_F(GrilleVariab, EntriesAreReadWhole)
+{
+    document(AcqFichier, {QStringLiteral("x:m"), QStringLiteral("a:°")}, 1);
+    grandeurs[1]->FormatU = fDegreMinute;
+    montre(f->VariabSheet);
+    const struct
+    {
+        int c;
+        const char16_t *texte;
+        double attendu;
+    } cas[] = {
+        {1, u"10^-3", 1e-3}, {1, u"1,5*10^-3", 1.5e-3}, {1, u"2^10", 1024}, {1, u"(1+2)^2", 9},
+        {1, u"4,7µ", 4.7e-6}, {1, u"3µ", 3e-6},          {1, u"2T", 2e12},  {1, u"1P", 1e15},
+        {1, u"5f", 5e-15},   {1, u"3a", 3e-18},          {1, u"2^-1", 0.5}, {1, u"3*pi/2", 3 * M_PI / 2},
+        {2, u"12:30", 12.5}, {2, u"-12:30", -12.5},      {2, u"12°30'", 12.5},
+    };
+    for (const auto &c : cas) {
+        (*pages[1]->ValeurVar[c.c - 1])[0] = NAN;
+        f->TraceGridVariab(); // no scale left from the value before
+        grille()->AnnuleEdition();
+        tape(grille(), 2, c.c, QString::fromUtf16(c.texte));
+        EXPECT_DOUBLE_EQ(valeur(c.c - 1, 0), c.attendu) << QString::fromUtf16(c.texte).toStdString();
+    }
+    // A key that no number holds is refused where it is typed, and said.
+    grille()->AnnuleEdition();
+    QLineEdit *editeur = ouvre(grille(), 2, 1);
+    ASSERT_NE(editeur, nullptr);
+    editeur->clear();
+    QTest::keyClicks(editeur, QStringLiteral("2:"));
+    EXPECT_EQ(editeur->text(), u"2");
+    EXPECT_EQ(QToolTip::text(), u"Le caractère « : » ne peut pas entrer dans ce nombre");
+    capture(fenetre.get(), QStringLiteral("valeurs_touche_refusee"));
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->inherits("QTipLabel") && w->isVisible())
+            capture(w, QStringLiteral("valeurs_touche_refusee_bulle"));
+    grille()->AnnuleEdition();
+    EXPECT_TRUE(dialogues->vus.empty());
+}
+
+TEST_F(GrilleVariab, EveryKeyOfEveryFormatIsReadWholeOrRefusedAloud)
+{
+    document(AcqFichier, {QStringLiteral("x:m")}, 1);
+    montre(f->VariabSheet);
+    for (const bool incertitude : {false, true}) {
+        if (incertitude)
+            f->DeltaItem->trigger(); // uncertainties shown: x's is column 2
+        for (const TnombreFormat format : {fDefaut, fExponent, fFixed, fDegreMinute, fBinary, fHexa}) {
+            grandeurs[0]->FormatU = format;
+            tapeChaqueTouche(
+                grille(), incertitude ? 2 : 1, incertitude ? fDefaut : format,
+                [incertitude]() -> double & {
+                    return incertitude ? (*pages[1]->IncertVar[0])[0] : (*pages[1]->ValeurVar[0])[0];
+                },
+                [] { return grandeurs[0]->PuissAff; }, [this] { f->TraceGridVariab(); }, *dialogues);
+        }
+    }
 }
 
 TEST_F(FenetreValeurs, ImagesOfTheSheets)

@@ -9,6 +9,7 @@
 #include <QFocusEvent>
 #include <QSpinBox>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <cmath>
 
@@ -64,21 +65,41 @@ TEST_F(Simulation, TheBoundsStayInOrder)
     borne(f->MiniXEdit, QStringLiteral("0.25")); // "." typed as the decimal separator
     EXPECT_EQ(f->MiniXEdit->text(), u"0,25");
     EXPECT_EQ((*pages[1]->ValeurVar[0])[0], 0.25);
-    borne(f->MiniXEdit, QStringLiteral("1a"));
+    borne(f->MiniXEdit, QStringLiteral("1x")); // a key no number holds, refused aloud
     EXPECT_EQ(f->MiniXEdit->text(), u"1");
+    EXPECT_EQ(QToolTip::text(), constmes::erToucheRefusee.arg(QChar(u'x')));
+    borne(f->MiniXEdit, QStringLiteral("pi/2*1a")); // every key the reader reads goes in
+    EXPECT_EQ(f->MiniXEdit->text(), u"pi/2*1a");
+    EXPECT_DOUBLE_EQ(MinSimulation, M_PI / 2 * 1e-18);
 }
 
 TEST_F(Simulation, AReadingErrorKeepsTheField)
 {
     f->MiniXEdit->setText(QStringLiteral("2**"));
     EXPECT_FALSE(f->VerifMinMax(f->MiniXEdit));
-    quitte(f->MiniXEdit);
+    quitte(f->MiniXEdit); // refused, and said
     quitte(f->MaxiXedit); // while the focus goes back: no second refusal
     QCoreApplication::processEvents();
-    EXPECT_TRUE(dialogues->vus.empty());
+    ASSERT_EQ(dialogues->vus.size(), 1u);
+    EXPECT_EQ(dialogues->vus[0].message, constmes::erSaisieRefusee.arg(QStringLiteral("2**"), constmes::erParentheseOuvrante));
+    QTest::keyClick(f->MiniXEdit, Qt::Key_Return); // Enter says it too
+    ASSERT_EQ(dialogues->vus.size(), 2u);
+    EXPECT_EQ(dialogues->vus[1].message, dialogues->vus[0].message);
     // The regeneration replaces it by the page's first abscissa value.
     f->RecalculSimulation();
     EXPECT_EQ(f->MiniXEdit->text(), u"0");
+}
+
+// The number of points, a spin box, refuses aloud a key it cannot read, as every spin box of
+// the program does.
+TEST_F(Simulation, ASpinBoxRefusesAloudTheKeysItCannotRead)
+{
+    for (const QChar touche : QStringLiteral("k,.x")) {
+        QToolTip::hideText();
+        QTest::keyClicks(f->NombreXSB, QString(touche));
+        EXPECT_EQ(QToolTip::text(), constmes::erToucheRefusee.arg(touche));
+        EXPECT_FALSE(f->NombreXSB->text().contains(touche));
+    }
 }
 
 TEST_F(Simulation, TheNumberOfPointsRegeneratesEveryPage)

@@ -21,6 +21,7 @@
 #include <QTextBlock>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 #include <QtTest/QTest>
 
 #include <cmath>
@@ -188,11 +189,12 @@ TEST_F(PanneauAjuste, TypedValueIsTakenAndATextThatIsNoNumberChangesNothing)
         fenetre->ParamGrid, {}, fenetre->ParamGrid->model()->index(0, 3));
     auto *ligne = qobject_cast<QLineEdit *>(editeur);
     ASSERT_NE(ligne, nullptr);
-    int pos = 0;
-    QString texte = QStringLiteral("1,5e-3");
-    EXPECT_EQ(ligne->validator()->validate(texte, pos), QValidator::Acceptable);
-    texte = QStringLiteral("2x");
-    EXPECT_EQ(ligne->validator()->validate(texte, pos), QValidator::Invalid);
+    // The keys of a number go in; any other is refused, and said.
+    QTest::keyClicks(ligne, QStringLiteral("1,5e-3"));
+    EXPECT_EQ(ligne->text(), u"1,5e-3");
+    QTest::keyClicks(ligne, QStringLiteral("x"));
+    EXPECT_EQ(ligne->text(), u"1,5e-3");
+    EXPECT_EQ(QToolTip::text(), constmes::erToucheRefusee.arg(QChar(u'x')));
     delete editeur;
 
     fenetre->ParamGrid->item(0, 3)->setText(QStringLiteral("3,5"));

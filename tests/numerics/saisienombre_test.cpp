@@ -371,3 +371,93 @@ TEST(GetFloatFormat, DatesAndTimesInDaysSince1899)
     EXPECT_DOUBLE_EQ(GetFloatFormat(QStringLiteral("06:00:00"), fTime), 0.25);
     EXPECT_THROW(GetFloatFormat(QStringLiteral("pas une date"), fDate), EGetFloatError);
 }
+
+namespace {
+
+// Whether the reader of a format reads some text holding c: alone, after or before a number,
+// inside one, after "p" (pi), closing a parenthesis, between degrees and minutes.
+bool formatLit(TnombreFormat format, QChar c)
+{
+    static const char16_t *const modeles[] = {u"%", u"1%", u"%1", u"1%1", u"p%", u"(1%", u"12%30", u"12°30%"};
+    for (const char16_t *m : modeles) {
+        const QString texte = QString::fromUtf16(m).replace(u'%', c);
+        try {
+            GetFloatFormat(texte, format);
+            return true;
+        } catch (const Exception &) {
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+// The keys a field lets through are exactly the characters its reader reads: none that would
+// be read is refused, none that could never be read is let in. Every character of Latin,
+// Greek, the punctuation, superscript, arrow and mathematical blocks, in every format.
+TEST(CaracteresSaisie, AreTheCharactersTheReaderReads)
+{
+    std::vector<char16_t> caracteres;
+    for (const auto &[debut, fin] : {std::pair<char16_t, char16_t>{0x20, 0x2FF}, {0x370, 0x3FF}, {0x2000, 0x22FF},
+                                    {0xFF00, 0xFF5F}})
+        for (char16_t u = debut; u <= fin; ++u)
+            caracteres.push_back(u);
+    for (int f = fDefaut; f <= fHexa; ++f) {
+        const auto format = TnombreFormat(f);
+        const QStringView permis = CaracteresSaisie(format);
+        if (format == fLongueDuree || format == fDateTime || format == fDate || format == fTime) {
+            EXPECT_TRUE(permis.isEmpty()) << f; // any text: its reader judges it whole
+            continue;
+        }
+        ASSERT_FALSE(permis.isEmpty()) << f;
+        EXPECT_FALSE(permis.contains(u' ')) << f; // skipped by the reader, not read: "1 5" is not 15
+        for (const char16_t u : caracteres) {
+            const QChar c(u);
+            if (!c.isPrint() || c == u' ')
+                continue;
+            EXPECT_EQ(permis.contains(c), formatLit(format, c)) << "format " << f << ", U+" << std::hex << int(u);
+        }
+    }
+}
+
+// A typed text is read whole or refused with a message that names it: entries once cut short,
+// and angles in degrees and minutes read with their sign, never with characters skipped.
+TEST(LitSaisie, ReadsTheWholeTextOrNamesItInItsRefusal)
+{
+    const struct
+    {
+        const char16_t *texte;
+        TnombreFormat format;
+        double attendu;
+    } lus[] = {
+        {u"10^-3", fDefaut, 1e-3},   {u"1,5*10^-3", fDefaut, 1.5e-3}, {u"2^10", fDefaut, 1024},
+        {u"(1+2)^2", fDefaut, 9},    {u"4,7µ", fDefaut, 4.7e-6},      {u"3µ", fDefaut, 3e-6},
+        {u"2T", fDefaut, 2e12},      {u"1P", fDefaut, 1e15},          {u"5f", fDefaut, 5e-15},
+        {u"3a", fDefaut, 3e-18},     {u"2^-1", fDefaut, 0.5},         {u"3*pi/2", fDefaut, 3 * std::numbers::pi / 2},
+        {u"12:30", fDegreMinute, 12.5}, {u"-12:30", fDegreMinute, -12.5}, {u"12°30'", fDegreMinute, 12.5},
+        {u"- 12° 30' 36\"", fDegreMinute, -12.51},
+    };
+    for (const auto &c : lus)
+        EXPECT_DOUBLE_EQ(LitSaisie(QString::fromUtf16(c.texte), c.format), c.attendu) << QString::fromUtf16(c.texte).toStdString();
+    const struct
+    {
+        const char16_t *texte;
+        TnombreFormat format;
+        QString raison;
+    } refuses[] = {
+        {u"2:30", fDefaut, constmes::erNombre},          {u"3*pi/2x", fDefaut, constmes::erNombre},
+        {u"12°3x0'", fDegreMinute, constmes::erNombreMalEcrit}, {u"12,5°", fDegreMinute, constmes::erNombreMalEcrit},
+        {u"12°30'-", fDegreMinute, constmes::erNombreMalEcrit},
+    };
+    for (const auto &c : refuses) {
+        const QString texte = QString::fromUtf16(c.texte);
+        try {
+            LitSaisie(texte, c.format);
+            ADD_FAILURE() << texte.toStdString() << " was read";
+        } catch (const EGetFloatError &e) {
+            EXPECT_EQ(e.Message, constmes::erSaisieRefusee.arg(texte, c.raison));
+            EXPECT_EQ(e.Message, QStringLiteral("Saisie « %1 » refusée : %2. La valeur précédente est gardée.")
+                                     .arg(texte, c.raison));
+        }
+    }
+}

@@ -3,6 +3,8 @@
 #include "stat_fixture.h"
 
 #include "commun/boutonAide.h"
+#include "numerics/constmes.h"
+#include "numerics/exceptions.h"
 
 #include "app/langue.h"
 #include "files/compileLatex.h"
@@ -44,8 +46,19 @@ TEST_F(Statistique, TheDialogShowsAndTakesBackThePageSettings)
     EXPECT_EQ(StatOptDlg->ListeGr->currentItem()->text(), "x");
     EXPECT_EQ(StatOptDlg->EffectifCB->currentText(), "n");
 
+    // A text that is not a number is refused, named, and nothing is taken.
     StatOptDlg->EditAmplitude->setText(QStringLiteral("beaucoup"));
     StatOptDlg->EditDebut->setText(QStringLiteral("0,75"));
+    try {
+        StatOptDlg->OKBtnClick();
+        ADD_FAILURE() << "beaucoup was taken";
+    } catch (const EGetFloatError &e) {
+        EXPECT_EQ(e.Message, constmes::erSaisieRefusee.arg(QStringLiteral("beaucoup"), constmes::erParentheseOuvrante));
+    }
+    EXPECT_EQ(StatPage->EcartDist, 0.5);
+    EXPECT_EQ(StatPage->DebutDist, 0.25);
+    // An empty width keeps the one set, the start is taken.
+    StatOptDlg->EditAmplitude->clear();
     StatOptDlg->OKBtnClick();
     EXPECT_EQ(StatPage->EcartDist, 0.5);
     EXPECT_EQ(StatPage->DebutDist, 0.75);
