@@ -182,7 +182,7 @@ void TassembleurOscillo::Commence(const TreglagesOscillo &r)
     e.suiteAttendue = e.complet && e.pas > 0 && !points_.empty();
     e.finAncienne = e.suiteAttendue ? points_.back()[0] : 0;
     e.pasAncien = e.suiteAttendue ? e.pas : 0;
-    // The pace the board sent that block at, from its first byte to its last.
+    // The link's pace: the fastest read of that block.
     if (e.complet && e.rapideMesure > 0)
         e.usParOctetMesure = e.rapideMesure;
     e.rapideMesure = 0;
@@ -231,7 +231,8 @@ qsizetype TassembleurOscillo::Recoit(QByteArrayView octets, qint64 date)
         return 0;
     }
     // The bytes of this read came after the read before (or the clear), and no sooner than
-    // the link carries them at its fastest. The reads measure the board's pace.
+    // the link carries them at its fastest. The read measures the link's pace: its bytes came
+    // within the time since the read before.
     const double rapide = microsParOctetRapide();
     const auto arrivee = [&] {
         return std::max(e.dateLecture, e.dateVidage + qint64(double(e.octetsDepuisVidage) * rapide));
