@@ -615,6 +615,8 @@ TEST(AssembleurGenere, EveryStoredPointIsASampleOfItsSweepAtItsTime)
               << "(points of damaged lines let pass: " << pointsAbimes << ")\n";
     EXPECT_GT(blocs, 2000);
     EXPECT_LT(pointsAbimes, points / 200);
+    // A block that begins with what a rule lets pass is rare but for a clock that runs on.
+    EXPECT_LT(regles[ligneCourteEnTete] + regles[premierIsole], blocs / 100);
 }
 
 } // namespace
