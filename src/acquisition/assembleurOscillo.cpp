@@ -199,9 +199,34 @@ void TassembleurOscillo::Commence(const TreglagesOscillo &r)
     points_.reserve(std::size_t(e.reglages.points));
 }
 
+// The old sweep's tail goes on after the lines of it a clear threw away (the rest of the read
+// that completed the block, what a window held up found): its last time is the last of theirs
+// that keeps the old step.
+void TassembleurOscillo::suiteJetee(QByteArrayView jetes)
+{
+    TetatOscillo &e = etat_;
+    QByteArray ligne = e.sauteLigne ? QByteArray() : e.chaineLue;
+    bool entiere = !e.sauteLigne;
+    std::array<QByteArrayView, 4> champs;
+    double t = 0;
+    for (const char c : jetes) {
+        if (static_cast<unsigned char>(c) >= 32) {
+            ligne.append(c);
+            continue;
+        }
+        if (entiere && decoupe(ligne, champs) == e.reglages.voies + 1 && litTemps(champs[0], t)
+            && t > e.finAncienne && dansLeFil(t - e.finAncienne, e.pasAncien))
+            e.finAncienne = t;
+        ligne.resize(0);
+        entiere = true;
+    }
+}
+
 void TassembleurOscillo::Jette(QByteArrayView jetes, qint64 date)
 {
     TetatOscillo &e = etat_;
+    if (e.suiteAttendue)
+        suiteJetee(jetes);
     e.chaineLue.resize(0);
     e.tropLongue = false;
     // Nothing left at all: the line under way will never end. Else a line the clear cut has
@@ -217,8 +242,10 @@ qsizetype TassembleurOscillo::Recoit(QByteArrayView octets, qint64 date)
     if (e.complet)
         return 0;
     if (octets.isEmpty()) {
-        // Nothing came of the line's rest in the time the link needs to send it: it is over.
-        if (LigneEnCours() && date - e.dateLigne >= DelaiLigne()) {
+        // Nothing came of the line's rest since a read already made the time the link needs
+        // to send it after its last byte: it is over. One read that finds nothing after the
+        // window was held up says little: the board may not have had its turn yet.
+        if (LigneEnCours() && e.dateLecture - e.dateLigne >= DelaiLigne()) {
             if (!e.chaineLue.isEmpty()) { // an incomplete line, left out
                 ++e.lignesVues;
                 laisse();

@@ -5,8 +5,9 @@
 // away. Out: the block, each sample of one sweep at its own time, and the count of lines
 // left out. The rules, in the order a line meets them:
 // - A line ends at any byte below 32. The rest of a line begun before a clear is skipped.
-//   A line under way is over when a read finds none of its rest the link's time for a whole
-//   line (and a margin) after its last byte came, or when a clear finds nothing at all.
+//   A line under way is over when two reads in a row find none of its rest, the first one
+//   already the link's time for a whole line (and a margin) after its last byte came, or
+//   when a clear finds nothing at all.
 // - A line "t,c1[,c2]" carries a sample. A shorter line of counts before the block's first
 //   point is point 0 (time 0, the missing counts 512), unless the old sweep's tail may come;
 //   a line whose time cannot be read is placed at its index while no line of the block had a
@@ -20,10 +21,11 @@
 //   with it. A line that goes back is left out, unless two more lines keep a step with it
 //   and with each other: the board's sweep began again, and the block begins again with it.
 // - A board not stopped after a block (or not yet, or not obeying) sends its sweep on until
-//   it reads "Start": its tail, lines a few of the old block's steps after its last time. A
-//   block that begins with them gives way to a sweep that goes back (the board's clock
-//   started again) or to a sweep of its own ahead of them, off their step (the board's
-//   clock runs on: the tail ended where the new sweep began); its lines, and those waiting
+//   it reads "Start": its tail, lines a few of the old block's steps after its last time
+//   (or after the last line of it the clear at "Start" threw away). A block that begins
+//   with them gives way to a sweep that goes back (the board's clock started again) or to
+//   a sweep of its own ahead of them, off their step (the board's clock runs on: the tail
+//   ended where the new sweep began); its lines, and those waiting
 //   a few old steps after the old block, are then counted as the tail, never as left out,
 //   however late they came. While the tail may come, lines after the old block make a block
 //   that waits: it is the block once a line in its step comes when the tail can no longer
@@ -131,6 +133,7 @@ public:
 private:
     bool finDeLigne(qint64 arrivee);
     bool apresAncienne(double t) const;
+    void suiteJetee(QByteArrayView jetes);
     void traite(QByteArrayView ligne);
     void placeLigne(const TpointOscillo &v);
     void attend(const TpointOscillo &v);

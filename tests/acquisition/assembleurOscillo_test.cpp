@@ -132,7 +132,7 @@ protected:
 // block's end in its read (two lines, the second cut after coupe bytes), the rest of the cut
 // line and queue more lines of the old sweep, then the next sweep. With decalage, the clock
 // runs on instead: each sweep starts decalage µs after the last line sent of the old one.
-std::vector<Lecture> repetes(double origine, int queue, int coupe, double decalage = -1)
+std::vector<Lecture> repetes(double origine, int queue, int coupe, double decalage = -1, int envoyees0 = 258)
 {
     // Each read of a sweep comes at the pace of a 115,200-baud line.
     std::vector<Lecture> lectures;
@@ -145,7 +145,7 @@ std::vector<Lecture> repetes(double origine, int queue, int coupe, double decala
             if (decalage >= 0)
                 base += 500 * (envoyees + queue - 1) + decalage;
         }
-        envoyees = 258;
+        envoyees = envoyees0;
         const QByteArray octets = avant + balayage(s, base, 0, envoyees);
         lectures.push_back({octets.left(octets.size() - ligneBalayage(s, base, envoyees - 1).size() + coupe),
                             qint64(double(octets.size()) * 86.8)});
@@ -260,7 +260,7 @@ TEST_F(Assembleur, EveryBlockIsItsSweepWhateverComesDownTheLine)
         // The board reset within a line after sample 80, and began a sweep again from 0.
         {"a board that starts again",
          true,
-         {{balayage(0, 0, 0, 80) + "40000,8"}, {{}, 30'000}, {balayage(1, 0, 0, 300)}},
+         {{balayage(0, 0, 0, 80) + "40000,8"}, {{}, 29'000}, {{}, 1000}, {balayage(1, 0, 0, 300)}},
          {blocDe(1, 0, {{0, 256}})},
          {81}},
         // The board, told "Stop", dropped what it had not sent: the line the block ended in
@@ -312,6 +312,24 @@ TEST_F(Assembleur, TheOldSweepsTailIsToldApartWhateverThePaceOfTheBoard)
                 EXPECT_LE(suites[b], 152) << nom << ", block " << b;
             }
         }
+    // A window held up: the read that completes each block holds 44 more lines of its sweep,
+    // which the clear throws away; the next read comes 300 ms later, then one every
+    // millisecond, with 20 lines more of the old sweep, then the new one.
+    for (const double decalage : {-1.0, 137.0}) {
+        const std::vector<Lecture> entieres = repetes(0, 20, 2, decalage, 300);
+        std::vector<Lecture> lectures{entieres[0]};
+        for (std::size_t l = 1; l < entieres.size(); ++l) {
+            std::vector<Lecture> lues = parMilliseconde({entieres[l]}, 11.52);
+            lues.front().us = 300'000;
+            lectures.insert(lectures.end(), lues.begin(), lues.end());
+        }
+        std::vector<std::vector<Point>> attendus{blocDe(0, 0, {{0, 256}})};
+        for (int s = 1; s < 3; ++s)
+            attendus.push_back(decalage < 0 ? blocDe(s, 0, {{0, 256}})
+                                            : blocDe(s, (500.0 * (300 + 20 - 1) + 137) * s, {{0, 255}}));
+        verifie({decalage < 0 ? "a window held up, a clock starting again" : "a window held up, a clock running on",
+                 false, lectures, attendus, {0, 0, 0}, 57600});
+    }
 }
 
 // A window held up 2 s after a block reads the old sweep's long tail and the next sweep at
