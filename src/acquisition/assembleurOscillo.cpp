@@ -242,10 +242,8 @@ qsizetype TassembleurOscillo::Recoit(QByteArrayView octets, qint64 date)
     if (e.complet)
         return 0;
     if (octets.isEmpty()) {
-        // Nothing came of the line's rest since a read already made the time the link needs
-        // to send it after its last byte: it is over. One read that finds nothing after the
-        // window was held up says little: the board may not have had its turn yet.
-        if (LigneEnCours() && e.dateLecture - e.dateLigne >= DelaiLigne()) {
+        // Nothing came of the line's rest in the time the link needs to send it: it is over.
+        if (LigneEnCours() && date - e.dateLigne >= DelaiLigne()) {
             if (!e.chaineLue.isEmpty()) { // an incomplete line, left out
                 ++e.lignesVues;
                 laisse();

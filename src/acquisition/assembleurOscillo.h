@@ -5,9 +5,8 @@
 // away. Out: the block, each sample of one sweep at its own time, and the count of lines
 // left out. The rules, in the order a line meets them:
 // - A line ends at any byte below 32. The rest of a line begun before a clear is skipped.
-//   A line under way is over when two reads in a row find none of its rest, the first one
-//   already the link's time for a whole line (and a margin) after its last byte came, or
-//   when a clear finds nothing at all.
+//   A line under way is over when a read finds none of its rest the link's time for a whole
+//   line (and a margin) after its last byte came, or when a clear finds nothing at all.
 // - A line "t,c1[,c2]" carries a sample. A shorter line of counts before the block's first
 //   point is point 0 (time 0, the missing counts 512), unless the old sweep's tail may come;
 //   a line whose time cannot be read is placed at its index while no line of the block had a

@@ -260,7 +260,7 @@ TEST_F(Assembleur, EveryBlockIsItsSweepWhateverComesDownTheLine)
         // The board reset within a line after sample 80, and began a sweep again from 0.
         {"a board that starts again",
          true,
-         {{balayage(0, 0, 0, 80) + "40000,8"}, {{}, 29'000}, {{}, 1000}, {balayage(1, 0, 0, 300)}},
+         {{balayage(0, 0, 0, 80) + "40000,8"}, {{}, 30'000}, {balayage(1, 0, 0, 300)}},
          {blocDe(1, 0, {{0, 256}})},
          {81}},
         // The board, told "Stop", dropped what it had not sent: the line the block ended in
