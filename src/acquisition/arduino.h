@@ -65,9 +65,6 @@ public:
     void AjoutePointTemporel();
     void OptionsVersDialogue(TArduinoDlg &dlg);
     void DialogueVersOptions(const TArduinoDlg &dlg);
-    // The comma-separated fields of a line: commas and/or blanks separate, double quotes
-    // enclose; consecutive commas or a final comma give an empty field.
-    static QStringList DecoupeLigne(const QString &ligne);
 
     // Nanoseconds of the steady clock the temporal sweeps are timed with on the computer:
     // finer than the lines, so that lines read together still come in their order; tests

@@ -393,8 +393,7 @@ bool TArduinoOscilloForm::TraiteBloc(const QByteArray &ligne)
 {
     if (assembleur.Complet())
         return false; // nothing more is stored
-    assembleur.TraiteLigne(ligne);
-    return !apresLecture(QByteArray());
+    return !LitOctets(ligne + '\n', horloge());
 }
 
 // The progress of the block under way; true when it is complete (reste: what was read after).

@@ -54,8 +54,8 @@ public:
     int PeriodeEchantillonnage() const;
     // Sends the command and LF, then pauses 25 ms; true when it was written.
     bool EnvoieOrdre(const QString &ordre);
-    // One received line, handed to the block under way as if it came with the last read;
-    // false when it completed the block.
+    // One received line and its end, read as the bytes of a read of the port made now;
+    // false when it completed the block (or it was complete).
     bool TraiteBloc(const QByteArray &ligne);
     // The bytes of one read of the port, made at date (µs of horloge); true when they
     // completed the block, whose sweep the rest of them is (thrown away).

@@ -1,6 +1,6 @@
 #include "acquisition/assembleurOscillo.h"
 
-#include "acquisition/arduino.h"
+#include "acquisition/decoupeLigne.h"
 
 #include <algorithm>
 #include <charconv>
@@ -133,18 +133,26 @@ int decoupe(QByteArrayView ligne, std::array<QByteArrayView, 4> &champs)
 
 } // namespace
 
-double TassembleurOscillo::microsParOctet() const
+// The link's time for a byte at the speed set (10 bits a byte). A board on a native USB port
+// or a USB adapter follows no speed set: the reads measure the link's own pace, the fastest
+// read of the last block (its bytes came after the read before it). How long the link may
+// take is counted at the slower of the two; how soon the bytes may come, at the faster.
+double TassembleurOscillo::microsParOctet() const { return 1e7 / std::max(etat_.reglages.baud, 300); }
+
+double TassembleurOscillo::microsParOctetLent() const { return std::max(microsParOctet(), etat_.usParOctetMesure); }
+
+double TassembleurOscillo::microsParOctetRapide() const
 {
-    return 1e7 / std::max(etat_.reglages.baud, 300); // 10 bits a byte
+    return etat_.usParOctetMesure > 0 ? std::min(microsParOctet(), etat_.usParOctetMesure) : microsParOctet();
 }
 
-qint64 TassembleurOscillo::DelaiLigne() const { return qint64(OctetsLigne * microsParOctet()) + MargeLigneUs; }
+qint64 TassembleurOscillo::DelaiLigne() const { return qint64(OctetsLigne * microsParOctetLent()) + MargeLigneUs; }
 
-qint64 TassembleurOscillo::DelaiSuite() const { return DureeSuiteUs + qint64(OctetsSuite * microsParOctet()); }
+qint64 TassembleurOscillo::DelaiSuite() const { return DureeSuiteUs + qint64(OctetsSuite * microsParOctetLent()); }
 
 QStringList TassembleurOscillo::Liste() const
 {
-    return TArduinoForm::DecoupeLigne(QString::fromLatin1(etat_.derniereLigne));
+    return DecoupeLigne(QString::fromLatin1(etat_.derniereLigne));
 }
 
 int TassembleurOscillo::LignesStockees() const
@@ -156,6 +164,15 @@ void TassembleurOscillo::Ouvre()
 {
     etat_.chaineLue.clear();
     etat_.sauteLigne = etat_.tropLongue = false;
+    etat_.usParOctetMesure = 0; // another board, perhaps
+}
+
+// Whether a line at time t can be the old sweep's tail: a few steps of the old block's after
+// its last time, as the sweep it went on with.
+bool TassembleurOscillo::apresAncienne(double t) const
+{
+    const TetatOscillo &e = etat_;
+    return e.pasAncien > 0 && t > e.finAncienne && dansLeFil(t - e.finAncienne, e.pasAncien);
 }
 
 void TassembleurOscillo::Commence(const TreglagesOscillo &r)
@@ -163,9 +180,13 @@ void TassembleurOscillo::Commence(const TreglagesOscillo &r)
     TetatOscillo &e = etat_;
     // A board not stopped, or not yet, sends the last block's sweep on until it reads "Start".
     e.suiteAttendue = e.complet && e.pas > 0 && !points_.empty();
-    if (e.suiteAttendue)
-        e.finAncienne = points_.back()[0];
-    e.provisoire = false;
+    e.finAncienne = e.suiteAttendue ? points_.back()[0] : 0;
+    e.pasAncien = e.suiteAttendue ? e.pas : 0;
+    // The link's pace: the fastest read of that block.
+    if (e.complet && e.rapideMesure > 0)
+        e.usParOctetMesure = e.rapideMesure;
+    e.rapideMesure = 0;
+    e.provisoire = e.enSuite = false;
     e.reglages = r;
     e.reglages.voies = std::clamp(r.voies, 1, 2);
     e.reglages.points = std::clamp(r.points, 4, 8192);
@@ -178,9 +199,34 @@ void TassembleurOscillo::Commence(const TreglagesOscillo &r)
     points_.reserve(std::size_t(e.reglages.points));
 }
 
+// The old sweep's tail goes on after the lines of it a clear threw away (the rest of the read
+// that completed the block, what a window held up found): its last time is the last of theirs
+// that keeps the old step.
+void TassembleurOscillo::suiteJetee(QByteArrayView jetes)
+{
+    TetatOscillo &e = etat_;
+    QByteArray ligne = e.sauteLigne ? QByteArray() : e.chaineLue;
+    bool entiere = !e.sauteLigne;
+    std::array<QByteArrayView, 4> champs;
+    double t = 0;
+    for (const char c : jetes) {
+        if (static_cast<unsigned char>(c) >= 32) {
+            ligne.append(c);
+            continue;
+        }
+        if (entiere && decoupe(ligne, champs) == e.reglages.voies + 1 && litTemps(champs[0], t)
+            && t > e.finAncienne && dansLeFil(t - e.finAncienne, e.pasAncien))
+            e.finAncienne = t;
+        ligne.resize(0);
+        entiere = true;
+    }
+}
+
 void TassembleurOscillo::Jette(QByteArrayView jetes, qint64 date)
 {
     TetatOscillo &e = etat_;
+    if (e.suiteAttendue)
+        suiteJetee(jetes);
     e.chaineLue.resize(0);
     e.tropLongue = false;
     // Nothing left at all: the line under way will never end. Else a line the clear cut has
@@ -209,11 +255,16 @@ qsizetype TassembleurOscillo::Recoit(QByteArrayView octets, qint64 date)
         e.dateLecture = date;
         return 0;
     }
-    // The bytes of this read came after the last one, and no faster than the link carries.
-    const double parOctet = microsParOctet();
+    // The bytes of this read came after the read before (or the clear), and no sooner than
+    // the link carries them at its fastest. The read measures the link's pace: its bytes came
+    // within the time since the read before.
+    const double rapide = microsParOctetRapide();
     const auto arrivee = [&] {
-        return std::max(e.dateLecture, e.dateVidage + qint64(double(e.octetsDepuisVidage) * parOctet));
+        return std::max(e.dateLecture, e.dateVidage + qint64(double(e.octetsDepuisVidage) * rapide));
     };
+    if (const double p = double(date - e.dateLecture) / double(octets.size());
+        p > 0 && (e.rapideMesure == 0 || p < e.rapideMesure))
+        e.rapideMesure = p;
     qsizetype pris = octets.size(), debutLigne = 0;
     for (qsizetype i = 0; i < octets.size() && !e.complet; ++i) {
         const auto octet = static_cast<unsigned char>(octets[i]);
@@ -244,17 +295,6 @@ qsizetype TassembleurOscillo::Recoit(QByteArrayView octets, qint64 date)
     }
     e.dateLecture = date;
     return pris;
-}
-
-bool TassembleurOscillo::TraiteLigne(QByteArrayView ligne)
-{
-    if (!etat_.complet && !ligne.isEmpty()) {
-        etat_.chaineLue.resize(0);
-        etat_.chaineLue.append(ligne);
-        etat_.tropLongue = false;
-        finDeLigne(etat_.dateLecture);
-    }
-    return !etat_.complet;
 }
 
 // The line just ended, come at the earliest at arrivee; false when it was not taken, the
@@ -397,10 +437,11 @@ void TassembleurOscillo::commenceParTrois()
         return;
     const std::array<TpointOscillo, 3> trois{e.attente[std::size_t(x0)], e.attente[std::size_t(y0)],
                                              e.attente[std::size_t(z)]};
-    // The other lines waiting are left out; those after the old block, the old sweep's tail.
+    // The other lines waiting are left out; those after the old block, the old sweep's tail
+    // (however late they came: the board goes on with its sweep until it reads "Start").
     for (int i = 0; i < e.nbAttente; ++i)
         if (i != x0 && i != y0 && i != z) {
-            if (e.suiteAttendue && temps(i) >= e.finAncienne)
+            if (temps(i) >= e.finAncienne && (e.suiteAttendue || apresAncienne(temps(i))))
                 ++e.lignesSuite;
             else
                 laisse();
@@ -409,8 +450,9 @@ void TassembleurOscillo::commenceParTrois()
     e.sautEnAttente = false;
     if (e.pas > 0 || (e.zero == TzeroOscillo::ligneCourte && trois[0][0] == 0)) {
         // The sweep began again (what the block held was the old sweep's tail, when it waited
-        // for it); or a real sample at time 0 takes the short line's place.
-        if (e.provisoire)
+        // for it or went on from the old block); or a real sample at time 0 takes the short
+        // line's place.
+        if (e.provisoire || e.enSuite)
             e.lignesSuite += LignesStockees();
         else
             laisse(LignesStockees());
@@ -425,6 +467,7 @@ void TassembleurOscillo::commenceParTrois()
     if (points_.empty()) {
         recommence(trois[0]);
     } else {
+        e.enSuite = apresAncienne(trois[0][0]);
         e.debutSegment = trois[0][0];
         e.pasSegment = 0;
         ajoute(trois[0], 0);
@@ -442,6 +485,7 @@ void TassembleurOscillo::recommence(const TpointOscillo &premier)
 {
     TetatOscillo &e = etat_;
     points_.clear();
+    e.enSuite = apresAncienne(premier[0]);
     e.zero = premier[0] == 0 ? TzeroOscillo::lu : TzeroOscillo::origine;
     if (e.zero == TzeroOscillo::origine)
         points_.push_back({0, premier[1], e.reglages.voies == 2 ? premier[2] : 0});
@@ -459,7 +503,7 @@ void TassembleurOscillo::continue_(const TpointOscillo &v)
         const int m = pasDe(v[0] - saut[0], e.pas);
         if (m > 0) {
             videAttente();
-            if (e.provisoire && !dansLeFil(saut[0] - e.dernier[0], e.pas)) {
+            if ((e.provisoire || e.enSuite) && !dansLeFil(saut[0] - e.dernier[0], e.pas)) {
                 // A sweep of its own after the lines after the old block: these were its tail.
                 e.lignesSuite += LignesStockees();
                 e.provisoire = e.suiteAttendue;

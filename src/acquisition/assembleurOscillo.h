@@ -20,15 +20,22 @@
 //   with it. A line that goes back is left out, unless two more lines keep a step with it
 //   and with each other: the board's sweep began again, and the block begins again with it.
 // - A board not stopped after a block (or not yet, or not obeying) sends its sweep on until
-//   it reads "Start". The lines after the last block's last time make a block that waits. It
-//   gives way to a sweep that goes back (the board's clock started again: they were its
-//   tail, not told), or to a sweep of its own ahead of them, off their step (the board's
-//   clock runs on: the tail ended where the new sweep began). It is the block once a line in
-//   its step comes when the tail can no longer come: 150 ms and the link's time for 512
-//   bytes after the clear at "Start", counted from the earliest the bytes can have arrived (a
-//   window held up does not make a tail a block). Nothing of a new sweep is lost; a board
-//   whose clock runs on in step across "Start" cannot be told from its tail, whose lines then
-//   begin the block.
+//   it reads "Start": its tail, lines a few of the old block's steps after its last time
+//   (or after the last line of it the clear at "Start" threw away). A block that begins
+//   with them gives way to a sweep that goes back (the board's clock started again) or to
+//   a sweep of its own ahead of them, off their step (the board's clock runs on: the tail
+//   ended where the new sweep began); its lines, and those waiting
+//   a few old steps after the old block, are then counted as the tail, never as left out,
+//   however late they came. While the tail may come, lines after the old block make a block
+//   that waits: it is the block once a line in its step comes when the tail can no longer
+//   come, 150 ms and the link's time for 512 bytes after the clear at "Start". A line came
+//   after the read before its own, and no sooner than the link carries the bytes since the
+//   clear (a window held up does not make a tail a block). A board on a native USB port
+//   follows no speed set: the fastest read of the last block measures the link's pace. The
+//   link's time is counted at the slower of that and the speed set's, how soon bytes may
+//   come at the faster.
+//   Nothing of a new sweep is lost; a board whose clock runs on in step across "Start"
+//   cannot be told from its tail, whose lines then begin the block.
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QStringList>
@@ -64,10 +71,15 @@ struct TetatOscillo
     qint64 dateLecture = 0;         // the last read or clear
     qint64 dateVidage = 0;          // the last clear
     qint64 octetsDepuisVidage = 0;  // bytes read since
+    // --- the link's pace: the fastest read of the block (µs a byte over the time since the
+    // read before), and of the last block (0: none measured)
+    double rapideMesure = 0, usParOctetMesure = 0;
     // --- the old sweep's tail, which may come after "Start"
     bool suiteAttendue = false;
     double finAncienne = 0;     // the last block's last time
+    double pasAncien = 0;       // and its step (0: no block before)
     bool provisoire = false;    // the block is made of lines after it: it waits
+    bool enSuite = false;       // the block began a few old steps after it: it may be the tail
     // --- the block under way
     TzeroOscillo zero = TzeroOscillo::aucun;
     bool tempsRecus = false;  // a line of the block carried its time
@@ -96,8 +108,6 @@ public:
     qsizetype Recoit(QByteArrayView octets, qint64 date);
     // The input was cleared at date: these bytes were in it.
     void Jette(QByteArrayView jetes, qint64 date);
-    // One whole line, as if it came with the last read; false when the block is complete.
-    bool TraiteLigne(QByteArrayView ligne);
 
     bool Complet() const { return etat_.complet; }
     // The points of the block under way (of the block once complete).
@@ -121,6 +131,8 @@ public:
 
 private:
     bool finDeLigne(qint64 arrivee);
+    bool apresAncienne(double t) const;
+    void suiteJetee(QByteArrayView jetes);
     void traite(QByteArrayView ligne);
     void placeLigne(const TpointOscillo &v);
     void attend(const TpointOscillo &v);
@@ -133,6 +145,8 @@ private:
     void finSuite(qint64 date);
     void termine();
     double microsParOctet() const;
+    double microsParOctetLent() const;
+    double microsParOctetRapide() const;
 
     TetatOscillo etat_;
     std::vector<TpointOscillo> points_;

@@ -9,10 +9,13 @@
 #include "numerics/constmes.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
 
 #include <map>
+#include <random>
+#include <string>
 
 namespace {
 
@@ -403,5 +406,102 @@ TEST_F(OscilloVoie, AbandonChangesNothingAndOkAppliesTheOptions)
     EXPECT_TRUE(f->VoieSerie->Active());
     EXPECT_TRUE(messages().empty());
 }
+
+// A board whose link runs at half, the same as or twice the speed the window sets (57,600
+// baud: a board on a native USB port, or set otherwise), that reads "Start" a quarter of a
+// second late (busy sampling: its old sweep goes on meanwhile, 40 to 170 lines of it), its
+// clock starting again at each sweep or running on (each sweep starting a seeded number of
+// µs off the old one's step). Every block of the repeated acquisition is checked as it is
+// shown, then the page of the last: each row is its own sweep's sample at its time, and no
+// line is told as left out (none was).
+struct AllureCarte
+{
+    const char *nom;
+    int octetsParSeconde; // the link's
+    bool horlogeContinue;
+};
+void PrintTo(const AllureCarte &c, std::ostream *os) { *os << c.nom; }
+
+class OscilloAllure : public OscilloVoie, public ::testing::WithParamInterface<AllureCarte>
+{
+};
+
+TEST_P(OscilloAllure, EveryRowIsItsSweepsSampleWhateverThePaceOfTheBoard)
+{
+    const AllureCarte &c = GetParam();
+    f->VoieSerie->Vitesse = 17; // 57,600 baud, the window's default
+    board.octetsParSeconde = c.octetsParSeconde;
+    board.delaiOrdreMs = 250;
+    std::mt19937 alea(20261217);
+    // The board sends the lines its samples are due for, at most 60% of what its link carries.
+    const double lignesParMs = 0.6 * c.octetsParSeconde / 16 / 1000;
+    QElapsedTimer balayage;
+    qint64 horloge = 0, envoyees = 0; // the board's clock running on (µs); lines of the sweep
+    std::map<int, qint64> premiers;   // each sweep's first time
+    board.Flux(1, [&](int k) {
+        if (k == 0) {
+            balayage.start();
+            envoyees = 0;
+            if (c.horlogeContinue)
+                horloge += 37 + std::uniform_int_distribution<int>(0, 425)(alea); // off the old step
+            else
+                horloge = 0;
+            premiers[board.departs] = horloge;
+        }
+        QByteArray lignes;
+        for (; envoyees < qint64(double(balayage.elapsed() + 1) * lignesParMs); ++envoyees, horloge += 500)
+            lignes += QByteArray::number(horloge) + ',' + QByteArray::number(envoyees % 1024) + ','
+                      + QByteArray::number(board.departs) + '\n';
+        return lignes;
+    });
+    for (int col = 2; col <= 3; ++col)
+        f->grid->item(2, col)->setText(QString()); // raw counts
+    f->singleCB->setChecked(false);
+    // A block as the window shows it: one sweep's samples from its first, each at its time.
+    std::string faute;
+    int blocsVus = 0, dernierBalayage = -1;
+    const auto verifieBloc = [&](const auto &t, const auto &x, const auto &y, double parSeconde) {
+        const int s = int(y[1]);
+        if (s == dernierBalayage || !premiers.contains(s))
+            return;
+        dernierBalayage = s;
+        ++blocsVus;
+        const double origine = double(premiers[s]);
+        const int decalage = origine != 0 ? 1 : 0; // a row 0 at time 0 with the first sample's counts
+        for (int j = 0; j < 256 && faute.empty(); ++j) {
+            const int k = std::max(j - decalage, 0);
+            if (t[j] != (j < decalage ? 0 : origine + 500.0 * k) / parSeconde || x[j] != k || y[j] != s)
+                faute = "sweep " + std::to_string(s) + ", row " + std::to_string(j) + ": " + std::to_string(t[j]) + ","
+                        + std::to_string(x[j]) + "," + std::to_string(y[j]);
+        }
+    };
+    f->startBtn->click();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto &m = f->grapheA->monde;
+            if (f->grapheA->NbrePoints() == 256)
+                verifieBloc(m[0]->Valeur, m[1]->Valeur, m[2]->Valeur, 1);
+            return board.departs >= 4 && f->NbrePointsCourant >= 100;
+        },
+        120000));
+    f->StopBtn->click();
+    EXPECT_EQ(faute, "");
+    EXPECT_GE(blocsVus, 2);
+    EXPECT_TRUE(messages().empty()) << messages().front().toStdString();
+    f->mesurielBtn->click();
+    ASSERT_EQ(pages[pageCourante]->nmes(), 256);
+    dernierBalayage = -1;
+    faute.clear();
+    verifieBloc(colonne(QStringLiteral("t")), colonne(QStringLiteral("X")), colonne(QStringLiteral("Y")), 1e6);
+    EXPECT_EQ(faute, "");
+    EXPECT_EQ(board.perdus, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Allures, OscilloAllure,
+    ::testing::Values(AllureCarte{"MoitieRepart", 2880, false}, AllureCarte{"MoitieContinue", 2880, true},
+                      AllureCarte{"EgaleRepart", 5760, false}, AllureCarte{"EgaleContinue", 5760, true},
+                      AllureCarte{"DoubleRepart", 11520, false}, AllureCarte{"DoubleContinue", 11520, true}),
+    [](const ::testing::TestParamInfo<AllureCarte> &i) { return std::string(i.param.nom); });
 
 } // namespace

@@ -96,11 +96,11 @@ TEST_F(Oscillo, TheFirstLineOfABlockIsPointZero)
     f->singleCB->setChecked(true);
     for (const Cas &c : cas) {
         commence(*f, 8);
-        f->TraiteBloc(c.premiere);
+        recoitLigne(*f, c.premiere);
         std::vector<std::array<double, 3>> attendus = c.points;
         for (int k = 1; k <= 3; ++k) {
             const double t = c.temps + 500 * k;
-            f->TraiteBloc(QByteArray::number(t) + ',' + QByteArray::number(k) + ',' + QByteArray::number(k));
+            recoitLigne(*f, QByteArray::number(t) + ',' + QByteArray::number(k) + ',' + QByteArray::number(k));
             attendus.push_back({t, double(k), double(k)});
         }
         ASSERT_EQ(f->NbrePointsCourant, int(attendus.size())) << c.premiere;
@@ -151,7 +151,7 @@ TEST_F(Oscillo, OversamplingKeepsTheStepOfTheSamplesReceived)
     f->grid->item(2, 2)->setText(QString()); // raw counts
     for (const int origine : {1000, 40}) {
         commence(*f, 256);
-        for (int k = 0; k < 300 && f->TraiteBloc(QByteArray::number(origine + 500 * k) + ',' + QByteArray::number(k)
+        for (int k = 0; k < 300 && recoitLigne(*f, QByteArray::number(origine + 500 * k) + ',' + QByteArray::number(k)
                                                  + ",0");
              ++k) {
         }
@@ -180,7 +180,7 @@ TEST_F(Oscillo, ARefusedOversamplingIsToldWhenTheAcquisitionEnds)
         dialogues->vus.clear();
         commence(*f, 256);
         for (int k = 0; k < 300; ++k)
-            if (!(perdu && k == 100) && !f->TraiteBloc(QByteArray::number(500 * k) + ",1,2"))
+            if (!(perdu && k == 100) && !recoitLigne(*f, QByteArray::number(500 * k) + ",1,2"))
                 break;
         ASSERT_EQ(f->grapheA->NbrePoints(), 256);
         EXPECT_EQ(messages(), perdu ? std::vector<QString>{constmes::erSurechantillonnage} : std::vector<QString>{})

@@ -2,6 +2,7 @@
 // a fake clock, its settings in the preferences file and its transfer to the document.
 #include "acquisition_fixture.h"
 
+#include "acquisition/decoupeLigne.h"
 #include "acquisition/reglagesAcquisition.h"
 #include "document/formules/grandeurs.h"
 #include "document/modele/pages.h"
@@ -67,7 +68,7 @@ TEST_F(Arduino, LinesSplitOnCommasAndBlanksWithQuotedFields)
         {"  7  ", {"7"}},
     };
     for (const Cas &c : cas)
-        EXPECT_EQ(TArduinoForm::DecoupeLigne(QString::fromUtf8(c.ligne)), c.champs) << c.ligne;
+        EXPECT_EQ(DecoupeLigne(QString::fromUtf8(c.ligne)), c.champs) << c.ligne;
 }
 
 TEST_F(Arduino, PointModeShowsTheLastLineOfAtMostSixChannels)

@@ -3,7 +3,7 @@
 // sent. What no rule can tell from a sample is let pass by a rule of the checker, named.
 #include "carteOscillo.h"
 
-#include "acquisition/arduino.h"
+#include "acquisition/decoupeLigne.h"
 #include "acquisition/assembleurOscillo.h"
 
 #include <gtest/gtest.h>
@@ -20,11 +20,17 @@
 
 namespace {
 
-// The kinds the checker lets pass, as no line can tell them from a sample:
+// The kinds the checker lets pass, as no line can tell them from a sample; each names the
+// sample the point stands for:
 enum Indetectable {
-    // a damaged line whose time keeps the sweep's step where it stands (its counts, or a
-    // digit of its time that lands on the step, damaged): stored as a sample;
+    // the damaged line of a sample, at that sample's own time to a clock's few µs (its counts
+    // damaged, or a digit of its time): stored as that sample, in its place;
     tempsAuPas,
+    // a damaged line (or bytes of two lines run together) at the time of another sample of
+    // the sweep whose own line never came whole in the block's reads (lost or damaged too),
+    // or came whole just before or after it: it stands where that sample would, and nothing
+    // tells which of two lines at one time is the sample;
+    aLaPlaceDUnPerdu,
     // a line shorter than a sample line before the block's first sample: the protocol makes
     // it point 0 (time 0, the counts it lacks 512), until a sample at time 0 comes;
     ligneCourteEnTete,
@@ -40,7 +46,8 @@ enum Indetectable {
     premierIsole,
     nombreIndetectables
 };
-const char *const nomsIndetectables[] = {"tempsAuPas", "ligneCourteEnTete", "horlogeSansRupture", "premierIsole"};
+const char *const nomsIndetectables[] = {"tempsAuPas", "aLaPlaceDUnPerdu", "ligneCourteEnTete", "horlogeSansRupture",
+                                         "premierIsole"};
 
 // A line as the window cut it from the bytes it read: its bytes on the link, and the board's
 // line it is whole and unharmed, or -1. An incomplete line is one whose rest never came.
@@ -53,21 +60,21 @@ struct LigneLue
 
 // The cut of the bytes into lines by the rules the window follows (a line ends at a byte
 // below 32; a clear skips the rest of the line it cut, or ends it when it found nothing; a
-// read that finds nothing of a line's rest its time after its last byte ends it).
+// read that finds nothing of a line's rest may end it, when the assembler says its time is
+// over).
 class Decoupe
 {
 public:
-    Decoupe(const CarteOscillo &c, qint64 delai) : carte_(c), delai_(delai) {}
-    // A read at date of bytes debut.. of the link (lue of them, its lines up to fin taken).
-    void Lecture(qsizetype debut, qsizetype fin, qsizetype lue, qint64 date)
+    explicit Decoupe(const CarteOscillo &c) : carte_(c) {}
+    // A read of bytes debut.. of the link (lue of them, its lines up to fin taken); finie: a
+    // read that found nothing ended the line under way.
+    void Lecture(qsizetype debut, qsizetype fin, qsizetype lue, bool finie)
     {
         if (lue == 0) {
-            if ((ligne_ >= 0 || saute_) && date - dateLigne_ >= delai_) {
-                if (ligne_ >= 0)
-                    lignes.push_back({ligne_, fin, -1, false});
-                ligne_ = -1;
-                saute_ = false;
-            }
+            if (finie && ligne_ >= 0)
+                lignes.push_back({ligne_, fin, -1, false});
+            if (finie)
+                ligne_ = -1, saute_ = false;
             return;
         }
         for (qsizetype i = debut; i < fin; ++i) {
@@ -82,14 +89,11 @@ public:
                 lignes.push_back({ligne_, i, entiere(ligne_, i), true});
             ligne_ = -1;
         }
-        if (ligne_ >= 0 || saute_)
-            dateLigne_ = date;
     }
-    void Vidage(qsizetype debut, qsizetype fin, qint64 date)
+    void Vidage(qsizetype debut, qsizetype fin)
     {
         ligne_ = -1;
         saute_ = fin > debut && static_cast<unsigned char>(carte_.fil[std::size_t(fin - 1)].c) >= 32;
-        dateLigne_ = date;
     }
     // The first n bytes on the link are forgotten (none of the line under way).
     qsizetype Oubliables(qsizetype n) const { return ligne_ >= 0 ? std::min(n, ligne_) : n; }
@@ -104,6 +108,15 @@ public:
         for (qsizetype i = l.debut; i < l.fin; ++i)
             t += carte_.fil[std::size_t(i)].c;
         return t;
+    }
+    // The board's line all the bytes of l come from, or null (bytes of two lines).
+    const CarteOscillo::Ligne *Source(const LigneLue &l) const
+    {
+        const int id = carte_.fil[std::size_t(l.debut)].ligne;
+        for (qsizetype i = l.debut; i < l.fin; ++i)
+            if (carte_.fil[std::size_t(i)].ligne != id)
+                return nullptr;
+        return &carte_.lignes[std::size_t(id)];
     }
 
     std::vector<LigneLue> lignes; // of the block under way
@@ -123,10 +136,8 @@ private:
     }
 
     const CarteOscillo &carte_;
-    qint64 delai_;
     qsizetype ligne_ = -1; // where the line under way began
     bool saute_ = false;
-    qint64 dateLigne_ = 0;
 };
 
 // One run: a board, its link, and the window's part around the assembler (the reads every
@@ -137,7 +148,7 @@ public:
     Banc(std::mt19937 &alea, const CarteOscillo::Reglages &rc, const TreglagesOscillo &ro, bool monocoup,
          std::string nom)
         : alea_(alea), carte_(alea, rc), reglages_(ro), monocoup_(monocoup), nom_(std::move(nom)),
-          decoupe_(carte_, delaiLigne(ro))
+          decoupe_(carte_)
     {
     }
     // Until that many blocks were checked; the count of blocks each rule let pass.
@@ -170,8 +181,10 @@ public:
                 continue;
             }
             const QByteArray octets = bytes(lu_, arrives);
+            const bool enCours = a_.LigneEnCours();
             const qsizetype pris = a_.Recoit(octets, date_);
-            decoupe_.Lecture(lu_, lu_ + (a_.Complet() ? pris : octets.size()), octets.size(), date_);
+            decoupe_.Lecture(lu_, lu_ + (a_.Complet() ? pris : octets.size()), octets.size(),
+                             enCours && !a_.LigneEnCours());
             if (!a_.Complet()) {
                 lu_ = arrives;
                 continue;
@@ -196,15 +209,10 @@ public:
         }
     }
 
-    int PointsTempsAuPas() const { return pointsTempsAuPas_; }
+    // The points let pass as damaged lines, by rule.
+    int PointsAbimes() const { return pointsAbimes_; }
 
 private:
-    static qint64 delaiLigne(const TreglagesOscillo &r)
-    {
-        TassembleurOscillo a;
-        a.Commence(r);
-        return a.DelaiLigne();
-    }
     int tirage(int n) { return std::uniform_int_distribution<int>(0, n - 1)(alea_); }
     qsizetype arriveJusqua(qint64 date) const
     {
@@ -227,7 +235,7 @@ private:
         carte_.Avance(date_);
         const qsizetype fin = arriveJusqua(date_);
         a_.Jette(bytes(debut, fin), date_);
-        decoupe_.Vidage(debut, fin, date_);
+        decoupe_.Vidage(debut, fin);
         lu_ = fin;
     }
     // "Acquisition", or the next block of repeated ones (its clear takes what was read after
@@ -259,7 +267,9 @@ private:
     void verifie(std::array<int, nombreIndetectables> &regles);
     int placeDesPoints(std::vector<Place> &places);
     void verifieDebut(const std::vector<Place> &places, int s, std::array<int, nombreIndetectables> &regles);
-    bool auPasDe(int b, double t) const;
+    const CarteOscillo::Echantillon *echantillonA(int b, double t) const;
+    bool luEntier(int b, int k, std::size_t debut, std::size_t fin) const;
+    int regleAbimee(std::size_t i, const TpointOscillo &p, int s, bool sansRupture) const;
     bool enPasAvecLaPrecedente(int b) const;
     const CarteOscillo::Echantillon *echantillonLu(std::size_t i, int s) const;
     void echec(const std::string &quoi);
@@ -275,13 +285,13 @@ private:
     qsizetype lu_ = 0;
     int blocsVus_ = 0, echecs_ = 0;
     int balayagePrecedent_ = -1, balayageDuStart_ = 0;
-    int pointsTempsAuPas_ = 0;
+    int pointsAbimes_ = 0;
 };
 
 // The point a line gives by the protocol, when it carries a time (or, short, as point 0).
 bool pointDe(const QByteArray &texte, int voies, bool court, TpointOscillo &p)
 {
-    const QStringList champs = TArduinoForm::DecoupeLigne(QString::fromLatin1(texte));
+    const QStringList champs = DecoupeLigne(QString::fromLatin1(texte));
     const int m = int(champs.size());
     p = {0, 512, voies == 2 ? 512.0 : 0.0};
     bool ok = true;
@@ -316,16 +326,49 @@ void Banc::echec(const std::string &quoi)
                   << a_.Etat().dateVidage << ", the last block ended at " << a_.Etat().finAncienne;
 }
 
-// A time within a step or three of a sample of sweep b, in its step.
-bool Banc::auPasDe(int b, double t) const
+// The sample of sweep b at time t, or null.
+const CarteOscillo::Echantillon *Banc::echantillonA(int b, double t) const
 {
-    const double pas = double(carte_.R().pas);
-    for (const CarteOscillo::Echantillon &e : carte_.Balayage(b)) {
-        const double d = t - double(e.t);
-        if (std::abs(d) <= 3 * pas + ecart() && std::abs(d - std::nearbyint(d / pas) * pas) <= ecart())
+    if (b < 0 || b >= carte_.Balayages())
+        return nullptr;
+    for (const CarteOscillo::Echantillon &e : carte_.Balayage(b))
+        if (double(e.t) == t)
+            return &e;
+    return nullptr;
+}
+
+// Whether sample k of sweep b came whole in a line of the block's reads debut..fin - 1.
+bool Banc::luEntier(int b, int k, std::size_t debut, std::size_t fin) const
+{
+    for (std::size_t i = debut; i < std::min(fin, decoupe_.lignes.size()); ++i)
+        if (const LigneLue &l = decoupe_.lignes[i];
+            l.ligne >= 0 && carte_.lignes[std::size_t(l.ligne)].s == b && carte_.lignes[std::size_t(l.ligne)].k == k)
             return true;
-    }
     return false;
+}
+
+// The rule that lets point p pass as the damaged line i of the block's reads, read whole
+// (sweep s of the block, or the one before when the clock ran on in step), or -1.
+int Banc::regleAbimee(std::size_t i, const TpointOscillo &p, int s, bool sansRupture) const
+{
+    const LigneLue &lue = decoupe_.lignes[i];
+    TpointOscillo lu{};
+    if (lue.ligne >= 0 || !lue.complete || !pointDe(decoupe_.Texte(lue), reglages_.voies, false, lu) || lu != p)
+        return -1;
+    const auto duBloc = [&](int b) { return b == s || (sansRupture && b == s - 1); };
+    // Sent for a sample, at that sample's time (to a clock's few µs).
+    if (const CarteOscillo::Ligne *l = decoupe_.Source(lue);
+        l != nullptr && l->de >= 0 && duBloc(l->s)
+        && std::abs(double(carte_.Balayage(l->s)[std::size_t(l->de)].t) - p[0]) <= ecart())
+        return tempsAuPas;
+    // At the time of a sample of the block's sweep that never came whole, or came whole next
+    // to it.
+    for (const int b : {s, s - 1})
+        if (const CarteOscillo::Echantillon *e = duBloc(b) ? echantillonA(b, p[0]) : nullptr;
+            e != nullptr
+            && (!luEntier(b, e->k, 0, decoupe_.lignes.size()) || luEntier(b, e->k, i > 0 ? i - 1 : i, i + 2)))
+            return aLaPlaceDUnPerdu;
+    return -1;
 }
 
 // Sweep b began in step with the one before: a board whose clock runs on in step.
@@ -391,12 +434,10 @@ int Banc::placeDesPoints(std::vector<Place> &places)
         for (std::size_t i = 0; i < lues.size() && p.regle < 0 && !p.origine; ++i) {
             if (lues[i].ligne >= 0 || !lues[i].complete)
                 continue;
-            const QByteArray t = decoupe_.Texte(lues[i]);
-            if (j == 0 && pointDe(t, reglages_.voies, true, lu) && lu == P[0])
+            if (j == 0 && pointDe(decoupe_.Texte(lues[i]), reglages_.voies, true, lu) && lu == P[0])
                 p.regle = ligneCourteEnTete;
-            else if (pointDe(t, reglages_.voies, false, lu) && lu == P[j]
-                     && (auPasDe(s, lu[0]) || (sansRupture && auPasDe(s - 1, lu[0]))))
-                p.regle = tempsAuPas;
+            else
+                p.regle = regleAbimee(i, P[j], s, sansRupture);
         }
         if (p.regle < 0 && !p.origine) {
             echec("point " + std::to_string(j) + " (" + std::to_string(P[j][0]) + "," + std::to_string(P[j][1]) + ","
@@ -484,7 +525,11 @@ void Banc::verifie(std::array<int, nombreIndetectables> &regles)
     const int s = placeDesPoints(places);
     if (s < 0)
         return;
-    // The samples in the order of the sweep, a sweep after the last block's.
+    // Times that go up; the samples in the order of the sweep, a sweep after the last block's.
+    for (std::size_t j = 1; j < P.size(); ++j)
+        if (!(P[j][0] > P[j - 1][0]))
+            echec("point " + std::to_string(j) + " at " + std::to_string(P[j][0]) + " after "
+                  + std::to_string(P[j - 1][0]));
     int kDernier = -1;
     for (const Place &p : places)
         if (p.e != nullptr && p.e->s == s) {
@@ -500,7 +545,7 @@ void Banc::verifie(std::array<int, nombreIndetectables> &regles)
     for (const Place &p : places)
         if (p.regle >= 0) {
             vues[std::size_t(p.regle)] = true;
-            pointsTempsAuPas_ += p.regle == tempsAuPas ? 1 : 0;
+            pointsAbimes_ += p.regle == tempsAuPas || p.regle == aLaPlaceDUnPerdu ? 1 : 0;
         }
     for (int r = 0; r < nombreIndetectables; ++r)
         regles[std::size_t(r)] += vues[std::size_t(r)] ? 1 : 0;
@@ -516,7 +561,7 @@ TEST(AssembleurGenere, EveryStoredPointIsASampleOfItsSweepAtItsTime)
     std::mt19937 alea(20260117);
     const auto tirage = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(alea); };
     std::array<int, nombreIndetectables> regles{};
-    int blocs = 0, points = 0, pointsTempsAuPas = 0;
+    int blocs = 0, points = 0, pointsAbimes = 0;
     for (int essai = 0; essai < 400 && !::testing::Test::HasFailure(); ++essai) {
         static constexpr int periodes[] = {10, 20, 50, 100, 200, 500, 1000, 2000, 5000, 10000};
         static constexpr int bauds[] = {9600, 19200, 57600, 115200, 230400};
@@ -525,7 +570,9 @@ TEST(AssembleurGenere, EveryStoredPointIsASampleOfItsSweepAtItsTime)
         CarteOscillo::Reglages rc;
         rc.voies = ro.voies;
         rc.pas = tirage(10) > 0 ? ro.periode : tirage(2) == 0 ? ro.periode * 4 / 5 : ro.periode * 5 / 4;
-        rc.usParOctet = 1e7 / ro.baud;
+        // The board's real pace: half, the same as or twice the speed set (a native USB port,
+        // a board set otherwise than the window).
+        rc.usParOctet = 1e7 / ro.baud * std::array{2.0, 1.0, 0.5}[std::size_t(tirage(3))];
         rc.latence = std::array<qint64, 3>{0, 1000, 16'000}[std::size_t(tirage(3))];
         rc.delaiOrdre = std::array<qint64, 3>{0, 2000, 10'000}[std::size_t(tirage(3))];
         rc.jetteAuStop = tirage(2) == 0;
@@ -543,7 +590,7 @@ TEST(AssembleurGenere, EveryStoredPointIsASampleOfItsSweepAtItsTime)
         const bool monocoup = tirage(5) < 2;
         std::ostringstream nom;
         nom << "run " << essai << " (" << ro.voies << " channels, " << ro.points << " points, period " << ro.periode
-            << ", step " << rc.pas << ", " << ro.baud << " baud, clock " << int(rc.horloge) << ", burst " << rc.rafale
+            << ", step " << rc.pas << ", " << ro.baud << " baud set, " << 1e7 / rc.usParOctet << " sent, clock " << int(rc.horloge) << ", burst " << rc.rafale
             << ", origin " << rc.origine << ", faults " << rc.taux << (monocoup ? ", single shots" : ", repeated")
             << ")";
         Banc banc(alea, rc, ro, monocoup, nom.str());
@@ -559,15 +606,17 @@ TEST(AssembleurGenere, EveryStoredPointIsASampleOfItsSweepAtItsTime)
             regles[std::size_t(r)] += ici[std::size_t(r)];
         blocs += n;
         points += n * ro.points;
-        pointsTempsAuPas += banc.PointsTempsAuPas();
+        pointsAbimes += banc.PointsAbimes();
     }
     std::ostringstream bilan;
     for (int r = 0; r < nombreIndetectables; ++r)
         bilan << nomsIndetectables[r] << " " << regles[std::size_t(r)] << " ";
     std::cout << blocs << " blocks, " << points << " points; blocks let pass by a rule: " << bilan.str()
-              << "(points of damaged lines on the step: " << pointsTempsAuPas << ")\n";
+              << "(points of damaged lines let pass: " << pointsAbimes << ")\n";
     EXPECT_GT(blocs, 2000);
-    EXPECT_LT(pointsTempsAuPas, points / 200);
+    EXPECT_LT(pointsAbimes, points / 200);
+    // A block that begins with what a rule lets pass is rare but for a clock that runs on.
+    EXPECT_LT(regles[ligneCourteEnTete] + regles[premierIsole], blocs / 100);
 }
 
 } // namespace

@@ -80,6 +80,7 @@ protected:
     }
     void joue(const Scenario &c)
     {
+        a = TassembleurOscillo(); // a board of its own, its pace measured anew
         reglages.baud = c.baud;
         blocs.clear();
         ignorees.clear();
@@ -131,7 +132,7 @@ protected:
 // block's end in its read (two lines, the second cut after coupe bytes), the rest of the cut
 // line and queue more lines of the old sweep, then the next sweep. With decalage, the clock
 // runs on instead: each sweep starts decalage µs after the last line sent of the old one.
-std::vector<Lecture> repetes(double origine, int queue, int coupe, double decalage = -1)
+std::vector<Lecture> repetes(double origine, int queue, int coupe, double decalage = -1, int envoyees0 = 258)
 {
     // Each read of a sweep comes at the pace of a 115,200-baud line.
     std::vector<Lecture> lectures;
@@ -144,12 +145,29 @@ std::vector<Lecture> repetes(double origine, int queue, int coupe, double decala
             if (decalage >= 0)
                 base += 500 * (envoyees + queue - 1) + decalage;
         }
-        envoyees = 258;
+        envoyees = envoyees0;
         const QByteArray octets = avant + balayage(s, base, 0, envoyees);
         lectures.push_back({octets.left(octets.size() - ligneBalayage(s, base, envoyees - 1).size() + coupe),
                             qint64(double(octets.size()) * 86.8)});
     }
     return lectures;
+}
+
+// The reads of a window that reads every millisecond what a board sending octetsParMs bytes
+// a millisecond has sent.
+std::vector<Lecture> parMilliseconde(const std::vector<Lecture> &lectures, double octetsParMs)
+{
+    std::vector<Lecture> lues;
+    double du = 0;
+    for (const Lecture &l : lectures)
+        for (qsizetype i = 0; i < l.octets.size();) {
+            du += octetsParMs;
+            const auto n = qsizetype(du);
+            du -= double(n);
+            lues.push_back({l.octets.mid(i, n), 1000});
+            i += n;
+        }
+    return lues;
 }
 
 // Faults on the line, each block checked point by point, and the lines left out counted.
@@ -264,6 +282,54 @@ TEST_F(Assembleur, EveryBlockIsItsSweepWhateverComesDownTheLine)
     };
     for (const Scenario &c : cas)
         verifie(c);
+}
+
+// A board faster or slower than the speed set (a native USB port, a board set to 115,200 baud
+// while the window keeps 57,600, or one set slower), its clock starting again or running on,
+// read every millisecond: each repeated block is its own sweep, and the old sweep's tail of 150
+// lines is told apart, never counted as lines left out, whenever it came.
+TEST_F(Assembleur, TheOldSweepsTailIsToldApartWhateverThePaceOfTheBoard)
+{
+    for (const double vitesse : {28'800.0, 57'600.0, 115'200.0})
+        for (const double decalage : {-1.0, 137.0}) {
+            const std::string nom = "a board at " + std::to_string(int(vitesse)) + " baud, the window at 57600, "
+                                    + (decalage < 0 ? "its clock starting again" : "its clock running on");
+            std::vector<std::vector<Point>> attendus;
+            double base = 0;
+            for (int s = 0; s < 3; ++s) {
+                if (s > 0 && decalage >= 0)
+                    base += 500 * (258 + 150 - 1) + decalage;
+                attendus.push_back(blocDe(s, base, {{0, base == 0 ? 256 : 255}}));
+            }
+            verifie({nom.c_str(), false, parMilliseconde(repetes(0, 150, 2, decalage), vitesse / 10'000), attendus,
+                     {0, 0, 0}, 57600});
+            // The tail, and the lines after each block's end in its read (the first may have
+            // been cut by the clear).
+            ASSERT_EQ(suites.size(), 3u) << nom;
+            EXPECT_EQ(suites[0], 0) << nom;
+            for (std::size_t b = 1; b < 3; ++b) {
+                EXPECT_GE(suites[b], 151) << nom << ", block " << b;
+                EXPECT_LE(suites[b], 152) << nom << ", block " << b;
+            }
+        }
+    // A window held up: the read that completes each block holds 44 more lines of its sweep,
+    // which the clear throws away; the next read comes 300 ms later, then one every
+    // millisecond, with 20 lines more of the old sweep, then the new one.
+    for (const double decalage : {-1.0, 137.0}) {
+        const std::vector<Lecture> entieres = repetes(0, 20, 2, decalage, 300);
+        std::vector<Lecture> lectures{entieres[0]};
+        for (std::size_t l = 1; l < entieres.size(); ++l) {
+            std::vector<Lecture> lues = parMilliseconde({entieres[l]}, 11.52);
+            lues.front().us = 300'000;
+            lectures.insert(lectures.end(), lues.begin(), lues.end());
+        }
+        std::vector<std::vector<Point>> attendus{blocDe(0, 0, {{0, 256}})};
+        for (int s = 1; s < 3; ++s)
+            attendus.push_back(decalage < 0 ? blocDe(s, 0, {{0, 256}})
+                                            : blocDe(s, (500.0 * (300 + 20 - 1) + 137) * s, {{0, 255}}));
+        verifie({decalage < 0 ? "a window held up, a clock starting again" : "a window held up, a clock running on",
+                 false, lectures, attendus, {0, 0, 0}, 57600});
+    }
 }
 
 // A window held up 2 s after a block reads the old sweep's long tail and the next sweep at

@@ -54,6 +54,7 @@ public:
         QByteArray texte;  // without its end
         int s = -1;        // the sweep it was sent in
         int k = -1;        // the sample it carries unharmed, or -1
+        int de = -1;       // the sample it was sent for, harmed or not; -1 for a stray or garbage
     };
     struct Octet
     {
@@ -253,7 +254,7 @@ private:
                 d.insert(i, char('0' + tirage(10)));
             else
                 d[i] = char('0' + tirage(10));
-            ligne(d, e.s, d == sain ? e.k : -1, t);
+            ligne(d, e.s, d == sain ? e.k : -1, t, -1, e.k);
             break;
         }
         case 3: { // a digit of a count changed
@@ -261,23 +262,23 @@ private:
             const qsizetype i = d.indexOf(',') + 1 + tirage(int(d.size() - d.indexOf(',') - 1));
             if (d[i] != ',')
                 d[i] = char('0' + tirage(10));
-            ligne(d, e.s, d == sain ? e.k : -1, t);
+            ligne(d, e.s, d == sain ? e.k : -1, t, -1, e.k);
             break;
         }
         case 4: { // a field lost
             QList<QByteArray> champs = sain.split(',');
             champs.removeAt(tirage(int(champs.size())));
-            ligne(champs.join(','), e.s, -1, t);
+            ligne(champs.join(','), e.s, -1, t, -1, e.k);
             break;
         }
         case 5: { // a letter in a field, or a blank that splits it
             QByteArray d = sain;
             d.insert(tirage(int(d.size()) + 1), tirage(2) == 0 ? 'x' : ' ');
-            ligne(d, e.s, -1, t);
+            ligne(d, e.s, -1, t, -1, e.k);
             break;
         }
         case 6: // cut short
-            ligne(sain.left(tirage(int(sain.size()))), e.s, -1, t);
+            ligne(sain.left(tirage(int(sain.size()))), e.s, -1, t, -1, e.k);
             break;
         case 7: // garbage instead
             ligne(std::array<QByteArray, 4>{"ERR", "#?!", "abc def", "1,2,3,4,5"}[std::size_t(tirage(4))], e.s, -1, t);
@@ -329,11 +330,12 @@ private:
         }
         }
     }
-    // A line onto the link at date t; at byte a, its loss or stall begins.
-    void ligne(const QByteArray &t0, int s, int k, qint64 t, qsizetype a = -1)
+    // A line onto the link at date t, sent for sample de (k when unharmed); at byte a, its
+    // loss or stall begins.
+    void ligne(const QByteArray &t0, int s, int k, qint64 t, qsizetype a = -1, int de = -2)
     {
         const int id = int(lignes.size());
-        lignes.push_back({t0, s, k});
+        lignes.push_back({t0, s, k, de == -2 ? k : de});
         const QByteArrayView fin = chance(0.5) ? "\r\n" : "\n";
         const auto octets = [&](qsizetype i) { return i < t0.size() ? t0[i] : fin[i - t0.size()]; };
         libre_ = std::max(libre_, t);

@@ -52,6 +52,8 @@ public:
         flux_.setTimerType(Qt::PreciseTimer);
         cadence_.setTimerType(Qt::PreciseTimer);
         QObject::connect(&vidage_, &QTimer::timeout, [this] { vide(); });
+        QObject::connect(&obeit_, &QTimer::timeout, [this] { obeit(); });
+        obeit_.setTimerType(Qt::PreciseTimer);
         vidage_.setTimerType(Qt::PreciseTimer);
         vidage_.setSingleShot(true);
     }
@@ -60,6 +62,7 @@ public:
         cadence_.stop();
         flux_.stop();
         vidage_.stop();
+        obeit_.stop();
         notifier_.reset();
         FermeMaitre();
         if (esclave_ >= 0)
@@ -136,6 +139,8 @@ public:
     {
         cadence_.stop();
         flux_.stop();
+        obeit_.stop();
+        ordres_.clear();
         genere_ = {};
         genereFlux_ = {};
         retenue = {};
@@ -166,6 +171,9 @@ public:
     bool parMoities = false;           // each line of the stream goes out in two halves, a period apart
     bool jetteAuStop = false;          // the stop command drops what is still to send
     int lignesCoupees = 0;             // drops that left a line unfinished on the device
+    int delaiOrdreMs = 0;              // the stream's start and stop commands are obeyed that long
+                                       // after they are read (a board busy sampling), its lines
+                                       // going on meanwhile
 
 private:
     void lit()
@@ -183,17 +191,10 @@ private:
             const QByteArray cle = commande.endsWith('\r') ? commande.chopped(1) : commande;
             if (reponses.contains(cle))
                 Ecrit(reponses.value(cle));
-            if (genereFlux_ && !startFlux_.isEmpty() && cle == startFlux_) {
-                ++departs;
-                demarre();
-            } else if (genereFlux_ && !stopFlux_.isEmpty() && cle == stopFlux_) {
-                ++arrets;
-                flux_.stop();
-                if (jetteAuStop)
-                    jette();
-                else
-                    Ecrit(std::exchange(moitie_, QByteArray()));
-            }
+            if (genereFlux_ && !startFlux_.isEmpty() && cle == startFlux_)
+                ordonne(true);
+            else if (genereFlux_ && !stopFlux_.isEmpty() && cle == stopFlux_)
+                ordonne(false);
         }
         // A one-letter start sent without an end of line, as the sketches read it.
         if (genereFlux_ && startFlux_.size() == 1 && recu.mid(debutCommande_) == startFlux_) {
@@ -201,6 +202,43 @@ private:
             ++departs;
             demarre();
         }
+    }
+    // A start (or stop) command read: obeyed now, or after the board's delay.
+    void ordonne(bool start)
+    {
+        if (delaiOrdreMs <= 0) {
+            execute(start);
+            return;
+        }
+        if (!horloge_.isValid())
+            horloge_.start();
+        ordres_.push_back({horloge_.elapsed() + delaiOrdreMs, start});
+        if (!obeit_.isActive())
+            obeit_.start(1);
+    }
+    void obeit()
+    {
+        while (!ordres_.empty() && horloge_.elapsed() >= ordres_.front().first) {
+            const bool start = ordres_.front().second;
+            ordres_.pop_front();
+            execute(start);
+        }
+        if (ordres_.empty())
+            obeit_.stop();
+    }
+    void execute(bool start)
+    {
+        if (start) {
+            ++departs;
+            demarre();
+            return;
+        }
+        ++arrets;
+        flux_.stop();
+        if (jetteAuStop)
+            jette();
+        else
+            Ecrit(std::exchange(moitie_, QByteArray()));
     }
     // What is still to send is lost; the device may be left within a line.
     void jette()
@@ -277,7 +315,8 @@ private:
 
     int maitre_ = -1, esclave_ = -1;
     std::unique_ptr<QSocketNotifier> notifier_;
-    QTimer cadence_, vidage_, flux_;
+    QTimer cadence_, vidage_, flux_, obeit_;
+    std::deque<std::pair<qint64, bool>> ordres_; // commands read, when each is obeyed
     QByteArray aEnvoyer_;
     QElapsedTimer debit_;
     qint64 envoyesDebit_ = 0;

@@ -36,13 +36,19 @@ protected:
         f.grapheA->mondeMax = voies;
         f.assembleur.Commence({voies, n, f.PeriodeEchantillonnage(), BaudDeVitesse(f.VoieSerie->Vitesse)});
     }
-    // The lines given to the window one by one, as its reading does.
+    // One line and its end, a read of the port made now, handed to the window as its reading
+    // does; false when it completed the block (or the block was complete).
+    static bool recoitLigne(TArduinoOscilloForm &f, const QByteArray &ligne)
+    {
+        return !f.assembleur.Complet() && !f.LitOctets(ligne + '\n', f.horloge());
+    }
+    // The lines, one read each.
     static void recoit(TArduinoOscilloForm &f, const QByteArray &octets)
     {
         for (const QByteArray &ligne : octets.split('\n')) {
             const QByteArray l = ligne.trimmed();
             if (!l.isEmpty())
-                f.TraiteBloc(l);
+                recoitLigne(f, l);
         }
     }
     // A block of n points on two channels received by the window without a board.
