@@ -472,7 +472,8 @@ bool Tunite::FacteurDix(int32_t puissValeur)
 int32_t Tunite::PuissanceValeur(double grandeur, int32_t p)
 {
     // A unit that takes no prefix shows readable values with their own digits (0,167 h).
-    if (std::isfinite(grandeur) && grandeur >= 1e-3 && grandeur < 1e4 && SansPrefixe())
+    const bool lisible = std::isfinite(grandeur) && grandeur >= 1e-3 && grandeur < 1e4;
+    if (lisible && SansPrefixe())
         return 0;
     if (!(grandeur > 0) || !std::isfinite(grandeur) || !FacteurDix(p))
         return p;
@@ -485,7 +486,9 @@ int32_t Tunite::PuissanceValeur(double grandeur, int32_t p)
     for (const int32_t q : {aligne, *e, *e - 1, *e - 2})
         if (!FacteurDix(q))
             return q;
-    return p;
+    // No prefix writes it (10⁻⁵ m.kg.s⁻¹): readable values keep the unit as it stands, so
+    // that the grid, the axis and the results of one quantity show it with one power.
+    return lisible && FacteurDix(0) ? 0 : p;
 }
 
 bool Tunite::sansPrefixeGenre() const

@@ -299,12 +299,22 @@ QString Tunite::formatValeurEtUnite(double nombre)
         m = sansPuissance(grandeur, q);
         puiss = q;
     }
-    const int n = chiffresLisibles(m, chiffres);
+    int n = chiffresLisibles(m, chiffres);
     QString texte = generale(m, n, sep);
+    QString unitePrefixe = NomAff(puiss);
+    // A number rounded up to a power of ten of its own (9999,6 to 1·10⁴) beside a unit that
+    // holds one: the unit gives its power to the number.
+    if (const int32_t q = PuissanceSansFacteur();
+        texte.contains(PointMedian) && (unitePrefixe.startsWith(u"10") || unitePrefixe.startsWith(u"1E")) &&
+        !FacteurDix(q)) {
+        m = sansPuissance(grandeur, q);
+        n = chiffresLisibles(m, chiffres);
+        texte = generale(m, n, sep);
+        unitePrefixe = NomAff(q);
+    }
     if (nombre < 0)
         texte.prepend(u'-');
     completeZeros(texte, m, n, sep);
-    const QString unitePrefixe = NomAff(puiss);
     if (ModeLatex)
         return QStringLiteral("\\SI{") + texte + QStringLiteral("}{") + UniteSi(unitePrefixe) + u'}';
     if (unitePrefixe.startsWith(u'1'))

@@ -514,7 +514,8 @@ TEST_F(ValeurUnite, EveryUnitEveryPrefixEveryValueReadsBack)
                 if (u.UniteDonnee && u.puissance == e.puissance && uniteker::PrendPrefixe(e.nomUnite())) {
                     EXPECT_EQ(uniteker::SansPrefixe(unite), uniteker::SansPrefixe(e.nomUnite())) << contexte;
                 }
-                const double lu = nombreAffiche(nombre) * std::pow(10.0, relue.puissance);
+                double lu = NaN;
+                ASSERT_NO_THROW(lu = nombreAffiche(nombre) * std::pow(10.0, relue.puissance)) << contexte;
                 const double attendu = x * std::pow(10.0, u.puissance);
                 if (u.NomAff(0) == u"°C") { // fixed decimals
                     EXPECT_NEAR(lu, attendu, 1e-4 * std::pow(10.0, u.puissance)) << contexte;
@@ -526,4 +527,27 @@ TEST_F(ValeurUnite, EveryUnitEveryPrefixEveryValueReadsBack)
         }
     }
     EXPECT_GT(verifies, 50000);
+}
+
+// The grid asks for the power of ten of a column with 0, an axis with the multiple of 3 of
+// its ticks: for one quantity they find the same, whatever they start from, so that the grid
+// heading and the axis title write its unit alike (p in g·cm/s: 10⁻⁵ m.kg.s⁻¹ on both, never
+// 10⁻² m.kg.s⁻¹ on the axis beside 3025 in the grid).
+TEST_F(ValeurUnite, OneQuantityOnePowerForTheGridAndTheAxis)
+{
+    Tunite calculee;
+    calculee.Dimension = {1, 1, -1, 0, 0, 0, 0};
+    calculee.puissance = -5;
+    std::vector<Tunite> unites{calculee, lueValeur(u"10⁻⁵ m.kg.s⁻¹"), lueValeur(u"h"), lueValeur(u"°C/min"),
+                               lueValeur(u"10⁻⁷ J"), energieCalculee(-7)};
+    EXPECT_EQ(unites[0].PuissanceValeur(3025, 0), 0);
+    EXPECT_EQ(unites[0].PuissanceValeur(3025, 3), 0);
+    EXPECT_EQ(unites[0].NomAff(0), Qv(u"10⁻⁵ m.kg.s⁻¹"));
+    for (Tunite &u : unites)
+        for (double x : {0.0042, 0.167, 2.5, 42.0, 3025.0}) {
+            const auto e = static_cast<int32_t>(std::floor(std::log10(x)));
+            const int32_t ingenieur = 3 * static_cast<int32_t>(std::floor(e / 3.0));
+            EXPECT_EQ(u.PuissanceValeur(x, 0), u.PuissanceValeur(x, ingenieur))
+                << u.nomUnite().toStdString() << " " << x;
+        }
 }
