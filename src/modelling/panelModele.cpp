@@ -81,7 +81,6 @@ public:
     }
 };
 
-
 QFont PolicePanneau(int pixels, bool gras)
 {
     QFont f;
