@@ -21,6 +21,7 @@ class QMenu;
 class TChoixModeleDlg;
 class TetatModeleNum;
 class Tpage;
+class QTableWidgetItem;
 
 class TserviceModeles : public TserviceModelisation
 {
@@ -154,6 +155,9 @@ TetatModeleNum &EtatModeleMoteur();
 // calls it after the start-up and before the main window is made.
 void InstalleModelisation();
 TserviceModeles &ServiceModeles();
+// The parameter grid's cell of parameter j: its value as its result line writes it, the power
+// of ten of its unit's prefix kept for the number typed in it.
+void EcritValeurParam(QTableWidgetItem &item, const Tpage &page, int j);
 // Frees what the fit keeps of the document; the program block calls it before the
 // document's end.
 void FinModelisation();

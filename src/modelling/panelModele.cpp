@@ -71,6 +71,14 @@ public:
         (void)option;
         return edit;
     }
+    // The number is edited in the unit the cell shows ("2,28 mW" edits 2,28, read in mW).
+    void setEditorData(QWidget *editeur, const QModelIndex &index) const override
+    {
+        auto *edit = qobject_cast<QLineEdit *>(editeur);
+        if (edit == nullptr)
+            return QStyledItemDelegate::setEditorData(editeur, index);
+        edit->setText(index.data(Qt::EditRole).toString().section(u' ', 0, 0));
+    }
 };
 
 QFont PolicePanneau(int pixels, bool gras)
@@ -110,6 +118,13 @@ bool NommeDansLeTexte(const QString &texte, const QString &nom)
 }
 
 } // namespace
+
+void EcritValeurParam(QTableWidgetItem &item, const Tpage &page, int j)
+{
+    int exposant = 0;
+    item.setText(page.ParamEtUnite(j, exposant));
+    item.setData(Qt::UserRole, exposant);
+}
 
 // --- creation
 
@@ -277,7 +292,8 @@ void TserviceModeles::RemplitParamGrid()
         auto *nom = new QTableWidgetItem(Parametres[std::size_t(j)]->nom);
         nom->setFlags(Qt::ItemIsEnabled);
         g->setItem(j - 1, ColonneNom, nom);
-        auto *valeur = new QTableWidgetItem(FormatChiffres(p->ValeurParam[std::size_t(j)], 3));
+        auto *valeur = new QTableWidgetItem;
+        EcritValeurParam(*valeur, *p, j);
         valeur->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
         g->setItem(j - 1, ColonneValeur, valeur);
     }
@@ -313,7 +329,7 @@ void TserviceModeles::ParamGridCellButtonClick(int ligne, int colonne)
     v *= b->facteur;
     if (QTableWidgetItem *item = f->ParamGrid->item(ligne, ColonneValeur)) {
         remplitGrille_ = true;
-        item->setText(FormatChiffres(v, 3));
+        EcritValeurParam(*item, *p, j);
         remplitGrille_ = false;
     }
     const bool auto_ = f->TraceAutoCB->isChecked();
@@ -338,6 +354,10 @@ void TserviceModeles::ParamGridCellEditSetData(int ligne, const QString &texte)
         RemplitParamGrid(); // the cell shows the value kept
         throw;
     }
+    // Typed in the unit the cell shows.
+    const QTableWidgetItem *item = FMesurielMain != nullptr ? FMesurielMain->ParamGrid->item(ligne, ColonneValeur) : nullptr;
+    if (const int exposant = item != nullptr ? item->data(Qt::UserRole).toInt() : 0; exposant != 0)
+        v *= std::pow(10.0, exposant);
     p->ValeurParam[std::size_t(j)] = v;
     LanceModele(false);
 }

@@ -130,7 +130,7 @@ void TserviceModeles::MajResultat()
         for (int j = 1; j <= NbreParam; ++j) {
             lignes << p->ParamEtPrec(j, true);
             if (QTableWidgetItem *item = f->ParamGrid->item(j - 1, 3))
-                item->setText(FormatChiffres(p->ValeurParam[std::size_t(j)], 3));
+                EcritValeurParam(*item, *p, j);
         }
         remplitGrille_ = false;
     }

@@ -95,9 +95,14 @@ public:
     // where no prefix writes it.
     int32_t PuissanceValeur(double grandeur, int32_t p);
     // Percent, ppm and decibels take no prefix ("m%" reads back as metre·percent, "k%" and
-    // "kdB" not at all), nor does a unit holding one (dB/m): their power of ten stays a
-    // factor, or goes into the number.
+    // "kdB" not at all), nor does a unit holding one (dB/m), nor one whose text begins with a
+    // symbol that takes none (h, min, j, an, °, tr, °C, Å: "mh" would be a metre-hour): their
+    // values are written in the unit itself with their own digits (0,167 h), the power of ten
+    // in the number.
     bool SansPrefixe() const;
+    // The power by which values are shown divided so that the unit's text carries no power of
+    // ten of its own ("J" for a unit written "10⁻⁷ J": 7); 0 when its text carries none.
+    int32_t PuissanceSansFacteur();
     // The unit of an axis label: "(unit)" or "/unit"; under ModeLatex, with the unit in \si,
     // ready for the document as it is.
     QString UniteAxe(double exposant);
@@ -136,6 +141,7 @@ protected:
     QString FnomUnite;
 
 private:
+    bool sansPrefixeGenre() const; // percent, ppm, decibels, or a typed text holding one
     void affecteExposants(const std::array<int64_t, 15> &e); // checked: unit error on overflow
     std::array<int64_t, 15> exposants() const;
     void lit(); // the parser proper, on FnomUnite
@@ -208,4 +214,8 @@ QStringView SansPrefixe(QStringView s);
 // factor of its own, nor m², whose prefix the square would take), and is a unit that takes
 // one (not °C, h, Å, %, nor the number 1).
 bool PrendPrefixe(QStringView s);
+// The first symbol of a unit text (after its power of ten in front) is one that no prefix
+// letter may precede: a special unit (h, min, j, an, ua), an angle in degrees or turns, °C,
+// Å, %, ppm, dB, or the 1 of "1/h". A text beginning with a prefix of its own (km/h) takes one.
+bool SymboleSansPrefixe(QStringView s);
 } // namespace uniteker

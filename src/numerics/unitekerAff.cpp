@@ -13,6 +13,7 @@ using namespace Qt::StringLiterals;
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -82,11 +83,11 @@ QString macroPrefixe(int32_t n)
 QString nomPrefixe(QString s, int32_t n, bool latex)
 {
     const bool varianteLatex = latex && prefixeExiste(n);
-    // Degrees Celsius take no prefix, as their typed text takes none: a factor.
-    if (s.isEmpty() || s.startsWith(u"\u00B0C"))
-        return puissanceDix(s, n, latex);
     if (s.size() > 2 && s.startsWith(u"1/"))
         return puissanceDix(s.mid(1), n, latex);
+    // Hours, years, degrees, °C take no prefix ("mh", "kan", "m°" read as other units): a factor.
+    if (s.isEmpty() || uniteker::SymboleSansPrefixe(s))
+        return puissanceDix(s, n, latex);
     if (const int32_t prefixe = uniteker::PrefixeEnTete(s); prefixe != 0) {
         n += prefixe;
         s.remove(0, 1);
@@ -386,7 +387,7 @@ QString Tunite::NomAff(int32_t puissValeur)
     if (!Correct)
         return puissanceDix(UniteDonnee ? FnomUnite : QString(), puissValeur, latex);
     const int32_t p = somme(puissance, puissValeur);
-    const bool sansPrefixe = SansPrefixe();
+    const bool sansPrefixe = sansPrefixeGenre();
     if (DimensionPart != TdimensionPart{}) {
         // A typed text keeps its own power of ten ("km/h"): only a computed one is replaced.
         if (!UniteDonnee)
@@ -398,6 +399,19 @@ QString Tunite::NomAff(int32_t puissValeur)
         if (!UniteDonnee && sansDim != tuppm)
             FnomUnite = texteGenre(sansDim);
         return prefixeOuFacteur(FnomUnite, puissValeur, latex, sansPrefixe);
+    }
+    // A unit typed by its name keeps it (lm, Bq, N.m, µL), never the first of its dimension
+    // (cd, Hz, J, mm³).
+    if (UniteDonnee) {
+        const QStringView nomTape = uniteker::SansPrefixe(FnomUnite);
+        auto nomme = [&](const Tunite &u) {
+            return u.nomUnite() == nomTape && u.Dimension == Dimension && u.sansDim == sansDim;
+        };
+        const auto s = std::find_if(UnitesStandard.begin(), UnitesStandard.end(), nomme);
+        const auto e = std::find_if(UnitesUsuelles.begin(), UnitesUsuelles.end(), nomme);
+        const Tunite *u = s != UnitesStandard.end() ? &*s : e != UnitesUsuelles.end() ? &*e : nullptr;
+        if (u != nullptr)
+            return nomPrefixe(texteTable(*u, isCelsius), p - u->puissance, latex);
     }
     // A pure power of the metre, with a prefix: cm³, mm² (not dB/m, whose dB would be lost).
     const int32_t e = Dimension[_metre];
@@ -444,7 +458,7 @@ QString Tunite::texteEcrit(int32_t puissValeur, bool latex) const
         return FnomUnite;
     const QString reste = FnomUnite.mid(debut);
     const int32_t n = somme(facteur, puissValeur);
-    if (!SansPrefixe() && uniteker::PrendPrefixe(reste) && prefixeExiste(somme(n, uniteker::PrefixeEnTete(reste))))
+    if (!sansPrefixeGenre() && uniteker::PrendPrefixe(reste) && prefixeExiste(somme(n, uniteker::PrefixeEnTete(reste))))
         return nomPrefixe(reste, n, latex);
     return puissanceDix(reste, n, latex);
 }
@@ -457,6 +471,10 @@ bool Tunite::FacteurDix(int32_t puissValeur)
 
 int32_t Tunite::PuissanceValeur(double grandeur, int32_t p)
 {
+    // A unit that takes no prefix shows readable values with their own digits (0,167 h).
+    const bool lisible = std::isfinite(grandeur) && grandeur >= 1e-3 && grandeur < 1e4;
+    if (lisible && SansPrefixe())
+        return 0;
     if (!(grandeur > 0) || !std::isfinite(grandeur) || !FacteurDix(p))
         return p;
     const auto e = VersEntier<int32_t>(std::floor(std::log10(grandeur * 1.001)));
@@ -468,15 +486,41 @@ int32_t Tunite::PuissanceValeur(double grandeur, int32_t p)
     for (const int32_t q : {aligne, *e, *e - 1, *e - 2})
         if (!FacteurDix(q))
             return q;
-    return p;
+    // No prefix writes it (10⁻⁵ m.kg.s⁻¹): readable values keep the unit as it stands, so
+    // that the grid, the axis and the results of one quantity show it with one power.
+    return lisible && FacteurDix(0) ? 0 : p;
 }
 
-bool Tunite::SansPrefixe() const
+bool Tunite::sansPrefixeGenre() const
 {
     if (sansDim == tuDecibel || sansDim == tuPourCent || sansDim == tuppm)
         return true;
     // A typed text whose kind a power took away ("dB²") still holds its symbol.
     return UniteDonnee && (FnomUnite.contains(u"dB") || FnomUnite.contains(u'%') || FnomUnite.contains(u"ppm"));
+}
+
+bool Tunite::SansPrefixe() const
+{
+    if (sansPrefixeGenre())
+        return true;
+    if (!Correct)
+        return false;
+    // Its plain text as shown, on a copy: the display rewrites a computed unit's text.
+    Tunite copie(*this);
+    const bool latex = std::exchange(ModeLatex, false);
+    const bool sans = uniteker::SymboleSansPrefixe(copie.NomAff(0));
+    ModeLatex = latex;
+    return sans;
+}
+
+int32_t Tunite::PuissanceSansFacteur()
+{
+    if (!FacteurDix(0))
+        return 0;
+    int32_t facteur = 0;
+    if (uniteker::PuissanceEnTete(FnomUnite, facteur) > 0 && !FacteurDix(-facteur))
+        return -facteur;
+    return FacteurDix(-puissance) ? 0 : -puissance;
 }
 
 QString Tunite::UniteAxe(double exposant)

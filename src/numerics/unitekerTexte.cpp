@@ -143,7 +143,15 @@ bool estLettreAscii(QChar c)
     return Majuscules.contains(c) || Minuscules.contains(c);
 }
 
-// First entry with this text, standard units first.
+// The minute, a special unit of the display ("t/min") that files and users write too: read
+// as such, never refused, so that what is computed from it keeps its unit (°C/min).
+const Tunite &uniteMinute()
+{
+    static const Tunite minute = avecPartie(entree(u"min", 0, {0, 0, 1, 0, 0, 0, 0}), _minute);
+    return minute;
+}
+
+// First entry with this text, standard units first, then the minute.
 const Tunite *chercheTable(QStringView texte)
 {
     for (const Tunite &u : UnitesStandard)
@@ -152,6 +160,8 @@ const Tunite *chercheTable(QStringView texte)
     for (const Tunite &u : UnitesUsuelles)
         if (u.nomUnite() == texte)
             return &u;
+    if (uniteMinute().nomUnite() == texte)
+        return &uniteMinute();
     return nullptr;
 }
 
@@ -358,7 +368,9 @@ int32_t PrefixeEnTete(QStringView s)
     static constexpr std::array<QStringView, 4> horsTables{u"ft", u"ct", u"pt", u"ch"};
     if (!CommenceParPrefixe(s))
         return 0;
-    qsizetype fin = 1;
+    // The symbol after the letter begins with a unit-initial character, Ω or ° among them
+    // ("mΩ" is a milliohm, not a metre before an ohm).
+    qsizetype fin = 2;
     while (fin < s.size() && estLettreAscii(s[fin]))
         ++fin;
     const QStringView symbole = s.left(fin);
@@ -392,6 +404,28 @@ bool PrendPrefixe(QStringView s)
     const Tunite *e = chercheTable(s.mid(debut, fin - debut));
     return e != nullptr && e->nomUnite() != u"1" && e->DimensionPart == TdimensionPart{} &&
            (e->sansDim == tuVide || e->sansDim == tuRadian) && !e->isCelsius && !e->UniteImposee;
+}
+
+bool SymboleSansPrefixe(QStringView s)
+{
+    int32_t p = 0;
+    if (const qsizetype debut = PuissanceEnTete(s, p); debut > 0)
+        s = s.mid(debut);
+    if (s.isEmpty())
+        return false;
+    if (s.startsWith(u"1/") || s[0] == u'\u00B0' || s[0] == u'%')
+        return true;
+    if (PrefixeEnTete(s) != 0)
+        return false;
+    // A prefix letter reads as one only before a unit-initial letter: "mBq" would not read.
+    if (!CarDebutUnite.contains(s[0]))
+        return true;
+    qsizetype fin = 1;
+    while (fin < s.size() && estLettreAscii(s[fin]))
+        ++fin;
+    const Tunite *e = chercheTable(s.left(fin));
+    return e != nullptr && (e->DimensionPart != TdimensionPart{} || e->UniteImposee || e->isCelsius ||
+                            (e->sansDim != tuVide && e->sansDim != tuRadian));
 }
 
 } // namespace uniteker

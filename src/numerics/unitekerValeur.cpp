@@ -265,15 +265,23 @@ QString Tunite::formatValeurEtUnite(double nombre)
     const double grandeur = std::fabs(nombre);
     if (!std::isfinite(nombre))
         return FormatChiffres(nombre, chiffres) + apres;
-    if (grandeur <= 1e-27 || grandeur >= 1e27)
-        return generale(nombre, chiffres, sep) + apres;
-    if (SansPrefixe()) { // the power of ten goes into the number: 5·10⁻³ %, never 5 m%
-        const int n = chiffresLisibles(nombre, chiffres);
-        QString texte = generale(nombre, n, sep);
-        completeZeros(texte, nombre, n, sep);
+    // Where the number carries the power of ten (zero, tiny or huge values, units that take
+    // no prefix), a unit written with a power of its own ("10⁻⁷ J") gives it to the number:
+    // one power per value, never "0 10⁻⁷ J".
+    if (grandeur <= 1e-27 || grandeur >= 1e27 || SansPrefixe()) {
+        const int32_t q = PuissanceSansFacteur();
+        const double x = sansPuissance(nombre, q);
+        const QString u = q == 0 ? unite : NomAff(q);
+        const QString apresU = u.isEmpty() ? u : ModeLatex ? u' ' + CommandeSi(u) : u' ' + u;
+        if (grandeur <= 1e-27 || grandeur >= 1e27)
+            return generale(x, chiffres, sep) + apresU;
+        // The power of ten goes into the number: 5·10⁻³ %, 0,1670 h, never 5 m% nor 167 mh.
+        const int n = chiffresLisibles(x, chiffres);
+        QString texte = generale(x, n, sep);
+        completeZeros(texte, x, n, sep);
         if (ModeLatex)
-            return QStringLiteral("\\SI{") + texte + QStringLiteral("}{") + UniteSi(unite) + u'}';
-        return texte + apres;
+            return QStringLiteral("\\SI{") + texte + QStringLiteral("}{") + UniteSi(u) + u'}';
+        return texte + apresU;
     }
     // A prefix that brings the number between 1 and 999.
     double m = grandeur;
@@ -291,12 +299,22 @@ QString Tunite::formatValeurEtUnite(double nombre)
         m = sansPuissance(grandeur, q);
         puiss = q;
     }
-    const int n = chiffresLisibles(m, chiffres);
+    int n = chiffresLisibles(m, chiffres);
     QString texte = generale(m, n, sep);
+    QString unitePrefixe = NomAff(puiss);
+    // A number rounded up to a power of ten of its own (9999,6 to 1·10⁴) beside a unit that
+    // holds one: the unit gives its power to the number.
+    if (const int32_t q = PuissanceSansFacteur();
+        texte.contains(PointMedian) && (unitePrefixe.startsWith(u"10") || unitePrefixe.startsWith(u"1E")) &&
+        !FacteurDix(q)) {
+        m = sansPuissance(grandeur, q);
+        n = chiffresLisibles(m, chiffres);
+        texte = generale(m, n, sep);
+        unitePrefixe = NomAff(q);
+    }
     if (nombre < 0)
         texte.prepend(u'-');
     completeZeros(texte, m, n, sep);
-    const QString unitePrefixe = NomAff(puiss);
     if (ModeLatex)
         return QStringLiteral("\\SI{") + texte + QStringLiteral("}{") + UniteSi(unitePrefixe) + u'}';
     if (unitePrefixe.startsWith(u'1'))
@@ -332,10 +350,11 @@ QString Tunite::FormatPenteUnite(double x)
     const QString debut = ModeLatex ? u'$' + NomLatexMath(nom) + QStringLiteral("=$") : nom + u'=';
     if (std::isnan(x))
         return debut + u'?';
-    // Zero and infinities have no power of ten: shown as they are, in the unit itself.
+    // Zero and infinities have no power of ten: shown as they are, in the unit itself, with
+    // the unit's own power of ten taken away ("0 J", never "0 10⁻⁷ J").
     // Percent, ppm and decibels keep their power of ten in the number (SansPrefixe).
     // From 999.5 on, three digits round to 1000: the next prefix, never 1.00·10³ beside one.
-    int32_t p = 0;
+    int32_t p = PuissanceSansFacteur();
     if (x != 0 && std::isfinite(x) && !SansPrefixe())
         p = PuissanceValeur(std::fabs(x),
                             3 * VersEntier(std::floor(std::log10(std::fabs(x) * 1.001) / 3)).value_or(0));

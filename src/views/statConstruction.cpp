@@ -237,6 +237,18 @@ void remplitDistGrid(const TcalculStatistique &s, Tgrandeur &x, TconstructionSta
             {x.formatNombre(s.BornesDist[k - 1], 1), x.formatNombre(s.BornesDist[k], 1), entier(s.NbreDist[k])});
 }
 
+// The mean to the last digit its uncertainty shows: a mean zero to that uncertainty is 0, not
+// the rounding noise of the sum ("−56,8 aV" beside 44,7 mV).
+double moyenneAffichee(const TcalculStatistique &s, const Tgrandeur &x)
+{
+    const double u = s.sigmaMoyenne;
+    if (!(u > 0) || !std::isfinite(u) || !std::isfinite(s.Moyenne))
+        return s.Moyenne;
+    const double pas = std::pow(10.0, std::floor(std::log10(u)) - std::max(x.PrecisionU, 1) + 1);
+    const double m = std::nearbyint(s.Moyenne / pas) * pas;
+    return m == 0 ? 0.0 : m; // no "-0"
+}
+
 void remplitStatGrid(const TcalculStatistique &s, Tgrandeur &x, TconstructionStat &res)
 {
     const bool cible = !std::isnan(s.Cible);
@@ -248,7 +260,7 @@ void remplitStatGrid(const TcalculStatistique &s, Tgrandeur &x, TconstructionSta
     }
     res.statGrid[1] = {QStringLiteral("Etendue : mini"), x.formatValeurEtUnite(s.Min)};
     res.statGrid[2] = {QStringLiteral("Etendue : maxi"), x.formatValeurEtUnite(s.Max)};
-    res.statGrid[4] = {QStringLiteral("Moyenne "), x.formatValeurEtUnite(s.Moyenne)};
+    res.statGrid[4] = {QStringLiteral("Moyenne "), x.formatValeurEtUnite(moyenneAffichee(s, x))};
     res.statGrid[5] = {QStringLiteral("u(m)"), x.formatValeurEtUnite(s.sigmaMoyenne)};
     res.statGrid[6] = {QStringLiteral("Ecart-type  s"), x.formatValeurEtUnite(s.Sigma)};
     if (cible) {
@@ -492,7 +504,7 @@ bool ConstruitStatistique(TetatStat &etat, const TchoixStat &choix, Tconstructio
     TcourbesStat c(s, frequence, res);
     c.histogramme(choix.distribution);
     if (choix.moyenne)
-        c.marque(s.Moyenne, Bleu, QStringLiteral("Moyenne  ") + x.formatValeurEtUnite(s.Moyenne));
+        c.marque(s.Moyenne, Bleu, QStringLiteral("Moyenne  ") + x.formatValeurEtUnite(moyenneAffichee(s, x)));
     if (!std::isnan(s.Cible))
         c.marque(s.Cible, Vert, QStringLiteral("Cible  ") + x.formatValeurEtUnite(s.Cible));
     if (choix.gauss)

@@ -222,3 +222,35 @@ TEST_F(Grandeurs, ALinkGivesItsQuantityOnlyWhileInTheTable)
 }
 
 } // namespace
+
+namespace {
+
+// What formulas make of a temperature in °C keeps °C (never kelvins), as its derivative and
+// the fitted parameters do: products, quotients, inverses, powers, sums.
+TEST_F(Grandeurs, WhatIsMadeOfCelsiusKeepsCelsius)
+{
+    grandeurs[NouvelleGrandeur("T")]->setNomUnite(QStringLiteral("°C"));
+    grandeurs[NouvelleGrandeur("t")]->setNomUnite(QStringLiteral("s"));
+    grandeurs[NouvelleGrandeur("tm")]->setNomUnite(QStringLiteral("min"));
+    const struct
+    {
+        const char *formule, *unite;
+    } cas[] = {
+        {"T*t", "s.°C"}, {"T/t", "°C/s"}, {"1/T", "°C⁻¹"}, {"T-T", "°C"},
+        {"2*T", "°C"},   {"T^2", "°C²"},  {"T/tm", "°C/min"}, {"t/T", "s.°C⁻¹"},
+    };
+    for (const auto &c : cas) {
+        Tgrandeur &y = *grandeurs[NouvelleGrandeur("y", Variable, g_fonction)];
+        y.fonct.expression = QString::fromUtf8(c.formule);
+        int pos = 0;
+        int longueur = 0;
+        ASSERT_TRUE(y.CompileG(pos, longueur, 0)) << c.formule;
+        y.SetUnite();
+        EXPECT_EQ(y.nomUnite(), QString::fromUtf8(c.unite)) << c.formule;
+        EXPECT_EQ(y.NomAff(0), QString::fromUtf8(c.unite)) << c.formule;
+        EXPECT_EQ(y.axe(false, false, 1), QStringLiteral("y/") + QString::fromUtf8(c.unite)) << c.formule;
+        SupprimeGrandeur(IndexNom("y"), false);
+    }
+}
+
+} // namespace

@@ -584,3 +584,43 @@ TEST_F(Pages, SortQuantityAndFrequencyUnit)
 }
 
 } // namespace
+
+// A parameter's result line and the parameter grid write its value alike: the same power of
+// ten, the same unit, which takes no prefix where none reads (hours, minutes, °C/min).
+TEST_F(Pages, ResultLinesAndTheGridWriteUnitsAsTheyAre)
+{
+    NbreParam = 1;
+    p->ParamAjustes = true;
+    const struct
+    {
+        const char *nom, *unite;
+        double v, u;
+        const char *ligne, *grille;
+        int exposant;
+    } cas[] = {
+        {"tau", "h", 0.167, 0.003, "tau=(0,167 ±0,003) h", "0,167 h", 0},
+        {"tau", "min", 10.02, 0.2, "tau=(10,02 ±0,20) min", "10,0 min", 0},
+        {"a", "°C/min", -1.68, 0.24, "a=(-1,68 ±0,24) °C/min", "-1,68 °C/min", 0},
+        {"a", "°C/h", -0.00168, 0.00024, "a=(-0,00168 ±0,00024) °C/h", "-0,00168 °C/h", 0},
+        {"t0", "an", 2500, 30, "t0=(2500 ±30) an", "2,50·10³ an", 0},
+        {"phi", "°", 0.0012, 0.0001, "phi=(0,00120 ±0,00010) °", "0,00120 °", 0},
+        {"k", "10^-7 W", 22800, 4500, "k=(2,28 ±0,45) mW", "2,28 mW", 4},
+        {"L", "lm", 0.00123, 0.0001, "L=(1,23 ±0,10) mlm", "1,23 mlm", -3},
+    };
+    for (const auto &c : cas) {
+        SCOPED_TRACE(c.ligne);
+        Parametres[1]->nom = QString::fromUtf8(c.nom);
+        Parametres[1]->setNomUnite(QString::fromUtf8(c.unite));
+        p->ValeurParam[1] = c.v;
+        p->incertParam[1] = c.u;
+        EXPECT_EQ(p->ParamEtPrec(1, true), QString::fromUtf8(c.ligne));
+        int exposant = 99;
+        EXPECT_EQ(p->ParamEtUnite(1, exposant), QString::fromUtf8(c.grille));
+        EXPECT_EQ(exposant, c.exposant);
+    }
+    Parametres[1]->setNomUnite(QString());
+    int exposant = 99;
+    p->ValeurParam[1] = 22800;
+    EXPECT_EQ(p->ParamEtUnite(1, exposant), QStringLiteral("2,28·10⁴"));
+    EXPECT_EQ(exposant, 0);
+}

@@ -183,3 +183,28 @@ TEST_F(UnitesParametres, ModelsOfTheParametersGraph)
 }
 
 } // namespace
+
+namespace {
+
+// Against a time in minutes or hours (read from a file as "min", "h") and a temperature in
+// °C, the parameters have the units of the data: min, °C/min, °C/h, never none nor kelvins.
+TEST_F(UnitesParametres, MinutesHoursAndCelsius)
+{
+    grandeurs[IndexNom("U")]->setNomUnite(QStringLiteral("°C"));
+    for (const char *temps : {"min", "h"}) {
+        SCOPED_TRACE(temps);
+        grandeurs[IndexNom("t")]->setNomUnite(QString::fromUtf8(temps));
+        Modele(Op('+', Op('*', P("a"), G("t")), P("b")));
+        Modele(Op('*', P("c"), Fn(exponentielle, Fn(oppose, Op('/', G("t"), P("tau"))))));
+        UniteParametres();
+        EXPECT_EQ(unite("a"), QStringLiteral("°C/") + QString::fromUtf8(temps));
+        EXPECT_EQ(unite("b"), QStringLiteral("°C"));
+        EXPECT_EQ(unite("tau"), QString::fromUtf8(temps));
+        EXPECT_EQ(param("tau").NomAff(0), QString::fromUtf8(temps));
+        for (int m = 1; m <= NbreModele; ++m)
+            LibereElement(Modeles[m]->calcul);
+        NbreModele = 0;
+    }
+}
+
+} // namespace

@@ -325,6 +325,41 @@ TEST_F(Dessin, AnAxisInAUnitWithAPowerOfTenTakesAPrefix)
     EXPECT_EQ(g.monde[1].exposant, 1);
 }
 
+// An axis writes its quantity's unit with the power the values window heads its column with:
+// p computed from grams and centimetres per second (10⁻⁵ m.kg.s⁻¹, which no prefix writes) up
+// to 3025 reads p/10⁻⁵ m.kg.s⁻¹ (never p/10⁻² m.kg.s⁻¹ beside the grid's 3025); a time in
+// hours up to 0.5 reads t/h with labels in hours (never t/mh).
+TEST_F(Dessin, AnAxisWritesTheUnitAsTheGridHeadsIt)
+{
+    const CodeGrandeur t = Exp("t", "s");
+    const CodeGrandeur q = Exp("p"), h = Exp("th", "h");
+    Tgrandeur &quantite = *grandeurs[q];
+    quantite.Dimension = {1, 1, -1, 0, 0, 0, 0};
+    quantite.puissance = -5;
+    Tpage &page = Page(7);
+    Remplit(page, t, [](int k) { return double(k); });
+    Remplit(page, q, [](int k) { return 504.0 * k; });
+    Remplit(page, h, [](int k) { return 0.08 * k; });
+    const struct
+    {
+        CodeGrandeur code;
+        const char16_t *titre;
+    } cas[] = {{q, u"p/10⁻⁵ m.kg.s⁻¹"}, {h, u"th/h"}};
+    for (const auto &c : cas) {
+        g.Reset();
+        Courbe(t, c.code, 1);
+        Dessine();
+        const auto titres = De(Tprimitive::TexteVertical);
+        ASSERT_EQ(titres.size(), 1u);
+        EXPECT_EQ(titres[0].texte, QString::fromUtf16(c.titre));
+        EXPECT_EQ(g.monde[1].exposant, 1);
+        // The grid's heading for the same largest value.
+        Tunite entete(*grandeurs[c.code]);
+        const double plusGrand = c.code == q ? 3024.0 : 0.48;
+        EXPECT_EQ(u'/' + entete.NomAff(entete.PuissanceValeur(plusGrand, 0)), titres[0].texte.mid(titres[0].texte.indexOf(u'/')));
+    }
+}
+
 TEST_F(Dessin, HugeValuesOverATinyRangeDrawAndReturn)
 {
     TVecteur x, y;

@@ -452,8 +452,9 @@ TEST_F(CourbeModele, AChi2FitFromAnOverflowingStartSaysWhyAndKeepsTheStart)
     EXPECT_EQ(messages(), QStringList{erreur});
     EXPECT_EQ(Param(QStringLiteral("E")), -3);
     EXPECT_EQ(Param(QStringLiteral("tau")), -0.01);
-    EXPECT_EQ(fenetre->ParamGrid->item(0, 3)->text(), FormatChiffres(-3, 3));
-    EXPECT_EQ(fenetre->ParamGrid->item(1, 3)->text(), FormatChiffres(-0.01, 3));
+    // Written as their result lines are, with their unit.
+    EXPECT_EQ(fenetre->ParamGrid->item(0, 3)->text(), FormatChiffres(-3, 3) + QStringLiteral(" V"));
+    EXPECT_EQ(fenetre->ParamGrid->item(1, 3)->text(), FormatChiffres(-10, 3) + QStringLiteral(" ms"));
     EXPECT_FALSE(PageCourante()->ParamAjustes);
     EXPECT_FALSE(fenetre->MemoResultat->toPlainText().contains(constmes::Chi2Relatif));
     EXPECT_TRUE(CourbesEnLigne().empty());

@@ -256,9 +256,10 @@ TEST_F(LatexModeles, ParametersOfATemperatureInCelsiusKeepDegreesCelsius)
          {{"k", u"s.°C", u"s.\\degree C"}}},
         {"h", "u=a*t+b", [&](double x) { return 3.01 * x + 20.5 + ondule(x); }, 0, {},
          {{"a", u"°C/h", u"\\degree C/h"}, {"b", u"°C", u"\\degree C"}}},
-        // Thousandths of a degree: a power of ten in front, as °C takes no prefix.
+        // Thousandths of a degree: in °C itself with the value's own digits, as °C takes no
+        // prefix.
         {"s", "u=a*t+b", [&](double x) { return 0.00301 * x + 0.0042 + ondule(x) / 1000; }, 0, {},
-         {{"a", u"10⁻³ °C/s", u"10^{-3}\\cdot \\degree C/s"}, {"b", u"10⁻³ °C", u"10^{-3}\\cdot \\degree C"}}},
+         {{"a", u"°C/s", u"\\degree C/s"}, {"b", u"°C", u"\\degree C"}}},
     };
     grandeurs[u]->setNomUnite(QStringLiteral("°C"));
     QStringList lignesEcran;

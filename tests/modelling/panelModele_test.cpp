@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QMenu>
 #include <QScopedValueRollback>
 #include <QTableWidget>
@@ -236,6 +237,46 @@ TEST_F(PanneauAjuste, MemoEditsClearTheResultsAndEmptyLinesAreTrimmed)
     fenetre->PanelModele->hide();
     service().LanceModele(true);
     EXPECT_FALSE(PageCourante()->ModeleCalcule);
+}
+
+// The parameter grid writes each parameter as its result line does: a power in 10⁻⁷ W as
+// mW (never 2,28·10⁴ without unit), a rate against hours in °C/h with its own digits; a
+// number typed in the cell is read in the unit it shows.
+TEST_F(PanneauAjuste, TheGridWritesEachParameterAsItsResultLine)
+{
+    grandeurs[u]->setNomUnite(QStringLiteral("10^-7 W"));
+    Donnees(21, 0.1, 0.1, [](double x) { return 22800 * x * (1 + 0.01 * std::sin(7 * x)); });
+    fenetre->MemoModele->setPlainText(QStringLiteral("u=k*t"));
+    service().LanceModele(true);
+    ASSERT_TRUE(PageCourante()->ParamAjustes);
+    const QString ligne = PageCourante()->ParamEtPrec(1, true);
+    EXPECT_TRUE(ligne.endsWith(QStringLiteral(") mW"))) << ligne.toStdString();
+    EXPECT_TRUE(Cellule(0).endsWith(QStringLiteral(" mW"))) << Cellule(0).toStdString();
+    EXPECT_EQ(Cellule(0), FormatChiffres(Param("k") / 1e4, 3) + QStringLiteral(" mW"));
+    // Typed in mW: 3 is 3·10⁴ in 10⁻⁷ W.
+    fenetre->ParamGrid->item(0, 3)->setText(QStringLiteral("3"));
+    EXPECT_DOUBLE_EQ(Param("k"), 3e4);
+    EXPECT_EQ(Cellule(0), FormatChiffres(3, 3) + QStringLiteral(" mW"));
+    // The editor holds the number alone.
+    auto *editeur = qobject_cast<QLineEdit *>(fenetre->ParamGrid->itemDelegate()->createEditor(
+        fenetre->ParamGrid, {}, fenetre->ParamGrid->model()->index(0, 3)));
+    ASSERT_NE(editeur, nullptr);
+    fenetre->ParamGrid->itemDelegate()->setEditorData(editeur, fenetre->ParamGrid->model()->index(0, 3));
+    EXPECT_EQ(editeur->text(), FormatChiffres(3, 3));
+    delete editeur;
+
+    grandeurs[t]->setNomUnite(QStringLiteral("h"));
+    grandeurs[u]->setNomUnite(QStringLiteral("°C"));
+    Donnees(21, 0, 0.1, [](double x) { return 20 - 0.00168 * x; });
+    fenetre->MemoModele->setPlainText(QStringLiteral("u=a*t+b"));
+    service().LanceModele(true);
+    ASSERT_TRUE(PageCourante()->ParamAjustes);
+    EXPECT_EQ(Cellule(0), FormatChiffres(-0.00168, 3) + QStringLiteral(" °C/h"));
+    EXPECT_EQ(Cellule(1), FormatChiffres(20, 3) + QStringLiteral(" °C"));
+    EXPECT_TRUE(PageCourante()->ParamEtPrec(1, true).endsWith(QStringLiteral(" °C/h")));
+    QDir().mkpath(QStringLiteral(MESURIEL_CAPTURES));
+    fenetre->ParamGrid->resize(260, 80);
+    EXPECT_TRUE(fenetre->ParamGrid->grab().save(QStringLiteral(MESURIEL_CAPTURES "/grille_parametres.png")));
 }
 
 TEST_F(PanneauAjuste, ResultLinesOfAFitOfTwoCrossingModels)

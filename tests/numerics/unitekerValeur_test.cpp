@@ -389,3 +389,165 @@ TEST_F(ValeurUnite, UnitsWithAPowerOfTenShowEveryValueWithOne)
                 EXPECT_TRUE(unePuissance(pente.mid(1))) << pente.toStdString();
             }
 }
+
+namespace {
+
+// The number of a text shown, its "·10ⁿ" read as an exponent.
+double nombreAffiche(QString t)
+{
+    const qsizetype i = t.indexOf(QStringLiteral("·10"));
+    if (i >= 0) {
+        QString e = QStringLiteral("E");
+        for (QChar c : t.mid(i + 3))
+            e += c == QChar(MoinsExposant) ? QChar(u'-') : QChar(char16_t(u'0' + ChiffreExposant.indexOf(c)));
+        t = t.left(i) + (e.size() > 1 ? e : QStringLiteral("E1")); // "·10" alone: ten
+    }
+    return GetFloat(t);
+}
+
+} // namespace
+
+// Hours, minutes, days, years, degrees, turns, °C take no SI prefix ("mh" would be a
+// metre-hour, "kan" nothing): their values are written in the unit itself with their own
+// digits, as the grid writes them. Units typed by their name keep it (lm, not cd; Bq, not
+// Hz; N.m, not J). Zero and tiny values of a unit written with a power of ten show one.
+TEST_F(ValeurUnite, UnitsWithoutPrefixAndNamedUnitsAreWrittenAsTheyAre)
+{
+    struct Cas
+    {
+        Tunite unite;
+        double x;
+        const char16_t *attendu, *pente;
+    };
+    const Cas cas[] = {
+        {lueValeur(u"h"), 0.167, u"0.1670 h", u"=0.167 h"},
+        {lueValeur(u"min"), 10.02, u"10.02 min", u"=10.0 min"},
+        {lueValeur(u"an"), 2500, u"2500 an", u"=2.50·10³ an"},
+        {lueValeur(u"an"), 2.5e7, u"2.5·10⁷ an", u"=2.50·10⁷ an"},
+        {lueValeur(u"°"), 0.0012, u"0.001200 °", u"=0.00120 °"},
+        {lueValeur(u"°"), 3600, u"3600 °", u"=3.60·10³ °"},
+        {lueValeur(u"tr"), 0.25, u"0.2500 tr", u"=0.250 tr"},
+        {lueValeur(u"j"), 1.5e-5, u"0.00001500 j", u"=0.0000150 j"},
+        {lueValeur(u"°C/min"), -0.00168, u"-0.001680 °C/min", u"=-0.00168 °C/min"},
+        {lueValeur(u"km/h"), 0.0025, u"2.500 m/h", u"=2.50 m/h"}, // the metre takes one
+        {lueValeur(u"lm"), 0.00123, u"1.230 mlm", u"=1.23 mlm"},
+        {lueValeur(u"Bq"), 0.00123, u"0.001230 Bq", u"=0.00123 Bq"}, // "mBq" would not read
+        {lueValeur(u"N.m"), 0.00123, u"1.230 mN.m", u"=1.23 mN.m"},
+        {lueValeur(u"10⁻⁷ J"), 0, u"0 J", u"=0.00 J"},
+        {lueValeur(u"10⁻⁷ J"), 1e-30, u"1·10⁻³⁷ J", u"=1.00 10⁻³⁷ J"},
+        {energieCalculee(-7), 0, u"0 J", u"=0.00 J"},
+        {energieCalculee(-7), -2e30, u"-2·10²³ J", u"=-2.00 10²³ J"},
+    };
+    for (const Cas &c : cas) {
+        Tunite u = c.unite;
+        SCOPED_TRACE(u.nomUnite().toStdString() + " " + std::to_string(c.x));
+        EXPECT_EQ(u.formatValeurEtUnite(c.x), Qv(c.attendu));
+        EXPECT_EQ(u.FormatPenteUnite(c.x), Qv(c.pente));
+    }
+    // The power of ten an axis or a result gives to such a unit stays in front of it.
+    Tunite h = lueValeur(u"h");
+    EXPECT_EQ(h.NomAff(-3), Qv(u"10⁻³ h"));
+    EXPECT_EQ(h.PuissanceValeur(0.167, -3), 0);
+    EXPECT_EQ(lueValeur(u"an").NomAff(3), Qv(u"10³ an"));
+    EXPECT_EQ(lueValeur(u"°").NomAff(-3), Qv(u"10⁻³ °"));
+    EXPECT_EQ(lueValeur(u"lm").NomAff(-3), Qv(u"mlm"));
+}
+
+// Every unit of the tables (and the minute), typed with every prefix power in front, and
+// computed (no text of its own), for zero, tiny, huge values and values over nineteen
+// decades: the text shown reads back to the value within its digits and to the unit, holds
+// one power of ten at most, puts no prefix before a symbol that takes none, and a unit typed
+// by its name keeps it.
+TEST_F(ValeurUnite, EveryUnitEveryPrefixEveryValueReadsBack)
+{
+    std::vector<Tunite> entrees(UnitesStandard.begin(), UnitesStandard.end());
+    entrees.insert(entrees.end(), UnitesUsuelles.begin(), UnitesUsuelles.end());
+    entrees.push_back(lueValeur(u"min"));
+    std::vector<int32_t> puissances{-2, -1, 2};
+    for (int32_t k = -18; k <= 18; k += 3)
+        puissances.push_back(k);
+    std::vector<double> valeurs{0, 1e-30, -2.5e30};
+    for (int e = -9; e <= 9; ++e)
+        for (double mantisse : {1.0, 2.5, 7.125, -3.3, 9.9996})
+            valeurs.push_back(mantisse * std::pow(10.0, e));
+    int verifies = 0;
+    for (const Tunite &e : entrees) {
+        if (e.nomUnite() == u"1")
+            continue; // a number, no unit to read back
+        std::vector<Tunite> unites;
+        for (int32_t k : puissances) {
+            // After other characters, the parser reads the c of "cd" as centi and the P of "Pl"
+            // as peta (cd.m does not read): those are typed alone.
+            if (!uniteker::CommenceParPrefixe(e.nomUnite())) {
+                Tunite &tapee = unites.emplace_back();
+                const QString texte = QStringLiteral("10^") + QString::number(k) + u' ' + e.nomUnite();
+                EXPECT_TRUE(LitUniteSaisie(tapee, texte)) << texte.toStdString();
+            }
+            // A computed kind without dimension (rad, %) shows no power of its own.
+            if (e.Dimension == TdimensionBase{})
+                continue;
+            Tunite &calculee = unites.emplace_back();
+            calculee.RecopieUnite(e);
+            calculee.imposeNomUnite(QString());
+            calculee.UniteDonnee = false;
+            calculee.UniteImposee = false;
+            calculee.puissance += k;
+        }
+        unites.push_back(e);
+        for (Tunite &u : unites) {
+            const bool sansPrefixe = uniteker::SymboleSansPrefixe(Tunite(u).NomAff(0));
+            for (double x : valeurs) {
+                const QString texte = u.formatValeurEtUnite(x);
+                const std::string contexte = u.nomUnite().toStdString() + " " + std::to_string(x) + " : " +
+                                             texte.toStdString();
+                const qsizetype blanc = texte.indexOf(u' ');
+                ASSERT_GT(blanc, 0) << contexte;
+                const QString nombre = texte.left(blanc), unite = texte.mid(blanc + 1);
+                Tunite relue;
+                ASSERT_TRUE(LitUniteSaisie(relue, unite)) << contexte;
+                EXPECT_TRUE(relue.UniteEgale(u) && relue.DimensionPart == u.DimensionPart) << contexte;
+                EXPECT_FALSE(nombre.contains(u"·10") && (unite.startsWith(u"10") || unite.startsWith(u"1E")))
+                    << contexte;
+                if (sansPrefixe) {
+                    EXPECT_TRUE(uniteker::PrefixeEnTete(unite) == 0 && !unite.startsWith(u"10")) << contexte;
+                }
+                if (u.UniteDonnee && u.puissance == e.puissance && uniteker::PrendPrefixe(e.nomUnite())) {
+                    EXPECT_EQ(uniteker::SansPrefixe(unite), uniteker::SansPrefixe(e.nomUnite())) << contexte;
+                }
+                double lu = NaN;
+                ASSERT_NO_THROW(lu = nombreAffiche(nombre) * std::pow(10.0, relue.puissance)) << contexte;
+                const double attendu = x * std::pow(10.0, u.puissance);
+                if (u.NomAff(0) == u"°C") { // fixed decimals
+                    EXPECT_NEAR(lu, attendu, 1e-4 * std::pow(10.0, u.puissance)) << contexte;
+                } else {
+                    EXPECT_NEAR(lu, attendu, 1e-3 * std::fabs(attendu)) << contexte;
+                }
+                ++verifies;
+            }
+        }
+    }
+    EXPECT_GT(verifies, 50000);
+}
+
+// The grid asks for the power of ten of a column with 0, an axis with the multiple of 3 of
+// its ticks: for one quantity they find the same, whatever they start from, so that the grid
+// heading and the axis title write its unit alike (p in g·cm/s: 10⁻⁵ m.kg.s⁻¹ on both, never
+// 10⁻² m.kg.s⁻¹ on the axis beside 3025 in the grid).
+TEST_F(ValeurUnite, OneQuantityOnePowerForTheGridAndTheAxis)
+{
+    Tunite calculee;
+    calculee.Dimension = {1, 1, -1, 0, 0, 0, 0};
+    calculee.puissance = -5;
+    std::vector<Tunite> unites{calculee, lueValeur(u"10⁻⁵ m.kg.s⁻¹"), lueValeur(u"h"), lueValeur(u"°C/min"),
+                               lueValeur(u"10⁻⁷ J"), energieCalculee(-7)};
+    EXPECT_EQ(unites[0].PuissanceValeur(3025, 0), 0);
+    EXPECT_EQ(unites[0].PuissanceValeur(3025, 3), 0);
+    EXPECT_EQ(unites[0].NomAff(0), Qv(u"10⁻⁵ m.kg.s⁻¹"));
+    for (Tunite &u : unites)
+        for (double x : {0.0042, 0.167, 2.5, 42.0, 3025.0}) {
+            const auto e = static_cast<int32_t>(std::floor(std::log10(x)));
+            const int32_t ingenieur = 3 * static_cast<int32_t>(std::floor(e / 3.0));
+            EXPECT_EQ(u.PuissanceValeur(x, 0), u.PuissanceValeur(x, ingenieur))
+                << u.nomUnite().toStdString() << " " << x;
+        }
+}

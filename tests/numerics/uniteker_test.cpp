@@ -138,7 +138,7 @@ TEST(UniteTexte, EmptyTextIsACorrectUnitWithoutDimension)
 TEST(UniteTexte, UnreadableTextsRaiseAndMarkTheUnitIncorrect)
 {
     const char16_t *textes[] = {
-        u"min",    // m, then "in" is not a unit
+        u"mim",    // m, then "im" is not a unit
         u"m10",    // one exponent digit only
         u"cd.m",   // c is taken as centi before d
         u"1E-3.m", // a separator cannot begin a factor
@@ -370,7 +370,8 @@ TEST(UniteTexte, LongLetterRunsAreReadOrRefusedInLinearTime)
 // without a caret or a sign, separators, divisors and blanks, typed whole or broken: what it
 // reads of each (error or not, every field, the stored text), as it has always read them, to
 // the last character, summed up in one digest. (Texts holding °C beside other factors carry
-// the Celsius flag since products keep it: that flag alone changed their line.)
+// the Celsius flag since products keep it: that flag alone changed their line. The minute is
+// read since: the 137 lines holding "min" changed, 109 of them errors no more.)
 TEST(UniteTexte, GeneratedTextsReadAsTheyAlwaysWere)
 {
     static const char16_t *tetes[] = {u"", u"", u"", u"1E3", u"1E-2 ", u"10⁻⁷ ", u"10^-7 ", u"10^3 ",
@@ -415,7 +416,7 @@ TEST(UniteTexte, GeneratedTextsReadAsTheyAlwaysWere)
                  QString::number(u.UniteImposee) + QString::number(u.isCelsius);
         releve += ligne.toUtf8() + '\n';
     }
-    EXPECT_EQ(erreurs, 2039);
+    EXPECT_EQ(erreurs, 1930);
     EXPECT_EQ(QCryptographicHash::hash(releve, QCryptographicHash::Sha256).toHex().left(32).toStdString(),
-              "441b12fee4e2999376dec1355764b8c4");
+              "514f5ceb80f120389ae110cbaa059ab7");
 }

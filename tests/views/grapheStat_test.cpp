@@ -561,3 +561,22 @@ TEST_F(Statistique, MarkLabelsStandClearOfTheBarsAndOfOneAnother)
 }
 
 } // namespace
+
+namespace {
+
+// A mean is written to the digits of its uncertainty: zero to it is 0, not the rounding noise
+// of the sum ("−56,8 aV" beside u(m) = 44,7 mV), in the grid and on the graph's mark alike.
+TEST_F(Statistique, AMeanIsWrittenToItsUncertaintysDigits)
+{
+    document({{"U", {0.1, 0.2, -0.3, 0.1, 0.2, -0.3, 0.1, 0.2, -0.3}}}, "V");
+    choisit("U", "U", csAuto);
+    const TconstructionStat &r = reconstruit();
+    ASSERT_TRUE(r.grapheOK);
+    // The sum leaves rounding noise, far below the uncertainty.
+    ASSERT_NE(StatPage->Moyenne, 0);
+    EXPECT_LT(std::abs(StatPage->Moyenne), 1e-15);
+    EXPECT_TRUE(r.statGrid[5][1].endsWith(QStringLiteral("mV"))) << r.statGrid[5][1].toStdString();
+    EXPECT_EQ(r.statGrid[4][1], QStringLiteral("0 V"));
+}
+
+} // namespace

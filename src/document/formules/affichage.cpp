@@ -63,6 +63,10 @@ int DecimalesSignif(double w, int chiffres)
         --d;
     if (std::abs(w) >= 100)
         --d;
+    // Below 1 (a unit that takes no prefix keeps the value's own digits: 0,167 h), the
+    // zeros after the separator are no significant digits.
+    if (std::abs(w) > 0 && std::abs(w) < 1)
+        d += std::min(-static_cast<int>(std::floor(std::log10(std::abs(w)))), 15);
     return d < 0 ? 0 : d;
 }
 

@@ -130,6 +130,8 @@ void Tgrandeur::SetUnite()
     puissance = calculee.puissance;
     DimensionPart = calculee.DimensionPart;
     sansDim = calculee.sansDim;
+    // What is made of °C keeps °C: T*t is in s.°C, T/t in °C/s, never in kelvins.
+    isCelsius = calculee.isCelsius;
     Correct = calculee.Correct;
     Adaptable = calculee.Adaptable;
     if (!calculee.UniteImposee || calculee.PrefixeImpose) {

@@ -439,6 +439,20 @@ int exposantAffiche(Tgrandeur &P, double v)
 
 } // namespace
 
+QString Tpage::ParamEtUnite(int k, int &exposant) const
+{
+    exposant = 0;
+    if (k < 1 || k > NbreParam || Parametres[k] == nullptr)
+        return {};
+    Tgrandeur &P = *Parametres[k];
+    const double v = ValeurParam[k];
+    if (!P.Correct || !std::isfinite(v) || Tunite(P).NomAff(0).isEmpty())
+        return FormatChiffres(v, 3);
+    exposant = exposantAffiche(P, v);
+    const QString unite = P.NomAff(exposant);
+    return FormatChiffres(SansExposant(v, exposant), 3) + u' ' + unite;
+}
+
 QString Tpage::ParamEtPrec(int k, bool avecPrecision) const
 {
     if (k < 1 || k > NbreParam || Parametres[k] == nullptr)
@@ -468,6 +482,9 @@ QString Tpage::ParamEtPrec(int k, bool avecPrecision) const
     // digits would invent ("47 ±420", not "46,7 ±420,0").
     const double w = SansExposant(v, ecriture.exposant);
     const double us = SansExposant(u, ecriture.exposant);
+    // A unit that takes no prefix keeps values up to 9999 whole (2500 an, never 2,50E3 an).
+    if (std::abs(w) >= 1000 && std::isfinite(w))
+        ecriture.chiffres = std::max(ecriture.chiffres, int(std::floor(std::log10(std::abs(w)))) + 1);
     int decimales = DecimalesSignif(w, ecriture.chiffres);
     if (utilisable)
         decimales = std::min(decimales, std::max(0, 1 - int(std::floor(std::log10(us)))));

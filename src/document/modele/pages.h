@@ -76,6 +76,10 @@ public:
     QString ParamNum(int k) const;
     // name=(value ±uncertainty) unit; under ModeLatex, text ready for the LaTeX document.
     QString ParamEtPrec(int k, bool avecPrecision) const;
+    // The value of parameter k with three digits as its result line writes it: at the same
+    // power of ten, given into `exposant`, then its unit ("2,28 mW"); the number alone for a
+    // parameter without unit (exposant 0).
+    QString ParamEtUnite(int k, int &exposant) const;
     void AffecteNbreFFT();
 
     // --- recalculation: the computations (calculs/recalcul.cpp, systeme.cpp, fourierp.cpp)
