@@ -341,8 +341,7 @@ void TlectureTableur::noms(QByteArrayView ligne, bool defauts)
         const QString c = QString::fromUtf8(octets);
         // Blank separation: "(s)" after a name is its unit, not a column of its own; so is
         // "(m)" after "u(x)".
-        if (f_.avecTab == sBlanc && c.startsWith(u'(') && c.endsWith(u')') && !textes.isEmpty()
-            && (!textes.last().contains(u'(') || (textes.last().count(u'(') == 1 && !IncertitudeTitre(textes.last()).isEmpty())))
+        if (f_.avecTab == sBlanc && UniteApresTitre(textes, c))
             textes.last() += c;
         else
             textes.append(c);
@@ -356,26 +355,21 @@ void TlectureTableur::noms(QByteArrayView ligne, bool defauts)
             SupprimeEspaces(s);
         if (f_.avecTab == sTab && s == u"Magnum")
             s = QStringLiteral("x");
-        QString nom = s, unite;
-        // "u(x)(m)": the uncertainties of x in m, or a quantity u in the unit x(m).
-        QString uniteIncertitude;
-        incertains_.append(IncertitudeTitre(s, &uniteIncertitude));
-        uniteIncertains_.append(uniteIncertitude);
-        const qsizetype p = s.indexOf(u'(');
-        const qsizetype q = s.lastIndexOf(u')');
-        if (!uniteIncertitude.isEmpty()) {
-            nom = s.left(p);
-            unite = uniteIncertitude;
-        } else if (p > 0 && (f_.avecTab == sBlanc ? q > p : q > p + 1)) {
-            unite = s.mid(p + 1, q - p - 1);
-            nom = s.left(p);
-        }
+        // "T(max)" is T in the unit max; "u(x)(m)": the uncertainties of x in m, or a quantity u
+        // in the unit x(m).
+        const TchampEntete titre = LitTitre(s, {.parentheseAppariee = false,
+                                                .uniteVide = f_.avecTab == sBlanc,
+                                                .motsUnites = false,
+                                                .uniteIncertitude = true});
+        QString nom = titre.nom;
+        incertains_.append(titre.incertitudeDe);
+        uniteIncertains_.append(titre.uniteIncertitude);
         bruts_.append(nom);
         brutsComplets_.append(s);
         if (defauts && nom.isEmpty())
             nom = QStringLiteral("x") + QString::number(f_.listeNom.size());
         f_.listeNom.append(nom);
-        f_.listeUnite.append(unite);
+        f_.listeUnite.append(titre.unite);
     }
 }
 
