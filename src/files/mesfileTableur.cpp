@@ -61,6 +61,12 @@ CodeGrandeur quantite(const QString &nom, TgenreGrandeur genre)
     return AjouteExperimentale(nom, genre);
 }
 
+// "sigma_X": the quantity X, whose uncertainties the column holds; none for another name.
+CodeGrandeur sigmaDe(const QString &nom)
+{
+    return nom.startsWith(PrefixeIncertitude) ? IndexNomGrandeur(nom.mid(PrefixeIncertitude.size())) : grandeurInconnue;
+}
+
 // The code of the name among the quantities and parameters, the special quantities (the row
 // index, the time step) left out: their names are free for a column.
 CodeGrandeur codeColonne(const QString &nom)
@@ -402,14 +408,11 @@ int TlectureTableur::creeQuantites(TgenreGrandeur genre)
             incertitudesNonLues_.append(brutsComplets_.value(i));
             continue;
         }
-        if (nom.startsWith(PrefixeIncertitude)) {
-            const CodeGrandeur x = IndexNomGrandeur(nom.mid(PrefixeIncertitude.size()));
-            if (estGenre(x, genre)) {
-                codes[i] = x;
-                prec[i] = true;
-                ++nPrec;
-                continue;
-            }
+        if (const CodeGrandeur x = sigmaDe(nom); estGenre(x, genre)) {
+            codes[i] = x;
+            prec[i] = true;
+            ++nPrec;
+            continue;
         }
         codes[i] = quantite(nom, genre); // 128 once the table is full: the column reads nothing
         if (codes[i] == grandeurInconnue) {
@@ -1076,8 +1079,7 @@ void TlectureTableur::correspondance()
                 prises.set(code);
             }
         } else if (nom.startsWith(PrefixeIncertitude)) {
-            const CodeGrandeur x = IndexNomGrandeur(nom.mid(PrefixeIncertitude.size()));
-            if (QuantiteExperimentale(x, Variable)) {
+            if (const CodeGrandeur x = sigmaDe(nom); QuantiteExperimentale(x, Variable)) {
                 f_.DecodeVariab[i] = x;
                 f_.isPrecVariab[i] = true;
                 ++f_.NbrePrecVariab;
@@ -1146,9 +1148,7 @@ int TlectureTableur::constantesAjout(Tpage &p, int k)
             continue;
         const QString &nom = f_.listeNom[i];
         const CodeGrandeur code = codeColonne(nom);
-        const CodeGrandeur x = nom.startsWith(PrefixeIncertitude)
-                                 ? IndexNomGrandeur(nom.mid(PrefixeIncertitude.size()))
-                                 : grandeurInconnue;
+        const CodeGrandeur x = sigmaDe(nom);
         if (QuantiteExperimentale(code, Constante)) {
             f_.DecodeConst[i] = code;
         } else if (QuantiteExperimentale(x, Constante)) {
