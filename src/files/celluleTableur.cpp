@@ -8,7 +8,9 @@
 #include <QByteArray>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
+#include <utility>
 #include <cmath>
 #include <limits>
 #include "numerics/nan.h"
@@ -135,6 +137,56 @@ QString IncertitudeTitre(QStringView titre, QString *unite)
     if (unite != nullptr)
         *unite = u.toString();
     return x.toString();
+}
+
+bool UniteApresTitre(const QStringList &titres, QStringView champ)
+{
+    if (!champ.startsWith(u'(') || !champ.endsWith(u')') || titres.isEmpty() || titres.last().isEmpty())
+        return false;
+    const QString &avant = titres.last();
+    return !avant.contains(u'(') || (avant.count(u'(') == 1 && !IncertitudeTitre(avant).isEmpty());
+}
+
+TchampEntete LitTitre(QString titre, const TreglesTitre &regles)
+{
+    TchampEntete r;
+    r.incertitudeDe = IncertitudeTitre(titre, &r.uniteIncertitude);
+    const qsizetype ouvre = titre.indexOf(u'(');
+    if (regles.uniteIncertitude && !r.uniteIncertitude.isEmpty()) {
+        r.nom = titre.left(ouvre);
+        r.unite = r.uniteIncertitude;
+        r.uniteTrouvee = true;
+        return r;
+    }
+    const bool incertitudeSeule = !r.incertitudeDe.isEmpty() && r.uniteIncertitude.isEmpty();
+    const qsizetype ferme = ouvre < 1                    ? -1
+                            : regles.parentheseAppariee ? ParentheseFermante(titre, ouvre)
+                                                        : titre.lastIndexOf(u')');
+    if (ferme <= ouvre || (!regles.uniteVide && ferme == ouvre + 1)) {
+        r.nom = titre;
+        return r;
+    }
+    QString unite = titre.mid(ouvre + 1, ferme - ouvre - 1);
+    titre.truncate(ouvre);
+    if (regles.motsUnites) {
+        static const std::array<std::pair<QStringView, QStringView>, 4> reecritures{{
+            {u"Second", u"s"}, {u"degrees", u"°"}, {u"Volt", u"V"}, {u"n", u"N"}}};
+        for (const auto &[de, vers] : reecritures)
+            if (unite == de) {
+                unite = vers.toString();
+                break;
+            }
+        if (const qsizetype a = unite.indexOf(u'Â'); a >= 0)
+            unite.remove(a, 1);
+        if (unite == u"max" || unite == u"min") {
+            r.nom = titre + unite;
+            return r;
+        }
+    }
+    r.nom = titre;
+    r.unite = unite;
+    r.uniteTrouvee = !incertitudeSeule;
+    return r;
 }
 
 QString MotMeteo(QStringView mot, bool *connu)

@@ -5,6 +5,7 @@
 #include "numerics/mesutil.h"
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <array>
@@ -55,6 +56,34 @@ qsizetype ParentheseFermante(QStringView t, qsizetype ouvre);
 // quantity u in the unit X (a voltage "u(V)") is the reader's choice: X must head a column
 // before it.
 QString IncertitudeTitre(QStringView titre, QString *unite = nullptr);
+// A bare "(unit)" that blanks alone part from the title before it (the last of titres) is
+// that title's unit, not a column of its own: "Temps (s)", and "u(x) (m)" after "u(x)".
+bool UniteApresTitre(const QStringList &titres, QStringView champ);
+
+// A column's title read as a name and a unit.
+struct TchampEntete
+{
+    QString nom;
+    QString unite;
+    bool uniteTrouvee = false; // the title gave a unit (not "u(X)" alone)
+    // "u(X)" or "u(X) (unit)": X, whose uncertainties the column holds when X heads a column
+    // before it (the unit is then the text of the second parentheses).
+    QString incertitudeDe;
+    QString uniteIncertitude;
+};
+// How the readers take a title apart where they differ: the CSV import reads the titles
+// other programs write, the text tables those the copy of the table writes.
+struct TreglesTitre
+{
+    bool parentheseAppariee = true;  // the unit ends at the ')' that closes the first '(' ("J/(kg.K)"); else at the title's last ')'
+    bool uniteVide = true;           // "x()" is x without a unit; else a name as written
+    bool motsUnites = true;          // "Second", "Volt", "degrees" are units; "T(max)" is the name Tmax
+    bool uniteIncertitude = false;   // "u(X) (unit)" is the name u in that unit
+};
+// "Temps(s)" gives Temps and s; a title without a unit in parentheses after a name is the
+// name as written. "u(X)" gives u in the unit X, which a units line may still give (the
+// unit of the uncertainties of X when X heads a column before it).
+TchampEntete LitTitre(QString titre, const TreglesTitre &regles = {});
 
 // --- cells
 enum class Tcase : std::uint8_t { nombre, date, heure, dateHeure };

@@ -194,7 +194,7 @@ QByteArrayView TrangeesCSV::ligneEn(qsizetype &suivante) const
     const char *const d = texte_.constData();
     const char *debut = d + position_;
     const char *fin = finPhysique(debut, d + n);
-    if (std::memchr(debut, '"', size_t(fin - debut)) != nullptr)
+    if (guillemets && std::memchr(debut, '"', size_t(fin - debut)) != nullptr)
         fin = finCitee(debut, fin);
     suivante = fin - d;
     if (suivante < n && d[suivante] == '\r' && suivante + 1 < n && d[suivante + 1] == '\n')
@@ -210,7 +210,7 @@ bool TrangeesCSV::ligneSuivante(QByteArrayView &l)
     l = ligneEn(position_);
     avance();
     // Only a quoted field runs over line ends.
-    if (l.contains('"')) {
+    if (guillemets && l.contains('"')) {
         enPlus_ = int(std::count(l.begin(), l.end(), '\n'));
         if (enPlus_ == 0)
             enPlus_ = int(std::count(l.begin(), l.end(), '\r'));
@@ -470,6 +470,11 @@ void TrangeesCSV::Disposition(int n, bool blancs)
 void TrangeesCSV::decoupe()
 {
     champsDifferents = false;
+    if (!guillemets) {
+        decoupeSansGuillemets();
+        champsDifferents = attendus > 0 && !champs.empty() && int(champs.size()) != attendus;
+        return;
+    }
     const int brut = decoupeSeparateur();
     if (attendus <= 0) {
         separeBlancs();
@@ -507,6 +512,43 @@ void TrangeesCSV::decoupe()
         apresBlanc = b;
     }
     champsDifferents = true;
+}
+
+void TrangeesCSV::Decoupe(QByteArrayView uneLigne)
+{
+    enNombres = false;
+    nNombres_ = 0;
+    ligne = uneLigne;
+    decoupe();
+    donnees = !champs.empty() && std::all_of(champs.begin(), champs.end(), ChampNumerique);
+}
+
+// Without quotes: every separator parts two fields, which keep their blanks (a text cell
+// keeps what it holds); the separator ' ' stands for every run of blanks.
+void TrangeesCSV::decoupeSansGuillemets()
+{
+    videChamps();
+    const qsizetype n = ligne.size();
+    if (separateur == ' ') {
+        for (qsizetype i = 0; int(champs.size()) < maxChamps;) {
+            while (i < n && estBlanc(ligne[i]))
+                ++i;
+            if (i == n)
+                break;
+            const qsizetype debut = i;
+            while (i < n && !estBlanc(ligne[i]))
+                ++i;
+            ajoute(ligne.sliced(debut, i - debut), false, !champs.empty());
+        }
+        return;
+    }
+    qsizetype debut = 0;
+    for (qsizetype i = 0; i <= n && int(champs.size()) < maxChamps; ++i)
+        if (i == n || ligne[i] == separateur) {
+            ajoute(ligne.sliced(debut, i - debut), false, false);
+            debut = i + 1;
+        }
+    retireDernierVide();
 }
 
 // Whether one of the next lines (16 at most) gives the header's count at its separator with a

@@ -66,6 +66,9 @@ public:
         }
         litChamps();
     }
+    // A line that is not the file's own split as Lit splits the file's (Disposition's layout
+    // aside): the text tables and the clipboard keep their lines apart.
+    void Decoupe(QByteArrayView uneLigne);
     // The next line unsplit, bytes 0 and 1 removed and its line end dropped; false at the
     // end of the file.
     bool LitBrute(QByteArray &ligne);
@@ -95,6 +98,11 @@ public:
     bool fin = false;                   // the file has ended
     bool donnees = false;               // every field is a number, a date or a time
     bool nombresPermis = false;         // a row of plain numbers may be read as values
+    // A field that opens with a double quote is written between quotes (and may run over line
+    // ends). Without: the tables of TAB-separated text, whose copies write a text raw in its
+    // cell ('"', '\'' or '&' first), split at every separator, each field whole with its
+    // blanks, an empty last one dropped; the separator ' ' parts them at every run of blanks.
+    bool guillemets = true;
     bool enNombres = false;             // the current line was: Nombres(), no champs
     char separateur = ',';
 
@@ -116,6 +124,7 @@ private:
     // which litNombres reads the general way. The 72 bytes from d lie in the text.
     int litNombresMasques(const char *d, int &n);
     void decoupe();
+    void decoupeSansGuillemets();
     // The fields at the separator (a field written between double quotes holds it and loses
     // its quotes); the count with an empty last one.
     int decoupeSeparateur();

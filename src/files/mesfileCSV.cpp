@@ -54,51 +54,8 @@ bool tientUnNombre(const TlectureCSV &l)
 
 // --- the header
 
-struct TchampEntete
-{
-    QString nom;
-    QString unite;
-    bool uniteTrouvee = false;
-    // "u(X)" or "u(X) (unit)": X, whose uncertainties the column holds when X heads a column
-    // before it (the unit is then the text of the second parentheses).
-    QString incertitudeDe;
-    QString uniteIncertitude;
-};
-
-// "Temps(s)" gives Temps and s; "T(max)" gives Tmax with no unit. "u(X)" gives u in the unit
-// X, which a units line may still give (the unit of the uncertainties of X when X heads a
-// column before it).
-TchampEntete extraitUnite(QString champ)
-{
-    TchampEntete r;
-    r.incertitudeDe = IncertitudeTitre(champ, &r.uniteIncertitude);
-    const bool incertitudeSeule = !r.incertitudeDe.isEmpty() && r.uniteIncertitude.isEmpty();
-    const qsizetype ouvre = champ.indexOf(u'(');
-    const qsizetype ferme = ouvre >= 1 ? ParentheseFermante(champ, ouvre) : -1;
-    if (ferme < 0) {
-        r.nom = champ;
-        return r;
-    }
-    QString unite = champ.mid(ouvre + 1, ferme - ouvre - 1);
-    champ.truncate(ouvre);
-    static const std::array<std::pair<QStringView, QStringView>, 4> reecritures{{
-        {u"Second", u"s"}, {u"degrees", u"°"}, {u"Volt", u"V"}, {u"n", u"N"}}};
-    for (const auto &[de, vers] : reecritures)
-        if (unite == de) {
-            unite = vers.toString();
-            break;
-        }
-    if (const qsizetype a = unite.indexOf(u'Â'); a >= 0)
-        unite.remove(a, 1);
-    if (unite == u"max" || unite == u"min") {
-        r.nom = champ + unite;
-        return r;
-    }
-    r.nom = champ;
-    r.unite = unite;
-    r.uniteTrouvee = !incertitudeSeule;
-    return r;
-}
+// The titles other programs write: "T(max)" is the name Tmax, "Second" the unit s.
+TchampEntete extraitUnite(const QString &champ) { return LitTitre(champ); }
 
 // The decoded fields of the current line as a header: a bare "(unit)" that only blanks
 // part from a name joins it, so that "Temps (s)" and "u(x) (m)" stay one column.
@@ -113,9 +70,7 @@ QStringList champsEntete(const TlectureCSV &l)
     }
     for (size_t k = 0; k < l.champs.size(); ++k) {
         const QString texte = DecodeTexte(l.champs[k]);
-        const bool joint = !r.isEmpty() && !r.last().isEmpty()
-                           && (!r.last().contains(u'(') || (!IncertitudeTitre(r.last()).isEmpty() && r.last().count(u'(') == 1));
-        if (l.apresBlanc[k] && !l.cites[k] && texte.startsWith(u'(') && texte.endsWith(u')') && joint)
+        if (l.apresBlanc[k] && !l.cites[k] && UniteApresTitre(r, texte))
             r.last() += u' ' + texte;
         else
             r.append(texte);

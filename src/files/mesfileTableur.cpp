@@ -8,6 +8,7 @@
 
 #include "files/celluleTableur.h"
 #include "files/coordonneesfichier.h"
+#include "files/lignesCSV.h"
 #include "files/memovaleurs.h"
 #include "files/mesfile.h"
 #include "files/mesfileWin.h"
@@ -58,6 +59,12 @@ CodeGrandeur quantite(const QString &nom, TgenreGrandeur genre)
     if (EstUtilisateur(code))
         return estGenre(code, genre) ? code : grandeurInconnue;
     return AjouteExperimentale(nom, genre);
+}
+
+// "sigma_X": the quantity X, whose uncertainties the column holds; none for another name.
+CodeGrandeur sigmaDe(const QString &nom)
+{
+    return nom.startsWith(PrefixeIncertitude) ? IndexNomGrandeur(nom.mid(PrefixeIncertitude.size())) : grandeurInconnue;
 }
 
 // The code of the name among the quantities and parameters, the special quantities (the row
@@ -121,7 +128,8 @@ private:
     std::array<qsizetype, MaxColonnes> valeursIncertTexte_{}; // their cells that held something
     std::array<QString, MaxColonnes> titresIncertTexte_;      // and their titles
     int champsSimples_ = 0;    // the values of the last row rangeeSimple read, past attendu too
-    std::vector<QStringView> champs_;
+    std::vector<QByteArrayView> champs_;
+    mutable TrangeesCSV decoupeur_{QByteArray()}; // the lines split into their fields, without quotes
     std::vector<Tcellule> rangee_;
     std::array<double, MaxColonnes> nombres_;
     QStringList nomsTextes_;                 // the quantities of the text sections
@@ -136,32 +144,33 @@ private:
     void colonnesTexte();
     bool ligneRangee(int i) const;
     void choixSeparateur();
-    void decoupe(QStringView ligne, std::vector<QStringView> &champs) const;
-    std::vector<QStringView> champsTab(QStringView ligne) const;
-    void noms(QStringView ligne, bool defauts);
-    int colonnesAuDela(QStringView ligne, std::vector<QStringView> champs) const;
+    void decoupe(QByteArrayView ligne, std::vector<QByteArrayView> &champs) const;
+    std::vector<QByteArrayView> champsSeparateur(QByteArrayView ligne, char separateur) const;
+    std::vector<QByteArrayView> champsTab(QByteArrayView ligne) const;
+    void noms(QByteArrayView ligne, bool defauts);
+    int colonnesAuDela(QByteArrayView ligne, std::vector<QByteArrayView> champs) const;
     int creeQuantites(TgenreGrandeur genre);
     CodeGrandeur incertitudeDe(int i) const;
     // Column i is headed "u(X)" after a column of X.
     bool colonneIncertitude(int i) const;
     // Column i holds the uncertainties of the text x: none is stored, its cells are counted.
     bool incertitudeTexte(int i, CodeGrandeur x);
-    void unites(QStringView ligne, TgenreGrandeur genre, bool creesSeules);
-    void echelles(QStringView ligne);
+    void unites(QByteArrayView ligne, TgenreGrandeur genre, bool creesSeules);
+    void echelles(QByteArrayView ligne);
     void unite(CodeGrandeur code, QStringView texte, bool angle);
     void unitesIncertitudes();
     bool echelle(int i, const Tgrandeur &g, const QString &texte);
     void convertit(Tpage &p, int r0) const;
-    void significations(QStringView ligne, TgenreGrandeur genre, bool creesSeules);
-    bool ligneMeteo(QStringView ligne) const;
-    void secondsNoms(QStringView ligne);
+    void significations(QByteArrayView ligne, TgenreGrandeur genre, bool creesSeules);
+    bool ligneMeteo(QByteArrayView ligne) const;
+    void secondsNoms(QByteArrayView ligne);
     int entete();
-    void sansEntete(QStringView ligne);
-    void assemble(QStringView ligne, int attendu);
+    void sansEntete(QByteArrayView ligne);
+    void assemble(QByteArrayView ligne, int attendu);
     bool rangeeSimple(QByteArrayView ligne, int attendu, int &n);
     bool ligneDeTexte(int attendu, bool chiffres) const;
     int rangees(Tpage &p, int debut, int attendu);
-    void valeursConstantes(Tpage &p, QStringView ligne);
+    void valeursConstantes(Tpage &p, QByteArrayView ligne);
     void dateEtHeure() const;
     int constantes(Tpage &p, int k);
     int suiteConstantes(Tpage &p, int k, bool creesSeules);
@@ -236,14 +245,14 @@ bool TlectureTableur::ligneRangee(int i) const
 {
     if (colonnesTexte_.none())
         return LigneNombre(l_[i]);
-    const QString ligne = l_[i];
-    std::vector<QStringView> champs;
-    decoupe(ligne, champs);
+    std::vector<QByteArrayView> champs;
+    decoupe(l_.octets(i), champs);
     bool nombre = false;
     for (size_t j = 0; j < champs.size(); ++j) {
-        if ((j < colonnesTexte_.size() && colonnesTexte_[j]) || champs[j].trimmed().isEmpty())
+        const QString champ = QString::fromUtf8(champs[j]);
+        if ((j < colonnesTexte_.size() && colonnesTexte_[j]) || champ.trimmed().isEmpty())
             continue;
-        if (!LigneNombre(champs[j]))
+        if (!LigneNombre(champ))
             return false;
         nombre = true;
     }
@@ -280,55 +289,31 @@ void TlectureTableur::choixSeparateur()
 }
 
 // The fields of a line: at every separator (an ending separator makes no empty last field),
-// or at runs of blanks for blank separation.
-void TlectureTableur::decoupe(QStringView ligne, std::vector<QStringView> &champs) const
+// or at runs of blanks for blank separation. A field keeps its blanks and its quotes: the
+// copy of a table writes a text raw in its cell.
+void TlectureTableur::decoupe(QByteArrayView ligne, std::vector<QByteArrayView> &champs) const
 {
-    champs.clear();
-    const qsizetype n = ligne.size();
-    if (f_.avecTab == sBlanc) {
-        qsizetype i = 0;
-        while (int(champs.size()) < MaxColonnes) {
-            while (i < n && ligne[i].unicode() <= u' ')
-                ++i;
-            if (i == n)
-                break;
-            const qsizetype debut = i;
-            while (i < n && ligne[i].unicode() > u' ')
-                ++i;
-            champs.push_back(ligne.sliced(debut, i - debut));
-        }
-        return;
-    }
-    const char16_t separateur = f_.separateurCsv.unicode();
-    const QChar *const d = ligne.data();
-    qsizetype debut = 0;
-    for (qsizetype i = 0; i <= n && int(champs.size()) < MaxColonnes; ++i)
-        if (i == n || d[i].unicode() == separateur) {
-            champs.push_back(ligne.sliced(debut, i - debut));
-            debut = i + 1;
-        }
-    if (!champs.empty() && champs.back().isEmpty())
-        champs.pop_back();
+    champs = champsSeparateur(ligne, f_.avecTab == sBlanc ? ' ' : f_.avecTab == sTab ? '\t' : char(f_.separateurCsv.unicode()));
+}
+
+std::vector<QByteArrayView> TlectureTableur::champsSeparateur(QByteArrayView ligne, char separateur) const
+{
+    decoupeur_.guillemets = false;
+    decoupeur_.maxChamps = MaxColonnes;
+    decoupeur_.separateur = separateur;
+    decoupeur_.Decoupe(ligne);
+    return decoupeur_.champs;
 }
 
 // The fields of a units or meanings line: at TAB characters, at the separator for comma
 // separation.
-std::vector<QStringView> TlectureTableur::champsTab(QStringView ligne) const
+std::vector<QByteArrayView> TlectureTableur::champsTab(QByteArrayView ligne) const
 {
-    const QChar separateur = f_.avecTab == sCSV ? f_.separateurCsv : QChar(u'\t');
-    std::vector<QStringView> champs;
-    for (qsizetype debut = 0; int(champs.size()) < MaxColonnes;) {
-        const qsizetype s = ligne.indexOf(separateur, debut);
-        champs.push_back(s < 0 ? ligne.sliced(debut) : ligne.sliced(debut, s - debut));
-        if (s < 0)
-            break;
-        debut = s + 1;
-    }
-    return champs;
+    return champsSeparateur(ligne, f_.avecTab == sCSV ? char(f_.separateurCsv.unicode()) : '\t');
 }
 
 // The fields of a line past the first MaxColonnes (champs, as decoupe gives them).
-int TlectureTableur::colonnesAuDela(QStringView ligne, std::vector<QStringView> champs) const
+int TlectureTableur::colonnesAuDela(QByteArrayView ligne, std::vector<QByteArrayView> champs) const
 {
     int n = 0;
     while (int(champs.size()) == MaxColonnes) {
@@ -346,7 +331,7 @@ int TlectureTableur::colonnesAuDela(QStringView ligne, std::vector<QStringView> 
 
 // The names and units of a names line into listeNom and listeUnite: "Temps(s)" and "Temps
 // in s" give Temps and s. With defauts an empty name becomes x and its column number.
-void TlectureTableur::noms(QStringView ligne, bool defauts)
+void TlectureTableur::noms(QByteArrayView ligne, bool defauts)
 {
     f_.listeNom.clear();
     f_.listeUnite.clear();
@@ -354,18 +339,18 @@ void TlectureTableur::noms(QStringView ligne, bool defauts)
     brutsComplets_.clear();
     incertains_.clear();
     uniteIncertains_.clear();
-    std::vector<QStringView> champs;
+    std::vector<QByteArrayView> champs;
     decoupe(ligne, champs);
     auDela_ = colonnesAuDela(ligne, champs);
     QStringList textes;
-    for (QStringView c : champs) {
+    for (QByteArrayView octets : champs) {
+        const QString c = QString::fromUtf8(octets);
         // Blank separation: "(s)" after a name is its unit, not a column of its own; so is
         // "(m)" after "u(x)".
-        if (f_.avecTab == sBlanc && c.startsWith(u'(') && c.endsWith(u')') && !textes.isEmpty()
-            && (!textes.last().contains(u'(') || (textes.last().count(u'(') == 1 && !IncertitudeTitre(textes.last()).isEmpty())))
+        if (f_.avecTab == sBlanc && UniteApresTitre(textes, c))
             textes.last() += c;
         else
-            textes.append(c.toString());
+            textes.append(c);
     }
     for (QString s : textes) {
         if (f_.avecTab == sTab) {
@@ -376,26 +361,21 @@ void TlectureTableur::noms(QStringView ligne, bool defauts)
             SupprimeEspaces(s);
         if (f_.avecTab == sTab && s == u"Magnum")
             s = QStringLiteral("x");
-        QString nom = s, unite;
-        // "u(x)(m)": the uncertainties of x in m, or a quantity u in the unit x(m).
-        QString uniteIncertitude;
-        incertains_.append(IncertitudeTitre(s, &uniteIncertitude));
-        uniteIncertains_.append(uniteIncertitude);
-        const qsizetype p = s.indexOf(u'(');
-        const qsizetype q = s.lastIndexOf(u')');
-        if (!uniteIncertitude.isEmpty()) {
-            nom = s.left(p);
-            unite = uniteIncertitude;
-        } else if (p > 0 && (f_.avecTab == sBlanc ? q > p : q > p + 1)) {
-            unite = s.mid(p + 1, q - p - 1);
-            nom = s.left(p);
-        }
+        // "T(max)" is T in the unit max; "u(x)(m)": the uncertainties of x in m, or a quantity u
+        // in the unit x(m).
+        const TchampEntete titre = LitTitre(s, {.parentheseAppariee = false,
+                                                .uniteVide = f_.avecTab == sBlanc,
+                                                .motsUnites = false,
+                                                .uniteIncertitude = true});
+        QString nom = titre.nom;
+        incertains_.append(titre.incertitudeDe);
+        uniteIncertains_.append(titre.uniteIncertitude);
         bruts_.append(nom);
         brutsComplets_.append(s);
         if (defauts && nom.isEmpty())
             nom = QStringLiteral("x") + QString::number(f_.listeNom.size());
         f_.listeNom.append(nom);
-        f_.listeUnite.append(unite);
+        f_.listeUnite.append(titre.unite);
     }
 }
 
@@ -428,14 +408,11 @@ int TlectureTableur::creeQuantites(TgenreGrandeur genre)
             incertitudesNonLues_.append(brutsComplets_.value(i));
             continue;
         }
-        if (nom.startsWith(PrefixeIncertitude)) {
-            const CodeGrandeur x = IndexNomGrandeur(nom.mid(PrefixeIncertitude.size()));
-            if (estGenre(x, genre)) {
-                codes[i] = x;
-                prec[i] = true;
-                ++nPrec;
-                continue;
-            }
+        if (const CodeGrandeur x = sigmaDe(nom); estGenre(x, genre)) {
+            codes[i] = x;
+            prec[i] = true;
+            ++nPrec;
+            continue;
         }
         codes[i] = quantite(nom, genre); // 128 once the table is full: the column reads nothing
         if (codes[i] == grandeurInconnue) {
@@ -501,13 +478,13 @@ void TlectureTableur::unitesIncertitudes()
 // differs from the quantity's by its power of ten only, as the grid shows a column ("km" for
 // m, "10⁻³ J" for 10⁻⁷ J) and the copy of the table writes it, gives the power of ten that
 // takes the column's values back into the quantity's unit.
-void TlectureTableur::echelles(QStringView ligne)
+void TlectureTableur::echelles(QByteArrayView ligne)
 {
-    const std::vector<QStringView> champs = champsTab(ligne);
+    const std::vector<QByteArrayView> champs = champsTab(ligne);
     for (int i = 0; i < int(champs.size()) && i < MaxColonnes; ++i) {
         const CodeGrandeur code = f_.DecodeVariab[size_t(i)];
         if (estGenre(code, Variable) && !creeIci(code))
-            echelle(i, *grandeurs[code], champs[size_t(i)].trimmed().toString());
+            echelle(i, *grandeurs[code], QString::fromUtf8(champs[size_t(i)]).trimmed());
     }
 }
 
@@ -546,23 +523,23 @@ void TlectureTableur::convertit(Tpage &p, int r0) const
 
 // A units line: field i sets the unit of the quantity of column i (with creesSeules, only of
 // a quantity this read created).
-void TlectureTableur::unites(QStringView ligne, TgenreGrandeur genre, bool creesSeules)
+void TlectureTableur::unites(QByteArrayView ligne, TgenreGrandeur genre, bool creesSeules)
 {
-    const std::vector<QStringView> champs = champsTab(ligne);
+    const std::vector<QByteArrayView> champs = champsTab(ligne);
     for (int i = 0; i < int(champs.size()); ++i) {
         const CodeGrandeur code = decode(genre)[i];
         if (!precision(genre)[i] && estGenre(code, genre) && (!creesSeules || creeIci(code)))
-            unite(code, champs[i], true);
+            unite(code, QString::fromUtf8(champs[i]), true);
     }
 }
 
 // A meanings line: field i is the meaning of the quantity of column i, and a memo line.
-void TlectureTableur::significations(QStringView ligne, TgenreGrandeur genre, bool creesSeules)
+void TlectureTableur::significations(QByteArrayView ligne, TgenreGrandeur genre, bool creesSeules)
 {
-    const std::vector<QStringView> champs = champsTab(ligne);
+    const std::vector<QByteArrayView> champs = champsTab(ligne);
     for (int i = 0; i < int(champs.size()); ++i) {
         const CodeGrandeur code = decode(genre)[i];
-        const QString texte = champs[i].trimmed().toString();
+        const QString texte = QString::fromUtf8(champs[i]).trimmed();
         if (texte.isEmpty() || precision(genre)[i] || !estGenre(code, genre) || (creesSeules && !creeIci(code)))
             continue;
         MemoValeurs().Ajoute(u'\'' + grandeurs[code]->nom + u'=' + texte);
@@ -570,20 +547,20 @@ void TlectureTableur::significations(QStringView ligne, TgenreGrandeur genre, bo
     }
 }
 
-bool TlectureTableur::ligneMeteo(QStringView ligne) const
+bool TlectureTableur::ligneMeteo(QByteArrayView ligne) const
 {
-    std::vector<QStringView> champs;
+    std::vector<QByteArrayView> champs;
     decoupe(ligne, champs);
     bool connu = false;
-    for (QStringView c : champs)
-        MotMeteo(c, &connu);
+    for (QByteArrayView c : champs)
+        MotMeteo(QString::fromUtf8(c), &connu);
     return connu;
 }
 
 // A second names line (weather stations: "TEMPERATURE" over "EXTERIEURE"): the two words of
 // each column, abridged through the table, make its name ("Text") and its meaning; the
 // table gives the unit of a temperature, a speed, a pressure or a humidity without one.
-void TlectureTableur::secondsNoms(QStringView ligne)
+void TlectureTableur::secondsNoms(QByteArrayView ligne)
 {
     noms(ligne, false);
     const QStringList seconds = bruts_;
@@ -616,6 +593,7 @@ int TlectureTableur::entete()
     int i = 0;
     for (; i < n_ && !ligneRangee(i); ++i) {
         const QString ligne = l_[i];
+        const QByteArrayView octets = l_.octets(i);
         if (LigneExe(ligne))
             continue;
         if (f_.avecTab == sTab && !ligne.contains(u'\t')) {
@@ -633,32 +611,32 @@ int TlectureTableur::entete()
                 // Names for the Variables the document has.
                 for (int k = 0; k < MaxColonnes; ++k)
                     f_.DecodeVariab[k] = k < NbreVariab ? indexVariab[k] : grandeurInconnue;
-                secondsNoms(ligne);
+                secondsNoms(octets);
                 entete_ = true;
                 colonnes_ = NbreVariab;
             } else {
-                noms(ligne, true);
+                noms(octets, true);
                 premiersNoms_ = bruts_;
                 colonnesTexte();
                 entete_ = creeQuantites(Variable) > 0;
                 colonnes_ = std::min(int(f_.listeNom.size()), MaxColonnes);
                 secondePossible = true;
                 nomVide = bruts_.contains(QString());
-                premiereMeteo = ligneMeteo(ligne);
+                premiereMeteo = ligneMeteo(octets);
             }
             etape = Unites;
             break;
         case Unites:
-            if (secondePossible && (ligneMeteo(ligne) || (nomVide && premiereMeteo))) {
-                secondsNoms(ligne);
+            if (secondePossible && (ligneMeteo(octets) || (nomVide && premiereMeteo))) {
+                secondsNoms(octets);
                 secondePossible = false;
                 break;
             }
-            unites(ligne, Variable, false);
+            unites(octets, Variable, false);
             etape = Significations;
             break;
         case Significations:
-            significations(ligne, Variable, false);
+            significations(octets, Variable, false);
             etape = Fini;
             break;
         case Fini:
@@ -669,10 +647,10 @@ int TlectureTableur::entete()
 }
 
 // Rows without a header: one Variable a value of the first row, var1, var2...
-void TlectureTableur::sansEntete(QStringView ligne)
+void TlectureTableur::sansEntete(QByteArrayView ligne)
 {
     if (f_.avecTab != sCSV) {
-        f_.avecTab = ligne.contains(u'\t') ? sTab : sBlanc;
+        f_.avecTab = ligne.contains('\t') ? sTab : sBlanc;
         f_.separateurCsv = f_.avecTab == sTab ? QChar(u'\t') : QChar(u' ');
     }
     decoupe(ligne, champs_);
@@ -689,19 +667,19 @@ void TlectureTableur::sansEntete(QStringView ligne)
 // number of values while fields remain loses the first cell that did not convert, so that
 // the remaining fields still fill it (a unit written in a cell of its own); values beyond the
 // expected ones are dropped.
-void TlectureTableur::assemble(QStringView ligne, int attendu)
+void TlectureTableur::assemble(QByteArrayView ligne, int attendu)
 {
     decoupe(ligne, champs_);
     rangee_.clear();
     for (size_t k = 0; k < champs_.size(); ++k) {
-        Tcellule v = LitCellule(champs_[k]);
+        Tcellule v = LitCellule(QString::fromUtf8(champs_[k]));
         if (rangee_.size() < colonnesTexte_.size() && colonnesTexte_[rangee_.size()])
             v.echec = false; // a text, which its section gives
         if (int(rangee_.size()) >= attendu) {
             const auto echec = std::find_if(rangee_.begin(), rangee_.end(), [](const Tcellule &x) { return x.echec; });
             if (f_.avecTab == sBlanc || echec == rangee_.end()) {
                 enTrop_ += std::count_if(champs_.begin() + qsizetype(k), champs_.end(),
-                                         [](QStringView c) { return !c.trimmed().isEmpty(); });
+                                         [](QByteArrayView c) { return !QString::fromUtf8(c).trimmed().isEmpty(); });
                 break;
             }
             rangee_.erase(echec);
@@ -842,7 +820,7 @@ int TlectureTableur::rangees(Tpage &p, int debut, int attendu)
             ++k;
             continue;
         }
-        assemble(l_[debut + r], attendu);
+        assemble(l_.octets(debut + r), attendu);
         if (ligneDeTexte(attendu, cible[0] != nullptr)) {
             if (lignesTexte_++ == 0)
                 premiereTexte_ = debut + r + 1;
@@ -896,7 +874,7 @@ bool TlectureTableur::ligneDeTexte(int attendu, bool chiffres) const
 
 // The constants row: the page's values of the constants of its columns, or their
 // uncertainties.
-void TlectureTableur::valeursConstantes(Tpage &p, QStringView ligne)
+void TlectureTableur::valeursConstantes(Tpage &p, QByteArrayView ligne)
 {
     assemble(ligne, std::min(int(f_.listeNom.size()), MaxColonnes));
     for (int j = 0; j < int(rangee_.size()); ++j) {
@@ -929,7 +907,7 @@ int TlectureTableur::constantes(Tpage &p, int k)
         ++k;
     if (k >= n_ || ligneSection(l_.octets(k)))
         return k;
-    noms(l_[k++], true);
+    noms(l_.octets(k++), true);
     if (creeQuantites(Constante) == 0)
         return k;
     return suiteConstantes(p, k, false);
@@ -940,11 +918,11 @@ int TlectureTableur::constantes(Tpage &p, int k)
 int TlectureTableur::suiteConstantes(Tpage &p, int k, bool creesSeules)
 {
     if (k < n_ && !ligneSection(l_.octets(k)) && !LigneNombre(l_[k]))
-        unites(l_[k++], Constante, creesSeules);
+        unites(l_.octets(k++), Constante, creesSeules);
     if (k < n_ && !ligneSection(l_.octets(k)) && !LigneNombre(l_[k]))
-        significations(l_[k++], Constante, creesSeules);
+        significations(l_.octets(k++), Constante, creesSeules);
     if (k < n_ && LigneNombre(l_[k]))
-        valeursConstantes(p, l_[k++]);
+        valeursConstantes(p, l_.octets(k++));
     return k;
 }
 
@@ -1040,7 +1018,7 @@ bool TlectureTableur::nouveau()
         return false;
     unitesIncertitudes();
     if (!entete_) {
-        sansEntete(l_[premiere]);
+        sansEntete(l_.octets(premiere));
         if (colonnes_ == 0)
             return false;
     }
@@ -1101,8 +1079,7 @@ void TlectureTableur::correspondance()
                 prises.set(code);
             }
         } else if (nom.startsWith(PrefixeIncertitude)) {
-            const CodeGrandeur x = IndexNomGrandeur(nom.mid(PrefixeIncertitude.size()));
-            if (QuantiteExperimentale(x, Variable)) {
+            if (const CodeGrandeur x = sigmaDe(nom); QuantiteExperimentale(x, Variable)) {
                 f_.DecodeVariab[i] = x;
                 f_.isPrecVariab[i] = true;
                 ++f_.NbrePrecVariab;
@@ -1161,7 +1138,7 @@ int TlectureTableur::constantesAjout(Tpage &p, int k)
         ++k;
     if (k >= n_ || ligneSection(l_.octets(k)))
         return k;
-    noms(l_[k++], true);
+    noms(l_.octets(k++), true);
     const int n = std::min(int(f_.listeNom.size()), MaxColonnes);
     const int connues = NbreConstExp;
     for (int i = 0; i < MaxColonnes; ++i) {
@@ -1171,9 +1148,7 @@ int TlectureTableur::constantesAjout(Tpage &p, int k)
             continue;
         const QString &nom = f_.listeNom[i];
         const CodeGrandeur code = codeColonne(nom);
-        const CodeGrandeur x = nom.startsWith(PrefixeIncertitude)
-                                 ? IndexNomGrandeur(nom.mid(PrefixeIncertitude.size()))
-                                 : grandeurInconnue;
+        const CodeGrandeur x = sigmaDe(nom);
         if (QuantiteExperimentale(code, Constante)) {
             f_.DecodeConst[i] = code;
         } else if (QuantiteExperimentale(x, Constante)) {
@@ -1214,14 +1189,14 @@ bool TlectureTableur::ajoute()
         if (unitesLues || LigneExe(l_[i]) || vide(l_.octets(i)))
             continue;
         if (nomsLus) {
-            unites(l_[i], Variable, true);
-            echelles(l_[i]);
+            unites(l_.octets(i), Variable, true);
+            echelles(l_.octets(i));
             unitesLues = true;
             continue;
         }
         if (l_[i].size() <= 2)
             continue;
-        noms(l_[i], false);
+        noms(l_.octets(i), false);
         correspondance();
         colonnesTexte();
         nomsLus = true;

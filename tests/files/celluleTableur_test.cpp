@@ -75,4 +75,56 @@ TEST(CelluleTableur, CellsAreNumbersDatesTimesOrMissing)
     }
 }
 
+// A title as the CSV import reads it (the titles of other programs) and as the text tables
+// read it (those of the copy of the table, "x()" a bare name unless blanks part the titles).
+TEST(CelluleTableur, TitlesGiveNameAndUnitUnderEachReadersRules)
+{
+    struct Cas
+    {
+        const char16_t *titre;
+        const char16_t *nomCSV, *uniteCSV;
+        const char16_t *nomTexte, *uniteTexte;
+    };
+    const TreglesTitre texte{.parentheseAppariee = false, .uniteVide = false, .motsUnites = false, .uniteIncertitude = true};
+    for (const Cas &c : {
+             Cas{u"Temps(s)", u"Temps", u"s", u"Temps", u"s"},
+             Cas{u"T(max)", u"Tmax", u"", u"T", u"max"},
+             Cas{u"t(Second)", u"t", u"s", u"t", u"Second"},
+             Cas{u"T(\u00C2\u00B0C)", u"T", u"\u00B0C", u"T", u"\u00C2\u00B0C"},
+             Cas{u"c(J/(kg.K))", u"c", u"J/(kg.K)", u"c", u"J/(kg.K)"},
+             Cas{u"a(b)c)", u"a", u"b", u"a", u"b)c"},
+             Cas{u"x()", u"x", u"", u"x()", u""},
+             Cas{u"(s)", u"(s)", u"", u"(s)", u""},
+             Cas{u"T(s", u"T(s", u"", u"T(s", u""},
+             Cas{u"u(x)", u"u", u"x", u"u", u"x"},
+             Cas{u"u(x)(mm)", u"u", u"x", u"u", u"mm"},
+         }) {
+        const QString titre = QString::fromUtf16(c.titre);
+        const TchampEntete csv = LitTitre(titre);
+        EXPECT_EQ(csv.nom, QString::fromUtf16(c.nomCSV)) << titre.toStdString();
+        EXPECT_EQ(csv.unite, QString::fromUtf16(c.uniteCSV)) << titre.toStdString();
+        const TchampEntete tableau = LitTitre(titre, texte);
+        EXPECT_EQ(tableau.nom, QString::fromUtf16(c.nomTexte)) << titre.toStdString();
+        EXPECT_EQ(tableau.unite, QString::fromUtf16(c.uniteTexte)) << titre.toStdString();
+    }
+    // Blank-separated text tables: "x()" is x without a unit.
+    TreglesTitre blancs = texte;
+    blancs.uniteVide = true;
+    EXPECT_EQ(LitTitre(QStringLiteral("x()"), blancs).nom, QStringLiteral("x"));
+    EXPECT_EQ(LitTitre(QStringLiteral("u(x)(mm)")).incertitudeDe, QStringLiteral("x"));
+    EXPECT_EQ(LitTitre(QStringLiteral("u(x)(mm)")).uniteIncertitude, QStringLiteral("mm"));
+}
+
+// A bare "(unit)" joins the title before it, unless that title has its parentheses already.
+TEST(CelluleTableur, BareUnitJoinsTheTitleBeforeIt)
+{
+    EXPECT_TRUE(UniteApresTitre({QStringLiteral("Temps")}, u"(s)"));
+    EXPECT_TRUE(UniteApresTitre({QStringLiteral("u(x)")}, u"(m)"));
+    EXPECT_FALSE(UniteApresTitre({QStringLiteral("x(m)")}, u"(s)"));
+    EXPECT_FALSE(UniteApresTitre({QStringLiteral("u(x)(m)")}, u"(s)"));
+    EXPECT_FALSE(UniteApresTitre({QString()}, u"(s)"));
+    EXPECT_FALSE(UniteApresTitre({}, u"(s)"));
+    EXPECT_FALSE(UniteApresTitre({QStringLiteral("Temps")}, u"s)"));
+}
+
 } // namespace
