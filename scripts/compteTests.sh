@@ -7,6 +7,8 @@ set -euo pipefail
 journal=$1/Testing/Temporary/LastTest.log
 [ -f "$journal" ] || { echo "pas de journal de ctest dans $1" >&2; exit 1; }
 awk '
+  /^[0-9]+\/[0-9]+ Testing: / { mutant = ($3 ~ /^mutantsAssembleur\// && $3 != "mutantsAssembleur/seul") }
+  mutant { next }
   /^\[==========\] [0-9]+ tests? from [0-9]+ test suites? ran/ { lances += $2 }
   /^\[  PASSED  \] [0-9]+ tests?/ { reussis += $4 }
   /^\[  SKIPPED \] [0-9]+ tests?/ { sautes += $4 }
