@@ -297,7 +297,7 @@ qsizetype TassembleurOscillo::Recoit(QByteArrayView octets, qint64 date)
         if (std::exchange(e.sauteLigne, false))
             continue;
         if (e.douteuse)
-            finDouteuse();
+            jugeDouteuse();
         if (!e.chaineLue.isEmpty()) {
             const bool prise = finDeLigne(arrivee());
             if (e.complet)
@@ -328,7 +328,7 @@ void TassembleurOscillo::finLigneEnCours()
 // A line whose rest a read past its time did not find has just ended: when the bytes that
 // came after make a sample line by themselves and not with it, they began a line of their
 // own, and it is over; else they were its rest.
-void TassembleurOscillo::finDouteuse()
+void TassembleurOscillo::jugeDouteuse()
 {
     TetatOscillo &e = etat_;
     e.douteuse = false;

@@ -144,7 +144,7 @@ public:
 private:
     bool finDeLigne(qint64 arrivee);
     void finLigneEnCours();
-    void finDouteuse();
+    void jugeDouteuse();
     bool apresAncienne(double t) const;
     void suiteJetee(QByteArrayView jetes);
     void traite(QByteArrayView ligne);
