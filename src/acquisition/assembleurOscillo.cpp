@@ -150,6 +150,19 @@ qint64 TassembleurOscillo::DelaiLigne() const { return qint64(OctetsLigne * micr
 
 qint64 TassembleurOscillo::DelaiSuite() const { return DureeSuiteUs + qint64(OctetsSuite * microsParOctetLent()); }
 
+bool TassembleurOscillo::LigneEchantillon(QByteArrayView ligne, int voies)
+{
+    std::array<QByteArrayView, 4> champs;
+    double t = 0;
+    int c = 0;
+    if (decoupe(ligne, champs) != voies + 1 || !litTemps(champs[0], t))
+        return false;
+    for (int i = 1; i <= voies; ++i)
+        if (!litNombre(champs[std::size_t(i)], c))
+            return false;
+    return true;
+}
+
 QStringList TassembleurOscillo::Liste() const
 {
     return DecoupeLigne(QString::fromLatin1(etat_.derniereLigne));
@@ -163,7 +176,7 @@ int TassembleurOscillo::LignesStockees() const
 void TassembleurOscillo::Ouvre()
 {
     etat_.chaineLue.clear();
-    etat_.sauteLigne = etat_.tropLongue = false;
+    etat_.sauteLigne = etat_.tropLongue = etat_.douteuse = false;
     etat_.usParOctetMesure = 0; // another board, perhaps
 }
 
@@ -228,7 +241,7 @@ void TassembleurOscillo::Jette(QByteArrayView jetes, qint64 date)
     if (e.suiteAttendue)
         suiteJetee(jetes);
     e.chaineLue.resize(0);
-    e.tropLongue = false;
+    e.tropLongue = e.douteuse = false;
     // Nothing left at all: the line under way will never end. Else a line the clear cut has
     // its rest still to come.
     e.sauteLigne = !jetes.isEmpty() && static_cast<unsigned char>(jetes.back()) >= 32;
@@ -242,14 +255,15 @@ qsizetype TassembleurOscillo::Recoit(QByteArrayView octets, qint64 date)
     if (e.complet)
         return 0;
     if (octets.isEmpty()) {
-        // Nothing came of the line's rest in the time the link needs to send it: it is over.
+        // Nothing came of the line's rest in the time the link needs to send it. A line a
+        // clear cut is over; a line read in part, once a read made before this one had
+        // already come past that time: one read held up says little, the board may have been
+        // held up with it.
         if (LigneEnCours() && date - e.dateLigne >= DelaiLigne()) {
-            if (!e.chaineLue.isEmpty()) { // an incomplete line, left out
-                ++e.lignesVues;
-                laisse();
-            }
-            e.chaineLue.resize(0);
-            e.sauteLigne = e.tropLongue = false;
+            if (e.sauteLigne || e.dateLecture - e.dateLigne >= DelaiLigne())
+                finLigneEnCours();
+            else if (!std::exchange(e.douteuse, true))
+                e.finDouteuse = e.chaineLue.size();
         }
         finSuite(date);
         e.dateLecture = date;
@@ -282,6 +296,8 @@ qsizetype TassembleurOscillo::Recoit(QByteArrayView octets, qint64 date)
         }
         if (std::exchange(e.sauteLigne, false))
             continue;
+        if (e.douteuse)
+            jugeDouteuse();
         if (!e.chaineLue.isEmpty()) {
             const bool prise = finDeLigne(arrivee());
             if (e.complet)
@@ -295,6 +311,35 @@ qsizetype TassembleurOscillo::Recoit(QByteArrayView octets, qint64 date)
     }
     e.dateLecture = date;
     return pris;
+}
+
+// The line under way is over, its rest never to come: an incomplete line, left out.
+void TassembleurOscillo::finLigneEnCours()
+{
+    TetatOscillo &e = etat_;
+    if (!e.chaineLue.isEmpty()) {
+        ++e.lignesVues;
+        laisse();
+    }
+    e.chaineLue.resize(0);
+    e.sauteLigne = e.tropLongue = e.douteuse = false;
+}
+
+// A line whose rest a read past its time did not find has just ended: when the bytes that
+// came after make a sample line by themselves and not with it, they began a line of their
+// own, and it is over; else they were its rest.
+void TassembleurOscillo::jugeDouteuse()
+{
+    TetatOscillo &e = etat_;
+    e.douteuse = false;
+    const QByteArrayView ligne = e.chaineLue;
+    if (e.tropLongue || e.finDouteuse <= 0 || e.finDouteuse >= ligne.size()
+        || !LigneEchantillon(ligne.sliced(e.finDouteuse), e.reglages.voies)
+        || LigneEchantillon(ligne, e.reglages.voies))
+        return;
+    ++e.lignesVues;
+    laisse();
+    e.chaineLue.remove(0, e.finDouteuse);
 }
 
 // The line just ended, come at the earliest at arrivee; false when it was not taken, the

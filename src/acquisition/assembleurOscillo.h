@@ -5,8 +5,15 @@
 // away. Out: the block, each sample of one sweep at its own time, and the count of lines
 // left out. The rules, in the order a line meets them:
 // - A line ends at any byte below 32. The rest of a line begun before a clear is skipped.
-//   A line under way is over when a read finds none of its rest the link's time for a whole
-//   line (and a margin) after its last byte came, or when a clear finds nothing at all.
+//   A line a clear cut is over when a read finds none of its rest the link's time for a
+//   whole line (and a margin) after the clear, or when a clear finds nothing at all: its
+//   bytes are lost anyway, and waiting longer could skip the next line whole. A line read in
+//   part is over only when the link was seen quiet past that time: a read or a clear that
+//   finds nothing after a read that already came past it, or a clear that finds nothing at
+//   all; or when, a read past its time having found nothing, the next bytes make a sample
+//   line of their own that they do not make with it. A read that comes late and finds
+//   nothing proves nothing: a board on the same machine, held up with the window, may not
+//   have had its turn, and the line's rest comes in the next read.
 // - A line "t,c1[,c2]" carries a sample. A shorter line of counts before the block's first
 //   point is point 0 (time 0, the missing counts 512), unless the old sweep's tail may come;
 //   a line whose time cannot be read is placed at its index while no line of the block had a
@@ -66,6 +73,8 @@ struct TetatOscillo
     bool sauteLigne = false;    // begun before a clear: skipped to its end
     bool tropLongue = false;    // longer than any sample line: no sample
     qint64 dateLigne = 0;       // the date of the read that brought its last byte
+    bool douteuse = false;      // a read past its time found nothing: its rest may not come
+    qsizetype finDouteuse = 0;  // its bytes then; those after may begin a line of their own
     QByteArray derniereLigne;   // the last line (its fields: Liste())
     // --- the dates of the reads
     qint64 dateLecture = 0;         // the last read or clear
@@ -124,6 +133,9 @@ public:
     const TetatOscillo &Etat() const { return etat_; }
     // The fields of the last line.
     QStringList Liste() const;
+    // Whether a line by itself is a sample line of a board sending voies channels: its time,
+    // then its counts, each a number.
+    static bool LigneEchantillon(QByteArrayView ligne, int voies);
     // How long the rest of a line may take (µs), and how long after the clear at "Start"
     // the old sweep's tail may come.
     qint64 DelaiLigne() const;
@@ -131,6 +143,8 @@ public:
 
 private:
     bool finDeLigne(qint64 arrivee);
+    void finLigneEnCours();
+    void jugeDouteuse();
     bool apresAncienne(double t) const;
     void suiteJetee(QByteArrayView jetes);
     void traite(QByteArrayView ligne);

@@ -61,7 +61,8 @@ struct LigneLue
 // The cut of the bytes into lines by the rules the window follows (a line ends at a byte
 // below 32; a clear skips the rest of the line it cut, or ends it when it found nothing; a
 // read that finds nothing of a line's rest may end it, when the assembler says its time is
-// over).
+// over, or leave it in doubt: the bytes after it then begin a line of their own when they
+// make a sample line by themselves and not with it).
 class Decoupe
 {
 public:
@@ -74,7 +75,7 @@ public:
             if (finie && ligne_ >= 0)
                 lignes.push_back({ligne_, fin, -1, false});
             if (finie)
-                ligne_ = -1, saute_ = false;
+                ligne_ = coupure_ = -1, saute_ = false;
             return;
         }
         for (qsizetype i = debut; i < fin; ++i) {
@@ -85,13 +86,24 @@ public:
             }
             if (std::exchange(saute_, false))
                 continue;
+            if (ligne_ >= 0 && ligne_ < coupure_ && coupure_ < i && i - ligne_ <= LongueurMax
+                && TassembleurOscillo::LigneEchantillon(texte(coupure_, i), carte_.R().voies)
+                && !TassembleurOscillo::LigneEchantillon(texte(ligne_, i), carte_.R().voies)) {
+                lignes.push_back({ligne_, coupure_, -1, false});
+                ligne_ = coupure_;
+            }
+            coupure_ = -1;
             if (ligne_ >= 0)
                 lignes.push_back({ligne_, i, entiere(ligne_, i), true});
             ligne_ = -1;
         }
     }
+    // A read that found nothing left the line under way in doubt: its rest would begin at
+    // byte fin.
+    void EnDoute(qsizetype fin) { coupure_ = fin; }
     void Vidage(qsizetype debut, qsizetype fin)
     {
+        coupure_ = -1;
         ligne_ = -1;
         saute_ = fin > debut && static_cast<unsigned char>(carte_.fil[std::size_t(fin - 1)].c) >= 32;
     }
@@ -101,14 +113,10 @@ public:
     {
         if (ligne_ >= 0)
             ligne_ -= n;
+        if (coupure_ >= 0)
+            coupure_ -= n;
     }
-    QByteArray Texte(const LigneLue &l) const
-    {
-        QByteArray t;
-        for (qsizetype i = l.debut; i < l.fin; ++i)
-            t += carte_.fil[std::size_t(i)].c;
-        return t;
-    }
+    QByteArray Texte(const LigneLue &l) const { return texte(l.debut, l.fin); }
     // The board's line all the bytes of l come from, or null (bytes of two lines).
     const CarteOscillo::Ligne *Source(const LigneLue &l) const
     {
@@ -135,8 +143,18 @@ private:
         return o.ligne;
     }
 
+    QByteArray texte(qsizetype debut, qsizetype fin) const
+    {
+        QByteArray t;
+        for (qsizetype i = debut; i < fin; ++i)
+            t += carte_.fil[std::size_t(i)].c;
+        return t;
+    }
+
+    static constexpr qsizetype LongueurMax = 255; // the assembler keeps no more of a line
     const CarteOscillo &carte_;
     qsizetype ligne_ = -1; // where the line under way began
+    qsizetype coupure_ = -1; // where the rest of a line in doubt would begin
     bool saute_ = false;
 };
 
@@ -181,8 +199,10 @@ public:
                 continue;
             }
             const QByteArray octets = bytes(lu_, arrives);
-            const bool enCours = a_.LigneEnCours();
+            const bool enCours = a_.LigneEnCours(), douteuse = a_.Etat().douteuse;
             const qsizetype pris = a_.Recoit(octets, date_);
+            if (!douteuse && a_.Etat().douteuse)
+                decoupe_.EnDoute(lu_);
             decoupe_.Lecture(lu_, lu_ + (a_.Complet() ? pris : octets.size()), octets.size(),
                              enCours && !a_.LigneEnCours());
             if (!a_.Complet()) {

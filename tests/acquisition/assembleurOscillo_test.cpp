@@ -263,6 +263,23 @@ TEST_F(Assembleur, EveryBlockIsItsSweepWhateverComesDownTheLine)
          {{balayage(0, 0, 0, 80) + "40000,8"}, {{}, 30'000}, {balayage(1, 0, 0, 300)}},
          {blocDe(1, 0, {{0, 256}})},
          {81}},
+        // The window held up within a line, and the board with it (one on the same machine
+        // may be): a read past the line's time finds nothing, the next brings its rest.
+        {"the rest of a line after a read held up found nothing",
+         true,
+         {{"0,0"},
+          {{}, 30'000},
+          {",0\n" + balayage(0, 0, 1, 120) + "60000,12"},
+          {{}, 40'000},
+          {"0,0\n" + balayage(0, 0, 121, 300)}},
+         {blocDe(0, 0, {{0, 256}})},
+         {0}},
+        // Seen quiet past its time, the line is over: its rest, come after all, is left out.
+        {"a line seen quiet past its time",
+         true,
+         {{balayage(0, 0, 0, 80) + "40000,8"}, {{}, 30'000}, {{}, 1000}, {"0,0\n" + balayage(0, 0, 81, 300)}},
+         {blocDe(0, 0, {{0, 80}, {81, 257}})},
+         {2}},
         // The board, told "Stop", dropped what it had not sent: the line the block ended in
         // never ends. The next single shot keeps its first line.
         {"two single shots after a line the board never finished",
