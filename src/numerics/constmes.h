@@ -95,6 +95,7 @@ inline const QString erParentheseFermante = QStringLiteral("Erreur )");
 inline const QString erSaisieRefusee = QStringLiteral("Saisie « %1 » refusée : %2. La valeur précédente est gardée.");
 // A key that no text of the field could hold, refused where it is typed. %1: the character
 inline const QString erToucheRefusee = QStringLiteral("Le caractère « %1 » ne peut pas entrer dans ce nombre");
+inline const QString erHorsLimites = QStringLiteral("« %1 » n'est pas une valeur de ce champ (de %2 à %3)");
 
 // --- formula scanner
 inline const QString erCaractereInterdit = QStringLiteral("Caractère interdit");

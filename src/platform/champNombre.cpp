@@ -53,7 +53,41 @@ protected:
         QString permis = QStringLiteral("0123456789+-");
         if (decimale)
             permis += toupie->locale().decimalPoint();
-        return ToucheRefusee(toupie, *static_cast<QKeyEvent *>(event), permis);
+        const auto &touche = *static_cast<QKeyEvent *>(event);
+        return ToucheRefusee(toupie, touche, permis) || horsLimites(toupie, touche);
+    }
+
+private:
+    // A key the spin box reads but that would make its text no value of it (past its bounds,
+    // a decimal too many): Qt's own check would drop it without a word, so it is refused
+    // here, the bounds said.
+    static bool horsLimites(QAbstractSpinBox *toupie, const QKeyEvent &touche)
+    {
+        auto *ligne = toupie->findChild<QLineEdit *>();
+        if (ligne == nullptr || touche.text().isEmpty() || !touche.text().at(0).isPrint()
+            || (touche.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+            return false;
+        QString texte = ligne->text();
+        int debut = ligne->cursorPosition();
+        if (ligne->hasSelectedText()) {
+            debut = ligne->selectionStart();
+            texte.remove(debut, ligne->selectedText().size());
+        }
+        texte.insert(debut, touche.text());
+        int position = debut + int(touche.text().size());
+        if (toupie->validate(texte, position) != QValidator::Invalid)
+            return false;
+        QString mini, maxi;
+        if (auto *d = qobject_cast<QDoubleSpinBox *>(toupie)) {
+            mini = d->textFromValue(d->minimum());
+            maxi = d->textFromValue(d->maximum());
+        } else if (auto *e = qobject_cast<QSpinBox *>(toupie)) {
+            mini = e->locale().toString(e->minimum());
+            maxi = e->locale().toString(e->maximum());
+        }
+        QToolTip::showText(toupie->mapToGlobal(QPoint(0, toupie->height())),
+                           constmes::erHorsLimites.arg(texte, mini, maxi), toupie);
+        return true;
     }
 };
 

@@ -72,6 +72,39 @@ TEST(ChampNombre, SpinBoxesRefuseAloudWhatTheyCannotRead)
     EXPECT_EQ(decimal.value(), 2.5);
 }
 
+// A key that would make a spin box's text no value of it (past its bounds, a digit too many) is
+// refused with the bounds, never dropped without a word; the value stays.
+TEST(ChampNombre, SpinBoxesSayTheBoundsAKeyWouldPass)
+{
+    InstalleFiltreToupies();
+    QSpinBox entier;
+    entier.setRange(0, 50);
+    QDoubleSpinBox decimal;
+    decimal.setLocale(QLocale::c());
+    decimal.setRange(-1, 2);
+    decimal.setDecimals(1);
+    const struct
+    {
+        QAbstractSpinBox *toupie;
+        QString tape, refuse, message;
+    } cas[] = {
+        {&entier, QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("« 67 » n'est pas une valeur de ce champ (de 0 à 50)")},
+        {&entier, QStringLiteral("5"), QStringLiteral("-"), QStringLiteral("« 5- » n'est pas une valeur de ce champ (de 0 à 50)")},
+        {&decimal, QStringLiteral("1.5"), QStringLiteral("5"), QStringLiteral("« 1.55 » n'est pas une valeur de ce champ (de -1.0 à 2.0)")},
+        {&decimal, QStringLiteral(""), QStringLiteral("3"), QStringLiteral("« 3 » n'est pas une valeur de ce champ (de -1.0 à 2.0)")},
+    };
+    for (const auto &c : cas) {
+        c.toupie->selectAll();
+        QTest::keyClick(c.toupie, Qt::Key_Delete);
+        QTest::keyClicks(c.toupie, c.tape);
+        const QString avant = c.toupie->text();
+        QToolTip::hideText();
+        frappe(c.toupie, c.refuse.at(0));
+        EXPECT_EQ(QToolTip::text(), c.message);
+        EXPECT_EQ(c.toupie->text(), avant);
+    }
+}
+
 TEST(ChampNombre, TheValueIsTakenHoweverTheFieldIsLeft)
 {
     QWidget fenetre;
